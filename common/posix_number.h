@@ -1,0 +1,65 @@
+#pragma once
+// Numbers written for machines (mover lines, adb commands, GPX, JSON) and read from them, always in the POSIX
+// form whatever the user's locale: Qt switches the C library's locale at start-up, so printf-family calls and
+// streams would write "48,8566" on a French desktop.
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace quillo {
+
+// Like "%.<digits>f" in the C locale. Non-finite values have no machine form: they come out as zero.
+inline std::string formatFixed(double value, int digits)
+{
+    if (!std::isfinite(value)) {
+        value = 0.0;
+    }
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
+    if (result.ec != std::errc()) {
+        return "0";
+    }
+    std::string text(buffer, result.ptr);
+    // "-0.0000000" reads as a sign error to people and some parsers; zero has no sign here.
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+// The shortest text that reads back as exactly the same double.
+inline std::string formatShortest(double value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (result.ec != std::errc()) {
+        return "0";
+    }
+    return std::string(buffer, result.ptr);
+}
+
+// Reads a whole text as a finite double in the POSIX form ("12.5", "-3", "1e3"; an optional leading '+').
+// Anything else, including surrounding junk, NaN and infinities, is no number.
+inline std::optional<double> parseFiniteDouble(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+            return std::nullopt;
+        }
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace quillo
