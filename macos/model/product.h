@@ -1,0 +1,9 @@
+#pragma once
+// Constants of the build that texts across the app name.
+#include <QString>
+
+// Host name of the product website, as sentences that send the user there name it.
+inline QString productWebsiteHost()
+{
+    return QStringLiteral("quillo.app");
+}

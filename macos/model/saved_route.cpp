@@ -1,0 +1,39 @@
+#include "macos/model/saved_route.h"
+
+#include "macos/model/json_fields.h"
+#include "macos/model/place_list.h"
+
+double SavedRoute::distanceMeters() const
+{
+    return Geo::length(PlaceList::coordinates(stops));
+}
+
+std::optional<QJsonObject> SavedRoute::toJson() const
+{
+    const auto stopArray = PlaceList::toJson(stops);
+    if (!stopArray) {
+        return std::nullopt;
+    }
+    return QJsonObject {
+        { QLatin1StringView("id"), JsonFields::uuidText(id) },
+        { QLatin1StringView("name"), name },
+        { QLatin1StringView("stops"), *stopArray },
+        { QLatin1StringView("createdAt"), JsonFields::dateText(createdAt) },
+    };
+}
+
+std::optional<SavedRoute> SavedRoute::fromJson(const QJsonValue& value)
+{
+    if (!value.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    const auto id = JsonFields::readUuid(object.value(QLatin1StringView("id")));
+    const auto name = JsonFields::readText(object.value(QLatin1StringView("name")));
+    const auto stops = PlaceList::fromJson(object.value(QLatin1StringView("stops")));
+    const auto createdAt = JsonFields::readDate(object.value(QLatin1StringView("createdAt")));
+    if (!id || !name || !stops || !createdAt) {
+        return std::nullopt;
+    }
+    return SavedRoute { *id, *name, *stops, *createdAt };
+}
