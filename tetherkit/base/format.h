@@ -1,0 +1,130 @@
+#pragma once
+// Message formatting for failure texts and log values, with the verbs every layer's messages use:
+//
+//   %s  text (a failure prints its text)          %d  decimal integer (%5d, %05d pad)
+//   %x  lower-case hex of an integer or of bytes   %08x zero-padded to 8 digits
+//   %q  double-quoted text with backslash escapes (see quote())
+//   %v  a value in its plain form; nothing/nil prints "<nil>"; reals as %g; durations as "15s"
+//   %+v the same with field names for records (FmtValue::withFields)
+//   %w  the text of a wrapped failure; with errorf() the failure stays attached as a cause
+//   %T  the name of the value's kind          %g  a real in its shortest exact form ("1e+06", "0.5")
+//   %f  fixed notation (%.7f)                 %%  a percent sign
+//
+//     std::string s = format("invalid port %d for %s", port, address);
+//     Error e = errorf("ConnectUserSpaceTunnel: failed to dial: %w", cause);
+//
+// Numbers never go through the C library's locale. A record makes itself printable by returning a FmtValue
+// (plain text, text with field names, kind name); pass `nullptr` (or an empty std::optional) for "<nil>".
+#include "tetherkit/base/error.h"
+
+#include <chrono>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tetherkit::base {
+
+// A record's printable forms for %v, %+v and %T.
+struct FmtValue {
+    std::string plain;
+    std::string withFields;
+    std::string kind;
+};
+
+class FmtArg {
+public:
+    enum class Kind { Nil, Bool, Int, Uint, Real, Text, Bytes, Failure, Duration, Record };
+
+    FmtArg(std::nullptr_t) {}
+    FmtArg(bool v) : kind_(Kind::Bool), int_(v ? 1 : 0) {}
+    template <std::signed_integral T>
+        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+    FmtArg(T v) : kind_(Kind::Int), int_(static_cast<std::int64_t>(v)), typeName_(signedName(sizeof(T)))
+    {
+    }
+    template <std::unsigned_integral T>
+        requires(!std::same_as<T, bool>)
+    FmtArg(T v) : kind_(Kind::Uint), uint_(static_cast<std::uint64_t>(v)), typeName_(unsignedName(sizeof(T)))
+    {
+    }
+    FmtArg(double v) : kind_(Kind::Real), real_(v), typeName_("float64") {}
+    FmtArg(float v) : kind_(Kind::Real), real_(v), typeName_("float32") {}
+    FmtArg(const char* v) : kind_(v ? Kind::Text : Kind::Nil), text_(v ? v : "") {}
+    FmtArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
+    FmtArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
+    FmtArg(std::span<const std::uint8_t> v) : kind_(Kind::Bytes), text_(v.begin(), v.end()) {}
+    FmtArg(const std::vector<std::uint8_t>& v) : kind_(Kind::Bytes), text_(v.begin(), v.end()) {}
+    FmtArg(const Error& e) : kind_(e ? Kind::Failure : Kind::Nil), error_(e) {}
+    template <class Rep, class Period>
+    FmtArg(std::chrono::duration<Rep, Period> d)
+        : kind_(Kind::Duration), int_(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count())
+    {
+    }
+    FmtArg(FmtValue v) : kind_(Kind::Record), text_(std::move(v.plain)), fields_(std::move(v.withFields)),
+                         typeName_(std::move(v.kind))
+    {
+    }
+    template <class T>
+    FmtArg(const std::optional<T>& v) : FmtArg(v ? FmtArg(*v) : FmtArg(nullptr))
+    {
+    }
+
+    Kind kind() const { return kind_; }
+    const Error& error() const { return error_; }
+    // Renders one verb ('v', 's', 'd', ...) with its flags.
+    std::string render(char verb, bool plus, bool sharp, int precision) const;
+    std::string typeName() const;
+
+private:
+    static const char* signedName(std::size_t size);
+    static const char* unsignedName(std::size_t size);
+
+    Kind kind_ = Kind::Nil;
+    std::int64_t int_ = 0;
+    std::uint64_t uint_ = 0;
+    double real_ = 0;
+    std::string text_;
+    std::string fields_;
+    std::string typeName_;
+    Error error_;
+};
+
+std::string formatArgs(std::string_view pattern, std::span<const FmtArg> args);
+Error errorfArgs(std::string_view pattern, std::span<const FmtArg> args);
+
+template <class... A>
+std::string format(std::string_view pattern, const A&... args)
+{
+    const FmtArg list[] = {FmtArg(args)..., FmtArg(nullptr)};
+    return formatArgs(pattern, std::span<const FmtArg>(list, sizeof...(A)));
+}
+
+// A failure with a formatted text; every %w argument stays attached as a cause.
+template <class... A>
+Error errorf(std::string_view pattern, const A&... args)
+{
+    const FmtArg list[] = {FmtArg(args)..., FmtArg(nullptr)};
+    return errorfArgs(pattern, std::span<const FmtArg>(list, sizeof...(A)));
+}
+
+// Double-quoted with backslash escapes: \" and \\; \a \b \f \n \r \t \v; other control bytes and 0x7F as \xNN;
+// non-printable characters as \uNNNN or \UNNNNNNNN; bytes that are not valid UTF-8 as \xNN; everything else,
+// including printable non-ASCII such as an em dash, as is.
+std::string quote(std::string_view text);
+// True when a character would be written unchanged by quote() (printable, or the ASCII blank).
+bool isPrintable(char32_t c);
+// True for the Unicode white-space characters.
+bool isUnicodeSpace(char32_t c);
+// Decodes one UTF-8 character at the front; returns its length, or 0 for an invalid sequence.
+std::size_t decodeUtf8(std::string_view text, char32_t& out);
+
+// "15s", "1.5s", "100ms", "2m0s", "1h0m0s", "0s": the compact duration form.
+std::string durationText(std::int64_t nanoseconds);
+// The shortest exact form of a real: plain notation for exponents -4..5, else "1.5e+06".
+std::string shortestReal(double value);
+
+} // namespace tetherkit::base

@@ -1,0 +1,44 @@
+#include "tetherkit/base/io.h"
+
+#include <algorithm>
+
+namespace tetherkit::base {
+
+IoResult readFull(Reader& reader, std::span<std::uint8_t> into)
+{
+    std::size_t done = 0;
+    while (done < into.size()) {
+        IoResult r = reader.read(into.subspan(done));
+        done += r.n;
+        if (r.err) {
+            if (done >= into.size()) {
+                break;
+            }
+            if (r.err.is(errEOF())) {
+                return {done, done == 0 ? errEOF() : errUnexpectedEOF()};
+            }
+            return {done, r.err};
+        }
+        if (r.n == 0) {
+            // A reader that makes no progress without an error would spin forever.
+            return {done, done == 0 ? errEOF() : errUnexpectedEOF()};
+        }
+    }
+    return {done, {}};
+}
+
+IoResult SpanReader::read(std::span<std::uint8_t> into)
+{
+    if (into.empty()) {
+        return {};
+    }
+    if (pos_ >= bytes_.size()) {
+        return {0, errEOF()};
+    }
+    std::size_t n = std::min(into.size(), bytes_.size() - pos_);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), n, into.begin());
+    pos_ += n;
+    return {n, {}};
+}
+
+} // namespace tetherkit::base
