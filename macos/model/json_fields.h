@@ -2,6 +2,7 @@
 // Reading and writing the scalar forms used inside state.json: identifiers, ISO 8601 dates, finite numbers.
 // Every reader returns nothing for a value of the wrong JSON type or form.
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -31,6 +32,57 @@ inline bool isAbsent(const QJsonObject& object, QLatin1StringView key)
 {
     const QJsonValue value = object.value(key);
     return value.isUndefined() || value.isNull();
+}
+
+// An optional key: absent or null leaves the field empty; any other value must read, or the record fails.
+template <typename T, typename Reader>
+bool readOptional(const QJsonObject& object, QLatin1StringView key, Reader reader, std::optional<T>& field)
+{
+    if (isAbsent(object, key)) {
+        field.reset();
+        return true;
+    }
+    auto value = reader(object.value(key));
+    if (!value) {
+        return false;
+    }
+    field = std::move(*value);
+    return true;
+}
+
+// A list of records as a JSON array; none when any record has no JSON form.
+template <typename Record>
+std::optional<QJsonArray> writeRecords(const QList<Record>& records)
+{
+    QJsonArray array;
+    for (const Record& record : records) {
+        const auto object = record.toJson();
+        if (!object) {
+            return std::nullopt;
+        }
+        array.append(*object);
+    }
+    return array;
+}
+
+// Fails as a whole when the value is no array or any element fails to read.
+template <typename Record>
+std::optional<QList<Record>> readRecords(const QJsonValue& value)
+{
+    if (!value.isArray()) {
+        return std::nullopt;
+    }
+    const QJsonArray array = value.toArray();
+    QList<Record> records;
+    records.reserve(array.size());
+    for (const QJsonValue& element : array) {
+        auto record = Record::fromJson(element);
+        if (!record) {
+            return std::nullopt;
+        }
+        records.append(std::move(*record));
+    }
+    return records;
 }
 
 } // namespace JsonFields

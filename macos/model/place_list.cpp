@@ -2,37 +2,6 @@
 
 namespace PlaceList {
 
-std::optional<QJsonArray> toJson(const QList<Place>& places)
-{
-    QJsonArray array;
-    for (const Place& place : places) {
-        const auto object = place.toJson();
-        if (!object) {
-            return std::nullopt;
-        }
-        array.append(*object);
-    }
-    return array;
-}
-
-std::optional<QList<Place>> fromJson(const QJsonValue& value)
-{
-    if (!value.isArray()) {
-        return std::nullopt;
-    }
-    const QJsonArray array = value.toArray();
-    QList<Place> places;
-    places.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        auto place = Place::fromJson(element);
-        if (!place) {
-            return std::nullopt;
-        }
-        places.append(std::move(*place));
-    }
-    return places;
-}
-
 QList<Coordinate> coordinates(const QList<Place>& places)
 {
     QList<Coordinate> path;

@@ -10,7 +10,7 @@ double SavedRoute::distanceMeters() const
 
 std::optional<QJsonObject> SavedRoute::toJson() const
 {
-    const auto stopArray = PlaceList::toJson(stops);
+    const auto stopArray = JsonFields::writeRecords(stops);
     if (!stopArray) {
         return std::nullopt;
     }
@@ -30,7 +30,7 @@ std::optional<SavedRoute> SavedRoute::fromJson(const QJsonValue& value)
     const QJsonObject object = value.toObject();
     const auto id = JsonFields::readUuid(object.value(QLatin1StringView("id")));
     const auto name = JsonFields::readText(object.value(QLatin1StringView("name")));
-    const auto stops = PlaceList::fromJson(object.value(QLatin1StringView("stops")));
+    const auto stops = JsonFields::readRecords<Place>(object.value(QLatin1StringView("stops")));
     const auto createdAt = JsonFields::readDate(object.value(QLatin1StringView("createdAt")));
     if (!id || !name || !stops || !createdAt) {
         return std::nullopt;

@@ -1,27 +1,10 @@
 #include "macos/model/stored_session.h"
 
 #include "macos/model/json_fields.h"
-#include "macos/model/place_list.h"
 
 #include <cmath>
 
 namespace {
-
-// An optional key: absent or null gives an empty field; any other value must read, or the record fails.
-template <typename T, typename Reader>
-bool readOptional(const QJsonObject& object, QLatin1StringView key, Reader reader, std::optional<T>& field)
-{
-    if (JsonFields::isAbsent(object, key)) {
-        field.reset();
-        return true;
-    }
-    auto value = reader(object.value(key));
-    if (!value) {
-        return false;
-    }
-    field = std::move(*value);
-    return true;
-}
 
 bool putOptionalNumber(QJsonObject& object, QLatin1StringView key, const std::optional<double>& number)
 {
@@ -56,7 +39,7 @@ std::optional<QJsonObject> StoredSession::toJson() const
         object.insert(QLatin1StringView("motion"), *motion);
     }
     if (stops) {
-        const auto stopArray = PlaceList::toJson(*stops);
+        const auto stopArray = JsonFields::writeRecords(*stops);
         if (!stopArray) {
             return std::nullopt;
         }
@@ -92,14 +75,14 @@ std::optional<StoredSession> StoredSession::fromJson(const QJsonValue& value)
     session.deviceName = *deviceName;
     session.iosVersion = *iosVersion;
     const bool optionalsRead
-        = readOptional(object, QLatin1StringView("expiresAt"), JsonFields::readDate, session.expiresAt)
-        && readOptional(object, QLatin1StringView("motion"), JsonFields::readText, session.motion)
-        && readOptional(object, QLatin1StringView("stops"), PlaceList::fromJson, session.stops)
-        && readOptional(object, QLatin1StringView("pace"), enumFromJson<TravelPace>, session.pace)
-        && readOptional(object, QLatin1StringView("paceMetersPerSecond"), JsonFields::readNumber,
+        = JsonFields::readOptional(object, QLatin1StringView("expiresAt"), JsonFields::readDate, session.expiresAt)
+        && JsonFields::readOptional(object, QLatin1StringView("motion"), JsonFields::readText, session.motion)
+        && JsonFields::readOptional(object, QLatin1StringView("stops"), JsonFields::readRecords<Place>, session.stops)
+        && JsonFields::readOptional(object, QLatin1StringView("pace"), enumFromJson<TravelPace>, session.pace)
+        && JsonFields::readOptional(object, QLatin1StringView("paceMetersPerSecond"), JsonFields::readNumber,
                         session.paceMetersPerSecond)
-        && readOptional(object, QLatin1StringView("traveledMeters"), JsonFields::readNumber, session.traveledMeters)
-        && readOptional(object, QLatin1StringView("bearing"), JsonFields::readNumber, session.bearing);
+        && JsonFields::readOptional(object, QLatin1StringView("traveledMeters"), JsonFields::readNumber, session.traveledMeters)
+        && JsonFields::readOptional(object, QLatin1StringView("bearing"), JsonFields::readNumber, session.bearing);
     if (!optionalsRead) {
         return std::nullopt;
     }

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QSet>
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 TEST(Modes, SessionLengthFromNameIsExact)

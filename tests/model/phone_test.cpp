@@ -2,6 +2,8 @@
 #include "macos/model/phone.h"
 #include "macos/model/product.h"
 
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 TEST(IosMajor, ReadsTheFirstPiece)

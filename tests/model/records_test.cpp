@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <cmath>
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
