@@ -1,0 +1,76 @@
+#pragma once
+// Runs Python's plistlib, a property-list reader and writer that shares no code with ours, on test data.
+#include <cstdio>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tetherkit::testing {
+
+inline std::string runPython(const std::string &script, const std::vector<std::uint8_t> &input = {})
+{
+    char path[] = "/tmp/plist-check-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        return "mkstemp failed";
+    }
+    if (!input.empty() && ::write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        ::close(fd);
+        return "write failed";
+    }
+    ::close(fd);
+    char scriptPath[] = "/tmp/plist-script-XXXXXX";
+    const int sfd = mkstemp(scriptPath);
+    if (::write(sfd, script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
+        ::close(sfd);
+        return "write failed";
+    }
+    ::close(sfd);
+    const std::string command = std::string("/usr/bin/python3 ") + scriptPath + " " + path;
+    std::string out;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            out.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    unlink(path);
+    unlink(scriptPath);
+    return out;
+}
+
+// The property list in the file as canonical JSON: sorted keys, UIDs as {"UID": n}, bytes as {"data": hex},
+// reals marked {"real": repr}.
+inline std::string plistAsJson(const std::vector<std::uint8_t> &bytes)
+{
+    return runPython(R"(import json, plistlib, sys
+def conv(v):
+    if isinstance(v, plistlib.UID): return {"UID": v.data}
+    if isinstance(v, bytes): return {"data": v.hex()}
+    if isinstance(v, float): return {"real": repr(v)}
+    if isinstance(v, dict): return {k: conv(x) for k, x in v.items()}
+    if isinstance(v, list): return [conv(x) for x in v]
+    return v
+with open(sys.argv[1], "rb") as f:
+    print(json.dumps(conv(plistlib.load(f)), sort_keys=True, ensure_ascii=False), end="")
+)",
+        bytes);
+}
+
+// Bytes that a Python expression (with plistlib and UID imported) evaluates to.
+inline std::vector<std::uint8_t> pythonBytes(const std::string &expression)
+{
+    const std::string hex = runPython("import plistlib, sys\nfrom plistlib import UID, dumps, FMT_BINARY, FMT_XML\n"
+                                      "sys.stdout.write((" + expression + ").hex())\n");
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return out;
+}
+
+} // namespace tetherkit::testing
