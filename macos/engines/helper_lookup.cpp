@@ -1,0 +1,130 @@
+#include "macos/engines/helper_lookup.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quillo {
+
+namespace {
+
+QString joined(const QString& folder, const QString& relative)
+{
+    return QDir(folder).filePath(relative);
+}
+
+// The current directory and its five nearest ancestors.
+QStringList sixFolders(const QString& currentDirectory)
+{
+    QStringList folders;
+    QString folder = QDir::cleanPath(currentDirectory);
+    for (int i = 0; i < 6; ++i) {
+        folders.append(folder);
+        const QString parent = QFileInfo(folder).path();
+        if (!parent.isEmpty()) {
+            folder = parent;
+        }
+    }
+    return folders;
+}
+
+} // namespace
+
+HelperSearch HelperSearch::fromProcess()
+{
+    HelperSearch search;
+    search.deviceToolOverride = qEnvironmentVariable("QUILLO_IOS_BINARY");
+    search.moverOverride = qEnvironmentVariable("QUILLO_MOVE_BINARY");
+    search.appDirectory = QCoreApplication::applicationDirPath();
+    search.currentDirectory = QDir::currentPath();
+    search.hashes = applicationBundleInfo().helperHashes;
+    return search;
+}
+
+QStringList deviceToolCandidates(const HelperSearch& search)
+{
+    QStringList candidates;
+    if (!search.deviceToolOverride.isEmpty()) {
+        candidates.append(search.deviceToolOverride);
+    }
+    if (!search.appDirectory.isEmpty()) {
+        candidates.append(joined(search.appDirectory, deviceToolName));
+    }
+    if (!search.resourceDirectory.isEmpty()) {
+        candidates.append(joined(search.resourceDirectory, deviceToolName));
+    }
+    for (const char* relative : {"Vendor/tetherkit/ios", "../Vendor/tetherkit/ios", "../../Vendor/tetherkit/ios"}) {
+        candidates.append(joined(search.currentDirectory, QString::fromLatin1(relative)));
+    }
+    for (const QString& folder : sixFolders(search.currentDirectory)) {
+        candidates.append(joined(folder, QStringLiteral("macos/Vendor/tetherkit/ios")));
+        candidates.append(joined(folder, QStringLiteral("Vendor/tetherkit/ios")));
+    }
+    return candidates;
+}
+
+QStringList moverCandidates(const HelperSearch& search)
+{
+    QStringList candidates;
+    if (!search.moverOverride.isEmpty()) {
+        candidates.append(search.moverOverride);
+    }
+    if (!search.appDirectory.isEmpty()) {
+        candidates.append(joined(search.appDirectory, moverName));
+    }
+    for (const char* relative : {"Vendor/quillo-move", "../Vendor/quillo-move"}) {
+        candidates.append(joined(search.currentDirectory, QString::fromLatin1(relative)));
+    }
+    for (const QString& folder : sixFolders(search.currentDirectory)) {
+        candidates.append(joined(folder, QStringLiteral("macos/Vendor/quillo-move")));
+        candidates.append(joined(folder, QStringLiteral("Vendor/quillo-move")));
+    }
+    return candidates;
+}
+
+bool verifyHelperIntegrity(const QString& name, const QString& path, const std::optional<HelperHashes>& hashes)
+{
+    if (!hashes) {
+        return true;
+    }
+    const QString expected = hashes->value(name);
+    if (expected.isEmpty()) {
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!digest.addData(&file)) {
+        return false;
+    }
+    const QString actual = QString::fromLatin1(digest.result().toHex());
+    return QString::compare(expected, actual, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> chooseHelper(const QStringList& candidates, const QString& name,
+                                    const std::optional<HelperHashes>& hashes)
+{
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable() && verifyHelperIntegrity(name, candidate, hashes)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> resolveDeviceTool(const HelperSearch& search)
+{
+    return chooseHelper(deviceToolCandidates(search), deviceToolName, search.hashes);
+}
+
+std::optional<QString> resolveMover(const HelperSearch& search)
+{
+    return chooseHelper(moverCandidates(search), moverName, search.hashes);
+}
+
+} // namespace quillo

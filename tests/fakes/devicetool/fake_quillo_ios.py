@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+"""A scriptable stand-in for the device tool `quillo-ios`, for the engine's tests.
+
+Configuration: the JSON file named by FAKE_IOS_CONFIG.
+
+  {
+    "log": "/path/calls.jsonl",          # every run, output and signal is recorded here, one JSON line each
+    "state": "/path/dir",                # where running fake tunnels register themselves (default: beside log)
+    "commands": {
+      "<command>": <response> | [<response>, ...]
+    }
+  }
+
+<command> is the tool's command words: "version", "list", "pair", "devicename", "devmode get",
+"devmode reveal", "devmode enable", "tunnel ls", "tunnel start", "setlocation". A list of responses is used
+in turn, one per run of that command (the last one repeats). A response may carry "when": "<text>" to apply
+only when one argument equals that text; the first response that fits is used.
+
+A response:
+  "lines": ["...", ...]    printed one per line (a "{port}" in them becomes the information port asked for)
+  "output": "..."          printed as it stands, after the lines
+  "lineDelay": s           pause between lines
+  "delay": s               pause before any output
+  "exit": n                exit status (default 0)
+  "signal": "SIGKILL"      end by this signal instead of exiting
+  "hang": true             stay running after the output until a signal ends it
+  "ignore": ["SIGTERM"]    signals to ignore (recorded all the same)
+  "exitOnSignal": n        exit with this status on SIGINT/SIGTERM (default: the signal's own end)
+  "afterSignalDelay": s    pause after a signal before exiting with exitOnSignal
+
+"tunnel start" by default prints the given lines, registers the endpoint of "tunnel": {"address", "rsdPort",
+"userspaceTunPort"} for the udid under the information port (or "reportPort" when given), prints
+"userspace tunnel negotiated" unless "negotiated": false, and stays until a signal ends it.
+"tunnel ls" without a configured response lists the tunnels registered under the asked port, or fails.
+"""
+import json
+import os
+import signal
+import sys
+import time
+
+CONFIG_PATH = os.environ.get("FAKE_IOS_CONFIG", "")
+CONFIG = {}
+if CONFIG_PATH:
+    with open(CONFIG_PATH, encoding="utf-8") as handle:
+        CONFIG = json.load(handle)
+LOG = CONFIG.get("log") or (CONFIG_PATH + ".log" if CONFIG_PATH else "")
+STATE = CONFIG.get("state") or (os.path.dirname(LOG) if LOG else "")
+
+
+def record(entry):
+    if not LOG:
+        return
+    entry["pid"] = os.getpid()
+    with open(LOG, "a", encoding="utf-8") as handle:
+        handle.write(json.dumps(entry) + "\n")
+
+
+def say(text):
+    sys.stdout.write(text + "\n")
+    sys.stdout.flush()
+
+
+def command_of(argv):
+    words = [a for a in argv if not a.startswith("-")]
+    if words[:1] in (["devmode"], ["tunnel"]):
+        return " ".join(words[:2])
+    return words[0] if words else ""
+
+
+def option(argv, name):
+    prefix = "--" + name + "="
+    for arg in argv:
+        if arg.startswith(prefix):
+            return arg[len(prefix):]
+    return ""
+
+
+def runs_before(command):
+    if not LOG or not os.path.exists(LOG):
+        return 0
+    count = 0
+    with open(LOG, encoding="utf-8") as handle:
+        for line in handle:
+            entry = json.loads(line)
+            if entry.get("event") == "run" and entry.get("command") == command and entry["pid"] != os.getpid():
+                count += 1
+    return count
+
+
+def choose(command, argv):
+    configured = CONFIG.get("commands", {}).get(command)
+    if configured is None:
+        return None
+    if isinstance(configured, dict):
+        configured = [configured]
+    specific = [r for r in configured if "when" in r and r["when"] in argv]
+    if specific:
+        return specific[0]
+    general = [r for r in configured if "when" not in r]
+    if not general:
+        return None
+    return general[min(runs_before(command), len(general) - 1)]
+
+
+def install_signals(response, cleanup):
+    ignored = set(response.get("ignore", []))
+
+    def handler(number, _frame):
+        name = signal.Signals(number).name
+        record({"event": "signal", "signal": name})
+        if name in ignored:
+            return
+        cleanup()
+        if "exitOnSignal" in response:
+            time.sleep(response.get("afterSignalDelay", 0))
+            os._exit(response["exitOnSignal"])
+        signal.signal(number, signal.SIG_DFL)
+        os.kill(os.getpid(), number)
+
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(sig, handler)
+
+
+def tunnel_file(port):
+    return os.path.join(STATE, "tunnel-%s.json" % port)
+
+
+def finish(response):
+    if response.get("hang"):
+        while True:
+            time.sleep(3600)
+    if response.get("signal"):
+        sys.stdout.flush()
+        signal.signal(getattr(signal, response["signal"]), signal.SIG_DFL)
+        os.kill(os.getpid(), getattr(signal, response["signal"]))
+        time.sleep(5)
+    sys.exit(response.get("exit", 0))
+
+
+def speak(response, port):
+    time.sleep(response.get("delay", 0))
+    for index, line in enumerate(response.get("lines", [])):
+        if index:
+            time.sleep(response.get("lineDelay", 0))
+        say(line.replace("{port}", port))
+    if "output" in response:
+        sys.stdout.write(response["output"])
+        sys.stdout.flush()
+
+
+def tunnel_start(argv, response):
+    port = option(argv, "tunnel-info-port")
+    registered = []
+
+    def cleanup():
+        for path in registered:
+            try:
+                os.remove(path)
+            except OSError:
+                pass
+
+    install_signals(response, cleanup)
+    speak(response, port)
+    if "tunnel" in response:
+        endpoint = dict(response["tunnel"])
+        endpoint.setdefault("udid", option(argv, "udid"))
+        path = tunnel_file(response.get("reportPort", port))
+        with open(path + ".tmp", "w", encoding="utf-8") as handle:
+            json.dump([endpoint], handle)
+        os.replace(path + ".tmp", path)
+        registered.append(path)
+        time.sleep(response.get("negotiateDelay", 0))
+        if response.get("negotiated", True):
+            say('{"level":"INFO","msg":"userspace tunnel negotiated"}')
+    if response.get("exitAfter") is not None:
+        time.sleep(response["exitAfter"])
+        cleanup()
+        sys.exit(response.get("exit", 1))
+    while True:
+        time.sleep(3600)
+
+
+def tunnel_ls(argv):
+    path = tunnel_file(option(argv, "tunnel-info-port"))
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as handle:
+            say(handle.read().strip())
+        return 0
+    say('{"level":"ERROR","msg":"failed to get tunnel info","err":"connection refused"}')
+    return 1
+
+
+def main():
+    argv = sys.argv[1:]
+    command = command_of(argv)
+    record({"event": "run", "command": command, "argv": argv, "cwd": os.getcwd()})
+    response = choose(command, argv)
+    if command == "tunnel start":
+        tunnel_start(argv, response or {})
+        return
+    if response is None:
+        if command == "tunnel ls":
+            sys.exit(tunnel_ls(argv))
+        say(json.dumps({"level": "ERROR", "msg": "fake device tool has no answer for " + command}))
+        sys.exit(1)
+    install_signals(response, lambda: None)
+    speak(response, option(argv, "tunnel-info-port"))
+    finish(response)
+
+
+if __name__ == "__main__":
+    main()

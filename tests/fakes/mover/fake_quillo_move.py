@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""A scriptable stand-in for the location mover `quillo-move`, for the engine's tests.
+
+Configuration: the JSON file named by FAKE_MOVE_CONFIG; one behaviour, or "attempts": [behaviour, ...] used
+one per start in turn (the last repeats). Everything it is given (arguments, input lines, end of input,
+signals) is recorded in "log" (default: the config path + ".log"), one JSON line each.
+
+A behaviour:
+  "startLines": [...]        printed at start, before any input is read
+  "confirm": true            print "Channel open LocationSimulation" after the first input line (default)
+  "confirmText": "..."       the confirmation line to print instead
+  "confirmDelay": s          pause before confirming
+  "failure": "..."           print this line after the first input line instead of confirming
+  "failureExit": n           then exit with n (absent: keep running and reading)
+  "applied": true            print "applied %.7f %.7f" for every line (default)
+  "exitAfterLines": n        after n input lines, exit with "exitCode" (default 0) without a word
+  "eofAfterLines": n         after n input lines, print "DTX Connection with EOF"
+  "exitImmediately": n       exit with n at once, printing nothing
+  "ignore": ["SIGINT"]       signals to ignore (recorded all the same)
+  "hangOnEof": true          keep running after the input has ended
+"""
+import json
+import os
+import signal
+import sys
+import time
+
+CONFIG_PATH = os.environ.get("FAKE_MOVE_CONFIG", "")
+CONFIG = {}
+if CONFIG_PATH:
+    with open(CONFIG_PATH, encoding="utf-8") as handle:
+        CONFIG = json.load(handle)
+LOG = CONFIG.get("log") or (CONFIG_PATH + ".log" if CONFIG_PATH else "")
+
+
+def record(entry):
+    if not LOG:
+        return
+    entry["pid"] = os.getpid()
+    with open(LOG, "a", encoding="utf-8") as handle:
+        handle.write(json.dumps(entry) + "\n")
+
+
+def say(text):
+    os.write(1, (text + "\n").encode())
+
+
+def starts_before():
+    if not LOG or not os.path.exists(LOG):
+        return 0
+    with open(LOG, encoding="utf-8") as handle:
+        return sum(1 for line in handle if json.loads(line).get("event") == "start" and json.loads(line)["pid"] != os.getpid())
+
+
+def behaviour():
+    attempts = CONFIG.get("attempts")
+    if not attempts:
+        return CONFIG
+    return attempts[min(starts_before(), len(attempts) - 1)]
+
+
+def main():
+    record({"event": "start", "argv": sys.argv[1:], "cwd": os.getcwd()})
+    plan = behaviour()
+    ignored = set(plan.get("ignore", []))
+
+    def handler(number, _frame):
+        name = signal.Signals(number).name
+        record({"event": "signal", "signal": name})
+        if name in ignored:
+            return
+        os._exit(130 if number == signal.SIGINT else 143)
+
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(sig, handler)
+
+    if "exitImmediately" in plan:
+        sys.exit(plan["exitImmediately"])
+    for line in plan.get("startLines", []):
+        say(line)
+
+    count = 0
+    for raw in sys.stdin:
+        line = raw.rstrip("\n")
+        record({"event": "line", "text": line})
+        count += 1
+        if count == 1:
+            time.sleep(plan.get("confirmDelay", 0))
+            if "failure" in plan:
+                say(plan["failure"])
+                if "failureExit" in plan:
+                    sys.exit(plan["failureExit"])
+            elif plan.get("confirm", True):
+                say(plan.get("confirmText", "Channel open LocationSimulation"))
+        if plan.get("applied", True):
+            parts = line.split()
+            if len(parts) == 2:
+                say("applied %s %s" % (parts[0], parts[1]))
+        if plan.get("eofAfterLines") == count:
+            say("DTX Connection with EOF")
+        if plan.get("exitAfterLines") == count:
+            sys.exit(plan.get("exitCode", 0))
+    record({"event": "eof"})
+    if plan.get("hangOnEof"):
+        while True:
+            time.sleep(3600)
+
+
+if __name__ == "__main__":
+    main()
