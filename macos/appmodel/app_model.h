@@ -5,8 +5,10 @@
 #include "macos/appmodel/app_model_timing.h"
 #include "macos/appmodel/busy.h"
 #include "macos/appmodel/cancel_token.h"
+#include "macos/appmodel/drift_source.h"
 #include "macos/appmodel/live_session.h"
 #include "macos/appmodel/map_region.h"
+#include "macos/appmodel/measured_path.h"
 #include "macos/appmodel/platform_services.h"
 #include "macos/engines/android_engine_interface.h"
 #include "macos/engines/android_tools_installer_interface.h"
@@ -476,7 +478,7 @@ private:
     bool m_joystickLocked = false;
     std::optional<double> m_joystickBearing;
     double m_joystickFraction = 0.0;
-    QSizeF m_joystickOffset;
+    QSizeF m_joystickOffset { 0.0, 0.0 }; // QSizeF() would be the invalid size -1 x -1
     bool m_followLivePin = true;
 
     // ---- plain state -------------------------------------------------------------------------------------
@@ -510,6 +512,27 @@ private:
     std::optional<CancelToken> m_roadRouteTask;
 
     // ---- helpers of routes, motion and the library (kept below this line) --------------------------------
+    QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
+    QCoro::Task<> nameStopByGeocoding(Place place);
+    QCoro::Task<> nameSelectionByGeocoding(Place place);
+    QCoro::Task<> runRouteStart(ConnectedPhone phone, Place start, QString destinationTitle,
+                                std::optional<QDateTime> endTime);
+    QCoro::Task<> runJoystickStart(ConnectedPhone phone, Place start, std::optional<QDateTime> endTime);
+    QCoro::Task<> runMotionLoop(CancelToken token);
+    void stepRoute(Place& place, double interval);
+    void stepJoystick(Place& place, double interval);
+    // Hands a position to the phone of the session; true without a phone.
+    bool pushLivePosition(const Place& place);
+    DriftDraw driftDraw();
+    // The active route path in the direction of travel, measured once per path.
+    const MeasuredPath& measuredRoute();
+
+    struct MeasuredRoute {
+        QList<Coordinate> source;
+        bool reversed = false;
+        MeasuredPath path;
+    };
+    std::optional<MeasuredRoute> m_measuredRoute;
 };
 
 } // namespace quillo
