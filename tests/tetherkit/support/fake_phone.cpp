@@ -1,0 +1,194 @@
+#include "tests/tetherkit/support/fake_phone.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <regex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+// The stack writes to peers that may have gone: a broken pipe must be an error value, not a signal.
+const bool sigpipeIgnored = [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+
+} // namespace
+
+FakePhone::FakePhone(const std::string& configJson)
+{
+    (void)sigpipeIgnored;
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+        startupError_ = "pipe failed";
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::string_view(*e).starts_with("PYTHONPATH=")) {
+            continue;
+        }
+        env.emplace_back(*e);
+    }
+    env.push_back(std::string("PYTHONPATH=") + QUILLO_FAKES_DIR);
+    env.push_back("PYTHONDONTWRITEBYTECODE=1");
+    std::vector<char*> envp;
+    for (auto& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    std::string python = "/usr/bin/python3", dashM = "-m", module = "fakephone", flag = "--config";
+    std::string config = configJson;
+    char* argv[] = {python.data(), dashM.data(), module.data(), flag.data(), config.data(), nullptr};
+    int rc = posix_spawn(&pid_, python.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+    if (rc != 0) {
+        startupError_ = "spawn failed";
+        pid_ = -1;
+        return;
+    }
+    auto line = readLine(20000);
+    if (!line || line->empty() || (*line)[0] != '{') {
+        startupError_ = "fake phone did not start: " + line.value_or("<no output>");
+        return;
+    }
+    readyLine_ = *line;
+    started_ = true;
+}
+
+FakePhone::~FakePhone()
+{
+    if (!finished_) {
+        finish();
+    }
+    if (fromChild_ >= 0) {
+        ::close(fromChild_);
+    }
+}
+
+std::string FakePhone::field(const std::string& key) const
+{
+    std::regex pattern("\"" + key + "\": (\"([^\"]*)\"|(-?[0-9]+))");
+    std::smatch m;
+    if (!std::regex_search(readyLine_, m, pattern)) {
+        return "";
+    }
+    return m[2].matched ? m[2].str() : m[3].str();
+}
+
+std::optional<std::string> FakePhone::readLine(int timeoutMs)
+{
+    for (;;) {
+        std::size_t nl = pending_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = pending_.substr(0, nl);
+            pending_.erase(0, nl + 1);
+            return line;
+        }
+        pollfd p{fromChild_, POLLIN, 0};
+        int ready = ::poll(&p, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return std::nullopt;
+        }
+        char buffer[4096];
+        ssize_t n = ::read(fromChild_, buffer, sizeof buffer);
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        pending_.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+FakePhone::Report FakePhone::finish()
+{
+    Report report;
+    if (finished_) {
+        return report;
+    }
+    finished_ = true;
+    if (toChild_ >= 0) {
+        ::close(toChild_);
+        toChild_ = -1;
+    }
+    if (pid_ < 0) {
+        return report;
+    }
+    bool ended = false;
+    while (auto line = readLine(10000)) {
+        if (*line == "END") {
+            ended = true;
+            break;
+        }
+        if (line->starts_with("DEVIATION ")) {
+            report.deviations.push_back(line->substr(10));
+        } else if (line->starts_with("EVENT ")) {
+            report.events.push_back(line->substr(6));
+        }
+    }
+    if (!ended) {
+        report.deviations.push_back("fake phone ended without its report");
+        ::kill(pid_, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return report;
+}
+
+std::vector<std::string> FakePhone::Report::eventsWith(const std::vector<std::string>& needles) const
+{
+    std::vector<std::string> out;
+    for (const std::string& e : events) {
+        bool all = true;
+        for (const std::string& n : needles) {
+            all = all && e.find(n) != std::string::npos;
+        }
+        if (all) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name)
+{
+    if (const char* old = std::getenv(name)) {
+        previous_ = old;
+    }
+    if (value) {
+        ::setenv(name, value->c_str(), 1);
+    } else {
+        ::unsetenv(name);
+    }
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (previous_) {
+        ::setenv(name_.c_str(), previous_->c_str(), 1);
+    } else {
+        ::unsetenv(name_.c_str());
+    }
+}
+
+} // namespace testsupport

@@ -1,0 +1,62 @@
+#pragma once
+// Runs the Python fake phone (tests/fakes/fakephone) for one test and collects its report.
+//
+//   FakePhone phone(R"({"lockdown": {"product_version": "17.5"}})");
+//   ASSERT_TRUE(phone.started()) << phone.startupError();
+//   ScopedEnv mux("USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address"));
+//   ... drive the stack, close every socket ...
+//   FakePhone::Report report = phone.finish();      // closes its stdin, waits for the report
+//   EXPECT_THAT(report.deviations, IsEmpty());
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+class FakePhone {
+public:
+    explicit FakePhone(const std::string& configJson = "{}");
+    ~FakePhone();
+    FakePhone(const FakePhone&) = delete;
+    FakePhone& operator=(const FakePhone&) = delete;
+
+    bool started() const { return started_; }
+    const std::string& startupError() const { return startupError_; }
+    // A string or number field of the start-up JSON line, as text.
+    std::string field(const std::string& key) const;
+    int tunnelPort() const { return std::stoi(field("tunnel_port")); }
+    int rsdPort() const { return std::stoi(field("rsd_port")); }
+
+    struct Report {
+        std::vector<std::string> deviations;
+        std::vector<std::string> events; // JSON objects, one per event
+        // Events whose text contains every needle.
+        std::vector<std::string> eventsWith(const std::vector<std::string>& needles) const;
+    };
+    Report finish();
+
+private:
+    bool started_ = false;
+    bool finished_ = false;
+    std::string startupError_;
+    std::string readyLine_;
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    std::string pending_;
+    std::optional<std::string> readLine(int timeoutMs);
+};
+
+// Sets (or, with nullopt, unsets) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value);
+    ~ScopedEnv();
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
+} // namespace testsupport

@@ -1,0 +1,371 @@
+#include "tetherkit/ios/lockdown.h"
+
+#include "tetherkit/ios/golog/golog.h"
+
+#include <algorithm>
+
+namespace tetherkit::ios {
+
+namespace {
+
+constexpr const char* kModule = "tetherkit";
+
+PlistRequest labelled(const char* request)
+{
+    PlistRequest r;
+    r.text("Label", kLockdownLabel).text("Request", request);
+    return r;
+}
+
+} // namespace
+
+base::FmtValue StartSessionResponse::fmt() const
+{
+    const char* ssl = EnableSessionSSL ? "true" : "false";
+    return {base::format("{%s %s %s %s}", ssl, Request, SessionID, Error),
+            base::format("{EnableSessionSSL:%s Request:%s SessionID:%s Error:%s}", ssl, Request, SessionID, Error),
+            "StartSessionResponse"};
+}
+
+bool serviceNeedsHandshakeOnly(const std::string& service)
+{
+    static const char* const names[] = {"com.apple.instruments.remoteserver",
+                                        "com.apple.accessibility.axAuditDaemon.remoteserver",
+                                        "com.apple.testmanagerd.lockdown", "com.apple.debugserver"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return service == n; });
+}
+
+PlistRequest startSessionRequest(const PairRecord& record)
+{
+    PlistRequest r;
+    r.text("Label", kLockdownLabel)
+        .text("ProtocolVersion", "2")
+        .text("Request", "StartSession")
+        .text("HostID", record.HostID)
+        .text("SystemBUID", record.SystemBUID);
+    return r;
+}
+
+PlistRequest stopSessionRequest(const std::string& sessionId)
+{
+    PlistRequest r = labelled("StopSession");
+    r.text("SessionID", sessionId);
+    return r;
+}
+
+PlistRequest getValueRequest(const std::string& key)
+{
+    PlistRequest r;
+    r.text("Label", kLockdownLabel);
+    if (!key.empty()) {
+        r.text("Key", key);
+    }
+    r.text("Request", "GetValue");
+    return r;
+}
+
+PlistRequest startServiceRequest(const std::string& service)
+{
+    PlistRequest r = labelled("StartService");
+    r.text("Service", service);
+    return r;
+}
+
+base::Bytes PlistCodec::Encode(const PlistRequest& request)
+{
+    golog::Trace("Lockdown send", "module", kModule);
+    std::string xml = request.toXml();
+    base::Bytes frame;
+    frame.reserve(4 + xml.size());
+    base::appendU32BE(frame, static_cast<std::uint32_t>(xml.size()));
+    base::appendBytes(frame, base::asBytes(xml));
+    return frame;
+}
+
+base::Result<base::Bytes> PlistCodec::Decode(base::Reader* reader)
+{
+    if (!reader) {
+        return {{}, base::Error::make("Reader was nil")};
+    }
+    std::uint8_t lengthBytes[4];
+    base::IoResult r = base::readFull(*reader, lengthBytes);
+    if (r.err) {
+        return {{}, r.err};
+    }
+    std::uint32_t length = base::loadU32BE(lengthBytes);
+    if (length > kLockdownMaxPayload) {
+        return {{}, base::errorf("lockdown payload length %d exceeds maximum allowed size %d", length, kLockdownMaxPayload)};
+    }
+    base::Bytes payload(length);
+    r = base::readFull(*reader, payload);
+    if (r.err) {
+        return {{}, base::errorf("lockdown Payload had incorrect size: %d expected: %d original error: %s", r.n, length,
+                                 r.err)};
+    }
+    return {std::move(payload), {}};
+}
+
+LockDownConnection::LockDownConnection(std::unique_ptr<DeviceConnectionInterface> conn)
+    : deviceConnection_(std::move(conn))
+{
+}
+
+LockDownConnection::~LockDownConnection() = default;
+
+base::Error LockDownConnection::Send(const PlistRequest& request)
+{
+    return deviceConnection_->send(PlistCodec::Encode(request));
+}
+
+base::Result<base::Bytes> LockDownConnection::ReadMessage()
+{
+    return PlistCodec::Decode(&deviceConnection_->reader());
+}
+
+base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRecord& record)
+{
+    if (base::Error err = Send(startSessionRequest(record))) {
+        return {{}, err};
+    }
+    auto frame = ReadMessage();
+    if (frame.err) {
+        return {{}, frame.err};
+    }
+    PlistValue reply = PlistValue::parse(frame.value);
+    if (reply.kind() != "dict") {
+        return {{}, base::Error::make("failed to start new lockdown session: unreadable reply")};
+    }
+    StartSessionResponse response;
+    response.EnableSessionSSL = reply.at("EnableSessionSSL").boolean().value_or(false);
+    response.Request = reply.at("Request").text().value_or("");
+    response.SessionID = reply.at("SessionID").text().value_or("");
+    response.Error = reply.at("Error").text().value_or("");
+    if (!response.Error.empty()) {
+        return {response, base::errorf("failed to start new lockdown session: %s", response.Error)};
+    }
+    sessionID_ = response.SessionID;
+    if (response.EnableSessionSSL) {
+        if (base::Error err = deviceConnection_->enableSessionSsl(record)) {
+            return {response, err};
+        }
+    }
+    return {response, {}};
+}
+
+void LockDownConnection::StopSession()
+{
+    if (sessionID_.empty()) {
+        return;
+    }
+    if (!Send(stopSessionRequest(sessionID_))) {
+        ReadMessage(); // the answer does not matter: the session ends either way
+    }
+}
+
+base::Result<PlistValue> LockDownConnection::GetValue(const std::string& key)
+{
+    if (base::Error err = Send(getValueRequest(key))) {
+        return {{}, err};
+    }
+    auto frame = ReadMessage();
+    if (frame.err) {
+        return {{}, frame.err};
+    }
+    PlistValue reply = PlistValue::parse(frame.value);
+    if (reply.kind() != "dict") {
+        return {{}, base::Error::make("lockdown GetValue reply is not a property list dictionary")};
+    }
+    return {reply.at("Value"), {}};
+}
+
+base::Result<std::string> LockDownConnection::GetProductVersion()
+{
+    auto value = GetValue("ProductVersion");
+    if (value.err) {
+        return {{}, base::errorf("Failed getting ProductVersion: %v", value.err)};
+    }
+    auto text = value.value.text();
+    if (!text) {
+        base::FmtValue shown{value.value.plain(), value.value.plain(), value.value.kind()};
+        return {{}, base::errorf("could not convert response to string: %+v", shown)};
+    }
+    return {*text, {}};
+}
+
+base::Result<StartServiceResponse> LockDownConnection::StartService(const std::string& service)
+{
+    if (base::Error err = Send(startServiceRequest(service))) {
+        return {{}, err};
+    }
+    auto frame = ReadMessage();
+    if (frame.err) {
+        return {{}, frame.err};
+    }
+    PlistValue reply = PlistValue::parse(frame.value);
+    if (reply.kind() != "dict") {
+        return {{}, base::Error::make("lockdown StartService reply is not a property list dictionary")};
+    }
+    StartServiceResponse response;
+    response.Port = static_cast<std::uint16_t>(reply.at("Port").uint().value_or(0));
+    response.Request = reply.at("Request").text().value_or("");
+    response.Service = reply.at("Service").text().value_or("");
+    response.EnableServiceSSL = reply.at("EnableServiceSSL").boolean().value_or(false);
+    response.Error = reply.at("Error").text().value_or("");
+    if (!response.Error.empty()) {
+        return {response, base::errorf("Could not start service:%s with reason:'%s'. Have you mounted the Developer Image?",
+                                       service, response.Error)};
+    }
+    golog::Debug("Service started on device", "module", kModule, "service", service, "Port", response.Port, "Request",
+                 response.Request, "Service", response.Service, "EnableServiceSSL", response.EnableServiceSSL);
+    return {response, {}};
+}
+
+void LockDownConnection::Close()
+{
+    StopSession();
+    deviceConnection_->close();
+}
+
+base::Result<PairRecord> UsbMuxConnection::ReadPair(const std::string& udid)
+{
+    if (base::Error err = Send(ReadPairRequest(udid))) {
+        return {{}, base::errorf("Error sending ReadPair request: %v", err)};
+    }
+    auto reply = ReadMessage();
+    if (reply.err) {
+        return {{}, base::errorf("Error reading PairRecord: %v", reply.err)};
+    }
+    PlistValue dict = PlistValue::parse(reply.value.Payload);
+    if (dict.kind() != "dict") {
+        // Only the fact is reported: the payload may hold key material.
+        return {{}, base::Error::make("Failed decoding pair record plist: the reply is not a property list dictionary")};
+    }
+    auto data = dict.at("PairRecordData").data();
+    if (!data) {
+        return {{}, base::errorf("ReadPair failed with errorcode '%d', is the device paired?",
+                                 dict.at("Number").uint().value_or(0))};
+    }
+    PairRecord record;
+    if (!decodePairRecord(*data, record)) {
+        base::Error err = base::Error::make("failed decoding pair record plist: PairRecordData is not a property list dictionary");
+        golog::Warn("failed decoding pair record plist", "module", kModule, "error", err);
+        return {{}, err};
+    }
+    return {std::move(record), {}};
+}
+
+base::Result<std::unique_ptr<LockDownConnection>> UsbMuxConnection::ConnectLockdown(std::uint32_t deviceId)
+{
+    if (base::Error err = Send(connectMessage(deviceId, kLockdownPort))) {
+        return {nullptr, err};
+    }
+    auto reply = ReadMessage();
+    if (reply.err) {
+        return {nullptr, reply.err};
+    }
+    auto number = decodeMuxResult(reply.value.Payload);
+    if (number.err) {
+        return {nullptr, base::errorf("Failed connecting to Lockdown: %w", number.err)};
+    }
+    if (number.value != 0) {
+        return {nullptr, base::errorf("Failed connecting to Lockdown with error code:%d", number.value)};
+    }
+    return {std::make_unique<LockDownConnection>(ReleaseDeviceConnection()), {}};
+}
+
+base::Result<PairRecord> ReadPairRecord(const std::string& udid)
+{
+    auto mux = NewUsbMuxConnectionSimple();
+    if (mux.err) {
+        return {{}, base::errorf("Could not create usbmuxConnection with error %v", mux.err)};
+    }
+    auto record = mux.value->ReadPair(udid);
+    mux.value->Close();
+    return record;
+}
+
+base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(const DeviceEntry& entry)
+{
+    auto mux = NewUsbMuxConnectionSimple();
+    if (mux.err) {
+        return {nullptr, base::errorf("USBMuxConnection failed with: %v", mux.err)};
+    }
+    auto record = mux.value->ReadPair(entry.Properties.SerialNumber);
+    if (record.err) {
+        mux.value->Close();
+        return {nullptr, base::errorf("could not retrieve PairRecord with error: %v", record.err)};
+    }
+    auto lockdown = mux.value->ConnectLockdown(static_cast<std::uint32_t>(entry.DeviceID));
+    if (lockdown.err) {
+        mux.value->Close();
+        return {nullptr, base::errorf("Lockdown connection failed with: %v", lockdown.err)};
+    }
+    auto session = lockdown.value->StartSession(record.value);
+    if (session.err) {
+        lockdown.value->connection().close();
+        return {nullptr, base::errorf("StartSession failed: %+v error: %v", session.value.fmt(), session.err)};
+    }
+    return {std::move(lockdown.value), {}};
+}
+
+base::Result<SemVer> GetProductVersion(const DeviceEntry& entry)
+{
+    auto lockdown = ConnectLockdownWithSession(entry);
+    if (lockdown.err) {
+        return {{}, lockdown.err};
+    }
+    auto text = lockdown.value->GetProductVersion();
+    lockdown.value->Close();
+    if (text.err) {
+        return {{}, text.err};
+    }
+    auto version = SemVer::parse(text.value);
+    if (version.err) {
+        return {{}, version.err};
+    }
+    return version;
+}
+
+base::Result<StartServiceResponse> StartService(const std::string& service, const DeviceEntry& entry)
+{
+    auto lockdown = ConnectLockdownWithSession(entry);
+    if (lockdown.err) {
+        return {{}, lockdown.err};
+    }
+    auto response = lockdown.value->StartService(service);
+    lockdown.value->Close();
+    return response;
+}
+
+base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const std::string& service,
+                                                                          const DeviceEntry& entry)
+{
+    auto started = StartService(service, entry);
+    if (started.err) {
+        return {nullptr, started.err};
+    }
+    auto record = ReadPairRecord(entry.Properties.SerialNumber);
+    if (record.err) {
+        return {nullptr, record.err};
+    }
+    auto mux = NewUsbMuxConnectionSimple();
+    if (mux.err) {
+        return {nullptr, base::errorf("Could not connect to usbmuxd socket, is it running? %w", mux.err)};
+    }
+    if (base::Error err = mux.value->Connect(static_cast<std::uint32_t>(entry.DeviceID), started.value.Port)) {
+        mux.value->Close();
+        return {nullptr, err};
+    }
+    auto stream = mux.value->ReleaseDeviceConnection();
+    if (started.value.EnableServiceSSL) {
+        base::Error err = serviceNeedsHandshakeOnly(service) ? stream->enableSessionSslHandshakeOnly(record.value)
+                                                             : stream->enableSessionSsl(record.value);
+        if (err) {
+            stream->close();
+            return {nullptr, err};
+        }
+    }
+    return {std::move(stream), {}};
+}
+
+} // namespace tetherkit::ios
