@@ -1,0 +1,289 @@
+// The connection against a peer driven by the test over a socket pair.
+#include "tetherkit/ios/dtx_codec/connection.h"
+#include "tetherkit/ios/golog/golog.h"
+#include "tetherkit/ios/nskeyedarchiver/archiver.h"
+#include "tetherkit/ios/nskeyedarchiver/binary_plist_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+// GCC 12 reports moves of std::variant temporaries in brace-built trees as uninitialized reads (a known false
+// positive at -O2).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace tetherkit::dtx {
+namespace {
+
+using namespace std::chrono_literals;
+
+Bytes archiveOf(const Value &value)
+{
+    return nskeyedarchiver::ArchiveBin(value).value;
+}
+
+struct Peer {
+    std::unique_ptr<base::Socket> socket;
+
+    Message read()
+    {
+        auto message = ReadMessage(*socket);
+        EXPECT_FALSE(message.err) << message.err.text();
+        return message.value;
+    }
+    void send(const Bytes &bytes) { ASSERT_FALSE(socket->write(bytes).err); }
+    void reply(const Message &to, std::uint32_t type, const Bytes &payload, std::uint32_t conversation = 1)
+    {
+        send(Encode(to.identifier, to.conversationIndex + conversation, to.channelCode, false, type, payload, {}).value);
+    }
+};
+
+class Recorder final : public Dispatcher {
+public:
+    explicit Recorder(Connection &c) : connection(c) {}
+    void Dispatch(const Message &message) override
+    {
+        SendAckIfNeeded(connection, message);
+        std::lock_guard lock(mutex);
+        messages.push_back(message);
+    }
+    Connection &connection;
+    std::mutex mutex;
+    std::vector<Message> messages;
+};
+
+class DtxConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        peer.socket = base::Socket::adopt(fds[1], "unix", "peer");
+        connection = Connection::newDtxConnection(
+            std::make_unique<ios::DeviceConnectionRWC>(base::Socket::adopt(fds[0], "unix", "mover")), {300ms});
+        golog::setSinkForTesting([this](std::string_view line) {
+            std::lock_guard lock(logMutex);
+            logs.emplace_back(line);
+        });
+    }
+    void TearDown() override
+    {
+        connection.reset();
+        golog::setSinkForTesting({});
+    }
+
+    // Requests a channel, answering the request as the phone does.
+    std::shared_ptr<Channel> openChannel(std::shared_ptr<Dispatcher> dispatcher = nullptr)
+    {
+        std::thread phone([&] {
+            Message request = peer.read();
+            peer.reply(request, ResponseWithReturnValueInPayload, archiveOf(Value()));
+        });
+        auto channel = connection->RequestChannelIdentifier("com.example.Service", std::move(dispatcher));
+        phone.join();
+        return channel;
+    }
+
+    std::string logText()
+    {
+        std::lock_guard lock(logMutex);
+        std::string all;
+        for (const auto &line : logs) {
+            all += line;
+        }
+        return all;
+    }
+
+    Peer peer;
+    std::unique_ptr<Connection> connection;
+    std::mutex logMutex;
+    std::vector<std::string> logs;
+};
+
+TEST_F(DtxConnectionTest, ChannelRequestAndFirstCallNumbering)
+{
+    std::thread phone([&] {
+        Message request = peer.read();
+        EXPECT_EQ(request.identifier, 5u);
+        EXPECT_EQ(request.channelCode, 0u);
+        EXPECT_TRUE(request.expectsReply);
+        EXPECT_EQ(*request.payload.at(0).get<std::string>(), "_requestChannelWithCode:identifier:");
+        ASSERT_EQ(request.auxiliary.values.size(), 2u);
+        EXPECT_EQ(request.auxiliary.valueTypes[0], PrimitiveUint32);
+        EXPECT_EQ(*request.auxiliary.values[0].get<std::uint64_t>(), 1u);
+        auto identifier = nskeyedarchiver::Unarchive(*request.auxiliary.values[1].get<Bytes>());
+        EXPECT_EQ(*identifier.value.at(0).get<std::string>(), "com.example.Service");
+        peer.reply(request, ResponseWithReturnValueInPayload, archiveOf(Value()));
+
+        Message call = peer.read();
+        EXPECT_EQ(call.identifier, 1u);
+        EXPECT_EQ(call.channelCode, 1u);
+        EXPECT_EQ(*call.payload.at(0).get<std::string>(), "ping:");
+        ASSERT_EQ(call.auxiliary.values.size(), 1u);
+        peer.reply(call, ResponseWithReturnValueInPayload, archiveOf("pong"));
+    });
+    auto channel = connection->RequestChannelIdentifier("com.example.Service", nullptr);
+    EXPECT_EQ(channel->code(), 1u);
+    auto reply = channel->MethodCall("ping:", {2.5});
+    phone.join();
+    ASSERT_FALSE(reply.err) << reply.err.text();
+    EXPECT_EQ(*reply.value.payload.at(0).get<std::string>(), "pong");
+
+    std::thread phone2([&] {
+        Message request = peer.read();
+        EXPECT_EQ(*request.auxiliary.values[0].get<std::uint64_t>(), 2u);
+        peer.reply(request, ResponseWithReturnValueInPayload, archiveOf(Value()));
+    });
+    EXPECT_EQ(connection->RequestChannelIdentifier("second", nullptr)->code(), 2u);
+    phone2.join();
+}
+
+TEST_F(DtxConnectionTest, UnansweredChannelRequestIsLoggedAndChannelReturned)
+{
+    auto channel = connection->RequestChannelIdentifier("com.example.Silent", nullptr);
+    EXPECT_EQ(channel->code(), 1u);
+    EXPECT_NE(logText().find("ERROR failed requesting channel module=tetherkit/dtx_codec channel_id=com.example.Silent "
+                             "error=\"Timed out waiting for response for message:5 channel:0\""),
+        std::string::npos)
+        << logText();
+}
+
+TEST_F(DtxConnectionTest, CallTimesOut)
+{
+    auto channel = openChannel();
+    auto reply = channel->MethodCall("slow", {});
+    EXPECT_EQ(reply.err.text(), "Timed out waiting for response for message:1 channel:1");
+    EXPECT_NE(logText().find("INFO failed starting invoking method module=tetherkit/dtx_codec channel_id=com.example.Service"),
+        std::string::npos);
+}
+
+TEST_F(DtxConnectionTest, ErrorReplyBecomesFailure)
+{
+    using namespace nskeyedarchiver;
+    const auto classOf = [](const char *name) {
+        return PlistNode(PlistDict{{"$classname", std::string(name)}, {"$classes", PlistArray{std::string(name)}}});
+    };
+    const Bytes nsError = writeBinaryPlist(PlistDict{{"$version", std::uint64_t{100000}},
+        {"$archiver", std::string("NSKeyedArchiver")}, {"$top", PlistDict{{"root", PlistUid{1}}}},
+        {"$objects", PlistArray{std::string("$null"),
+                         PlistDict{{"$class", PlistUid{2}}, {"NSCode", std::uint64_t{5}}, {"NSDomain", PlistUid{3}},
+                             {"NSUserInfo", PlistUid{4}}},
+                         classOf("NSError"), std::string("X"),
+                         PlistDict{{"$class", PlistUid{5}}, {"NS.keys", PlistArray{PlistUid{6}}},
+                             {"NS.objects", PlistArray{PlistUid{7}}}},
+                         classOf("NSDictionary"), std::string("NSLocalizedDescription"), std::string("Device locked")}}});
+    auto channel = openChannel();
+    std::thread phone([&] {
+        Message call = peer.read();
+        peer.reply(call, ErrorReply, nsError);
+    });
+    auto reply = channel->MethodCall("fail", {});
+    phone.join();
+    EXPECT_EQ(reply.err.text(), "failed invoking method 'fail' with error: Device locked (Error code: 5, Domain: X)");
+}
+
+TEST_F(DtxConnectionTest, UnsolicitedMessagesGoToDispatcherAndAreAcknowledged)
+{
+    auto recorder = std::make_shared<Recorder>(*connection);
+    auto channel = openChannel(recorder);
+    peer.send(Encode(9, 0, 1, true, Methodinvocation, archiveOf("note"), {}).value);
+    Message ack = peer.read();
+    EXPECT_EQ(ack.identifier, 9u);
+    EXPECT_EQ(ack.conversationIndex, 1u);
+    EXPECT_EQ(ack.channelCode, 1u);
+    EXPECT_FALSE(ack.expectsReply);
+    EXPECT_EQ(ack.payloadHeader.messageType, Ack);
+    std::lock_guard lock(recorder->mutex);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(channel->nextIdentifier(), 10u);
+}
+
+TEST_F(DtxConnectionTest, GlobalChannelTakesUnknownCodesAndRaisesIdentifier)
+{
+    // A message on channel 7 (never opened) reaches the global dispatcher, which acknowledges it.
+    peer.send(Encode(9, 0, 7, true, Methodinvocation, archiveOf("_requestChannelWithCode:identifier:"), {}).value);
+    Message ack = peer.read();
+    EXPECT_EQ(ack.channelCode, 7u);
+    EXPECT_EQ(connection->globalChannel().nextIdentifier(), 10u);
+    for (int i = 0; i < 100 && connection->takeRequestChannelMessages().empty(); ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+TEST_F(DtxConnectionTest, FragmentedReplyIsAssembled)
+{
+    auto channel = openChannel();
+    std::thread phone([&] {
+        Message call = peer.read();
+        const Bytes whole = Encode(call.identifier, 1, call.channelCode, false, ResponseWithReturnValueInPayload,
+            archiveOf(std::string(200, 'q')), {})
+                                .value;
+        const Bytes body(whole.begin() + 32, whole.end());
+        Bytes first(whole.begin(), whole.begin() + 32);
+        first[10] = 3; // three fragments
+        first[28] = 1; // asks for a reply
+        peer.send(first);
+        for (std::uint16_t index = 1; index <= 2; ++index) {
+            const std::size_t half = body.size() / 2;
+            const Bytes part(body.begin() + (index == 1 ? 0 : half), index == 1 ? body.begin() + half : body.end());
+            Bytes fragment(first.begin(), first.end());
+            fragment[8] = static_cast<std::uint8_t>(index);
+            fragment[28] = 0;
+            base::storeU32LE(&fragment[12], static_cast<std::uint32_t>(part.size()));
+            fragment.insert(fragment.end(), part.begin(), part.end());
+            peer.send(fragment);
+        }
+        Message ack = peer.read();
+        EXPECT_EQ(ack.payloadHeader.messageType, Ack);
+        EXPECT_EQ(ack.identifier, call.identifier);
+    });
+    auto reply = channel->MethodCall("big", {});
+    phone.join();
+    ASSERT_FALSE(reply.err) << reply.err.text();
+    EXPECT_EQ(*reply.value.payload.at(0).get<std::string>(), std::string(200, 'q'));
+}
+
+TEST_F(DtxConnectionTest, FragmentWithoutFirstIsDropped)
+{
+    auto channel = openChannel();
+    Bytes fragment = Encode(3, 1, 1, false, 0, {}, {}).value;
+    fragment.resize(32);
+    fragment[8] = 1;
+    fragment[10] = 2;
+    base::storeU32LE(&fragment[12], 4);
+    fragment.insert(fragment.end(), {1, 2, 3, 4});
+    peer.send(fragment);
+    for (int i = 0; i < 100 && logText().find("Received message fragment") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_NE(logText().find("WARN Received message fragment without first message, dropping it module=tetherkit/dtx_codec "
+                             "channel_id=com.example.Service"),
+        std::string::npos);
+}
+
+TEST_F(DtxConnectionTest, PeerClosingEndsReaderQuietly)
+{
+    auto channel = openChannel();
+    peer.socket->close();
+    for (int i = 0; i < 100 && !connection->closed(); ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(connection->closed());
+    EXPECT_TRUE(connection->Err().is(base::errEOF())) << connection->Err().text();
+    EXPECT_EQ(logText().find("error reading dtx connection"), std::string::npos);
+    EXPECT_TRUE(channel->MethodCall("after", {}).err);
+}
+
+TEST_F(DtxConnectionTest, GarbageEndsReaderWithErrorLine)
+{
+    peer.send(Bytes(32, 0xAA));
+    for (int i = 0; i < 100 && !connection->closed(); ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(connection->Err().text(), "Wrong Magic: aaaaaaaa");
+    EXPECT_NE(logText().find("ERROR error reading dtx connection module=tetherkit/dtx_codec error=\"Wrong Magic: aaaaaaaa\""),
+        std::string::npos);
+}
+
+} // namespace
+} // namespace tetherkit::dtx
