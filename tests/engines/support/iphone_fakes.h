@@ -9,7 +9,18 @@
 #include <QList>
 #include <QTemporaryDir>
 #include <optional>
+#include <ostream>
 #include <qcoro/qcorotask.h>
+
+namespace quillo {
+
+// Readable failures in test output.
+inline void PrintTo(const EngineError& error, std::ostream* out)
+{
+    *out << "EngineError(" << static_cast<int>(error.kind()) << ", \"" << error.description().toStdString() << "\")";
+}
+
+} // namespace quillo
 
 namespace quillo::testing {
 

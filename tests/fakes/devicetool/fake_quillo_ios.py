@@ -28,9 +28,11 @@ A response:
   "exitOnSignal": n        exit with this status on SIGINT/SIGTERM (default: the signal's own end)
   "afterSignalDelay": s    pause after a signal before exiting with exitOnSignal
 
-"tunnel start" by default prints the given lines, registers the endpoint of "tunnel": {"address", "rsdPort",
+"tunnel start" prints the given lines, registers the endpoint of "tunnel": {"address", "rsdPort",
 "userspaceTunPort"} for the udid under the information port (or "reportPort" when given), prints
-"userspace tunnel negotiated" unless "negotiated": false, and stays until a signal ends it.
+"userspace tunnel negotiated" unless "negotiated": false (before registering, "registerDelay" earlier, with
+"negotiatedFirst"), exits with "exit" after "exitAfter" seconds when given, and otherwise stays until a
+signal ends it; its registration goes with it.
 "tunnel ls" without a configured response lists the tunnels registered under the asked port, or fails.
 """
 import json
@@ -132,7 +134,8 @@ def finish(response):
             time.sleep(3600)
     if response.get("signal"):
         sys.stdout.flush()
-        signal.signal(getattr(signal, response["signal"]), signal.SIG_DFL)
+        if response["signal"] != "SIGKILL":
+            signal.signal(getattr(signal, response["signal"]), signal.SIG_DFL)
         os.kill(os.getpid(), getattr(signal, response["signal"]))
         time.sleep(5)
     sys.exit(response.get("exit", 0))
@@ -162,6 +165,10 @@ def tunnel_start(argv, response):
 
     install_signals(response, cleanup)
     speak(response, port)
+    negotiated = response.get("negotiated", True)
+    if negotiated and response.get("negotiatedFirst"):
+        say('{"level":"INFO","msg":"userspace tunnel negotiated"}')
+        time.sleep(response.get("registerDelay", 0))
     if "tunnel" in response:
         endpoint = dict(response["tunnel"])
         endpoint.setdefault("udid", option(argv, "udid"))
@@ -170,9 +177,8 @@ def tunnel_start(argv, response):
             json.dump([endpoint], handle)
         os.replace(path + ".tmp", path)
         registered.append(path)
-        time.sleep(response.get("negotiateDelay", 0))
-        if response.get("negotiated", True):
-            say('{"level":"INFO","msg":"userspace tunnel negotiated"}')
+    if negotiated and not response.get("negotiatedFirst"):
+        say('{"level":"INFO","msg":"userspace tunnel negotiated"}')
     if response.get("exitAfter") is not None:
         time.sleep(response["exitAfter"])
         cleanup()

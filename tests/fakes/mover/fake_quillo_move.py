@@ -15,6 +15,7 @@ A behaviour:
   "applied": true            print "applied %.7f %.7f" for every line (default)
   "exitAfterLines": n        after n input lines, exit with "exitCode" (default 0) without a word
   "eofAfterLines": n         after n input lines, print "DTX Connection with EOF"
+  "sayAfterLines": {"n": [...]}  lines to print after the n-th input line
   "exitImmediately": n       exit with n at once, printing nothing
   "ignore": ["SIGINT"]       signals to ignore (recorded all the same)
   "hangOnEof": true          keep running after the input has ended
@@ -96,6 +97,8 @@ def main():
             parts = line.split()
             if len(parts) == 2:
                 say("applied %s %s" % (parts[0], parts[1]))
+        for extra in plan.get("sayAfterLines", {}).get(str(count), []):
+            say(extra)
         if plan.get("eofAfterLines") == count:
             say("DTX Connection with EOF")
         if plan.get("exitAfterLines") == count:
