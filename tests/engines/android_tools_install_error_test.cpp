@@ -1,5 +1,6 @@
 #include "macos/engines/android_tools_install_error.h"
 #include "macos/engines/android_listed_device.h"
+#include "support/android_printers.h"
 
 #include <gtest/gtest.h>
 

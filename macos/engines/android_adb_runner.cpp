@@ -1,0 +1,22 @@
+#include "macos/engines/android_adb_runner.h"
+
+#include "macos/engines/android_child_process.h"
+#include "macos/engines/engine_error.h"
+
+namespace quillo {
+
+QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::milliseconds timeout,
+                            std::chrono::milliseconds killGrace)
+{
+    const ChildRun run = co_await runChild(binary, arguments, { timeout, killGrace, true });
+    if (!run.started) {
+        throw EngineError::failed(run.startError);
+    }
+    const QString text = decodeUtf8OrEmpty(run.output);
+    if (run.succeeded()) {
+        co_return text;
+    }
+    throw EngineError::failed(text.isEmpty() ? QStringLiteral("Android USB command failed.") : text);
+}
+
+} // namespace quillo

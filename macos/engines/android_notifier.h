@@ -1,0 +1,38 @@
+#pragma once
+// A one-signal object that coroutines of the Android side await (qCoro(notifier, &AndroidNotifier::notified)).
+// QCoro delivers the signal queued, so a waiter never resumes inside the emitting call.
+#include <QObject>
+#include <chrono>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+namespace quillo {
+
+class AndroidNotifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void notify() { emit notified(); }
+
+signals:
+    void notified();
+};
+
+// A cancellation flag for one background loop; cancelling wakes a sleep at once.
+struct AndroidCancelToken {
+    bool cancelled = false;
+    std::unique_ptr<AndroidNotifier> notifier = std::make_unique<AndroidNotifier>();
+
+    void cancel()
+    {
+        if (!cancelled) {
+            cancelled = true;
+            notifier->notify();
+        }
+    }
+};
+
+// Sleeps for the duration, or less when the token is cancelled meanwhile.
+QCoro::Task<> sleepUnlessCancelled(std::shared_ptr<AndroidCancelToken> token, std::chrono::milliseconds duration);
+
+} // namespace quillo
