@@ -37,7 +37,9 @@ public:
     virtual Error close() = 0;
 };
 
-class ReadWriteCloser : public Reader, public Writer, public Closer {};
+class ReadWriter : public Reader, public Writer {};
+
+class ReadWriteCloser : public ReadWriter, public Closer {};
 
 IoResult readFull(Reader& reader, std::span<std::uint8_t> into);
 

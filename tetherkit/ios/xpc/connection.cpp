@@ -1,0 +1,21 @@
+#include "tetherkit/ios/xpc/connection.h"
+
+#include "tetherkit/base/format.h"
+
+namespace tetherkit::xpc {
+
+base::Result<Dictionary> Connection::receiveOnStream(base::Reader& stream)
+{
+    auto message = DecodeMessage(stream);
+    if (message.err) {
+        return {{}, base::errorf("receiveOnStream: %w", message.err)};
+    }
+    return {message.value.Body.value_or(Dictionary{}), {}};
+}
+
+base::Error Connection::Close()
+{
+    return connectionCloser_ ? connectionCloser_->close() : base::Error();
+}
+
+} // namespace tetherkit::xpc

@@ -1,0 +1,32 @@
+#pragma once
+// A RemoteXPC connection over the two HTTP/2 streams of the service-discovery carrier: stream 1 carries requests
+// and their answers (clientServer), stream 3 the second channel the initialisation opens (serverClient).
+// The streams and the carrier belong to whoever built the connection; this object only refers to them.
+#include "tetherkit/base/io.h"
+#include "tetherkit/ios/xpc/codec.h"
+
+namespace tetherkit::xpc {
+
+class Connection {
+public:
+    Connection(base::Closer* connectionCloser, base::ReadWriter* clientServer, base::ReadWriter* serverClient)
+        : connectionCloser_(connectionCloser), clientServer_(clientServer), serverClient_(serverClient)
+    {
+    }
+
+    // Reads one message and returns its body (an absent body as an empty dictionary).
+    base::Result<Dictionary> receiveOnStream(base::Reader& stream);
+    base::Error Close();
+
+    base::ReadWriter& clientServer() { return *clientServer_; }
+    base::ReadWriter& serverClient() { return *serverClient_; }
+    std::uint64_t msgId() const { return msgId_; }
+
+private:
+    base::Closer* connectionCloser_;
+    base::ReadWriter* clientServer_;
+    base::ReadWriter* serverClient_;
+    std::uint64_t msgId_ = 1;
+};
+
+} // namespace tetherkit::xpc
