@@ -45,19 +45,28 @@ QList<Place> GPXParser::parse(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return parseBytes(file.readAll());
+    // Streaming from the file keeps a long track's memory to the points themselves.
+    QXmlStreamReader reader(&file);
+    return run(reader);
 }
 
 QList<Place> GPXParser::parseBytes(const QByteArray& bytes)
 {
-    GPXParser handler;
     QXmlStreamReader reader(bytes);
+    return run(reader);
+}
+
+QList<Place> GPXParser::run(QXmlStreamReader& reader)
+{
+    GPXParser handler;
     reader.setNamespaceProcessing(false);
     // The reader stops at the first error; whatever was accepted until then is used.
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            handler.startElement(reader.qualifiedName(), reader.attributes());
+            // Only point elements read attributes; skipping the copy for the rest keeps long tracks fast.
+            handler.startElement(reader.qualifiedName(),
+                                 isPointElement(reader.qualifiedName()) ? reader.attributes() : QXmlStreamAttributes());
             break;
         case QXmlStreamReader::Characters:
             if (!reader.isCDATA()) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
 #include <vector>
 
 class GPXParser {
@@ -32,6 +33,7 @@ private:
         std::optional<QString> name;
     };
 
+    static QList<Place> run(QXmlStreamReader& reader);
     QList<Place> places() const;
 
     std::vector<Point> points;
