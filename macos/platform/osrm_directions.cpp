@@ -1,12 +1,12 @@
 #include "macos/platform/osrm_directions.h"
 
 #include "common/posix_number.h"
+#include "macos/platform/geojson.h"
 #include "macos/platform/json_http_client.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrlQuery>
-#include <cmath>
 
 namespace {
 
@@ -23,17 +23,11 @@ std::optional<QList<Coordinate>> readLineString(const QJsonValue& geometry)
     }
     QList<Coordinate> line;
     for (const QJsonValue& point : points.toArray()) {
-        const QJsonArray pair = point.toArray();
-        if (pair.size() < 2 || !pair[0].isDouble() || !pair[1].isDouble()) {
+        const auto position = readGeoJsonPosition(point);
+        if (!position) {
             return std::nullopt;
         }
-        const double longitude = pair[0].toDouble();
-        const double latitude = pair[1].toDouble();
-        if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90
-            || std::fabs(longitude) > 180) {
-            return std::nullopt;
-        }
-        line.append(Coordinate { latitude, longitude });
+        line.append(*position);
     }
     return line;
 }
@@ -50,14 +44,9 @@ OsrmDirections::OsrmDirections(JsonHttpClient& client, QUrl footBaseUrl, QUrl ca
 QUrl OsrmDirections::requestUrl(const DirectionsRequest& request) const
 {
     const bool walking = request.transport == TransportType::walking;
-    QUrl url = walking ? footBaseUrl_ : carBaseUrl_;
-    QString path = url.path();
-    while (path.endsWith(QLatin1Char('/'))) {
-        path.chop(1);
-    }
-    path += QStringLiteral("/route/v1/") + (walking ? QStringLiteral("foot") : QStringLiteral("car")) + QLatin1Char('/')
-        + lonLat(request.source) + QLatin1Char(';') + lonLat(request.destination);
-    url.setPath(path);
+    QUrl url = urlBelow(walking ? footBaseUrl_ : carBaseUrl_,
+                        QStringLiteral("route/v1/") + (walking ? QStringLiteral("foot") : QStringLiteral("car"))
+                            + QLatin1Char('/') + lonLat(request.source) + QLatin1Char(';') + lonLat(request.destination));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("overview"), QStringLiteral("full"));
     query.addQueryItem(QStringLiteral("geometries"), QStringLiteral("geojson"));

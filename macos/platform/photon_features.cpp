@@ -1,8 +1,9 @@
 #include "macos/platform/photon_features.h"
 
+#include "macos/platform/geojson.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
-#include <cmath>
 
 namespace PhotonFeatures {
 namespace {
@@ -46,18 +47,14 @@ std::optional<QString> name(const QJsonObject& properties)
 std::optional<MapItem> readFeature(const QJsonValue& value)
 {
     const QJsonObject feature = value.toObject();
-    const QJsonArray point = feature.value(QLatin1StringView("geometry")).toObject().value(QLatin1StringView("coordinates")).toArray();
-    if (point.size() < 2 || !point[0].isDouble() || !point[1].isDouble()) {
-        return std::nullopt;
-    }
-    const double longitude = point[0].toDouble();
-    const double latitude = point[1].toDouble();
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90 || std::fabs(longitude) > 180) {
+    const auto position = readGeoJsonPosition(
+        feature.value(QLatin1StringView("geometry")).toObject().value(QLatin1StringView("coordinates")));
+    if (!position) {
         return std::nullopt;
     }
     const QJsonObject properties = feature.value(QLatin1StringView("properties")).toObject();
     Placemark placemark;
-    placemark.coordinate = Coordinate { latitude, longitude };
+    placemark.coordinate = *position;
     placemark.name = name(properties);
     placemark.thoroughfare = text(properties, QLatin1StringView("street"));
     placemark.locality = locality(properties);

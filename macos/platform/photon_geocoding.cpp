@@ -2,6 +2,7 @@
 
 #include "common/posix_number.h"
 #include "macos/model/geocoder.h"
+#include "macos/platform/geojson.h"
 #include "macos/platform/json_http_client.h"
 #include "macos/platform/photon_features.h"
 
@@ -14,15 +15,11 @@ QString number(double value)
     return QString::fromStdString(quillo::formatFixed(value, 7));
 }
 
-QUrl endpoint(QUrl base, const QString& name, const QUrlQuery& query)
+QUrl endpoint(const QUrl& base, const QString& name, const QUrlQuery& query)
 {
-    QString path = base.path();
-    while (path.endsWith(QLatin1Char('/'))) {
-        path.chop(1);
-    }
-    base.setPath(path + QLatin1Char('/') + name);
-    base.setQuery(query);
-    return base;
+    QUrl url = urlBelow(base, name);
+    url.setQuery(query);
+    return url;
 }
 
 } // namespace
