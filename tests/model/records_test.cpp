@@ -6,7 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <clocale>
 #include <cmath>
+#include <string>
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -53,10 +55,11 @@ TEST(Place, PickedSubtitles)
 TEST(Place, PickedSubtitleIgnoresTheLocale)
 {
     const QLocale previous;
+    const std::string previousC = std::setlocale(LC_ALL, nullptr);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    std::setlocale(LC_ALL, "fr_FR.UTF-8"); // may be missing; the check below holds either way
+    std::setlocale(LC_ALL, "fr_FR.UTF-8"); // where installed; the check holds either way
     EXPECT_EQ(Place::picked(48.5, 2.25).subtitle, QStringLiteral("48.50000, 2.25000"));
-    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_ALL, previousC.c_str());
     QLocale::setDefault(previous);
 }
 
