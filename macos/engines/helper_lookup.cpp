@@ -38,6 +38,12 @@ HelperSearch HelperSearch::fromProcess()
     search.deviceToolOverride = qEnvironmentVariable("QUILLO_IOS_BINARY");
     search.moverOverride = qEnvironmentVariable("QUILLO_MOVE_BINARY");
     search.appDirectory = QCoreApplication::applicationDirPath();
+#ifdef Q_OS_MACOS
+    // Inside an application bundle the executable sits in Contents/MacOS, its resources in Contents/Resources.
+    if (search.appDirectory.endsWith(QLatin1String("/Contents/MacOS"))) {
+        search.resourceDirectory = QDir(search.appDirectory).filePath(QStringLiteral("../Resources"));
+    }
+#endif
     search.currentDirectory = QDir::currentPath();
     search.hashes = applicationBundleInfo().helperHashes;
     return search;
