@@ -14,8 +14,9 @@ IoResult readFull(Reader& reader, std::span<std::uint8_t> into)
             if (done >= into.size()) {
                 break;
             }
-            if (r.err.is(errEOF())) {
-                return {done, done == 0 ? errEOF() : errUnexpectedEOF()};
+            // Only a bare end of stream part-way becomes "unexpected EOF"; wrapped failures keep their text.
+            if (done > 0 && r.err.sameAs(errEOF())) {
+                return {done, errUnexpectedEOF()};
             }
             return {done, r.err};
         }

@@ -60,7 +60,8 @@ int connectWithin(int fd, const sockaddr* addr, socklen_t length, std::chrono::m
             for (;;) {
                 int waitMs = -1;
                 if (timeout.count() > 0) {
-                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+                    // Rounded up, so the wait never ends before the deadline.
+                    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
                     if (left.count() <= 0) {
                         result = ETIMEDOUT;
                         break;

@@ -65,12 +65,17 @@ def main():
     }
     print(json.dumps(ready), flush=True)
     sys.stdin.read()
-    # Connection threads finish their checks once the client has closed its side; wait for them briefly.
+    # Connection threads finish their checks once the client has closed its side. A connection the client made
+    # just before closing standard input may still wait in an accept queue, so let the accept loops run first.
+    time.sleep(0.15)
     deadline = time.monotonic() + 3.0
     for thread in threading.enumerate():
         if thread is threading.current_thread() or thread.name.startswith("accept"):
             continue
-        thread.join(timeout=max(0.0, deadline - time.monotonic()))
+        try:
+            thread.join(timeout=max(0.0, deadline - time.monotonic()))
+        except RuntimeError:
+            pass  # still starting up: it has nothing to report yet
     for line in recorder.lines():
         print(line, flush=True)
     shutil.rmtree(workdir, ignore_errors=True)

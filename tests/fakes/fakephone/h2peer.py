@@ -6,7 +6,7 @@ import h2.config
 import h2.connection
 import h2.events
 import h2.exceptions
-from hyperframe.frame import Frame, GoAwayFrame, PingFrame, RstStreamFrame, WindowUpdateFrame
+from hyperframe.frame import DataFrame, Frame, GoAwayFrame, HeadersFrame, PingFrame, RstStreamFrame, WindowUpdateFrame
 
 from .wire import PeerClosed
 
@@ -59,7 +59,7 @@ class H2Peer:
 
     def start(self):
         if self.faults.get("first_frame") == "ping":
-            self.sock.sendall(PingFrame(0, data=b"12345678").serialize())
+            self.sock.sendall(PingFrame(0, opaque_data=b"12345678").serialize())
         self.conn.initiate_connection()
         self._flush()
 
@@ -104,25 +104,27 @@ class H2Peer:
         return out
 
     def send(self, stream_id, data, chunks=None):
-        """Sends DATA on a stream the client opened (response HEADERS first, once)."""
+        """Sends DATA on a stream the client opened, after one response HEADERS frame with an empty block.
+        Written as raw frames: the phone answers without HTTP semantics, which h2 would not let us send."""
         if stream_id not in self.replied:
-            self.conn.send_headers(stream_id, [])
+            headers = HeadersFrame(stream_id)
+            headers.flags.add("END_HEADERS")
+            self.send_raw(headers)
             self.replied.add(stream_id)
-        pieces = chunks or [len(data)]
+        pieces = list(chunks or [])
+        if sum(pieces) < len(data):
+            pieces.append(len(data) - sum(pieces))
         offset = 0
         for size in pieces:
-            self.conn.send_data(stream_id, data[offset:offset + size])
+            frame = DataFrame(stream_id, data=data[offset:offset + size])
             offset += size
+            self.send_raw(frame)
             if self.faults.get("interleave"):
-                self._flush()
-                self.sock.sendall(PingFrame(0, data=b"abcdefgh").serialize())
+                self.sock.sendall(PingFrame(0, opaque_data=b"abcdefgh").serialize())
                 wu = WindowUpdateFrame(0)
                 wu.window_increment = 1
                 self.sock.sendall(wu.serialize())
                 self.sock.sendall(b"\x00\x00\x02\xfa\x00\x00\x00\x00\x00zz")  # an undefined frame type
-        if offset < len(data):
-            self.conn.send_data(stream_id, data[offset:])
-        self._flush()
 
     def send_raw(self, frame: Frame):
         self._flush()

@@ -1,4 +1,5 @@
 """Service discovery (RSD): HTTP/2 + RemoteXPC initialisation, then the Handshake message listing services."""
+import socket
 import uuid
 
 from . import xpc
@@ -39,14 +40,16 @@ def serve(sock, ctx):
     try:
         peer.start()
         for step, (stream, flags, body) in enumerate(INIT_STEPS, start=1):
-            if faults.get("close_at_step") == step:
-                rec.event("rsd_fault", fault="close", step=step)
-                return
             got_flags, got_body, msg_id, raw = xpc.read_message(lambda n, s=stream: peer.read_exact(s, n))
             rec.event("xpc_received", step=step, stream=stream, flags=got_flags, body=repr(got_body), size=len(raw))
             rec.expect(got_flags == flags, f"XPC init {step} flags 0x{got_flags:x}, want 0x{flags:x}")
             rec.expect(got_body == body, f"XPC init {step} body {got_body!r}, want {body!r}")
             rec.expect(msg_id == 0, f"XPC init {step} id {msg_id}, want 0")
+            if faults.get("close_at_step") == step:
+                # End of stream instead of an answer: the client must fail this step and close.
+                rec.event("rsd_fault", fault="close", step=step)
+                sock.shutdown(socket.SHUT_WR)
+                return _drain(peer)
             if faults.get("goaway_at_step") == step:
                 rec.event("rsd_fault", fault="goaway", step=step)
                 peer.goaway()

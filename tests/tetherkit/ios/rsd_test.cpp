@@ -1,0 +1,206 @@
+#include "tetherkit/ios/rsd.h"
+
+#include "tetherkit/base/format.h"
+#include "tests/tetherkit/support/fake_phone.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace tetherkit;
+using namespace tetherkit::ios;
+using testsupport::FakePhone;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+namespace {
+
+constexpr const char* kHub = "com.apple.instruments.dtservicehub";
+
+class RsdAgainstFake : public ::testing::Test {
+protected:
+    void start(const std::string& config)
+    {
+        phone_ = std::make_unique<FakePhone>(config);
+        ASSERT_TRUE(phone_->started()) << phone_->startupError();
+        entry_.Properties.SerialNumber = phone_->field("udid");
+        entry_.UserspaceTUN = true;
+        entry_.UserspaceTUNHost = "127.0.0.1";
+        entry_.UserspaceTUNPort = phone_->tunnelPort();
+    }
+    base::Result<std::unique_ptr<RsdService>> connect()
+    {
+        return NewWithAddrPortDevice(phone_->field("address"), phone_->rsdPort(), entry_);
+    }
+    // Connects, runs the handshake and closes; returns the handshake's failure text ("" on success).
+    std::string handshakeFailure()
+    {
+        auto rsd = connect();
+        if (rsd.err) {
+            return rsd.err.text();
+        }
+        auto response = rsd.value->Handshake();
+        rsd.value->Close();
+        return response.err ? response.err.text() : "";
+    }
+    std::unique_ptr<FakePhone> phone_;
+    DeviceEntry entry_;
+};
+
+} // namespace
+
+TEST_F(RsdAgainstFake, HandshakeListsServicesAndTheWireIsExact)
+{
+    start(R"({"services": {"com.apple.instruments.dtservicehub": 50001, "com.apple.other": 50002}})");
+    auto rsd = connect();
+    ASSERT_FALSE(rsd.err) << rsd.err.text();
+    auto response = rsd.value->Handshake();
+    ASSERT_FALSE(response.err) << response.err.text();
+    EXPECT_EQ(response.value.Udid, phone_->field("udid"));
+    EXPECT_EQ(response.value.GetPort(kHub), 50001);
+    EXPECT_EQ(response.value.GetPort("com.apple.other"), 50002);
+    EXPECT_EQ(response.value.GetPort("com.apple.unknown"), 0);
+    EXPECT_EQ(RsdPortForService(response.value, kHub).value, 50001);
+    EXPECT_FALSE(rsd.value->Close());
+    auto report = phone_->finish();
+    EXPECT_THAT(report.deviations, IsEmpty());
+    // HEADERS + DATA 32 + DATA 12 on 1, HEADERS + DATA 24 on 3, then DATA 24 on 1.
+    EXPECT_EQ(report.eventsWith({"rsd_frames", "\"data\": [[1, 32], [1, 12], [3, 24], [1, 24]]"}).size(), 1u);
+    EXPECT_EQ(report.eventsWith({"xpc_received", "\"step\": 3", "\"flags\": 513"}).size(), 1u);
+}
+
+TEST_F(RsdAgainstFake, HandshakeSplitAcrossFramesWithNoiseBetween)
+{
+    start(R"({"services": {"com.apple.instruments.dtservicehub": 50001},
+              "rsd": {"handshake_chunks": [10, 14, 3], "interleave": true}})");
+    EXPECT_EQ(handshakeFailure(), "");
+    EXPECT_THAT(phone_->finish().deviations, IsEmpty());
+}
+
+TEST_F(RsdAgainstFake, PhoneThatDoesNotStartWithSettingsStillConnects)
+{
+    start(R"({"rsd": {"first_frame": "ping"}})");
+    EXPECT_EQ(handshakeFailure(), "");
+    EXPECT_THAT(phone_->finish().deviations, IsEmpty());
+}
+
+TEST_F(RsdAgainstFake, InitialisationFailuresNameTheirStep)
+{
+    const std::string prefix =
+        "newRsdServiceFromTcpConn: failed to create xpc connection: CreateXpcConnection: failed to initialize xpc "
+        "connection: initializeXpcConnection: ";
+    struct Case {
+        const char* config;
+        std::string want;
+    } cases[] = {
+        {R"({"rsd": {"close_at_step": 1}})",
+         prefix + "failed to decode message: DecodeMessage: failed to read magic number: ReadClientServerStream: "
+                  "readDataFrame: could not read frame. EOF"},
+        {R"({"rsd": {"close_at_step": 2}})",
+         prefix + "failed to decode message 2: DecodeMessage: failed to read magic number: readDataFrame: could not "
+                  "read frame. EOF"},
+        {R"({"rsd": {"goaway_at_step": 2}})",
+         prefix + "failed to decode message 2: DecodeMessage: failed to read magic number: received GOAWAY"},
+        {R"({"rsd": {"rst_at_step": 3, "rst_code": 8}})",
+         prefix + "failed to decode message 3: DecodeMessage: failed to read magic number: ReadClientServerStream: "
+                  "readDataFrame: got RST frame with error code: CANCEL"},
+    };
+    for (const Case& c : cases) {
+        start(c.config);
+        EXPECT_THAT(handshakeFailure(), StartsWith(c.want)) << c.config;
+        EXPECT_THAT(phone_->finish().deviations, IsEmpty()) << c.config;
+    }
+}
+
+TEST_F(RsdAgainstFake, HandshakeFailureTexts)
+{
+    struct Case {
+        const char* config;
+        std::string want;
+    } cases[] = {
+        {R"({"rsd": {"handshake_override": {"Properties": null}}})", "Handshake: could not read UDID"},
+        {R"({"udid": "", "devices": [{"serial": "x", "device_id": 1}]})", "Handshake: could not read UDID"},
+        {R"({"rsd": {"handshake_override": {"MessageType": "Goodbye"}}})", "Handshake: unknown response"},
+        {R"({"rsd": {"handshake_override": {"Services": null}}})",
+         "Handshake: failed to parse services: \"Services\" is not a dictionary"},
+        {R"({"services": {"a": 1}, "rsd": {"raw_ports": {"b": "5x"}}})",
+         "Handshake: failed to parse port: parsing \"5x\": invalid syntax"},
+        {R"({"rsd": {"raw_ports": {"b": "99999999999"}}})",
+         "Handshake: failed to parse port: parsing \"99999999999\": value out of range"},
+        {R"({"rsd": {"raw_ports": {"b": 5}}})", "Handshake: failed to parse port: service \"b\" has no port text"},
+        {R"({"rsd": {"handshake_raw": "920bb02900000000040000000000000000000000000000004237134205000000"}})",
+         "Handshake: failed to receive handshake response. receiveOnStream: DecodeMessage: failed to decode wrapper: "
+         "decodeWrapper: failed to decode body: decodeBody: body length 4 is too small, must be at least 8"},
+    };
+    for (const Case& c : cases) {
+        start(c.config);
+        EXPECT_THAT(handshakeFailure(), StartsWith(c.want)) << c.config;
+        EXPECT_THAT(phone_->finish().deviations, IsEmpty()) << c.config;
+    }
+}
+
+TEST_F(RsdAgainstFake, HandshakeFromAnotherPhoneIsRefused)
+{
+    start("{}");
+    std::string udid = entry_.Properties.SerialNumber;
+    entry_.Properties.SerialNumber = "00008110-000000000000AAAA";
+    EXPECT_EQ(handshakeFailure(),
+              "Handshake: the service-discovery endpoint belongs to the phone \"" + udid +
+                  "\", not to the requested phone \"00008110-000000000000AAAA\"");
+    phone_->finish();
+}
+
+TEST_F(RsdAgainstFake, TunnelNotListening)
+{
+    start("{}");
+    entry_.UserspaceTUNPort = 1;
+    EXPECT_EQ(handshakeFailure(), "NewWithAddrPortTUNDevice: failed to connect to device: ConnectUserSpaceTunnel: failed "
+                                  "to dial: dial tcp 127.0.0.1:1: connect: connection refused");
+    phone_->finish();
+}
+
+TEST_F(RsdAgainstFake, ServiceStreamsGoThroughTheTunnel)
+{
+    start(R"({"services": {"com.apple.instruments.dtservicehub": 50001, "com.apple.plain": 50002, "com.apple.zero": 0}})");
+    auto rsd = connect();
+    ASSERT_FALSE(rsd.err) << rsd.err.text();
+    auto response = rsd.value->Handshake();
+    ASSERT_FALSE(response.err);
+    rsd.value->Close();
+
+    DeviceEntry withoutRsd = entry_;
+    EXPECT_EQ(ConnectToServiceTunnelIface(kHub, withoutRsd).err.text(),
+              "ConnectToServiceTunnelIface: Cannot connect to com.apple.instruments.dtservicehub, missing tunnel address "
+              "and RSD port. To start the tunnel, run `quillo-ios tunnel start`");
+
+    entry_.Address = phone_->field("address");
+    entry_.Rsd = std::make_shared<RsdHandshakeResponse>(response.value);
+    const std::string notListed =
+        " is not available in RSD. If it is provided by the developer disk image, make sure a recent image is mounted "
+        "(run `quillo-ios image auto`) \xE2\x80\x94 an outdated image can lack this service even when mounted";
+    EXPECT_EQ(ConnectToServiceTunnelIface("com.apple.zero", entry_).err.text(),
+              "ConnectToServiceTunnelIface: service 'com.apple.zero'" + notListed);
+    EXPECT_EQ(RsdPortForService(response.value, "com.apple.none").err.text(), "service 'com.apple.none'" + notListed);
+
+    // A service without a handler in the fake: the tunnel takes the stream and closes it.
+    auto stream = ConnectToServiceTunnelIface("com.apple.plain", entry_);
+    ASSERT_FALSE(stream.err) << stream.err.text();
+    EXPECT_EQ(stream.value->enableSessionSsl(PairRecord{}).text(), "unimplemented");
+    stream.value->close();
+    auto report = phone_->finish();
+    EXPECT_THAT(report.deviations, IsEmpty());
+    EXPECT_EQ(report.eventsWith({"tunnel_stream", "\"port\": 50002"}).size(), 1u);
+}
+
+TEST(RsdHandshakeParsing, UdidIsCheckedBeforeTheMessageType)
+{
+    xpc::Dictionary props;
+    props.set("UniqueDeviceID", xpc::Value("abc"));
+    xpc::Dictionary body;
+    body.set("MessageType", xpc::Value("Other"));
+    body.set("Properties", xpc::Value(props));
+    EXPECT_EQ(parseHandshake(body).err.text(), "Handshake: unknown response");
+    xpc::Dictionary noUdid;
+    noUdid.set("MessageType", xpc::Value("Other"));
+    EXPECT_EQ(parseHandshake(noUdid).err.text(), "Handshake: could not read UDID");
+}

@@ -1,0 +1,176 @@
+#include "tetherkit/ios/tunnel.h"
+
+#include "tetherkit/base/format.h"
+
+#include "tests/tetherkit/support/fake_phone.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace tetherkit;
+using namespace tetherkit::ios;
+using namespace std::chrono_literals;
+using testsupport::FakePhone;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+namespace {
+
+DeviceEntry throughTunnel(int port, std::string host = "127.0.0.1")
+{
+    DeviceEntry e;
+    e.UserspaceTUN = true;
+    e.UserspaceTUNHost = std::move(host);
+    e.UserspaceTUNPort = port;
+    return e;
+}
+
+// A loopback listener whose accept queue is full, so further connects are never answered.
+class SilentListener {
+public:
+    SilentListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int i = 0; i < 8; ++i) {
+            int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            fillers_.push_back(c);
+            ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            pollfd p{c, POLLOUT, 0};
+            if (::poll(&p, 1, 200) == 0) {
+                break; // this one hangs: the queue is full
+            }
+        }
+    }
+    ~SilentListener()
+    {
+        for (int c : fillers_) {
+            ::close(c);
+        }
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
+int closedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+} // namespace
+
+TEST(TunnelPreamble, AddressBytesThenPortLittleEndian)
+{
+    auto v6 = tunnelPreamble("fd00::1", 52000);
+    ASSERT_TRUE(v6);
+    EXPECT_EQ(*v6, (base::Bytes{0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0x20, 0xCB, 0x00, 0x00}));
+    auto v4 = tunnelPreamble("10.0.0.2", 1);
+    ASSERT_TRUE(v4);
+    EXPECT_EQ(*v4, (base::Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 10, 0, 0, 2, 1, 0, 0, 0}));
+    EXPECT_FALSE(tunnelPreamble("phone.local", 1));
+    EXPECT_FALSE(tunnelPreamble("", 1));
+    EXPECT_FALSE(tunnelPreamble("fe80::1%en0", 1));
+}
+
+TEST(TunnelDial, RefusedBeforeConnectingForBadPortsAndAddresses)
+{
+    DeviceEntry entry = throughTunnel(closedPort());
+    for (int port : {0, -1}) {
+        EXPECT_EQ(ConnectTUNDevice("fd00::1", port, entry).err.text(),
+                  base::format("ConnectTUNDevice: invalid port %d for fd00::1 \xE2\x80\x94 the service is not available "
+                               "in RSD (is the developer disk image mounted and recent enough?)",
+                               port));
+    }
+    EXPECT_EQ(ConnectTUNDevice("phone.local", 5, entry).err.text(),
+              "ConnectTUNDevice: device address \"phone.local\" is not an IP address");
+}
+
+TEST(TunnelDial, RefusedListener)
+{
+    int port = closedPort();
+    EXPECT_EQ(ConnectTUNDevice("fd00::1", 5, throughTunnel(port)).err.text(),
+              base::format("ConnectUserSpaceTunnel: failed to dial: dial tcp 127.0.0.1:%d: connect: connection refused", port));
+}
+
+TEST(TunnelDial, TimeOutIsRecognisable)
+{
+    SilentListener silent;
+    auto started = std::chrono::steady_clock::now();
+    auto r = ConnectTUNDevice("fd00::1", 5, throughTunnel(silent.port()), 300ms);
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(r.err.is(ErrDialTimeout()));
+    EXPECT_TRUE(r.err.is(base::errTimeout()));
+    EXPECT_EQ(r.err.text(), base::format("ConnectUserSpaceTunnel: failed to dial: dial timed out after 300ms: dial tcp "
+                                         "127.0.0.1:%d: i/o timeout",
+                                         silent.port()));
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 3s);
+}
+
+// The one test that waits for the real 15 s connect time-out.
+TEST(TunnelDialSlow, DefaultTimeOutIsFifteenSeconds)
+{
+    SilentListener silent;
+    auto started = std::chrono::steady_clock::now();
+    auto r = ConnectTUNDevice("fd00::1", 5, throughTunnel(silent.port()));
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_THAT(r.err.text(), StartsWith("ConnectUserSpaceTunnel: failed to dial: dial timed out after 15s: dial tcp"));
+    EXPECT_TRUE(r.err.is(ErrDialTimeout()));
+    EXPECT_GE(took, 15s);
+    EXPECT_LT(took, 20s);
+}
+
+TEST(TunnelDial, PreambleReachesTheTunnelListener)
+{
+    struct Case {
+        const char* config;
+        const char* address;
+        int port;
+        const char* preamble;
+    } cases[] = {
+        {"{}", "fd00::1", 52000, "fd00000000000000000000000000000120cb0000"},
+        {R"({"address": "10.0.0.2"})", "10.0.0.2", 52000, "00000000000000000000ffff0a00000220cb0000"},
+    };
+    for (const Case& c : cases) {
+        FakePhone phone(c.config);
+        ASSERT_TRUE(phone.started()) << phone.startupError();
+        auto stream = ConnectTUNDevice(c.address, c.port, throughTunnel(phone.tunnelPort()));
+        ASSERT_FALSE(stream.err) << stream.err.text();
+        std::uint8_t byte;
+        EXPECT_TRUE(stream.value->read({&byte, 1}).err); // no service on that port: the tunnel closes the stream
+        stream.value->close();
+        auto report = phone.finish();
+        EXPECT_THAT(report.deviations, IsEmpty());
+        EXPECT_EQ(report.eventsWith({"tunnel_stream", std::string("\"preamble\": \"") + c.preamble + "\""}).size(), 1u)
+            << c.address;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The HTTP/2 carrier of the service-discovery stream: sets up the connection and turns streams 1 and 3 into two
+// plain byte streams for the RemoteXPC layer.
+//
+//   auto h = NewHttpConnection(std::move(tcpStream));         // preface, SETTINGS, WINDOW_UPDATE, SETTINGS ACK
+//   HttpStreamReadWriter s1(*h.value, 1), s3(*h.value, 3);
+//   s1.write(bytes);          // first write on a stream sends its HEADERS (empty block) first, then one DATA frame
+//   s1.read(buffer);          // fills the whole buffer; DATA for the other stream is kept for it
+//
+// One task at a time uses a carrier. No WINDOW_UPDATE is sent after set-up: the phone may send at most 1 MiB.
+#include "tetherkit/base/io.h"
+#include "tetherkit/ios/http/frame.h"
+
+#include <atomic>
+#include <memory>
+
+namespace tetherkit::http {
+
+class HttpConnection final : public base::Closer {
+public:
+    explicit HttpConnection(std::unique_ptr<base::ReadWriteCloser> stream);
+
+    base::IoResult Write(base::ByteView bytes, std::uint32_t streamId);
+    base::IoResult ReadClientServerStream(std::span<std::uint8_t> into);
+    base::IoResult ReadServerClientStream(std::span<std::uint8_t> into);
+    base::Error close() override;
+    base::Error Close() { return close(); }
+
+    // Used by HttpStreamReadWriter.
+    base::IoResult readStream(std::uint32_t streamId, std::span<std::uint8_t> into);
+    base::IoResult writeStream(std::uint32_t streamId, base::ByteView bytes);
+
+    Framer& framer() { return framer_; }
+
+private:
+    // One frame; stores at most one DATA payload.
+    base::Error readDataFrame();
+
+    struct StreamBuffer {
+        base::Bytes bytes;
+        std::size_t offset = 0;
+        std::size_t size() const { return bytes.size() - offset; }
+    };
+
+    std::unique_ptr<base::ReadWriteCloser> closer_;
+    Framer framer_;
+    StreamBuffer clientServerStream_;
+    StreamBuffer serverClientStream_;
+    std::atomic<bool> csIsOpen_{false};
+    std::atomic<bool> scIsOpen_{false};
+};
+
+base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<base::ReadWriteCloser> stream);
+
+class HttpStreamReadWriter final : public base::ReadWriter {
+public:
+    HttpStreamReadWriter(HttpConnection& h, std::uint32_t streamId) : h_(h), streamId_(streamId) {}
+    base::IoResult read(std::span<std::uint8_t> into) override { return h_.readStream(streamId_, into); }
+    base::IoResult write(base::ByteView bytes) override { return h_.writeStream(streamId_, bytes); }
+
+private:
+    HttpConnection& h_;
+    std::uint32_t streamId_;
+};
+
+} // namespace tetherkit::http

@@ -1,0 +1,70 @@
+#pragma once
+// Service discovery (RSD) through the tunnel: HTTP/2 + RemoteXPC, the phone's Handshake message, service ports.
+//
+//   auto rsd = NewWithAddrPortDevice(address, rsdPort, entry);   // dial, preamble, HTTP/2, XPC initialisation
+//   auto handshake = rsd.value->Handshake();                      // udid + service ports (an RsdPortProvider)
+//   entry.Rsd = std::make_shared<RsdHandshakeResponse>(handshake.value);
+//   auto stream = ConnectToServiceTunnelIface("com.apple.instruments.dtservicehub", entry);
+//
+// When the entry names the phone (SerialNumber from usbmuxd), the handshake's UDID must be the same phone.
+#include "tetherkit/ios/device_connection.h"
+#include "tetherkit/ios/http/connection.h"
+#include "tetherkit/ios/tunnel.h"
+#include "tetherkit/ios/usbmux.h"
+#include "tetherkit/ios/xpc/connection.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tetherkit::ios {
+
+struct RsdServiceEntry {
+    std::uint32_t Port = 0;
+};
+
+class RsdHandshakeResponse final : public RsdPortProvider {
+public:
+    std::string Udid;
+    std::map<std::string, RsdServiceEntry> Services;
+
+    int GetPort(const std::string& service) const override;
+};
+
+// Reads a Handshake message body (pure; the checks of Handshake except the UDID comparison).
+base::Result<RsdHandshakeResponse> parseHandshake(const xpc::Dictionary& body);
+
+class RsdService {
+public:
+    RsdService(std::unique_ptr<http::HttpConnection> carrier, std::string expectedUdid);
+    RsdService(const RsdService&) = delete;
+    RsdService& operator=(const RsdService&) = delete;
+
+    base::Result<RsdHandshakeResponse> Handshake();
+    base::Error Close();
+    // Runs the XPC initialisation on this service's streams.
+    base::Error initialize();
+
+    xpc::Connection& xpc() { return xpc_; }
+
+private:
+    std::unique_ptr<http::HttpConnection> c_;
+    http::HttpStreamReadWriter clientServer_;
+    http::HttpStreamReadWriter serverClient_;
+    xpc::Connection xpc_;
+    std::string expectedUdid_;
+};
+
+// The XPC initialisation on a fresh carrier's two streams (three messages with id 0, each answered).
+base::Error CreateXpcConnection(base::ReadWriter& clientServer, base::ReadWriter& serverClient);
+
+base::Result<std::unique_ptr<RsdService>> NewWithAddrPortDevice(const std::string& address, int port,
+                                                                 const DeviceEntry& entry,
+                                                                 std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
+
+base::Result<int> RsdPortForService(const RsdPortProvider& provider, const std::string& service);
+
+base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToServiceTunnelIface(
+    const std::string& service, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
+
+} // namespace tetherkit::ios
