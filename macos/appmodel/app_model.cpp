@@ -1,6 +1,8 @@
 // Construction and the published properties' setters.
 #include "macos/appmodel/app_model.h"
 
+#include "macos/model/store.h"
+
 #include <random>
 
 namespace quillo {
@@ -40,9 +42,34 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
             return std::uniform_real_distribution<double>(low, std::nextafter(high, high + 1.0))(*generator);
         };
     }
+    m_length = store.length;
+    m_customHours = store.customHours;
+    m_customMinutes = store.customMinutes;
+    m_appearance = store.appearance;
+    m_favorites = store.favorites;
+    m_savedRoutes = store.savedRoutes;
+    m_history = store.history;
+    m_routePathMode = store.routePathMode;
+    m_naturalDrift = store.naturalDrift;
+    m_sidebarCollapsed = store.sidebarCollapsed;
+    m_showOnboarding = !store.onboardingDone;
     m_now = currentTime();
-    m_androidToolsReady = m_androidEngine && m_androidEngine->isAvailable();
-    m_mapRegion = defaultRegion();
+    m_androidToolsReady = m_androidEngine->isAvailable();
+
+    // Start where the user last was: the newest history place, else the first favorite.
+    if (!m_history.isEmpty()) {
+        m_selected = m_history.first().place;
+    } else if (!m_favorites.isEmpty()) {
+        m_selected = m_favorites.first();
+    }
+    m_mapRegion = m_selected ? regionAround(m_selected->latitude, m_selected->longitude, 0.05) : defaultRegion();
+}
+
+void AppModel::applyAppearance()
+{
+    if (m_applyAppearance) {
+        m_applyAppearance(m_appearance);
+    }
 }
 
 AppModel::~AppModel() = default;

@@ -420,6 +420,10 @@ private:
     QCoro::Task<> recoverActiveSession();
     QCoro::Task<> dropSession();
     QCoro::Task<> maybeResume();
+    // The path a resumed route travels: its road path looked up again (roads mode), else its stops.
+    QCoro::Task<QList<Coordinate>> resumedRoutePath();
+    // Whether the position lies on the reversed path rather than the forward one at that distance.
+    static bool travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position);
     QCoro::Task<> runPair(ConnectedPhone phone);
     QCoro::Task<> runRevealDeveloperMode(ConnectedPhone phone);
     QCoro::Task<> runEnableDeveloperMode(ConnectedPhone phone);
@@ -515,10 +519,15 @@ private:
     QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
     QCoro::Task<> nameStopByGeocoding(Place place);
     QCoro::Task<> nameSelectionByGeocoding(Place place);
+    // The names reverse geocoding gives the coordinate; none without a geocoder or when it failed. Touches
+    // nothing of the model after its wait.
+    QCoro::Task<std::optional<PlaceNames>> namesFor(Coordinate coordinate);
     QCoro::Task<> runRouteStart(ConnectedPhone phone, Place start, QString destinationTitle,
                                 std::optional<QDateTime> endTime);
     QCoro::Task<> runJoystickStart(ConnectedPhone phone, Place start, std::optional<QDateTime> endTime);
     QCoro::Task<> runMotionLoop(CancelToken token);
+    // A failed route or Move Freely start: busy ends, the phone holds, the sentence shows and is kept.
+    void showStartFailure(const std::exception_ptr& failure);
     void stepRoute(Place& place, double interval);
     void stepJoystick(Place& place, double interval);
     // Hands a position to the phone of the session; true without a phone.

@@ -1,0 +1,180 @@
+#include "fake_engines.h"
+
+namespace coretest {
+
+QCoro::Task<void> FakeDeviceEngine::loadVersion()
+{
+    calls << QStringLiteral("version");
+    loadedVersion = versionText;
+    co_return;
+}
+
+QCoro::Task<QList<ListedDevice>> FakeDeviceEngine::listDevices()
+{
+    calls << QStringLiteral("list");
+    co_await passGate(listGate);
+    if (listError) {
+        throw *listError;
+    }
+    // A copy: QCoro moves from a named lvalue handed to co_return.
+    co_return QList<ListedDevice>(devices);
+}
+
+QCoro::Task<QString> FakeDeviceEngine::deviceName(QString udid)
+{
+    calls << QStringLiteral("name ") + udid;
+    if (nameError) {
+        throw *nameError;
+    }
+    co_return QString(name);
+}
+
+QCoro::Task<bool> FakeDeviceEngine::developerMode(QString udid)
+{
+    calls << QStringLiteral("devmode ") + udid;
+    if (!developer) {
+        throw EngineError::failed(QStringLiteral("no answer"));
+    }
+    co_return *developer;
+}
+
+QCoro::Task<void> FakeDeviceEngine::pair(QString udid)
+{
+    calls << QStringLiteral("pair ") + udid;
+    if (pairError) {
+        throw *pairError;
+    }
+    co_return;
+}
+
+QCoro::Task<void> FakeDeviceEngine::revealDeveloperMode(QString udid)
+{
+    calls << QStringLiteral("reveal ") + udid;
+    if (revealError) {
+        throw *revealError;
+    }
+    co_return;
+}
+
+QCoro::Task<void> FakeDeviceEngine::enableDeveloperMode(QString udid)
+{
+    calls << QStringLiteral("enable ") + udid;
+    if (enableError) {
+        throw *enableError;
+    }
+    co_return;
+}
+
+QCoro::Task<void> FakeDeviceEngine::startSimulation(QString udid, double latitude, double longitude)
+{
+    calls << QStringLiteral("start %1 %2 %3").arg(udid).arg(latitude).arg(longitude);
+    co_await passGate(startGate);
+    if (!startFailures.empty()) {
+        const EngineError failure = startFailures.front();
+        startFailures.pop_front();
+        throw failure;
+    }
+    channelOpen = true;
+    currentHealth = EngineHealth { true, true, false, {} };
+}
+
+bool FakeDeviceEngine::writeLive(double latitude, double longitude)
+{
+    calls << QStringLiteral("write %1 %2").arg(latitude).arg(longitude);
+    if (!channelOpen || !writeResult) {
+        return false;
+    }
+    writes.append({ latitude, longitude });
+    return true;
+}
+
+QCoro::Task<void> FakeDeviceEngine::stopSimulation()
+{
+    calls << QStringLiteral("stop");
+    co_await passGate(stopGate);
+    channelOpen = false;
+    currentHealth.alive = false;
+    currentHealth.droppedUnexpectedly = false;
+}
+
+QCoro::Task<void> FakeDeviceEngine::shutdown()
+{
+    calls << QStringLiteral("shutdown");
+    channelOpen = false;
+    currentHealth.alive = false;
+    co_return;
+}
+
+void FakeDeviceEngine::dropChannel()
+{
+    channelOpen = false;
+    currentHealth = EngineHealth { false, true, true, QStringLiteral("mover exited") };
+}
+
+void FakeAndroidEngine::reloadBinary()
+{
+    calls << QStringLiteral("reload");
+    available = availableAfterReload;
+}
+
+QCoro::Task<QList<ListedAndroidDevice>> FakeAndroidEngine::listDevices()
+{
+    calls << QStringLiteral("list");
+    co_return QList<ListedAndroidDevice>(phones);
+}
+
+QCoro::Task<> FakeAndroidEngine::startOrUpdate(QString serial, double latitude, double longitude, QString)
+{
+    calls << QStringLiteral("start %1 %2 %3").arg(serial).arg(latitude).arg(longitude);
+    if (!startFailures.empty()) {
+        const EngineError failure = startFailures.front();
+        startFailures.pop_front();
+        throw failure;
+    }
+    co_return;
+}
+
+bool FakeAndroidEngine::enqueueLiveUpdate(const QString& serial, double latitude, double longitude, const QString&)
+{
+    calls << QStringLiteral("enqueue %1 %2 %3").arg(serial).arg(latitude).arg(longitude);
+    return enqueueResult;
+}
+
+QCoro::Task<> FakeAndroidEngine::stop(std::optional<QString> serial)
+{
+    calls << QStringLiteral("stop ") + serial.value_or(QStringLiteral("-"));
+    stops.append(serial);
+    co_return;
+}
+
+QCoro::Task<QString> FakeInstaller::downloadAndInstall(ProgressCallback onProgress)
+{
+    ++runs;
+    for (const QString& text : progress) {
+        onProgress(text);
+    }
+    co_await passGate(gate);
+    if (failure) {
+        throw *failure;
+    }
+    co_return QStringLiteral("/tmp/adb");
+}
+
+ListedDevice iPhone(const QString& udid, QStringList connections, const QString& version, const QString& productType)
+{
+    return ListedDevice { udid, productType, version, std::move(connections) };
+}
+
+ListedAndroidDevice androidPhone(const QString& serial, const QString& state, bool companion, bool mockAllowed)
+{
+    ListedAndroidDevice phone;
+    phone.serial = serial;
+    phone.state = state;
+    phone.model = QStringLiteral("Pixel 8");
+    phone.androidVersion = QStringLiteral("14");
+    phone.companionInstalled = companion;
+    phone.mockAllowed = mockAllowed;
+    return phone;
+}
+
+} // namespace coretest
