@@ -234,6 +234,16 @@ TEST(Unarchive, GarbageFailsCleanly)
     EXPECT_TRUE(Unarchive({}).err);
 }
 
+TEST(Unarchive, TextHoldingNulIsRefusedNotFatal)
+{
+    // The plist library aborts on such texts; they must come back as a failure instead.
+    const PlistNode archive = archiveNode({std::string("$null"), std::string("a\0b", 3)});
+    EXPECT_EQ(failureOf(archive), "invalid binary property list: cyclic or too large object graph, or a text holding NUL");
+    PlistNode nulKey = archiveNode({std::string("$null"), std::string("x")});
+    std::get<PlistDict>(nulKey.value).emplace_back(std::string("k\0", 2), std::uint64_t{1});
+    EXPECT_TRUE(Unarchive(writeBinaryPlist(nulKey)).err);
+}
+
 TEST(NSUUID, Text)
 {
     NSUUID id{Bytes{0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0, 0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef}};

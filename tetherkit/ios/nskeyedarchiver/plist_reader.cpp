@@ -63,6 +63,9 @@ private:
         if (offset < bytes_.size()) {
             const std::uint8_t marker = bytes_[offset];
             const std::uint8_t kind = marker >> 4;
+            if ((kind == 0x5 || kind == 0x6) && !textWithoutNul(offset, kind == 0x6 ? 2 : 1)) {
+                return false;
+            }
             if (kind == 0xA || kind == 0xC || kind == 0xD) {
                 std::uint64_t entries = marker & 0x0F;
                 std::uint64_t pos = offset + 1;
@@ -99,6 +102,37 @@ private:
         state_[index] = 2;
         expanded_[index] = total;
         out = total;
+        return true;
+    }
+
+    // The reader library aborts on texts and keys that hold a NUL character; such lists are refused here.
+    bool textWithoutNul(std::uint64_t offset, int unit) const
+    {
+        std::uint64_t count = bytes_[offset] & 0x0F;
+        std::uint64_t pos = offset + 1;
+        if (count == 0x0F) {
+            if (pos >= bytes_.size() || (bytes_[pos] >> 4) != 1) {
+                return true;
+            }
+            const int width = 1 << (bytes_[pos] & 0x0F);
+            if (width > 8 || pos + 1 + width > bytes_.size()) {
+                return true;
+            }
+            count = readSized(pos + 1, width);
+            pos += 1 + width;
+        }
+        if (count > bytes_.size() || pos + count * unit > bytes_.size()) {
+            return true; // cut short; the library refuses it
+        }
+        for (std::uint64_t i = 0; i < count; ++i) {
+            bool zero = true;
+            for (int k = 0; k < unit; ++k) {
+                zero = zero && bytes_[pos + i * unit + k] == 0;
+            }
+            if (zero) {
+                return false;
+            }
+        }
         return true;
     }
 
@@ -153,14 +187,10 @@ base::Error convert(plist_t node, int depth, PlistNode &out)
     }
     case PLIST_STRING:
     case PLIST_KEY: {
-        char *text = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING) {
-            plist_get_string_val(node, &text);
-        } else {
-            plist_get_key_val(node, &text);
-        }
-        out = std::string(text ? text : "");
-        std::free(text);
+        // Read through the pointer form: the copying getters abort on a NUL inside the text.
+        std::uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        out = text ? std::string(text, length) : std::string();
         return {};
     }
     case PLIST_DATA: {
@@ -234,7 +264,7 @@ base::Result<PlistNode> readPlist(std::span<const std::uint8_t> bytes)
     const char *data = reinterpret_cast<const char *>(bytes.data());
     const auto length = static_cast<std::uint32_t>(bytes.size());
     if (length >= 8 && std::memcmp(data, "bplist00", 8) == 0 && !BinaryShapeCheck(bytes).acceptable()) {
-        return {{}, base::Error::make("invalid binary property list: cyclic or too large object graph")};
+        return {{}, base::Error::make("invalid binary property list: cyclic or too large object graph, or a text holding NUL")};
     }
     plist_t root = nullptr;
     if (length > 0) {

@@ -1,0 +1,61 @@
+// Per-position codec work: the location call with two reals through the DTX encoder and decoder, and the keyed
+// archive of one real both ways.
+#include "benchmarks/tetherkit/allocation_counter.h"
+#include "tetherkit/ios/dtx_codec/codec.h"
+#include "tetherkit/ios/nskeyedarchiver/archiver.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tetherkit;
+
+void reportAllocations(benchmark::State &state, std::uint64_t before)
+{
+    state.counters["allocs/op"] = benchmark::Counter(
+        static_cast<double>(quillo::bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_DtxLocationCallEncodeDecode(benchmark::State &state)
+{
+    const std::uint64_t before = quillo::bench::allocationCount();
+    double latitude = 48.85837;
+    for (auto _ : state) {
+        dtx::PrimitiveDictionary auxiliary;
+        auxiliary.AddNsKeyedArchivedObject(latitude);
+        auxiliary.AddNsKeyedArchivedObject(2.29448);
+        auto selector = nskeyedarchiver::ArchiveBin("simulateLocationWithLatitude:longitude:");
+        auto encoded = dtx::Encode(1, 0, 1, true, dtx::Methodinvocation, selector.value, auxiliary);
+        auto decoded = dtx::DecodeNonBlocking(encoded.value);
+        auto argument = nskeyedarchiver::Unarchive(*decoded.message.auxiliary.values[0].get<base::Bytes>());
+        benchmark::DoNotOptimize(argument);
+        latitude += 1e-7;
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_DtxLocationCallEncodeDecode);
+
+void BM_ArchiveReal(benchmark::State &state)
+{
+    const std::uint64_t before = quillo::bench::allocationCount();
+    for (auto _ : state) {
+        auto archive = nskeyedarchiver::ArchiveBin(48.85837);
+        benchmark::DoNotOptimize(archive);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_ArchiveReal);
+
+void BM_UnarchiveReal(benchmark::State &state)
+{
+    const auto archive = nskeyedarchiver::ArchiveBin(48.85837).value;
+    const std::uint64_t before = quillo::bench::allocationCount();
+    for (auto _ : state) {
+        auto value = nskeyedarchiver::Unarchive(archive);
+        benchmark::DoNotOptimize(value);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_UnarchiveReal);
+
+} // namespace

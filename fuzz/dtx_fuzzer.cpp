@@ -1,0 +1,27 @@
+// Garbled DTX input must fail cleanly: the stream decoder, the buffer decoder, the auxiliary dictionary and the
+// decompressor over arbitrary bytes.
+#include "tetherkit/base/io.h"
+#include "tetherkit/ios/dtx_codec/codec.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    using namespace tetherkit;
+    const base::ByteView bytes(data, size);
+    base::SpanReader reader(bytes);
+    while (!dtx::ReadMessage(reader).err) {
+    }
+    base::ByteView rest = bytes;
+    for (;;) {
+        auto decoded = dtx::DecodeNonBlocking(rest);
+        if (decoded.err || decoded.rest.size() >= rest.size()) {
+            break;
+        }
+        rest = decoded.rest;
+    }
+    dtx::DecodeAuxiliary(bytes);
+    dtx::Decompress(bytes);
+    return 0;
+}

@@ -1,0 +1,12 @@
+// Garbled keyed archives (binary or XML property lists) must fail cleanly: no crash, no unbounded recursion or
+// expansion.
+#include "tetherkit/ios/nskeyedarchiver/archiver.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    tetherkit::nskeyedarchiver::Unarchive(std::span<const std::uint8_t>(data, size));
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Standard input of the mover: one "latitude longitude" line per position into a queue of 8 pairs that the apply
+// loop drains, newest first wins.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+namespace quillo::mover {
+
+struct Coordinate {
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// Two numbers separated by white space (any Unicode blank), latitude in [-90, 90], longitude in [-180, 180];
+// anything else is no position. A trailing carriage return is dropped.
+std::optional<Coordinate> parseCoordinateLine(std::string_view line);
+
+// The queue between the input reader and the apply loop, with the end-of-input and stop signals the loop waits
+// on alongside it.
+class CoordinateQueue {
+public:
+    static constexpr std::size_t kCapacity = 8;
+
+    // Waits while full; returns false once the queue was shut down.
+    bool push(Coordinate pair);
+    // Raised once by the reader when it stops; stays raised.
+    void endOfInput();
+    // A stop request (interrupt or termination); further ones while one is pending are dropped.
+    void requestStop();
+
+    enum class Event { Coordinate, EndOfInput, Stop };
+    // Waits until a pair, the end of input or a stop request is ready. A stop request comes first, then pairs (the
+    // newest queued pair wins and the others are dropped), then the end of input.
+    Event wait(Coordinate &newest);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Coordinate> pairs_;
+    bool endOfInput_ = false;
+    bool stop_ = false;
+};
+
+// Reads standard input (descriptor fd) line by line into the queue until the end of input, a read error or a line
+// of 65,536 bytes or more; then raises the end-of-input signal.
+void readCoordinates(int fd, CoordinateQueue &queue);
+
+inline constexpr std::size_t kMaxLineBytes = 65535;
+
+} // namespace quillo::mover

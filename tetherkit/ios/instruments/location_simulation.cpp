@@ -1,0 +1,65 @@
+#include "tetherkit/ios/instruments/location_simulation.h"
+
+#include "tetherkit/ios/dtx_codec/tunnel_connection.h"
+#include "tetherkit/ios/golog/golog.h"
+#include "tetherkit/ios/lockdown.h"
+
+namespace tetherkit::instruments {
+namespace {
+
+constexpr const char *kModule = "tetherkit/instruments";
+
+} // namespace
+
+base::Error instrumentsUnavailableErr(const std::string &service, const base::Error &cause, const ios::DeviceEntry &device,
+    const VersionReader &productVersion)
+{
+    std::string remedy = "the Developer Disk Image must be mounted \xE2\x80\x94 run `quillo-ios image auto`";
+    const auto version = productVersion ? productVersion(device) : ios::GetProductVersion(device);
+    if (!version.err && !(version.value < ios::SemVer{17, 0, 0, "", ""})) {
+        remedy = "this device runs iOS " + version.value.String() +
+            " and needs an active tunnel \xE2\x80\x94 run `quillo-ios tunnel start`";
+    }
+    return base::errorf("instruments service %q unavailable on %s: %s (cause: %w)", service,
+        device.Properties.SerialNumber, remedy, cause);
+}
+
+base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry &device,
+    ServiceOptions options)
+{
+    golog::Debug("connecting to service", "module", kModule, "service", kServiceHub);
+    auto stream = options.open ? options.open(kServiceHub, device) : dtx::openTunnelStream(kServiceHub, device);
+    if (stream.err) {
+        return {nullptr, instrumentsUnavailableErr(kServiceHub, stream.err, device, options.productVersion)};
+    }
+    auto conn = dtx::Connection::newDtxConnection(std::move(stream.value), options.connection);
+    auto channel = conn->RequestChannelIdentifier(kLocationChannel, std::make_shared<loggingDispatcher>(*conn));
+    return {std::make_unique<LocationSimulationService>(std::move(conn), std::move(channel)), {}};
+}
+
+base::Error LocationSimulationService::StartSimulateLocation(double latitude, double longitude)
+{
+    return channel_->MethodCall("simulateLocationWithLatitude:longitude:", {latitude, longitude}).err;
+}
+
+base::Error LocationSimulationService::StopSimulateLocation()
+{
+    if (auto err = channel_->MethodCall("stopLocationSimulation", {}).err) {
+        return err;
+    }
+    conn_->Close();
+    return {};
+}
+
+void LocationSimulationService::Close()
+{
+    conn_->Close();
+}
+
+void loggingDispatcher::Dispatch(const dtx::Message &message)
+{
+    dtx::SendAckIfNeeded(conn_, message);
+    golog::Debug("dispatch message", "module", kModule, "message", message.fmt());
+}
+
+} // namespace tetherkit::instruments
