@@ -70,6 +70,8 @@ private:
     QCoro::Task<QString> run(QStringList arguments, std::chrono::milliseconds timeout);
     QString preparedWorkingDirectory() const;
     void configure(QProcess& process) const;
+    // The tunnel's endpoint, with any earlier session ended.
+    QCoro::Task<TunnelEndpoint> prepareSession(QString udid);
     QProcess* newSessionProcess(const QString& program, const QStringList& arguments);
     QCoro::Task<void> awaitConfirmation(QPointer<QProcess> process, bool hasInput);
     // After a failed start that followed a confirmed channel: the channel counts as dropped.

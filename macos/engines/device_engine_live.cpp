@@ -117,17 +117,24 @@ QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringL
     return process;
 }
 
-QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double longitude)
+QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
 {
     QPointer<DeviceEngine> self(this);
     const TunnelEndpoint endpoint = co_await ensureTunnel(udid);
     if (!self) {
         throw shuttingDown();
     }
-    co_await stopSimulation();
+    co_await stopSimulation(); // any earlier session ends before the new one starts
     if (!self) {
         throw shuttingDown();
     }
+    co_return endpoint;
+}
+
+QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double longitude)
+{
+    QPointer<DeviceEngine> self(this);
+    const TunnelEndpoint endpoint = co_await prepareSession(udid);
     const auto mover = resolveMover(m_options.helperSearch());
     if (!mover) {
         throw EngineError::missingBinary();
@@ -168,14 +175,7 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
 QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double longitude)
 {
     QPointer<DeviceEngine> self(this);
-    const TunnelEndpoint endpoint = co_await ensureTunnel(udid);
-    if (!self) {
-        throw shuttingDown();
-    }
-    co_await stopSimulation();
-    if (!self) {
-        throw shuttingDown();
-    }
+    const TunnelEndpoint endpoint = co_await prepareSession(udid);
     if (!m_binary) {
         throw EngineError::missingBinary();
     }

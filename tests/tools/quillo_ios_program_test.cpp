@@ -1,6 +1,7 @@
 // The built stand-in device tool, found the way a development run finds it, against the fake phone.
 #include "macos/engines/device_engine.h"
 #include "macos/engines/engine_error.h"
+#include "support/iphone_fakes.h"
 #include "tetherkit/support/fake_phone.h"
 
 #include <QCoreApplication>
@@ -8,31 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace quillo;
+using quillo::testing::await;
 using testsupport::FakePhone;
 using testsupport::ScopedEnv;
 
 namespace {
-
-template<typename T>
-struct Awaited {
-    std::optional<T> value;
-    std::optional<QString> error;
-};
-
-template<typename T>
-Awaited<T> await(QCoro::Task<T> task)
-{
-    auto wrapped = [](QCoro::Task<T> inner) -> QCoro::Task<Awaited<T>> {
-        Awaited<T> result;
-        try {
-            result.value = co_await std::move(inner);
-        } catch (const EngineError& error) {
-            result.error = error.description();
-        }
-        co_return result;
-    };
-    return QCoro::waitFor(wrapped(std::move(task)));
-}
 
 // The engine as a development run builds it: the helpers beside the program, no digests.
 DeviceEngineOptions developmentOptions(const QString& workingDirectory)
@@ -71,7 +52,7 @@ TEST_F(StandInDeviceTool, ListsThePhoneUsbmuxdReportsWithItsLockdownValues)
     ScopedEnv mux("USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address"));
     DeviceEngine engine(developmentOptions(dir.path()));
     const auto listed = await(engine.listDevices());
-    ASSERT_TRUE(listed.value) << listed.error->toStdString();
+    ASSERT_TRUE(listed.value) << listed.error->description().toStdString();
     ASSERT_EQ(listed.value->size(), 1);
     const ListedDevice& device = listed.value->first();
     EXPECT_EQ(device.udid, QString::fromStdString(phone.field("udid")));
@@ -88,7 +69,7 @@ TEST_F(StandInDeviceTool, ANameThePhoneDoesNotGiveIsAFailure)
     DeviceEngine engine(developmentOptions(dir.path()));
     const auto name = await(engine.deviceName(QString::fromStdString(phone.field("udid"))));
     ASSERT_TRUE(name.error);
-    EXPECT_EQ(*name.error, "The iPhone did not tell its name. MissingValue");
+    EXPECT_EQ(name.error->description(), "The iPhone did not tell its name. MissingValue");
     phone.finish();
 }
 
@@ -97,7 +78,7 @@ TEST_F(StandInDeviceTool, WithoutUsbmuxdTheListIsEmptyRatherThanAFailure)
     ScopedEnv mux("USBMUXD_SOCKET_ADDRESS", "unix://" + dir.filePath("no-such-socket").toStdString());
     DeviceEngine engine(developmentOptions(dir.path()));
     const auto listed = await(engine.listDevices());
-    ASSERT_TRUE(listed.value) << listed.error->toStdString();
+    ASSERT_TRUE(listed.value) << listed.error->description().toStdString();
     EXPECT_TRUE(listed.value->isEmpty());
 }
 
@@ -109,6 +90,7 @@ TEST_F(StandInDeviceTool, AnUnknownPhoneIsNotFound)
     DeviceEngine engine(developmentOptions(dir.path()));
     const auto mode = await(engine.developerMode("00000000-0000000000000000"));
     ASSERT_TRUE(mode.error);
-    EXPECT_TRUE(mode.error->startsWith("Could not find the iPhone.")) << mode.error->toStdString();
+    EXPECT_TRUE(mode.error->description().startsWith("Could not find the iPhone."))
+        << mode.error->description().toStdString();
     phone.finish();
 }
