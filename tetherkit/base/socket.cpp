@@ -162,7 +162,7 @@ Result<std::unique_ptr<Socket>> Socket::dial(std::string_view network, std::stri
         }
         auto left = timeout;
         if (timeout.count() > 0) {
-            left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 ::close(fd);
                 lastError = ETIMEDOUT;

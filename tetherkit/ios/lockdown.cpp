@@ -122,9 +122,9 @@ base::Result<base::Bytes> LockDownConnection::ReadMessage()
     return PlistCodec::Decode(&deviceConnection_->reader());
 }
 
-base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRecord& record)
+base::Result<PlistValue> LockDownConnection::exchange(const PlistRequest& request, const char* unreadable)
 {
-    if (base::Error err = Send(startSessionRequest(record))) {
+    if (base::Error err = Send(request)) {
         return {{}, err};
     }
     auto frame = ReadMessage();
@@ -133,8 +133,18 @@ base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRe
     }
     PlistValue reply = PlistValue::parse(frame.value);
     if (reply.kind() != "dict") {
-        return {{}, base::Error::make("failed to start new lockdown session: unreadable reply")};
+        return {{}, base::Error::make(unreadable)};
     }
+    return {std::move(reply), {}};
+}
+
+base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRecord& record)
+{
+    auto exchanged = exchange(startSessionRequest(record), "failed to start new lockdown session: unreadable reply");
+    if (exchanged.err) {
+        return {{}, exchanged.err};
+    }
+    const PlistValue& reply = exchanged.value;
     StartSessionResponse response;
     response.EnableSessionSSL = reply.at("EnableSessionSSL").boolean().value_or(false);
     response.Request = reply.at("Request").text().value_or("");
@@ -164,18 +174,11 @@ void LockDownConnection::StopSession()
 
 base::Result<PlistValue> LockDownConnection::GetValue(const std::string& key)
 {
-    if (base::Error err = Send(getValueRequest(key))) {
-        return {{}, err};
+    auto exchanged = exchange(getValueRequest(key), "lockdown GetValue reply is not a property list dictionary");
+    if (exchanged.err) {
+        return {{}, exchanged.err};
     }
-    auto frame = ReadMessage();
-    if (frame.err) {
-        return {{}, frame.err};
-    }
-    PlistValue reply = PlistValue::parse(frame.value);
-    if (reply.kind() != "dict") {
-        return {{}, base::Error::make("lockdown GetValue reply is not a property list dictionary")};
-    }
-    return {reply.at("Value"), {}};
+    return {exchanged.value.at("Value"), {}};
 }
 
 base::Result<std::string> LockDownConnection::GetProductVersion()
@@ -194,17 +197,11 @@ base::Result<std::string> LockDownConnection::GetProductVersion()
 
 base::Result<StartServiceResponse> LockDownConnection::StartService(const std::string& service)
 {
-    if (base::Error err = Send(startServiceRequest(service))) {
-        return {{}, err};
+    auto exchanged = exchange(startServiceRequest(service), "lockdown StartService reply is not a property list dictionary");
+    if (exchanged.err) {
+        return {{}, exchanged.err};
     }
-    auto frame = ReadMessage();
-    if (frame.err) {
-        return {{}, frame.err};
-    }
-    PlistValue reply = PlistValue::parse(frame.value);
-    if (reply.kind() != "dict") {
-        return {{}, base::Error::make("lockdown StartService reply is not a property list dictionary")};
-    }
+    const PlistValue& reply = exchanged.value;
     StartServiceResponse response;
     response.Port = static_cast<std::uint16_t>(reply.at("Port").uint().value_or(0));
     response.Request = reply.at("Request").text().value_or("");

@@ -74,6 +74,9 @@ public:
     DeviceConnectionInterface& connection() { return *deviceConnection_; }
 
 private:
+    // One request and its reply, which must be a dictionary (else the `unreadable` failure).
+    base::Result<PlistValue> exchange(const PlistRequest& request, const char* unreadable);
+
     std::unique_ptr<DeviceConnectionInterface> deviceConnection_;
     std::string sessionID_;
 };

@@ -3,6 +3,8 @@
 #include "tetherkit/base/format.h"
 #include "tetherkit/ios/golog/golog.h"
 
+#include <csignal>
+#include <ctime>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -70,6 +72,40 @@ int verifyPinned(X509_STORE_CTX* store, void* pinned)
     return 0;
 }
 
+// OpenSSL writes to the socket with write(2): a peer that has gone would raise SIGPIPE and end the process.
+// The signal is blocked for this thread while OpenSSL runs, and one it raised is taken off the pending set.
+class SigpipeGuard {
+public:
+    SigpipeGuard()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+        sigset_t pending;
+        sigpending(&pending);
+        pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~SigpipeGuard()
+    {
+        if (!pendingBefore_) {
+            sigset_t pending;
+            sigpending(&pending);
+            if (sigismember(&pending, SIGPIPE) == 1) {
+                timespec zero{};
+                sigtimedwait(&pipe_, nullptr, &zero);
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard&) = delete;
+    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool pendingBefore_ = false;
+};
+
 } // namespace
 
 struct TlsSession::State {
@@ -118,7 +154,11 @@ base::Result<std::unique_ptr<TlsSession>> TlsSession::handshake(int fd, const Pa
     if (!state->ssl || SSL_set_fd(state->ssl.get(), fd) != 1) {
         return {nullptr, base::Error::make("tls: could not create connection: " + opensslErrors())};
     }
-    int rc = SSL_connect(state->ssl.get());
+    int rc = 0;
+    {
+        SigpipeGuard guard;
+        rc = SSL_connect(state->ssl.get());
+    }
     if (rc != 1) {
         long verify = SSL_get_verify_result(state->ssl.get());
         base::Error err;
@@ -144,6 +184,7 @@ base::IoResult TlsSession::read(std::span<std::uint8_t> into)
     if (into.empty()) {
         return {};
     }
+    SigpipeGuard guard; // a read may answer the peer (alerts, key updates)
     for (;;) {
         ERR_clear_error();
         int n = SSL_read(state_->ssl.get(), into.data(), static_cast<int>(std::min<std::size_t>(into.size(), 1 << 30)));
@@ -169,6 +210,7 @@ base::IoResult TlsSession::read(std::span<std::uint8_t> into)
 
 base::IoResult TlsSession::write(base::ByteView bytes)
 {
+    SigpipeGuard guard;
     std::size_t done = 0;
     while (done < bytes.size()) {
         if (state_->shutDown) {
@@ -194,6 +236,7 @@ void TlsSession::shutdown()
 {
     if (!state_->shutDown) {
         state_->shutDown = true;
+        SigpipeGuard guard;
         ERR_clear_error();
         SSL_shutdown(state_->ssl.get());
         ERR_clear_error();

@@ -43,7 +43,8 @@ def main():
     lockdown_config = config.get("lockdown", {})
     server_files = material.write_server_files(workdir, impostor=lockdown_config.get("impostor", False))
     paired = config.get("paired", [d["serial"] for d in config["devices"]])
-    records = {serial: material.pair_record(lockdown_config.get("pair_record_format", "binary")) for serial in paired}
+    records = {serial: material.pair_record(lockdown_config.get("pair_record_format", "binary"),
+                                            lockdown_config.get("mismatched_key", False)) for serial in paired}
 
     def lockdown_factory(sock, device):
         LockdownPeer(sock, lockdown_config, recorder, material, server_files).run()

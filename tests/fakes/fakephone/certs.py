@@ -53,12 +53,12 @@ class PairingMaterial:
         self.host_id = str(uuid.uuid4()).upper()
         self.system_buid = str(uuid.uuid4()).upper()
 
-    def pair_record(self, fmt="binary"):
+    def pair_record(self, fmt="binary", mismatched_key=False):
         record = {
             "HostID": self.host_id,
             "SystemBUID": self.system_buid,
             "HostCertificate": pem_cert(self.host_cert),
-            "HostPrivateKey": pem_key(self.host_key),
+            "HostPrivateKey": pem_key(self.device_key if mismatched_key else self.host_key),
             "DeviceCertificate": pem_cert(self.device_cert),
             "RootCertificate": pem_cert(self.root_cert),
             "RootPrivateKey": pem_key(self.root_key),

@@ -3,11 +3,10 @@ address (16 bytes, network order) and port (u32 little-endian) it is meant for."
 import ipaddress
 import socket
 import struct
-import threading
 import types
 
 from . import rsd, services
-from .wire import PeerClosed, recv_exact
+from .wire import PeerClosed, recv_exact, serve_in_threads
 
 
 class TunnelListener:
@@ -23,15 +22,7 @@ class TunnelListener:
         self.port = self.sock.getsockname()[1]
 
     def serve_forever(self):
-        threading.Thread(target=self._accept, daemon=True, name="accept-" + type(self).__name__).start()
-
-    def _accept(self):
-        while True:
-            try:
-                conn, _ = self.sock.accept()
-            except OSError:
-                return
-            threading.Thread(target=self._stream, args=(conn,), daemon=True).start()
+        serve_in_threads(self.sock, self._stream, "tunnel")
 
     def _stream(self, conn):
         try:

@@ -3,9 +3,8 @@ import os
 import plistlib
 import socket
 import struct
-import threading
 
-from .wire import PeerClosed, recv_exact
+from .wire import PeerClosed, recv_exact, serve_in_threads
 
 LOCKDOWN_PORT = 62078
 CLIENT_FIELDS = {
@@ -37,15 +36,7 @@ class UsbmuxServer:
         self.sock.listen(16)
 
     def serve_forever(self):
-        threading.Thread(target=self._accept, daemon=True, name="accept-" + type(self).__name__).start()
-
-    def _accept(self):
-        while True:
-            try:
-                conn, _ = self.sock.accept()
-            except OSError:
-                return
-            threading.Thread(target=self._session, args=(conn,), daemon=True).start()
+        serve_in_threads(self.sock, self._session, "usbmux")
 
     def _session(self, conn):
         rec = self.recorder

@@ -1,6 +1,8 @@
 #include "tetherkit/ios/lockdown.h"
 
-#include "tests/tetherkit/support/fake_phone.h"
+#include "tetherkit/ios/golog/golog.h"
+
+#include "tests/tetherkit/support/fake_phone_test.h"
 #include "tests/tetherkit/support/memory_stream.h"
 
 #include <gmock/gmock.h>
@@ -33,24 +35,7 @@ DeviceEntry entryFor(const std::string& serial, std::uint64_t deviceId = 7)
     return e;
 }
 
-class LockdownAgainstFake : public ::testing::Test {
-protected:
-    void start(const std::string& config)
-    {
-        phone_ = std::make_unique<FakePhone>(config);
-        ASSERT_TRUE(phone_->started()) << phone_->startupError();
-        mux_ = std::make_unique<ScopedEnv>("USBMUXD_SOCKET_ADDRESS", phone_->field("usbmux_address"));
-        udid_ = phone_->field("udid");
-    }
-    FakePhone::Report finish()
-    {
-        mux_.reset();
-        return phone_->finish();
-    }
-    std::unique_ptr<FakePhone> phone_;
-    std::unique_ptr<ScopedEnv> mux_;
-    std::string udid_;
-};
+class LockdownAgainstFake : public testsupport::FakePhoneTest {};
 
 } // namespace
 
@@ -158,6 +143,34 @@ TEST_F(LockdownAgainstFake, ImpostorPhoneCertificateFailsTheSession)
     auto report = finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     EXPECT_TRUE(report.eventsWith({"\"request\": \"GetValue\""}).empty());
+}
+
+TEST_F(LockdownAgainstFake, HostKeyThatDoesNotFitItsCertificateIsRefused)
+{
+    start(R"({"lockdown": {"mismatched_key": true}})");
+    std::vector<std::string> lines;
+    golog::setSinkForTesting([&](std::string_view l) { lines.emplace_back(l); });
+    auto version = GetProductVersion(entryFor(udid_));
+    golog::setSinkForTesting({});
+    EXPECT_THAT(version.err.text(), HasSubstr(" error: tls: private key does not match public key"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines[0], HasSubstr("ERROR Error SSL module=tetherkit err=\"tls: private key does not match public key\""));
+    for (const std::string& l : lines) {
+        EXPECT_THAT(l, ::testing::Not(HasSubstr("PRIVATE KEY"))); // no key material in logs
+    }
+    EXPECT_THAT(finish().deviations, IsEmpty());
+}
+
+TEST_F(LockdownAgainstFake, RefusedServiceStart)
+{
+    start("{}");
+    EXPECT_EQ(StartService("com.apple.example", entryFor(udid_)).err.text(),
+              "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer Image?");
+    EXPECT_EQ(ConnectToService("com.apple.example", entryFor(udid_)).err.text(),
+              "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer Image?");
+    auto report = finish();
+    EXPECT_THAT(report.deviations, IsEmpty());
+    EXPECT_EQ(report.eventsWith({"\"request\": \"StopSession\""}).size(), 2u);
 }
 
 TEST_F(LockdownAgainstFake, FailureTexts)

@@ -1,7 +1,7 @@
 #include "tetherkit/ios/rsd.h"
 
 #include "tetherkit/base/format.h"
-#include "tests/tetherkit/support/fake_phone.h"
+#include "tests/tetherkit/support/fake_phone_test.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,13 +17,15 @@ namespace {
 
 constexpr const char* kHub = "com.apple.instruments.dtservicehub";
 
-class RsdAgainstFake : public ::testing::Test {
+class RsdAgainstFake : public testsupport::FakePhoneTest {
 protected:
     void start(const std::string& config)
     {
-        phone_ = std::make_unique<FakePhone>(config);
-        ASSERT_TRUE(phone_->started()) << phone_->startupError();
-        entry_.Properties.SerialNumber = phone_->field("udid");
+        FakePhoneTest::start(config);
+        if (!phone_ || !phone_->started()) {
+            return;
+        }
+        entry_.Properties.SerialNumber = udid_;
         entry_.UserspaceTUN = true;
         entry_.UserspaceTUNHost = "127.0.0.1";
         entry_.UserspaceTUNPort = phone_->tunnelPort();
@@ -43,7 +45,6 @@ protected:
         rsd.value->Close();
         return response.err ? response.err.text() : "";
     }
-    std::unique_ptr<FakePhone> phone_;
     DeviceEntry entry_;
 };
 

@@ -1,6 +1,6 @@
 #include "tetherkit/ios/usbmux.h"
 
-#include "tests/tetherkit/support/fake_phone.h"
+#include "tests/tetherkit/support/fake_phone_test.h"
 #include "tests/tetherkit/support/memory_stream.h"
 
 #include <gmock/gmock.h>
@@ -154,23 +154,7 @@ TEST(DeviceListText, SerialsOnePerLine)
     EXPECT_EQ(list.String(), "a\nb\n");
 }
 
-class DeviceLookup : public ::testing::Test {
-protected:
-    void start(const std::string& config)
-    {
-        phone_ = std::make_unique<FakePhone>(config);
-        ASSERT_TRUE(phone_->started()) << phone_->startupError();
-        mux_ = std::make_unique<ScopedEnv>("USBMUXD_SOCKET_ADDRESS", phone_->field("usbmux_address"));
-    }
-    FakePhone::Report finish()
-    {
-        mux_.reset();
-        return phone_->finish();
-    }
-    ScopedEnv noUdid_{"udid", std::nullopt};
-    std::unique_ptr<FakePhone> phone_;
-    std::unique_ptr<ScopedEnv> mux_;
-};
+class DeviceLookup : public testsupport::FakePhoneTest {};
 
 TEST_F(DeviceLookup, FindsTheNamedPhoneAndKeepsAddressAndProvider)
 {
