@@ -54,21 +54,13 @@ void AppModel::pick(const Coordinate& coordinate)
 QCoro::Task<> AppModel::nameSelectionByGeocoding(Place place)
 {
     QPointer<AppModel> self(this);
-    if (!m_reverseGeocode) {
-        co_return;
-    }
-    PlaceNames names;
-    try {
-        names = co_await m_reverseGeocode(place.coordinate());
-    } catch (...) {
-        co_return;
-    }
+    const std::optional<PlaceNames> names = co_await namesFor(place.coordinate());
     // Another place chosen meanwhile keeps its own name.
-    if (!self || !m_selected || m_selected->id != place.id) {
+    if (!self || !names || !m_selected || m_selected->id != place.id) {
         co_return;
     }
-    place.title = names.title;
-    place.subtitle = names.subtitle;
+    place.title = names->title;
+    place.subtitle = names->subtitle;
     setSelected(place);
 }
 

@@ -16,6 +16,22 @@ const QString kJoystickReadySubtitle = QStringLiteral("Ready \u00B7 Drag directi
 constexpr double kJoystickStartSpan = 0.006;   // degrees of map around a new Move Freely session
 constexpr qint64 kPersistEverySteps = 10;
 
+// What a start threw, or nothing when the phone took the position. (A task cannot carry an exception_ptr
+// as its plain value: QCoro keeps its own one beside it.)
+struct StartOutcome {
+    std::exception_ptr failure;
+};
+
+QCoro::Task<StartOutcome> outcomeOf(QCoro::Task<> start)
+{
+    try {
+        co_await std::move(start);
+    } catch (...) {
+        co_return StartOutcome{std::current_exception()};
+    }
+    co_return StartOutcome{};
+}
+
 } // namespace
 
 // ---- route sessions -----------------------------------------------------------------------------------------
@@ -43,21 +59,12 @@ QCoro::Task<> AppModel::runRouteStart(ConnectedPhone phone, Place start, QString
     std::optional<QDateTime> endTime)
 {
     QPointer<AppModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await applyDeviceStart(phone, start);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await outcomeOf(applyDeviceStart(phone, start))).failure;
     if (!self) {
         co_return;
     }
     if (failure) {
-        setBusy(Busy::idle);
-        setMotion(MotionMode::hold());
-        const QString sentence = explain(failure);
-        setTechnical(sentence);
-        setBanner(Banner::failed(sentence));
+        showStartFailure(failure);
         co_return;
     }
     Place shown = start;
@@ -73,6 +80,15 @@ QCoro::Task<> AppModel::runRouteStart(ConnectedPhone phone, Place start, QString
     beginMotionLoop();
     setBusy(Busy::idle);
     setBanner(std::nullopt);
+}
+
+void AppModel::showStartFailure(const std::exception_ptr& failure)
+{
+    setBusy(Busy::idle);
+    setMotion(MotionMode::hold());
+    const QString sentence = explain(failure);
+    setTechnical(sentence);
+    setBanner(Banner::failed(sentence));
 }
 
 void AppModel::toggleRoutePause()
@@ -262,24 +278,16 @@ void AppModel::startJoystickSession()
 QCoro::Task<> AppModel::runJoystickStart(ConnectedPhone phone, Place start, std::optional<QDateTime> endTime)
 {
     QPointer<AppModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await applyDeviceStart(phone, start);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await outcomeOf(applyDeviceStart(phone, start))).failure;
     if (!self) {
         co_return;
     }
     if (failure) {
-        setBusy(Busy::idle);
-        setMotion(MotionMode::hold());
+        // The stick lets go; the Auto-Move lock is the user's setting and stays.
         setJoystickOffset(QSizeF(0.0, 0.0));
         setJoystickBearing(std::nullopt);
         setJoystickFraction(0.0);
-        const QString sentence = explain(failure);
-        setTechnical(sentence);
-        setBanner(Banner::failed(sentence));
+        showStartFailure(failure);
         co_return;
     }
     Place shown = start;

@@ -152,26 +152,32 @@ QCoro::Task<> AppModel::runRoadLookup(CancelToken token, QList<Coordinate> stops
     setResolvingRoadRoute(false);
 }
 
+QCoro::Task<std::optional<PlaceNames>> AppModel::namesFor(Coordinate coordinate)
+{
+    if (!m_reverseGeocode) {
+        co_return std::nullopt;
+    }
+    const auto geocode = m_reverseGeocode;
+    try {
+        co_return co_await geocode(coordinate);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<> AppModel::nameStopByGeocoding(Place place)
 {
     QPointer<AppModel> self(this);
-    if (!m_reverseGeocode) {
+    const std::optional<PlaceNames> names = co_await namesFor(place.coordinate());
+    if (!self || !names) {
         co_return;
     }
-    PlaceNames names;
-    try {
-        names = co_await m_reverseGeocode(place.coordinate());
-    } catch (...) {
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
+    // Written only to a stop that still carries the added place's id.
     QList<Place> stops = m_routeStops;
     for (Place& stop : stops) {
         if (stop.id == place.id) {
-            stop.title = names.title;
-            stop.subtitle = names.subtitle;
+            stop.title = names->title;
+            stop.subtitle = names->subtitle;
             setRouteStops(stops);
             co_return;
         }

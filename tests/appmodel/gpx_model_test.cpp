@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "support/motion_harness.h"
+
+using namespace motiontest;
+
+namespace {
+
+QString writeGpx(const QString& folder, const QString& name, int points)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n");
+    for (int i = 0; i < points; ++i) {
+        text += QStringLiteral("<trkpt lat=\"%1\" lon=\"11.5\"/>\n").arg(48.0 + i * 0.001, 0, 'f', 6);
+    }
+    text += QStringLiteral("</trkseg></trk></gpx>\n");
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    return path;
+}
+
+} // namespace
+
+TEST(GpxModel, ExportWritesTheActiveRouteUnderASafeFileName)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    m.setRoutePathMode(RoutePathMode::direct);
+    m.setRouteStops({place(QStringLiteral("A/B: Z"), 48.0, 11.0), place(QStringLiteral("End"), 48.1, 11.1)});
+    const QString target = QDir(h.folder.path()).filePath(QStringLiteral("out.gpx"));
+    h.panels->saveAnswer = target;
+    m.exportGPX();
+    ASSERT_EQ(h.panels->saveTitles.size(), 1u);
+    EXPECT_EQ(h.panels->saveTitles[0], QStringLiteral("Export GPX Route"));
+    EXPECT_EQ(h.panels->suggestedNames[0], QStringLiteral("A-B- Z-Route.gpx"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("<name>A/B: Z-Route</name>")));
+    EXPECT_TRUE(written.contains(QStringLiteral("<trkpt lat=\"48.100000\" lon=\"11.100000\" />")));
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Exported out.gpx.")));
+}
+
+TEST(GpxModel, ExportRefusalsCancelAndFailure)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    m.exportGPX(std::nullopt, QList<Coordinate>{{1, 2}});
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Add at least two waypoints before exporting GPX.")));
+    EXPECT_TRUE(h.panels->saveTitles.empty());
+    // Closing the banner also drops its pending dismissal, which would clear any later banner too.
+    m.closeBanner();
+    m.exportGPX(QStringLiteral("Track"), QList<Coordinate>{{1, 2}, {3, 4}});
+    EXPECT_EQ(h.panels->saveTitles.size(), 1u);
+    EXPECT_EQ(h.panels->suggestedNames[0], QStringLiteral("Track.gpx"));
+    EXPECT_FALSE(m.banner()) << "a cancelled panel says nothing";
+
+    h.panels->saveAnswer = QDir(h.folder.path()).filePath(QStringLiteral("missing/folder/out.gpx"));
+    m.exportGPX(QStringLiteral("Track"), QList<Coordinate>{{1, 2}, {3, 4}});
+    ASSERT_TRUE(m.banner());
+    EXPECT_TRUE(m.banner()->is(Banner::Kind::failed));
+    EXPECT_TRUE(m.banner()->text.startsWith(QStringLiteral("Could not export GPX file: ")));
+    QTest::qWait(60);
+    EXPECT_TRUE(m.banner()) << "a failed export stays until it is closed";
+}
+
+TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("long.gpx"), 120);
+    m.importGPX();
+    EXPECT_EQ(h.panels->openTitles[0], QStringLiteral("Import GPX Route"));
+    ASSERT_EQ(m.routeStops().size(), 64);
+    EXPECT_EQ(m.routeShape(), RouteShape::many);
+    EXPECT_EQ(m.routeStops().front().title, QStringLiteral("GPX Start"));
+    EXPECT_EQ(m.selected(), m.routeStops().front());
+    EXPECT_EQ(m.section(), AppSection::route);
+    EXPECT_EQ(h.roads.requests.size(), 1u);
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Imported 64 waypoints from long.gpx.")));
+
+    h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("two.gpx"), 2);
+    m.importGPX();
+    EXPECT_EQ(m.routeShape(), RouteShape::two);
+    EXPECT_EQ(m.routeStops().size(), 2);
+}
+
+TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    const QList<Place> before{place(QStringLiteral("A"), 1, 1), place(QStringLiteral("B"), 2, 2)};
+    m.setRouteStops(before);
+
+    h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("one.gpx"), 1);
+    m.importGPX();
+    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 2000)) << "this failure goes away by itself";
+
+    h.panels->openAnswer.reset();
+    m.importGPX();
+    EXPECT_FALSE(m.banner());
+
+    // A session that starts while the modal panel is up is still respected.
+    h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("late.gpx"), 5);
+    h.panels->duringOpen = [&] { m.setSession(LiveSession{before[0], h.now, std::nullopt}); };
+    m.importGPX();
+    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
+
+    h.panels->duringOpen = nullptr;
+    const auto opened = h.panels->openTitles.size();
+    m.importGPX();
+    EXPECT_EQ(h.panels->openTitles.size(), opened) << "no panel during a session";
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "support/motion_harness.h"
+
+using namespace motiontest;
+
+TEST(LibraryModel, PickedPlaceTakesItsNameUnlessAnotherWasChosen)
+{
+    MotionHarness h;
+    h.geocodeGate = std::make_shared<coretest::Gate>();
+    AppModel& m = *h.model;
+    const qint64 focus = m.mapFocus();
+    m.pick({48.8583701, 2.2944813});
+    ASSERT_TRUE(m.selected());
+    EXPECT_EQ(m.selected()->title, QStringLiteral("Selected location"));
+    EXPECT_EQ(m.selected()->subtitle, QStringLiteral("48.85837, 2.29448"));
+    const QUuid first = m.selected()->id;
+    m.pick({48.86, 2.30});
+    const QUuid second = m.selected()->id;
+    EXPECT_NE(first, second);
+
+    h.geocodeGate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.selected()->title != QStringLiteral("Selected location"); }, 2000));
+    EXPECT_EQ(m.selected()->id, second);
+    EXPECT_EQ(m.selected()->title, QStringLiteral("Named 2")) << "the first lookup's answer was dropped";
+    EXPECT_EQ(m.selected()->latitude, 48.86);
+    EXPECT_EQ(m.section(), AppSection::change);
+    EXPECT_EQ(m.mapFocus(), focus);
+}
+
+TEST(LibraryModel, SearchFocusSelectAndUseBySection)
+{
+    struct Row {
+        AppSection from;
+        AppSection afterFocus;
+    };
+    const Row rows[] = {
+        {AppSection::history, AppSection::change},
+        {AppSection::favorites, AppSection::change},
+        {AppSection::settings, AppSection::change},
+        {AppSection::route, AppSection::route},
+        {AppSection::joystick, AppSection::joystick},
+    };
+    for (const Row& row : rows) {
+        MotionHarness h;
+        AppModel& m = *h.model;
+        m.setSection(row.from);
+        m.requestSearchFocus();
+        EXPECT_EQ(m.section(), row.afterFocus);
+        EXPECT_TRUE(m.focusSearch());
+
+        m.setSection(row.from);
+        const qint64 focus = m.mapFocus();
+        const Place cafe = place(QStringLiteral("Cafe"), 1, 2);
+        m.select(cafe, false);
+        EXPECT_EQ(m.selected(), cafe);
+        EXPECT_EQ(m.section(), row.from);
+        EXPECT_EQ(m.mapFocus(), focus);
+        m.select(cafe, true);
+        EXPECT_EQ(m.section(), row.afterFocus);
+        EXPECT_EQ(m.mapFocus(), focus + 1);
+
+        m.setSection(row.from);
+        m.use(cafe);
+        EXPECT_EQ(m.section(), AppSection::change);
+        EXPECT_EQ(m.mapFocus(), focus + 2);
+    }
+}
+
+TEST(LibraryModel, FavoritesHistoryAndTheirLimits)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    const Place tower = place(QStringLiteral("Tower"), 48.0, 2.0);
+    h.store->saveFavorite(tower);
+    m.setFavorites(h.store->favorites);
+    EXPECT_TRUE(m.isFavorite(place(QStringLiteral("Near"), 48.000009, 2.000009)));
+    EXPECT_FALSE(m.isFavorite(place(QStringLiteral("Off"), 48.00001, 2.0)));
+
+    // Route starts write the history: newest first, one entry per spot, at most 50.
+    h.readyIPhone();
+    m.setRoutePathMode(RoutePathMode::direct);
+    for (int i = 0; i < 53; ++i) {
+        m.setRouteStops({place(QStringLiteral("Start %1").arg(i), 10.0 + i * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
+        m.startRoute();
+        ASSERT_TRUE(m.session());
+        m.setSession(std::nullopt);
+    }
+    m.setRouteStops({place(QStringLiteral("Again"), 10.0 + 52 * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
+    m.startRoute();
+    ASSERT_EQ(m.history().size(), 50);
+    EXPECT_EQ(m.history().front().place.title, QStringLiteral("Again"));
+    EXPECT_EQ(m.history()[1].place.title, QStringLiteral("Start 51"));
+    EXPECT_EQ(m.history().back().place.title, QStringLiteral("Start 3"));
+
+    const HistoryEntry removed = m.history()[1];
+    m.removeHistory(removed);
+    EXPECT_EQ(m.history().size(), 49);
+    EXPECT_EQ(m.history()[1].place.title, QStringLiteral("Start 50"));
+    Store reread(h.folder.path());
+    EXPECT_EQ(reread.history, m.history()) << "the removal reached the state file";
+}
+
+TEST(LibraryModel, CopyCoordinatesPutsThePosixTextOnThePasteboard)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    m.copyCoordinates(place(QStringLiteral("Tower"), 48.8583701, 2.2944813));
+    EXPECT_EQ(h.pasteboard->text, QStringLiteral("48.85837, 2.29448"));
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Copied 48.85837, 2.29448")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 2000));
+}
+
+TEST(LibraryModel, SaveAndLoadRoutes)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    const Place home = place(QStringLiteral("Home"), 48.0, 11.0);
+    const Place office = place(QStringLiteral("Office"), 48.1, 11.1);
+    m.setRouteStops({home});
+    m.saveCurrentRoute();
+    EXPECT_TRUE(m.savedRoutes().isEmpty()) << "one stop is no route";
+
+    m.setRouteStops({home, office});
+    m.saveCurrentRoute();
+    ASSERT_EQ(m.savedRoutes().size(), 1);
+    EXPECT_EQ(m.savedRoutes()[0].name, QStringLiteral("Home \u2192 Office"));
+    EXPECT_EQ(m.savedRoutes()[0].stops, (QList<Place>{home, office}));
+    EXPECT_EQ(m.savedRoutes()[0].createdAt, h.now);
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Saved route \u201CHome \u2192 Office\u201D.")));
+    EXPECT_EQ(h.store->savedRoutes, m.savedRoutes());
+
+    const Place cafe = place(QStringLiteral("Cafe"), 48.2, 11.2);
+    SavedRoute three{QUuid::createUuid(), QStringLiteral("Three"), {cafe, home, office}, h.now};
+    m.setRouteStops({});
+    m.setSection(AppSection::favorites);
+    const qint64 focus = m.mapFocus();
+    m.setBanner(std::nullopt);
+    m.loadSavedRoute(three);
+    EXPECT_EQ(m.routeShape(), RouteShape::many);
+    EXPECT_EQ(m.routeStops(), three.stops);
+    EXPECT_EQ(m.selected(), cafe);
+    EXPECT_EQ(m.section(), AppSection::route);
+    EXPECT_EQ(m.mapFocus(), focus + 1);
+    EXPECT_FALSE(m.banner());
+    EXPECT_EQ(h.roads.requests.size(), 1u);
+
+    m.loadSavedRoute(m.savedRoutes()[0]);
+    EXPECT_EQ(m.routeShape(), RouteShape::two);
+
+    m.setSession(LiveSession{home, h.now, std::nullopt});
+    m.loadSavedRoute(three);
+    EXPECT_EQ(m.routeStops(), (QList<Place>{home, office})) << "left as it was during a session";
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before loading another route.")));
+}

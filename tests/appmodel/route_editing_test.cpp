@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "support/motion_harness.h"
+
+using namespace motiontest;
+
+namespace {
+
+QList<Place> stopsOf(int count)
+{
+    QList<Place> stops;
+    for (int i = 0; i < count; ++i) {
+        stops.append(place(QStringLiteral("Stop %1").arg(i), 48.0 + i * 0.001, 11.0));
+    }
+    return stops;
+}
+
+void makeLive(MotionHarness& h)
+{
+    h.model->setSession(LiveSession{place(QStringLiteral("Here"), 1, 2), h.now, std::nullopt});
+}
+
+} // namespace
+
+TEST(RouteEditing, ShapeTwoKeepsStartAndDestination)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    const auto a = place(QStringLiteral("A"), 48.0, 11.0);
+    const auto b = place(QStringLiteral("B"), 48.1, 11.0);
+    const auto c = place(QStringLiteral("C"), 48.2, 11.0);
+
+    const qint64 focus = m.mapFocus();
+    m.addStop(a);
+    EXPECT_EQ(m.routeStops(), QList<Place>{a});
+    EXPECT_EQ(m.selected(), a);
+    EXPECT_EQ(m.mapFocus(), focus + 1);
+
+    m.addStop(b);
+    m.addStop(c);
+    EXPECT_EQ(m.routeStops(), (QList<Place>{a, c}));
+    EXPECT_EQ(m.selected(), a) << "later stops leave the selection alone";
+    EXPECT_EQ(m.mapFocus(), focus + 1);
+
+    m.setRouteStops(stopsOf(5));
+    m.addStop(b);
+    EXPECT_EQ(m.routeStops().size(), 5);
+    EXPECT_EQ(m.routeStops()[1], b);
+}
+
+TEST(RouteEditing, ShapeManyStopsAtThirtyTwo)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    m.setRouteShape(RouteShape::many);
+    const QList<Place> first31 = stopsOf(31);
+    m.setRouteStops(first31);
+    const auto extra = place(QStringLiteral("Extra"), 47.0, 10.0);
+    m.addStop(extra);
+    ASSERT_EQ(m.routeStops().size(), 32);
+    const auto last = place(QStringLiteral("Last"), 46.0, 10.0);
+    m.addStop(last);
+    ASSERT_EQ(m.routeStops().size(), 32);
+    EXPECT_EQ(m.routeStops().back(), last);
+    EXPECT_EQ(m.routeStops()[30], first31[30]);
+    EXPECT_FALSE(m.routeStops().contains(extra)) << "the 32nd stop was replaced";
+}
+
+TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    m.setRouteStops(stopsOf(3));
+    m.setSelected(place(QStringLiteral("Selected"), 40, 10));
+    makeLive(h);
+    const QList<Place> before = m.routeStops();
+
+    m.addStop(place(QStringLiteral("X"), 1, 1));
+    m.removeStop(before[0]);
+    m.moveStop(0, 1);
+    m.reverseStops();
+    m.clearStops();
+    m.useSelectedAsRouteStart();
+    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_TRUE(h.roads.requests.empty());
+
+    m.setSection(AppSection::favorites);
+    m.addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
+    EXPECT_EQ(m.section(), AppSection::route);
+    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before editing route stops.")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 2000)) << "the refusal goes away by itself";
+}
+
+TEST(RouteEditing, AddFromLibrarySwitchesToManyOnlyWhenTwoAreSet)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    m.setRouteStops(stopsOf(1));
+    m.addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
+    EXPECT_EQ(m.routeShape(), RouteShape::two);
+    EXPECT_EQ(m.routeStops().size(), 2);
+    m.addStopFromLibrary(place(QStringLiteral("Fav 2"), 3, 3));
+    EXPECT_EQ(m.routeShape(), RouteShape::many);
+    EXPECT_EQ(m.routeStops().size(), 3);
+}
+
+TEST(RouteEditing, MoveRemoveReverseAndClear)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    const QList<Place> three = stopsOf(3);
+    m.setRouteStops(three);
+
+    m.moveStop(0, -1);
+    EXPECT_EQ(m.routeStops(), three);
+    m.moveStop(0, 2);
+    EXPECT_EQ(m.routeStops(), (QList<Place>{three[2], three[1], three[0]}));
+    m.reverseStops();
+    EXPECT_EQ(m.routeStops(), three);
+    m.removeStop(three[1]);
+    EXPECT_EQ(m.routeStops(), (QList<Place>{three[0], three[2]}));
+
+    m.setTraveledMeters(12.0);
+    m.clearStops();
+    EXPECT_TRUE(m.routeStops().isEmpty());
+    EXPECT_TRUE(m.resolvedRoadPath().isEmpty());
+    EXPECT_FALSE(m.resolvingRoadRoute());
+    EXPECT_EQ(m.traveledMeters(), 0.0);
+    EXPECT_TRUE(quillo::MotionProbe::roadLookupCancelled(m));
+}
+
+TEST(RouteEditing, RoadPathIsResolvedAfterEditsAndAStaleOneIsDropped)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    const QList<Place> stops = stopsOf(3);
+    m.addStop(stops[0]);
+    EXPECT_TRUE(h.roads.requests.empty()) << "one stop needs no lookup";
+    m.addStop(stops[1]);
+    ASSERT_EQ(h.roads.requests.size(), 1u);
+    EXPECT_TRUE(h.roads.requests[0].walking);
+    EXPECT_TRUE(m.resolvingRoadRoute());
+
+    m.setRouteShape(RouteShape::many);
+    m.addStop(stops[2]);
+    ASSERT_EQ(h.roads.requests.size(), 2u);
+    EXPECT_EQ(h.roads.requests[1].stops.size(), 3);
+
+    const QList<Coordinate> stale{{1, 1}, {2, 2}};
+    const QList<Coordinate> fresh{{48.0, 11.0}, {48.0005, 11.0002}, {48.001, 11.0}, {48.002, 11.0}};
+    h.roads.answer(0, stale);
+    QTest::qWait(20);
+    EXPECT_TRUE(m.resolvedRoadPath().isEmpty()) << "the first lookup was replaced and must not publish";
+    EXPECT_TRUE(m.resolvingRoadRoute());
+
+    h.roads.answer(1, fresh);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.resolvingRoadRoute(); }, 2000));
+    EXPECT_EQ(m.resolvedRoadPath(), fresh);
+    EXPECT_EQ(m.activeRouteCoordinates(), fresh);
+
+    // Direct legs: no lookup, the path is dropped and the stops are travelled.
+    m.setRoutePathMode(RoutePathMode::direct);
+    m.recalculateRoadRoute();
+    EXPECT_EQ(h.roads.requests.size(), 2u);
+    EXPECT_TRUE(m.resolvedRoadPath().isEmpty());
+    EXPECT_EQ(m.activeRouteCoordinates().size(), 3);
+}
+
+TEST(RouteEditing, PaceChangesLookUpOnlyWhenTheTransportChanges)
+{
+    MotionHarness h;
+    h.roads.immediate = [](const QList<Coordinate>& stops) { return stops; };
+    AppModel& m = *h.model;
+    m.setRouteStops(stopsOf(2));
+
+    m.setPace(TravelPace::cycle);
+    EXPECT_TRUE(h.roads.requests.empty());
+    m.setPace(TravelPace::drive);
+    ASSERT_EQ(h.roads.requests.size(), 1u);
+    EXPECT_FALSE(h.roads.requests[0].walking);
+
+    m.setCustomKmh(25.0);
+    m.setPace(TravelPace::custom);
+    ASSERT_EQ(h.roads.requests.size(), 2u);
+    EXPECT_TRUE(h.roads.requests[1].walking) << "25 km/h still walks";
+    m.setCustomKmh(25.5);
+    m.setPace(TravelPace::walk);
+    ASSERT_EQ(h.roads.requests.size(), 3u) << "25.5 km/h drives, so walking needs a new path";
+    EXPECT_TRUE(h.roads.requests[2].walking);
+
+    makeLive(h);
+    m.setPace(TravelPace::drive);
+    EXPECT_EQ(m.pace(), TravelPace::drive) << "the pace changes during a session";
+    EXPECT_EQ(h.roads.requests.size(), 3u) << "but the path being travelled stays";
+}
+
+TEST(RouteEditing, ProgressAndGates)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    m.setRoutePathMode(RoutePathMode::direct);
+    const auto a = place(QStringLiteral("A"), 0.0, 0.0);
+    m.setRouteStops({a});
+    EXPECT_FALSE(m.canStartRoute());
+    m.setRouteStops({a, place(QStringLiteral("B"), Geo::destination({0, 0}, 0, 100).latitude, 0.0)});
+    EXPECT_FALSE(m.canStartRoute()) << "no phone ready";
+    h.readyIPhone();
+    EXPECT_TRUE(m.canStartRoute());
+    EXPECT_TRUE(m.canUseJoystick());
+
+    m.setTraveledMeters(25.0);
+    EXPECT_NEAR(m.routeProgress(), 0.25, 1e-9);
+    m.setTraveledMeters(150.0);
+    EXPECT_EQ(m.routeProgress(), 1.0);
+    m.setRouteStops({a, place(QStringLiteral("Near"), Geo::destination({0, 0}, 0, 0.9).latitude, 0.0)});
+    EXPECT_EQ(m.routeProgress(), 0.0) << "a path of a metre or less shows no progress";
+
+    m.setRouteStops({a, place(QStringLiteral("B"), 1, 1)});
+    m.setBusy(Busy::pairing);
+    EXPECT_FALSE(m.canStartRoute());
+    m.setBusy(Busy::idle);
+    makeLive(h);
+    EXPECT_FALSE(m.canStartRoute());
+}
+
+TEST(RouteEditing, PickedStopTakesItsGeocodedNameUnlessRemoved)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    const Place picked = Place::picked(48.5, 11.5);
+    m.addStop(picked);
+    ASSERT_EQ(h.geocoded.size(), 1u);
+    EXPECT_EQ(m.routeStops().front().title, QStringLiteral("Named 1"));
+    EXPECT_EQ(m.routeStops().front().subtitle, QStringLiteral("Street"));
+    EXPECT_EQ(m.routeStops().front().id, picked.id);
+
+    m.addStop(place(QStringLiteral("Cafe"), 48.6, 11.6));
+    EXPECT_EQ(h.geocoded.size(), 1u) << "only map-picked stops are looked up";
+}
+
+TEST(RouteEditing, GeocodedNameOfARemovedStopChangesNothing)
+{
+    MotionHarness h;
+    h.geocodeGate = std::make_shared<coretest::Gate>();
+    AppModel& m = *h.model;
+    const Place picked = Place::picked(48.5, 11.5);
+    const Place other = place(QStringLiteral("Cafe"), 48.6, 11.6);
+    m.addStop(picked);
+    m.addStop(other);
+    m.removeStop(picked);
+    h.geocodeGate->open();
+    QTest::qWait(20);
+    EXPECT_EQ(m.routeStops(), QList<Place>{other});
+}

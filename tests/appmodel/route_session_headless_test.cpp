@@ -1,0 +1,58 @@
+// A whole route session through the model on fake engines, driven by the model's own motion loop.
+#include <gtest/gtest.h>
+
+#include "support/motion_harness.h"
+
+using namespace motiontest;
+using quillo::MotionProbe;
+
+TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
+{
+    MotionHarness h;
+    // Every reading of the clock moves it on, so each loop tick counts as a step 0.2 s after the last.
+    h.autoAdvanceMs = 200;
+    AppModel& m = *h.model;
+    h.readyIPhone();
+    m.setRoutePathMode(RoutePathMode::direct);
+    m.setRouteLoopMode(RouteLoopMode::loop);
+    const Coordinate start{48.0, 11.0};
+    const Coordinate end = Geo::destination(start, 0.0, 5.0);
+    m.setRouteStops({place(QStringLiteral("Gate"), start.latitude, start.longitude),
+        place(QStringLiteral("Fountain"), end.latitude, end.longitude)});
+
+    QStringList subtitles;
+    QObject::connect(&m, &AppModel::sessionChanged, [&] {
+        if (m.session()) {
+            subtitles << m.session()->place.subtitle;
+        }
+    });
+
+    m.startRoute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.session().has_value() && m.busy() == Busy::idle; }, 2000));
+    EXPECT_EQ(m.session()->place.title, QStringLiteral("To Fountain"));
+
+    // 5 m at 0.49 m a step: the path is done on the 11th step, then starts over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MotionProbe::motionSteps(m) >= 25; }, 5000));
+    EXPECT_TRUE(subtitles.contains(QStringLiteral("Looping \u00B7 5 km/h")));
+    EXPECT_EQ(m.motion(), MotionMode::route());
+    EXPECT_LT(m.traveledMeters(), 5.0);
+    for (const auto& [latitude, longitude] : h.engine->writes) {
+        EXPECT_LE(Geo::distance(start, {latitude, longitude}), 5.0 + 1e-6);
+        EXPECT_NEAR(longitude, 11.0, 1e-9);
+    }
+    ASSERT_TRUE(h.store->session());
+    EXPECT_EQ(h.store->session()->motion, QStringLiteral("route"));
+    EXPECT_GT(h.store->session()->traveledMeters.value_or(-1), 0.0) << "the loop wrote its progress";
+
+    m.restore();
+    EXPECT_EQ(m.motion(), MotionMode::hold());
+    EXPECT_FALSE(MotionProbe::hasMotionTask(m));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.session() && m.busy() == Busy::idle; }, 2000));
+    EXPECT_EQ(m.banner(), Banner::restored());
+    EXPECT_FALSE(h.store->session());
+    EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
+
+    const qsizetype writes = h.engine->writes.size();
+    QTest::qWait(40);
+    EXPECT_EQ(h.engine->writes.size(), writes) << "no step after the restore";
+}
