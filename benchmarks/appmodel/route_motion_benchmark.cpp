@@ -6,30 +6,16 @@
 #include <cmath>
 #include <random>
 
+#include "benchmarks/appmodel/road_path.h"
 #include "macos/appmodel/drift_source.h"
 #include "macos/appmodel/measured_path.h"
 #include "macos/appmodel/route_motion.h"
 
 namespace {
 
-constexpr int kPathPoints = 10000;
-constexpr int kStepsPerHour = 10286; // 3600 s / 0.35 s
-
-// A winding street path of about 5 m segments, like a road lookup returns for a long drive.
-QList<Coordinate> roadPath(int points)
-{
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> turn(-0.4, 0.4);
-    QList<Coordinate> path;
-    path.reserve(points);
-    path.append({48.137, 11.575});
-    double bearing = 0.7;
-    for (int i = 1; i < points; ++i) {
-        bearing += turn(random);
-        path.append(Geo::destination(path.back(), bearing, 5.0));
-    }
-    return path;
-}
+using benchpath::kPathPoints;
+using benchpath::kStepsPerHour;
+using benchpath::roadPath;
 
 quillo::RouteStepInput driveInput()
 {

@@ -1,0 +1,37 @@
+#pragma once
+// Engines that take every position at once, so a benchmark measures the model and nothing behind it.
+#include "macos/engines/android_engine_interface.h"
+#include "macos/engines/device_engine_interface.h"
+
+class NullDeviceEngine final : public quillo::DeviceEngineInterface {
+public:
+    bool isAvailable() const override { return true; }
+    QString version() const override { return {}; }
+    QCoro::Task<void> loadVersion() override { co_return; }
+    QCoro::Task<QList<quillo::ListedDevice>> listDevices() override { co_return QList<quillo::ListedDevice>{}; }
+    QCoro::Task<QString> deviceName(QString) override { co_return QString(); }
+    QCoro::Task<bool> developerMode(QString) override { co_return true; }
+    QCoro::Task<void> pair(QString) override { co_return; }
+    QCoro::Task<void> revealDeveloperMode(QString) override { co_return; }
+    QCoro::Task<void> enableDeveloperMode(QString) override { co_return; }
+    QCoro::Task<void> startSimulation(QString, double, double) override { co_return; }
+    bool liveChannelOpen() const override { return true; }
+    bool writeLive(double, double) override { return true; }
+    QCoro::Task<void> stopSimulation() override { co_return; }
+    QCoro::Task<void> shutdown() override { co_return; }
+    quillo::EngineHealth health() const override { return {true, true, false, {}}; }
+};
+
+class NullAndroidEngine final : public quillo::AndroidEngineInterface {
+public:
+    bool isAvailable() const override { return false; }
+    void reloadBinary() override {}
+    QCoro::Task<QList<quillo::ListedAndroidDevice>> listDevices() override
+    {
+        co_return QList<quillo::ListedAndroidDevice>{};
+    }
+    QCoro::Task<> startOrUpdate(QString, double, double, QString) override { co_return; }
+    bool enqueueLiveUpdate(const QString&, double, double, const QString&) override { return true; }
+    qint64 liveFailureCount() const override { return 0; }
+    QCoro::Task<> stop(std::optional<QString>) override { co_return; }
+};

@@ -1,0 +1,68 @@
+// One hour of route steps through the model itself: reading the active path, finding it already measured,
+// stepping, publishing the session, handing the position to the engine and storing every tenth step.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <QCoro/QCoroTask>
+
+#include "benchmarks/appmodel/null_engines.h"
+#include "benchmarks/appmodel/road_path.h"
+#include "macos/appmodel/app_model.h"
+#include "macos/model/store.h"
+
+namespace quillo {
+
+// The model keeps its step private; this benchmark is the one outside caller.
+class MotionProbe {
+public:
+    static QCoro::Task<> step(AppModel& model, double interval) { return model.stepMotion(interval); }
+};
+
+} // namespace quillo
+
+namespace {
+
+void BM_OneHourOfModelSteps(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC);
+    Store store(folder.path(), [&now] { return now; });
+
+    quillo::AppModelServices services;
+    services.engine = std::make_unique<NullDeviceEngine>();
+    services.androidEngine = std::make_unique<NullAndroidEngine>();
+    // Every reading of the clock is one step later, so no step is skipped as too early.
+    services.clock = [&now] {
+        now = now.addMSecs(350);
+        return now;
+    };
+    quillo::AppModel model(store, std::move(services));
+
+    const QList<Coordinate> path = benchpath::roadPath(int(state.range(0)));
+    ConnectedPhone phone;
+    phone.udid = QStringLiteral("bench");
+    phone.connections = {QStringLiteral("USB")};
+    phone.developerMode = true;
+    model.setPhone(phone);
+    model.setPhase(DevicePhase::ready());
+    model.setRouteStops({Place{QUuid::createUuid(), QStringLiteral("Start"), {}, path.front().latitude, path.front().longitude},
+        Place{QUuid::createUuid(), QStringLiteral("End"), {}, path.back().latitude, path.back().longitude}});
+    model.setResolvedRoadPath(path);
+    model.setPace(TravelPace::drive);
+    model.setRouteLoopMode(RouteLoopMode::loop);
+    model.setSession(quillo::LiveSession{model.routeStops().front(), now, std::nullopt});
+    model.setMotion(MotionMode::route());
+
+    for (auto _ : state) {
+        for (int step = 0; step < benchpath::kStepsPerHour; ++step) {
+            QCoro::Task<> task = quillo::MotionProbe::step(model, 0.35);
+            benchmark::DoNotOptimize(task);
+        }
+    }
+    state.counters["per_step"] = benchmark::Counter(double(benchpath::kStepsPerHour) * double(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_OneHourOfModelSteps)->Arg(100)->Arg(benchpath::kPathPoints)->Unit(benchmark::kMillisecond)->Complexity(benchmark::o1);
+
+} // namespace
