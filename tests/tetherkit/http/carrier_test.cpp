@@ -179,6 +179,7 @@ TEST(Http2Carrier, ReadFailureTexts)
         {frameBytes(FrameRstStream, 0, 1, u32be(1)), 1, "ReadClientServerStream: readDataFrame: got RST frame with error code: PROTOCOL_ERROR"},
         {frameBytes(FrameRstStream, 0, 3, u32be(0x99)), 3, "readDataFrame: got RST frame with error code: unknown error code 0x99"},
         {data(5, "x"), 1, "ReadClientServerStream: readDataFrame: unknown stream id 5"},
+        {data(0, "x"), 3, "readDataFrame: unknown stream id 0"},
         {Bytes{}, 1, "ReadClientServerStream: readDataFrame: could not read frame. EOF"},
         {Bytes{0, 0, 9, 0}, 3, "readDataFrame: could not read frame. unexpected EOF"},
     };

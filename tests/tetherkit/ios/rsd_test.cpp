@@ -2,6 +2,7 @@
 
 #include "tetherkit/base/format.h"
 #include "tests/tetherkit/support/fake_phone_test.h"
+#include "tests/tetherkit/support/memory_stream.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -204,4 +205,41 @@ TEST(RsdHandshakeParsing, UdidIsCheckedBeforeTheMessageType)
     xpc::Dictionary noUdid;
     noUdid.set("MessageType", xpc::Value("Other"));
     EXPECT_EQ(parseHandshake(noUdid).err.text(), "Handshake: could not read UDID");
+}
+
+TEST(XpcInitialisation, ThreeMessagesInOrderOnBothStreams)
+{
+    base::BytesWriter reply;
+    ASSERT_FALSE(xpc::EncodeMessage(reply, {0x0, std::nullopt, 0}));
+    testsupport::MemoryStream s1, s3;
+    s1.append(reply.bytes());
+    s1.append(reply.bytes());
+    s3.append(reply.bytes());
+    ASSERT_FALSE(CreateXpcConnection(s1, s3));
+    ASSERT_EQ(s1.writes().size(), 3u); // wrapper+header, empty dictionary, then the third message
+    EXPECT_EQ(s1.writes()[0].size(), 32u);
+    EXPECT_EQ(s1.writes()[1], (base::Bytes{0x00, 0xF0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(base::loadU32LE(s1.writes()[0].data() + 4), 0x1u);
+    EXPECT_EQ(base::loadU32LE(s1.writes()[2].data() + 4), 0x201u);
+    ASSERT_EQ(s3.writes().size(), 1u);
+    EXPECT_EQ(s3.writes()[0].size(), 24u);
+    EXPECT_EQ(base::loadU32LE(s3.writes()[0].data() + 4), 0x400001u);
+    EXPECT_EQ(base::loadU64LE(s3.writes()[0].data() + 16), 0u);
+}
+
+TEST(XpcInitialisation, WriteFailureNamesTheStep)
+{
+    testsupport::MemoryStream s1, s3;
+    s1.failWrites();
+    EXPECT_EQ(CreateXpcConnection(s1, s3).text(),
+              "CreateXpcConnection: failed to initialize xpc connection: initializeXpcConnection: failed to encode "
+              "message: EncodeMessage: failed to write xpc wrapper: write: broken pipe");
+    base::BytesWriter reply;
+    ASSERT_FALSE(xpc::EncodeMessage(reply, {0x0, std::nullopt, 0}));
+    testsupport::MemoryStream t1, t3;
+    t1.append(reply.bytes());
+    t3.failWrites();
+    EXPECT_EQ(CreateXpcConnection(t1, t3).text(),
+              "CreateXpcConnection: failed to initialize xpc connection: initializeXpcConnection: failed to encode "
+              "message 2: EncodeMessage: failed to write empty message: write: broken pipe");
 }

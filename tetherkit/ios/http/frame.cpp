@@ -128,10 +128,7 @@ base::Result<Frame> Framer::readFrame()
             }
             payload = payload.subspan(5);
         }
-        if (h.streamId == 0) {
-            return {{}, base::errorf("http2: %s frame on stream 0", frameTypeName(h.type))};
-        }
-        break;
+        break; // the stream number is the carrier's to judge
     case FrameSettings:
         if (h.length % 6 != 0 || ((h.flags & FlagAck) && h.length != 0)) {
             return {{}, frameSizeError(h)};

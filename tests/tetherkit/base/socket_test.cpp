@@ -1,0 +1,94 @@
+#include "tetherkit/base/socket.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tetherkit::base;
+using ::testing::HasSubstr;
+
+namespace {
+
+// A loopback listener that accepts one connection.
+struct Listener {
+    int fd = -1;
+    int port = 0;
+    Listener()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~Listener() { ::close(fd); }
+    int accept() { return ::accept(fd, nullptr, nullptr); }
+};
+
+} // namespace
+
+TEST(Socket, CloseWakesABlockedReaderWithTheClosedText)
+{
+    Listener l;
+    auto dialled = Socket::dial("tcp", "127.0.0.1:" + std::to_string(l.port));
+    ASSERT_FALSE(dialled.err) << dialled.err.text();
+    int peer = l.accept();
+    Socket& s = *dialled.value;
+    IoResult readResult;
+    std::thread reader([&] {
+        std::uint8_t buf[8];
+        readResult = s.read(buf);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(s.close());
+    reader.join();
+    EXPECT_TRUE(readResult.err.is(errClosed()));
+    EXPECT_THAT(readResult.err.text(), HasSubstr("use of closed network connection"));
+    EXPECT_TRUE(s.write(asBytes("x")).err.is(errClosed()));
+    EXPECT_THAT(s.close().text(), HasSubstr("use of closed network connection"));
+    ::close(peer);
+}
+
+TEST(Socket, PeerCloseIsEndOfStreamAndWritesAreWhole)
+{
+    Listener l;
+    auto dialled = Socket::dial("tcp", "127.0.0.1:" + std::to_string(l.port));
+    ASSERT_FALSE(dialled.err);
+    int peer = l.accept();
+    Bytes big(1 << 20, 7);
+    std::thread drain([&] {
+        std::size_t total = 0;
+        std::uint8_t buf[65536];
+        while (total < big.size()) {
+            ssize_t n = ::read(peer, buf, sizeof buf);
+            if (n <= 0) {
+                break;
+            }
+            total += static_cast<std::size_t>(n);
+        }
+        EXPECT_EQ(total, big.size());
+        ::close(peer);
+    });
+    IoResult w = dialled.value->write(big);
+    EXPECT_FALSE(w.err);
+    EXPECT_EQ(w.n, big.size());
+    drain.join();
+    std::uint8_t buf[4];
+    EXPECT_TRUE(dialled.value->read(buf).err.sameAs(errEOF()));
+}
+
+TEST(Socket, DialFailureTexts)
+{
+    EXPECT_EQ(Socket::dial("tcp", "127.0.0.1").err.text(), "dial tcp 127.0.0.1: address 127.0.0.1: missing port in address");
+    EXPECT_EQ(Socket::dial("udp", "x:1").err.text(), "dial udp x:1: unknown network udp");
+    EXPECT_EQ(Socket::dial("unix", "/nonexistent/sock").err.text(), "dial unix /nonexistent/sock: connect: no such file or directory");
+}
