@@ -14,13 +14,13 @@ Coordinate north(double meters)
     return Geo::destination(Coordinate{48.0, 11.0}, 0.0, meters);
 }
 
-// Home and Office 10 m apart along a meridian, travelled as direct legs.
-void setUpShortRoute(MotionHarness& h, RouteLoopMode mode)
+// Home and Office `meters` apart along a meridian, travelled as direct legs from a ready iPhone.
+void setUpRoute(MotionHarness& h, RouteLoopMode mode, double meters = 10)
 {
     AppModel& m = *h.model;
     m.setRoutePathMode(RoutePathMode::direct);
     m.setRouteLoopMode(mode);
-    const Coordinate end = north(10);
+    const Coordinate end = north(meters);
     m.setRouteStops({place(QStringLiteral("Home"), 48.0, 11.0), place(QStringLiteral("Office"), end.latitude, end.longitude)});
     h.readyIPhone();
 }
@@ -42,7 +42,7 @@ double travelledFromStart(const AppModel& m)
 TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
 {
     MotionHarness h;
-    setUpShortRoute(h, RouteLoopMode::once);
+    setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     m.setLength(SessionLength::thirty);
     m.startRoute();
@@ -66,7 +66,7 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
 TEST(MotionRoute, FailedStartShowsTheExplainedError)
 {
     MotionHarness h;
-    setUpShortRoute(h, RouteLoopMode::once);
+    setUpRoute(h, RouteLoopMode::once);
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("The iPhone could not complete the request.")));
     AppModel& m = *h.model;
     const QList<Place> stops = m.routeStops();
@@ -89,11 +89,8 @@ TEST(MotionRoute, StepsAdvanceAtEachPace)
     for (const auto& [pace, speed] : paces) {
         MotionHarness h;
         AppModel& m = *h.model;
-        m.setRoutePathMode(RoutePathMode::direct);
-        const Coordinate end = north(1000);
-        m.setRouteStops({place(QStringLiteral("A"), 48.0, 11.0), place(QStringLiteral("B"), end.latitude, end.longitude)});
+        setUpRoute(h, RouteLoopMode::once, 1000);
         m.setPace(pace);
-        h.readyIPhone();
         startRoute(h);
         for (int i = 0; i < 5; ++i) {
             h.step();
@@ -110,7 +107,7 @@ TEST(MotionRoute, StepsAdvanceAtEachPace)
 TEST(MotionRoute, OnceArrivesAndHoldsAtTheLastPoint)
 {
     MotionHarness h;
-    setUpShortRoute(h, RouteLoopMode::once);
+    setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     startRoute(h);
     for (int i = 0; i < 25; ++i) {
@@ -130,7 +127,7 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
 {
     {
         MotionHarness h;
-        setUpShortRoute(h, RouteLoopMode::loop);
+        setUpRoute(h, RouteLoopMode::loop);
         AppModel& m = *h.model;
         startRoute(h);
         for (int i = 0; i < 21; ++i) {
@@ -145,7 +142,7 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
     }
     {
         MotionHarness h;
-        setUpShortRoute(h, RouteLoopMode::roundTrip);
+        setUpRoute(h, RouteLoopMode::roundTrip);
         AppModel& m = *h.model;
         startRoute(h);
         for (int i = 0; i < 21; ++i) {
@@ -176,7 +173,7 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
 TEST(MotionRoute, PauseHoldsThePositionAndResumeContinues)
 {
     MotionHarness h;
-    setUpShortRoute(h, RouteLoopMode::once);
+    setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     startRoute(h);
     h.step();
@@ -199,7 +196,7 @@ TEST(MotionRoute, PauseHoldsThePositionAndResumeContinues)
 TEST(MotionRoute, StepsCloserThanTheGapAreSkipped)
 {
     MotionHarness h;
-    setUpShortRoute(h, RouteLoopMode::once);
+    setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     startRoute(h);
     h.step();
@@ -217,10 +214,7 @@ TEST(MotionRoute, EveryTenthStepIsStoredAndARefusedPushIsNotCounted)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.setRoutePathMode(RoutePathMode::direct);
-    const Coordinate end = north(1000);
-    m.setRouteStops({place(QStringLiteral("A"), 48.0, 11.0), place(QStringLiteral("B"), end.latitude, end.longitude)});
-    h.readyIPhone();
+    setUpRoute(h, RouteLoopMode::once, 1000);
     startRoute(h);
     const double storedAtStart = h.store->session()->traveledMeters.value_or(-1);
     EXPECT_EQ(storedAtStart, 0.0);
@@ -246,10 +240,7 @@ TEST(MotionRoute, EveryTenthStepIsStoredAndARefusedPushIsNotCounted)
 TEST(MotionRoute, AndroidStepsGoThroughTheUpdateQueue)
 {
     MotionHarness h;
-    AppModel& m = *h.model;
-    m.setRoutePathMode(RoutePathMode::direct);
-    const Coordinate end = north(100);
-    m.setRouteStops({place(QStringLiteral("A"), 48.0, 11.0), place(QStringLiteral("B"), end.latitude, end.longitude)});
+    setUpRoute(h, RouteLoopMode::once, 100);
     h.readyAndroid();
     startRoute(h);
     EXPECT_EQ(h.androidCalls(QStringLiteral("start")), 1);
@@ -261,7 +252,7 @@ TEST(MotionRoute, AndroidStepsGoThroughTheUpdateQueue)
 TEST(MotionRoute, WithoutAPhoneThePositionStillAdvances)
 {
     MotionHarness h;
-    setUpShortRoute(h, RouteLoopMode::once);
+    setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     startRoute(h);
     m.setPhone(std::nullopt);
@@ -274,7 +265,7 @@ TEST(MotionRoute, WithoutAPhoneThePositionStillAdvances)
 TEST(MotionRoute, ANewPathIsContinuedAtTheSameDistance)
 {
     MotionHarness h;
-    setUpShortRoute(h, RouteLoopMode::once);
+    setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     startRoute(h);
     h.step();
@@ -291,7 +282,7 @@ TEST(MotionRoute, ANewPathIsContinuedAtTheSameDistance)
 TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
 {
     MotionHarness h;
-    setUpShortRoute(h, RouteLoopMode::once);
+    setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     m.setNaturalDrift(true);
     h.driftShare = 1.0;   // fastest speed, farthest offset

@@ -159,33 +159,23 @@ public:
         return timing;
     }
 
-    // An iPhone that is ready for sessions.
-    void readyIPhone()
+    // A phone on USB that is ready for sessions.
+    void readyPhone(DevicePlatform platform)
     {
+        const bool android = platform == DevicePlatform::android;
         ConnectedPhone phone;
-        phone.udid = QStringLiteral("00008110-000A");
-        phone.name = QStringLiteral("Test iPhone");
-        phone.productType = QStringLiteral("iPhone15,2");
-        phone.iosVersion = QStringLiteral("17.4");
+        phone.udid = android ? QStringLiteral("R58M123") : QStringLiteral("00008110-000A");
+        phone.name = android ? QStringLiteral("Pixel 8") : QStringLiteral("Test iPhone");
+        phone.productType = android ? QStringLiteral("Android") : QStringLiteral("iPhone15,2");
+        phone.iosVersion = android ? QStringLiteral("14") : QStringLiteral("17.4");
         phone.connections = {QStringLiteral("USB")};
         phone.developerMode = true;
+        phone.platform = platform;
         model->setPhone(phone);
         model->setPhase(DevicePhase::ready());
     }
-
-    void readyAndroid()
-    {
-        ConnectedPhone phone;
-        phone.udid = QStringLiteral("R58M123");
-        phone.name = QStringLiteral("Pixel 8");
-        phone.productType = QStringLiteral("Android");
-        phone.iosVersion = QStringLiteral("14");
-        phone.connections = {QStringLiteral("USB")};
-        phone.developerMode = true;
-        phone.platform = DevicePlatform::android;
-        model->setPhone(phone);
-        model->setPhase(DevicePhase::ready());
-    }
+    void readyIPhone() { readyPhone(DevicePlatform::ios); }
+    void readyAndroid() { readyPhone(DevicePlatform::android); }
 
     // One motion step, the clock first moved past the gap between steps.
     void step(double interval = 0.35)
