@@ -43,6 +43,11 @@ TEST(GpxModel, ExportWritesTheActiveRouteUnderASafeFileName)
     EXPECT_TRUE(written.contains(QStringLiteral("<name>A/B: Z-Route</name>")));
     EXPECT_TRUE(written.contains(QStringLiteral("<trkpt lat=\"48.100000\" lon=\"11.100000\" />")));
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Exported out.gpx.")));
+
+    // Exporting stays open during a session.
+    m.setSession(LiveSession{m.routeStops().front(), h.now, std::nullopt});
+    m.exportGPX();
+    EXPECT_EQ(h.panels->saveTitles.size(), 2u);
 }
 
 TEST(GpxModel, ExportRefusalsCancelAndFailure)

@@ -222,3 +222,18 @@ TEST(JoystickModel, JoystickNeedsAReadyPhone)
     EXPECT_FALSE(m.session());
     EXPECT_TRUE(h.engine->calls.isEmpty());
 }
+
+TEST(JoystickModel, NudgesWaitWhileBusyOrStopping)
+{
+    MotionHarness h;
+    startHolding(h);
+    AppModel& m = *h.model;
+    const Place at = m.session()->place;
+    m.setBusy(Busy::restoring);
+    m.nudgeJoystick(1, 0);
+    m.setBusy(Busy::idle);
+    MotionProbe::setStopping(m, true);
+    m.nudgeJoystick(1, 0);
+    EXPECT_EQ(m.session()->place, at);
+    EXPECT_TRUE(h.engine->writes.isEmpty());
+}

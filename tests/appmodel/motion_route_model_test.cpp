@@ -296,3 +296,34 @@ TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
     }
     EXPECT_EQ(m.session()->place.coordinate(), north(10));
 }
+
+TEST(MotionRoute, ARefusedAndroidUpdateStartsRecovery)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once, 100);
+    h.readyAndroid();
+    startRoute(h);
+    h.android->enqueueResult = false;
+    h.step();
+    EXPECT_EQ(MotionProbe::motionSteps(*h.model), 0);
+    EXPECT_GE(h.androidCalls(QStringLiteral("start")) + h.engineStarts().size(), 2) << "the channel was started again";
+    EXPECT_FALSE(MotionProbe::recovering(*h.model));
+}
+
+TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    startRoute(h);
+    m.setBusy(Busy::pairing);
+    h.step();
+    m.setBusy(Busy::idle);
+    MotionProbe::setStopping(m, true);
+    h.step();
+    MotionProbe::setStopping(m, false);
+    EXPECT_TRUE(h.engine->writes.isEmpty());
+    EXPECT_EQ(m.traveledMeters(), 0.0);
+    h.step();
+    EXPECT_EQ(h.engine->writes.size(), 1);
+}
