@@ -244,6 +244,20 @@ TEST(Unarchive, TextHoldingNulIsRefusedNotFatal)
     EXPECT_TRUE(Unarchive(writeBinaryPlist(nulKey)).err);
 }
 
+TEST(Unarchive, DeeplyNestedXmlIsRefusedBeforeParsing)
+{
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < 100000; ++i) {
+        xml += "<array>";
+    }
+    for (int i = 0; i < 100000; ++i) {
+        xml += "</array>";
+    }
+    xml += "</plist>";
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(xml.data()), xml.size());
+    EXPECT_EQ(Unarchive(bytes).err.text(), "property list nested deeper than 64 levels");
+}
+
 TEST(NSUUID, Text)
 {
     NSUUID id{Bytes{0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0, 0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef}};

@@ -3,7 +3,9 @@
 #include "tetherkit/base/bytes.h"
 #include "tetherkit/base/format.h"
 
+#include <cctype>
 #include <cstring>
+#include <string_view>
 #include <memory>
 #include <plist/plist.h>
 
@@ -154,6 +156,40 @@ private:
     std::vector<std::uint64_t> expanded_;
 };
 
+// The XML reader of the library recurses once per nested array or dictionary and overflows the stack on deep
+// input; nesting is counted here first. Tags inside comments or CDATA count too, which can only refuse more.
+bool xmlNestingAcceptable(std::string_view text)
+{
+    int depth = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        std::string_view tag = text.substr(at + 1);
+        const bool closing = !tag.empty() && tag.front() == '/';
+        if (closing) {
+            tag.remove_prefix(1);
+        }
+        std::size_t nameLength = 0;
+        if (tag.substr(0, 5) == "array") {
+            nameLength = 5;
+        } else if (tag.substr(0, 4) == "dict") {
+            nameLength = 4;
+        } else {
+            continue;
+        }
+        const std::size_t end = tag.find('>');
+        if (end == std::string_view::npos || (nameLength < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameLength])))) {
+            continue;
+        }
+        if (closing) {
+            --depth;
+        } else if (end == 0 || tag[end - 1] != '/') {
+            if (++depth > kMaxPlistDepth) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 base::Error convert(plist_t node, int depth, PlistNode &out)
 {
     if (depth > kMaxPlistDepth) {
@@ -265,6 +301,9 @@ base::Result<PlistNode> readPlist(std::span<const std::uint8_t> bytes)
     const auto length = static_cast<std::uint32_t>(bytes.size());
     if (length >= 8 && std::memcmp(data, "bplist00", 8) == 0 && !BinaryShapeCheck(bytes).acceptable()) {
         return {{}, base::Error::make("invalid binary property list: cyclic or too large object graph, or a text holding NUL")};
+    }
+    if (length >= 8 && std::memcmp(data, "bplist00", 8) != 0 && !xmlNestingAcceptable(std::string_view(data, length))) {
+        return {{}, base::errorf("property list nested deeper than %d levels", kMaxPlistDepth)};
     }
     plist_t root = nullptr;
     if (length > 0) {
