@@ -71,8 +71,9 @@ base::Result<RsdHandshakeResponse> parseHandshake(const xpc::Dictionary& body)
     if (!services) {
         return {{}, base::Error::make("Handshake: failed to parse services: \"Services\" is not a dictionary")};
     }
-    for (const auto& [name, value] : services->entries()) {
-        const xpc::Dictionary* entry = value.get<xpc::Dictionary>();
+    for (std::size_t i = 0; i < services->size(); ++i) {
+        const std::string& name = services->keyAt(i);
+        const xpc::Dictionary* entry = services->valueAt(i).get<xpc::Dictionary>();
         const xpc::Value* portValue = entry ? entry->find("Port") : nullptr;
         const std::string* portText = portValue ? portValue->get<std::string>() : nullptr;
         if (!portText) {

@@ -45,11 +45,12 @@ Error encodeDictionary(Bytes& out, const Dictionary& dict)
 {
     Bytes payload;
     base::appendU32LE(payload, static_cast<std::uint32_t>(dict.size()));
-    for (const auto& [key, value] : dict.entries()) {
+    for (std::size_t i = 0; i < dict.size(); ++i) {
+        const std::string& key = dict.keyAt(i);
         base::appendBytes(payload, base::asBytes(key));
         payload.push_back(0);
         payload.resize(payload.size() + padding(key.size() + 1), 0);
-        if (Error err = encodeInto(payload, value)) {
+        if (Error err = encodeInto(payload, dict.valueAt(i))) {
             return errorf("encodeDictionary: failed to encode object: %w", err);
         }
     }

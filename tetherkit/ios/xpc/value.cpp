@@ -6,20 +6,21 @@ namespace tetherkit::xpc {
 
 void Dictionary::set(std::string key, Value value)
 {
-    for (auto& entry : entries_) {
-        if (entry.first == key) {
-            entry.second = std::move(value);
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] == key) {
+            values_[i] = std::move(value);
             return;
         }
     }
-    entries_.emplace_back(std::move(key), std::move(value));
+    keys_.push_back(std::move(key));
+    values_.push_back(std::move(value));
 }
 
 const Value* Dictionary::find(std::string_view key) const
 {
-    for (const auto& entry : entries_) {
-        if (entry.first == key) {
-            return &entry.second;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] == key) {
+            return &values_[i];
         }
     }
     return nullptr;
@@ -27,12 +28,12 @@ const Value* Dictionary::find(std::string_view key) const
 
 bool Dictionary::operator==(const Dictionary& other) const
 {
-    if (entries_.size() != other.entries_.size()) {
+    if (size() != other.size()) {
         return false;
     }
-    for (const auto& [key, value] : entries_) {
-        const Value* theirs = other.find(key);
-        if (!theirs || !(*theirs == value)) {
+    for (std::size_t i = 0; i < size(); ++i) {
+        const Value* theirs = other.find(keys_[i]);
+        if (!theirs || !(*theirs == values_[i])) {
             return false;
         }
     }
@@ -70,8 +71,8 @@ std::string plainText(const Value& value)
         {
             std::string out = "map[";
             bool first = true;
-            for (const auto& [k, v] : d.entries()) {
-                out += (first ? "" : " ") + k + ":" + plainText(v);
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                out += (first ? "" : " ") + d.keyAt(i) + ":" + plainText(d.valueAt(i));
                 first = false;
             }
             return out + "]";

@@ -31,18 +31,21 @@ struct Uuid {
 
 using Array = std::vector<Value>;
 
-// Keeps insertion order; setting an existing key replaces its value.
+// Keeps insertion order; setting an existing key replaces its value. Keys and values are kept apart so the
+// type stays complete-able while Value itself is being defined.
 class Dictionary {
 public:
     void set(std::string key, Value value);
     const Value* find(std::string_view key) const;
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const std::vector<std::pair<std::string, Value>>& entries() const { return entries_; }
+    std::size_t size() const { return keys_.size(); }
+    bool empty() const { return keys_.empty(); }
+    const std::string& keyAt(std::size_t i) const { return keys_[i]; }
+    const Value& valueAt(std::size_t i) const;
     bool operator==(const Dictionary& other) const;
 
 private:
-    std::vector<std::pair<std::string, Value>> entries_;
+    std::vector<std::string> keys_;
+    std::vector<Value> values_;
 };
 
 struct FileTransfer {
@@ -80,6 +83,11 @@ struct Value {
     bool isNull() const { return std::holds_alternative<Null>(v); }
     bool operator==(const Value& other) const { return v == other.v; }
 };
+
+inline const Value& Dictionary::valueAt(std::size_t i) const
+{
+    return values_[i];
+}
 
 // The name of a value's kind, as failure texts show it ("dictionary", "array", "string", "<nil>", ...).
 std::string kindName(const Value& value);
