@@ -1,5 +1,6 @@
 // One hour of route steps through the model itself: reading the active path, finding it already measured,
-// stepping, publishing the session, handing the position to the engine and storing every tenth step.
+// stepping, publishing the session, handing the position to the engine and storing every tenth step. The state
+// file writes of every tenth step make up most of the time (and the wall time waits on the disk).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -47,12 +48,17 @@ void BM_OneHourOfModelSteps(benchmark::State& state)
     model.setPhase(DevicePhase::ready());
     model.setRouteStops({Place{QUuid::createUuid(), QStringLiteral("Start"), {}, path.front().latitude, path.front().longitude},
         Place{QUuid::createUuid(), QStringLiteral("End"), {}, path.back().latitude, path.back().longitude}});
-    model.setResolvedRoadPath(path);
+    // The pace first: a change of transport drops the road path, as after an edit.
     model.setPace(TravelPace::drive);
+    model.setResolvedRoadPath(path);
     model.setRouteLoopMode(RouteLoopMode::loop);
     model.setSession(quillo::LiveSession{model.routeStops().front(), now, std::nullopt});
     model.setMotion(MotionMode::route());
 
+    if (model.activeRouteCoordinates().size() != path.size()) {
+        state.SkipWithError("the road path is not the one travelled");
+        return;
+    }
     for (auto _ : state) {
         for (int step = 0; step < benchpath::kStepsPerHour; ++step) {
             QCoro::Task<> task = quillo::MotionProbe::step(model, 0.35);
