@@ -5,6 +5,7 @@
 #include "tetherkit/support/fake_phone.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,4 +94,18 @@ TEST_F(StandInDeviceTool, AnUnknownPhoneIsNotFound)
     EXPECT_TRUE(mode.error->description().startsWith("Could not find the iPhone."))
         << mode.error->description().toStdString();
     phone.finish();
+}
+
+TEST(DevelopmentLookup, TheBuildTreesVendorFolderLeadsToBothHelpers)
+{
+    // Run from the build tree's bin/ with no app folder to look in: "../Vendor/..." must find the programs.
+    HelperSearch search;
+    search.currentDirectory = QStringLiteral(QUILLO_BIN_DIR);
+    const auto tool = resolveDeviceTool(search);
+    const auto mover = resolveMover(search);
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(*tool, QStringLiteral(QUILLO_BIN_DIR "/../Vendor/tetherkit/ios"));
+    EXPECT_EQ(QFileInfo(*tool).canonicalFilePath(), QFileInfo(QStringLiteral(QUILLO_BIN_DIR "/quillo-ios")).canonicalFilePath());
+    ASSERT_TRUE(mover);
+    EXPECT_EQ(*mover, QStringLiteral(QUILLO_BIN_DIR "/../Vendor/quillo-move"));
 }
