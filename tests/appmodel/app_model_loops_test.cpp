@@ -1,0 +1,205 @@
+// The clock, the poll loop, expiry, and the quit and update shutdowns.
+#include "support/core_harness.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace coretest;
+
+namespace {
+
+TEST(Start, RunsOnceWithVersionClockAndPoll)
+{
+    CoreHarness h;
+    h.engine->devices = { iPhone(QStringLiteral("U")) };
+    AppModel& m = h.build();
+    QList<AppearanceMode> applied;
+    m.start();
+    m.start();
+    EXPECT_TRUE(AppModelProbe::hasClock(m));
+    EXPECT_TRUE(AppModelProbe::hasPoll(m));
+    ASSERT_TRUE(settle([&] { return h.engine->calls.count(QStringLiteral("list")) >= 3; }));
+    EXPECT_EQ(h.engine->calls.first(), QStringLiteral("version"));
+    EXPECT_EQ(h.engine->calls.count(QStringLiteral("version")), 1);
+    EXPECT_EQ(m.engineVersion(), QStringLiteral("2.0.1"));
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    // The clock renews the time.
+    h.now = h.now.addSecs(30);
+    ASSERT_TRUE(settle([&] { return m.now() == h.now; }));
+    run(m.shutdownForQuit());
+}
+
+TEST(Start, EmptyVersionStaysEmpty)
+{
+    CoreHarness h;
+    h.engine->versionText.clear();
+    AppModel& m = h.build();
+    m.start();
+    ASSERT_TRUE(settle([&] { return h.engine->calls.contains(QStringLiteral("list")); }));
+    EXPECT_TRUE(m.engineVersion().isEmpty());
+    run(m.shutdownForQuit());
+}
+
+TEST(Start, AppliesTheAppearance)
+{
+    CoreHarness h([](Store& store) { store.appearance = AppearanceMode::dark; });
+    QList<AppearanceMode> applied;
+    AppModelServices services;
+    services.engine = std::move(h.engineOwned);
+    services.androidEngine = std::move(h.androidOwned);
+    services.timing = h.timing;
+    services.applyAppearance = [&](AppearanceMode mode) { applied << mode; };
+    AppModel m(*h.store, std::move(services));
+    m.start();
+    EXPECT_EQ(applied, QList<AppearanceMode> { AppearanceMode::dark });
+    run(m.shutdownForQuit());
+}
+
+struct TickHarness : CoreHarness {
+    TickHarness()
+    {
+        build();
+        showReadyPhone();
+    }
+};
+
+TEST(Tick, RestoresAnExpiredSessionOnlyWhenIdle)
+{
+    TickHarness h;
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now.addSecs(60));
+    h.now = h.now.addSecs(59);
+    AppModelProbe::tick(m);
+    EXPECT_EQ(m.busy(), Busy::idle);
+    h.now = h.now.addSecs(1);
+    m.setBusy(Busy::changing);
+    AppModelProbe::tick(m);
+    EXPECT_EQ(m.busy(), Busy::changing);
+    EXPECT_TRUE(m.session().has_value());
+    m.setBusy(Busy::idle);
+    h.engine->stopGate = std::make_shared<Gate>();
+    AppModelProbe::tick(m);
+    EXPECT_EQ(m.busy(), Busy::restoring);
+    h.engine->stopGate->open();
+    ASSERT_TRUE(settle([&] { return !m.session().has_value(); }));
+    EXPECT_EQ(m.banner(), Banner::restored());
+}
+
+TEST(Tick, UnlimitedSessionIsNeverRestored)
+{
+    TickHarness h;
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 1, 1));
+    h.now = h.now.addYears(5);
+    AppModelProbe::tick(m);
+    EXPECT_EQ(m.busy(), Busy::idle);
+    EXPECT_TRUE(m.session().has_value());
+}
+
+TEST(Tick, StoppingOnlyRenewsTheTime)
+{
+    TickHarness h;
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now);
+    h.engine->dropChannel();
+    AppModelProbe::stopping(m) = true;
+    h.now = h.now.addSecs(5);
+    AppModelProbe::tick(m);
+    EXPECT_EQ(m.now(), h.now);
+    EXPECT_EQ(m.busy(), Busy::idle);
+    EXPECT_FALSE(AppModelProbe::recovering(m));
+}
+
+TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
+{
+    struct Row {
+        Busy busy;
+        bool recovering;
+        bool starts;
+    };
+    const Row rows[] = {
+        { Busy::idle, false, true },
+        { Busy::changing, false, false },
+        { Busy::restoring, false, false },
+        { Busy::idle, true, false },
+    };
+    for (const Row& row : rows) {
+        TickHarness h;
+        AppModel& m = *h.model;
+        h.goLive(h.place(QStringLiteral("P"), 1, 2));
+        h.engine->dropChannel();
+        m.setBusy(row.busy);
+        AppModelProbe::recovering(m) = row.recovering;
+        h.engine->calls.clear();
+        AppModelProbe::tick(m);
+        ASSERT_TRUE(settle([&] { return !AppModelProbe::recovering(m) || !row.starts; }));
+        EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 1 2")), row.starts)
+            << static_cast<int>(row.busy) << row.recovering;
+    }
+}
+
+TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
+{
+    for (const bool live : { false, true }) {
+        TickHarness h;
+        AppModel& m = *h.model;
+        h.store->setSession(StoredSession {});
+        if (live) {
+            h.goLive(h.place(QStringLiteral("P"), 1, 1));
+        }
+        m.start();
+        run(m.shutdownForQuit());
+        EXPECT_FALSE(AppModelProbe::hasPoll(m));
+        EXPECT_FALSE(AppModelProbe::hasClock(m));
+        EXPECT_TRUE(AppModelProbe::stopping(m));
+        EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("shutdown")));
+        EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { std::nullopt });
+        EXPECT_FALSE(m.session().has_value());
+        EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+        // The loops are gone: no further listing.
+        const qsizetype listings = h.engine->calls.count(QStringLiteral("list"));
+        QTest::qWait(50);
+        EXPECT_EQ(h.engine->calls.count(QStringLiteral("list")), listings);
+    }
+}
+
+TEST(RestoreBeforeUpdate, WithoutSessionOnlyResetsMotionAndShutsDown)
+{
+    TickHarness h;
+    AppModel& m = *h.model;
+    m.setJoystickLocked(true);
+    m.setJoystickBearing(1.0);
+    m.setJoystickFraction(0.5);
+    m.setMotion(MotionMode::joystick(1.0, 0.5));
+    run(m.restoreBeforeUpdate());
+    EXPECT_EQ(m.motion(), MotionMode::hold());
+    EXPECT_FALSE(m.joystickLocked());
+    EXPECT_FALSE(m.joystickBearing().has_value());
+    EXPECT_EQ(h.engine->calls, QStringList { QStringLiteral("shutdown") });
+    EXPECT_TRUE(h.android->stops.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(h.statePath()) && Store(h.folder.path()).session().has_value());
+}
+
+TEST(RestoreBeforeUpdate, StopsTheLiveSessionThenShutsDown)
+{
+    for (const DevicePlatform platform : { DevicePlatform::ios, DevicePlatform::android }) {
+        CoreHarness h;
+        AppModel& m = h.build();
+        h.showReadyPhone(platform);
+        h.goLive(h.place(QStringLiteral("P"), 1, 1));
+        h.store->setSession(StoredSession {});
+        run(m.restoreBeforeUpdate());
+        EXPECT_EQ(h.engine->calls, (QStringList { QStringLiteral("stop"), QStringLiteral("shutdown") }));
+        const std::optional<QString> serial =
+            platform == DevicePlatform::android ? std::optional<QString>(QStringLiteral("SERIAL-1")) : std::nullopt;
+        EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { serial });
+        EXPECT_FALSE(m.session().has_value());
+        EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+        EXPECT_FALSE(AppModelProbe::stopping(m));
+        EXPECT_FALSE(m.banner().has_value());
+        EXPECT_EQ(m.busy(), Busy::idle);
+    }
+}
+
+} // namespace

@@ -1,0 +1,362 @@
+// Restore, recovery of a dropped channel, dropping a session and resuming after a relaunch.
+#include "support/core_harness.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace coretest;
+
+namespace {
+
+struct ReadyHarness : CoreHarness {
+    explicit ReadyHarness(DevicePlatform platform = DevicePlatform::ios)
+    {
+        build();
+        showReadyPhone(platform);
+    }
+};
+
+TEST(Restore, IgnoredUnlessIdleWithASession)
+{
+    for (const Busy busy : { Busy::changing, Busy::restoring, Busy::pairing, Busy::developer }) {
+        ReadyHarness h;
+        h.goLive(h.place(QStringLiteral("P"), 1, 1));
+        h.model->setBusy(busy);
+        h.model->restore();
+        EXPECT_EQ(h.model->busy(), busy);
+        EXPECT_TRUE(h.engine->calls.isEmpty());
+    }
+    ReadyHarness h;
+    h.model->restore();
+    EXPECT_EQ(h.model->busy(), Busy::idle);
+    EXPECT_FALSE(h.model->banner().has_value());
+}
+
+TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
+{
+    struct Row {
+        DevicePlatform platform;
+        bool channelAlive;
+        Banner expected;
+    };
+    const Row rows[] = {
+        { DevicePlatform::ios, true, Banner::restored() },
+        { DevicePlatform::ios, false, Banner::dropped() },
+        { DevicePlatform::android, false, Banner::restored() },
+    };
+    for (const Row& row : rows) {
+        ReadyHarness h(row.platform);
+        AppModel& m = *h.model;
+        h.goLive(h.place(QStringLiteral("P"), 1, 1));
+        h.engine->currentHealth.alive = row.channelAlive;
+        h.store->setSession(StoredSession {});
+        m.setMotion(MotionMode::joystick(0.5, 1.0));
+        m.setRoutePaused(true);
+        m.setJoystickLocked(true);
+        m.setJoystickOffset(QSizeF(3, 4));
+        CancelToken loop;
+        AppModelProbe::setMotionTask(m, loop);
+        AppModelProbe::recoverAttempts(m) = 1;
+        h.engine->stopGate = std::make_shared<Gate>();
+        m.restore();
+        EXPECT_EQ(m.busy(), Busy::restoring);
+        EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Restoring real location…")));
+        EXPECT_TRUE(AppModelProbe::stopping(m));
+        EXPECT_TRUE(loop.isCancelled());
+        EXPECT_EQ(m.motion(), MotionMode::hold());
+        EXPECT_FALSE(m.isRoutePaused());
+        EXPECT_FALSE(m.joystickLocked());
+        EXPECT_EQ(m.joystickOffset(), QSizeF(0, 0));
+        EXPECT_TRUE(m.session().has_value()); // still shown while stopping
+        h.engine->stopGate->open();
+        ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
+        EXPECT_EQ(h.engine->calls, QStringList { QStringLiteral("stop") });
+        const std::optional<QString> serial = row.platform == DevicePlatform::android
+            ? std::optional<QString>(QStringLiteral("SERIAL-1"))
+            : std::nullopt;
+        EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { serial });
+        EXPECT_FALSE(m.session().has_value());
+        EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+        EXPECT_FALSE(AppModelProbe::stopping(m));
+        EXPECT_EQ(AppModelProbe::recoverAttempts(m), 0);
+        EXPECT_EQ(m.banner(), row.expected);
+        ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+    }
+}
+
+TEST(Restore, DropDuringRestoreStartsNoRecovery)
+{
+    ReadyHarness h;
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 1, 1));
+    h.engine->stopGate = std::make_shared<Gate>();
+    m.restore();
+    h.engine->dropChannel();
+    AppModelProbe::tick(m);
+    EXPECT_FALSE(AppModelProbe::recovering(m));
+    h.engine->stopGate->open();
+    ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
+    EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start UDID-1 1 1")));
+}
+
+TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
+{
+    ReadyHarness h;
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 3, 4));
+    h.engine->dropChannel();
+    AppModelProbe::recoverAttempts(m) = 1;
+    run(AppModelProbe::recover(m));
+    EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")));
+    EXPECT_EQ(AppModelProbe::recoverAttempts(m), 0);
+    EXPECT_FALSE(AppModelProbe::recovering(m));
+    EXPECT_FALSE(m.banner().has_value());
+    EXPECT_TRUE(m.session().has_value());
+}
+
+TEST(Recovery, AndroidSessionRecoversThroughItsOwnEngine)
+{
+    ReadyHarness h(DevicePlatform::android);
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 3, 4));
+    run(AppModelProbe::recover(m));
+    EXPECT_EQ(h.android->calls, QStringList { QStringLiteral("start SERIAL-1 3 4") });
+    EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start SERIAL-1 3 4")));
+}
+
+TEST(Recovery, SecondFailureInARowDropsTheSession)
+{
+    ReadyHarness h;
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 3, 4));
+    h.store->setSession(StoredSession {});
+    h.engine->startFailures = { EngineError::failed(QStringLiteral("tunnel gone")),
+                                EngineError::failed(QStringLiteral("tunnel gone")) };
+    run(AppModelProbe::recover(m));
+    EXPECT_EQ(AppModelProbe::recoverAttempts(m), 1);
+    EXPECT_TRUE(m.session().has_value());
+    EXPECT_EQ(m.technical(),
+              QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and try again."));
+    EXPECT_FALSE(m.banner().has_value());
+    run(AppModelProbe::recover(m));
+    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(h.store->session().has_value());
+    EXPECT_EQ(m.banner(), Banner::dropped());
+    EXPECT_EQ(m.phase(), DevicePhase::ready()); // a known phone keeps its phase
+    EXPECT_FALSE(AppModelProbe::recovering(m));
+}
+
+TEST(Recovery, EndsOrDropsByState)
+{
+    enum class Case { stopping, noSession, noPhone, busyRestoring, needsTrust, busyChanging };
+    struct Row {
+        Case state;
+        bool restarts;
+        bool drops;
+    };
+    const Row rows[] = {
+        { Case::stopping, false, false },      { Case::noSession, false, false },
+        { Case::noPhone, false, false },       { Case::busyRestoring, false, false },
+        { Case::needsTrust, false, true },     { Case::busyChanging, true, false },
+    };
+    for (const Row& row : rows) {
+        ReadyHarness h;
+        AppModel& m = *h.model;
+        h.goLive(h.place(QStringLiteral("P"), 3, 4));
+        switch (row.state) {
+        case Case::stopping:
+            AppModelProbe::stopping(m) = true;
+            break;
+        case Case::noSession:
+            m.setSession(std::nullopt);
+            break;
+        case Case::noPhone:
+            m.setPhone(std::nullopt);
+            break;
+        case Case::busyRestoring:
+            m.setBusy(Busy::restoring);
+            break;
+        case Case::needsTrust:
+            m.setPhase(DevicePhase::needsTrust());
+            break;
+        case Case::busyChanging:
+            m.setBusy(Busy::changing);
+            break;
+        }
+        run(AppModelProbe::recover(m));
+        EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")), row.restarts)
+            << static_cast<int>(row.state);
+        EXPECT_EQ(m.banner() == std::optional<Banner>(Banner::dropped()), row.drops) << static_cast<int>(row.state);
+        EXPECT_FALSE(AppModelProbe::recovering(m));
+    }
+}
+
+TEST(DropSession, WithoutPhoneSetsNoDevice)
+{
+    ReadyHarness h;
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 3, 4));
+    m.setPhone(std::nullopt);
+    AppModelProbe::absentPolls(m) = 3;
+    AppModelProbe::recoverAttempts(m) = 1;
+    m.setJoystickLocked(true);
+    run(AppModelProbe::dropSession(m));
+    EXPECT_EQ(m.phase(), DevicePhase::noDevice());
+    EXPECT_EQ(AppModelProbe::absentPolls(m), 0);
+    EXPECT_EQ(AppModelProbe::recoverAttempts(m), 1);
+    EXPECT_FALSE(m.joystickLocked());
+    EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { std::nullopt });
+}
+
+StoredSession storedAt(const CoreHarness& h, std::optional<QDateTime> expiresAt, QString motion = QStringLiteral("hold"))
+{
+    StoredSession stored;
+    stored.place = h.place(QStringLiteral("Stored"), 45.0, 7.0);
+    stored.startedAt = h.now.addSecs(-600);
+    stored.expiresAt = expiresAt;
+    stored.deviceName = QStringLiteral("Other phone");
+    stored.iosVersion = QStringLiteral("17.0");
+    stored.motion = motion;
+    return stored;
+}
+
+TEST(Resume, ExpiredStoredSessionIsDiscardedWithABanner)
+{
+    for (const qint64 offset : { 0, -1 }) {
+        ReadyHarness h;
+        AppModel& m = *h.model;
+        h.store->setSession(storedAt(h, h.now.addSecs(offset)));
+        run(AppModelProbe::maybeResume(m));
+        EXPECT_TRUE(h.engine->calls.isEmpty());
+        EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+        EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
+        ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+    }
+}
+
+TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
+{
+    ReadyHarness h;
+    AppModel& m = *h.model;
+    StoredSession stored = storedAt(h, std::nullopt);
+    stored.pace = TravelPace::custom;
+    stored.paceMetersPerSecond = 12.5 / 3.6; // 12.5 km/h rounds away from zero
+    stored.traveledMeters = 42.0;
+    h.store->setSession(stored);
+    h.store->save();
+    const qint64 focus = m.mapFocus();
+    run(AppModelProbe::maybeResume(m));
+    EXPECT_EQ(h.engine->calls, QStringList { QStringLiteral("start UDID-1 45 7") });
+    ASSERT_TRUE(m.session().has_value());
+    EXPECT_EQ(m.session()->startedAt, stored.startedAt);
+    EXPECT_FALSE(m.session()->expiresAt.has_value());
+    EXPECT_EQ(m.pace(), TravelPace::custom);
+    EXPECT_EQ(m.customKmh(), 13.0);
+    EXPECT_EQ(m.traveledMeters(), 42.0);
+    EXPECT_EQ(m.motion(), MotionMode::hold());
+    EXPECT_EQ(m.selected(), std::optional<Place>(stored.place));
+    EXPECT_EQ(m.mapFocus(), focus + 1);
+    EXPECT_EQ(m.busy(), Busy::idle);
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
+    EXPECT_TRUE(Store(h.folder.path()).session().has_value()); // kept after a successful resume
+}
+
+TEST(Resume, OfferedOncePerRunAndOnlyWhenReadyIdleAndFree)
+{
+    ReadyHarness h;
+    AppModel& m = *h.model;
+    m.setPhase(DevicePhase::connecting());
+    h.store->setSession(storedAt(h, h.now.addSecs(600)));
+    run(AppModelProbe::maybeResume(m));
+    EXPECT_FALSE(AppModelProbe::resumeStarted(m));
+    m.setPhase(DevicePhase::ready());
+    m.setBusy(Busy::pairing);
+    run(AppModelProbe::maybeResume(m));
+    EXPECT_FALSE(AppModelProbe::resumeStarted(m));
+    m.setBusy(Busy::idle);
+
+    ReadyHarness nothingStored;
+    run(AppModelProbe::maybeResume(*nothingStored.model));
+    EXPECT_TRUE(AppModelProbe::resumeStarted(*nothingStored.model));
+    nothingStored.store->setSession(storedAt(nothingStored, std::nullopt));
+    run(AppModelProbe::maybeResume(*nothingStored.model));
+    EXPECT_TRUE(nothingStored.engine->calls.isEmpty());
+}
+
+TEST(Resume, FailureDiscardsTheStoredSessionAndExplains)
+{
+    ReadyHarness h;
+    AppModel& m = *h.model;
+    h.store->setSession(storedAt(h, h.now.addSecs(600)));
+    h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("PasswordProtected")));
+    run(AppModelProbe::maybeResume(m));
+    const QString sentence = QStringLiteral("Unlock your iPhone and keep the screen on while Quillo connects.");
+    EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
+    EXPECT_EQ(m.technical(), sentence);
+    EXPECT_EQ(m.busy(), Busy::idle);
+    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+}
+
+TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
+{
+    struct Row {
+        int stops;
+        double traveled;
+        bool continues;
+    };
+    // Two stops about 1.1 km apart on the meridian.
+    const Row rows[] = { { 2, 100.0, true }, { 2, 5000.0, false }, { 1, 0.0, false } };
+    for (const Row& row : rows) {
+        ReadyHarness h;
+        AppModel& m = *h.model;
+        m.setRoutePathMode(RoutePathMode::direct);
+        StoredSession stored = storedAt(h, std::nullopt, QStringLiteral("route"));
+        QList<Place> stops { h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0) };
+        stops.resize(row.stops);
+        stored.stops = stops;
+        stored.traveledMeters = row.traveled;
+        h.store->setSession(stored);
+        run(AppModelProbe::maybeResume(m));
+        EXPECT_EQ(m.motion() == MotionMode::route(), row.continues) << row.stops << " " << row.traveled;
+        EXPECT_EQ(m.routeStops().size(), row.stops);
+    }
+}
+
+TEST(Resume, RouteFindsItsRoadPathAndDirectionBeforeMoving)
+{
+    CoreHarness h;
+    QList<Coordinate> asked;
+    AppModelServices services;
+    services.engine = std::move(h.engineOwned);
+    services.androidEngine = std::move(h.androidOwned);
+    services.timing = h.timing;
+    services.clock = [&] { return h.now; };
+    // A detour through a third point: the road path is longer than the straight line.
+    const QList<Coordinate> road { { 45.0, 7.0 }, { 45.005, 7.01 }, { 45.01, 7.0 } };
+    services.resolveRoadPath = [&](QList<Coordinate> stops, bool walking) -> QCoro::Task<QList<Coordinate>> {
+        asked = stops;
+        EXPECT_TRUE(walking);
+        co_return road;
+    };
+    h.model = std::make_unique<AppModel>(*h.store, std::move(services));
+    AppModel& m = *h.model;
+    h.showReadyPhone();
+    StoredSession stored = storedAt(h, std::nullopt, QStringLiteral("route"));
+    stored.stops = QList<Place> { h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0) };
+    // On the way back, 300 m before the start.
+    const double length = Geo::length(road);
+    stored.traveledMeters = length - 300.0;
+    stored.place.latitude = Geo::along(road, 300.0).coordinate.latitude;
+    stored.place.longitude = Geo::along(road, 300.0).coordinate.longitude;
+    h.store->setSession(stored);
+    run(AppModelProbe::maybeResume(m));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(m.resolvedRoadPath(), road);
+    EXPECT_FALSE(m.resolvingRoadRoute());
+    EXPECT_EQ(m.motion(), MotionMode::route());
+    EXPECT_TRUE(AppModelProbe::routeReversed(m));
+}
+
+} // namespace

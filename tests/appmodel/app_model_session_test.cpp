@@ -1,0 +1,284 @@
+// Changing the location: full starts, live moves, the stored session, custom lengths and banners.
+#include "support/core_harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace coretest;
+
+namespace {
+
+struct LiveHarness : CoreHarness {
+    explicit LiveHarness(DevicePlatform platform = DevicePlatform::ios)
+    {
+        build();
+        showReadyPhone(platform);
+    }
+};
+
+TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
+{
+    enum class Missing { idle, ready, phone, selection };
+    for (const Missing missing : { Missing::idle, Missing::ready, Missing::phone, Missing::selection }) {
+        LiveHarness h;
+        AppModel& m = *h.model;
+        m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
+        switch (missing) {
+        case Missing::idle:
+            m.setBusy(Busy::changing);
+            break;
+        case Missing::ready:
+            m.setPhase(DevicePhase::needsTrust());
+            break;
+        case Missing::phone:
+            m.setPhone(std::nullopt);
+            break;
+        case Missing::selection:
+            m.setSelected(std::nullopt);
+            break;
+        }
+        const Busy busyBefore = m.busy();
+        m.changeLocation();
+        EXPECT_EQ(m.busy(), busyBefore);
+        EXPECT_FALSE(m.banner().has_value());
+        EXPECT_TRUE(h.engine->calls.isEmpty());
+    }
+}
+
+TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
+{
+    LiveHarness h;
+    AppModel& m = *h.model;
+    h.engine->startGate = std::make_shared<Gate>();
+    const Place cafe = h.place(QStringLiteral("Cafe"), 48.8566, 2.3522);
+    m.setSelected(cafe);
+    const QDateTime requested = h.now;
+    m.changeLocation();
+    EXPECT_EQ(m.busy(), Busy::changing);
+    EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Changing location to Cafe…")));
+    EXPECT_FALSE(m.canChange());
+    EXPECT_FALSE(m.canRestore());
+    h.now = h.now.addSecs(7); // the phone confirms later
+    h.engine->startGate->open();
+    ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
+    ASSERT_TRUE(m.session().has_value());
+    EXPECT_EQ(m.session()->place, cafe);
+    EXPECT_EQ(m.session()->startedAt, requested.addSecs(7));
+    EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(requested.addSecs(3600)));
+    EXPECT_FALSE(m.banner().has_value());
+    EXPECT_EQ(m.history().first().place, cafe);
+    ASSERT_TRUE(h.store->session().has_value());
+    EXPECT_EQ(h.store->session()->place, cafe);
+    EXPECT_EQ(h.store->session()->motion, std::optional<QString>(QStringLiteral("hold")));
+    EXPECT_EQ(h.store->session()->deviceName, QStringLiteral("Ada's iPhone"));
+    EXPECT_FALSE(h.store->session()->bearing.has_value());
+    EXPECT_TRUE(m.canRestore());
+}
+
+TEST(ChangeLocation, EndTimeForEachLength)
+{
+    const std::pair<SessionLength, std::optional<qint64>> rows[] = {
+        { SessionLength::fifteen, 900 }, { SessionLength::oneHour, 3600 }, { SessionLength::eightHours, 28800 },
+        { SessionLength::custom, 60 },   { SessionLength::unlimited, std::nullopt },
+    };
+    for (const auto& [length, seconds] : rows) {
+        LiveHarness h;
+        AppModel& m = *h.model;
+        m.setLength(length);
+        m.setCustomHours(0);
+        m.setCustomMinutes(0); // as a damaged state file may hold them
+        m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
+        m.changeLocation();
+        ASSERT_TRUE(settle([&] { return m.session().has_value(); }));
+        if (seconds) {
+            EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(h.now.addSecs(*seconds)));
+        } else {
+            EXPECT_FALSE(m.session()->expiresAt.has_value());
+            EXPECT_EQ(m.remainingLabel(), QStringLiteral("Unlimited"));
+            EXPECT_FALSE(m.endsLabel().has_value());
+        }
+    }
+}
+
+TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
+{
+    LiveHarness h;
+    AppModel& m = *h.model;
+    h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("InvalidService")));
+    m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
+    m.changeLocation();
+    ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
+    const QString sentence =
+        QStringLiteral("The location service did not start. Leave the iPhone unlocked and try again.");
+    EXPECT_FALSE(m.session().has_value());
+    EXPECT_EQ(m.technical(), sentence);
+    EXPECT_EQ(m.banner(), Banner::failed(sentence));
+    QTest::qWait(3 * h.timing.bannerDismiss.count());
+    EXPECT_EQ(m.banner(), Banner::failed(sentence)); // not dismissed by itself
+}
+
+TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
+{
+    LiveHarness h;
+    AppModel& m = *h.model;
+    const QDateTime end = h.now.addSecs(900);
+    h.goLive(h.place(QStringLiteral("Old"), 1, 1), end);
+    m.setMotion(MotionMode::route());
+    m.setRoutePaused(true);
+    m.setJoystickLocked(true);
+    AppModelProbe::setMotionTask(m, CancelToken());
+    const Place next = h.place(QStringLiteral("Louvre"), 48.86, 2.33);
+    m.setSelected(next);
+    const qint64 focus = m.mapFocus();
+    m.changeLocation();
+    EXPECT_EQ(h.engine->writes, (QList<QPair<double, double>> { { 48.86, 2.33 } }));
+    EXPECT_EQ(m.session()->place, next);
+    EXPECT_EQ(m.session()->startedAt, h.now);
+    EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(end));
+    EXPECT_EQ(m.mapFocus(), focus + 1);
+    EXPECT_EQ(m.busy(), Busy::idle);
+    EXPECT_EQ(m.motion(), MotionMode::hold());
+    EXPECT_FALSE(m.isRoutePaused());
+    EXPECT_FALSE(m.joystickLocked());
+    EXPECT_FALSE(AppModelProbe::hasMotionTask(m));
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
+    EXPECT_EQ(h.store->session()->place, next);
+    EXPECT_EQ(m.history().first().place, next);
+    ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+}
+
+TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
+{
+    for (const bool writeFails : { false, true }) {
+        LiveHarness h;
+        AppModel& m = *h.model;
+        h.goLive(h.place(QStringLiteral("Old"), 1, 1), h.now.addSecs(10));
+        if (writeFails) {
+            h.engine->writeResult = false;
+        } else {
+            h.engine->channelOpen = false;
+        }
+        m.setTraveledMeters(12.0);
+        m.setSelected(h.place(QStringLiteral("New"), 2, 2));
+        h.engine->startGate = std::make_shared<Gate>();
+        m.changeLocation();
+        EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Changing location to New…")));
+        h.now = h.now.addSecs(5);
+        h.engine->startGate->open();
+        ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
+        EXPECT_EQ(m.session()->startedAt, h.now);
+        EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(h.now.addSecs(-5 + 3600)));
+        EXPECT_EQ(m.traveledMeters(), 12.0); // the fallback keeps the route fields
+    }
+}
+
+TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
+{
+    LiveHarness h(DevicePlatform::android);
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("Old"), 1, 1));
+    m.setSelected(h.place(QStringLiteral("New"), 2, 3));
+    m.changeLocation();
+    EXPECT_EQ(h.android->calls, QStringList { QStringLiteral("enqueue SERIAL-1 2 3") });
+    EXPECT_EQ(m.session()->place.title, QStringLiteral("New"));
+
+    h.android->enqueueResult = false;
+    m.setSelected(h.place(QStringLiteral("Far"), 5, 6));
+    m.changeLocation();
+    ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && m.session()->place.title == QStringLiteral("Far"); }));
+    EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 5 6")));
+}
+
+TEST(ChangeLocation, GatesForTheScreens)
+{
+    LiveHarness h;
+    AppModel& m = *h.model;
+    const Place here = h.place(QStringLiteral("Here"), 10.0, 20.0);
+    m.setSelected(here);
+    EXPECT_TRUE(m.canChange());
+    EXPECT_FALSE(m.canTeleportLive());
+    h.goLive(here);
+    EXPECT_FALSE(m.canChange());
+    Place near = here;
+    near.latitude += 0.000009;
+    near.longitude -= 0.000009;
+    m.setSelected(near);
+    EXPECT_FALSE(m.canTeleportLive());
+    Place apart = here;
+    apart.longitude += 0.00002;
+    m.setSelected(apart);
+    EXPECT_TRUE(m.canTeleportLive());
+    m.setBusy(Busy::pairing);
+    EXPECT_FALSE(m.canTeleportLive());
+    EXPECT_FALSE(m.canRestore());
+}
+
+TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
+{
+    LiveHarness h;
+    AppModel& m = *h.model;
+    AppModelProbe::persistSession(m);
+    EXPECT_FALSE(h.store->session().has_value()); // no session yet
+    h.goLive(h.place(QStringLiteral("Park"), 1, 2), h.now.addSecs(60));
+    m.setMotion(MotionMode::joystick(1.25, 0.5));
+    m.setTraveledMeters(33.0);
+    m.setRouteStops({ h.place(QStringLiteral("A"), 1, 1) });
+    AppModelProbe::persistSession(m);
+    const StoredSession stored = *h.store->session();
+    EXPECT_EQ(stored.motion, std::optional<QString>(QStringLiteral("joystick")));
+    EXPECT_EQ(stored.bearing, std::optional<double>(1.25));
+    EXPECT_EQ(stored.traveledMeters, std::optional<double>(33.0));
+    EXPECT_EQ(stored.stops->size(), 1);
+    EXPECT_EQ(stored.pace, std::optional<TravelPace>(TravelPace::walk));
+    EXPECT_EQ(stored.expiresAt, m.session()->expiresAt);
+}
+
+TEST(SetCustom, ClampsAndStores)
+{
+    const std::tuple<qint64, qint64, qint64, qint64> rows[] = {
+        { 0, 0, 0, 1 }, { 100, 75, 72, 59 }, { -3, -1, 0, 1 }, { 2, 30, 2, 30 }, { 0, 5, 0, 5 },
+    };
+    for (const auto& [hours, minutes, expectedHours, expectedMinutes] : rows) {
+        CoreHarness h;
+        AppModel& m = h.build();
+        m.setCustom(hours, minutes);
+        EXPECT_EQ(m.customHours(), expectedHours);
+        EXPECT_EQ(m.customMinutes(), expectedMinutes);
+        Store reread(h.folder.path());
+        EXPECT_EQ(reread.customHours, expectedHours);
+        EXPECT_EQ(reread.customMinutes, expectedMinutes);
+    }
+}
+
+TEST(BannerDismissal, ClearsWhateverShowsAndOnlyTheNewestCounts)
+{
+    CoreHarness h;
+    AppModel& m = h.build();
+    m.setBanner(Banner::info(QStringLiteral("one")));
+    AppModelProbe::scheduleBannerDismiss(m);
+    m.setBanner(Banner::working(QStringLiteral("working")));
+    ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+
+    // A newer dismissal replaces the older one; closing cancels it.
+    m.setBanner(Banner::info(QStringLiteral("two")));
+    AppModelProbe::scheduleBannerDismiss(m);
+    m.closeBanner();
+    EXPECT_FALSE(m.banner().has_value());
+    m.setBanner(Banner::failed(QStringLiteral("stays")));
+    QTest::qWait(3 * h.timing.bannerDismiss.count());
+    EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("stays")));
+}
+
+TEST(SessionTexts, RemainingFollowsTheModelClock)
+{
+    LiveHarness h;
+    AppModel& m = *h.model;
+    EXPECT_EQ(m.remainingLabel(), QString());
+    h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now.addSecs(3600));
+    EXPECT_EQ(m.remainingLabel(), QStringLiteral("1:00:00"));
+    h.now = h.now.addMSecs(3594100);
+    AppModelProbe::tick(m);
+    EXPECT_EQ(m.remainingLabel(), QStringLiteral("00:05"));
+    EXPECT_EQ(m.activityTitle(), QStringLiteral("Location Active"));
+}
+
+} // namespace
