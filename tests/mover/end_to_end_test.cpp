@@ -63,6 +63,14 @@ void expectCleanStderr(ChildProcess &process)
     EXPECT_EQ(err.find("\"level\""), std::string::npos) << err;
 }
 
+// The first position: the confirmation line, then its "applied" line.
+void expectFirstApplied(MoverRun &mover, const std::string &position, const std::string &applied)
+{
+    mover.send(position);
+    EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
+    EXPECT_EQ(mover.line(), applied);
+}
+
 void expectNoDeviations(const FakePhoneReport &report)
 {
     for (const auto &d : report.deviations) {
@@ -93,9 +101,7 @@ TEST(MoverEndToEnd, HappyPathTwoPositionsThenEndOfInput)
     FakePhone phone(configWith());
     ASSERT_TRUE(phone.ready());
     MoverRun mover(phone);
-    mover.send("48.8583700 2.2944800");
-    EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
-    EXPECT_EQ(mover.line(), "applied 48.8583700 2.2944800");
+    expectFirstApplied(mover, "48.8583700 2.2944800", "applied 48.8583700 2.2944800");
     mover.send("-33.8567844\t151.2152967\r");
     EXPECT_EQ(mover.line(), "applied -33.8567844 151.2152967");
     mover.process->closeInput();
@@ -121,9 +127,7 @@ TEST(MoverEndToEnd, SlowPhoneCoalescesToNewest)
     FakePhone phone(configWith("\"dtx\": {\"delay\": 0.4}"));
     ASSERT_TRUE(phone.ready());
     MoverRun mover(phone);
-    mover.send("0 0");
-    EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
-    EXPECT_EQ(mover.line(), "applied 0.0000000 0.0000000");
+    expectFirstApplied(mover, "0 0", "applied 0.0000000 0.0000000");
     mover.send("1 1");
     std::this_thread::sleep_for(150ms); // the call for 1 1 is in flight
     mover.send("2 2");
@@ -145,9 +149,7 @@ TEST(MoverEndToEnd, StopSignalsInTheLoopStopTheSimulation)
         FakePhone phone(configWith());
         ASSERT_TRUE(phone.ready());
         MoverRun mover(phone);
-        mover.send("10 20");
-        EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
-        EXPECT_EQ(mover.line(), "applied 10.0000000 20.0000000");
+        expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
         mover.process->signal(sig);
         EXPECT_EQ(mover.exitStatus(), 0) << sig;
         EXPECT_EQ(mover.process->restOfOutput(), "");
@@ -190,17 +192,21 @@ TEST(MoverEndToEnd, UnansweredPositionTimesOut)
 
 TEST(MoverEndToEnd, ErrorReplyAfterAppliedPositions)
 {
-    FakePhone phone(configWith(
-        R"("dtx": {"error_reply": {"code": 5, "domain": "X", "description": "Device \"locked\"\n\u2014 unlock it"}})"));
+    FakePhone phone(configWith(R"("dtx": {"error_reply": {"code": 5, "domain": "X", "after": 1,
+        "description": "Device \"locked\"\n\u2014 unlock it"}})"));
     ASSERT_TRUE(phone.ready());
     MoverRun mover(phone);
-    mover.send("10 20");
+    expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
+    mover.send("11 21");
     EXPECT_EQ(mover.line(),
         "{\"level\":\"ERROR\",\"msg\":\"failed invoking method 'simulateLocationWithLatitude:longitude:' with error: "
         "Device \\\"locked\\\"\\n\xE2\x80\x94 unlock it (Error code: 5, Domain: X)\"}");
     EXPECT_EQ(mover.exitStatus(), 1);
     EXPECT_EQ(mover.process->restOfOutput(), "");
-    phone.finish();
+    // The failure path ends at once: the simulation is not stopped.
+    const auto report = phone.finish();
+    EXPECT_EQ(report.eventsOf("dtx_position").size(), 1u);
+    EXPECT_TRUE(report.eventsOf("dtx_stop").empty());
 }
 
 TEST(MoverEndToEnd, FragmentedRepliesAreAssembledAndAcknowledged)
@@ -208,9 +214,7 @@ TEST(MoverEndToEnd, FragmentedRepliesAreAssembledAndAcknowledged)
     FakePhone phone(configWith("\"dtx\": {\"fragment_replies\": 3}"));
     ASSERT_TRUE(phone.ready());
     MoverRun mover(phone);
-    mover.send("10 20");
-    EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
-    EXPECT_EQ(mover.line(), "applied 10.0000000 20.0000000");
+    expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
     mover.process->closeInput();
     EXPECT_EQ(mover.exitStatus(), 0);
     const auto report = phone.finish();
@@ -247,9 +251,7 @@ TEST(MoverEndToEnd, MalformedLinesAreIgnored)
     for (const char *line : {"91 10", "10 181", "10", "10 20 30", "a b", "nan 10"}) {
         mover.send(line);
     }
-    mover.send("-90 -180");
-    EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
-    EXPECT_EQ(mover.line(), "applied -90.0000000 -180.0000000");
+    expectFirstApplied(mover, "-90 -180", "applied -90.0000000 -180.0000000");
     mover.send("90 180");
     EXPECT_EQ(mover.line(), "applied 90.0000000 180.0000000");
     mover.send(std::string(70000, '7')); // too long: ends the input

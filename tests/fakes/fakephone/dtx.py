@@ -6,7 +6,7 @@ checks every byte the client sends, and can inject faults (config "dtx"):
   no_answer: true             never answer location calls (the client times out)
   answer_first: n             answer only the first n location calls
   no_channel_answer: true     leave the channel request unanswered
-  error_reply: {code, domain, description}   answer location calls with an NSError
+  error_reply: {code, domain, description, after}   answer location calls with an NSError (after `after` applied)
   fragment_replies: n         send every reply in n fragments (the first one asks to be acknowledged)
   drop_after: n               close the stream after n applied positions
   delay: seconds              wait before answering each location call (a slow phone)
@@ -262,7 +262,7 @@ class HubPeer:
         if f.get("delay"):
             time.sleep(f["delay"])
         error = f.get("error_reply")
-        if error:
+        if error and self.applied >= error.get("after", 0):
             self.rec.event("dtx_error_reply", latitude=args[0], longitude=args[1])
             self.reply(m, 4, ns_error_archive(error.get("code", 5), error.get("domain", "X"),
                                               error.get("description", "Device locked")))

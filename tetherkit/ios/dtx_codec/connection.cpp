@@ -267,19 +267,11 @@ void Channel::Dispatch(Message message)
         handleFragment(std::move(message));
         return;
     }
-    std::shared_ptr<Mailbox> mailbox;
     {
         std::lock_guard lock(mutex_);
-        auto it = responseWaiters_.find(message.identifier);
-        if (it != responseWaiters_.end()) {
-            mailbox = it->second;
-            responseWaiters_.erase(it);
-        }
         defragmenters_.erase(message.identifier);
     }
-    if (mailbox) {
-        mailbox->put(std::move(message));
-    }
+    handToWaiter(std::move(message));
 }
 
 void Channel::handleFragment(Message message)
@@ -365,6 +357,11 @@ void Channel::deliver(Message message)
         }
         return;
     }
+    handToWaiter(std::move(message));
+}
+
+void Channel::handToWaiter(Message message)
+{
     std::shared_ptr<Mailbox> mailbox;
     {
         std::lock_guard lock(mutex_);
@@ -374,6 +371,7 @@ void Channel::deliver(Message message)
             responseWaiters_.erase(it);
         }
     }
+    // Replies nobody waits for are dropped.
     if (mailbox) {
         mailbox->put(std::move(message));
     }

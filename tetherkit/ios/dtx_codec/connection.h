@@ -85,6 +85,8 @@ public:
 private:
     void handleFragment(Message message);
     void deliver(Message message);
+    // Puts a reply in the mailbox of the call that waits for it, without ever blocking.
+    void handToWaiter(Message message);
 
     Connection &connection_;
     const std::uint32_t channelCode_;
