@@ -49,45 +49,44 @@ HelperSearch HelperSearch::fromProcess()
     return search;
 }
 
-QStringList deviceToolCandidates(const HelperSearch& search)
+namespace {
+
+// Where one helper may be: the override, beside the app, in the bundle's resources (the device tool only),
+// then its Vendor path near the current directory and in it and its ancestors.
+QStringList helperCandidates(const HelperSearch& search, const QString& override, const QString& name,
+                             bool inResources, const QString& vendorPath, int parentLevels)
 {
     QStringList candidates;
-    if (!search.deviceToolOverride.isEmpty()) {
-        candidates.append(search.deviceToolOverride);
+    if (!override.isEmpty()) {
+        candidates.append(override);
     }
     if (!search.appDirectory.isEmpty()) {
-        candidates.append(joined(search.appDirectory, deviceToolName));
+        candidates.append(joined(search.appDirectory, name));
     }
-    if (!search.resourceDirectory.isEmpty()) {
-        candidates.append(joined(search.resourceDirectory, deviceToolName));
+    if (inResources && !search.resourceDirectory.isEmpty()) {
+        candidates.append(joined(search.resourceDirectory, name));
     }
-    for (const char* relative : {"Vendor/tetherkit/ios", "../Vendor/tetherkit/ios", "../../Vendor/tetherkit/ios"}) {
-        candidates.append(joined(search.currentDirectory, QString::fromLatin1(relative)));
+    const QString relative = QStringLiteral("Vendor/") + vendorPath;
+    for (int up = 0; up <= parentLevels; ++up) {
+        candidates.append(joined(search.currentDirectory, QStringLiteral("../").repeated(up) + relative));
     }
     for (const QString& folder : sixFolders(search.currentDirectory)) {
-        candidates.append(joined(folder, QStringLiteral("macos/Vendor/tetherkit/ios")));
-        candidates.append(joined(folder, QStringLiteral("Vendor/tetherkit/ios")));
+        candidates.append(joined(folder, QStringLiteral("macos/") + relative));
+        candidates.append(joined(folder, relative));
     }
     return candidates;
 }
 
+} // namespace
+
+QStringList deviceToolCandidates(const HelperSearch& search)
+{
+    return helperCandidates(search, search.deviceToolOverride, deviceToolName, true, QStringLiteral("tetherkit/ios"), 2);
+}
+
 QStringList moverCandidates(const HelperSearch& search)
 {
-    QStringList candidates;
-    if (!search.moverOverride.isEmpty()) {
-        candidates.append(search.moverOverride);
-    }
-    if (!search.appDirectory.isEmpty()) {
-        candidates.append(joined(search.appDirectory, moverName));
-    }
-    for (const char* relative : {"Vendor/quillo-move", "../Vendor/quillo-move"}) {
-        candidates.append(joined(search.currentDirectory, QString::fromLatin1(relative)));
-    }
-    for (const QString& folder : sixFolders(search.currentDirectory)) {
-        candidates.append(joined(folder, QStringLiteral("macos/Vendor/quillo-move")));
-        candidates.append(joined(folder, QStringLiteral("Vendor/quillo-move")));
-    }
-    return candidates;
+    return helperCandidates(search, search.moverOverride, moverName, false, moverName, 1);
 }
 
 bool verifyHelperIntegrity(const QString& name, const QString& path, const std::optional<HelperHashes>& hashes)
