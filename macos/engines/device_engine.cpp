@@ -24,8 +24,18 @@ DeviceEngine::DeviceEngine(DeviceEngineOptions options, QObject* parent)
     m_binary = resolveDeviceTool(m_options.helperSearch());
 }
 
-// Child processes are children of the engine: destroying it kills any that still run.
-DeviceEngine::~DeviceEngine() = default;
+// Normally shutdown() has ended everything. Whatever still runs is a child of the engine and must not
+// outlive it: kill it quietly rather than leave it to QProcess's warning in its destructor.
+DeviceEngine::~DeviceEngine()
+{
+    for (QProcess* process : findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly)) {
+        process->disconnect(this);
+        if (isRunning(process)) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+}
 
 QString DeviceEngine::preparedWorkingDirectory() const
 {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -134,4 +135,17 @@ TEST_F(Tunnel, RecycleStopsTheTunnelAndSwitchesBetweenTheTwoPorts)
 
     awaitVoid(engine.recycleTunnel());
     EXPECT_EQ(engine.tunnelPort(), 28100);
+}
+
+TEST_F(Tunnel, AnEngineGoingAwayTakesItsTunnelWithIt)
+{
+    fakes.setDeviceTool({{"tunnel start", QJsonObject{{"tunnel", phoneTunnel}}}});
+    qint64 pid = 0;
+    {
+        DeviceEngine engine(fakes.options());
+        ASSERT_TRUE(await(engine.ensureTunnel("u1")).value);
+        pid = engine.state().tunnel->processId();
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0); // no such process any more
 }
