@@ -1,6 +1,7 @@
 // The built quillo-move against the fake phone on loopback: from writing a "latitude longitude" line to reading its
 // "applied" line. The fake phone measures how long it took to answer each call; the mover's own share is the
 // rest (it includes both processes' socket and pipe hops).
+#include "tests/mover/child_process.h"
 #include "tests/mover/fake_phone.h"
 
 #include <benchmark/benchmark.h>
@@ -14,19 +15,20 @@ namespace {
 using namespace std::chrono_literals;
 using quillo::testing::ChildProcess;
 using quillo::testing::FakePhone;
+using quillo::testing::eventsOf;
 using quillo::testing::jsonField;
 
 void BM_MoverApplyLatency(benchmark::State &state)
 {
     FakePhone phone("{\"services\": {\"com.apple.instruments.dtservicehub\": 50101}}");
-    if (!phone.ready()) {
+    if (!phone.started()) {
         state.SkipWithError("fake phone did not start");
         return;
     }
     ChildProcess mover(QUILLO_BIN_DIR "/quillo-move",
-        {"--address=" + phone.address, "--rsd-port=" + std::to_string(phone.rsdPort),
-            "--userspace-port=" + std::to_string(phone.tunnelPort)},
-        {"USBMUXD_SOCKET_ADDRESS=" + phone.usbmuxAddress});
+        {"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
+            "--userspace-port=" + std::to_string(phone.tunnelPort())},
+        {"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address")});
     mover.writeInput("0 0\n");
     if (mover.readLine(20s).value_or("") != "Channel open LocationSimulation" || !mover.readLine(5s)) {
         state.SkipWithError("mover did not connect");
@@ -52,7 +54,7 @@ void BM_MoverApplyLatency(benchmark::State &state)
     mover.wait(10s);
     const auto report = phone.finish();
     double fakeMicros = 0;
-    const auto positions = report.eventsOf("dtx_position");
+    const auto positions = eventsOf(report, "dtx_position");
     for (const auto &event : positions) {
         fakeMicros += std::atof(jsonField(event, "handled_us").c_str());
     }

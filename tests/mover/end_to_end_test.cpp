@@ -1,5 +1,6 @@
 // The built quillo-move against the fake phone, driven the way the app drives it: positions on standard input,
 // protocol lines read from standard output, log lines only on standard error.
+#include "tests/mover/child_process.h"
 #include "tests/mover/fake_phone.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,11 @@ class MoverRun {
 public:
     MoverRun(FakePhone &phone, std::vector<std::string> extraArgs = {}, int userspacePort = 0)
     {
-        std::vector<std::string> args{"--address=" + phone.address, "--rsd-port=" + std::to_string(phone.rsdPort),
-            "--userspace-port=" + std::to_string(userspacePort ? userspacePort : phone.tunnelPort)};
+        std::vector<std::string> args{"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
+            "--userspace-port=" + std::to_string(userspacePort ? userspacePort : phone.tunnelPort())};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         process = std::make_unique<ChildProcess>(kMover, args,
-            std::vector<std::string>{"USBMUXD_SOCKET_ADDRESS=" + phone.usbmuxAddress, "udid="});
+            std::vector<std::string>{"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid="});
     }
 
     void send(const std::string &line) { ASSERT_TRUE(process->writeInput(line + "\n")); }
@@ -71,7 +72,7 @@ void expectFirstApplied(MoverRun &mover, const std::string &position, const std:
     EXPECT_EQ(mover.line(), applied);
 }
 
-void expectNoDeviations(const FakePhoneReport &report)
+void expectNoDeviations(const FakePhone::Report &report)
 {
     for (const auto &d : report.deviations) {
         ADD_FAILURE() << "fake phone deviation: " << d;
@@ -79,10 +80,10 @@ void expectNoDeviations(const FakePhoneReport &report)
 }
 
 // Sockets the mover opened toward the phone were all closed by the time it ended.
-void expectStreamsClosed(const FakePhoneReport &report)
+void expectStreamsClosed(const FakePhone::Report &report)
 {
-    EXPECT_EQ(report.eventsOf("dtx_connected").size(), report.eventsOf("dtx_closed").size());
-    EXPECT_EQ(report.eventsOf("rsd_connected").size(), report.eventsOf("rsd_closed").size());
+    EXPECT_EQ(eventsOf(report, "dtx_connected").size(), eventsOf(report, "dtx_closed").size());
+    EXPECT_EQ(eventsOf(report, "rsd_connected").size(), eventsOf(report, "rsd_closed").size());
 }
 
 TEST(MoverEndToEnd, NoArgumentsFailsWithoutQueryingAnything)
@@ -99,7 +100,7 @@ TEST(MoverEndToEnd, NoArgumentsFailsWithoutQueryingAnything)
 TEST(MoverEndToEnd, HappyPathTwoPositionsThenEndOfInput)
 {
     FakePhone phone(configWith());
-    ASSERT_TRUE(phone.ready());
+    ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     expectFirstApplied(mover, "48.8583700 2.2944800", "applied 48.8583700 2.2944800");
     mover.send("-33.8567844\t151.2152967\r");
@@ -110,22 +111,22 @@ TEST(MoverEndToEnd, HappyPathTwoPositionsThenEndOfInput)
     expectCleanStderr(*mover.process);
     const auto report = phone.finish();
     expectNoDeviations(report);
-    const auto positions = report.eventsOf("dtx_position");
+    const auto positions = eventsOf(report, "dtx_position");
     ASSERT_EQ(positions.size(), 2u);
     EXPECT_EQ(jsonField(positions[0], "latitude"), "48.85837");
     EXPECT_EQ(jsonField(positions[1], "longitude"), "151.2152967");
-    EXPECT_EQ(report.eventsOf("dtx_stop").size(), 1u);
-    ASSERT_EQ(report.eventsOf("dtx_channel").size(), 1u);
-    EXPECT_EQ(jsonField(report.eventsOf("dtx_channel")[0], "identifier"), "com.apple.instruments.server.services.LocationSimulation");
+    EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
+    ASSERT_EQ(eventsOf(report, "dtx_channel").size(), 1u);
+    EXPECT_EQ(jsonField(eventsOf(report, "dtx_channel")[0], "identifier"), "com.apple.instruments.server.services.LocationSimulation");
     // The phone's capabilities message was acknowledged.
-    EXPECT_FALSE(report.eventsOf("dtx_ack").empty());
+    EXPECT_FALSE(eventsOf(report, "dtx_ack").empty());
     expectStreamsClosed(report);
 }
 
 TEST(MoverEndToEnd, SlowPhoneCoalescesToNewest)
 {
     FakePhone phone(configWith("\"dtx\": {\"delay\": 0.4}"));
-    ASSERT_TRUE(phone.ready());
+    ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     expectFirstApplied(mover, "0 0", "applied 0.0000000 0.0000000");
     mover.send("1 1");
@@ -140,14 +141,14 @@ TEST(MoverEndToEnd, SlowPhoneCoalescesToNewest)
     EXPECT_EQ(mover.process->restOfOutput(), "");
     const auto report = phone.finish();
     expectNoDeviations(report);
-    EXPECT_EQ(report.eventsOf("dtx_position").size(), 3u);
+    EXPECT_EQ(eventsOf(report, "dtx_position").size(), 3u);
 }
 
 TEST(MoverEndToEnd, StopSignalsInTheLoopStopTheSimulation)
 {
     for (int sig : {SIGTERM, SIGINT}) {
         FakePhone phone(configWith());
-        ASSERT_TRUE(phone.ready());
+        ASSERT_TRUE(phone.started());
         MoverRun mover(phone);
         expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
         mover.process->signal(sig);
@@ -155,7 +156,7 @@ TEST(MoverEndToEnd, StopSignalsInTheLoopStopTheSimulation)
         EXPECT_EQ(mover.process->restOfOutput(), "");
         const auto report = phone.finish();
         expectNoDeviations(report);
-        EXPECT_EQ(report.eventsOf("dtx_stop").size(), 1u) << sig;
+        EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u) << sig;
         expectStreamsClosed(report);
     }
 }
@@ -165,7 +166,7 @@ TEST(MoverEndToEnd, SignalWhileConnectingEndsTheDefaultWay)
     for (int sig : {SIGTERM, SIGINT}) {
         // The channel request is never answered: the mover sits in its 5 s wait while connecting.
         FakePhone phone(configWith("\"dtx\": {\"no_channel_answer\": true}"));
-        ASSERT_TRUE(phone.ready());
+        ASSERT_TRUE(phone.started());
         MoverRun mover(phone);
         std::this_thread::sleep_for(700ms);
         mover.process->signal(sig);
@@ -178,7 +179,7 @@ TEST(MoverEndToEnd, SignalWhileConnectingEndsTheDefaultWay)
 TEST(MoverEndToEnd, UnansweredPositionTimesOut)
 {
     FakePhone phone(configWith("\"dtx\": {\"no_answer\": true}"));
-    ASSERT_TRUE(phone.ready());
+    ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     mover.send("10 20");
     EXPECT_EQ(mover.line(8s), "{\"level\":\"ERROR\",\"msg\":\"Timed out waiting for response for message:1 channel:1\"}");
@@ -187,14 +188,14 @@ TEST(MoverEndToEnd, UnansweredPositionTimesOut)
         std::string::npos);
     const auto report = phone.finish();
     expectNoDeviations(report);
-    EXPECT_TRUE(report.eventsOf("dtx_stop").empty());
+    EXPECT_TRUE(eventsOf(report, "dtx_stop").empty());
 }
 
 TEST(MoverEndToEnd, ErrorReplyAfterAppliedPositions)
 {
     FakePhone phone(configWith(R"("dtx": {"error_reply": {"code": 5, "domain": "X", "after": 1,
         "description": "Device \"locked\"\n\u2014 unlock it"}})"));
-    ASSERT_TRUE(phone.ready());
+    ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
     mover.send("11 21");
@@ -205,29 +206,29 @@ TEST(MoverEndToEnd, ErrorReplyAfterAppliedPositions)
     EXPECT_EQ(mover.process->restOfOutput(), "");
     // The failure path ends at once: the simulation is not stopped.
     const auto report = phone.finish();
-    EXPECT_EQ(report.eventsOf("dtx_position").size(), 1u);
-    EXPECT_TRUE(report.eventsOf("dtx_stop").empty());
+    EXPECT_EQ(eventsOf(report, "dtx_position").size(), 1u);
+    EXPECT_TRUE(eventsOf(report, "dtx_stop").empty());
 }
 
 TEST(MoverEndToEnd, FragmentedRepliesAreAssembledAndAcknowledged)
 {
     FakePhone phone(configWith("\"dtx\": {\"fragment_replies\": 3}"));
-    ASSERT_TRUE(phone.ready());
+    ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
     mover.process->closeInput();
     EXPECT_EQ(mover.exitStatus(), 0);
     const auto report = phone.finish();
     expectNoDeviations(report);
-    EXPECT_FALSE(report.eventsOf("dtx_fragmented_reply").empty());
+    EXPECT_FALSE(eventsOf(report, "dtx_fragmented_reply").empty());
     // Acks: the capabilities message plus the first fragment of each fragmented reply.
-    EXPECT_EQ(report.eventsOf("dtx_ack").size(), 1 + report.eventsOf("dtx_fragmented_reply").size());
+    EXPECT_EQ(eventsOf(report, "dtx_ack").size(), 1 + eventsOf(report, "dtx_fragmented_reply").size());
 }
 
 TEST(MoverEndToEnd, DroppedConnectionFailsTheNextPosition)
 {
     FakePhone phone(configWith("\"dtx\": {\"drop_after\": 1}"));
-    ASSERT_TRUE(phone.ready());
+    ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     mover.send("10 20");
     EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
@@ -246,7 +247,7 @@ TEST(MoverEndToEnd, DroppedConnectionFailsTheNextPosition)
 TEST(MoverEndToEnd, MalformedLinesAreIgnored)
 {
     FakePhone phone(configWith());
-    ASSERT_TRUE(phone.ready());
+    ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     for (const char *line : {"91 10", "10 181", "10", "10 20 30", "a b", "nan 10"}) {
         mover.send(line);
@@ -259,8 +260,8 @@ TEST(MoverEndToEnd, MalformedLinesAreIgnored)
     EXPECT_EQ(mover.process->restOfOutput(), "");
     const auto report = phone.finish();
     expectNoDeviations(report);
-    EXPECT_EQ(report.eventsOf("dtx_position").size(), 2u);
-    EXPECT_EQ(report.eventsOf("dtx_stop").size(), 1u);
+    EXPECT_EQ(eventsOf(report, "dtx_position").size(), 2u);
+    EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
 }
 
 struct FailureCase {
@@ -291,7 +292,7 @@ TEST_P(MoverStartFailure, PrintsOneFailureLine)
 {
     const FailureCase &c = GetParam();
     FakePhone phone(c.config);
-    ASSERT_TRUE(phone.ready());
+    ASSERT_TRUE(phone.started());
     MoverRun mover(phone, c.args, c.closedTunnelPort ? closedPort() : 0);
     const std::string line = mover.line(20s);
     const std::string prefix = "{\"level\":\"ERROR\",\"msg\":\"" + c.expectedPrefix;
