@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tetherkit;
 using namespace tetherkit::xpc;
 using base::Bytes;
@@ -248,4 +250,33 @@ TEST(XpcDecoding, NestingIsCapped)
     }
     base::appendBytes(nested, u32(0x1000));
     EXPECT_THAT(decodeObjectBytes(nested).err.text(), ::testing::HasSubstr("nesting deeper than 64 levels"));
+}
+
+TEST(XpcDecoding, GarbledMessagesNeverCrash)
+{
+    Dictionary inner;
+    inner.set("Port", Value("50001"));
+    Dictionary services;
+    services.set("com.apple.instruments.dtservicehub", Value(inner));
+    Dictionary body;
+    body.set("MessageType", Value("Handshake"));
+    body.set("Services", Value(services));
+    body.set("List", Value(Array{Value(std::uint64_t{1}), Value(Bytes{1, 2, 3}), Value(Uuid{})}));
+    const Bytes original = encoded({0x101, body, 3});
+    std::mt19937 random(20261214);
+    int decoded = 0;
+    for (int round = 0; round < 5000; ++round) {
+        Bytes bytes = original;
+        int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            std::size_t at = random() % bytes.size();
+            switch (random() % 3) {
+            case 0: bytes[at] = static_cast<std::uint8_t>(random()); break;
+            case 1: bytes.resize(at + 1); break;
+            default: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
+            }
+        }
+        decoded += DecodeMessageBytes(bytes).ok() ? 1 : 0;
+    }
+    EXPECT_GT(decoded, 0); // some mutations stay well-formed; none may crash or hang
 }
