@@ -264,6 +264,22 @@ TEST(MoverEndToEnd, MalformedLinesAreIgnored)
     EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
 }
 
+TEST(MoverEndToEnd, UdidFromEnvironment)
+{
+    FakePhone phone(configWith());
+    ASSERT_TRUE(phone.started());
+    ChildProcess mover(kMover,
+        {"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
+            "--userspace-port=" + std::to_string(phone.tunnelPort())},
+        {"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid=NOPE"});
+    EXPECT_EQ(mover.readLine(20s).value_or(""),
+        "{\"level\":\"ERROR\",\"msg\":\"Device 'NOPE' not found. Is it attached to the machine?\"}");
+    ASSERT_TRUE(mover.wait(10s));
+    EXPECT_NE(mover.errorOutput().find("INFO using udid from env.udid variable module=tetherkit udid=NOPE"),
+        std::string::npos);
+    phone.finish();
+}
+
 struct FailureCase {
     const char *name;
     std::string config;
