@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tetherkit;
 using namespace tetherkit::http;
 using base::Bytes;
@@ -204,4 +206,22 @@ TEST(Http2Carrier, PaddedDataIsUnpaddedAndOversizedFramesRefused)
     std::uint8_t more[1];
     EXPECT_EQ(s1.read(more).err.text(),
               "ReadClientServerStream: readDataFrame: could not read frame. http2: frame too large (17 bytes, limit 16)");
+}
+
+TEST(Http2Carrier, GarbledFramesEndInAFailureNotACrash)
+{
+    const Bytes valid = join({data(3, "three"), frameBytes(FramePing, 0, 0, Bytes(8, 0)), data(1, "0123456789"),
+                              settings({{0x3, 1}}), data(1, "abcdefghijklmn")});
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        Bytes phone = valid;
+        for (int e = 0; e < 3; ++e) {
+            phone[random() % phone.size()] = static_cast<std::uint8_t>(random());
+        }
+        Scripted s(join({settings({}), phone}));
+        ASSERT_FALSE(s.err);
+        HttpStreamReadWriter s1(*s.h, 1);
+        std::uint8_t buf[24];
+        s1.read(buf); // either the 24 bytes or a failure; the scripted stream always ends
+    }
 }
