@@ -116,7 +116,7 @@ TEST_F(DeviceToolCommands, ATimeOutWinsOverALateExitZero)
                                               {"hang", true},
                                               {"exitOnSignal", 0}}}});
     DeviceEngineOptions options = fakes.options();
-    options.timings.listTimeout = std::chrono::milliseconds(400);
+    options.timings.listTimeout = std::chrono::milliseconds(1500); // ample time for the fake to start and answer
     DeviceEngine engine(options);
     EXPECT_EQ(await(engine.listDevices()).error, EngineError::timedOut());
     const auto received = IphoneFakes::events(fakes.deviceToolLog(), "signal");

@@ -105,7 +105,7 @@ TEST_F(LiveSession, NoConfirmationInTimeInterruptsThenTerminates)
 {
     fakes.setMover({{"confirmText", "Channel open Elsewhere"}, {"ignore", QJsonArray{"SIGINT"}}});
     DeviceEngineOptions options = fakes.options();
-    options.timings.confirmWait = std::chrono::milliseconds(500);
+    options.timings.confirmWait = std::chrono::milliseconds(1500); // ample time for the fake to start and answer
     DeviceEngine engine(options);
     const auto error = awaitVoid(engine.startSimulation("u1", 1, 2));
     ASSERT_TRUE(error);
