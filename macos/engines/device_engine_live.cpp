@@ -167,6 +167,7 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
         process->terminate();
         retire(process, m_options.timings.killGrace);
         m_state.holder.clear();
+        m_state.closeLiveInput(); // no longer the holder, so its end will not close the input for us
         throw EngineError::failed(QStringLiteral("Quillo could not send the location to the iPhone."));
     }
     co_await awaitConfirmation(process, true);
