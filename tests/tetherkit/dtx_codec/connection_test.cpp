@@ -243,6 +243,26 @@ TEST_F(DtxConnectionTest, FragmentedReplyIsAssembled)
     EXPECT_EQ(*reply.value.payload.at(0).get<std::string>(), std::string(200, 'q'));
 }
 
+TEST_F(DtxConnectionTest, ReplyNobodyWaitsForIsDroppedSilently)
+{
+    auto channel = openChannel();
+    const std::size_t linesBefore = logText().size();
+    Message stale;
+    stale.identifier = 77;
+    stale.channelCode = 1;
+    peer.reply(stale, ResponseWithReturnValueInPayload, archiveOf("late"));
+    // A call made afterwards still gets its own reply.
+    std::thread phone([&] {
+        Message call = peer.read();
+        peer.reply(call, ResponseWithReturnValueInPayload, archiveOf("mine"));
+    });
+    auto reply = channel->MethodCall("next", {});
+    phone.join();
+    ASSERT_FALSE(reply.err) << reply.err.text();
+    EXPECT_EQ(*reply.value.payload.at(0).get<std::string>(), "mine");
+    EXPECT_EQ(logText().size(), linesBefore);
+}
+
 TEST_F(DtxConnectionTest, FragmentWithoutFirstIsDropped)
 {
     auto channel = openChannel();
