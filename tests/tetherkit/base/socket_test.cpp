@@ -1,40 +1,17 @@
 #include "tetherkit/base/socket.h"
 
+#include "tests/tetherkit/support/loopback.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace tetherkit::base;
 using ::testing::HasSubstr;
 
-namespace {
-
-// A loopback listener that accepts one connection.
-struct Listener {
-    int fd = -1;
-    int port = 0;
-    Listener()
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~Listener() { ::close(fd); }
-    int accept() { return ::accept(fd, nullptr, nullptr); }
-};
-
-} // namespace
+using Listener = testsupport::LoopbackListener;
 
 TEST(Socket, CloseWakesABlockedReaderWithTheClosedText)
 {

@@ -3,6 +3,7 @@
 #include "tetherkit/base/format.h"
 
 #include "tests/tetherkit/support/fake_phone.h"
+#include "tests/tetherkit/support/loopback.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,15 +40,7 @@ class SilentListener {
 public:
     SilentListener()
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 0);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        sockaddr_in addr = testsupport::LoopbackListener::address(listener_.port);
         for (int i = 0; i < 8; ++i) {
             int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
             fillers_.push_back(c);
@@ -63,27 +56,20 @@ public:
         for (int c : fillers_) {
             ::close(c);
         }
-        ::close(fd_);
     }
-    int port() const { return port_; }
+    int port() const { return listener_.port; }
 
 private:
-    int fd_ = -1;
-    int port_ = 0;
+    testsupport::LoopbackListener listener_{0};
     std::vector<int> fillers_;
 };
 
 int closedPort()
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    testsupport::LoopbackListener listener;
+    int port = listener.port;
+    listener.stop();
+    return port;
 }
 
 } // namespace
