@@ -1,0 +1,20 @@
+#include "macos/appmodel/app_model_factory.h"
+
+#include "macos/appmodel/qt_pasteboard.h"
+#include "macos/engines/android_engine.h"
+#include "macos/engines/android_tools_installer.h"
+#include "macos/engines/device_engine.h"
+
+namespace quillo {
+
+AppModelServices appModelServices()
+{
+    AppModelServices services;
+    services.engine = std::make_unique<DeviceEngine>();
+    services.androidEngine = std::make_unique<AndroidEngine>();
+    services.androidToolsInstaller = std::make_unique<AndroidToolsInstaller>();
+    services.pasteboard = std::make_unique<QtPasteboard>();
+    return services;
+}
+
+} // namespace quillo
