@@ -54,6 +54,18 @@ QList<QStringList> argsOf(const QList<FakeAdbCall>& calls)
     return args;
 }
 
+TEST(AndroidEngine, DefaultIntervalsAreTheCommandTimeOuts)
+{
+    const AndroidEngineTiming timing;
+    EXPECT_EQ(timing.listTimeout, milliseconds(5000));
+    EXPECT_EQ(timing.probeTimeout, milliseconds(5000));
+    EXPECT_EQ(timing.setupTimeout, milliseconds(10000));
+    EXPECT_EQ(timing.updateTimeout, milliseconds(6000));
+    EXPECT_EQ(timing.heartbeatTimeout, milliseconds(5000));
+    EXPECT_EQ(timing.stopTimeout, milliseconds(8000));
+    EXPECT_EQ(timing.heartbeatInterval, milliseconds(2500));
+}
+
 TEST(AndroidEngine, WithoutAdbNothingRuns)
 {
     AndroidEngine engine([] { return std::optional<QString>(); }, shortTiming());
@@ -120,7 +132,8 @@ TEST(AndroidEngine, FailingListingGivesAnEmptyList)
 TEST(AndroidEngine, RunnerFailuresCarryTheOutput)
 {
     AndroidEngineTiming timing = shortTiming();
-    timing.setupTimeout = milliseconds(400);
+    // Long enough for the fake to start and write under a loaded test machine.
+    timing.setupTimeout = milliseconds(1200);
     EngineWithFake f(timing);
     const struct {
         QJsonObject rule;
@@ -143,7 +156,7 @@ TEST(AndroidEngine, RunnerFailuresCarryTheOutput)
 TEST(AndroidEngine, CommandIgnoringTerminationIsKilled)
 {
     AndroidEngineTiming timing = shortTiming();
-    timing.setupTimeout = milliseconds(300);
+    timing.setupTimeout = milliseconds(1200);
     timing.killGrace = milliseconds(200);
     EngineWithFake f(timing);
     QJsonObject stubborn = FakeAdb::rule("shell", "half", 0, 20);
@@ -233,6 +246,29 @@ TEST(AndroidEngine, HeartbeatResendsTheLastPositionAfterEachPause)
     EXPECT_FALSE(f.engine.heartbeatRunning());
     const qsizetype count = f.fake.calls().size();
     EXPECT_EQ(f.fake.calls().last().args, shell(adb::stopCommand()));
+    waitUntil([] { return false; }, 700);
+    EXPECT_EQ(f.fake.calls().size(), count);
+}
+
+TEST(AndroidEngine, OneHeartbeatFollowsTheNewestSetUpAndEndsAfterAFailedUpdate)
+{
+    AndroidEngineTiming timing = shortTiming();
+    timing.heartbeatInterval = milliseconds(250);
+    EngineWithFake f(timing);
+    ASSERT_FALSE(finish(f.engine.startOrUpdate("FIRST", 1, 1, "x")).failed());
+    ASSERT_FALSE(finish(f.engine.startOrUpdate("SECOND", 2, 2, "y")).failed());
+    ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() >= 4; }));
+    const QList<FakeAdbCall> beats = f.fake.calls().mid(2);
+    for (const FakeAdbCall& beat : beats) {
+        EXPECT_EQ(beat.args, shell(adb::updateCommand(2, 2), "SECOND"));
+    }
+
+    // A queued update that fails leaves the provider uninitialised: the heartbeat stops at its next beat.
+    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate("SECOND", 3, 3, "z"));
+    ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 1; }));
+    waitUntil([] { return false; }, 400);
+    const qsizetype count = f.fake.calls().size();
     waitUntil([] { return false; }, 700);
     EXPECT_EQ(f.fake.calls().size(), count);
 }

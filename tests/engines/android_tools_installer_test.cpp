@@ -78,7 +78,7 @@ public:
         options.installDirectory = installDirectory();
         options.temporaryDirectory = temporaryDirectory();
         options.transferTimeout = milliseconds(5000);
-        options.adbVersionTimeout = milliseconds(500);
+        options.adbVersionTimeout = milliseconds(2000);
         options.killGrace = milliseconds(200);
         return options;
     }

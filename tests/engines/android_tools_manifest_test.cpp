@@ -1,4 +1,5 @@
 #include "macos/engines/android_tools_archive_check.h"
+#include "macos/engines/android_tools_installer.h"
 #include "macos/engines/android_tools_manifest.h"
 #include "support/android_printers.h"
 
@@ -127,6 +128,19 @@ TEST(AndroidToolsManifest, HttpsOnlyExceptLoopback)
     for (const auto& c : cases) {
         EXPECT_EQ(isAllowedDownloadUrl(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
     }
+}
+
+TEST(AndroidToolsManifest, GoogleAddressesAndInstallPlace)
+{
+    const AndroidToolsInstallerOptions defaults;
+    EXPECT_EQ(defaults.repositoryUrl.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(defaults.repositoryUrl.host(), android_tools::downloadHost());
+    EXPECT_TRUE(defaults.repositoryUrl.path().startsWith(QStringLiteral("/android/repository/")));
+    EXPECT_EQ(android_tools::officialTermsUrl().scheme(), QStringLiteral("https"));
+    EXPECT_EQ(android_tools::officialTermsUrl().path(), QStringLiteral("/studio/terms"));
+    EXPECT_EQ(defaults.hostOs, QStringLiteral("linux"));
+    EXPECT_EQ(defaults.unzipProgram, QStringLiteral("/usr/bin/unzip"));
+    EXPECT_TRUE(defaults.installDirectory.endsWith(QStringLiteral("/Quillo/android-tools")));
 }
 
 TEST(AndroidToolsArchiveCheck, UnsafeNames)
