@@ -11,7 +11,8 @@ Run as: FAKE_ADB_DIR=<dir> fake_adb.py <adb arguments...>
   "delay":  seconds to wait after writing the output (default 0),
   "once":   true to use the rule for one call only,
   "ignore_term": true to ignore SIGTERM while waiting.
-The first rule that matches answers; with none, the call prints nothing and exits 0.
+The first rule that matches answers. With none, "version" and "devices" answer as adb does with no phone
+attached, and every other call prints nothing and exits 0.
 Every call is appended to <dir>/calls.jsonl as a "start" and an "end" event with its arguments and the
 system's monotonic clock.
 """
@@ -34,6 +35,12 @@ def record(directory, event, args):
         log.write(json.dumps({"event": event, "args": args, "t": time.monotonic(), "pid": os.getpid()}) + "\n")
 
 
+DEFAULTS = {
+    "version": {"output": "Android Debug Bridge version 1.0.41\nVersion 34.0.4-debian\n"},
+    "devices": {"output": "List of devices attached\n\n"},
+}
+
+
 def choose_rule(directory, joined):
     with locked(os.path.join(directory, "consumed.json")) as consumed_file:
         consumed_file.seek(0)
@@ -50,7 +57,7 @@ def choose_rule(directory, joined):
                 consumed_file.truncate()
                 consumed_file.write(json.dumps(sorted(consumed)))
             return rule
-    return {}
+    return DEFAULTS.get(joined.split(" ")[0], {})
 
 
 def main():
