@@ -415,6 +415,10 @@ private:
     QCoro::Task<> runBannerDismiss(CancelToken token);
     void stopMotionAndJoystick();
     void cancelMotionTask();
+    // Stops the iPhone's live channel, then the Android provider of the serial (none: whatever it runs).
+    QCoro::Task<> stopPhoneSession(std::optional<QString> androidSerial);
+    // Clears the live session and the stored one and writes the state file.
+    void forgetSession();
     QCoro::Task<> runRestore();
     QCoro::Task<> runRecoveryTask();
     QCoro::Task<> recoverActiveSession();

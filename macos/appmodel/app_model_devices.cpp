@@ -1,6 +1,7 @@
 // The device poll: which phone is in use and what it needs next.
 #include "macos/appmodel/app_model.h"
 
+#include "macos/appmodel/attempt.h"
 #include "macos/appmodel/error_explanation.h"
 #include "macos/appmodel/phase_rules.h"
 #include "macos/appmodel/scope_exit.h"
@@ -305,6 +306,7 @@ QCoro::Task<> AppModel::runAndroidToolsInstall()
         co_return;
     }
     if (failure) {
+        // The installer's own text, not advice: it already says what went wrong.
         setAndroidToolsError(failureDescription(failure));
         co_return;
     }

@@ -1,6 +1,7 @@
 // The one-second clock, the device poll, and the two ways the model shuts down.
 #include "macos/appmodel/app_model.h"
 
+#include "macos/appmodel/attempt.h"
 #include "macos/appmodel/scope_exit.h"
 #include "macos/model/store.h"
 
@@ -30,11 +31,8 @@ void AppModel::start()
 QCoro::Task<> AppModel::pollLoop(CancelToken token)
 {
     QPointer<AppModel> self(this);
-    try {
-        co_await m_engine->loadVersion();
-    } catch (...) {
-        // The version is shown when known; a failure leaves it empty.
-    }
+    // The version is shown when known; a failure leaves it empty.
+    co_await quietly(m_engine->loadVersion());
     if (!self) {
         co_return;
     }
@@ -96,24 +94,16 @@ QCoro::Task<> AppModel::shutdownForQuit()
     m_clockTimer.reset();
     cancelMotionTask();
     m_stopping = true; // for good: the application is about to terminate
-    try {
-        co_await m_engine->shutdown();
-    } catch (...) {
-    }
+    co_await quietly(m_engine->shutdown());
     if (!self) {
         co_return;
     }
-    try {
-        co_await m_androidEngine->stop(std::nullopt);
-    } catch (...) {
-    }
+    co_await quietly(m_androidEngine->stop(std::nullopt));
     if (!self) {
         co_return;
     }
     // Nothing is offered for resuming at the next launch.
-    setSession(std::nullopt);
-    m_store.setSession(std::nullopt);
-    m_store.save();
+    forgetSession();
 }
 
 QCoro::Task<> AppModel::restoreBeforeUpdate()
@@ -121,10 +111,7 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
     QPointer<AppModel> self(this);
     stopMotionAndJoystick();
     if (!m_session) {
-        try {
-            co_await m_engine->shutdown();
-        } catch (...) {
-        }
+        co_await quietly(m_engine->shutdown());
         co_return;
     }
     m_stopping = true;
@@ -137,28 +124,13 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
     if (m_phone && m_phone->platform == DevicePlatform::android) {
         androidSerial = m_phone->udid;
     }
-    try {
-        co_await m_engine->stopSimulation();
-    } catch (...) {
-    }
+    co_await stopPhoneSession(androidSerial);
     if (!self) {
         co_return;
     }
-    try {
-        co_await m_androidEngine->stop(androidSerial);
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    setSession(std::nullopt);
-    m_store.setSession(std::nullopt);
-    m_store.save();
+    forgetSession();
     m_stopping = false;
-    try {
-        co_await m_engine->shutdown();
-    } catch (...) {
-    }
+    co_await quietly(m_engine->shutdown());
 }
 
 } // namespace quillo

@@ -1,6 +1,7 @@
 // Pairing, Developer Mode and the steps of the first-run guide.
 #include "macos/appmodel/app_model.h"
 
+#include "macos/appmodel/attempt.h"
 #include "macos/appmodel/phase_rules.h"
 #include "macos/model/store.h"
 
@@ -20,17 +21,12 @@ void AppModel::pair()
 QCoro::Task<> AppModel::runPair(ConnectedPhone phone)
 {
     QPointer<AppModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await m_engine->pair(phone.udid);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt paired = co_await attempt(m_engine->pair(phone.udid));
     if (!self) {
         co_return;
     }
-    if (failure) {
-        setBanner(Banner::failed(explain(failure)));
+    if (!paired.succeeded()) {
+        setBanner(Banner::failed(explain(paired.failure)));
         setBusy(Busy::idle);
         co_return;
     }
@@ -53,17 +49,12 @@ void AppModel::revealDeveloperMode()
 QCoro::Task<> AppModel::runRevealDeveloperMode(ConnectedPhone phone)
 {
     QPointer<AppModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await m_engine->revealDeveloperMode(phone.udid);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt revealed = co_await attempt(m_engine->revealDeveloperMode(phone.udid));
     if (!self) {
         co_return;
     }
-    if (failure) {
-        setBanner(Banner::failed(explain(failure)));
+    if (!revealed.succeeded()) {
+        setBanner(Banner::failed(explain(revealed.failure)));
     } else {
         setBanner(Banner::info(QStringLiteral("Check your iPhone for the Developer Mode setting.")));
         scheduleBannerDismiss();
@@ -83,17 +74,12 @@ void AppModel::enableDeveloperMode()
 QCoro::Task<> AppModel::runEnableDeveloperMode(ConnectedPhone phone)
 {
     QPointer<AppModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await m_engine->enableDeveloperMode(phone.udid);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt enabled = co_await attempt(m_engine->enableDeveloperMode(phone.udid));
     if (!self) {
         co_return;
     }
-    if (failure) {
-        setBanner(Banner::failed(explain(failure)));
+    if (!enabled.succeeded()) {
+        setBanner(Banner::failed(explain(enabled.failure)));
     } else {
         setBanner(Banner::working(QStringLiteral("Your iPhone may restart. Confirm Developer Mode after it turns on.")));
     }

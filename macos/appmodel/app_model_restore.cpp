@@ -1,6 +1,7 @@
 // Restore, recovery of a dropped live channel, dropping a session and resuming one after a relaunch.
 #include "macos/appmodel/app_model.h"
 
+#include "macos/appmodel/attempt.h"
 #include "macos/appmodel/pace_rules.h"
 #include "macos/appmodel/scope_exit.h"
 #include "macos/model/place_list.h"
@@ -31,27 +32,20 @@ QCoro::Task<> AppModel::runRestore()
     const bool android = m_phone && m_phone->platform == DevicePlatform::android;
     // An Android channel counts as up; an iPhone's is asked.
     const bool channelUp = android || m_engine->health().alive;
-    try {
-        co_await m_engine->stopSimulation();
-    } catch (...) {
-    }
+    co_await quietly(m_engine->stopSimulation());
     if (!self) {
         co_return;
     }
+    // The serial of the phone shown by now: none when it is gone, which stops whatever the engine runs.
     std::optional<QString> serial;
     if (android && m_phone) {
         serial = m_phone->udid;
     }
-    try {
-        co_await m_androidEngine->stop(serial);
-    } catch (...) {
-    }
+    co_await quietly(m_androidEngine->stop(serial));
     if (!self) {
         co_return;
     }
-    setSession(std::nullopt);
-    m_store.setSession(std::nullopt);
-    m_store.save();
+    forgetSession();
     setBusy(Busy::idle);
     m_stopping = false;
     m_recoverAttempts = 0;
@@ -79,17 +73,12 @@ QCoro::Task<> AppModel::recoverActiveSession()
     }
     const ConnectedPhone phone = *m_phone;
     const Place place = m_session->place;
-    std::exception_ptr failure;
-    try {
-        // Through the platform's own start, so an Android session recovers too.
-        co_await applyDeviceStart(phone, place);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Through the platform's own start, so an Android session recovers too.
+    const Attempt restarted = co_await attempt(applyDeviceStart(phone, place));
     if (!self) {
         co_return;
     }
-    if (!failure) {
+    if (restarted.succeeded()) {
         m_recoverAttempts = 0;
         if (!m_motionTask && !m_motion.is(MotionMode::Kind::hold)) {
             beginMotionLoop();
@@ -97,7 +86,7 @@ QCoro::Task<> AppModel::recoverActiveSession()
         co_return;
     }
     ++m_recoverAttempts;
-    setTechnical(explain(failure));
+    setTechnical(explain(restarted.failure));
     if (m_recoverAttempts > 1) {
         co_await dropSession();
     }
@@ -110,23 +99,11 @@ QCoro::Task<> AppModel::dropSession()
     setMotion(MotionMode::hold());
     setRoutePaused(false);
     setJoystickLocked(false);
-    try {
-        co_await m_engine->stopSimulation();
-    } catch (...) {
-    }
+    co_await stopPhoneSession(std::nullopt);
     if (!self) {
         co_return;
     }
-    try {
-        co_await m_androidEngine->stop(std::nullopt);
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    setSession(std::nullopt);
-    m_store.setSession(std::nullopt);
-    m_store.save();
+    forgetSession();
     m_absentPolls = 0;
     setBanner(Banner::dropped());
     if (!m_phone) {
@@ -159,20 +136,15 @@ QCoro::Task<> AppModel::maybeResume()
     const ConnectedPhone phone = *m_phone;
     setBusy(Busy::changing);
     setBanner(Banner::working(QStringLiteral("Resuming previous session…")));
-    std::exception_ptr failure;
-    try {
-        co_await applyDeviceStart(phone, stored->place);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt resumed = co_await attempt(applyDeviceStart(phone, stored->place));
     if (!self) {
         co_return;
     }
-    if (failure) {
+    if (!resumed.succeeded()) {
         setBusy(Busy::idle);
         m_store.setSession(std::nullopt);
         m_store.save();
-        const QString sentence = explain(failure);
+        const QString sentence = explain(resumed.failure);
         setTechnical(sentence);
         setBanner(Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
         co_return;

@@ -1,6 +1,7 @@
 // Location changes, timed sessions, the stored session and banner dismissal.
 #include "macos/appmodel/app_model.h"
 
+#include "macos/appmodel/attempt.h"
 #include "macos/appmodel/error_explanation.h"
 #include "macos/appmodel/session_texts.h"
 #include "macos/model/store.h"
@@ -69,18 +70,13 @@ QCoro::Task<> AppModel::runFullStart(ConnectedPhone phone, Place place, std::opt
                                      bool hadSession)
 {
     QPointer<AppModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await applyDeviceStart(phone, place);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt started = co_await attempt(applyDeviceStart(phone, place));
     if (!self) {
         co_return;
     }
-    if (failure) {
+    if (!started.succeeded()) {
         setBusy(Busy::idle);
-        const QString sentence = explain(failure);
+        const QString sentence = explain(started.failure);
         setTechnical(sentence);
         setBanner(Banner::failed(sentence));
         co_return;
@@ -179,6 +175,23 @@ void AppModel::cancelMotionTask()
         m_motionTask->cancel();
         m_motionTask.reset();
     }
+}
+
+QCoro::Task<> AppModel::stopPhoneSession(std::optional<QString> androidSerial)
+{
+    QPointer<AppModel> self(this);
+    co_await quietly(m_engine->stopSimulation());
+    if (!self) {
+        co_return;
+    }
+    co_await quietly(m_androidEngine->stop(androidSerial));
+}
+
+void AppModel::forgetSession()
+{
+    setSession(std::nullopt);
+    m_store.setSession(std::nullopt);
+    m_store.save();
 }
 
 void AppModel::stopMotionAndJoystick()

@@ -1,0 +1,33 @@
+#pragma once
+// Awaiting an operation that may fail, without a co_await inside a catch block (where it is not allowed).
+#include <QCoro/QCoroTask>
+
+#include <exception>
+
+namespace quillo {
+
+// The outcome of an awaited operation: its failure, or none. (A task cannot carry a bare exception_ptr as its
+// value: QCoro keeps values and failures apart by type.)
+struct Attempt {
+    std::exception_ptr failure;
+    bool succeeded() const { return !failure; }
+};
+
+inline QCoro::Task<Attempt> attempt(QCoro::Task<> operation)
+{
+    Attempt outcome;
+    try {
+        co_await std::move(operation);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+// For the stops and shutdowns that never fail: a failure all the same must not end the caller's sequence.
+inline QCoro::Task<> quietly(QCoro::Task<> operation)
+{
+    co_await attempt(std::move(operation));
+}
+
+} // namespace quillo
