@@ -129,6 +129,15 @@ TEST(DtxRead, LimitsCheckedBeforeReading)
     EXPECT_EQ(ReadMessage(fragmentReader).err.text(), "dtx fragment message length 536870912 out of range (max 268435456)");
 }
 
+TEST(DtxRead, LargeAnnouncementWithoutDataEndsAsCutStream)
+{
+    Bytes bytes = encode(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
+    base::storeU32LE(&bytes[40], 200'000'000); // total payload length
+    bytes.insert(bytes.end(), 10, 0);
+    base::SpanReader reader(bytes);
+    EXPECT_TRUE(ReadMessage(reader).err.is(base::errUnexpectedEOF()));
+}
+
 TEST(DtxRead, StreamEndIsReturnedUnchanged)
 {
     base::SpanReader empty({});
@@ -229,6 +238,12 @@ TEST(DtxDecompress, BlocksDecodeOneByOne)
     EXPECT_EQ(Decompress(cut).err.text(), "lz4 decompress: compressed size " + std::to_string(base::loadU32LE(&cut[12])) +
                                               " exceeds remaining 4 bytes");
     EXPECT_EQ(Decompress(Bytes{1, 2}).err.text(), "lz4 decompress: need at least 4 bytes, got 2");
+    // A size announcement far beyond what the blocks can hold still decodes what is there.
+    Bytes overstated = compressedPayload(text, 1);
+    base::storeU32LE(overstated.data(), 200'000'000);
+    auto decoded = Decompress(overstated);
+    ASSERT_FALSE(decoded.err) << decoded.err.text();
+    EXPECT_EQ(std::string(decoded.value.begin(), decoded.value.end()), text);
 }
 
 TEST(DtxDecodeNonBlocking, CompressedPayloadBecomesBytes)

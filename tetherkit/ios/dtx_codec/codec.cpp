@@ -3,6 +3,7 @@
 #include "tetherkit/ios/golog/golog.h"
 #include "tetherkit/ios/nskeyedarchiver/archiver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <lz4.h>
 
@@ -78,13 +79,21 @@ base::Error parsePayload(std::uint32_t type, base::ByteView bytes, nskeyedarchiv
     return {};
 }
 
+// Reads exactly n bytes. Parts up to 1 MiB (every part of a location call) take one read into a buffer of
+// exactly that size; larger announced parts grow with the data that really arrives, so a peer cannot make us
+// commit hundreds of megabytes by announcing them.
 base::Error readExact(base::Reader &stream, Bytes &into, std::size_t n)
 {
-    into.resize(n);
-    if (n == 0) {
-        return {};
+    constexpr std::size_t kStep = 1 << 20;
+    into.clear();
+    while (into.size() < n) {
+        const std::size_t done = into.size();
+        into.resize(done + std::min(kStep, n - done));
+        if (auto err = base::readFull(stream, std::span<std::uint8_t>(into).subspan(done)).err) {
+            return done > 0 && err.is(base::errEOF()) ? base::errUnexpectedEOF() : err;
+        }
     }
-    return base::readFull(stream, into).err;
+    return {};
 }
 
 } // namespace
@@ -290,7 +299,12 @@ base::Result<Bytes> Decompress(base::ByteView bytes)
     if (size + 100 > kMaxPartLength) {
         return {{}, base::errorf("lz4 decompress: uncompressed size %d exceeds maximum %d", size, kMaxPartLength)};
     }
-    Bytes out(size + 100);
+    // LZ4 expands at most 255-fold: a size announcement beyond that cannot be met and is not allocated.
+    std::uint64_t compressedTotal = 0;
+    for (const auto block : blocks) {
+        compressedTotal += block.size();
+    }
+    Bytes out(std::min<std::uint64_t>(size + 100, compressedTotal * 255 + 100));
     std::size_t produced = 0;
     // Each block is its own LZ4 block; earlier output serves as the dictionary for blocks that refer back.
     for (const auto block : blocks) {
