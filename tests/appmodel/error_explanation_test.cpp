@@ -42,6 +42,12 @@ struct Row {
     QString expected;
 };
 
+// Short, readable test names.
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
+
 class ExplainRows : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ExplainRows, GivesTheRowSentence)
