@@ -46,6 +46,9 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out)
 {
     *out << '"' << row.text << '"';
+    if (row.connections) {
+        *out << " on [" << row.connections->join(QLatin1Char(',')).toStdString() << ']';
+    }
 }
 
 class ExplainRows : public ::testing::TestWithParam<Row> {};
