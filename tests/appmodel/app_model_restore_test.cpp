@@ -115,6 +115,19 @@ TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
     EXPECT_TRUE(m.session().has_value());
 }
 
+TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
+{
+    for (const bool moving : { false, true }) {
+        ReadyHarness h;
+        AppModel& m = *h.model;
+        h.goLive(h.place(QStringLiteral("P"), 3, 4));
+        m.setMotion(moving ? MotionMode::joystick(0.0, 0.5) : MotionMode::hold());
+        run(AppModelProbe::recover(m));
+        EXPECT_EQ(AppModelProbe::hasMotionTask(m), moving);
+        run(m.shutdownForQuit()); // ends the loop
+    }
+}
+
 TEST(Recovery, AndroidSessionRecoversThroughItsOwnEngine)
 {
     ReadyHarness h(DevicePlatform::android);
