@@ -3,6 +3,7 @@
 #include "support/android_fake_adb.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace quillo {
 namespace {
@@ -257,9 +258,28 @@ TEST(AndroidEngine, OneHeartbeatFollowsTheNewestSetUpAndEndsAfterAFailedUpdate)
     EngineWithFake f(timing);
     ASSERT_FALSE(finish(f.engine.startOrUpdate("FIRST", 1, 1, "x")).failed());
     ASSERT_FALSE(finish(f.engine.startOrUpdate("SECOND", 2, 2, "y")).failed());
-    ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() >= 4; }));
-    const QList<FakeAdbCall> beats = f.fake.calls().mid(2);
-    for (const FakeAdbCall& beat : beats) {
+    // A beat of the first phone may still start while the second set-up runs (a slow machine); every beat
+    // that starts after the second set-up has ended belongs to the second phone.
+    const auto secondSetUpEnd = [&]() -> std::optional<double> {
+        for (const FakeAdbCall& call : f.fake.calls()) {
+            if (call.args == shell(adb::setupCommand(2, 2), "SECOND") && call.endedAt > 0) {
+                return call.endedAt;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto beatsAfterSecondSetUp = [&] {
+        QList<FakeAdbCall> beats;
+        const std::optional<double> end = secondSetUpEnd();
+        for (const FakeAdbCall& call : f.fake.calls()) {
+            if (end && call.startedAt >= *end) {
+                beats.append(call);
+            }
+        }
+        return beats;
+    };
+    ASSERT_TRUE(waitUntil([&] { return beatsAfterSecondSetUp().size() >= 2; }));
+    for (const FakeAdbCall& beat : beatsAfterSecondSetUp()) {
         EXPECT_EQ(beat.args, shell(adb::updateCommand(2, 2), "SECOND"));
     }
 
