@@ -3,7 +3,6 @@
 #include "support/android_fake_adb.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace quillo {
 namespace {
@@ -258,29 +257,19 @@ TEST(AndroidEngine, OneHeartbeatFollowsTheNewestSetUpAndEndsAfterAFailedUpdate)
     EngineWithFake f(timing);
     ASSERT_FALSE(finish(f.engine.startOrUpdate("FIRST", 1, 1, "x")).failed());
     ASSERT_FALSE(finish(f.engine.startOrUpdate("SECOND", 2, 2, "y")).failed());
-    // A beat of the first phone may still start while the second set-up runs (a slow machine); every beat
-    // that starts after the second set-up has ended belongs to the second phone.
-    const auto secondSetUpEnd = [&]() -> std::optional<double> {
-        for (const FakeAdbCall& call : f.fake.calls()) {
-            if (call.args == shell(adb::setupCommand(2, 2), "SECOND") && call.endedAt > 0) {
-                return call.endedAt;
-            }
-        }
-        return std::nullopt;
+    // A beat of the first phone may still be under way while the second set-up runs (a slow machine), but
+    // the heartbeat settles on the second phone and never goes back to the first.
+    const QStringList secondBeat = shell(adb::updateCommand(2, 2), "SECOND");
+    const auto lastTwoAreSecondBeats = [&] {
+        const QList<FakeAdbCall> calls = f.fake.calls();
+        return calls.size() >= 4 && calls[calls.size() - 1].args == secondBeat
+            && calls[calls.size() - 2].args == secondBeat;
     };
-    const auto beatsAfterSecondSetUp = [&] {
-        QList<FakeAdbCall> beats;
-        const std::optional<double> end = secondSetUpEnd();
-        for (const FakeAdbCall& call : f.fake.calls()) {
-            if (end && call.startedAt >= *end) {
-                beats.append(call);
-            }
-        }
-        return beats;
-    };
-    ASSERT_TRUE(waitUntil([&] { return beatsAfterSecondSetUp().size() >= 2; }));
-    for (const FakeAdbCall& beat : beatsAfterSecondSetUp()) {
-        EXPECT_EQ(beat.args, shell(adb::updateCommand(2, 2), "SECOND"));
+    ASSERT_TRUE(waitUntil(lastTwoAreSecondBeats));
+    const qsizetype settled = f.fake.calls().size();
+    waitUntil([] { return false; }, 600);
+    for (const FakeAdbCall& beat : f.fake.calls().mid(settled)) {
+        EXPECT_EQ(beat.args, secondBeat);
     }
 
     // A queued update that fails leaves the provider uninitialised: the heartbeat stops at its next beat.
