@@ -43,9 +43,12 @@ public:
     explicit Recorder(Connection &c) : connection(c) {}
     void Dispatch(const Message &message) override
     {
+        {
+            // Recorded before the acknowledgement, so a peer that has read the ack finds the message here.
+            std::lock_guard lock(mutex);
+            messages.push_back(message);
+        }
         SendAckIfNeeded(connection, message);
-        std::lock_guard lock(mutex);
-        messages.push_back(message);
     }
     Connection &connection;
     std::mutex mutex;
