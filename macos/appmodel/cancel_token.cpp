@@ -113,8 +113,10 @@ struct SleepAwaiter {
 
 QCoro::Task<bool> cancellableSleep(CancelToken token, std::chrono::milliseconds duration)
 {
-    auto state = std::make_shared<SleepState>(token);
-    co_return co_await SleepAwaiter{state, duration};
+    // A named awaiter: g++ 12 destroys a temporary awaiter of a co_await expression twice.
+    SleepAwaiter awaiter { std::make_shared<SleepState>(std::move(token)), duration };
+    const bool completed = co_await awaiter;
+    co_return completed;
 }
 
 } // namespace quillo
