@@ -1,6 +1,7 @@
 #include "tetherkit/ios/plist_codec.h"
 
 #include "tetherkit/base/format.h"
+#include "tetherkit/base/plist_guard.h"
 
 #include <cstdlib>
 #include <limits>
@@ -141,7 +142,7 @@ PlistValue& PlistValue::operator=(PlistValue&& other) noexcept
 
 PlistValue PlistValue::parse(base::ByteView bytes)
 {
-    if (bytes.empty() || bytes.size() > kMaxPlistBytes) {
+    if (bytes.empty() || bytes.size() > kMaxPlistBytes || base::checkPlistShape(bytes)) {
         return {};
     }
     plist_t root = nullptr;

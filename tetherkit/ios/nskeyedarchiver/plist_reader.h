@@ -1,5 +1,6 @@
 #pragma once
 #include "tetherkit/base/error.h"
+#include "tetherkit/base/plist_guard.h"
 #include "tetherkit/ios/nskeyedarchiver/plist_node.h"
 
 #include <span>
@@ -10,9 +11,7 @@ namespace tetherkit::nskeyedarchiver {
 // sign), dates as seconds since 2001-01-01.
 base::Result<PlistNode> readPlist(std::span<const std::uint8_t> bytes);
 
-// Nesting the reader accepts; archives are flat, deeper input is garbled or hostile.
-inline constexpr int kMaxPlistDepth = 64;
-// Nodes a binary list may expand to: objects shared by reference are copied out once per reference.
-inline constexpr std::uint64_t kMaxPlistNodes = 1'000'000;
+inline constexpr int kMaxPlistDepth = base::kMaxPlistDepth;
+inline constexpr std::uint64_t kMaxPlistNodes = base::kMaxPlistNodes;
 
 } // namespace tetherkit::nskeyedarchiver
