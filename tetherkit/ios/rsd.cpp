@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string_view>
 
 namespace tetherkit::ios {
 
@@ -29,14 +30,21 @@ constexpr InitStep kInitSteps[] = {
      "initializeXpcConnection: failed to decode message 3: %w"},
 };
 
+// Any signed 32-bit decimal ("+" allowed) is a port text. A negative port is kept as it is: it fails only when
+// that service is dialled ("invalid port"), not the whole list.
 base::Error parsePort(const std::string& text, std::uint32_t& port)
 {
+    std::string_view digits = text;
+    if (digits.starts_with('+')) {
+        digits.remove_prefix(1);
+    }
     std::int32_t value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value, 10);
     if (r.ec == std::errc::result_out_of_range) {
         return base::errorf("parsing %q: value out of range", text);
     }
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty() || value < 0) {
+    if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || digits.empty() ||
+        (digits.size() != text.size() && digits.starts_with('-'))) {
         return base::errorf("parsing %q: invalid syntax", text);
     }
     port = static_cast<std::uint32_t>(value);
@@ -48,7 +56,7 @@ base::Error parsePort(const std::string& text, std::uint32_t& port)
 int RsdHandshakeResponse::GetPort(const std::string& service) const
 {
     auto it = Services.find(service);
-    return it == Services.end() ? 0 : static_cast<int>(it->second.Port);
+    return it == Services.end() ? 0 : static_cast<std::int32_t>(it->second.Port);
 }
 
 base::Result<RsdHandshakeResponse> parseHandshake(const xpc::Dictionary& body)

@@ -207,6 +207,37 @@ TEST(RsdHandshakeParsing, UdidIsCheckedBeforeTheMessageType)
     EXPECT_EQ(parseHandshake(noUdid).err.text(), "Handshake: could not read UDID");
 }
 
+TEST(RsdHandshakeParsing, PortTextsAreSigned32BitDecimals)
+{
+    xpc::Dictionary props;
+    props.set("UniqueDeviceID", xpc::Value("abc"));
+    const auto withPort = [&](const std::string& port) {
+        xpc::Dictionary entry;
+        entry.set("Port", xpc::Value(port));
+        xpc::Dictionary services;
+        services.set("com.apple.instruments.dtservicehub", xpc::Value(entry));
+        xpc::Dictionary body;
+        body.set("MessageType", xpc::Value("Handshake"));
+        body.set("Properties", xpc::Value(props));
+        body.set("Services", xpc::Value(services));
+        return parseHandshake(body);
+    };
+    EXPECT_EQ(withPort("+58783").value.GetPort(kHub), 58783);
+    EXPECT_EQ(withPort("-1").value.GetPort(kHub), -1);
+    EXPECT_EQ(withPort("+-1").err.text(), "Handshake: failed to parse port: parsing \"+-1\": invalid syntax");
+    EXPECT_EQ(withPort("2147483648").err.text(),
+              "Handshake: failed to parse port: parsing \"2147483648\": value out of range");
+
+    // A negative port is listed; only dialling that service fails.
+    DeviceEntry entry;
+    entry.Address = "fd00::1";
+    entry.UserspaceTUN = true;
+    entry.Rsd = std::make_shared<RsdHandshakeResponse>(withPort("-1").value);
+    EXPECT_THAT(ConnectToServiceTunnelIface(kHub, entry).err.text(),
+                StartsWith("ConnectToServiceTunnelIface: failed to connect to tunnel: ConnectTUNDevice: invalid port -1 "
+                           "for fd00::1"));
+}
+
 TEST(XpcInitialisation, ThreeMessagesInOrderOnBothStreams)
 {
     base::BytesWriter reply;
