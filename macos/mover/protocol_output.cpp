@@ -1,6 +1,5 @@
 #include "macos/mover/protocol_output.h"
 
-#include "common/posix_number.h"
 #include "tetherkit/base/format.h"
 
 #include <cerrno>
@@ -10,7 +9,8 @@ namespace quillo::mover {
 
 std::string appliedLine(double latitude, double longitude)
 {
-    return "applied " + formatFixed(latitude, 7) + " " + formatFixed(longitude, 7);
+    // As %.7f: a value that rounds to zero keeps its minus sign ("-0.0000000"), unlike the app's own number texts.
+    return tetherkit::base::format("applied %.7f %.7f", latitude, longitude);
 }
 
 std::string failureLine(std::string_view failure)

@@ -128,6 +128,8 @@ TEST(ProtocolOutput, Lines)
 {
     EXPECT_EQ(appliedLine(48.1, 2.2), "applied 48.1000000 2.2000000");
     EXPECT_EQ(appliedLine(-33.8567844, 151.2152967), "applied -33.8567844 151.2152967");
+    EXPECT_EQ(appliedLine(-0.00000001, -0.0), "applied -0.0000000 -0.0000000");
+    EXPECT_EQ(appliedLine(90, -180), "applied 90.0000000 -180.0000000");
     EXPECT_EQ(failureLine("The developer tunnel address is missing."),
         "{\"level\":\"ERROR\",\"msg\":\"The developer tunnel address is missing.\"}");
     EXPECT_EQ(failureLine("say \"hi\"\nnow \xE2\x80\x94 ok\x01"),
