@@ -35,12 +35,9 @@ void parseHeader(const std::uint8_t *p, Message &m)
     m.expectsReply = base::loadU32LE(p + 28) == 1;
 }
 
-PayloadHeader parsePayloadHeader(const std::uint8_t *p)
-{
-    return {base::loadU32LE(p), base::loadU32LE(p + 4), base::loadU32LE(p + 8), base::loadU32LE(p + 12)};
-}
-
-AuxiliaryHeader parseAuxiliaryHeader(const std::uint8_t *p)
+// The payload header and the auxiliary header are both four little-endian 32-bit words, in field order.
+template <class FourWordHeader>
+FourWordHeader parseFourWords(const std::uint8_t *p)
 {
     return {base::loadU32LE(p), base::loadU32LE(p + 4), base::loadU32LE(p + 8), base::loadU32LE(p + 12)};
 }
@@ -167,12 +164,12 @@ base::Result<Message> ReadMessage(base::Reader &stream)
     if (auto err = readExact(stream, part, kPayloadHeaderLength)) {
         return {{}, err};
     }
-    m.payloadHeader = parsePayloadHeader(part.data());
+    m.payloadHeader = parseFourWords<PayloadHeader>(part.data());
     if (m.payloadHeader.auxiliaryLength != 0) {
         if (auto err = readExact(stream, part, kAuxiliaryHeaderLength)) {
             return {{}, err};
         }
-        m.auxiliaryHeader = parseAuxiliaryHeader(part.data());
+        m.auxiliaryHeader = parseFourWords<AuxiliaryHeader>(part.data());
         if (m.auxiliaryHeader.auxiliarySize > kMaxPartLength) {
             return {{}, base::errorf("dtx auxiliary size %d out of range (max %d)", m.auxiliaryHeader.auxiliarySize, kMaxPartLength)};
         }
@@ -238,13 +235,13 @@ DecodeResult DecodeNonBlocking(base::ByteView bytes)
     if (bytes.size() < kHeaderLength + kPayloadHeaderLength) {
         return incomplete("Payload Header missing");
     }
-    m.payloadHeader = parsePayloadHeader(bytes.data() + kHeaderLength);
+    m.payloadHeader = parseFourWords<PayloadHeader>(bytes.data() + kHeaderLength);
     const std::uint64_t auxiliaryLength = m.payloadHeader.auxiliaryLength;
     if (auxiliaryLength != 0) {
         if (bytes.size() < 64) {
             return incomplete("Aux Header missing");
         }
-        m.auxiliaryHeader = parseAuxiliaryHeader(bytes.data() + 48);
+        m.auxiliaryHeader = parseFourWords<AuxiliaryHeader>(bytes.data() + 48);
         if (bytes.size() < auxiliaryLength + 48) {
             return incomplete("Aux Payload missing");
         }
