@@ -399,6 +399,8 @@ private:
     QCoro::Task<> pollLoop(CancelToken token);
     QCoro::Task<> loadIdentity(ListedDevice device);
     QCoro::Task<> refreshDeveloperMode(ConnectedPhone phone);
+    // The phone's Developer Mode state; none when the question failed. Touches nothing of the model.
+    QCoro::Task<std::optional<bool>> askDeveloperMode(QString udid);
     QCoro::Task<bool> adoptUSBAndroidIfPresent();
     QCoro::Task<> runRetryDeviceCheck();
     QCoro::Task<> runAndroidToolsInstall();
@@ -414,6 +416,8 @@ private:
     void scheduleBannerDismiss();
     QCoro::Task<> runBannerDismiss(CancelToken token);
     void stopMotionAndJoystick();
+    // The pad lets go: no bearing, no deflection, the knob back in the centre.
+    void releaseJoystick();
     void cancelMotionTask();
     // Stops the iPhone's live channel, then the Android provider of the serial (none: whatever it runs).
     QCoro::Task<> stopPhoneSession(std::optional<QString> androidSerial);
@@ -428,6 +432,9 @@ private:
     QCoro::Task<QList<Coordinate>> resumedRoutePath();
     // Whether the position lies on the reversed path rather than the forward one at that distance.
     static bool travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position);
+    // The phone known now, with `busy` set to the action; none, and nothing changed, unless a phone is known
+    // and the model is idle.
+    std::optional<ConnectedPhone> claimPhoneAction(Busy action);
     QCoro::Task<> runPair(ConnectedPhone phone);
     QCoro::Task<> runRevealDeveloperMode(ConnectedPhone phone);
     QCoro::Task<> runEnableDeveloperMode(ConnectedPhone phone);

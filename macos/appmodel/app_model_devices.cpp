@@ -203,12 +203,7 @@ QCoro::Task<> AppModel::loadIdentity(ListedDevice device)
         setPhase(classify(sentence));
         co_return;
     }
-    std::optional<bool> developerMode;
-    try {
-        developerMode = co_await m_engine->developerMode(device.udid);
-    } catch (...) {
-        developerMode.reset();
-    }
+    const std::optional<bool> developerMode = co_await askDeveloperMode(device.udid);
     if (!self) {
         co_return;
     }
@@ -217,15 +212,20 @@ QCoro::Task<> AppModel::loadIdentity(ListedDevice device)
     setPhase(resolve(phone));
 }
 
+QCoro::Task<std::optional<bool>> AppModel::askDeveloperMode(QString udid)
+{
+    // A failed question leaves the answer unknown; it is not worth a sentence of its own.
+    try {
+        co_return co_await m_engine->developerMode(udid);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<> AppModel::refreshDeveloperMode(ConnectedPhone phone)
 {
     QPointer<AppModel> self(this);
-    std::optional<bool> developerMode;
-    try {
-        developerMode = co_await m_engine->developerMode(phone.udid);
-    } catch (...) {
-        developerMode.reset();
-    }
+    const std::optional<bool> developerMode = co_await askDeveloperMode(phone.udid);
     if (!self) {
         co_return;
     }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "macos/appmodel/attempt.h"
 #include "macos/appmodel/joystick_math.h"
 #include "macos/appmodel/route_motion.h"
 #include "macos/model/store.h"
@@ -15,22 +16,6 @@ namespace {
 const QString kJoystickReadySubtitle = QStringLiteral("Ready \u00B7 Drag directional pad to move");
 constexpr double kJoystickStartSpan = 0.006;   // degrees of map around a new Move Freely session
 constexpr qint64 kPersistEverySteps = 10;
-
-// What a start threw, or nothing when the phone took the position. (A task cannot carry an exception_ptr
-// as its plain value: QCoro keeps its own one beside it.)
-struct StartOutcome {
-    std::exception_ptr failure;
-};
-
-QCoro::Task<StartOutcome> outcomeOf(QCoro::Task<> start)
-{
-    try {
-        co_await std::move(start);
-    } catch (...) {
-        co_return StartOutcome{std::current_exception()};
-    }
-    co_return StartOutcome{};
-}
 
 } // namespace
 
@@ -59,12 +44,12 @@ QCoro::Task<> AppModel::runRouteStart(ConnectedPhone phone, Place start, QString
     std::optional<QDateTime> endTime)
 {
     QPointer<AppModel> self(this);
-    const std::exception_ptr failure = (co_await outcomeOf(applyDeviceStart(phone, start))).failure;
+    const Attempt started = co_await attempt(applyDeviceStart(phone, start));
     if (!self) {
         co_return;
     }
-    if (failure) {
-        showStartFailure(failure);
+    if (!started.succeeded()) {
+        showStartFailure(started.failure);
         co_return;
     }
     Place shown = start;
@@ -278,16 +263,14 @@ void AppModel::startJoystickSession()
 QCoro::Task<> AppModel::runJoystickStart(ConnectedPhone phone, Place start, std::optional<QDateTime> endTime)
 {
     QPointer<AppModel> self(this);
-    const std::exception_ptr failure = (co_await outcomeOf(applyDeviceStart(phone, start))).failure;
+    const Attempt started = co_await attempt(applyDeviceStart(phone, start));
     if (!self) {
         co_return;
     }
-    if (failure) {
+    if (!started.succeeded()) {
         // The stick lets go; the Auto-Move lock is the user's setting and stays.
-        setJoystickOffset(QSizeF(0.0, 0.0));
-        setJoystickBearing(std::nullopt);
-        setJoystickFraction(0.0);
-        showStartFailure(failure);
+        releaseJoystick();
+        showStartFailure(started.failure);
         co_return;
     }
     Place shown = start;
@@ -317,9 +300,7 @@ void AppModel::setJoystick(std::optional<double> bearing, double fraction, QSize
         if (m_joystickLocked) {
             return;
         }
-        setJoystickOffset(QSizeF(0.0, 0.0));
-        setJoystickBearing(std::nullopt);
-        setJoystickFraction(0.0);
+        releaseJoystick();
         if (m_motion.is(MotionMode::Kind::joystick)) {
             setMotion(MotionMode::hold());
             persistSession();
@@ -347,6 +328,13 @@ void AppModel::setJoystick(std::optional<double> bearing, double fraction, QSize
     }
 }
 
+void AppModel::releaseJoystick()
+{
+    setJoystickOffset(QSizeF(0.0, 0.0));
+    setJoystickBearing(std::nullopt);
+    setJoystickFraction(0.0);
+}
+
 void AppModel::toggleJoystickLock()
 {
     if (!canUseJoystick()) {
@@ -358,9 +346,7 @@ void AppModel::toggleJoystickLock()
         setJoystick(input.bearing, input.fraction, input.offset);
         return;
     }
-    setJoystickOffset(QSizeF(0.0, 0.0));
-    setJoystickBearing(std::nullopt);
-    setJoystickFraction(0.0);
+    releaseJoystick();
     if (m_motion.is(MotionMode::Kind::joystick)) {
         setMotion(MotionMode::hold());
     }

@@ -9,13 +9,20 @@
 
 namespace quillo {
 
-void AppModel::pair()
+std::optional<ConnectedPhone> AppModel::claimPhoneAction(Busy action)
 {
     if (!m_phone || m_busy != Busy::idle) {
-        return;
+        return std::nullopt;
     }
-    setBusy(Busy::pairing);
-    runPair(*m_phone);
+    setBusy(action);
+    return m_phone;
+}
+
+void AppModel::pair()
+{
+    if (const auto phone = claimPhoneAction(Busy::pairing)) {
+        runPair(*phone);
+    }
 }
 
 QCoro::Task<> AppModel::runPair(ConnectedPhone phone)
@@ -39,11 +46,9 @@ QCoro::Task<> AppModel::runPair(ConnectedPhone phone)
 
 void AppModel::revealDeveloperMode()
 {
-    if (!m_phone || m_busy != Busy::idle) {
-        return;
+    if (const auto phone = claimPhoneAction(Busy::developer)) {
+        runRevealDeveloperMode(*phone);
     }
-    setBusy(Busy::developer);
-    runRevealDeveloperMode(*m_phone);
 }
 
 QCoro::Task<> AppModel::runRevealDeveloperMode(ConnectedPhone phone)
@@ -64,11 +69,9 @@ QCoro::Task<> AppModel::runRevealDeveloperMode(ConnectedPhone phone)
 
 void AppModel::enableDeveloperMode()
 {
-    if (!m_phone || m_busy != Busy::idle) {
-        return;
+    if (const auto phone = claimPhoneAction(Busy::developer)) {
+        runEnableDeveloperMode(*phone);
     }
-    setBusy(Busy::developer);
-    runEnableDeveloperMode(*m_phone);
 }
 
 QCoro::Task<> AppModel::runEnableDeveloperMode(ConnectedPhone phone)

@@ -7,6 +7,7 @@
 
 #include "macos/appmodel/pace_rules.h"
 #include "macos/appmodel/route_stops.h"
+#include "macos/model/place_list.h"
 
 namespace quillo {
 
@@ -16,16 +17,6 @@ namespace {
 const QString kPickedTitle = QStringLiteral("Selected location");
 constexpr double kShortestMeasuredPath = 1.0;   // metres; progress of a shorter path reads 0
 constexpr double kSlowestRouteSpeed = 0.2;      // metres per second
-
-QList<Coordinate> coordinatesOf(const QList<Place>& places)
-{
-    QList<Coordinate> coordinates;
-    coordinates.reserve(places.size());
-    for (const Place& place : places) {
-        coordinates.append(place.coordinate());
-    }
-    return coordinates;
-}
 
 } // namespace
 
@@ -131,7 +122,7 @@ void AppModel::recalculateRoadRoute()
     setResolvingRoadRoute(true);
     CancelToken token;
     m_roadRouteTask = token;
-    runRoadLookup(token, coordinatesOf(m_routeStops), paceIsWalking(m_pace, m_customKmh));
+    runRoadLookup(token, PlaceList::coordinates(m_routeStops), paceIsWalking(m_pace, m_customKmh));
 }
 
 QCoro::Task<> AppModel::runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking)
@@ -212,7 +203,7 @@ QList<Coordinate> AppModel::activeRouteCoordinates() const
     if (m_routePathMode == RoutePathMode::roads && m_resolvedRoadPath.size() >= 2) {
         return m_resolvedRoadPath;
     }
-    return coordinatesOf(m_routeStops);
+    return PlaceList::coordinates(m_routeStops);
 }
 
 double AppModel::routeProgress() const

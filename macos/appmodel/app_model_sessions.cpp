@@ -200,9 +200,7 @@ void AppModel::stopMotionAndJoystick()
     setMotion(MotionMode::hold());
     setRoutePaused(false);
     setJoystickLocked(false);
-    setJoystickOffset(QSizeF(0, 0));
-    setJoystickBearing(std::nullopt);
-    setJoystickFraction(0.0);
+    releaseJoystick();
 }
 
 bool AppModel::canChange() const

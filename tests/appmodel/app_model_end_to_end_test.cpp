@@ -4,10 +4,8 @@
 #include "macos/engines/android_engine.h"
 #include "macos/engines/device_engine.h"
 #include "macos/model/store.h"
-#include "support/iphone_fakes.h"
-#include "tests/tetherkit/support/fake_phone.h"
+#include "support/real_mover_rig.h"
 
-#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,8 +13,6 @@
 
 using namespace quillo;
 using namespace quillo::testing;
-using testsupport::FakePhone;
-using testsupport::ScopedEnv;
 
 namespace {
 
@@ -25,54 +21,27 @@ QJsonObject answer(const QString& line)
     return QJsonObject { { "lines", QJsonArray { line } } };
 }
 
-std::vector<std::pair<double, double>> positions(const FakePhone::Report& report)
-{
-    std::vector<std::pair<double, double>> moved;
-    for (const std::string& event : report.eventsWith({ "\"dtx_position\"" })) {
-        const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(event)).object();
-        moved.emplace_back(object["latitude"].toDouble(), object["longitude"].toDouble());
-    }
-    return moved;
-}
-
 } // namespace
 
 TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
 {
-    FakePhone phone(R"({"services": {"com.apple.instruments.dtservicehub": 53001}})");
-    ASSERT_TRUE(phone.started()) << phone.startupError();
-    ScopedEnv mux("USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address"));
-    const QString udid = QString::fromStdString(phone.field("udid"));
-
-    IphoneFakes fakes;
-    fakes.setDeviceTool(
+    RealMoverRig rig;
+    ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
+    rig.fakes.setDeviceTool(
         { { "version", answer(R"({"version":"1.0.0"})") },
           { "list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
                                           R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
-                               .arg(udid)) },
+                               .arg(rig.udid())) },
           { "devicename", answer(R"({"devicename":"Test iPhone"})") },
           { "devmode get", answer(R"({"DeveloperModeEnabled":true})") },
-          { "tunnel start",
-            QJsonObject { { "lines", QJsonArray { R"({"level":"INFO","msg":"tunnel info server","tunnelInfoPort":{port}})" } },
-                          { "tunnel", QJsonObject { { "address", QString::fromStdString(phone.field("address")) },
-                                                    { "rsdPort", phone.rsdPort() },
-                                                    { "userspaceTunPort", phone.tunnelPort() } } } } } });
-    DeviceEngineOptions options = fakes.options();
-    options.timings.confirmWait = std::chrono::seconds(20);
-    options.timings.stopInterruptWait = std::chrono::seconds(6);
-    options.helperSearch = [] {
-        HelperSearch search;
-        search.deviceToolOverride = IphoneFakes::deviceToolPath();
-        search.moverOverride = QStringLiteral(QUILLO_BIN_DIR "/quillo-move");
-        return search;
-    };
+          { "tunnel start", rig.tunnelStartAnswer() } });
 
     QTemporaryDir folder;
     Store store(folder.path());
     // The model's clock runs with the wall clock plus a jump the test makes to end the session.
     qint64 jumpSeconds = 0;
     AppModelServices services;
-    services.engine = std::make_unique<DeviceEngine>(options);
+    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
     services.androidEngine = std::make_unique<AndroidEngine>([] { return std::optional<QString>(); },
                                                              AndroidEngineTiming {});
     services.clock = [&] { return QDateTime::currentDateTimeUtc().addSecs(jumpSeconds); };
@@ -107,9 +76,9 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     EXPECT_FALSE(Store(folder.path()).session().has_value());
 
     QCoro::waitFor(model.shutdownForQuit());
-    const FakePhone::Report report = phone.finish();
+    const auto report = rig.phone.finish();
     EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
-    const auto moved = positions(report);
+    const auto moved = RealMoverRig::positions(report);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_DOUBLE_EQ(moved[0].first, 48.8583701);
     EXPECT_DOUBLE_EQ(moved[0].second, 2.2944813);
