@@ -16,3 +16,12 @@ const std::array<OnboardingStep, 5>& allOnboardingSteps()
     };
     return steps;
 }
+
+const std::array<SessionLength, 6>& sessionLengthGridOptions()
+{
+    static const std::array<SessionLength, 6> options {
+        SessionLength::fifteen, SessionLength::thirty, SessionLength::oneHour,
+        SessionLength::fourHours, SessionLength::custom, SessionLength::unlimited,
+    };
+    return options;
+}

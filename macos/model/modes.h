@@ -108,6 +108,9 @@ struct CaseTable<AppSection> {
     } };
 };
 
+// The lengths offered for choice, in order; eightHours is only ever met in older state files.
+const std::array<SessionLength, 6>& sessionLengthGridOptions();
+
 inline size_t qHash(TravelPace value, size_t seed = 0) noexcept { return caseHash(value, seed); }
 inline size_t qHash(RouteLoopMode value, size_t seed = 0) noexcept { return caseHash(value, seed); }
 inline size_t qHash(RoutePathMode value, size_t seed = 0) noexcept { return caseHash(value, seed); }

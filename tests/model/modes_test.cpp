@@ -14,6 +14,14 @@ TEST(Modes, SessionLengthFromNameIsExact)
     }
 }
 
+TEST(Modes, SessionLengthGridLeavesOutEightHours)
+{
+    const std::array<SessionLength, 6> expected { SessionLength::fifteen, SessionLength::thirty,
+                                                  SessionLength::oneHour, SessionLength::fourHours,
+                                                  SessionLength::custom,  SessionLength::unlimited };
+    EXPECT_EQ(sessionLengthGridOptions(), expected);
+}
+
 TEST(Modes, AllCasesInDeclarationOrder)
 {
     const auto& lengths = allCases<SessionLength>();
