@@ -57,8 +57,8 @@ std::optional<Coordinate> parsePlain(const QString& trimmed)
                               QChar('W') }) {
         text.replace(mark, QLatin1Char(' '));
     }
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    const QStringList pieces = text.split(whiteSpace, Qt::SkipEmptyParts);
+    // Any Unicode white space separates, like the trimming before: pasted text brings no-break and thin spaces.
+    const QStringList pieces = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (pieces.size() != 2) {
         return std::nullopt;
     }

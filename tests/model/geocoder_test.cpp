@@ -69,6 +69,10 @@ TEST(Geocoder, ParseCoordinate)
         { "", std::nullopt },
         { "   ", std::nullopt },
         { "Eiffel Tower", std::nullopt },
+        // Pasted text often separates with no-break or thin spaces.
+        { "48.8584,\u00A02.2945", Coordinate { 48.8584, 2.2945 } },
+        { "48.8584\u2009N\u20092.2945\u2009E", Coordinate { 48.8584, 2.2945 } },
+        { "\u00A048.8584 2.2945\u00A0", Coordinate { 48.8584, 2.2945 } },
         { "48,8584 2,2945", std::nullopt },
         { "nan, 5", std::nullopt },
         { "inf, 5", std::nullopt },
