@@ -5,13 +5,14 @@
 std::optional<QJsonObject> HistoryEntry::toJson() const
 {
     const auto placeObject = place.toJson();
-    if (!placeObject) {
+    const auto usedAtText = JsonFields::writeDate(usedAt);
+    if (!placeObject || !usedAtText) {
         return std::nullopt;
     }
     return QJsonObject {
         { QLatin1StringView("id"), JsonFields::uuidText(id) },
         { QLatin1StringView("place"), *placeObject },
-        { QLatin1StringView("usedAt"), JsonFields::dateText(usedAt) },
+        { QLatin1StringView("usedAt"), *usedAtText },
     };
 }
 

@@ -61,6 +61,18 @@ std::optional<QDateTime> parseDate(QStringView text)
     return local.toUTC();
 }
 
+std::optional<QString> writeDate(const QDateTime& instant)
+{
+    if (!instant.isValid()) {
+        return std::nullopt;
+    }
+    const int year = instant.toUTC().date().year();
+    if (year < 1 || year > 9999) {
+        return std::nullopt;
+    }
+    return dateText(instant);
+}
+
 std::optional<QDateTime> readDate(const QJsonValue& value)
 {
     if (!value.isString()) {
@@ -91,6 +103,14 @@ std::optional<double> readNumber(const QJsonValue& value)
         return std::nullopt;
     }
     const double number = value.toDouble();
+    if (!std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<double> writeNumber(double number)
+{
     if (!std::isfinite(number)) {
         return std::nullopt;
     }

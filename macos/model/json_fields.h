@@ -18,12 +18,17 @@ std::optional<QUuid> readUuid(const QJsonValue& value);
 // UTC, whole seconds, zone letter Z: 2024-05-01T12:30:00Z.
 QString dateText(const QDateTime& instant);
 std::optional<QDateTime> parseDate(QStringView text);
+// dateText for an instant that form can carry; none for an invalid date or a year outside 1...9999, which would
+// make the whole file unreadable on the next start.
+std::optional<QString> writeDate(const QDateTime& instant);
 std::optional<QDateTime> readDate(const QJsonValue& value);
 
 std::optional<QString> readText(const QJsonValue& value);
 std::optional<bool> readBool(const QJsonValue& value);
 // A JSON integer is accepted where a real is expected; non-finite values are never numbers here.
 std::optional<double> readNumber(const QJsonValue& value);
+// Non-finite numbers have no JSON form.
+std::optional<double> writeNumber(double number);
 // A JSON number with no fractional part that fits in 64 bits.
 std::optional<qint64> readInteger(const QJsonValue& value);
 
@@ -47,6 +52,22 @@ bool readOptional(const QJsonObject& object, QLatin1StringView key, Reader reade
         return false;
     }
     field = std::move(*value);
+    return true;
+}
+
+// An optional member: absent stays out (never null); present is written by `writer`. False when the writer
+// gives none, which fails the record being written.
+template <typename T, typename Writer>
+bool putOptional(QJsonObject& object, QLatin1StringView key, const std::optional<T>& field, Writer writer)
+{
+    if (!field) {
+        return true;
+    }
+    const auto value = writer(*field);
+    if (!value) {
+        return false;
+    }
+    object.insert(key, QJsonValue(*value));
     return true;
 }
 

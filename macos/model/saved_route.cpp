@@ -11,14 +11,15 @@ double SavedRoute::distanceMeters() const
 std::optional<QJsonObject> SavedRoute::toJson() const
 {
     const auto stopArray = JsonFields::writeRecords(stops);
-    if (!stopArray) {
+    const auto createdAtText = JsonFields::writeDate(createdAt);
+    if (!stopArray || !createdAtText) {
         return std::nullopt;
     }
     return QJsonObject {
         { QLatin1StringView("id"), JsonFields::uuidText(id) },
         { QLatin1StringView("name"), name },
         { QLatin1StringView("stops"), *stopArray },
-        { QLatin1StringView("createdAt"), JsonFields::dateText(createdAt) },
+        { QLatin1StringView("createdAt"), *createdAtText },
     };
 }
 

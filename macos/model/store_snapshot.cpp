@@ -15,12 +15,9 @@ std::optional<QByteArray> StoreSnapshot::encode() const
     }
     root.insert(QLatin1StringView("favorites"), *favoriteArray);
     root.insert(QLatin1StringView("history"), *historyArray);
-    if (savedRoutes) {
-        const auto routeArray = JsonFields::writeRecords(*savedRoutes);
-        if (!routeArray) {
-            return std::nullopt;
-        }
-        root.insert(QLatin1StringView("savedRoutes"), *routeArray);
+    if (!JsonFields::putOptional(root, QLatin1StringView("savedRoutes"), savedRoutes,
+                                 JsonFields::writeRecords<SavedRoute>)) {
+        return std::nullopt;
     }
     root.insert(QLatin1StringView("onboardingDone"), onboardingDone);
     root.insert(QLatin1StringView("length"), enumToJson(length));
@@ -41,12 +38,9 @@ std::optional<QByteArray> StoreSnapshot::encode() const
     if (onboardingVersion) {
         root.insert(QLatin1StringView("onboardingVersion"), *onboardingVersion);
     }
-    if (session) {
-        const auto sessionObject = session->toJson();
-        if (!sessionObject) {
-            return std::nullopt;
-        }
-        root.insert(QLatin1StringView("session"), *sessionObject);
+    if (!JsonFields::putOptional(root, QLatin1StringView("session"), session,
+                                 [](const StoredSession& stored) { return stored.toJson(); })) {
+        return std::nullopt;
     }
     // QJsonObject keeps its keys in ascending order, so every level comes out sorted.
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

@@ -2,55 +2,33 @@
 
 #include "macos/model/json_fields.h"
 
-#include <cmath>
-
-namespace {
-
-bool putOptionalNumber(QJsonObject& object, QLatin1StringView key, const std::optional<double>& number)
-{
-    if (!number) {
-        return true;
-    }
-    if (!std::isfinite(*number)) {
-        return false;
-    }
-    object.insert(key, *number);
-    return true;
-}
-
-} // namespace
-
 std::optional<QJsonObject> StoredSession::toJson() const
 {
     const auto placeObject = place.toJson();
-    if (!placeObject) {
+    const auto startedAtText = JsonFields::writeDate(startedAt);
+    if (!placeObject || !startedAtText) {
         return std::nullopt;
     }
     QJsonObject object {
         { QLatin1StringView("place"), *placeObject },
-        { QLatin1StringView("startedAt"), JsonFields::dateText(startedAt) },
+        { QLatin1StringView("startedAt"), *startedAtText },
         { QLatin1StringView("deviceName"), deviceName },
         { QLatin1StringView("iosVersion"), iosVersion },
     };
-    if (expiresAt) {
-        object.insert(QLatin1StringView("expiresAt"), JsonFields::dateText(*expiresAt));
-    }
     if (motion) {
         object.insert(QLatin1StringView("motion"), *motion);
-    }
-    if (stops) {
-        const auto stopArray = JsonFields::writeRecords(*stops);
-        if (!stopArray) {
-            return std::nullopt;
-        }
-        object.insert(QLatin1StringView("stops"), *stopArray);
     }
     if (pace) {
         object.insert(QLatin1StringView("pace"), enumToJson(*pace));
     }
-    if (!putOptionalNumber(object, QLatin1StringView("paceMetersPerSecond"), paceMetersPerSecond)
-        || !putOptionalNumber(object, QLatin1StringView("traveledMeters"), traveledMeters)
-        || !putOptionalNumber(object, QLatin1StringView("bearing"), bearing)) {
+    const bool optionalsWritten
+        = JsonFields::putOptional(object, QLatin1StringView("expiresAt"), expiresAt, JsonFields::writeDate)
+        && JsonFields::putOptional(object, QLatin1StringView("stops"), stops, JsonFields::writeRecords<Place>)
+        && JsonFields::putOptional(object, QLatin1StringView("paceMetersPerSecond"), paceMetersPerSecond,
+                                   JsonFields::writeNumber)
+        && JsonFields::putOptional(object, QLatin1StringView("traveledMeters"), traveledMeters, JsonFields::writeNumber)
+        && JsonFields::putOptional(object, QLatin1StringView("bearing"), bearing, JsonFields::writeNumber);
+    if (!optionalsWritten) {
         return std::nullopt;
     }
     return object;

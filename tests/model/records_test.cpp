@@ -231,6 +231,26 @@ TEST(JsonFields, DateForms)
     }
 }
 
+TEST(JsonFields, DatesThatWouldNotReadBackAreNeverWritten)
+{
+    const auto written = JsonFields::writeDate(at("2024-05-01T12:30:00Z"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, QStringLiteral("2024-05-01T12:30:00Z"));
+    const QDateTime farFuture(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
+    for (const QDateTime& bad : { QDateTime(), farFuture }) {
+        EXPECT_FALSE(JsonFields::writeDate(bad)) << bad.toString().toStdString();
+        EXPECT_FALSE((HistoryEntry { QUuid::createUuid(), samplePlace(), bad }.toJson()));
+        EXPECT_FALSE((SavedRoute { QUuid::createUuid(), QStringLiteral("R"), {}, bad }.toJson()));
+        StoredSession session;
+        session.place = samplePlace();
+        session.startedAt = bad;
+        EXPECT_FALSE(session.toJson());
+        session.startedAt = at("2024-05-01T12:30:00Z");
+        session.expiresAt = bad;
+        EXPECT_FALSE(session.toJson());
+    }
+}
+
 TEST(JsonFields, Integers)
 {
     EXPECT_EQ(JsonFields::readInteger(QJsonValue(75)), 75);

@@ -274,6 +274,20 @@ TEST_F(StoreTest, NonFiniteNumberLeavesTheFileAsItWas)
     EXPECT_EQ(store.favorites.size(), 2); // the memory image keeps the change
 }
 
+TEST_F(StoreTest, UnwritableDateLeavesTheFileAsItWas)
+{
+    Store store(dir.path());
+    store.remember(placeAt(1, 1));
+    const QByteArray before = readState();
+    store.history.prepend(HistoryEntry { QUuid::createUuid(), placeAt(2, 2), QDateTime() });
+    store.save();
+    EXPECT_EQ(readState(), before);
+    // What is on disk still loads in full.
+    Store reopened(dir.path());
+    EXPECT_EQ(reopened.history.size(), 1);
+    EXPECT_TRUE(reopened.setAsidePath().isEmpty());
+}
+
 TEST_F(StoreTest, FavoritesBySpot)
 {
     Store store(dir.path());
