@@ -1,14 +1,15 @@
 #include "macos/engines/android_adb_runner.h"
 
-#include "macos/engines/android_child_process.h"
 #include "macos/engines/engine_error.h"
+#include "macos/engines/process_runner.h"
 
 namespace quillo {
 
 QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::milliseconds timeout,
                             std::chrono::milliseconds killGrace)
 {
-    const ChildRun run = co_await runChild(binary, arguments, { timeout, killGrace, true });
+    const ChildOptions options { timeout, killGrace, true, QString() };
+    const ChildRun run = co_await runChild(binary, arguments, options);
     if (!run.started) {
         throw EngineError::failed(run.startError);
     }

@@ -1,9 +1,9 @@
 #include "macos/engines/android_tools_installer.h"
 
-#include "macos/engines/android_child_process.h"
 #include "macos/engines/android_tools_archive_check.h"
 #include "macos/engines/android_tools_download.h"
 #include "macos/engines/android_tools_manifest.h"
+#include "macos/engines/process_runner.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -41,7 +41,7 @@ QString newUuid()
 
 ChildOptions toolOptions(const Options& options, std::chrono::milliseconds timeout)
 {
-    return { timeout, options.killGrace, false };
+    return { timeout, options.killGrace, false, QString() };
 }
 
 QCoro::Task<> rejectUnsafeArchive(Options options, QString archivePath)

@@ -54,18 +54,16 @@ QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milli
     if (!m_binary) {
         throw EngineError::missingBinary();
     }
-    ProcessRequest request{*m_binary, arguments, preparedWorkingDirectory(), timeout, m_options.timings.killGrace};
-    const ProcessOutcome outcome = co_await runProcess(std::move(request));
-    switch (outcome.kind) {
-    case ProcessOutcome::Kind::launchFailed:
-        throw EngineError::failed(outcome.launchError);
-    case ProcessOutcome::Kind::timedOut:
-        throw EngineError::timedOut();
-    case ProcessOutcome::Kind::exited:
-        break;
+    const ChildOptions options{timeout, m_options.timings.killGrace, true, preparedWorkingDirectory()};
+    const ChildRun run = co_await runChild(*m_binary, arguments, options);
+    if (!run.started) {
+        throw EngineError::failed(run.startError);
     }
-    const QString text = decodeUtf8(outcome.output).value_or(QString());
-    if (outcome.succeeded()) {
+    if (run.timedOut) {
+        throw EngineError::timedOut();
+    }
+    const QString text = decodeUtf8OrEmpty(run.output);
+    if (run.succeeded()) {
         co_return text;
     }
     if (!text.isEmpty()) {

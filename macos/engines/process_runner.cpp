@@ -11,10 +11,6 @@ namespace quillo {
 
 namespace {
 
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
 // Started/failed/finished arrive as signals; the coroutine waits on one Wakeup and re-reads these flags.
 struct ProcessWatch {
     bool started = false;
@@ -33,6 +29,11 @@ std::optional<QString> decodeUtf8(const QByteArray& bytes)
         return std::nullopt;
     }
     return text;
+}
+
+QString decodeUtf8OrEmpty(const QByteArray& bytes)
+{
+    return decodeUtf8(bytes).value_or(QString());
 }
 
 bool isRunning(const QProcess* process)
@@ -102,61 +103,73 @@ QCoro::Task<std::optional<QString>> launchProcess(QProcess* process, QIODevice::
     co_return description.isEmpty() ? QStringLiteral("The helper could not be started.") : description;
 }
 
-QCoro::Task<ProcessOutcome> runProcess(ProcessRequest request)
+QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options)
 {
-    std::unique_ptr<QProcess, DeleteLater> process(new QProcess);
-    process->setProgram(request.program);
-    process->setArguments(request.arguments);
-    if (!request.workingDirectory.isEmpty()) {
-        process->setWorkingDirectory(request.workingDirectory);
-    }
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    // Read as it comes so a long output can never fill the pipe.
-    auto output = std::make_shared<QByteArray>();
-    QProcess* raw = process.get();
-    QObject::connect(raw, &QProcess::readyReadStandardOutput, raw, [raw, output] { output->append(raw->readAll()); });
-
-    ProcessOutcome outcome;
-    if (auto launchError = co_await launchProcess(raw, QIODevice::ReadOnly)) {
-        outcome.kind = ProcessOutcome::Kind::launchFailed;
-        outcome.launchError = *launchError;
-        co_return outcome;
-    }
-
-    auto watch = std::make_unique<ProcessWatch>();
-    ProcessWatch* w = watch.get();
-    QObject::connect(raw, &QProcess::finished, &w->wakeup, [w] {
-        w->finished = true;
-        w->wakeup.fire();
-    });
-    auto waitForEnd = [&](std::chrono::milliseconds limit) -> QCoro::Task<bool> {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!w->finished && raw->state() != QProcess::NotRunning) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                co_return false;
-            }
-            co_await qCoro(&w->wakeup, &Wakeup::fired, left);
+    ChildRun run;
+    auto process = std::make_unique<QProcess>();
+    Wakeup done;
+    bool fired = false;
+    auto fire = [&] {
+        if (!fired) {
+            fired = true;
+            done.fire();
         }
-        co_return true;
     };
 
-    bool timedOut = false;
-    if (!co_await waitForEnd(request.timeout)) {
-        timedOut = true;
-        raw->terminate();
-        if (!co_await waitForEnd(request.killGrace)) {
-            raw->kill();
-            co_await waitForEnd(request.killGrace);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QTimer killer;
+    killer.setSingleShot(true);
+
+    process->setProcessChannelMode(options.mergeChannels ? QProcess::MergedChannels : QProcess::SeparateChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    if (!options.workingDirectory.isEmpty()) {
+        process->setWorkingDirectory(options.workingDirectory);
+    }
+    QObject::connect(process.get(), &QProcess::started, &done, [&] {
+        run.started = true;
+        if (options.timeout.count() > 0) {
+            deadline.start(options.timeout);
+        }
+    });
+    QObject::connect(process.get(), &QProcess::finished, &done, [&](int exitCode, QProcess::ExitStatus status) {
+        run.exitCode = exitCode;
+        run.normalExit = status == QProcess::NormalExit;
+        fire();
+    });
+    QObject::connect(process.get(), &QProcess::errorOccurred, &done, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            run.startError = process->errorString();
+            fire();
+        }
+    });
+    // The flag is set before the signal, so a process ended by its time-out always reports it.
+    QObject::connect(&deadline, &QTimer::timeout, &done, [&] {
+        if (process->state() != QProcess::NotRunning) {
+            run.timedOut = true;
+            process->terminate();
+            killer.start(options.killGrace);
+        }
+    });
+    QObject::connect(&killer, &QTimer::timeout, &done, [&] {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+        }
+    });
+
+    process->start(program, arguments);
+    if (!fired) {
+        co_await qCoro(&done, &Wakeup::fired);
+    }
+    deadline.stop();
+    killer.stop();
+    if (run.started) {
+        run.output = process->readAllStandardOutput();
+        if (!options.mergeChannels) {
+            run.errorOutput = process->readAllStandardError();
         }
     }
-    output->append(raw->readAll());
-    outcome.output = *output;
-    outcome.normalExit = raw->exitStatus() == QProcess::NormalExit;
-    outcome.exitCode = raw->exitCode();
-    outcome.kind = timedOut ? ProcessOutcome::Kind::timedOut : ProcessOutcome::Kind::exited;
-    co_return outcome;
+    co_return run;
 }
 
 } // namespace quillo

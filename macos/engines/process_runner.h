@@ -1,7 +1,7 @@
 #pragma once
-// Child processes for the phone engines: one-shot commands with a time-out, and the small steps that
-// long-running children need (launch, interrupt, bounded waits). Everything runs on the main thread and is
-// awaited with QCoro; output comes back with standard output and standard error merged.
+// Child processes for the phone engines and the tools installer: one-shot commands with a time-out, and the
+// small steps that long-running children need (launch, interrupt, bounded waits). Everything runs on the main
+// thread and is awaited with QCoro.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -14,32 +14,33 @@
 
 namespace quillo {
 
-struct ProcessRequest {
-    QString program;
-    QStringList arguments;
-    QString workingDirectory;          // empty: inherit the app's
-    std::chrono::milliseconds timeout{10'000};
-    // A process that ignores SIGTERM at its time-out gets SIGKILL this much later.
+struct ChildOptions {
+    // Zero means no time-out. At the time-out the process is terminated, and killed after the grace when it
+    // ignores that, so a hung tool can never stall its caller for ever.
+    std::chrono::milliseconds timeout{0};
     std::chrono::milliseconds killGrace{2'000};
+    // Standard error joins standard output in `output` when set; otherwise it lands in `errorOutput`.
+    bool mergeChannels = true;
+    QString workingDirectory; // empty: inherit the app's
 };
 
-struct ProcessOutcome {
-    enum class Kind {
-        exited,       // ended by itself (see normalExit / exitCode)
-        launchFailed, // never ran; launchError holds the system's description
-        timedOut,     // still running at the time-out and then ended by us, whatever its exit status
-    };
-    Kind kind = Kind::exited;
-    bool normalExit = false; // false when a signal ended it
+struct ChildRun {
+    bool started = false;
+    // The platform's description when the process could not be started.
+    QString startError;
     int exitCode = -1;
-    QByteArray output;       // the whole merged output
-    QString launchError;
+    bool normalExit = false; // false when a signal ended it
+    // Still running at the time-out and then ended by us, whatever its exit status.
+    bool timedOut = false;
+    QByteArray output;
+    QByteArray errorOutput;
 
-    bool succeeded() const { return kind == Kind::exited && normalExit && exitCode == 0; }
+    bool succeeded() const { return started && normalExit && exitCode == 0 && !timedOut; }
 };
 
-// Runs one command to its end. The time-out wins over an exit that comes after it; exactly one outcome.
-QCoro::Task<ProcessOutcome> runProcess(ProcessRequest request);
+// Runs one command to its end; exactly one outcome, and a time-out wins over an exit that comes after it.
+// Standard input is empty.
+QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options);
 
 // Starts a prepared process and waits until it runs or has failed to start. Nothing on success, the
 // system's description of the failure otherwise. The process must not be running yet.
@@ -59,8 +60,10 @@ QCoro::Task<bool> waitUntilExit(QPointer<QProcess> process, std::chrono::millise
 // SIGKILL for a process that is still running `grace` from now; it is not awaited.
 void killIfStillRunningAfter(QPointer<QProcess> process, std::chrono::milliseconds grace);
 
-// Output text as UTF-8, or nothing when the bytes are not valid UTF-8.
+// Output text as UTF-8, or nothing when the bytes are not valid UTF-8 (a sequence cut off at the end included).
 std::optional<QString> decodeUtf8(const QByteArray& bytes);
+// The same, with bytes that are not valid UTF-8 counting as an empty text.
+QString decodeUtf8OrEmpty(const QByteArray& bytes);
 
 // A one-signal object a coroutine can await with a time-out while callbacks decide when to wake it.
 class Wakeup : public QObject {

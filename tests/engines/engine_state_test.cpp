@@ -73,4 +73,13 @@ TEST(DecodeUtf8, RejectsInvalidBytes)
 {
     EXPECT_EQ(decodeUtf8("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
     EXPECT_EQ(decodeUtf8("bad \xff byte"), std::nullopt);
+    // Output cut off inside a character is not valid UTF-8 either.
+    EXPECT_EQ(decodeUtf8("cut caf\xc3"), std::nullopt);
+}
+
+TEST(DecodeUtf8, OrEmptyGivesNothingForInvalidBytes)
+{
+    EXPECT_EQ(decodeUtf8OrEmpty("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(decodeUtf8OrEmpty("bad \xff byte"), QString());
+    EXPECT_EQ(decodeUtf8OrEmpty("cut caf\xc3"), QString());
 }
