@@ -41,21 +41,13 @@ import signal
 import sys
 import time
 
-CONFIG_PATH = os.environ.get("FAKE_IOS_CONFIG", "")
-CONFIG = {}
-if CONFIG_PATH:
-    with open(CONFIG_PATH, encoding="utf-8") as handle:
-        CONFIG = json.load(handle)
-LOG = CONFIG.get("log") or (CONFIG_PATH + ".log" if CONFIG_PATH else "")
-STATE = CONFIG.get("state") or (os.path.dirname(LOG) if LOG else "")
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from scripted_fake import ScriptedFake  # noqa: E402
 
-
-def record(entry):
-    if not LOG:
-        return
-    entry["pid"] = os.getpid()
-    with open(LOG, "a", encoding="utf-8") as handle:
-        handle.write(json.dumps(entry) + "\n")
+FAKE = ScriptedFake("FAKE_IOS_CONFIG")
+CONFIG = FAKE.config
+STATE = CONFIG.get("state") or (os.path.dirname(FAKE.log) if FAKE.log else "")
+record = FAKE.record
 
 
 def say(text):
@@ -78,18 +70,6 @@ def option(argv, name):
     return ""
 
 
-def runs_before(command):
-    if not LOG or not os.path.exists(LOG):
-        return 0
-    count = 0
-    with open(LOG, encoding="utf-8") as handle:
-        for line in handle:
-            entry = json.loads(line)
-            if entry.get("event") == "run" and entry.get("command") == command and entry["pid"] != os.getpid():
-                count += 1
-    return count
-
-
 def choose(command, argv):
     configured = CONFIG.get("commands", {}).get(command)
     if configured is None:
@@ -102,17 +82,11 @@ def choose(command, argv):
     general = [r for r in configured if "when" not in r]
     if not general:
         return None
-    return general[min(runs_before(command), len(general) - 1)]
+    return general[min(FAKE.earlier("run", command=command), len(general) - 1)]
 
 
 def install_signals(response, cleanup):
-    ignored = set(response.get("ignore", []))
-
-    def handler(number, _frame):
-        name = signal.Signals(number).name
-        record({"event": "signal", "signal": name})
-        if name in ignored:
-            return
+    def end(number):
         cleanup()
         if "exitOnSignal" in response:
             time.sleep(response.get("afterSignalDelay", 0))
@@ -120,8 +94,7 @@ def install_signals(response, cleanup):
         signal.signal(number, signal.SIG_DFL)
         os.kill(os.getpid(), number)
 
-    for sig in (signal.SIGINT, signal.SIGTERM):
-        signal.signal(sig, handler)
+    FAKE.handle_signals(set(response.get("ignore", [])), end)
 
 
 def tunnel_file(port):

@@ -20,60 +20,34 @@ A behaviour:
   "ignore": ["SIGINT"]       signals to ignore (recorded all the same)
   "hangOnEof": true          keep running after the input has ended
 """
-import json
 import os
 import signal
 import sys
 import time
 
-CONFIG_PATH = os.environ.get("FAKE_MOVE_CONFIG", "")
-CONFIG = {}
-if CONFIG_PATH:
-    with open(CONFIG_PATH, encoding="utf-8") as handle:
-        CONFIG = json.load(handle)
-LOG = CONFIG.get("log") or (CONFIG_PATH + ".log" if CONFIG_PATH else "")
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from scripted_fake import ScriptedFake  # noqa: E402
 
-
-def record(entry):
-    if not LOG:
-        return
-    entry["pid"] = os.getpid()
-    with open(LOG, "a", encoding="utf-8") as handle:
-        handle.write(json.dumps(entry) + "\n")
+FAKE = ScriptedFake("FAKE_MOVE_CONFIG")
+CONFIG = FAKE.config
+record = FAKE.record
 
 
 def say(text):
     os.write(1, (text + "\n").encode())
 
 
-def starts_before():
-    if not LOG or not os.path.exists(LOG):
-        return 0
-    with open(LOG, encoding="utf-8") as handle:
-        return sum(1 for line in handle if json.loads(line).get("event") == "start" and json.loads(line)["pid"] != os.getpid())
-
-
 def behaviour():
     attempts = CONFIG.get("attempts")
     if not attempts:
         return CONFIG
-    return attempts[min(starts_before(), len(attempts) - 1)]
+    return attempts[min(FAKE.earlier("start"), len(attempts) - 1)]
 
 
 def main():
     record({"event": "start", "argv": sys.argv[1:], "cwd": os.getcwd()})
     plan = behaviour()
-    ignored = set(plan.get("ignore", []))
-
-    def handler(number, _frame):
-        name = signal.Signals(number).name
-        record({"event": "signal", "signal": name})
-        if name in ignored:
-            return
-        os._exit(130 if number == signal.SIGINT else 143)
-
-    for sig in (signal.SIGINT, signal.SIGTERM):
-        signal.signal(sig, handler)
+    FAKE.handle_signals(set(plan.get("ignore", [])), lambda number: os._exit(130 if number == signal.SIGINT else 143))
 
     if "exitImmediately" in plan:
         sys.exit(plan["exitImmediately"])
