@@ -56,17 +56,9 @@ TEST(Start, AppliesTheAppearance)
     run(m.shutdownForQuit());
 }
 
-struct TickHarness : CoreHarness {
-    TickHarness()
-    {
-        build();
-        showReadyPhone();
-    }
-};
-
 TEST(Tick, RestoresAnExpiredSessionOnlyWhenIdle)
 {
-    TickHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now.addSecs(60));
     h.now = h.now.addSecs(59);
@@ -88,7 +80,7 @@ TEST(Tick, RestoresAnExpiredSessionOnlyWhenIdle)
 
 TEST(Tick, UnlimitedSessionIsNeverRestored)
 {
-    TickHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 1, 1));
     h.now = h.now.addYears(5);
@@ -99,7 +91,7 @@ TEST(Tick, UnlimitedSessionIsNeverRestored)
 
 TEST(Tick, StoppingOnlyRenewsTheTime)
 {
-    TickHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now);
     h.engine->dropChannel();
@@ -125,7 +117,7 @@ TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
         { Busy::idle, true, false },
     };
     for (const Row& row : rows) {
-        TickHarness h;
+        ReadyHarness h;
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 1, 2));
         h.engine->dropChannel();
@@ -142,7 +134,7 @@ TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
 TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
 {
     for (const bool live : { false, true }) {
-        TickHarness h;
+        ReadyHarness h;
         AppModel& m = *h.model;
         h.store->setSession(StoredSession {});
         if (live) {
@@ -166,7 +158,7 @@ TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
 
 TEST(RestoreBeforeUpdate, WithoutSessionOnlyResetsMotionAndShutsDown)
 {
-    TickHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     m.setJoystickLocked(true);
     m.setJoystickBearing(1.0);

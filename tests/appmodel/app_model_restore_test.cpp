@@ -9,14 +9,6 @@ using namespace coretest;
 
 namespace {
 
-struct ReadyHarness : CoreHarness {
-    explicit ReadyHarness(DevicePlatform platform = DevicePlatform::ios)
-    {
-        build();
-        showReadyPhone(platform);
-    }
-};
-
 TEST(Restore, IgnoredUnlessIdleWithASession)
 {
     for (const Busy busy : { Busy::changing, Busy::restoring, Busy::pairing, Busy::developer }) {

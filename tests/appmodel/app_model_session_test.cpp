@@ -7,19 +7,11 @@ using namespace coretest;
 
 namespace {
 
-struct LiveHarness : CoreHarness {
-    explicit LiveHarness(DevicePlatform platform = DevicePlatform::ios)
-    {
-        build();
-        showReadyPhone(platform);
-    }
-};
-
 TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
 {
     enum class Missing { idle, ready, phone, selection };
     for (const Missing missing : { Missing::idle, Missing::ready, Missing::phone, Missing::selection }) {
-        LiveHarness h;
+        ReadyHarness h;
         AppModel& m = *h.model;
         m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
         switch (missing) {
@@ -46,7 +38,7 @@ TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
 
 TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
 {
-    LiveHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     h.engine->startGate = std::make_shared<Gate>();
     const Place cafe = h.place(QStringLiteral("Cafe"), 48.8566, 2.3522);
@@ -81,7 +73,7 @@ TEST(ChangeLocation, EndTimeForEachLength)
         { SessionLength::custom, 60 },   { SessionLength::unlimited, std::nullopt },
     };
     for (const auto& [length, seconds] : rows) {
-        LiveHarness h;
+        ReadyHarness h;
         AppModel& m = *h.model;
         m.setLength(length);
         m.setCustomHours(0);
@@ -101,7 +93,7 @@ TEST(ChangeLocation, EndTimeForEachLength)
 
 TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
 {
-    LiveHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("InvalidService")));
     m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
@@ -118,7 +110,7 @@ TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
 
 TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
 {
-    LiveHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     const QDateTime end = h.now.addSecs(900);
     h.goLive(h.place(QStringLiteral("Old"), 1, 1), end);
@@ -149,7 +141,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
 TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
 {
     for (const bool writeFails : { false, true }) {
-        LiveHarness h;
+        ReadyHarness h;
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("Old"), 1, 1), h.now.addSecs(10));
         if (writeFails) {
@@ -173,7 +165,7 @@ TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
 
 TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
 {
-    LiveHarness h(DevicePlatform::android);
+    ReadyHarness h(DevicePlatform::android);
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("Old"), 1, 1));
     m.setSelected(h.place(QStringLiteral("New"), 2, 3));
@@ -190,7 +182,7 @@ TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
 
 TEST(ChangeLocation, GatesForTheScreens)
 {
-    LiveHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     const Place here = h.place(QStringLiteral("Here"), 10.0, 20.0);
     m.setSelected(here);
@@ -214,7 +206,7 @@ TEST(ChangeLocation, GatesForTheScreens)
 
 TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
 {
-    LiveHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     AppModelProbe::persistSession(m);
     EXPECT_FALSE(h.store->session().has_value()); // no session yet
@@ -270,7 +262,7 @@ TEST(BannerDismissal, ClearsWhateverShowsAndOnlyTheNewestCounts)
 
 TEST(SessionTexts, RemainingFollowsTheModelClock)
 {
-    LiveHarness h;
+    ReadyHarness h;
     AppModel& m = *h.model;
     EXPECT_EQ(m.remainingLabel(), QString());
     h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now.addSecs(3600));

@@ -50,6 +50,15 @@ struct CoreHarness {
     std::unique_ptr<AppModel> model;
 };
 
+// A built model with a phone on USB, Developer Mode on, shown as ready.
+struct ReadyHarness : CoreHarness {
+    explicit ReadyHarness(DevicePlatform platform = DevicePlatform::ios)
+    {
+        build();
+        showReadyPhone(platform);
+    }
+};
+
 // Runs a task of the model to its end.
 template <typename T>
 T run(QCoro::Task<T>&& task)
