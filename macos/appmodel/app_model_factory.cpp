@@ -1,5 +1,6 @@
 #include "macos/appmodel/app_model_factory.h"
 
+#include "macos/appmodel/qt_file_panels.h"
 #include "macos/appmodel/qt_pasteboard.h"
 #include "macos/engines/android_engine.h"
 #include "macos/engines/android_tools_installer.h"
@@ -14,6 +15,7 @@ AppModelServices appModelServices()
     services.androidEngine = std::make_unique<AndroidEngine>();
     services.androidToolsInstaller = std::make_unique<AndroidToolsInstaller>();
     services.pasteboard = std::make_unique<QtPasteboard>();
+    services.filePanels = std::make_unique<QtFilePanels>();
     return services;
 }
 
