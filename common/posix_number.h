@@ -11,7 +11,8 @@
 
 namespace quillo {
 
-// Like "%.<digits>f" in the C locale. Non-finite values have no machine form: they come out as zero.
+// Exactly "%.<digits>f" in the C locale: a negative value that rounds to zero keeps its sign ("-0.0000000").
+// Non-finite values have no machine form: they come out as zero.
 inline std::string formatFixed(double value, int digits)
 {
     if (!std::isfinite(value)) {
@@ -22,12 +23,7 @@ inline std::string formatFixed(double value, int digits)
     if (result.ec != std::errc()) {
         return "0";
     }
-    std::string text(buffer, result.ptr);
-    // "-0.0000000" reads as a sign error to people and some parsers; zero has no sign here.
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
-    return text;
+    return std::string(buffer, result.ptr);
 }
 
 // The shortest text that reads back as exactly the same double.

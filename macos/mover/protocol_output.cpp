@@ -1,5 +1,6 @@
 #include "macos/mover/protocol_output.h"
 
+#include "common/posix_number.h"
 #include "tetherkit/base/format.h"
 
 #include <cerrno>
@@ -9,8 +10,7 @@ namespace quillo::mover {
 
 std::string appliedLine(double latitude, double longitude)
 {
-    // As %.7f: a value that rounds to zero keeps its minus sign ("-0.0000000"), unlike the app's own number texts.
-    return tetherkit::base::format("applied %.7f %.7f", latitude, longitude);
+    return "applied " + formatFixed(latitude, 7) + " " + formatFixed(longitude, 7);
 }
 
 std::string failureLine(std::string_view failure)

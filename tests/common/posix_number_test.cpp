@@ -13,7 +13,7 @@ TEST(PosixNumber, FixedFormsIgnoreTheLocale)
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     EXPECT_EQ(quillo::formatFixed(48.8566, 7), "48.8566000");
     EXPECT_EQ(quillo::formatFixed(-2.35222, 5), "-2.35222");
-    EXPECT_EQ(quillo::formatFixed(-0.00000001, 7), "0.0000000");
+    EXPECT_EQ(quillo::formatFixed(-0.00000001, 7), "-0.0000000");
     EXPECT_EQ(quillo::formatFixed(std::numeric_limits<double>::quiet_NaN(), 6), "0.000000");
     std::setlocale(LC_NUMERIC, "C");
 }

@@ -21,7 +21,7 @@ TEST(AndroidAdbCommands, CoordinatesInThePosixFormWithSevenDecimals)
         { -122.41941551, "-122.4194155" },
         { 1.23456789, "1.2345679" },
         { 0.0, "0.0000000" },
-        { -0.00000001, "0.0000000" },
+        { -0.00000001, "-0.0000000" },
         { 12345.5, "12345.5000000" },
     };
     for (const auto& c : cases) {
