@@ -54,6 +54,19 @@ std::string decodeError(const Bytes& bytes)
 
 } // namespace
 
+// A service-discovery style body: a message type and one service with its port.
+Dictionary handshakeBody(const char* port)
+{
+    Dictionary inner;
+    inner.set("Port", Value(port));
+    Dictionary services;
+    services.set("com.apple.instruments.dtservicehub", Value(inner));
+    Dictionary body;
+    body.set("MessageType", Value("Handshake"));
+    body.set("Services", Value(services));
+    return body;
+}
+
 TEST(XpcVectors, MessagesWithoutAndWithEmptyBody)
 {
     EXPECT_EQ(encoded({0x400001, std::nullopt, 7}),
@@ -119,13 +132,7 @@ TEST(XpcVectors, ObjectsAndPadding)
 
 TEST(XpcRoundTrip, NestedBodyKeepsKindsAndId)
 {
-    Dictionary inner;
-    inner.set("Port", Value("58783"));
-    Dictionary services;
-    services.set("com.apple.instruments.dtservicehub", Value(inner));
-    Dictionary body;
-    body.set("MessageType", Value("Handshake"));
-    body.set("Services", Value(services));
+    Dictionary body = handshakeBody("58783");
     body.set("Flag", Value(false));
     body.set("Count", Value(std::uint64_t{3}));
     body.set("Signed", Value(std::int64_t{-3}));
@@ -254,13 +261,7 @@ TEST(XpcDecoding, NestingIsCapped)
 
 TEST(XpcDecoding, GarbledMessagesNeverCrash)
 {
-    Dictionary inner;
-    inner.set("Port", Value("50001"));
-    Dictionary services;
-    services.set("com.apple.instruments.dtservicehub", Value(inner));
-    Dictionary body;
-    body.set("MessageType", Value("Handshake"));
-    body.set("Services", Value(services));
+    Dictionary body = handshakeBody("50001");
     body.set("List", Value(Array{Value(std::uint64_t{1}), Value(Bytes{1, 2, 3}), Value(Uuid{})}));
     const Bytes original = encoded({0x101, body, 3});
     std::mt19937 random(20261214);
