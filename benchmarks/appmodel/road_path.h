@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "macos/model/geo.h"
+#include "app/model/geo.h"
 
 namespace benchpath {
 

@@ -7,9 +7,9 @@
 #include <random>
 
 #include "benchmarks/appmodel/road_path.h"
-#include "macos/appmodel/drift_source.h"
-#include "macos/appmodel/measured_path.h"
-#include "macos/appmodel/route_motion.h"
+#include "app/appmodel/drift_source.h"
+#include "app/appmodel/measured_path.h"
+#include "app/appmodel/route_motion.h"
 
 namespace {
 

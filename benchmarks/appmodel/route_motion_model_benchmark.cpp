@@ -8,8 +8,8 @@
 
 #include "benchmarks/appmodel/null_engines.h"
 #include "benchmarks/appmodel/road_path.h"
-#include "macos/appmodel/app_model.h"
-#include "macos/model/store.h"
+#include "app/appmodel/app_model.h"
+#include "app/model/store.h"
 
 namespace quillo {
 

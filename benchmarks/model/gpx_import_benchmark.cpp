@@ -1,5 +1,5 @@
 // GPX import of a long track, in process; main.cpp puts it side by side with gpsbabel.
-#include "macos/model/gpx_parser.h"
+#include "app/model/gpx_parser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "sample_data.h"
 
 #include "common/posix_number.h"
-#include "macos/model/store.h"
+#include "app/model/store.h"
 
 #include <QFile>
 #include <string>

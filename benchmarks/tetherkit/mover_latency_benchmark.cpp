@@ -1,8 +1,8 @@
 // The built quillo-move against the fake phone on loopback: from writing a "latitude longitude" line to reading its
 // "applied" line. The fake phone measures how long it took to answer each call; the mover's own share is the
 // rest (it includes both processes' socket and pipe hops).
-#include "tests/mover/child_process.h"
-#include "tests/mover/fake_phone.h"
+#include "tests/helpers/quillo-move/child_process.h"
+#include "tests/helpers/quillo-move/fake_phone.h"
 
 #include <benchmark/benchmark.h>
 

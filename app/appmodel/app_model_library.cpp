@@ -1,0 +1,206 @@
+// Places, library and GPX operations.
+#include "app/appmodel/app_model.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include "app/appmodel/library_rules.h"
+#include "app/appmodel/route_stops.h"
+#include "app/model/gpx_exporter.h"
+#include "app/model/gpx_parser.h"
+#include "app/model/store.h"
+
+namespace quillo {
+
+namespace {
+
+const QString kExportTitle = QStringLiteral("Export GPX Route");
+const QString kImportTitle = QStringLiteral("Import GPX Route");
+
+bool isLibrarySection(AppSection section)
+{
+    return section == AppSection::favorites || section == AppSection::history || section == AppSection::settings;
+}
+
+// Writes the whole text or nothing: the old file stays when any step fails.
+std::optional<QString> writeTextAtomically(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void AppModel::pick(const Coordinate& coordinate)
+{
+    const Place picked = Place::picked(coordinate);
+    setSelected(picked);
+    nameSelectionByGeocoding(picked);
+}
+
+QCoro::Task<> AppModel::nameSelectionByGeocoding(Place place)
+{
+    QPointer<AppModel> self(this);
+    const std::optional<PlaceNames> names = co_await namesFor(place.coordinate());
+    // Another place chosen meanwhile keeps its own name.
+    if (!self || !names || !m_selected || m_selected->id != place.id) {
+        co_return;
+    }
+    place.title = names->title;
+    place.subtitle = names->subtitle;
+    setSelected(place);
+}
+
+void AppModel::requestSearchFocus()
+{
+    if (isLibrarySection(m_section)) {
+        setSection(AppSection::change);
+    }
+    setFocusSearch(true);
+}
+
+void AppModel::select(const Place& place, bool moveMap)
+{
+    setSelected(place);
+    if (!moveMap) {
+        return;
+    }
+    if (isLibrarySection(m_section)) {
+        setSection(AppSection::change);
+    }
+    setMapFocus(m_mapFocus + 1);
+}
+
+void AppModel::use(const Place& place)
+{
+    setSelected(place);
+    setSection(AppSection::change);
+    setMapFocus(m_mapFocus + 1);
+}
+
+bool AppModel::isFavorite(const Place& place) const
+{
+    return isNearFavorite(m_favorites, place.latitude, place.longitude);
+}
+
+void AppModel::removeHistory(const HistoryEntry& entry)
+{
+    m_store.history.removeIf([&](const HistoryEntry& kept) { return kept.id == entry.id; });
+    m_store.save();
+    setHistory(m_store.history);
+}
+
+void AppModel::copyCoordinates(const Place& place)
+{
+    const QString text = coordinateText(place.latitude, place.longitude);
+    if (m_pasteboard) {
+        m_pasteboard->setText(text);
+    }
+    setBanner(Banner::info(QStringLiteral("Copied ") + text));
+    scheduleBannerDismiss();
+}
+
+void AppModel::saveCurrentRoute()
+{
+    if (m_routeStops.size() < 2) {
+        return;
+    }
+    const QString name = savedRouteName(m_routeStops);
+    m_store.saveRoute(SavedRoute{QUuid::createUuid(), name, m_routeStops, currentTime()});
+    setSavedRoutes(m_store.savedRoutes);
+    setBanner(Banner::info(QStringLiteral("Saved route \u201C") + name + QStringLiteral("\u201D.")));
+    scheduleBannerDismiss();
+}
+
+void AppModel::loadSavedRoute(const SavedRoute& route)
+{
+    if (m_session) {
+        setBanner(Banner::info(QStringLiteral("Restore the active session before loading another route.")));
+        scheduleBannerDismiss();
+        return;
+    }
+    setRouteShape(shapeForStopCount(route.stops.size()));
+    setRouteStops(route.stops);
+    setSelected(route.stops.isEmpty() ? std::nullopt : std::optional<Place>(route.stops.front()));
+    setSection(AppSection::route);
+    setMapFocus(m_mapFocus + 1);
+    recalculateRoadRoute();
+}
+
+void AppModel::exportGPX(const std::optional<QString>& name, const std::optional<QList<Coordinate>>& coordinates)
+{
+    const QList<Coordinate> points = coordinates ? *coordinates : activeRouteCoordinates();
+    if (points.size() < 2) {
+        setBanner(Banner::info(QStringLiteral("Add at least two waypoints before exporting GPX.")));
+        scheduleBannerDismiss();
+        return;
+    }
+    const QString baseName = gpxExportBaseName(name, m_routeStops);
+    if (!m_filePanels) {
+        return;
+    }
+    const std::optional<QString> location = m_filePanels->chooseSaveLocation(kExportTitle, gpxSuggestedFileName(baseName));
+    if (!location || location->isEmpty()) {
+        return;
+    }
+    if (const auto error = writeTextAtomically(*location, GPXExporter::generate(baseName, points))) {
+        setBanner(Banner::failed(QStringLiteral("Could not export GPX file: ") + *error));
+        return;
+    }
+    setBanner(Banner::info(QStringLiteral("Exported ") + QFileInfo(*location).fileName() + QStringLiteral(".")));
+    scheduleBannerDismiss();
+}
+
+void AppModel::importGPX()
+{
+    const auto refuseDuringSession = [this] {
+        setBanner(Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
+        scheduleBannerDismiss();
+    };
+    if (m_session) {
+        refuseDuringSession();
+        return;
+    }
+    if (!m_filePanels) {
+        return;
+    }
+    const std::optional<QString> location = m_filePanels->chooseOpenLocation(kImportTitle);
+    if (!location || location->isEmpty()) {
+        return;
+    }
+    // The modal panel ran its own event loop: a session may have started (a resume) while it was open.
+    if (m_session) {
+        refuseDuringSession();
+        return;
+    }
+    const QList<Place> places = GPXParser::parse(*location);
+    if (places.size() < 2) {
+        setBanner(Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
+        scheduleBannerDismiss();
+        return;
+    }
+    setRouteShape(shapeForStopCount(places.size()));
+    setRouteStops(places);
+    setSelected(places.front());
+    setSection(AppSection::route);
+    setMapFocus(m_mapFocus + 1);
+    recalculateRoadRoute();
+    setBanner(Banner::info(QStringLiteral("Imported ") + QString::number(places.size()) + QStringLiteral(" waypoints from ")
+        + QFileInfo(*location).fileName() + QStringLiteral(".")));
+    scheduleBannerDismiss();
+}
+
+} // namespace quillo

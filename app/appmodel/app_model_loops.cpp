@@ -1,0 +1,136 @@
+// The one-second clock, the device poll, and the two ways the model shuts down.
+#include "app/appmodel/app_model.h"
+
+#include "app/appmodel/attempt.h"
+#include "app/appmodel/scope_exit.h"
+#include "app/model/store.h"
+
+#include <QPointer>
+
+namespace quillo {
+
+void AppModel::start()
+{
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    applyAppearance();
+
+    // The timer belongs to the model: it stops firing when the model is gone.
+    m_clockTimer = std::make_unique<QTimer>();
+    m_clockTimer->setInterval(m_timing.clockInterval);
+    connect(m_clockTimer.get(), &QTimer::timeout, this, [this] { tick(); });
+    m_clockTimer->start();
+
+    CancelToken token;
+    m_poll = token;
+    pollLoop(token);
+}
+
+QCoro::Task<> AppModel::pollLoop(CancelToken token)
+{
+    QPointer<AppModel> self(this);
+    // The version is shown when known; a failure leaves it empty.
+    co_await quietly(m_engine->loadVersion());
+    if (!self) {
+        co_return;
+    }
+    const QString version = m_engine->version();
+    if (!version.isEmpty()) {
+        setEngineVersion(version);
+    }
+    while (!token.isCancelled()) {
+        co_await refresh();
+        if (!self || token.isCancelled()) {
+            co_return;
+        }
+        // Measured from the end of a poll step, so a slow listing stretches the period.
+        co_await cancellableSleep(token, self->m_timing.pollInterval);
+        if (!self) {
+            co_return;
+        }
+    }
+}
+
+void AppModel::tick()
+{
+    setNow(currentTime());
+    if (m_stopping) {
+        return;
+    }
+    if (m_session && m_session->expiresAt && m_now >= *m_session->expiresAt) {
+        if (m_busy == Busy::idle) {
+            restore();
+            return;
+        }
+        // Busy: the restore is tried again at the next tick.
+    }
+    const EngineHealth health = m_engine->health();
+    if (!m_session) {
+        return;
+    }
+    if (health.droppedUnexpectedly) {
+        if (m_busy != Busy::idle || m_recovering || m_stopping) {
+            return;
+        }
+        m_recovering = true;
+        runRecoveryTask();
+    }
+}
+
+QCoro::Task<> AppModel::runRecoveryTask()
+{
+    co_await recoverActiveSession();
+}
+
+QCoro::Task<> AppModel::shutdownForQuit()
+{
+    QPointer<AppModel> self(this);
+    if (m_poll) {
+        m_poll->cancel();
+        m_poll.reset();
+    }
+    m_clockTimer.reset();
+    cancelMotionTask();
+    m_stopping = true; // for good: the application is about to terminate
+    co_await quietly(m_engine->shutdown());
+    if (!self) {
+        co_return;
+    }
+    co_await quietly(m_androidEngine->stop(std::nullopt));
+    if (!self) {
+        co_return;
+    }
+    // Nothing is offered for resuming at the next launch.
+    forgetSession();
+}
+
+QCoro::Task<> AppModel::restoreBeforeUpdate()
+{
+    QPointer<AppModel> self(this);
+    stopMotionAndJoystick();
+    if (!m_session) {
+        co_await quietly(m_engine->shutdown());
+        co_return;
+    }
+    m_stopping = true;
+    ScopeExit clearStopping([self] {
+        if (self) {
+            self->m_stopping = false;
+        }
+    });
+    std::optional<QString> androidSerial;
+    if (m_phone && m_phone->platform == DevicePlatform::android) {
+        androidSerial = m_phone->udid;
+    }
+    co_await stopPhoneSession(androidSerial);
+    if (!self) {
+        co_return;
+    }
+    forgetSession();
+    m_stopping = false;
+    co_await quietly(m_engine->shutdown());
+}
+
+} // namespace quillo

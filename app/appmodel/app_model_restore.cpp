@@ -1,0 +1,220 @@
+// Restore, recovery of a dropped live channel, dropping a session and resuming one after a relaunch.
+#include "app/appmodel/app_model.h"
+
+#include "app/appmodel/attempt.h"
+#include "app/appmodel/pace_rules.h"
+#include "app/appmodel/scope_exit.h"
+#include "app/model/place_list.h"
+#include "app/model/store.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillo {
+
+void AppModel::restore()
+{
+    if (m_busy != Busy::idle || !m_session) {
+        return;
+    }
+    setBusy(Busy::restoring);
+    setBanner(Banner::working(QStringLiteral("Restoring real location…")));
+    m_stopping = true;
+    stopMotionAndJoystick();
+    runRestore();
+}
+
+QCoro::Task<> AppModel::runRestore()
+{
+    QPointer<AppModel> self(this);
+    const bool android = m_phone && m_phone->platform == DevicePlatform::android;
+    // An Android channel counts as up; an iPhone's is asked.
+    const bool channelUp = android || m_engine->health().alive;
+    co_await quietly(m_engine->stopSimulation());
+    if (!self) {
+        co_return;
+    }
+    // The serial of the phone shown by now: none when it is gone, which stops whatever the engine runs.
+    std::optional<QString> serial;
+    if (android && m_phone) {
+        serial = m_phone->udid;
+    }
+    co_await quietly(m_androidEngine->stop(serial));
+    if (!self) {
+        co_return;
+    }
+    forgetSession();
+    setBusy(Busy::idle);
+    m_stopping = false;
+    m_recoverAttempts = 0;
+    setBanner(channelUp ? Banner::restored() : Banner::dropped());
+    scheduleBannerDismiss();
+}
+
+QCoro::Task<> AppModel::recoverActiveSession()
+{
+    QPointer<AppModel> self(this);
+    ScopeExit clearRecovering([self] {
+        if (self) {
+            self->m_recovering = false;
+        }
+    });
+    if (m_stopping || !m_session || !m_phone) {
+        co_return;
+    }
+    if (m_busy != Busy::idle && m_busy != Busy::changing) {
+        co_return;
+    }
+    if (!m_phase.is(DevicePhase::Kind::ready) && !m_phase.is(DevicePhase::Kind::reconnecting)) {
+        co_await dropSession();
+        co_return;
+    }
+    const ConnectedPhone phone = *m_phone;
+    const Place place = m_session->place;
+    // Through the platform's own start, so an Android session recovers too.
+    const Attempt restarted = co_await attempt(applyDeviceStart(phone, place));
+    if (!self) {
+        co_return;
+    }
+    if (restarted.succeeded()) {
+        m_recoverAttempts = 0;
+        if (!m_motionTask && !m_motion.is(MotionMode::Kind::hold)) {
+            beginMotionLoop();
+        }
+        co_return;
+    }
+    ++m_recoverAttempts;
+    setTechnical(explain(restarted.failure));
+    if (m_recoverAttempts > 1) {
+        co_await dropSession();
+    }
+}
+
+QCoro::Task<> AppModel::dropSession()
+{
+    QPointer<AppModel> self(this);
+    cancelMotionTask();
+    setMotion(MotionMode::hold());
+    setRoutePaused(false);
+    setJoystickLocked(false);
+    co_await stopPhoneSession(std::nullopt);
+    if (!self) {
+        co_return;
+    }
+    forgetSession();
+    m_absentPolls = 0;
+    setBanner(Banner::dropped());
+    if (!m_phone) {
+        setPhase(DevicePhase::noDevice());
+    }
+}
+
+QCoro::Task<> AppModel::maybeResume()
+{
+    QPointer<AppModel> self(this);
+    if (!m_phase.is(DevicePhase::Kind::ready) || m_session || m_busy != Busy::idle || m_resumeStarted) {
+        co_return;
+    }
+    // Offered once per run, whether or not a session was stored.
+    m_resumeStarted = true;
+    const std::optional<StoredSession> stored = m_store.session();
+    if (!stored) {
+        co_return;
+    }
+    if (stored->expiresAt && *stored->expiresAt <= currentTime()) {
+        m_store.setSession(std::nullopt);
+        m_store.save();
+        setBanner(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
+        scheduleBannerDismiss();
+        co_return;
+    }
+    if (!m_phone) {
+        co_return;
+    }
+    const ConnectedPhone phone = *m_phone;
+    setBusy(Busy::changing);
+    setBanner(Banner::working(QStringLiteral("Resuming previous session…")));
+    const Attempt resumed = co_await attempt(applyDeviceStart(phone, stored->place));
+    if (!self) {
+        co_return;
+    }
+    if (!resumed.succeeded()) {
+        setBusy(Busy::idle);
+        m_store.setSession(std::nullopt);
+        m_store.save();
+        const QString sentence = explain(resumed.failure);
+        setTechnical(sentence);
+        setBanner(Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
+        co_return;
+    }
+
+    setSession(LiveSession { stored->place, stored->startedAt, stored->expiresAt });
+    setRouteStops(stored->stops.value_or(QList<Place> {}));
+    setTraveledMeters(stored->traveledMeters.value_or(0.0));
+    if (stored->pace) {
+        assignPublished(m_pace, *stored->pace, &AppModel::paceChanged);
+    }
+    if (m_pace == TravelPace::custom && stored->paceMetersPerSecond && *stored->paceMetersPerSecond > 0) {
+        // std::round takes halves away from zero.
+        setCustomKmh(std::max(1.0, std::round(*stored->paceMetersPerSecond * 3.6)));
+    }
+
+    bool continueRoute = false;
+    if (stored->motion == QStringLiteral("route") && m_routeStops.size() >= 2) {
+        // The road path is found again as after an edit, and the direction of travel from the stored place,
+        // so that the first step continues where the phone is instead of jumping.
+        const QList<Coordinate> path = co_await resumedRoutePath();
+        if (!self) {
+            co_return;
+        }
+        if (m_traveledMeters < Geo::length(path)) {
+            continueRoute = true;
+            m_routeReversed = travelsBackwards(path, m_traveledMeters, stored->place.coordinate());
+        }
+    }
+    if (continueRoute) {
+        setMotion(MotionMode::route());
+        beginMotionLoop();
+    } else {
+        setMotion(MotionMode::hold());
+    }
+    setSelected(stored->place);
+    setMapFocus(m_mapFocus + 1);
+    setBusy(Busy::idle);
+    setBanner(Banner::info(QStringLiteral("Previous session resumed.")));
+    scheduleBannerDismiss();
+}
+
+QCoro::Task<QList<Coordinate>> AppModel::resumedRoutePath()
+{
+    QPointer<AppModel> self(this);
+    const QList<Coordinate> stops = PlaceList::coordinates(m_routeStops);
+    if (m_routePathMode != RoutePathMode::roads || stops.size() < 2 || !m_resolveRoadPath) {
+        co_return stops;
+    }
+    setResolvingRoadRoute(true);
+    QList<Coordinate> path;
+    try {
+        path = co_await m_resolveRoadPath(stops, paceIsWalking(m_pace, m_customKmh));
+    } catch (...) {
+        path = stops;
+    }
+    if (!self) {
+        co_return stops;
+    }
+    setResolvedRoadPath(path);
+    setResolvingRoadRoute(false);
+    co_return path.size() >= 2 ? path : stops;
+}
+
+bool AppModel::travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position)
+{
+    QList<Coordinate> reversed(path.rbegin(), path.rend());
+    const double forwardGap = Geo::distance(Geo::along(path, traveled).coordinate, position);
+    const double backwardGap = Geo::distance(Geo::along(reversed, traveled).coordinate, position);
+    return backwardGap < forwardGap;
+}
+
+} // namespace quillo

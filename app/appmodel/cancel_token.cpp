@@ -1,0 +1,122 @@
+#include "app/appmodel/cancel_token.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <coroutine>
+
+namespace quillo {
+
+CancelToken::CancelToken() : state_(std::make_shared<State>()) {}
+
+void CancelToken::cancel()
+{
+    if (state_->cancelled) {
+        return;
+    }
+    state_->cancelled = true;
+    // Callbacks may remove others or drop the last copy of the token: run from a local list.
+    auto callbacks = std::move(state_->callbacks);
+    state_->callbacks.clear();
+    for (auto &entry : callbacks) {
+        entry.second();
+    }
+}
+
+bool CancelToken::isCancelled() const
+{
+    return state_->cancelled;
+}
+
+int CancelToken::onCancel(std::function<void()> callback)
+{
+    if (state_->cancelled) {
+        return 0;
+    }
+    const int id = state_->nextId++;
+    state_->callbacks.emplace_back(id, std::move(callback));
+    return id;
+}
+
+void CancelToken::removeCallback(int id)
+{
+    auto &callbacks = state_->callbacks;
+    for (auto it = callbacks.begin(); it != callbacks.end(); ++it) {
+        if (it->first == id) {
+            callbacks.erase(it);
+            return;
+        }
+    }
+}
+
+namespace {
+
+// One pending sleep: whichever of the timer and the cancel comes first resumes the coroutine, once.
+struct SleepState {
+    std::coroutine_handle<> waiting;
+    QTimer *timer = nullptr;
+    CancelToken token;
+    int callbackId = 0;
+    bool fired = false;
+    bool completed = false;
+
+    explicit SleepState(CancelToken t) : token(std::move(t)) {}
+};
+
+void finishSleep(const std::shared_ptr<SleepState> &state, bool completed)
+{
+    if (state->fired) {
+        return;
+    }
+    state->fired = true;
+    state->completed = completed;
+    state->token.removeCallback(state->callbackId);
+    if (state->timer) {
+        state->timer->stop();
+        state->timer->deleteLater();
+        state->timer = nullptr;
+    }
+    auto handle = state->waiting;
+    // Resume from the event loop so that cancel() returns before the woken task runs.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [handle]() { handle.resume(); }, Qt::QueuedConnection);
+}
+
+struct SleepAwaiter {
+    std::shared_ptr<SleepState> state;
+    std::chrono::milliseconds duration;
+
+    bool await_ready() const { return state->token.isCancelled(); }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        state->waiting = handle;
+        state->timer = new QTimer();
+        state->timer->setSingleShot(true);
+        state->timer->setTimerType(Qt::PreciseTimer);
+        auto weak = std::weak_ptr<SleepState>(state);
+        QObject::connect(state->timer, &QTimer::timeout, state->timer, [weak]() {
+            if (auto strong = weak.lock()) {
+                finishSleep(strong, true);
+            }
+        });
+        auto shared = state;
+        state->callbackId = state->token.onCancel([shared]() { finishSleep(shared, false); });
+        state->timer->start(std::max<std::chrono::milliseconds>(duration, std::chrono::milliseconds(0)));
+    }
+
+    bool await_resume() const { return state->completed && !state->token.isCancelled(); }
+};
+
+} // namespace
+
+QCoro::Task<bool> cancellableSleep(CancelToken token, std::chrono::milliseconds duration)
+{
+    // A named awaiter: g++ 12 destroys a temporary awaiter of a co_await expression twice.
+    SleepAwaiter awaiter { std::make_shared<SleepState>(std::move(token)), duration };
+    const bool completed = co_await awaiter;
+    co_return completed;
+}
+
+} // namespace quillo

@@ -1,0 +1,23 @@
+#include "app/engines/android_adb_runner.h"
+
+#include "app/engines/engine_error.h"
+#include "app/engines/process_runner.h"
+
+namespace quillo {
+
+QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::milliseconds timeout,
+                            std::chrono::milliseconds killGrace)
+{
+    const ChildOptions options { timeout, killGrace, true, QString() };
+    const ChildRun run = co_await runChild(binary, arguments, options);
+    if (!run.started) {
+        throw EngineError::failed(run.startError);
+    }
+    const QString text = decodeUtf8OrEmpty(run.output);
+    if (run.succeeded()) {
+        co_return text;
+    }
+    throw EngineError::failed(text.isEmpty() ? QStringLiteral("Android USB command failed.") : text);
+}
+
+} // namespace quillo

@@ -1,0 +1,63 @@
+#include "app/engines/android_tools_download.h"
+
+#include "app/engines/android_tools_install_error.h"
+#include "app/engines/android_tools_manifest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace quillo {
+
+namespace {
+
+const QString kInsecure = QStringLiteral("The download address is not a secure HTTPS address.");
+
+} // namespace
+
+QCoro::Task<QByteArray> fetchForInstall(QNetworkAccessManager& network, QUrl url,
+                                        std::chrono::milliseconds transferTimeout)
+{
+    if (!isAllowedDownloadUrl(url)) {
+        throw AndroidToolsInstallError::downloadFailed(kInsecure);
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(static_cast<int>(transferTimeout.count()));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quillo"));
+
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    bool refusedRedirect = false;
+    QNetworkReply* raw = reply.get();
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, &refusedRedirect](const QUrl& target) {
+        if (isAllowedDownloadUrl(target)) {
+            emit raw->redirectAllowed();
+        } else {
+            refusedRedirect = true;
+            raw->abort();
+        }
+    });
+    if (!reply->isFinished()) {
+        co_await qCoro(raw).waitForFinished();
+    }
+
+    if (refusedRedirect) {
+        throw AndroidToolsInstallError::downloadFailed(kInsecure);
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        throw AndroidToolsInstallError::downloadFailed(QStringLiteral("Google server returned an unexpected response."));
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        throw AndroidToolsInstallError::downloadFailed(reply->errorString());
+    }
+    if (!status.isValid()) {
+        throw AndroidToolsInstallError::downloadFailed(QStringLiteral("Google server returned an unexpected response."));
+    }
+    co_return reply->readAll();
+}
+
+} // namespace quillo

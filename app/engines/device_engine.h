@@ -1,0 +1,90 @@
+#pragma once
+// The iPhone engine: runs the device tool and the location mover as child processes, keeps the developer
+// tunnel open, feeds live positions and reports the channel's health. One instance, on the main thread.
+#include "app/engines/device_engine_interface.h"
+#include "app/engines/device_engine_timings.h"
+#include "app/engines/engine_state.h"
+#include "app/engines/helper_lookup.h"
+#include "app/engines/tunnel_endpoint.h"
+
+#include <QObject>
+#include <QProcess>
+#include <functional>
+#include <optional>
+
+namespace quillo {
+
+inline constexpr int primaryTunnelInfoPort = 28100;
+inline constexpr int alternateTunnelInfoPort = 28110;
+
+struct DeviceEngineOptions {
+    DeviceEngineTimings timings;
+    // What a helper lookup sees; read afresh for every lookup.
+    std::function<HelperSearch()> helperSearch = &HelperSearch::fromProcess;
+    // Working directory of every child process; created when missing.
+    std::function<QString()> workingDirectory = &DeviceEngineOptions::defaultWorkingDirectory;
+
+    // "Quillo/Device" in the user's application data folder.
+    static QString defaultWorkingDirectory();
+};
+
+class DeviceEngine : public QObject, public DeviceEngineInterface {
+    Q_OBJECT
+public:
+    explicit DeviceEngine(DeviceEngineOptions options = {}, QObject* parent = nullptr);
+    ~DeviceEngine() override;
+
+    bool isAvailable() const override { return m_binary.has_value(); }
+    QString version() const override { return m_version; }
+    std::optional<QString> binary() const { return m_binary; }
+    int tunnelPort() const { return m_tunnelPort; }
+    EngineState& state() { return m_state; }
+    const EngineState& state() const { return m_state; }
+
+    QCoro::Task<void> loadVersion() override;
+    QCoro::Task<QList<ListedDevice>> listDevices() override;
+    QCoro::Task<QString> deviceName(QString udid) override;
+    QCoro::Task<bool> developerMode(QString udid) override;
+    QCoro::Task<void> pair(QString udid) override;
+    QCoro::Task<void> revealDeveloperMode(QString udid) override;
+    QCoro::Task<void> enableDeveloperMode(QString udid) override;
+
+    QCoro::Task<void> startSimulation(QString udid, double latitude, double longitude) override;
+    bool liveChannelOpen() const override { return m_state.liveChannelOpen(); }
+    bool writeLive(double latitude, double longitude) override { return m_state.writeLive(latitude, longitude); }
+    QCoro::Task<void> stopSimulation() override;
+    QCoro::Task<void> shutdown() override;
+    EngineHealth health() const override;
+
+    // The tunnel: a running one for the phone, started when needed; and the switch to the other port.
+    QCoro::Task<TunnelEndpoint> ensureTunnel(QString udid);
+    QCoro::Task<std::optional<TunnelEndpoint>> tunnelEndpoint(int port, QString udid);
+    QCoro::Task<void> recycleTunnel();
+
+    // The two paths of a start: the mover with a live input, or the device tool holding one location.
+    QCoro::Task<void> startLive(QString udid, double latitude, double longitude);
+    QCoro::Task<void> startFixed(QString udid, double latitude, double longitude);
+
+private:
+    // One device-tool command to its end: its merged output, or an EngineError.
+    QCoro::Task<QString> run(QStringList arguments, std::chrono::milliseconds timeout);
+    QString preparedWorkingDirectory() const;
+    void configure(QProcess& process) const;
+    // The tunnel's endpoint, with any earlier session ended.
+    QCoro::Task<TunnelEndpoint> prepareSession(QString udid);
+    QProcess* newSessionProcess(const QString& program, const QStringList& arguments);
+    QCoro::Task<void> awaitConfirmation(QPointer<QProcess> process, bool hasInput);
+    // After a failed start that followed a confirmed channel: the channel counts as dropped.
+    void markChannelLost(const QString& reason);
+    // A process that is no longer the session's: SIGTERM after `wait` if still running, SIGKILL a grace later.
+    void retire(QPointer<QProcess> process, std::chrono::milliseconds wait);
+    QCoro::Task<void> terminateTunnel();
+
+    DeviceEngineOptions m_options;
+    std::optional<QString> m_binary;
+    QString m_version;
+    EngineState m_state;
+    int m_tunnelPort = primaryTunnelInfoPort;
+};
+
+} // namespace quillo

@@ -1,0 +1,307 @@
+// The live session: the mover (or the device tool's fixed-location command) holding the phone's position.
+#include "app/engines/device_engine.h"
+
+#include "common/posix_number.h"
+#include "app/engines/device_output.h"
+#include "app/engines/engine_error.h"
+#include "app/engines/process_runner.h"
+
+#include <qcoro/qcorotimer.h>
+
+namespace quillo {
+
+namespace {
+
+EngineError shuttingDown()
+{
+    return EngineError::failed(QStringLiteral("Quillo is shutting down."));
+}
+
+QString coordinate(double degrees)
+{
+    return QString::fromStdString(formatFixed(degrees, 7));
+}
+
+// Failures that point at the tunnel or the developer connection earn one retry on a fresh tunnel.
+bool pointsAtTunnel(const QString& description)
+{
+    const QString lower = description.toLower();
+    for (const char* word : {"http2", "rsd", "connection refused", "tunnel"}) {
+        if (lower.contains(QLatin1String(word))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, double longitude)
+{
+    QPointer<DeviceEngine> self(this);
+    // A start that follows a confirmed channel the caller did not stop is a replacement or a recovery.
+    const bool followsLiveChannel = m_state.confirmed && !m_state.intentional;
+    std::optional<EngineError> failure;
+    try {
+        if (!resolveMover(m_options.helperSearch())) {
+            co_await startFixed(udid, latitude, longitude);
+            co_return;
+        }
+        try {
+            co_await startLive(udid, latitude, longitude);
+            co_return;
+        } catch (const EngineError& first) {
+            if (!pointsAtTunnel(first.description())) {
+                throw;
+            }
+        }
+        if (!self) {
+            throw shuttingDown();
+        }
+        co_await recycleTunnel();
+        if (!self) {
+            throw shuttingDown();
+        }
+        co_await startLive(udid, latitude, longitude);
+        co_return;
+    } catch (const EngineError& error) {
+        failure = error;
+    }
+    if (self && followsLiveChannel) {
+        markChannelLost(failure->description());
+    }
+    throw *failure;
+}
+
+void DeviceEngine::markChannelLost(const QString& reason)
+{
+    // Without this a failed restart would leave the channel neither alive nor dropped, and the model's clock
+    // would never retry or give the session up.
+    m_state.confirmed = true;
+    m_state.ended = true;
+    m_state.intentional = false;
+    if (m_state.failure.isEmpty()) {
+        m_state.failure = reason;
+    }
+}
+
+QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringList& arguments)
+{
+    auto* process = new QProcess(this);
+    configure(*process);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    // Output and the end reach the session only while this process is its holder; a stopped process that
+    // ends later can never mark the session that replaced it.
+    const auto readSession = [this, process] {
+        const QByteArray bytes = process->readAll();
+        if (m_state.holder != process) {
+            return;
+        }
+        if (auto text = decodeUtf8(bytes)) {
+            m_state.append(*text);
+        }
+    };
+    connect(process, &QProcess::readyReadStandardOutput, this, readSession);
+    connect(process, &QProcess::finished, this, [this, readSession, process] {
+        readSession();
+        if (m_state.holder == process) {
+            if (m_state.input == process) {
+                m_state.closeLiveInput();
+            }
+            m_state.ended = true;
+        }
+        process->deleteLater();
+    });
+    return process;
+}
+
+QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
+{
+    QPointer<DeviceEngine> self(this);
+    const TunnelEndpoint endpoint = co_await ensureTunnel(udid);
+    if (!self) {
+        throw shuttingDown();
+    }
+    co_await stopSimulation(); // any earlier session ends before the new one starts
+    if (!self) {
+        throw shuttingDown();
+    }
+    co_return endpoint;
+}
+
+QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double longitude)
+{
+    QPointer<DeviceEngine> self(this);
+    const TunnelEndpoint endpoint = co_await prepareSession(udid);
+    const auto mover = resolveMover(m_options.helperSearch());
+    if (!mover) {
+        throw EngineError::missingBinary();
+    }
+    if (endpoint.address.isEmpty() || endpoint.rsdPort <= 0 || endpoint.userspacePort <= 0) {
+        throw EngineError::failed(QStringLiteral("The developer connection did not include a tunnel address."));
+    }
+    QProcess* process = newSessionProcess(
+        *mover, {QStringLiteral("--udid=") + udid, QStringLiteral("--address=") + endpoint.address,
+                 QStringLiteral("--rsd-port=") + QString::number(endpoint.rsdPort),
+                 QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort),
+                 QStringLiteral("--userspace-host=127.0.0.1")});
+    m_state.resetSession();
+    m_state.holder = process;
+    m_state.input = process;
+
+    if (auto launchError = co_await launchProcess(process, QIODevice::ReadWrite)) {
+        if (!self) {
+            throw shuttingDown();
+        }
+        m_state.holder.clear();
+        m_state.closeLiveInput();
+        process->deleteLater();
+        throw EngineError::failed(*launchError);
+    }
+    if (!self) {
+        throw shuttingDown();
+    }
+    if (!m_state.writeLive(latitude, longitude)) {
+        process->terminate();
+        retire(process, m_options.timings.killGrace);
+        m_state.holder.clear();
+        m_state.closeLiveInput(); // no longer the holder, so its end will not close the input for us
+        throw EngineError::failed(QStringLiteral("Quillo could not send the location to the iPhone."));
+    }
+    co_await awaitConfirmation(process, true);
+}
+
+QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double longitude)
+{
+    QPointer<DeviceEngine> self(this);
+    const TunnelEndpoint endpoint = co_await prepareSession(udid);
+    if (!m_binary) {
+        throw EngineError::missingBinary();
+    }
+    QStringList arguments{QStringLiteral("-v"), QStringLiteral("setlocation"),
+                          QStringLiteral("--lat=") + coordinate(latitude),
+                          QStringLiteral("--lon=") + coordinate(longitude), QStringLiteral("--udid=") + udid,
+                          QStringLiteral("--tunnel-info-port=") + QString::number(endpoint.infoPort)};
+    if (!endpoint.address.isEmpty()) {
+        arguments << QStringLiteral("--address=") + endpoint.address
+                  << QStringLiteral("--rsd-port=") + QString::number(endpoint.rsdPort);
+    }
+    if (endpoint.userspacePort >= 1) {
+        arguments << QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort);
+    }
+    QProcess* process = newSessionProcess(*m_binary, arguments);
+    m_state.resetSession();
+    m_state.holder = process;
+
+    if (auto launchError = co_await launchProcess(process, QIODevice::ReadOnly)) {
+        if (self) {
+            m_state.holder.clear();
+        }
+        process->deleteLater();
+        throw EngineError::failed(*launchError);
+    }
+    if (!self) {
+        throw shuttingDown();
+    }
+    co_await awaitConfirmation(process, false);
+}
+
+QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bool hasInput)
+{
+    QPointer<DeviceEngine> self(this);
+    const auto& timings = m_options.timings;
+    const auto deadline = std::chrono::steady_clock::now() + timings.confirmWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const bool running = isRunning(process);
+        if (m_state.confirmed && running) {
+            co_return; // live: holder and input stay in place
+        }
+        if (running && (m_state.failure.isEmpty() || m_state.confirmed)) {
+            co_await QCoro::sleepFor(timings.sessionPoll);
+            if (!self) {
+                throw shuttingDown();
+            }
+            continue;
+        }
+        // Ended, or a failure line came before the confirmation.
+        const QString text = m_state.technical();
+        m_state.holder.clear();
+        if (hasInput) {
+            // The closed input tells the mover to stop; one that hangs is ended later.
+            m_state.closeLiveInput();
+            retire(process, timings.stopInterruptWait);
+        } else {
+            // The fixed-location command has no input to close: ask it to stop so it cannot hold the phone.
+            interruptProcess(process);
+            retire(process, timings.stopTerminateWait);
+        }
+        throw EngineError::failed(text);
+    }
+    const QString text = m_state.technical();
+    m_state.intentional = true;
+    interruptProcess(process);
+    if (isRunning(process)) {
+        process->terminate();
+        killIfStillRunningAfter(process, timings.killGrace);
+    }
+    m_state.holder.clear();
+    if (hasInput) {
+        m_state.closeLiveInput();
+    }
+    throw EngineError::failed(text);
+}
+
+QCoro::Task<void> DeviceEngine::stopSimulation()
+{
+    QPointer<DeviceEngine> self(this);
+    m_state.intentional = true;
+    m_state.closeLiveInput();
+    QPointer<QProcess> holder = m_state.holder;
+    if (!holder) {
+        co_return;
+    }
+    const auto& timings = m_options.timings;
+    if (isRunning(holder)) {
+        interruptProcess(holder);
+        co_await waitUntilExit(holder, timings.stopInterruptWait, timings.sessionPoll);
+        if (isRunning(holder)) {
+            holder->terminate();
+            co_await waitUntilExit(holder, timings.stopTerminateWait, timings.sessionPoll);
+            if (isRunning(holder)) {
+                holder->kill(); // ignored both signals: never let it hold the phone
+            }
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    if (m_state.holder == holder || !m_state.holder) {
+        m_state.holder.clear();
+        m_state.ended = true;
+    }
+}
+
+QCoro::Task<void> DeviceEngine::shutdown()
+{
+    QPointer<DeviceEngine> self(this);
+    co_await stopSimulation();
+    if (!self) {
+        co_return;
+    }
+    QPointer<QProcess> tunnel = m_state.tunnel;
+    if (isRunning(tunnel)) {
+        interruptProcess(tunnel);
+        co_await waitUntilExit(tunnel, m_options.timings.tunnelShutdownWait, m_options.timings.sessionPoll);
+        if (isRunning(tunnel)) {
+            tunnel->terminate();
+            killIfStillRunningAfter(tunnel, m_options.timings.killGrace);
+        }
+    }
+    if (self) {
+        m_state.tunnel.clear();
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,175 @@
+#include "app/engines/process_runner.h"
+
+#include <QStringDecoder>
+#include <QTimer>
+#include <memory>
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+#include <signal.h>
+
+namespace quillo {
+
+namespace {
+
+// Started/failed/finished arrive as signals; the coroutine waits on one Wakeup and re-reads these flags.
+struct ProcessWatch {
+    bool started = false;
+    bool failedToStart = false;
+    bool finished = false;
+    Wakeup wakeup;
+};
+
+} // namespace
+
+std::optional<QString> decodeUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+QString decodeUtf8OrEmpty(const QByteArray& bytes)
+{
+    return decodeUtf8(bytes).value_or(QString());
+}
+
+bool isRunning(const QProcess* process)
+{
+    return process != nullptr && process->state() != QProcess::NotRunning;
+}
+
+void interruptProcess(QProcess* process)
+{
+    if (isRunning(process) && process->processId() > 0) {
+        ::kill(static_cast<pid_t>(process->processId()), SIGINT);
+    }
+}
+
+void killIfStillRunningAfter(QPointer<QProcess> process, std::chrono::milliseconds grace)
+{
+    if (!isRunning(process)) {
+        return;
+    }
+    QTimer::singleShot(grace, process.data(), [process] {
+        if (isRunning(process)) {
+            process->kill();
+        }
+    });
+}
+
+QCoro::Task<bool> waitUntilExit(QPointer<QProcess> process, std::chrono::milliseconds timeout,
+                                std::chrono::milliseconds poll)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!isRunning(process)) {
+            co_return true;
+        }
+        co_await QCoro::sleepFor(poll);
+    }
+    co_return !isRunning(process);
+}
+
+QCoro::Task<std::optional<QString>> launchProcess(QProcess* process, QIODevice::OpenMode mode)
+{
+    auto watch = std::make_unique<ProcessWatch>();
+    ProcessWatch* w = watch.get();
+    auto startedConnection = QObject::connect(process, &QProcess::started, &w->wakeup, [w] {
+        w->started = true;
+        w->wakeup.fire();
+    });
+    auto errorConnection = QObject::connect(process, &QProcess::errorOccurred, &w->wakeup,
+                                            [w](QProcess::ProcessError error) {
+                                                if (error == QProcess::FailedToStart) {
+                                                    w->failedToStart = true;
+                                                    w->wakeup.fire();
+                                                }
+                                            });
+    process->start(mode);
+    // Either signal always comes; the bound only keeps a broken platform from hanging the caller.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!w->started && !w->failedToStart && std::chrono::steady_clock::now() < deadline) {
+        co_await qCoro(&w->wakeup, &Wakeup::fired, std::chrono::milliseconds(1000));
+    }
+    QObject::disconnect(startedConnection);
+    QObject::disconnect(errorConnection);
+    if (w->started) {
+        co_return std::nullopt;
+    }
+    QString description = process->errorString();
+    co_return description.isEmpty() ? QStringLiteral("The helper could not be started.") : description;
+}
+
+QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options)
+{
+    ChildRun run;
+    auto process = std::make_unique<QProcess>();
+    Wakeup done;
+    bool fired = false;
+    auto fire = [&] {
+        if (!fired) {
+            fired = true;
+            done.fire();
+        }
+    };
+
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QTimer killer;
+    killer.setSingleShot(true);
+
+    process->setProcessChannelMode(options.mergeChannels ? QProcess::MergedChannels : QProcess::SeparateChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    if (!options.workingDirectory.isEmpty()) {
+        process->setWorkingDirectory(options.workingDirectory);
+    }
+    QObject::connect(process.get(), &QProcess::started, &done, [&] {
+        run.started = true;
+        if (options.timeout.count() > 0) {
+            deadline.start(options.timeout);
+        }
+    });
+    QObject::connect(process.get(), &QProcess::finished, &done, [&](int exitCode, QProcess::ExitStatus status) {
+        run.exitCode = exitCode;
+        run.normalExit = status == QProcess::NormalExit;
+        fire();
+    });
+    QObject::connect(process.get(), &QProcess::errorOccurred, &done, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            run.startError = process->errorString();
+            fire();
+        }
+    });
+    // The flag is set before the signal, so a process ended by its time-out always reports it.
+    QObject::connect(&deadline, &QTimer::timeout, &done, [&] {
+        if (process->state() != QProcess::NotRunning) {
+            run.timedOut = true;
+            process->terminate();
+            killer.start(options.killGrace);
+        }
+    });
+    QObject::connect(&killer, &QTimer::timeout, &done, [&] {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+        }
+    });
+
+    process->start(program, arguments);
+    if (!fired) {
+        co_await qCoro(&done, &Wakeup::fired);
+    }
+    deadline.stop();
+    killer.stop();
+    if (run.started) {
+        run.output = process->readAllStandardOutput();
+        if (!options.mergeChannels) {
+            run.errorOutput = process->readAllStandardError();
+        }
+    }
+    co_return run;
+}
+
+} // namespace quillo

@@ -1,0 +1,43 @@
+#pragma once
+// Reads the track points, route points and waypoints of a GPX file, in document order, and turns them into
+// route stops (a long track is thinned to 64 points, first and last kept).
+#include "app/model/place.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
+#include <vector>
+
+class GPXParser {
+public:
+    static constexpr qsizetype maximumStops = 64;
+
+    // Empty when the file cannot be read or holds no usable point; a document that breaks off gives the points
+    // read up to the break.
+    static QList<Place> parse(const QString& path);
+    static QList<Place> parseBytes(const QByteArray& bytes);
+
+    // Indices of the points kept from n accepted ones: all of them up to 64, else 64 spread evenly.
+    static QList<qsizetype> keptIndices(qsizetype count);
+
+    // Reader events, element names as written (no namespace processing).
+    void startElement(QStringView qualifiedName, const QXmlStreamAttributes& attributes);
+    void characters(QStringView text);
+    void endElement(QStringView qualifiedName);
+
+private:
+    struct Point {
+        Coordinate coordinate;
+        std::optional<QString> name;
+    };
+
+    static QList<Place> run(QXmlStreamReader& reader);
+    QList<Place> places() const;
+
+    std::vector<Point> points;
+    bool insidePoint = false;
+    bool capturingName = false;
+    QString currentName;
+};

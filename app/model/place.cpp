@@ -1,0 +1,48 @@
+#include "app/model/place.h"
+
+#include "common/posix_number.h"
+#include "app/model/json_fields.h"
+
+#include <cmath>
+
+QString coordinateText(double latitude, double longitude)
+{
+    return QString::fromStdString(quillo::formatFixed(latitude, 5) + ", " + quillo::formatFixed(longitude, 5));
+}
+
+Place Place::picked(double latitude, double longitude)
+{
+    return Place { QUuid::createUuid(), QStringLiteral("Selected location"), coordinateText(latitude, longitude),
+                   latitude, longitude };
+}
+
+std::optional<QJsonObject> Place::toJson() const
+{
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
+        return std::nullopt;
+    }
+    return QJsonObject {
+        { QLatin1StringView("id"), JsonFields::uuidText(id) },
+        { QLatin1StringView("title"), title },
+        { QLatin1StringView("subtitle"), subtitle },
+        { QLatin1StringView("latitude"), latitude },
+        { QLatin1StringView("longitude"), longitude },
+    };
+}
+
+std::optional<Place> Place::fromJson(const QJsonValue& value)
+{
+    if (!value.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    const auto id = JsonFields::readUuid(object.value(QLatin1StringView("id")));
+    const auto title = JsonFields::readText(object.value(QLatin1StringView("title")));
+    const auto subtitle = JsonFields::readText(object.value(QLatin1StringView("subtitle")));
+    const auto latitude = JsonFields::readNumber(object.value(QLatin1StringView("latitude")));
+    const auto longitude = JsonFields::readNumber(object.value(QLatin1StringView("longitude")));
+    if (!id || !title || !subtitle || !latitude || !longitude) {
+        return std::nullopt;
+    }
+    return Place { *id, *title, *subtitle, *latitude, *longitude };
+}

@@ -1,0 +1,15 @@
+#include "app/model/place_list.h"
+
+namespace PlaceList {
+
+QList<Coordinate> coordinates(const QList<Place>& places)
+{
+    QList<Coordinate> path;
+    path.reserve(places.size());
+    for (const Place& place : places) {
+        path.append(place.coordinate());
+    }
+    return path;
+}
+
+} // namespace PlaceList

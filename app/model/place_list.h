@@ -1,0 +1,11 @@
+#pragma once
+#include "app/model/place.h"
+
+#include <QList>
+
+namespace PlaceList {
+
+// The stops' coordinates in order, as the geometry functions take a path.
+QList<Coordinate> coordinates(const QList<Place>& places);
+
+} // namespace PlaceList

@@ -1,0 +1,162 @@
+#include "app/model/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double sameSpotDegrees = 0.00001;
+
+} // namespace
+
+QString Store::defaultBaseFolder()
+{
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!location.isEmpty()) {
+        return location;
+    }
+    return QDir::home().filePath(QStringLiteral("Library/Application Support"));
+}
+
+Store::Store(const QString& baseFolder, std::function<QDateTime()> now)
+    : now_(std::move(now))
+{
+    const QDir base(baseFolder);
+    base.mkpath(QStringLiteral("Quillo"));
+    path_ = base.filePath(QStringLiteral("Quillo/state.json"));
+    const QString legacy = base.filePath(QStringLiteral("Tessel/state.json"));
+    if (!QFileInfo::exists(path_) && QFileInfo::exists(legacy)) {
+        QFile::copy(legacy, path_);
+    }
+    load();
+}
+
+void Store::load()
+{
+    const bool existed = QFileInfo::exists(path_);
+    QFile file(path_);
+    std::optional<StoreSnapshot> decoded;
+    if (file.open(QIODevice::ReadOnly)) {
+        decoded = StoreSnapshot::decode(file.readAll());
+        file.close();
+    }
+    if (decoded) {
+        adopt(*decoded);
+        return;
+    }
+    if (!existed) {
+        save();
+        return;
+    }
+    // A file that is there but does not read is kept for the user, never silently replaced by defaults.
+    writable_ = setAsideUnreadableFile();
+}
+
+void Store::adopt(const StoreSnapshot& snapshot)
+{
+    snapshot_ = snapshot;
+    favorites = snapshot.favorites;
+    savedRoutes = snapshot.savedRoutes.value_or(QList<SavedRoute> {});
+    history = snapshot.history;
+    onboardingVersion = snapshot.onboardingVersion.value_or(0);
+    onboardingDone = onboardingVersion >= onboardingVersionInForce && snapshot.onboardingDone;
+    length = snapshot.length == SessionLength::eightHours ? SessionLength::fourHours : snapshot.length;
+    customHours = snapshot.customHours;
+    customMinutes = std::clamp<qint64>(snapshot.customMinutes, 0, 59);
+    appearance = snapshot.appearance.value_or(AppearanceMode::light);
+    routePathMode = snapshot.routePathMode.value_or(RoutePathMode::roads);
+    naturalDrift = snapshot.naturalDrift.value_or(false);
+    sidebarCollapsed = snapshot.sidebarCollapsed.value_or(false);
+}
+
+bool Store::setAsideUnreadableFile()
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path_ + QStringLiteral(".unreadable-") + stamp;
+    for (int attempt = 2; QFileInfo::exists(target); ++attempt) {
+        target = path_ + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(attempt);
+    }
+    if (QFile::rename(path_, target) || (QFile::copy(path_, target) && QFile::remove(path_))) {
+        setAsidePath_ = target;
+        return true;
+    }
+    return false;
+}
+
+void Store::save()
+{
+    snapshot_.favorites = favorites;
+    snapshot_.savedRoutes = savedRoutes;
+    snapshot_.history = history;
+    snapshot_.onboardingDone = onboardingDone;
+    snapshot_.onboardingVersion = onboardingDone ? onboardingVersionInForce : onboardingVersion;
+    snapshot_.length = length;
+    snapshot_.customHours = customHours;
+    snapshot_.customMinutes = customMinutes;
+    snapshot_.appearance = appearance;
+    snapshot_.routePathMode = routePathMode;
+    snapshot_.naturalDrift = naturalDrift;
+    snapshot_.sidebarCollapsed = sidebarCollapsed;
+    const auto bytes = snapshot_.encode();
+    if (!bytes || !writable_) {
+        return;
+    }
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    if (file.write(*bytes) != bytes->size()) {
+        file.cancelWriting();
+    }
+    file.commit();
+}
+
+bool Store::sameSpot(const Place& a, const Place& b)
+{
+    return std::fabs(a.latitude - b.latitude) < sameSpotDegrees && std::fabs(a.longitude - b.longitude) < sameSpotDegrees;
+}
+
+void Store::remember(const Place& place)
+{
+    history.removeIf([&](const HistoryEntry& entry) { return sameSpot(entry.place, place); });
+    history.prepend(HistoryEntry { QUuid::createUuid(), place, now_() });
+    if (history.size() > historyLimit) {
+        history.resize(historyLimit);
+    }
+    save();
+}
+
+void Store::saveFavorite(const Place& place)
+{
+    if (std::any_of(favorites.cbegin(), favorites.cend(), [&](const Place& f) { return sameSpot(f, place); })) {
+        return;
+    }
+    favorites.prepend(place);
+    save();
+}
+
+void Store::removeFavorite(const Place& place)
+{
+    favorites.removeIf([&](const Place& f) { return f.id == place.id || sameSpot(f, place); });
+    save();
+}
+
+void Store::saveRoute(const SavedRoute& route)
+{
+    savedRoutes.prepend(route);
+    if (savedRoutes.size() > savedRouteLimit) {
+        savedRoutes.resize(savedRouteLimit);
+    }
+    save();
+}
+
+void Store::removeRoute(const SavedRoute& route)
+{
+    savedRoutes.removeIf([&](const SavedRoute& r) { return r.id == route.id; });
+    save();
+}

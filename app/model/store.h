@@ -1,0 +1,75 @@
+#pragma once
+// The one owner of state.json: favorites, saved routes, history, the preferences that survive a relaunch and the
+// live session that may be resumed. Callers change the fields and then call save(); the list operations save
+// by themselves. Every failure is silent: the app always continues, at worst with its changes in memory only.
+#include "app/model/store_snapshot.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class Store final {
+public:
+    static constexpr qsizetype historyLimit = 50;
+    static constexpr qsizetype savedRouteLimit = 40;
+    static constexpr qint64 onboardingVersionInForce = 2;
+
+    // The per-user data folder that holds "Quillo" and the legacy "Tessel" folder.
+    static QString defaultBaseFolder();
+
+    // Loads <baseFolder>/Quillo/state.json, copying <baseFolder>/Tessel/state.json there first when only that
+    // exists. `now` gives the time of new history entries.
+    explicit Store(const QString& baseFolder = defaultBaseFolder(),
+                   std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    QList<Place> favorites;
+    QList<SavedRoute> savedRoutes;
+    QList<HistoryEntry> history;
+    bool onboardingDone = false;
+    SessionLength length = SessionLength::oneHour;
+    qint64 customHours = 1;
+    qint64 customMinutes = 0;
+    AppearanceMode appearance = AppearanceMode::light;
+    RoutePathMode routePathMode = RoutePathMode::roads;
+    bool naturalDrift = false;
+    bool sidebarCollapsed = false;
+    qint64 onboardingVersion = 0;
+
+    // The stored live session; changed in memory only until the next save().
+    std::optional<StoredSession> session() const { return snapshot_.session; }
+    void setSession(std::optional<StoredSession> session) { snapshot_.session = std::move(session); }
+
+    // Writes the whole document atomically.
+    void save();
+
+    // Newest first, one entry per spot, at most 50.
+    void remember(const Place& place);
+    // Adds unless a favorite lies at the same spot; saves only when something was added.
+    void saveFavorite(const Place& place);
+    // Removes every favorite with the same id or at the same spot.
+    void removeFavorite(const Place& place);
+    // Newest first, at most 40.
+    void saveRoute(const SavedRoute& route);
+    void removeRoute(const SavedRoute& route);
+
+    // Both coordinates closer than 0.00001 degrees.
+    static bool sameSpot(const Place& a, const Place& b);
+
+    QString filePath() const { return path_; }
+    // Where an unreadable state file was moved before defaults replaced it; empty when that did not happen.
+    QString setAsidePath() const { return setAsidePath_; }
+
+private:
+    void load();
+    bool setAsideUnreadableFile();
+    void adopt(const StoreSnapshot& snapshot);
+
+    QString path_;
+    std::function<QDateTime()> now_;
+    StoreSnapshot snapshot_;
+    QString setAsidePath_;
+    // False when an unreadable file could not be moved aside: it must never be written over.
+    bool writable_ = true;
+};

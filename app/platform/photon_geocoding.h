@@ -1,0 +1,36 @@
+#pragma once
+// Place search and reverse geocoding with the Photon geocoding API (made for search-as-you-type). Both share
+// one client, so the service sees at most one of our requests at a time.
+#include "app/model/map_services.h"
+
+#include <QUrl>
+
+class JsonHttpClient;
+
+class PhotonPlaceSearch final : public PlaceSearchService {
+public:
+    PhotonPlaceSearch(JsonHttpClient& client, QUrl baseUrl);
+
+    QCoro::Task<std::optional<QList<MapItem>>> search(QString query, std::optional<MapRegion> region) override;
+
+    // <base>/api?q=<query>&limit=6, biased towards the region's centre when one is given.
+    QUrl requestUrl(const QString& query, const std::optional<MapRegion>& region) const;
+
+private:
+    JsonHttpClient& client_;
+    QUrl baseUrl_;
+};
+
+class PhotonReverseGeocoder final : public ReverseGeocodingService {
+public:
+    PhotonReverseGeocoder(JsonHttpClient& client, QUrl baseUrl);
+
+    QCoro::Task<std::optional<QList<Placemark>>> reverseGeocode(Coordinate coordinate) override;
+
+    // <base>/reverse?lat=<lat>&lon=<lon>&limit=1
+    QUrl requestUrl(const Coordinate& coordinate) const;
+
+private:
+    JsonHttpClient& client_;
+    QUrl baseUrl_;
+};

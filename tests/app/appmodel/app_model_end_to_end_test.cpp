@@ -1,0 +1,86 @@
+// The whole app model on the real engines: the fake device tool lists the fake phone, the real mover moves it,
+// a short timed session runs out and the clock restores the real location.
+#include "app/appmodel/app_model.h"
+#include "app/engines/android_engine.h"
+#include "app/engines/device_engine.h"
+#include "app/model/store.h"
+#include "support/real_mover_rig.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::testing;
+
+namespace {
+
+QJsonObject answer(const QString& line)
+{
+    return QJsonObject { { "lines", QJsonArray { line } } };
+}
+
+} // namespace
+
+TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
+{
+    RealMoverRig rig;
+    ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
+    rig.fakes.setDeviceTool(
+        { { "version", answer(R"({"version":"1.0.0"})") },
+          { "list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
+                                          R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
+                               .arg(rig.udid())) },
+          { "devicename", answer(R"({"devicename":"Test iPhone"})") },
+          { "devmode get", answer(R"({"DeveloperModeEnabled":true})") },
+          { "tunnel start", rig.tunnelStartAnswer() } });
+
+    QTemporaryDir folder;
+    Store store(folder.path());
+    // The model's clock runs with the wall clock plus a jump the test makes to end the session.
+    qint64 jumpSeconds = 0;
+    AppModelServices services;
+    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
+    services.androidEngine = std::make_unique<AndroidEngine>([] { return std::optional<QString>(); },
+                                                             AndroidEngineTiming {});
+    services.clock = [&] { return QDateTime::currentDateTimeUtc().addSecs(jumpSeconds); };
+    services.timing.clockInterval = std::chrono::milliseconds(50);
+    services.timing.pollInterval = std::chrono::milliseconds(200);
+    services.timing.bannerDismiss = std::chrono::milliseconds(300);
+    AppModel model(store, std::move(services));
+
+    model.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
+        << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
+    EXPECT_EQ(model.phone()->name, QStringLiteral("Test iPhone"));
+    EXPECT_EQ(model.engineVersion(), QStringLiteral("1.0.0"));
+
+    model.setCustom(0, 1);
+    model.setLength(SessionLength::custom);
+    model.setSelected(Place { QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813 });
+    model.changeLocation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
+        << model.technical().toStdString();
+    EXPECT_FALSE(model.banner().has_value()) << model.banner()->text.toStdString();
+    ASSERT_TRUE(model.session()->expiresAt.has_value());
+    // The end was fixed when the change was asked for; the start when the phone confirmed.
+    EXPECT_LE(model.session()->startedAt.secsTo(*model.session()->expiresAt), 60);
+    EXPECT_GE(model.session()->startedAt.secsTo(*model.session()->expiresAt), 30);
+    EXPECT_TRUE(store.session().has_value());
+
+    // A minute later the clock restores the real location.
+    jumpSeconds = 61;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
+    EXPECT_EQ(model.banner(), std::optional<Banner>(Banner::restored()));
+    EXPECT_FALSE(Store(folder.path()).session().has_value());
+
+    QCoro::waitFor(model.shutdownForQuit());
+    const auto report = rig.phone.finish();
+    EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
+    const auto moved = RealMoverRig::positions(report);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_DOUBLE_EQ(moved[0].first, 48.8583701);
+    EXPECT_DOUBLE_EQ(moved[0].second, 2.2944813);
+    EXPECT_EQ(report.eventsWith({ "\"dtx_stop\"" }).size(), 1u);
+}

@@ -1,0 +1,69 @@
+// The cancellable sleep of the model's background tasks.
+#include "app/appmodel/cancel_token.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace std::chrono_literals;
+
+namespace {
+
+QCoro::Task<> sleepInto(CancelToken token, std::chrono::milliseconds duration, std::optional<bool>* result)
+{
+    *result = co_await cancellableSleep(token, duration);
+}
+
+TEST(CancellableSleep, RunsTheFullDuration)
+{
+    std::optional<bool> result;
+    QElapsedTimer timer;
+    timer.start();
+    sleepInto(CancelToken(), 30ms, &result);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
+    EXPECT_TRUE(*result);
+    EXPECT_GE(timer.elapsed(), 25);
+}
+
+TEST(CancellableSleep, CancelCutsItShortAndResumesOutsideCancel)
+{
+    CancelToken token;
+    std::optional<bool> result;
+    sleepInto(token, 10s, &result);
+    token.cancel();
+    // The sleeper resumes from the event loop, not inside cancel().
+    EXPECT_FALSE(result.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
+    EXPECT_FALSE(*result);
+}
+
+TEST(CancellableSleep, AlreadyCancelledTokenDoesNotSleep)
+{
+    CancelToken token;
+    token.cancel();
+    std::optional<bool> result;
+    sleepInto(token, 10s, &result);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
+    EXPECT_FALSE(*result);
+}
+
+TEST(CancelToken, CopiesShareTheCancelAndCallbacksRunOnce)
+{
+    CancelToken token;
+    CancelToken copy = token;
+    int runs = 0;
+    const int kept = token.onCancel([&] { ++runs; });
+    const int removed = token.onCancel([&] { runs += 100; });
+    token.removeCallback(removed);
+    EXPECT_NE(kept, 0);
+    copy.cancel();
+    copy.cancel();
+    EXPECT_TRUE(token.isCancelled());
+    EXPECT_TRUE(token.sameAs(copy));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(token.onCancel([&] { ++runs; }), 0);
+}
+
+} // namespace

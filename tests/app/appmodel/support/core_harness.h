@@ -1,0 +1,72 @@
+#pragma once
+// A model on scripted engines, a settable clock and a temporary state folder, for the tests of the core.
+#include "app_model_probe.h"
+#include "fake_engines.h"
+
+#include "app/model/store.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+// Readable phases in failure messages.
+inline void PrintTo(const DevicePhase& phase, std::ostream* out)
+{
+    *out << "phase " << static_cast<int>(phase.kind) << " \"" << phase.text.toStdString() << "\"";
+}
+
+namespace coretest {
+
+// Short intervals: loops that a test starts run within milliseconds.
+AppModelTiming fastTiming();
+
+struct CoreHarness {
+    explicit CoreHarness(const std::function<void(Store&)>& prepare = {}, AppModelTiming timing = fastTiming());
+
+    // Builds the model (after the test changed the store, engines or clock).
+    AppModel& build();
+
+    // A phone on USB with Developer Mode on, shown as ready.
+    void showReadyPhone(DevicePlatform platform = DevicePlatform::ios);
+    // A live session at the place, as a confirmed start leaves it.
+    void goLive(const Place& place, std::optional<QDateTime> expiresAt = std::nullopt);
+
+    Place place(const QString& title, double latitude, double longitude) const;
+    QString statePath() const;
+
+    QTemporaryDir folder;
+    std::unique_ptr<Store> store;
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    AppModelTiming timing;
+    FakeDeviceEngine* engine = nullptr;
+    FakeAndroidEngine* android = nullptr;
+    FakeInstaller* installer = nullptr;
+    std::unique_ptr<FakeDeviceEngine> engineOwned = std::make_unique<FakeDeviceEngine>();
+    std::unique_ptr<FakeAndroidEngine> androidOwned = std::make_unique<FakeAndroidEngine>();
+    std::unique_ptr<FakeInstaller> installerOwned = std::make_unique<FakeInstaller>();
+    std::unique_ptr<AppModel> model;
+};
+
+// A built model with a phone on USB, Developer Mode on, shown as ready.
+struct ReadyHarness : CoreHarness {
+    explicit ReadyHarness(DevicePlatform platform = DevicePlatform::ios)
+    {
+        build();
+        showReadyPhone(platform);
+    }
+};
+
+// Runs a task of the model to its end.
+template <typename T>
+T run(QCoro::Task<T>&& task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+// Spins the event loop until the condition holds (or a generous limit passes).
+bool settle(const std::function<bool()>& condition, int timeoutMs = 3000);
+
+} // namespace coretest

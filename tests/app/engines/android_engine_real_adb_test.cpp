@@ -1,0 +1,80 @@
+// The engine against Debian's real `adb` with no phone attached.
+#include "app/engines/android_adb_runner.h"
+#include "app/engines/android_engine.h"
+#include "support/android_fake_adb.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+using std::chrono::milliseconds;
+
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had) {
+            qputenv(m_name, m_old);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+TEST(AndroidEngineRealAdb, ListsNoPhoneAndFailsNothing)
+{
+    const QString adb = QStringLiteral("/usr/bin/adb");
+    if (!QFileInfo(adb).isExecutable()) {
+        GTEST_SKIP() << "Debian's adb is not installed";
+    }
+    // Its own server port and home, so the test neither meets a user's adb server nor leaves one running.
+    QTemporaryDir home;
+    const ScopedEnvironment homeVariable("HOME", home.path().toUtf8());
+    const ScopedEnvironment portVariable("ANDROID_ADB_SERVER_PORT", QByteArray::number(freeLoopbackPort()));
+    const auto stopServer = qScopeGuard([&] {
+        testing::finish(runAdb(adb, { QStringLiteral("kill-server") }, milliseconds(10000), milliseconds(1000)), 15000);
+    });
+
+    AndroidEngineTiming timing;
+    timing.listTimeout = milliseconds(20000);
+    AndroidEngine engine([adb] { return std::optional<QString>(adb); }, timing);
+    ASSERT_TRUE(engine.isAvailable());
+
+    const auto listing = testing::finish(runAdb(adb, { "devices", "-l" }, milliseconds(20000), milliseconds(1000)), 25000);
+    ASSERT_TRUE(listing.done());
+    ASSERT_FALSE(listing.failed()) << listing.errorText().toStdString();
+    EXPECT_TRUE(listing.box->value->contains(QStringLiteral("List of devices attached")));
+
+    const auto listed = testing::finish(engine.listDevices(), 25000);
+    ASSERT_TRUE(listed.done());
+    EXPECT_TRUE(listed.box->value->isEmpty());
+
+    const auto stopped = testing::finish(engine.stop(std::nullopt));
+    EXPECT_TRUE(stopped.done());
+    EXPECT_FALSE(stopped.failed());
+}
+
+} // namespace
+} // namespace quillo

@@ -1,0 +1,440 @@
+#include "app/engines/android_adb_commands.h"
+#include "app/engines/android_engine.h"
+#include "support/android_fake_adb.h"
+
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+using testing::FakeAdb;
+using testing::FakeAdbCall;
+using testing::finish;
+using testing::waitUntil;
+using testing::watch;
+using std::chrono::milliseconds;
+
+const QString kSerial = QStringLiteral("R58M12ABC");
+
+AndroidEngineTiming shortTiming()
+{
+    AndroidEngineTiming timing;
+    timing.listTimeout = milliseconds(3000);
+    timing.probeTimeout = milliseconds(3000);
+    timing.setupTimeout = milliseconds(3000);
+    timing.updateTimeout = milliseconds(3000);
+    timing.heartbeatTimeout = milliseconds(3000);
+    timing.stopTimeout = milliseconds(3000);
+    // Long enough that no beat comes during a test unless it waits for one.
+    timing.heartbeatInterval = milliseconds(60000);
+    timing.killGrace = milliseconds(300);
+    return timing;
+}
+
+struct EngineWithFake {
+    explicit EngineWithFake(AndroidEngineTiming timing = shortTiming())
+        : engine([path = fake.program()] { return std::optional<QString>(path); }, timing)
+    {
+    }
+    FakeAdb fake;
+    AndroidEngine engine;
+};
+
+QStringList shell(const QString& command, const QString& serial = kSerial)
+{
+    return adb::shellArguments(serial, command);
+}
+
+QList<QStringList> argsOf(const QList<FakeAdbCall>& calls)
+{
+    QList<QStringList> args;
+    for (const auto& call : calls) {
+        args.append(call.args);
+    }
+    return args;
+}
+
+TEST(AndroidEngine, DefaultIntervalsAreTheCommandTimeOuts)
+{
+    const AndroidEngineTiming timing;
+    EXPECT_EQ(timing.listTimeout, milliseconds(5000));
+    EXPECT_EQ(timing.probeTimeout, milliseconds(5000));
+    EXPECT_EQ(timing.setupTimeout, milliseconds(10000));
+    EXPECT_EQ(timing.updateTimeout, milliseconds(6000));
+    EXPECT_EQ(timing.heartbeatTimeout, milliseconds(5000));
+    EXPECT_EQ(timing.stopTimeout, milliseconds(8000));
+    EXPECT_EQ(timing.heartbeatInterval, milliseconds(2500));
+}
+
+TEST(AndroidEngine, WithoutAdbNothingRuns)
+{
+    AndroidEngine engine([] { return std::optional<QString>(); }, shortTiming());
+    EXPECT_FALSE(engine.isAvailable());
+    const auto listed = finish(engine.listDevices());
+    ASSERT_TRUE(listed.done());
+    EXPECT_TRUE(listed.box->value->isEmpty());
+    const auto started = finish(engine.startOrUpdate(kSerial, 1, 2, "Here"));
+    EXPECT_EQ(started.errorText(), QStringLiteral("The device helper is missing from this copy of Quillo."));
+}
+
+TEST(AndroidEngine, ReloadFindsAdbLater)
+{
+    std::optional<QString> found;
+    AndroidEngine engine([&found] { return found; }, shortTiming());
+    EXPECT_FALSE(engine.isAvailable());
+    found = QStringLiteral("/somewhere/adb");
+    engine.reloadBinary();
+    EXPECT_TRUE(engine.isAvailable());
+    EXPECT_EQ(engine.adbBinary(), found);
+}
+
+TEST(AndroidEngine, ListsUsbPhonesAndProbesOnlyAuthorisedOnes)
+{
+    EngineWithFake f;
+    f.fake.setRules({
+        FakeAdb::rule("devices -l",
+                      "List of devices attached\n"
+                      "* daemon started successfully\n"
+                      "10.0.0.5:5555 device product:x\n"
+                      "R58M12ABC device usb:1-1 model:SM_A525F\n"
+                      "LOCKED1 unauthorized usb:1-2\n"
+                      "NOPROBE device usb:1-3\n"
+                      "OLDPHONE device usb:1-4\n"),
+        FakeAdb::rule("-s R58M12ABC shell", "M=SM-A525F\nV=14\nN=1\n"),
+        FakeAdb::rule("-s NOPROBE shell", "boom", 1),
+        FakeAdb::rule("-s OLDPHONE shell", "M=Moto G\nV=9\nN=0\n"),
+    });
+    const auto listed = finish(f.engine.listDevices());
+    ASSERT_TRUE(listed.done());
+    const QList<ListedAndroidDevice> devices = *listed.box->value;
+    ASSERT_EQ(devices.size(), 4);
+    EXPECT_EQ(devices[0], (ListedAndroidDevice { "R58M12ABC", "device", "SM-A525F", "14", true, true }));
+    EXPECT_EQ(devices[1], (ListedAndroidDevice { "LOCKED1", "unauthorized", "Android Phone", "", false, false }));
+    EXPECT_EQ(devices[2], (ListedAndroidDevice { "NOPROBE", "device", "Android Phone", "", false, false }));
+    EXPECT_EQ(devices[3], (ListedAndroidDevice { "OLDPHONE", "device", "Moto G", "9", false, false }));
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> {
+                                          adb::listArguments(),
+                                          shell(adb::probeCommand()),
+                                          shell(adb::probeCommand(), "NOPROBE"),
+                                          shell(adb::probeCommand(), "OLDPHONE"),
+                                      }));
+}
+
+TEST(AndroidEngine, FailingListingGivesAnEmptyList)
+{
+    EngineWithFake f;
+    f.fake.setRules({ FakeAdb::rule("devices", "error: protocol fault", 1) });
+    const auto listed = finish(f.engine.listDevices());
+    ASSERT_TRUE(listed.done());
+    EXPECT_TRUE(listed.box->value->isEmpty());
+}
+
+TEST(AndroidEngine, RunnerFailuresCarryTheOutput)
+{
+    AndroidEngineTiming timing = shortTiming();
+    // Long enough for the fake to start and write under a loaded test machine.
+    timing.setupTimeout = milliseconds(1200);
+    EngineWithFake f(timing);
+    const struct {
+        QJsonObject rule;
+        const char* error;
+    } cases[] = {
+        { FakeAdb::rule("shell", "adb: device 'R58M12ABC' not found\n", 1), "adb: device 'R58M12ABC' not found\n" },
+        { FakeAdb::rule("shell", "", 1), "Android USB command failed." },
+        // Still running at the time-out: terminated and reported with what it had written.
+        { FakeAdb::rule("shell", "partial", 0, 5), "partial" },
+        { FakeAdb::rule("shell", "", 0, 5), "Android USB command failed." },
+    };
+    for (const auto& c : cases) {
+        f.fake.setRules({ c.rule });
+        const auto started = finish(f.engine.startOrUpdate(kSerial, 1, 2, "x"));
+        ASSERT_TRUE(started.done());
+        EXPECT_EQ(started.errorText(), QString::fromUtf8(c.error));
+    }
+}
+
+TEST(AndroidEngine, CommandIgnoringTerminationIsKilled)
+{
+    AndroidEngineTiming timing = shortTiming();
+    timing.setupTimeout = milliseconds(1200);
+    timing.killGrace = milliseconds(200);
+    EngineWithFake f(timing);
+    QJsonObject stubborn = FakeAdb::rule("shell", "half", 0, 20);
+    stubborn.insert("ignore_term", true);
+    f.fake.setRules({ stubborn });
+    const auto started = finish(f.engine.startOrUpdate(kSerial, 1, 2, "x"), 5000);
+    ASSERT_TRUE(started.done());
+    EXPECT_EQ(started.errorText(), QStringLiteral("half"));
+}
+
+TEST(AndroidEngine, FirstStartSetsUpThenUpdatesTakeTheFastPath)
+{
+    EngineWithFake f;
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 48.8566, 2.3522, "Paris")).failed());
+    EXPECT_TRUE(f.engine.heartbeatRunning());
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 48.86, 2.35, "Paris 2")).failed());
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> {
+                                          shell(adb::setupCommand(48.8566, 2.3522)),
+                                          shell(adb::updateCommand(48.86, 2.35)),
+                                      }));
+    // Another phone takes the full set-up.
+    ASSERT_FALSE(finish(f.engine.startOrUpdate("OTHER", 1, 1, "x")).failed());
+    EXPECT_EQ(f.fake.calls().last().args, shell(adb::setupCommand(1, 1), "OTHER"));
+}
+
+TEST(AndroidEngine, FastUpdateFailingOrNamingAFailureIsRepairedBySetUp)
+{
+    const struct {
+        QJsonObject updateRule;
+    } cases[] = {
+        { FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "Provider gps: ERROR", 0) },
+        { FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "", 255) },
+        { FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "gps is not a test provider", 0) },
+    };
+    for (const auto& c : cases) {
+        EngineWithFake f;
+        ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
+        QJsonObject update = c.updateRule;
+        update.insert("once", true);
+        f.fake.setRules({ FakeAdb::rule("appops"), update });
+        ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 5, 6, "y")).failed());
+        EXPECT_EQ(argsOf(f.fake.calls()).mid(1), (QList<QStringList> {
+                                                     shell(adb::updateCommand(5, 6)),
+                                                     shell(adb::setupCommand(5, 6)),
+                                                 }));
+    }
+}
+
+TEST(AndroidEngine, SetUpNamingAFailureFailsAndLeavesTheStateAlone)
+{
+    EngineWithFake f;
+    f.fake.setRules({ FakeAdb::rule("appops", "\nException occurred while executing 'add-test-provider':\n"
+                                              "java.lang.SecurityException\n") });
+    const auto started = finish(f.engine.startOrUpdate(kSerial, 1, 1, "x"));
+    EXPECT_EQ(started.errorText(),
+              QStringLiteral("Android could not start USB location simulation: Exception occurred while executing "
+                             "'add-test-provider':\njava.lang.SecurityException"));
+    EXPECT_FALSE(f.engine.heartbeatRunning());
+    // Not marked as started: the next start sets up again.
+    f.fake.setRules({});
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
+    EXPECT_EQ(f.fake.calls().last().args, shell(adb::setupCommand(1, 1)));
+}
+
+TEST(AndroidEngine, HeartbeatResendsTheLastPositionAfterEachPause)
+{
+    AndroidEngineTiming timing = shortTiming();
+    timing.heartbeatInterval = milliseconds(250);
+    EngineWithFake f(timing);
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 10.5, -20.25, "x")).failed());
+    const QString beat = adb::updateCommand(10.5, -20.25);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto calls = f.fake.calls();
+        return calls.size() >= 4 && calls[3].endedAt > 0;
+    }));
+    const QList<FakeAdbCall> calls = f.fake.calls();
+    ASSERT_GE(calls.size(), 4);
+    ASSERT_EQ(calls[0].args, shell(adb::setupCommand(10.5, -20.25)));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(calls[i].args, shell(beat));
+        // The pause runs from the end of the previous command.
+        EXPECT_GE(calls[i].startedAt - calls[i - 1].endedAt, 0.2) << i;
+    }
+
+    // A stop ends it: no beat after the stop command.
+    ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
+    EXPECT_FALSE(f.engine.heartbeatRunning());
+    const qsizetype count = f.fake.calls().size();
+    EXPECT_EQ(f.fake.calls().last().args, shell(adb::stopCommand()));
+    waitUntil([] { return false; }, 700);
+    EXPECT_EQ(f.fake.calls().size(), count);
+}
+
+TEST(AndroidEngine, OneHeartbeatFollowsTheNewestSetUpAndEndsAfterAFailedUpdate)
+{
+    AndroidEngineTiming timing = shortTiming();
+    timing.heartbeatInterval = milliseconds(250);
+    EngineWithFake f(timing);
+    ASSERT_FALSE(finish(f.engine.startOrUpdate("FIRST", 1, 1, "x")).failed());
+    ASSERT_FALSE(finish(f.engine.startOrUpdate("SECOND", 2, 2, "y")).failed());
+    // A beat of the first phone may still be under way while the second set-up runs (a slow machine), but
+    // the heartbeat settles on the second phone and never goes back to the first.
+    const QStringList secondBeat = shell(adb::updateCommand(2, 2), "SECOND");
+    const auto lastTwoAreSecondBeats = [&] {
+        const QList<FakeAdbCall> calls = f.fake.calls();
+        return calls.size() >= 4 && calls[calls.size() - 1].args == secondBeat
+            && calls[calls.size() - 2].args == secondBeat;
+    };
+    ASSERT_TRUE(waitUntil(lastTwoAreSecondBeats));
+    const qsizetype settled = f.fake.calls().size();
+    waitUntil([] { return false; }, 600);
+    for (const FakeAdbCall& beat : f.fake.calls().mid(settled)) {
+        EXPECT_EQ(beat.args, secondBeat);
+    }
+
+    // A queued update that fails leaves the provider uninitialised: the heartbeat stops at its next beat.
+    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate("SECOND", 3, 3, "z"));
+    ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 1; }));
+    waitUntil([] { return false; }, 400);
+    const qsizetype count = f.fake.calls().size();
+    waitUntil([] { return false; }, 700);
+    EXPECT_EQ(f.fake.calls().size(), count);
+}
+
+TEST(AndroidEngine, QueueAppliesTheCurrentUpdateThenOnlyTheNewest)
+{
+    EngineWithFake f;
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "start")).failed());
+    f.fake.setRules({ FakeAdb::rule("set-test-provider-location", "", 0, 0.4) });
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "a"));
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 3, 3, "b"));
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 4, 4, "c"));
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 5, 5, "d"));
+    ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 3 && f.fake.calls().last().endedAt > 0; }));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(argsOf(f.fake.calls()).mid(1), (QList<QStringList> {
+                                                 shell(adb::updateCommand(2, 2)),
+                                                 shell(adb::updateCommand(5, 5)),
+                                             }));
+}
+
+QList<FakeAdbCall> callsAt(const FakeAdb& fake, int latitude)
+{
+    return fake.callsMatching(QStringLiteral("--location %1.0000000,").arg(latitude));
+}
+
+bool finishedAt(const FakeAdb& fake, int latitude)
+{
+    const auto calls = callsAt(fake, latitude);
+    return !calls.isEmpty() && calls.last().endedAt > 0;
+}
+
+TEST(AndroidEngine, QueueRefusesAfterTwoFailuresUntilAStartOrStop)
+{
+    EngineWithFake f;
+    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    for (int failure = 1; failure <= 2; ++failure) {
+        EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 10 + failure, 0, "x"));
+        ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == failure; }));
+    }
+    EXPECT_FALSE(f.engine.enqueueLiveUpdate(kSerial, 19, 9, "refused"));
+    waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(callsAt(f.fake, 19).isEmpty());
+
+    // A confirmed start takes updates again.
+    f.fake.setRules({});
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 21, 1, "x")).failed());
+    EXPECT_EQ(f.engine.liveFailureCount(), 0);
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 22, 2, "y"));
+    ASSERT_TRUE(waitUntil([&] { return finishedAt(f.fake, 22); }));
+    EXPECT_EQ(callsAt(f.fake, 22).first().args, shell(adb::updateCommand(22, 2)));
+
+    // After a failed queued update the next one sets up again, even for the same phone.
+    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 23, 3, "z"));
+    ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 1; }));
+    f.fake.setRules({});
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 24, 4, "w"));
+    ASSERT_TRUE(waitUntil([&] { return finishedAt(f.fake, 24); }));
+    EXPECT_EQ(argsOf(callsAt(f.fake, 24)), (QList<QStringList> { shell(adb::setupCommand(24, 4)) }));
+    ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 0; }));
+
+    // A stop also clears the count.
+    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 25, 5, "v"));
+    ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 1; }));
+    ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
+    EXPECT_EQ(f.engine.liveFailureCount(), 0);
+}
+
+TEST(AndroidEngine, StopWithoutSerialOrSessionRunsNothing)
+{
+    EngineWithFake f;
+    ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
+    EXPECT_TRUE(f.fake.calls().isEmpty());
+    ASSERT_TRUE(finish(f.engine.stop(QStringLiteral("GIVEN"))).done());
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> { shell(adb::stopCommand(), "GIVEN") }));
+}
+
+TEST(AndroidEngine, StopAfterStartRemovesTheProviderAndTheNextStartSetsUpAgain)
+{
+    EngineWithFake f;
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
+    // A failing stop is still a stop.
+    f.fake.setRules({ FakeAdb::rule("remove-test-provider gps 2>/dev/null\"", "", 1) });
+    ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
+    EXPECT_FALSE(f.engine.heartbeatRunning());
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> {
+                                          shell(adb::setupCommand(1, 1)),
+                                          shell(adb::stopCommand()),
+                                          shell(adb::setupCommand(1, 1)),
+                                      }));
+}
+
+TEST(AndroidEngine, StopWaitsForAnUpdateInFlightAndDropsItsResult)
+{
+    EngineWithFake f;
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
+    f.fake.setRules({ FakeAdb::rule("set-test-provider-location gps --location 2.0000000", "", 0, 0.5) });
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "moving"));
+    ASSERT_TRUE(waitUntil([&] { return f.fake.callsMatching("2.0000000").size() == 1; }));
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 3, 3, "pending"));
+
+    const auto stopped = finish(f.engine.stop(std::nullopt));
+    ASSERT_TRUE(stopped.done());
+    const QList<FakeAdbCall> calls = f.fake.calls();
+    ASSERT_EQ(argsOf(calls).mid(1), (QList<QStringList> { shell(adb::updateCommand(2, 2)), shell(adb::stopCommand()) }));
+    // The provider goes away only after the update has ended.
+    EXPECT_GE(calls[2].startedAt, calls[1].endedAt);
+
+    // Nothing of the old session comes back: no pending update, no heartbeat, the next start sets up.
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(f.fake.calls().size(), 3);
+    EXPECT_FALSE(f.engine.heartbeatRunning());
+    EXPECT_EQ(f.engine.liveFailureCount(), 0);
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 4, 4, "x")).failed());
+    EXPECT_EQ(f.fake.calls().last().args, shell(adb::setupCommand(4, 4)));
+}
+
+TEST(AndroidEngine, StopDuringTheFirstSetUpRestoresThatPhone)
+{
+    EngineWithFake f;
+    f.fake.setRules({ FakeAdb::rule("appops", "", 0, 0.5) });
+    const auto started = watch(f.engine.startOrUpdate(kSerial, 1, 1, "x"));
+    ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 1; }));
+
+    const auto stopped = finish(f.engine.stop(std::nullopt));
+    ASSERT_TRUE(stopped.done());
+    ASSERT_TRUE(started.finish());
+    EXPECT_TRUE(started.failed());
+    const QList<FakeAdbCall> calls = f.fake.calls();
+    ASSERT_EQ(argsOf(calls), (QList<QStringList> { shell(adb::setupCommand(1, 1)), shell(adb::stopCommand()) }));
+    EXPECT_GE(calls[1].startedAt, calls[0].endedAt);
+    EXPECT_FALSE(f.engine.heartbeatRunning());
+}
+
+TEST(AndroidEngine, UpdateHandedInAfterAStopBelongsToTheNewSession)
+{
+    EngineWithFake f;
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
+    f.fake.setRules({ FakeAdb::rule("location 2.0000000", "", 0, 0.4) });
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "old"));
+    ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 2; }));
+    const auto stopped = watch(f.engine.stop(std::nullopt));
+    // A new session starts through the queue while the old update is still running.
+    EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 7, 7, "new"));
+    ASSERT_TRUE(stopped.finish());
+    ASSERT_TRUE(waitUntil([&] { return f.fake.callsMatching("7.0000000").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return f.engine.heartbeatRunning(); }));
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> {
+                                          shell(adb::setupCommand(1, 1)),
+                                          shell(adb::updateCommand(2, 2)),
+                                          shell(adb::stopCommand()),
+                                          shell(adb::setupCommand(7, 7)),
+                                      }));
+}
+
+} // namespace
+} // namespace quillo

@@ -1,0 +1,263 @@
+// The live session against the fake mover and the fake device tool: start, confirmation, later positions,
+// failures, the retry on a fresh tunnel, health, and the stop sequence.
+#include "app/engines/device_engine.h"
+#include "app/engines/process_runner.h"
+#include "support/iphone_fakes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::testing;
+
+namespace {
+
+const QJsonObject phoneTunnel{
+    {"udid", "u1"}, {"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}};
+
+class LiveSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A tunnel is already listening on both information ports, so starts go straight to the mover.
+        registerTunnel(28100, phoneTunnel);
+        registerTunnel(28110, phoneTunnel);
+    }
+
+    void registerTunnel(int port, const QJsonObject& endpoint)
+    {
+        QFile file(QDir(fakes.path()).filePath(QStringLiteral("tunnel-%1.json").arg(port)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(QJsonArray{endpoint}).toJson(QJsonDocument::Compact));
+    }
+
+    QStringList moverEvents(const QString& event, const QString& field) const
+    {
+        QStringList values;
+        for (const QJsonObject& entry : IphoneFakes::events(fakes.moverLog(), event)) {
+            values << entry[field].toString();
+        }
+        return values;
+    }
+
+    int moverStarts() const { return IphoneFakes::events(fakes.moverLog(), "start").size(); }
+
+    static QString failureLine(const QString& message)
+    {
+        return QStringLiteral(R"({"level":"ERROR","msg":"%1"})").arg(message);
+    }
+
+    IphoneFakes fakes;
+};
+
+} // namespace
+
+TEST_F(LiveSession, AConfirmedStartKeepsTheInputOpenForLaterPositions)
+{
+    DeviceEngine engine(fakes.options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 48.8566, 2.3522)), std::nullopt);
+    EXPECT_TRUE(engine.health().alive);
+    EXPECT_TRUE(engine.liveChannelOpen());
+    EXPECT_EQ(IphoneFakes::events(fakes.moverLog(), "start")[0]["argv"].toArray(),
+              (QJsonArray{"--udid=u1", "--address=fd00::1", "--rsd-port=58783", "--userspace-port=61000",
+                          "--userspace-host=127.0.0.1"}));
+
+    EXPECT_TRUE(engine.writeLive(-33.8688197, 151.2092955));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 2; }, 3000));
+    EXPECT_EQ(moverEvents("line", "text"), (QStringList{"48.8566000 2.3522000", "-33.8688197 151.2092955"}));
+
+    QPointer<QProcess> mover = engine.state().holder;
+    awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(isRunning(mover));
+    EXPECT_FALSE(moverEvents("signal", "signal").contains("SIGTERM")); // input closed and an interrupt sufficed
+    const EngineHealth health = engine.health();
+    EXPECT_FALSE(health.alive);
+    EXPECT_FALSE(health.droppedUnexpectedly);
+    EXPECT_FALSE(engine.writeLive(1, 2));
+}
+
+TEST_F(LiveSession, AFailureLineBeforeTheConfirmationEndsTheStartAtOnce)
+{
+    fakes.setMover({{"failure", failureLine("no such device")}});
+    DeviceEngine engine(fakes.options());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), EngineError::failed("no such device"));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(moverStarts(), 1); // nothing in it points at the tunnel: no second attempt
+    EXPECT_FALSE(engine.liveChannelOpen());
+    EXPECT_EQ(engine.state().holder, nullptr);
+}
+
+TEST_F(LiveSession, AMoverThatEndsSilentlyFailsWithTheGenericText)
+{
+    fakes.setMover({{"confirm", false}, {"applied", false}, {"exitAfterLines", 1}, {"exitCode", 1}});
+    DeviceEngine engine(fakes.options());
+    EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)),
+              EngineError::failed("The iPhone could not complete the request."));
+}
+
+TEST_F(LiveSession, NoConfirmationInTimeInterruptsThenTerminates)
+{
+    fakes.setMover({{"confirmText", "Channel open Elsewhere"}, {"ignore", QJsonArray{"SIGINT"}}});
+    DeviceEngineOptions options = fakes.options();
+    options.timings.confirmWait = std::chrono::milliseconds(1500); // ample time for the fake to start and answer
+    DeviceEngine engine(options);
+    const auto error = awaitVoid(engine.startSimulation("u1", 1, 2));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description(), "Channel open Elsewhere applied 1.0000000 2.0000000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("signal", "signal").size() == 2; }, 3000));
+    EXPECT_EQ(moverEvents("signal", "signal"), (QStringList{"SIGINT", "SIGTERM"}));
+    EXPECT_FALSE(engine.health().droppedUnexpectedly);
+}
+
+TEST_F(LiveSession, AFailurePointingAtTheTunnelEarnsOneRetryOnTheOtherPort)
+{
+    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"failure", failureLine("ConnectUserSpaceTunnel: failed to dial")},
+                                                        {"failureExit", 1}},
+                                            QJsonObject{}}}});
+    DeviceEngine engine(fakes.options());
+    EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_EQ(moverStarts(), 2);
+    EXPECT_EQ(engine.tunnelPort(), 28110);
+    awaitVoid(engine.shutdown());
+}
+
+TEST_F(LiveSession, ThereIsNeverAThirdAttempt)
+{
+    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"failure", failureLine("RSD handshake failed")}, {"failureExit", 1}},
+                                            QJsonObject{{"failure", failureLine("HTTP2 stream reset")}, {"failureExit", 1}},
+                                            QJsonObject{}}}});
+    DeviceEngine engine(fakes.options());
+    EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), EngineError::failed("HTTP2 stream reset"));
+    EXPECT_EQ(moverStarts(), 2);
+}
+
+TEST_F(LiveSession, AFailureAfterTheConfirmationIsKeptButDoesNotEndTheSession)
+{
+    fakes.setMover({{"sayAfterLines", QJsonObject{{"2", QJsonArray{failureLine("first slip"), failureLine("second slip")}}}}});
+    DeviceEngine engine(fakes.options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_TRUE(engine.writeLive(3, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.state().failure.isEmpty(); }, 3000));
+    QTest::qWait(100);
+    const EngineHealth health = engine.health();
+    EXPECT_TRUE(health.alive);
+    EXPECT_EQ(health.technical, "first slip");
+    awaitVoid(engine.stopSimulation());
+}
+
+TEST_F(LiveSession, AMoverThatExitsAfterConfirmingCountsAsDropped)
+{
+    fakes.setMover({{"exitAfterLines", 2}});
+    DeviceEngine engine(fakes.options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_TRUE(engine.writeLive(3, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
+    EngineHealth health = engine.health();
+    EXPECT_FALSE(health.alive);
+    EXPECT_TRUE(health.confirmed);
+    EXPECT_FALSE(engine.writeLive(5, 6)); // the input closed with the process
+    EXPECT_FALSE(engine.liveChannelOpen());
+
+    awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(engine.health().droppedUnexpectedly);
+}
+
+TEST_F(LiveSession, TheChannelClosingOnThePhoneSideCountsAsDroppedWhileTheMoverRuns)
+{
+    fakes.setMover({{"eofAfterLines", 2}});
+    DeviceEngine engine(fakes.options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_TRUE(engine.writeLive(3, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
+    EXPECT_FALSE(engine.health().alive);
+    EXPECT_TRUE(isRunning(engine.state().holder));
+    awaitVoid(engine.stopSimulation());
+}
+
+TEST_F(LiveSession, AFailedRestartAfterADropLeavesTheChannelReportedAsDropped)
+{
+    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"exitAfterLines", 2}},
+                                            QJsonObject{{"failure", failureLine("device locked")}, {"failureExit", 1}}}}});
+    DeviceEngine engine(fakes.options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_TRUE(engine.writeLive(3, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
+
+    EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), EngineError::failed("device locked"));
+    const EngineHealth health = engine.health();
+    EXPECT_FALSE(health.alive);
+    EXPECT_TRUE(health.droppedUnexpectedly); // the clock can try again, or give the session up
+    EXPECT_EQ(health.technical, "device locked");
+
+    awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(engine.health().droppedUnexpectedly);
+}
+
+TEST_F(LiveSession, AFreshStartThatFailsIsNotADrop)
+{
+    fakes.setMover({{"failure", failureLine("device locked")}, {"failureExit", 1}});
+    DeviceEngine engine(fakes.options());
+    EXPECT_TRUE(awaitVoid(engine.startSimulation("u1", 1, 2)));
+    EXPECT_FALSE(engine.health().droppedUnexpectedly);
+}
+
+TEST_F(LiveSession, StoppingAStubbornMoverInterruptsThenTerminates)
+{
+    fakes.setMover({{"ignore", QJsonArray{"SIGINT"}}, {"hangOnEof", true}});
+    DeviceEngine engine(fakes.options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    QPointer<QProcess> mover = engine.state().holder;
+    awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(isRunning(mover));
+    EXPECT_EQ(moverEvents("signal", "signal"), (QStringList{"SIGINT", "SIGTERM"}));
+    EXPECT_EQ(engine.state().holder, nullptr);
+    EXPECT_TRUE(engine.state().ended);
+}
+
+TEST_F(LiveSession, StoppingWithoutASessionOnlyRecordsTheRequest)
+{
+    DeviceEngine engine(fakes.options());
+    awaitVoid(engine.stopSimulation());
+    EXPECT_TRUE(engine.state().intentional);
+    EXPECT_FALSE(engine.state().ended);
+    EXPECT_TRUE(fakes.moverLog().isEmpty());
+}
+
+TEST_F(LiveSession, AnEndpointWithoutAUserspacePortCannotCarryTheMover)
+{
+    QJsonObject endpoint = phoneTunnel;
+    endpoint.remove("userspaceTunPort");
+    registerTunnel(28100, endpoint);
+    registerTunnel(28110, endpoint);
+    DeviceEngine engine(fakes.options());
+    EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)),
+              EngineError::failed("The developer connection did not include a tunnel address."));
+    EXPECT_EQ(moverStarts(), 0);
+}
+
+TEST_F(LiveSession, WithoutAMoverTheDeviceToolHoldsOneFixedLocation)
+{
+    fakes.setDeviceTool({{"setlocation", QJsonObject{{"lines", QJsonArray{"Channel open LocationSimulation"}},
+                                                     {"hang", true}}}});
+    DeviceEngine engine(fakes.options(false));
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 48.8566, -2.5)), std::nullopt);
+    QJsonArray setlocation;
+    for (const QJsonObject& run : IphoneFakes::events(fakes.deviceToolLog(), "run")) {
+        if (run["command"].toString() == "setlocation") {
+            setlocation = run["argv"].toArray();
+        }
+    }
+    EXPECT_EQ(setlocation, (QJsonArray{"-v", "setlocation", "--lat=48.8566000", "--lon=-2.5000000", "--udid=u1",
+                                       "--tunnel-info-port=28100", "--address=fd00::1", "--rsd-port=58783",
+                                       "--userspace-port=61000"}));
+    EXPECT_TRUE(engine.health().alive);
+    EXPECT_FALSE(engine.writeLive(1, 2)); // every later position needs a full start
+    awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(engine.health().alive);
+}

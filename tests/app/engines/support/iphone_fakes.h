@@ -1,0 +1,80 @@
+#pragma once
+// The fake device tool and fake mover, set up in a temporary folder for one test, and the engine options
+// that point at them with short intervals.
+#include "app/engines/device_engine.h"
+#include "app/engines/engine_error.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QTemporaryDir>
+#include <optional>
+#include <ostream>
+#include <qcoro/qcorotask.h>
+
+namespace quillo {
+
+// Readable failures in test output.
+inline void PrintTo(const EngineError& error, std::ostream* out)
+{
+    *out << "EngineError(" << static_cast<int>(error.kind()) << ", \"" << error.description().toStdString() << "\")";
+}
+
+} // namespace quillo
+
+namespace quillo::testing {
+
+class IphoneFakes {
+public:
+    IphoneFakes();
+
+    // "commands" of the fake device tool (see tests/fakes/devicetool/fake_quillo_ios.py).
+    void setDeviceTool(const QJsonObject& commands);
+    // One behaviour of the fake mover, or {"attempts": [...]} (see tests/fakes/mover/fake_quillo_move.py).
+    void setMover(const QJsonObject& behaviour);
+
+    // What each fake recorded, in order.
+    QList<QJsonObject> deviceToolLog() const;
+    QList<QJsonObject> moverLog() const;
+    // Only the entries of one kind of event, e.g. "run" or "signal".
+    static QList<QJsonObject> events(const QList<QJsonObject>& log, const QString& event);
+
+    QString path() const { return m_dir.path(); }
+    QString workingDirectory() const;
+    static QString deviceToolPath();
+    static QString moverPath();
+
+    // Options for an engine using both fakes (or no mover at all) with short intervals.
+    DeviceEngineOptions options(bool withMover = true) const;
+    static DeviceEngineTimings shortTimings();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A coroutine's result or its EngineError, waited for in a nested event loop.
+template<typename T>
+struct Awaited {
+    std::optional<T> value;
+    std::optional<EngineError> error;
+};
+
+template<typename T>
+Awaited<T> await(QCoro::Task<T> task)
+{
+    auto wrapped = [](QCoro::Task<T> inner) -> QCoro::Task<Awaited<T>> {
+        Awaited<T> result;
+        try {
+            result.value = co_await std::move(inner);
+        } catch (const EngineError& error) {
+            result.error = error;
+        }
+        co_return result;
+    };
+    return QCoro::waitFor(wrapped(std::move(task)));
+}
+
+// For tasks without a value: nothing on success, the error otherwise.
+std::optional<EngineError> awaitVoid(QCoro::Task<void> task);
+
+} // namespace quillo::testing

@@ -1,0 +1,351 @@
+#include "app/model/json_fields.h"
+#include "app/model/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString statePath() const { return dir.filePath(QStringLiteral("Quillo/state.json")); }
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    void writeState(const QJsonObject& root) { writeFile(statePath(), QJsonDocument(root).toJson()); }
+
+    QByteArray readState() const
+    {
+        QFile file(statePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QJsonObject stateObject() const { return QJsonDocument::fromJson(readState()).object(); }
+
+    static QJsonObject minimalState()
+    {
+        return QJsonObject { { "favorites", QJsonArray {} }, { "history", QJsonArray {} },
+                             { "onboardingDone", false }, { "length", "thirty" }, { "customHours", 2 },
+                             { "customMinutes", 15 } };
+    }
+};
+
+Place placeAt(double latitude, double longitude, const char* title = "P")
+{
+    return Place { QUuid::createUuid(), QString::fromLatin1(title), QStringLiteral("sub"), latitude, longitude };
+}
+
+} // namespace
+
+TEST_F(StoreTest, FreshStartWritesDefaults)
+{
+    Store store(dir.path());
+    EXPECT_TRUE(QFileInfo(dir.filePath("Quillo")).isDir());
+    const QJsonObject root = stateObject();
+    EXPECT_EQ(root.keys(), (QStringList { "appearance", "customHours", "customMinutes", "favorites", "history",
+                                          "length", "naturalDrift", "onboardingDone", "onboardingVersion",
+                                          "routePathMode", "savedRoutes", "sidebarCollapsed" }));
+    EXPECT_EQ(root["favorites"], QJsonArray {});
+    EXPECT_EQ(root["savedRoutes"], QJsonArray {});
+    EXPECT_EQ(root["history"], QJsonArray {});
+    EXPECT_EQ(root["onboardingDone"], false);
+    EXPECT_EQ(root["length"], "oneHour");
+    EXPECT_EQ(root["customHours"], 1);
+    EXPECT_EQ(root["customMinutes"], 0);
+    EXPECT_EQ(root["appearance"], "light");
+    EXPECT_EQ(root["routePathMode"], "roads");
+    EXPECT_EQ(root["naturalDrift"], false);
+    EXPECT_EQ(root["sidebarCollapsed"], false);
+    EXPECT_EQ(root["onboardingVersion"], 0);
+    EXPECT_EQ(store.filePath(), statePath());
+    EXPECT_TRUE(store.setAsidePath().isEmpty());
+}
+
+TEST_F(StoreTest, LegacyFileIsCopiedOnceAndKept)
+{
+    QJsonObject legacy = minimalState();
+    legacy["customHours"] = 7;
+    const QString legacyPath = dir.filePath("Tessel/state.json");
+    writeFile(legacyPath, QJsonDocument(legacy).toJson());
+    {
+        Store store(dir.path());
+        EXPECT_EQ(store.customHours, 7);
+        EXPECT_EQ(store.length, SessionLength::thirty);
+    }
+    EXPECT_TRUE(QFile::exists(legacyPath));
+    EXPECT_TRUE(QFile::exists(statePath()));
+
+    // Once state.json exists the legacy file is not read again.
+    legacy["customHours"] = 9;
+    writeFile(legacyPath, QJsonDocument(legacy).toJson());
+    Store again(dir.path());
+    EXPECT_EQ(again.customHours, 7);
+}
+
+TEST_F(StoreTest, MissingOptionalMembersTakeDefaults)
+{
+    writeState(minimalState());
+    Store store(dir.path());
+    EXPECT_TRUE(store.savedRoutes.isEmpty());
+    EXPECT_EQ(store.appearance, AppearanceMode::light);
+    EXPECT_EQ(store.routePathMode, RoutePathMode::roads);
+    EXPECT_FALSE(store.naturalDrift);
+    EXPECT_FALSE(store.sidebarCollapsed);
+    EXPECT_EQ(store.onboardingVersion, 0);
+    EXPECT_EQ(store.customHours, 2);
+    EXPECT_EQ(store.customMinutes, 15);
+    EXPECT_FALSE(store.session().has_value());
+}
+
+TEST_F(StoreTest, OnboardingVersionRule)
+{
+    const struct {
+        std::optional<int> version;
+        bool done;
+    } cases[] = { { std::nullopt, false }, { 1, false }, { 2, true }, { 7, true } };
+    for (const auto& c : cases) {
+        QJsonObject root = minimalState();
+        root["onboardingDone"] = true;
+        if (c.version) {
+            root["onboardingVersion"] = *c.version;
+        }
+        writeState(root);
+        Store store(dir.path());
+        EXPECT_EQ(store.onboardingDone, c.done) << c.version.value_or(-1);
+        store.onboardingDone = true;
+        store.save();
+        EXPECT_EQ(stateObject()["onboardingVersion"], 2);
+    }
+}
+
+TEST_F(StoreTest, EightHoursAndClamping)
+{
+    const struct {
+        qint64 hours, minutes, loadedHours, loadedMinutes;
+    } cases[] = { { 30, 75, 30, 59 }, { -2, -3, -2, 0 }, { 1, 59, 1, 59 } };
+    for (const auto& c : cases) {
+        QJsonObject root = minimalState();
+        root["length"] = "eightHours";
+        root["customHours"] = c.hours;
+        root["customMinutes"] = c.minutes;
+        writeState(root);
+        Store store(dir.path());
+        EXPECT_EQ(store.length, SessionLength::fourHours);
+        EXPECT_EQ(store.customHours, c.loadedHours);
+        EXPECT_EQ(store.customMinutes, c.loadedMinutes);
+        store.save();
+        EXPECT_EQ(stateObject()["length"], "fourHours");
+    }
+}
+
+TEST_F(StoreTest, UnknownKeysAreDropped)
+{
+    QJsonObject root = minimalState();
+    root["theme"] = "purple";
+    QJsonObject favorite = *placeAt(1, 2).toJson();
+    favorite["color"] = "red";
+    root["favorites"] = QJsonArray { favorite };
+    writeState(root);
+    Store store(dir.path());
+    ASSERT_EQ(store.favorites.size(), 1);
+    store.save();
+    const QJsonObject saved = stateObject();
+    EXPECT_FALSE(saved.contains("theme"));
+    EXPECT_FALSE(saved["favorites"].toArray()[0].toObject().contains("color"));
+}
+
+TEST_F(StoreTest, UnreadableFilesAreSetAsideAndDefaultsUsed)
+{
+    QJsonObject badLength = minimalState();
+    badLength["length"] = "OneHour";
+    QJsonObject noHistory = minimalState();
+    noHistory.remove("history");
+    QJsonObject nullRequired = minimalState();
+    nullRequired["customHours"] = QJsonValue::Null;
+    QJsonObject badFavorite = minimalState();
+    badFavorite["favorites"] = QJsonArray { *placeAt(1, 2).toJson(), QJsonObject { { "id", "x" } } };
+    const QByteArray cases[] = { QJsonDocument(badLength).toJson(), QJsonDocument(noHistory).toJson(),
+                                 QJsonDocument(nullRequired).toJson(), QJsonDocument(badFavorite).toJson(),
+                                 "not json", "[]", "" };
+    for (const QByteArray& bytes : cases) {
+        QTemporaryDir caseDir;
+        writeFile(caseDir.filePath("Quillo/state.json"), bytes);
+        Store store(caseDir.path());
+        EXPECT_EQ(store.length, SessionLength::oneHour) << bytes.constData();
+        EXPECT_EQ(store.customHours, 1);
+        EXPECT_TRUE(store.favorites.isEmpty());
+        ASSERT_FALSE(store.setAsidePath().isEmpty());
+        QFile kept(store.setAsidePath());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes);
+        // Saving afterwards writes a fresh file without touching the one set aside.
+        store.saveFavorite(placeAt(3, 4));
+        EXPECT_TRUE(QFile::exists(caseDir.filePath("Quillo/state.json")));
+        EXPECT_TRUE(QFile::exists(store.setAsidePath()));
+    }
+}
+
+TEST_F(StoreTest, UnmovableUnreadableFileIsNeverOverwritten)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root ignores directory permissions";
+    }
+    writeFile(statePath(), "broken");
+    QFile::setPermissions(dir.filePath("Quillo"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        Store store(dir.path());
+        store.saveFavorite(placeAt(1, 1));
+        EXPECT_EQ(store.favorites.size(), 1);
+    }
+    QFile::setPermissions(dir.filePath("Quillo"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readState(), QByteArray("broken"));
+}
+
+TEST_F(StoreTest, RoundTripWithSessionAndSortedKeys)
+{
+    {
+        Store store(dir.path(), [] { return *JsonFields::parseDate(u"2024-05-01T12:30:00Z"); });
+        store.saveFavorite(placeAt(48.85, 2.35, "Paris"));
+        store.saveRoute(SavedRoute { QUuid::createUuid(), "Loop", { placeAt(1, 1), placeAt(1, 2) },
+                                     *JsonFields::parseDate(u"2024-05-02T08:00:00Z") });
+        store.remember(placeAt(10, 10));
+        store.appearance = AppearanceMode::dark;
+        store.routePathMode = RoutePathMode::direct;
+        store.naturalDrift = true;
+        store.sidebarCollapsed = true;
+        StoredSession session { placeAt(5, 6), *JsonFields::parseDate(u"2024-05-01T12:30:00Z"), std::nullopt,
+                                "Ann", "18.2", "hold", std::nullopt, TravelPace::walk, 1.4, std::nullopt, std::nullopt };
+        store.setSession(session);
+        store.save();
+    }
+    const QByteArray text = readState();
+    const qsizetype positions[] = { text.indexOf("\"appearance\""), text.indexOf("\"customHours\""),
+                                    text.indexOf("\"customMinutes\""), text.indexOf("\"favorites\""),
+                                    text.indexOf("\"history\""), text.indexOf("\"length\""),
+                                    text.indexOf("\"naturalDrift\""), text.indexOf("\"onboardingDone\""),
+                                    text.indexOf("\"onboardingVersion\""), text.indexOf("\"routePathMode\""),
+                                    text.indexOf("\"savedRoutes\""), text.indexOf("\"session\""),
+                                    text.indexOf("\"sidebarCollapsed\"") };
+    EXPECT_TRUE(std::is_sorted(std::begin(positions), std::end(positions)));
+    EXPECT_GT(positions[0], 0);
+    EXPECT_TRUE(text.contains("\"usedAt\": \"2024-05-01T12:30:00Z\"")) << text.constData();
+    EXPECT_GT(text.count('\n'), 20); // one member per line
+
+    Store store(dir.path());
+    ASSERT_EQ(store.favorites.size(), 1);
+    EXPECT_EQ(store.favorites[0].title, "Paris");
+    ASSERT_EQ(store.savedRoutes.size(), 1);
+    EXPECT_EQ(store.savedRoutes[0].stops.size(), 2);
+    ASSERT_EQ(store.history.size(), 1);
+    EXPECT_EQ(store.appearance, AppearanceMode::dark);
+    EXPECT_EQ(store.routePathMode, RoutePathMode::direct);
+    EXPECT_TRUE(store.naturalDrift);
+    EXPECT_TRUE(store.sidebarCollapsed);
+    ASSERT_TRUE(store.session());
+    EXPECT_EQ(store.session()->pace, TravelPace::walk);
+    store.setSession(std::nullopt);
+    store.save();
+    EXPECT_FALSE(stateObject().contains("session"));
+}
+
+TEST_F(StoreTest, NonFiniteNumberLeavesTheFileAsItWas)
+{
+    Store store(dir.path());
+    store.saveFavorite(placeAt(1, 1));
+    const QByteArray before = readState();
+    store.favorites.prepend(placeAt(std::nan(""), 1));
+    store.save();
+    EXPECT_EQ(readState(), before);
+    EXPECT_EQ(store.favorites.size(), 2); // the memory image keeps the change
+}
+
+TEST_F(StoreTest, UnwritableDateLeavesTheFileAsItWas)
+{
+    Store store(dir.path());
+    store.remember(placeAt(1, 1));
+    const QByteArray before = readState();
+    store.history.prepend(HistoryEntry { QUuid::createUuid(), placeAt(2, 2), QDateTime() });
+    store.save();
+    EXPECT_EQ(readState(), before);
+    // What is on disk still loads in full.
+    Store reopened(dir.path());
+    EXPECT_EQ(reopened.history.size(), 1);
+    EXPECT_TRUE(reopened.setAsidePath().isEmpty());
+}
+
+TEST_F(StoreTest, FavoritesBySpot)
+{
+    Store store(dir.path());
+    const Place first = placeAt(48.0, 2.0);
+    store.saveFavorite(first);
+    QFile::remove(statePath());
+    store.saveFavorite(first);
+    store.saveFavorite(placeAt(48.000005, 2.000005, "Near"));
+    EXPECT_EQ(store.favorites.size(), 1);
+    EXPECT_FALSE(QFile::exists(statePath())); // nothing was written the second and third time
+
+    store.saveFavorite(placeAt(48.00002, 2.0, "Apart"));
+    EXPECT_EQ(store.favorites.size(), 2);
+    EXPECT_EQ(store.favorites[0].title, "Apart");
+
+    store.removeFavorite(placeAt(48.0, 2.0, "Other id, same spot"));
+    ASSERT_EQ(store.favorites.size(), 1);
+    EXPECT_EQ(store.favorites[0].title, "Apart");
+    Place sameId = store.favorites[0];
+    sameId.latitude = -10;
+    store.removeFavorite(sameId);
+    EXPECT_TRUE(store.favorites.isEmpty());
+}
+
+TEST_F(StoreTest, HistoryMovesRepeatsToTheFrontAndKeepsFifty)
+{
+    int tick = 0;
+    Store store(dir.path(), [&] { return QDateTime::fromSecsSinceEpoch(1'700'000'000 + tick++, Qt::UTC); });
+    const Place home = placeAt(1, 1, "Home");
+    store.remember(home);
+    store.remember(placeAt(2, 2));
+    const QUuid firstId = store.history[1].id;
+    store.remember(placeAt(1.000001, 1.000001, "Home again"));
+    ASSERT_EQ(store.history.size(), 2);
+    EXPECT_EQ(store.history[0].place.title, "Home again");
+    EXPECT_NE(store.history[0].id, firstId);
+    EXPECT_EQ(store.history[0].usedAt, QDateTime::fromSecsSinceEpoch(1'700'000'002, Qt::UTC));
+
+    for (int i = 0; i < 60; ++i) {
+        store.remember(placeAt(10 + i * 0.01, 10));
+    }
+    EXPECT_EQ(store.history.size(), 50);
+    EXPECT_EQ(store.history[0].place.latitude, 10 + 59 * 0.01);
+}
+
+TEST_F(StoreTest, SavedRoutesKeepForty)
+{
+    Store store(dir.path());
+    const SavedRoute route { QUuid::createUuid(), "Same", {}, QDateTime::currentDateTimeUtc() };
+    store.saveRoute(route);
+    store.saveRoute(route);
+    EXPECT_EQ(store.savedRoutes.size(), 2);
+    store.removeRoute(route);
+    EXPECT_TRUE(store.savedRoutes.isEmpty());
+    for (int i = 0; i < 41; ++i) {
+        store.saveRoute(SavedRoute { QUuid::createUuid(), QString::number(i), {}, QDateTime::currentDateTimeUtc() });
+    }
+    ASSERT_EQ(store.savedRoutes.size(), 40);
+    EXPECT_EQ(store.savedRoutes.front().name, "40");
+    EXPECT_EQ(store.savedRoutes.back().name, "1");
+}

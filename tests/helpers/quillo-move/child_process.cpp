@@ -1,0 +1,189 @@
+#include "tests/helpers/quillo-move/child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <utility>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace quillo::testing {
+
+ChildProcess::ChildProcess(const std::string &program, const std::vector<std::string> &args,
+    const std::vector<std::string> &env, const std::string &workdir)
+{
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        return;
+    }
+    std::vector<std::string> environment;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto &extra : env) {
+            replaced = replaced || extra.substr(0, extra.find('=')) == name;
+        }
+        if (!replaced) {
+            environment.push_back(entry);
+        }
+    }
+    environment.insert(environment.end(), env.begin(), env.end());
+    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    for (const auto &a : args) {
+        argv.push_back(const_cast<char *>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (auto &e : environment) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        // The test runner may ignore these; the child starts with default dispositions like a real launch.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGPIPE, SIG_DFL);
+        if (!workdir.empty() && chdir(workdir.c_str()) != 0) {
+            _exit(126);
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    in_ = in[1];
+    out_ = out[0];
+    err_ = err[0];
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (!exited_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        wait(std::chrono::seconds(5));
+    }
+    for (int fd : {in_, out_, err_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
+bool ChildProcess::writeInput(const std::string &text)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    return in_ >= 0 && ::write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+void ChildProcess::closeInput()
+{
+    if (in_ >= 0) {
+        close(in_);
+        in_ = -1;
+    }
+}
+
+void ChildProcess::pump(int fd, std::string &into, std::chrono::milliseconds timeout)
+{
+    if (fd < 0) {
+        return;
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) {
+        return;
+    }
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto newline = outBuffer_.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = outBuffer_.substr(0, newline);
+            outBuffer_.erase(0, newline + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return std::nullopt;
+        }
+        const std::size_t before = outBuffer_.size();
+        pump(out_, outBuffer_, left);
+        // Keep standard error drained so a chatty child never blocks on it.
+        pump(err_, errBuffer_, std::chrono::milliseconds(0));
+        if (outBuffer_.size() == before) {
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) {
+                return std::nullopt;
+            }
+        }
+    }
+}
+
+void ChildProcess::signal(int sig)
+{
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, sig);
+    }
+}
+
+std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
+{
+    if (exited_) {
+        return status_;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pump(err_, errBuffer_, std::chrono::milliseconds(0));
+        const pid_t done = waitpid(pid_, &status_, WNOHANG);
+        if (done == pid_) {
+            exited_ = true;
+            return status_;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+}
+
+std::string ChildProcess::restOfOutput()
+{
+    for (;;) {
+        const std::size_t before = outBuffer_.size();
+        pump(out_, outBuffer_, std::chrono::milliseconds(200));
+        if (outBuffer_.size() == before) {
+            break;
+        }
+    }
+    return std::exchange(outBuffer_, {});
+}
+
+std::string ChildProcess::errorOutput()
+{
+    for (;;) {
+        const std::size_t before = errBuffer_.size();
+        pump(err_, errBuffer_, std::chrono::milliseconds(100));
+        if (errBuffer_.size() == before) {
+            break;
+        }
+    }
+    return errBuffer_;
+}
+
+} // namespace quillo::testing

@@ -1,0 +1,346 @@
+// The built quillo-move against the fake phone, driven the way the app drives it: positions on standard input,
+// protocol lines read from standard output, log lines only on standard error.
+#include "tests/helpers/quillo-move/child_process.h"
+#include "tests/helpers/quillo-move/fake_phone.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char *kHub = "com.apple.instruments.dtservicehub";
+const std::string kMover = QUILLO_BIN_DIR "/quillo-move";
+
+std::string configWith(const std::string &extra = "", bool listHub = true)
+{
+    std::string config = "{";
+    config += listHub ? std::string("\"services\": {\"") + kHub + "\": 50101}" : "\"services\": {}";
+    if (!extra.empty()) {
+        config += ", " + extra;
+    }
+    return config + "}";
+}
+
+class MoverRun {
+public:
+    MoverRun(FakePhone &phone, std::vector<std::string> extraArgs = {}, int userspacePort = 0)
+    {
+        std::vector<std::string> args{"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
+            "--userspace-port=" + std::to_string(userspacePort ? userspacePort : phone.tunnelPort())};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        process = std::make_unique<ChildProcess>(kMover, args,
+            std::vector<std::string>{"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid="});
+    }
+
+    void send(const std::string &line) { ASSERT_TRUE(process->writeInput(line + "\n")); }
+    std::string line(std::chrono::milliseconds timeout = 10s) { return process->readLine(timeout).value_or("<none>"); }
+    // Exit status after the run, or -1 when it did not end in time.
+    int exitStatus(std::chrono::milliseconds timeout = 15s)
+    {
+        const auto status = process->wait(timeout);
+        if (!status) {
+            return -1;
+        }
+        return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+    }
+
+    std::unique_ptr<ChildProcess> process;
+};
+
+// Protocol lines never reach standard error, and standard error holds only log lines.
+void expectCleanStderr(ChildProcess &process)
+{
+    const std::string err = process.errorOutput();
+    EXPECT_EQ(err.find("applied"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Channel open"), std::string::npos) << err;
+    EXPECT_EQ(err.find("\"level\""), std::string::npos) << err;
+}
+
+// The first position: the confirmation line, then its "applied" line.
+void expectFirstApplied(MoverRun &mover, const std::string &position, const std::string &applied)
+{
+    mover.send(position);
+    EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
+    EXPECT_EQ(mover.line(), applied);
+}
+
+void expectNoDeviations(const FakePhone::Report &report)
+{
+    for (const auto &d : report.deviations) {
+        ADD_FAILURE() << "fake phone deviation: " << d;
+    }
+}
+
+// Sockets the mover opened toward the phone were all closed by the time it ended.
+void expectStreamsClosed(const FakePhone::Report &report)
+{
+    EXPECT_EQ(eventsOf(report, "dtx_connected").size(), eventsOf(report, "dtx_closed").size());
+    EXPECT_EQ(eventsOf(report, "rsd_connected").size(), eventsOf(report, "rsd_closed").size());
+}
+
+TEST(MoverEndToEnd, NoArgumentsFailsWithoutQueryingAnything)
+{
+    ChildProcess process(kMover, {}, {"USBMUXD_SOCKET_ADDRESS=unix:///nonexistent/usbmuxd"});
+    EXPECT_EQ(process.readLine(10s).value_or(""), "{\"level\":\"ERROR\",\"msg\":\"The developer tunnel address is missing.\"}");
+    const auto status = process.wait(10s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_EQ(process.restOfOutput(), "");
+    EXPECT_EQ(process.errorOutput(), "");
+}
+
+TEST(MoverEndToEnd, HappyPathTwoPositionsThenEndOfInput)
+{
+    FakePhone phone(configWith());
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone);
+    expectFirstApplied(mover, "48.8583700 2.2944800", "applied 48.8583700 2.2944800");
+    mover.send("-33.8567844\t151.2152967\r");
+    EXPECT_EQ(mover.line(), "applied -33.8567844 151.2152967");
+    mover.process->closeInput();
+    EXPECT_EQ(mover.exitStatus(), 0);
+    EXPECT_EQ(mover.process->restOfOutput(), "");
+    expectCleanStderr(*mover.process);
+    const auto report = phone.finish();
+    expectNoDeviations(report);
+    const auto positions = eventsOf(report, "dtx_position");
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(jsonField(positions[0], "latitude"), "48.85837");
+    EXPECT_EQ(jsonField(positions[1], "longitude"), "151.2152967");
+    EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
+    ASSERT_EQ(eventsOf(report, "dtx_channel").size(), 1u);
+    EXPECT_EQ(jsonField(eventsOf(report, "dtx_channel")[0], "identifier"), "com.apple.instruments.server.services.LocationSimulation");
+    // The phone's capabilities message was acknowledged.
+    EXPECT_FALSE(eventsOf(report, "dtx_ack").empty());
+    expectStreamsClosed(report);
+}
+
+TEST(MoverEndToEnd, SlowPhoneCoalescesToNewest)
+{
+    FakePhone phone(configWith("\"dtx\": {\"delay\": 0.4}"));
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone);
+    expectFirstApplied(mover, "0 0", "applied 0.0000000 0.0000000");
+    mover.send("1 1");
+    std::this_thread::sleep_for(150ms); // the call for 1 1 is in flight
+    mover.send("2 2");
+    mover.send("3 3");
+    mover.send("4 4");
+    EXPECT_EQ(mover.line(), "applied 1.0000000 1.0000000");
+    EXPECT_EQ(mover.line(), "applied 4.0000000 4.0000000");
+    mover.process->closeInput();
+    EXPECT_EQ(mover.exitStatus(), 0);
+    EXPECT_EQ(mover.process->restOfOutput(), "");
+    const auto report = phone.finish();
+    expectNoDeviations(report);
+    EXPECT_EQ(eventsOf(report, "dtx_position").size(), 3u);
+}
+
+TEST(MoverEndToEnd, StopSignalsInTheLoopStopTheSimulation)
+{
+    for (int sig : {SIGTERM, SIGINT}) {
+        FakePhone phone(configWith());
+        ASSERT_TRUE(phone.started());
+        MoverRun mover(phone);
+        expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
+        mover.process->signal(sig);
+        EXPECT_EQ(mover.exitStatus(), 0) << sig;
+        EXPECT_EQ(mover.process->restOfOutput(), "");
+        const auto report = phone.finish();
+        expectNoDeviations(report);
+        EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u) << sig;
+        expectStreamsClosed(report);
+    }
+}
+
+TEST(MoverEndToEnd, SignalWhileConnectingEndsTheDefaultWay)
+{
+    for (int sig : {SIGTERM, SIGINT}) {
+        // The channel request is never answered: the mover sits in its 5 s wait while connecting.
+        FakePhone phone(configWith("\"dtx\": {\"no_channel_answer\": true}"));
+        ASSERT_TRUE(phone.started());
+        MoverRun mover(phone);
+        std::this_thread::sleep_for(700ms);
+        mover.process->signal(sig);
+        EXPECT_EQ(mover.exitStatus(), 128 + sig);
+        EXPECT_EQ(mover.process->restOfOutput(), "");
+        phone.finish();
+    }
+}
+
+TEST(MoverEndToEnd, UnansweredPositionTimesOut)
+{
+    FakePhone phone(configWith("\"dtx\": {\"no_answer\": true}"));
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone);
+    mover.send("10 20");
+    EXPECT_EQ(mover.line(8s), "{\"level\":\"ERROR\",\"msg\":\"Timed out waiting for response for message:1 channel:1\"}");
+    EXPECT_EQ(mover.exitStatus(), 1);
+    EXPECT_NE(mover.process->errorOutput().find("INFO failed starting invoking method module=tetherkit/dtx_codec"),
+        std::string::npos);
+    const auto report = phone.finish();
+    expectNoDeviations(report);
+    EXPECT_TRUE(eventsOf(report, "dtx_stop").empty());
+}
+
+TEST(MoverEndToEnd, ErrorReplyAfterAppliedPositions)
+{
+    FakePhone phone(configWith(R"("dtx": {"error_reply": {"code": 5, "domain": "X", "after": 1,
+        "description": "Device \"locked\"\n\u2014 unlock it"}})"));
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone);
+    expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
+    mover.send("11 21");
+    EXPECT_EQ(mover.line(),
+        "{\"level\":\"ERROR\",\"msg\":\"failed invoking method 'simulateLocationWithLatitude:longitude:' with error: "
+        "Device \\\"locked\\\"\\n\xE2\x80\x94 unlock it (Error code: 5, Domain: X)\"}");
+    EXPECT_EQ(mover.exitStatus(), 1);
+    EXPECT_EQ(mover.process->restOfOutput(), "");
+    // The failure path ends at once: the simulation is not stopped.
+    const auto report = phone.finish();
+    EXPECT_EQ(eventsOf(report, "dtx_position").size(), 1u);
+    EXPECT_TRUE(eventsOf(report, "dtx_stop").empty());
+}
+
+TEST(MoverEndToEnd, FragmentedRepliesAreAssembledAndAcknowledged)
+{
+    FakePhone phone(configWith("\"dtx\": {\"fragment_replies\": 3}"));
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone);
+    expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
+    mover.process->closeInput();
+    EXPECT_EQ(mover.exitStatus(), 0);
+    const auto report = phone.finish();
+    expectNoDeviations(report);
+    EXPECT_FALSE(eventsOf(report, "dtx_fragmented_reply").empty());
+    // Acks: the capabilities message plus the first fragment of each fragmented reply.
+    EXPECT_EQ(eventsOf(report, "dtx_ack").size(), 1 + eventsOf(report, "dtx_fragmented_reply").size());
+}
+
+TEST(MoverEndToEnd, DroppedConnectionFailsTheNextPosition)
+{
+    FakePhone phone(configWith("\"dtx\": {\"drop_after\": 1}"));
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone);
+    mover.send("10 20");
+    EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
+    const std::string applied = mover.line();
+    std::this_thread::sleep_for(200ms);
+    mover.send("11 21");
+    std::string failure = mover.line(8s);
+    if (applied != "applied 10.0000000 20.0000000") {
+        failure = applied; // the reply itself may have been lost with the stream
+    }
+    EXPECT_EQ(failure.rfind("{\"level\":\"ERROR\",\"msg\":", 0), 0u) << failure;
+    EXPECT_EQ(mover.exitStatus(), 1);
+    phone.finish();
+}
+
+TEST(MoverEndToEnd, MalformedLinesAreIgnored)
+{
+    FakePhone phone(configWith());
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone);
+    for (const char *line : {"91 10", "10 181", "10", "10 20 30", "a b", "nan 10"}) {
+        mover.send(line);
+    }
+    expectFirstApplied(mover, "-90 -180", "applied -90.0000000 -180.0000000");
+    mover.send("90 180");
+    EXPECT_EQ(mover.line(), "applied 90.0000000 180.0000000");
+    mover.send(std::string(70000, '7')); // too long: ends the input
+    EXPECT_EQ(mover.exitStatus(), 0);
+    EXPECT_EQ(mover.process->restOfOutput(), "");
+    const auto report = phone.finish();
+    expectNoDeviations(report);
+    EXPECT_EQ(eventsOf(report, "dtx_position").size(), 2u);
+    EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
+}
+
+TEST(MoverEndToEnd, UdidFromEnvironment)
+{
+    FakePhone phone(configWith());
+    ASSERT_TRUE(phone.started());
+    ChildProcess mover(kMover,
+        {"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
+            "--userspace-port=" + std::to_string(phone.tunnelPort())},
+        {"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid=NOPE"});
+    EXPECT_EQ(mover.readLine(20s).value_or(""),
+        "{\"level\":\"ERROR\",\"msg\":\"Device 'NOPE' not found. Is it attached to the machine?\"}");
+    ASSERT_TRUE(mover.wait(10s));
+    EXPECT_NE(mover.errorOutput().find("INFO using udid from env.udid variable module=tetherkit udid=NOPE"),
+        std::string::npos);
+    phone.finish();
+}
+
+struct FailureCase {
+    const char *name;
+    std::string config;
+    std::vector<std::string> args;
+    bool closedTunnelPort;
+    std::string expectedPrefix;
+    std::string expectedPart;
+};
+
+class MoverStartFailure : public ::testing::TestWithParam<FailureCase> {};
+
+int closedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+TEST_P(MoverStartFailure, PrintsOneFailureLine)
+{
+    const FailureCase &c = GetParam();
+    FakePhone phone(c.config);
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone, c.args, c.closedTunnelPort ? closedPort() : 0);
+    const std::string line = mover.line(20s);
+    const std::string prefix = "{\"level\":\"ERROR\",\"msg\":\"" + c.expectedPrefix;
+    EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+    EXPECT_NE(line.find(c.expectedPart), std::string::npos) << line;
+    EXPECT_EQ(mover.exitStatus(), 1);
+    EXPECT_EQ(mover.process->restOfOutput(), "");
+    phone.finish();
+}
+
+const std::string kServiceNotListed =
+    "instruments service \\\"com.apple.instruments.dtservicehub\\\" unavailable on 00008030-001A2B3C4D5E6F70: ";
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoverStartFailure,
+    ::testing::Values(
+        FailureCase{"WrongDevice", configWith(), {"--udid=NOPE"}, false,
+            "Device 'NOPE' not found. Is it attached to the machine?", ""},
+        FailureCase{"NoDevice", configWith("\"devices\": []"), {}, false, "no iOS devices are attached to this host", ""},
+        FailureCase{"TunnelRefused", configWith(), {}, true,
+            "NewWithAddrPortTUNDevice: failed to connect to device: ConnectUserSpaceTunnel: failed to dial: ", ""},
+        FailureCase{"GoawayDuringXpcInit", configWith("\"rsd\": {\"goaway_at_step\": 1}"), {}, false,
+            "newRsdServiceFromTcpConn: failed to create xpc connection: ", "received GOAWAY"},
+        FailureCase{"ServiceNotListedOnIos17", configWith("\"lockdown\": {\"product_version\": \"17.5\"}", false), {},
+            false, kServiceNotListed + "this device runs iOS 17.5.0 and needs an active tunnel",
+            "(cause: ConnectToServiceTunnelIface: service 'com.apple.instruments.dtservicehub' is not available in RSD"},
+        FailureCase{"ServiceNotListedOnIos16", configWith("\"lockdown\": {\"product_version\": \"16.7\"}", false), {},
+            false, kServiceNotListed + "the Developer Disk Image must be mounted", "(cause: "},
+        FailureCase{"UdidMismatch",
+            configWith("\"udid\": \"00008030-FFFFFFFFFFFFFFFF\", \"devices\": [{\"serial\": \"00008030-AAAAAAAAAAAAAAAA\", "
+                       "\"device_id\": 7}]"),
+            {"--udid=00008030-AAAAAAAAAAAAAAAA"}, false, "", "00008030-FFFFFFFFFFFFFFFF"}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quillo::testing
