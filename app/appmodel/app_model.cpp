@@ -37,7 +37,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
     if (!m_uniform) {
-        auto generator = std::make_shared<std::mt19937_64>(std::random_device {}());
+        auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
         m_uniform = [generator](double low, double high) {
             return std::uniform_real_distribution<double>(low, std::nextafter(high, high + 1.0))(*generator);
         };
@@ -333,6 +333,5 @@ void AppModel::setFollowLivePin(bool value)
 {
     assignPublished(m_followLivePin, value, &AppModel::followLivePinChanged);
 }
-
 
 } // namespace quillo

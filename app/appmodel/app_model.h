@@ -21,13 +21,13 @@
 #include "app/model/place.h"
 #include "app/model/saved_route.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
-#include <QCoro/QCoroTask>
 
 #include <exception>
 #include <functional>
@@ -70,7 +70,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(AppSection section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(DevicePhase phase READ phase WRITE setPhase NOTIFY phaseChanged)
     Q_PROPERTY(std::optional<ConnectedPhone> phone READ phone WRITE setPhone NOTIFY phoneChanged)
-    Q_PROPERTY(QList<ListedDevice> availableDevices READ availableDevices WRITE setAvailableDevices NOTIFY availableDevicesChanged)
+    Q_PROPERTY(QList<ListedDevice> availableDevices READ availableDevices WRITE setAvailableDevices NOTIFY
+                   availableDevicesChanged)
     Q_PROPERTY(std::optional<QString> selectedUDID READ selectedUDID WRITE setSelectedUDID NOTIFY selectedUDIDChanged)
     Q_PROPERTY(std::optional<Place> selected READ selected WRITE setSelected NOTIFY selectedChanged)
     Q_PROPERTY(SessionLength length READ length WRITE setLength NOTIFY lengthChanged)
@@ -93,8 +94,10 @@ class AppModel final : public QObject {
     Q_PROPERTY(QList<Place> routeStops READ routeStops WRITE setRouteStops NOTIFY routeStopsChanged)
     Q_PROPERTY(RouteShape routeShape READ routeShape WRITE setRouteShape NOTIFY routeShapeChanged)
     Q_PROPERTY(RoutePathMode routePathMode READ routePathMode WRITE setRoutePathMode NOTIFY routePathModeChanged)
-    Q_PROPERTY(QList<Coordinate> resolvedRoadPath READ resolvedRoadPath WRITE setResolvedRoadPath NOTIFY resolvedRoadPathChanged)
-    Q_PROPERTY(bool resolvingRoadRoute READ resolvingRoadRoute WRITE setResolvingRoadRoute NOTIFY resolvingRoadRouteChanged)
+    Q_PROPERTY(QList<Coordinate> resolvedRoadPath READ resolvedRoadPath WRITE setResolvedRoadPath NOTIFY
+                   resolvedRoadPathChanged)
+    Q_PROPERTY(
+        bool resolvingRoadRoute READ resolvingRoadRoute WRITE setResolvingRoadRoute NOTIFY resolvingRoadRouteChanged)
     Q_PROPERTY(RouteLoopMode routeLoopMode READ routeLoopMode WRITE setRouteLoopMode NOTIFY routeLoopModeChanged)
     Q_PROPERTY(bool isRoutePaused READ isRoutePaused WRITE setRoutePaused NOTIFY isRoutePausedChanged)
     Q_PROPERTY(TravelPace pace READ pace WRITE setPace NOTIFY paceChanged)
@@ -107,14 +110,20 @@ class AppModel final : public QObject {
     Q_PROPERTY(MapRegion mapRegion READ mapRegion WRITE setMapRegion NOTIFY mapRegionChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY sidebarCollapsedChanged)
     Q_PROPERTY(bool showAboutSheet READ showAboutSheet WRITE setShowAboutSheet NOTIFY showAboutSheetChanged)
-    Q_PROPERTY(bool showTroubleshootingSheet READ showTroubleshootingSheet WRITE setShowTroubleshootingSheet NOTIFY showTroubleshootingSheetChanged)
-    Q_PROPERTY(bool showAndroidSetupSheet READ showAndroidSetupSheet WRITE setShowAndroidSetupSheet NOTIFY showAndroidSetupSheetChanged)
+    Q_PROPERTY(bool showTroubleshootingSheet READ showTroubleshootingSheet WRITE setShowTroubleshootingSheet NOTIFY
+                   showTroubleshootingSheetChanged)
+    Q_PROPERTY(bool showAndroidSetupSheet READ showAndroidSetupSheet WRITE setShowAndroidSetupSheet NOTIFY
+                   showAndroidSetupSheetChanged)
     Q_PROPERTY(bool androidToolsReady READ androidToolsReady WRITE setAndroidToolsReady NOTIFY androidToolsReadyChanged)
-    Q_PROPERTY(bool androidToolsInstalling READ androidToolsInstalling WRITE setAndroidToolsInstalling NOTIFY androidToolsInstallingChanged)
-    Q_PROPERTY(QString androidToolsStatus READ androidToolsStatus WRITE setAndroidToolsStatus NOTIFY androidToolsStatusChanged)
-    Q_PROPERTY(QString androidToolsError READ androidToolsError WRITE setAndroidToolsError NOTIFY androidToolsErrorChanged)
+    Q_PROPERTY(bool androidToolsInstalling READ androidToolsInstalling WRITE setAndroidToolsInstalling NOTIFY
+                   androidToolsInstallingChanged)
+    Q_PROPERTY(
+        QString androidToolsStatus READ androidToolsStatus WRITE setAndroidToolsStatus NOTIFY androidToolsStatusChanged)
+    Q_PROPERTY(
+        QString androidToolsError READ androidToolsError WRITE setAndroidToolsError NOTIFY androidToolsErrorChanged)
     Q_PROPERTY(bool joystickLocked READ joystickLocked WRITE setJoystickLocked NOTIFY joystickLockedChanged)
-    Q_PROPERTY(std::optional<double> joystickBearing READ joystickBearing WRITE setJoystickBearing NOTIFY joystickBearingChanged)
+    Q_PROPERTY(std::optional<double> joystickBearing READ joystickBearing WRITE setJoystickBearing NOTIFY
+                   joystickBearingChanged)
     Q_PROPERTY(double joystickFraction READ joystickFraction WRITE setJoystickFraction NOTIFY joystickFractionChanged)
     Q_PROPERTY(QSizeF joystickOffset READ joystickOffset WRITE setJoystickOffset NOTIFY joystickOffsetChanged)
     Q_PROPERTY(bool followLivePin READ followLivePin WRITE setFollowLivePin NOTIFY followLivePinChanged)
@@ -371,8 +380,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    friend class AppModelProbe;  // tests of the core
-    friend class MotionProbe;    // tests of motion, routes and the library
+    friend class AppModelProbe; // tests of the core
+    friend class MotionProbe;   // tests of motion, routes and the library
 
     template <typename T>
     void assignPublished(T& field, const T& value, void (AppModel::*signal)())
@@ -409,8 +418,7 @@ private:
     // The user sentence for a failure; reads `phone` for the Wi-Fi advice.
     QString explain(const std::exception_ptr& error) const;
     QCoro::Task<> applyDeviceStart(ConnectedPhone phone, Place place);
-    QCoro::Task<> runFullStart(ConnectedPhone phone, Place place, std::optional<QDateTime> endTime,
-                               bool hadSession);
+    QCoro::Task<> runFullStart(ConnectedPhone phone, Place place, std::optional<QDateTime> endTime, bool hadSession);
     void fullStart(const ConnectedPhone& phone, const Place& place, bool hadSession);
     void persistSession();
     void scheduleBannerDismiss();
@@ -493,7 +501,7 @@ private:
     bool m_joystickLocked = false;
     std::optional<double> m_joystickBearing;
     double m_joystickFraction = 0.0;
-    QSizeF m_joystickOffset { 0.0, 0.0 }; // QSizeF() would be the invalid size -1 x -1
+    QSizeF m_joystickOffset{0.0, 0.0}; // QSizeF() would be the invalid size -1 x -1
     bool m_followLivePin = true;
 
     // ---- plain state -------------------------------------------------------------------------------------

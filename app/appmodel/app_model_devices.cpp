@@ -155,8 +155,8 @@ QCoro::Task<> AppModel::refreshStep()
     if (m_phone && m_phone->udid == device.udid && m_phone->developerMode.has_value()) {
         const ConnectedPhone updated = updatedFromListing(*m_phone, device);
         setPhone(updated);
-        if (m_phase.is(DevicePhase::Kind::needsDeveloperMode) || m_phase.is(DevicePhase::Kind::usbRequired)
-            || !*updated.developerMode) {
+        if (m_phase.is(DevicePhase::Kind::needsDeveloperMode) || m_phase.is(DevicePhase::Kind::usbRequired) ||
+            !*updated.developerMode) {
             co_await refreshDeveloperMode(updated);
         } else {
             setPhase(resolve(updated));

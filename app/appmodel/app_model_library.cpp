@@ -152,7 +152,8 @@ void AppModel::exportGPX(const std::optional<QString>& name, const std::optional
     if (!m_filePanels) {
         return;
     }
-    const std::optional<QString> location = m_filePanels->chooseSaveLocation(kExportTitle, gpxSuggestedFileName(baseName));
+    const std::optional<QString> location =
+        m_filePanels->chooseSaveLocation(kExportTitle, gpxSuggestedFileName(baseName));
     if (!location || location->isEmpty()) {
         return;
     }
@@ -198,8 +199,8 @@ void AppModel::importGPX()
     setSection(AppSection::route);
     setMapFocus(m_mapFocus + 1);
     recalculateRoadRoute();
-    setBanner(Banner::info(QStringLiteral("Imported ") + QString::number(places.size()) + QStringLiteral(" waypoints from ")
-        + QFileInfo(*location).fileName() + QStringLiteral(".")));
+    setBanner(Banner::info(QStringLiteral("Imported ") + QString::number(places.size()) +
+                           QStringLiteral(" waypoints from ") + QFileInfo(*location).fileName() + QStringLiteral(".")));
     scheduleBannerDismiss();
 }
 

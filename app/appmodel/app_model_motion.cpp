@@ -14,7 +14,7 @@ namespace quillo {
 namespace {
 
 const QString kJoystickReadySubtitle = QStringLiteral("Ready \u00B7 Drag directional pad to move");
-constexpr double kJoystickStartSpan = 0.006;   // degrees of map around a new Move Freely session
+constexpr double kJoystickStartSpan = 0.006; // degrees of map around a new Move Freely session
 constexpr qint64 kPersistEverySteps = 10;
 
 } // namespace
@@ -41,7 +41,7 @@ void AppModel::startRoute()
 }
 
 QCoro::Task<> AppModel::runRouteStart(ConnectedPhone phone, Place start, QString destinationTitle,
-    std::optional<QDateTime> endTime)
+                                      std::optional<QDateTime> endTime)
 {
     QPointer<AppModel> self(this);
     const Attempt started = co_await attempt(applyDeviceStart(phone, start));
@@ -141,14 +141,14 @@ QCoro::Task<> AppModel::runMotionLoop(CancelToken token)
 QCoro::Task<> AppModel::stepMotion(double interval)
 {
     QPointer<AppModel> self(this);
-    if (!m_session || m_busy != Busy::idle || m_stopping || m_recovering || m_isRoutePaused
-        || m_motion.is(MotionMode::Kind::hold)) {
+    if (!m_session || m_busy != Busy::idle || m_stopping || m_recovering || m_isRoutePaused ||
+        m_motion.is(MotionMode::Kind::hold)) {
         co_return;
     }
     const QDateTime now = currentTime();
     // An invalid time is the distant past of a model that has not stepped yet.
-    if (m_lastMotionStep.isValid()
-        && double(m_lastMotionStep.msecsTo(now)) <= m_timing.motionMinimumGapSeconds * 1000.0) {
+    if (m_lastMotionStep.isValid() &&
+        double(m_lastMotionStep.msecsTo(now)) <= m_timing.motionMinimumGapSeconds * 1000.0) {
         co_return;
     }
     m_lastMotionStep = now;
@@ -201,7 +201,7 @@ void AppModel::stepRoute(Place& place, double interval)
 void AppModel::stepJoystick(Place& place, double interval)
 {
     const JoystickStepOutcome out = quillo::stepJoystick(place.coordinate(), m_motion.bearing, m_motion.fraction,
-        interval, paceSpeed(), m_naturalDrift, driftDraw());
+                                                         interval, paceSpeed(), m_naturalDrift, driftDraw());
     place.latitude = out.position.latitude;
     place.longitude = out.position.longitude;
     place.subtitle = out.subtitle;

@@ -84,7 +84,8 @@ QCoro::Task<> AppModel::runEnableDeveloperMode(ConnectedPhone phone)
     if (!enabled.succeeded()) {
         setBanner(Banner::failed(explain(enabled.failure)));
     } else {
-        setBanner(Banner::working(QStringLiteral("Your iPhone may restart. Confirm Developer Mode after it turns on.")));
+        setBanner(
+            Banner::working(QStringLiteral("Your iPhone may restart. Confirm Developer Mode after it turns on.")));
     }
     setBusy(Busy::idle);
     co_await refresh();
@@ -101,8 +102,8 @@ bool AppModel::onboardingCanContinue() const
     case OnboardingStep::trust: {
         using K = DevicePhase::Kind;
         const K kind = m_phase.kind;
-        return onUsb && kind != K::needsTrust && kind != K::needsUnlock && kind != K::connecting
-            && kind != K::scanning && kind != K::usbRequired;
+        return onUsb && kind != K::needsTrust && kind != K::needsUnlock && kind != K::connecting &&
+               kind != K::scanning && kind != K::usbRequired;
     }
     case OnboardingStep::developer:
         return onUsb && m_phone->developerMode.value_or(false);

@@ -150,8 +150,8 @@ QCoro::Task<> AppModel::maybeResume()
         co_return;
     }
 
-    setSession(LiveSession { stored->place, stored->startedAt, stored->expiresAt });
-    setRouteStops(stored->stops.value_or(QList<Place> {}));
+    setSession(LiveSession{stored->place, stored->startedAt, stored->expiresAt});
+    setRouteStops(stored->stops.value_or(QList<Place>{}));
     setTraveledMeters(stored->traveledMeters.value_or(0.0));
     if (stored->pace) {
         assignPublished(m_pace, *stored->pace, &AppModel::paceChanged);

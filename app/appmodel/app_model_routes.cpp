@@ -15,8 +15,8 @@ namespace {
 
 // The title a map-picked place carries until reverse geocoding names it.
 const QString kPickedTitle = QStringLiteral("Selected location");
-constexpr double kShortestMeasuredPath = 1.0;   // metres; progress of a shorter path reads 0
-constexpr double kSlowestRouteSpeed = 0.2;      // metres per second
+constexpr double kShortestMeasuredPath = 1.0; // metres; progress of a shorter path reads 0
+constexpr double kSlowestRouteSpeed = 0.2;    // metres per second
 
 } // namespace
 
@@ -217,8 +217,8 @@ double AppModel::routeProgress() const
 
 bool AppModel::canStartRoute() const
 {
-    return m_phase.is(DevicePhase::Kind::ready) && m_routeStops.size() >= 2 && m_busy == Busy::idle && !m_session
-        && paceSpeed() > kSlowestRouteSpeed;
+    return m_phase.is(DevicePhase::Kind::ready) && m_routeStops.size() >= 2 && m_busy == Busy::idle && !m_session &&
+           paceSpeed() > kSlowestRouteSpeed;
 }
 
 bool AppModel::canUseJoystick() const

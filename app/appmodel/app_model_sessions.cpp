@@ -81,7 +81,7 @@ QCoro::Task<> AppModel::runFullStart(ConnectedPhone phone, Place place, std::opt
         setBanner(Banner::failed(sentence));
         co_return;
     }
-    setSession(LiveSession { place, currentTime(), endTime });
+    setSession(LiveSession{place, currentTime(), endTime});
     setMotion(MotionMode::hold());
     if (!hadSession) {
         setRoutePaused(false);
@@ -213,8 +213,8 @@ bool AppModel::canTeleportLive() const
     if (!m_phase.is(DevicePhase::Kind::ready) || m_busy != Busy::idle || !m_selected || !m_session) {
         return false;
     }
-    return std::abs(m_selected->latitude - m_session->place.latitude) >= 0.00001
-        || std::abs(m_selected->longitude - m_session->place.longitude) >= 0.00001;
+    return std::abs(m_selected->latitude - m_session->place.latitude) >= 0.00001 ||
+           std::abs(m_selected->longitude - m_session->place.longitude) >= 0.00001;
 }
 
 bool AppModel::canRestore() const

@@ -8,7 +8,9 @@
 
 namespace quillo {
 
-CancelToken::CancelToken() : state_(std::make_shared<State>()) {}
+CancelToken::CancelToken()
+    : state_(std::make_shared<State>())
+{}
 
 void CancelToken::cancel()
 {
@@ -19,7 +21,7 @@ void CancelToken::cancel()
     // Callbacks may remove others or drop the last copy of the token: run from a local list.
     auto callbacks = std::move(state_->callbacks);
     state_->callbacks.clear();
-    for (auto &entry : callbacks) {
+    for (auto& entry : callbacks) {
         entry.second();
     }
 }
@@ -41,7 +43,7 @@ int CancelToken::onCancel(std::function<void()> callback)
 
 void CancelToken::removeCallback(int id)
 {
-    auto &callbacks = state_->callbacks;
+    auto& callbacks = state_->callbacks;
     for (auto it = callbacks.begin(); it != callbacks.end(); ++it) {
         if (it->first == id) {
             callbacks.erase(it);
@@ -55,16 +57,18 @@ namespace {
 // One pending sleep: whichever of the timer and the cancel comes first resumes the coroutine, once.
 struct SleepState {
     std::coroutine_handle<> waiting;
-    QTimer *timer = nullptr;
+    QTimer* timer = nullptr;
     CancelToken token;
     int callbackId = 0;
     bool fired = false;
     bool completed = false;
 
-    explicit SleepState(CancelToken t) : token(std::move(t)) {}
+    explicit SleepState(CancelToken t)
+        : token(std::move(t))
+    {}
 };
 
-void finishSleep(const std::shared_ptr<SleepState> &state, bool completed)
+void finishSleep(const std::shared_ptr<SleepState>& state, bool completed)
 {
     if (state->fired) {
         return;
@@ -114,7 +118,7 @@ struct SleepAwaiter {
 QCoro::Task<bool> cancellableSleep(CancelToken token, std::chrono::milliseconds duration)
 {
     // A named awaiter: g++ 12 destroys a temporary awaiter of a co_await expression twice.
-    SleepAwaiter awaiter { std::make_shared<SleepState>(std::move(token)), duration };
+    SleepAwaiter awaiter{std::make_shared<SleepState>(std::move(token)), duration};
     const bool completed = co_await awaiter;
     co_return completed;
 }

@@ -25,7 +25,7 @@ public:
     void removeCallback(int id);
 
     // Copies share one state: the copy held by a task sees the cancel of the copy held by the model.
-    bool sameAs(const CancelToken &other) const { return state_ == other.state_; }
+    bool sameAs(const CancelToken& other) const { return state_ == other.state_; }
 
 private:
     struct State {

@@ -21,7 +21,7 @@ bool containsAny(const QString& text, std::initializer_list<const char*> words)
 
 bool onlyOverWiFi(const std::optional<ConnectedPhone>& phone)
 {
-    return phone && phone->connections == QStringList { QStringLiteral("Network") };
+    return phone && phone->connections == QStringList{QStringLiteral("Network")};
 }
 
 } // namespace
@@ -47,26 +47,27 @@ QString failureDescription(const std::exception_ptr& error)
 QString explainFailureText(const QString& description, const std::optional<ConnectedPhone>& phone)
 {
     const QString text = description.toLower();
-    if (text.contains(QLatin1StringView("developer mode")) && containsAny(text, { "disabled", "not enabled", "off" })) {
-        return QStringLiteral("Turn on Developer Mode in Settings → Privacy & Security. Your iPhone will restart once.");
+    if (text.contains(QLatin1StringView("developer mode")) && containsAny(text, {"disabled", "not enabled", "off"})) {
+        return QStringLiteral(
+            "Turn on Developer Mode in Settings → Privacy & Security. Your iPhone will restart once.");
     }
-    if (containsAny(text, { "passwordprotected", "device locked", "passcode" })) {
+    if (containsAny(text, {"passwordprotected", "device locked", "passcode"})) {
         return QStringLiteral("Unlock your iPhone and keep the screen on while Quillo connects.");
     }
-    if (containsAny(text, { "userdeniedpairing", "pairingdialog", "not paired", "trust this" })) {
+    if (containsAny(text, {"userdeniedpairing", "pairingdialog", "not paired", "trust this"})) {
         return QStringLiteral("Unlock your iPhone and tap Trust.");
     }
-    if (containsAny(text, { "read-only file system", "pair record" })) {
+    if (containsAny(text, {"read-only file system", "pair record"})) {
         return QStringLiteral("Quillo could not save its connection data. Quit and reopen Quillo.");
     }
-    if (containsAny(text, { "invalidservice", "developer image", "simulatelocation" })) {
+    if (containsAny(text, {"invalidservice", "developer image", "simulatelocation"})) {
         return QStringLiteral("The location service did not start. Leave the iPhone unlocked and try again.");
     }
-    if (containsAny(text, { "http2", "rsd", "newhttp" })) {
+    if (containsAny(text, {"http2", "rsd", "newhttp"})) {
         return QStringLiteral(
             "The developer connection dropped. Unlock your iPhone and try again, or reconnect the cable.");
     }
-    if (containsAny(text, { "tunnel", "did not confirm", "userspace", "connection refused" })) {
+    if (containsAny(text, {"tunnel", "did not confirm", "userspace", "connection refused"})) {
         if (onlyOverWiFi(phone)) {
             return QStringLiteral(
                 "Your iPhone is connected over Wi-Fi. Plug in a USB cable to open the developer location service.");

@@ -13,10 +13,10 @@ constexpr double kNudgeSeconds = 2.5;
 constexpr double kShortestNudge = 18.0;
 constexpr double kSpeedDriftLow = 0.93;
 constexpr double kSpeedDriftHigh = 1.07;
-constexpr double kPositionDriftLow = 0.1;   // metres
-constexpr double kPositionDriftHigh = 0.9;  // metres
+constexpr double kPositionDriftLow = 0.1;  // metres
+constexpr double kPositionDriftHigh = 0.9; // metres
 const QString kSeparator = QStringLiteral(" \u00B7 ");
-}
+} // namespace
 
 double clampJoystickFraction(double fraction)
 {
@@ -53,12 +53,12 @@ double nudgeDistance(double paceSpeed)
 
 QString nudgeSubtitle(double bearing, double meters)
 {
-    return QStringLiteral("Move Freely") + kSeparator + Geo::compassLabel(bearing) + QStringLiteral(" \u00B7 +")
-        + Geo::distanceLabel(meters);
+    return QStringLiteral("Move Freely") + kSeparator + Geo::compassLabel(bearing) + QStringLiteral(" \u00B7 +") +
+           Geo::distanceLabel(meters);
 }
 
 JoystickStepOutcome stepJoystick(const Coordinate& from, double bearing, double fraction, double interval,
-    double paceSpeed, bool naturalDrift, const DriftDraw& drift)
+                                 double paceSpeed, bool naturalDrift, const DriftDraw& drift)
 {
     const double factor = naturalDrift ? drift(kSpeedDriftLow, kSpeedDriftHigh) : 1.0;
     JoystickStepOutcome out;
@@ -69,8 +69,8 @@ JoystickStepOutcome stepJoystick(const Coordinate& from, double bearing, double 
         out.position = Geo::destination(out.position, driftBearing, meters);
     }
     // The shown speed is the steered one; the drift factor stays invisible.
-    out.subtitle = Geo::compassLabel(bearing) + kSeparator
-        + QString::fromStdString(formatFixed(paceSpeed * fraction * 3.6, 1)) + QStringLiteral(" km/h");
+    out.subtitle = Geo::compassLabel(bearing) + kSeparator +
+                   QString::fromStdString(formatFixed(paceSpeed * fraction * 3.6, 1)) + QStringLiteral(" km/h");
     return out;
 }
 

@@ -12,7 +12,7 @@
 namespace quillo {
 
 inline constexpr double kJoystickDeadZone = 0.12;
-inline constexpr double kJoystickPadRadius = 44.0;   // points; the pad's knob travel
+inline constexpr double kJoystickPadRadius = 44.0; // points; the pad's knob travel
 inline constexpr double kLockedMinimumFraction = 0.9;
 
 // Deflection into 0...1 (a NaN counts as none).
@@ -45,6 +45,6 @@ struct JoystickStepOutcome {
 
 // One joystick step of `interval` seconds from `from` at `paceSpeed` × `fraction`, drifted when asked.
 JoystickStepOutcome stepJoystick(const Coordinate& from, double bearing, double fraction, double interval,
-    double paceSpeed, bool naturalDrift, const DriftDraw& drift);
+                                 double paceSpeed, bool naturalDrift, const DriftDraw& drift);
 
 } // namespace quillo

@@ -35,8 +35,8 @@ QString gpxSuggestedFileName(const QString& baseName)
 bool isNearFavorite(const QList<Place>& favorites, double latitude, double longitude)
 {
     for (const Place& favorite : favorites) {
-        if (std::fabs(favorite.latitude - latitude) < kSameSpotDegrees
-            && std::fabs(favorite.longitude - longitude) < kSameSpotDegrees) {
+        if (std::fabs(favorite.latitude - latitude) < kSameSpotDegrees &&
+            std::fabs(favorite.longitude - longitude) < kSameSpotDegrees) {
             return true;
         }
     }

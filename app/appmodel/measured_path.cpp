@@ -7,7 +7,7 @@ namespace quillo {
 namespace {
 // Geo::along steps over shorter segments: a doubled point in a road path must not stall the motion.
 constexpr double kShortestCountedSegment = 0.5;
-}
+} // namespace
 
 MeasuredPath::MeasuredPath(QList<Coordinate> points)
     : points_(std::move(points))
@@ -37,15 +37,17 @@ Geo::AlongResult MeasuredPath::along(double distance) const
         return {points_.front(), false};
     }
     // The first counted segment whose end reaches the distance holds the point.
-    const auto it = std::lower_bound(counted_.begin(), counted_.end(), distance,
-        [](const CountedSegment& segment, double d) { return segment.start + segment.length < d; });
+    const auto it =
+        std::lower_bound(counted_.begin(), counted_.end(), distance,
+                         [](const CountedSegment& segment, double d) { return segment.start + segment.length < d; });
     if (it == counted_.end()) {
         return {points_.back(), true};
     }
     const Coordinate& a = points_.at(it->from);
     const Coordinate& b = points_.at(it->from + 1);
     const double f = std::clamp((distance - it->start) / it->length, 0.0, 1.0);
-    return {Coordinate{a.latitude + (b.latitude - a.latitude) * f, a.longitude + (b.longitude - a.longitude) * f}, false};
+    return {Coordinate{a.latitude + (b.latitude - a.latitude) * f, a.longitude + (b.longitude - a.longitude) * f},
+            false};
 }
 
 } // namespace quillo

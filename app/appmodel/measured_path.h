@@ -2,8 +2,8 @@
 // A path measured once: the segment lengths are summed up front so that finding the point at a travelled
 // distance is a binary search instead of a walk over every segment. Motion steps ask this thousands of times
 // per path, and road paths run to thousands of points.
-#include <cstddef>
 #include <QList>
+#include <cstddef>
 #include <vector>
 
 #include "app/model/geo.h"
@@ -24,8 +24,8 @@ public:
 
 private:
     struct CountedSegment {
-        qsizetype from = 0;     // index of the segment's first point
-        double start = 0.0;     // counted distance before the segment
+        qsizetype from = 0; // index of the segment's first point
+        double start = 0.0; // counted distance before the segment
         double length = 0.0;
     };
 

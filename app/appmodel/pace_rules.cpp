@@ -12,7 +12,7 @@ constexpr double kCycleSpeed = 4.2;
 constexpr double kDriveSpeed = 13.9;
 constexpr double kSlowestCustomKmh = 1.0;
 constexpr double kFastestWalkingKmh = 25.0;
-}
+} // namespace
 
 double paceSpeed(TravelPace pace, double customKmh)
 {

@@ -31,8 +31,8 @@ DevicePhase resolvePhase(const ConnectedPhone& phone)
 DevicePhase classifyFailure(const QString& text)
 {
     const QString lower = text.toLower();
-    if (lower.contains(QLatin1StringView("password")) || lower.contains(QLatin1StringView("locked"))
-        || lower.contains(QLatin1StringView("unlock"))) {
+    if (lower.contains(QLatin1StringView("password")) || lower.contains(QLatin1StringView("locked")) ||
+        lower.contains(QLatin1StringView("unlock"))) {
         return DevicePhase::needsUnlock();
     }
     if (lower.contains(QLatin1StringView("pair")) || lower.contains(QLatin1StringView("trust"))) {
@@ -69,15 +69,11 @@ QString marketingNameFor(const QString& productType)
 
 ConnectedPhone phoneFromListing(const ListedDevice& device, const QString& name, std::optional<bool> developerMode)
 {
-    return ConnectedPhone {
-        device.udid,
-        name,
-        device.productType,
-        marketingNameFor(device.productType),
-        device.productVersion,
-        device.connections,
-        developerMode,
-        DevicePlatform::ios,
+    return ConnectedPhone{
+        device.udid,           name,
+        device.productType,    marketingNameFor(device.productType),
+        device.productVersion, device.connections,
+        developerMode,         DevicePlatform::ios,
     };
 }
 
@@ -97,15 +93,9 @@ ConnectedPhone updatedFromListing(const ConnectedPhone& phone, const ListedDevic
 
 ConnectedPhone phoneFromAndroid(const ListedAndroidDevice& device)
 {
-    return ConnectedPhone {
-        device.serial,
-        device.model,
-        QStringLiteral("Android"),
-        device.model,
-        device.androidVersion,
-        QStringList { usb },
-        device.mockAllowed,
-        DevicePlatform::android,
+    return ConnectedPhone{
+        device.serial,         device.model,     QStringLiteral("Android"), device.model,
+        device.androidVersion, QStringList{usb}, device.mockAllowed,        DevicePlatform::android,
     };
 }
 

@@ -9,10 +9,10 @@ namespace quillo {
 namespace {
 constexpr double kSpeedDriftLow = 0.92;
 constexpr double kSpeedDriftHigh = 1.08;
-constexpr double kPositionDriftLow = 0.2;    // metres
-constexpr double kPositionDriftHigh = 1.4;   // metres
+constexpr double kPositionDriftLow = 0.2;  // metres
+constexpr double kPositionDriftHigh = 1.4; // metres
 const QString kSeparator = QStringLiteral(" \u00B7 ");
-}
+} // namespace
 
 RouteStepOutcome stepAlongRoute(const MeasuredPath& path, const RouteStepInput& input, const DriftDraw& drift)
 {
@@ -65,8 +65,8 @@ QString routeDestinationName(const QList<Place>& stops, bool reversed)
 
 QString routeProgressSubtitle(double traveledMeters, double pathLength, const QString& kmhLabel)
 {
-    return Geo::distanceLabel(traveledMeters) + QStringLiteral(" of ") + Geo::distanceLabel(pathLength) + kSeparator
-        + kmhLabel;
+    return Geo::distanceLabel(traveledMeters) + QStringLiteral(" of ") + Geo::distanceLabel(pathLength) + kSeparator +
+           kmhLabel;
 }
 
 QString routeStartSubtitle(qsizetype stopCount, TravelPace pace)

@@ -11,14 +11,14 @@
 namespace quillo {
 
 struct RouteStepInput {
-    double traveledMeters = 0.0;   // along the current leg, before this step
-    double interval = 0.35;        // seconds the step stands for
-    double speed = 0.0;            // metres per second
+    double traveledMeters = 0.0; // along the current leg, before this step
+    double interval = 0.35;      // seconds the step stands for
+    double speed = 0.0;          // metres per second
     RouteLoopMode loopMode = RouteLoopMode::once;
-    bool reversed = false;         // the leg runs from the last stop back to the first
+    bool reversed = false; // the leg runs from the last stop back to the first
     bool naturalDrift = false;
-    QString destinationName;       // the stop the current leg heads for
-    QString kmhLabel;              // the pace's label, such as "5 km/h"
+    QString destinationName; // the stop the current leg heads for
+    QString kmhLabel;        // the pace's label, such as "5 km/h"
 };
 
 struct RouteStepOutcome {
@@ -26,7 +26,7 @@ struct RouteStepOutcome {
     double traveledMeters = 0.0;
     bool reversed = false;
     bool arrived = false;
-    bool holdNow = false;          // a once-route reached its end: motion becomes hold
+    bool holdNow = false; // a once-route reached its end: motion becomes hold
     QString subtitle;
 };
 

@@ -7,7 +7,9 @@ namespace quillo {
 template <typename F>
 class ScopeExit {
 public:
-    explicit ScopeExit(F step) : step_(std::move(step)) {}
+    explicit ScopeExit(F step)
+        : step_(std::move(step))
+    {}
     ~ScopeExit() { step_(); }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;

@@ -10,8 +10,8 @@ namespace {
 
 QString locationArgument(double latitude, double longitude)
 {
-    return QStringLiteral("--location ") + coordinateText(latitude) + QLatin1Char(',') + coordinateText(longitude)
-        + QStringLiteral(" --accuracy 5");
+    return QStringLiteral("--location ") + coordinateText(latitude) + QLatin1Char(',') + coordinateText(longitude) +
+           QStringLiteral(" --accuracy 5");
 }
 
 QStringList trimmedLines(const QString& output)
@@ -32,17 +32,17 @@ QString coordinateText(double degrees)
 
 QStringList listArguments()
 {
-    return { QStringLiteral("devices"), QStringLiteral("-l") };
+    return {QStringLiteral("devices"), QStringLiteral("-l")};
 }
 
 QStringList versionArguments()
 {
-    return { QStringLiteral("version") };
+    return {QStringLiteral("version")};
 }
 
 QStringList shellArguments(const QString& serial, const QString& command)
 {
-    return { QStringLiteral("-s"), serial, QStringLiteral("shell"), command };
+    return {QStringLiteral("-s"), serial, QStringLiteral("shell"), command};
 }
 
 QString probeCommand()
@@ -58,14 +58,14 @@ QString setupCommand(double latitude, double longitude)
                           "cmd location providers add-test-provider gps --supportsAltitude --supportsSpeed "
                           "--supportsBearing && "
                           "cmd location providers set-test-provider-enabled gps true && "
-                          "cmd location providers set-test-provider-location gps ")
-        + locationArgument(latitude, longitude);
+                          "cmd location providers set-test-provider-location gps ") +
+           locationArgument(latitude, longitude);
 }
 
 QString updateCommand(double latitude, double longitude)
 {
-    return QStringLiteral("cmd location providers set-test-provider-location gps ")
-        + locationArgument(latitude, longitude);
+    return QStringLiteral("cmd location providers set-test-provider-location gps ") +
+           locationArgument(latitude, longitude);
 }
 
 QString stopCommand()
@@ -86,7 +86,7 @@ QList<ListingEntry> parseDeviceListing(const QString& output)
         if (pieces.size() < 2 || pieces[0].contains(QLatin1Char(':'))) {
             continue;
         }
-        entries.append({ pieces[0], pieces[1] });
+        entries.append({pieces[0], pieces[1]});
     }
     return entries;
 }
@@ -113,15 +113,15 @@ void applyProbe(const QString& output, ListedAndroidDevice& device)
 bool updateNeedsSetup(const QString& output)
 {
     const QString lower = output.toLower();
-    return lower.contains(QStringLiteral("error")) || lower.contains(QStringLiteral("exception"))
-        || lower.contains(QStringLiteral("not a test provider"));
+    return lower.contains(QStringLiteral("error")) || lower.contains(QStringLiteral("exception")) ||
+           lower.contains(QStringLiteral("not a test provider"));
 }
 
 std::optional<QString> setupFailure(const QString& output)
 {
     const QString lower = output.toLower();
-    if (lower.contains(QStringLiteral("exception")) || lower.contains(QStringLiteral("permission denial"))
-        || lower.contains(QStringLiteral("error:"))) {
+    if (lower.contains(QStringLiteral("exception")) || lower.contains(QStringLiteral("permission denial")) ||
+        lower.contains(QStringLiteral("error:"))) {
         return QStringLiteral("Android could not start USB location simulation: ") + output.trimmed();
     }
     return std::nullopt;

@@ -7,7 +7,7 @@ namespace quillo {
 
 AdbSearch AdbSearch::fromEnvironment(const QString& installDirectory)
 {
-    return { qEnvironmentVariable("QUILLO_ADB_BINARY"), installDirectory, systemCandidates(QDir::homePath()) };
+    return {qEnvironmentVariable("QUILLO_ADB_BINARY"), installDirectory, systemCandidates(QDir::homePath())};
 }
 
 QStringList AdbSearch::systemCandidates(const QString& homeDirectory)

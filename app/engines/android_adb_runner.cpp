@@ -8,7 +8,7 @@ namespace quillo {
 QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::milliseconds timeout,
                             std::chrono::milliseconds killGrace)
 {
-    const ChildOptions options { timeout, killGrace, true, QString() };
+    const ChildOptions options{timeout, killGrace, true, QString()};
     const ChildRun run = co_await runChild(binary, arguments, options);
     if (!run.started) {
         throw EngineError::failed(run.startError);

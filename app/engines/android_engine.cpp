@@ -60,7 +60,8 @@ using State = AndroidEngine::State;
 
 EngineError stoppedError()
 {
-    return EngineError::failed(QStringLiteral("Android location simulation was stopped before the phone took the position."));
+    return EngineError::failed(
+        QStringLiteral("Android location simulation was stopped before the phone took the position."));
 }
 
 QCoro::Task<QString> runCommand(std::shared_ptr<State> state, QStringList arguments, std::chrono::milliseconds timeout)
@@ -94,8 +95,8 @@ void markStarted(State& state, const QString& serial, Coordinate coordinate)
     state.liveFailureCount = 0;
 }
 
-QCoro::Task<> heartbeatLoop(std::weak_ptr<State> engine, std::shared_ptr<AndroidCancelToken> token,
-                            quint64 generation, std::chrono::milliseconds interval)
+QCoro::Task<> heartbeatLoop(std::weak_ptr<State> engine, std::shared_ptr<AndroidCancelToken> token, quint64 generation,
+                            std::chrono::milliseconds interval)
 {
     try {
         while (!token->cancelled) {
@@ -104,8 +105,8 @@ QCoro::Task<> heartbeatLoop(std::weak_ptr<State> engine, std::shared_ptr<Android
                 co_return;
             }
             const std::shared_ptr<State> state = engine.lock();
-            if (!state || state->generation != generation || !state->providerInitialized || !state->activeSerial
-                || !state->lastCoord) {
+            if (!state || state->generation != generation || !state->providerInitialized || !state->activeSerial ||
+                !state->lastCoord) {
                 co_return;
             }
             const QString serial = *state->activeSerial;
@@ -143,8 +144,9 @@ QCoro::Task<> startOrUpdateIn(std::shared_ptr<State> state, QString serial, Coor
     if (state->providerInitialized && state->activeSerial == serial) {
         bool needsSetup = true;
         try {
-            const QString output = co_await runLiveCommand(
-                state, serial, adb::updateCommand(coordinate.latitude, coordinate.longitude), state->timing.updateTimeout);
+            const QString output =
+                co_await runLiveCommand(state, serial, adb::updateCommand(coordinate.latitude, coordinate.longitude),
+                                        state->timing.updateTimeout);
             needsSetup = adb::updateNeedsSetup(output);
         } catch (const EngineError&) {
             // Repaired below by the full set-up.
@@ -211,8 +213,8 @@ QCoro::Task<QList<ListedAndroidDevice>> listIn(std::shared_ptr<State> state)
         device.state = entry.state;
         if (entry.state == QStringLiteral("device")) {
             try {
-                const QString probe = co_await runCommand(
-                    state, adb::shellArguments(entry.serial, adb::probeCommand()), state->timing.probeTimeout);
+                const QString probe = co_await runCommand(state, adb::shellArguments(entry.serial, adb::probeCommand()),
+                                                          state->timing.probeTimeout);
                 adb::applyProbe(probe, device);
             } catch (...) {
                 // The phone stays listed with the defaults.
@@ -274,12 +276,12 @@ QCoro::Task<> stopIn(std::shared_ptr<State> state, std::optional<QString> explic
 } // namespace
 
 AndroidEngine::AndroidEngine()
-    : AndroidEngine(&AndroidEngine::resolveADB, AndroidEngineTiming {})
-{
-}
+    : AndroidEngine(&AndroidEngine::resolveADB, AndroidEngineTiming{})
+{}
 
 AndroidEngine::AndroidEngine(Locator locateAdb, AndroidEngineTiming timing)
-    : m_locateAdb(std::move(locateAdb)), m_state(std::make_shared<State>())
+    : m_locateAdb(std::move(locateAdb))
+    , m_state(std::make_shared<State>())
 {
     m_state->timing = timing;
     m_state->adbBinary = m_locateAdb();
@@ -319,7 +321,7 @@ QCoro::Task<QList<ListedAndroidDevice>> AndroidEngine::listDevices()
 
 QCoro::Task<> AndroidEngine::startOrUpdate(QString serial, double latitude, double longitude, QString /*label*/)
 {
-    return startOrUpdateIn(m_state, std::move(serial), { latitude, longitude }, m_state->generation);
+    return startOrUpdateIn(m_state, std::move(serial), {latitude, longitude}, m_state->generation);
 }
 
 bool AndroidEngine::enqueueLiveUpdate(const QString& serial, double latitude, double longitude, const QString& label)
@@ -328,7 +330,7 @@ bool AndroidEngine::enqueueLiveUpdate(const QString& serial, double latitude, do
     if (state.liveFailureCount > 1) {
         return false;
     }
-    LiveUpdate update { serial, { latitude, longitude }, label, state.generation };
+    LiveUpdate update{serial, {latitude, longitude}, label, state.generation};
     if (state.updateInFlight) {
         state.pendingUpdate = std::move(update);
         return true;

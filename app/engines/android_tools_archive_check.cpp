@@ -15,7 +15,8 @@ QStringList archiveEntryNames(const QString& nameListing)
 bool hasUnsafeName(const QStringList& names)
 {
     for (const QString& name : names) {
-        if (name.startsWith(QLatin1Char('/')) || name.contains(QStringLiteral("..")) || name.contains(QLatin1Char('\\'))) {
+        if (name.startsWith(QLatin1Char('/')) || name.contains(QStringLiteral("..")) ||
+            name.contains(QLatin1Char('\\'))) {
             return true;
         }
     }

@@ -49,13 +49,15 @@ QCoro::Task<QByteArray> fetchForInstall(QNetworkAccessManager& network, QUrl url
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        throw AndroidToolsInstallError::downloadFailed(QStringLiteral("Google server returned an unexpected response."));
+        throw AndroidToolsInstallError::downloadFailed(
+            QStringLiteral("Google server returned an unexpected response."));
     }
     if (reply->error() != QNetworkReply::NoError) {
         throw AndroidToolsInstallError::downloadFailed(reply->errorString());
     }
     if (!status.isValid()) {
-        throw AndroidToolsInstallError::downloadFailed(QStringLiteral("Google server returned an unexpected response."));
+        throw AndroidToolsInstallError::downloadFailed(
+            QStringLiteral("Google server returned an unexpected response."));
     }
     co_return reply->readAll();
 }

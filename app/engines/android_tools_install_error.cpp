@@ -3,9 +3,10 @@
 namespace quillo {
 
 AndroidToolsInstallError::AndroidToolsInstallError(Kind kind, QString payload)
-    : m_kind(kind), m_payload(std::move(payload)), m_utf8(description().toUtf8())
-{
-}
+    : m_kind(kind)
+    , m_payload(std::move(payload))
+    , m_utf8(description().toUtf8())
+{}
 
 AndroidToolsInstallError AndroidToolsInstallError::downloadFailed(const QString& text)
 {

@@ -36,19 +36,21 @@ QString newUuid()
 
 [[noreturn]] void failWithSystemError(const QString& what)
 {
-    throw std::runtime_error((what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+    throw std::runtime_error(
+        (what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))).toStdString());
 }
 
 ChildOptions toolOptions(const Options& options, std::chrono::milliseconds timeout)
 {
-    return { timeout, options.killGrace, false, QString() };
+    return {timeout, options.killGrace, false, QString()};
 }
 
 QCoro::Task<> rejectUnsafeArchive(Options options, QString archivePath)
 {
     // Argument lists are built before co_await: GCC 12 miscompiles braced lists inside a co_await expression.
-    const QStringList nameArguments { QStringLiteral("-Z1"), archivePath };
-    const ChildRun names = co_await runChild(options.unzipProgram, nameArguments, toolOptions(options, options.unzipTimeout));
+    const QStringList nameArguments{QStringLiteral("-Z1"), archivePath};
+    const ChildRun names =
+        co_await runChild(options.unzipProgram, nameArguments, toolOptions(options, options.unzipTimeout));
     if (!names.started) {
         throw std::runtime_error(names.startError.toStdString());
     }
@@ -60,8 +62,9 @@ QCoro::Task<> rejectUnsafeArchive(Options options, QString archivePath)
         throw AndroidToolsInstallError::extractFailed(kUnsafe);
     }
     // Links are refused too: unpacked, one could send a later entry outside the install folder.
-    const QStringList detailArguments { QStringLiteral("-Z"), archivePath };
-    const ChildRun details = co_await runChild(options.unzipProgram, detailArguments, toolOptions(options, options.unzipTimeout));
+    const QStringList detailArguments{QStringLiteral("-Z"), archivePath};
+    const ChildRun details =
+        co_await runChild(options.unzipProgram, detailArguments, toolOptions(options, options.unzipTimeout));
     if (!details.started) {
         throw std::runtime_error(details.startError.toStdString());
     }
@@ -92,7 +95,7 @@ bool holdsOnlyFilesAndFolders(const QString& folder)
 void removeLeftoverStaging(const QString& installDirectory)
 {
     const QDir dir(installDirectory);
-    for (const QString& name : dir.entryList({ kStagingPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden)) {
+    for (const QString& name : dir.entryList({kStagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
         QDir(dir.filePath(name)).removeRecursively();
     }
 }
@@ -147,8 +150,8 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
             QStringLiteral("Google's repository did not list Android Platform-Tools for this system."));
     }
     const QByteArray bytes = co_await fetchForInstall(network, archive->url, options.transferTimeout);
-    if ((archive->size >= 0 && bytes.size() != archive->size)
-        || QCryptographicHash::hash(bytes, archive->algorithm).toHex() != archive->checksum) {
+    if ((archive->size >= 0 && bytes.size() != archive->size) ||
+        QCryptographicHash::hash(bytes, archive->algorithm).toHex() != archive->checksum) {
         throw AndroidToolsInstallError::verificationFailed();
     }
 
@@ -158,7 +161,8 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
     const auto removeArchive = qScopeGuard([archivePath] { QFile::remove(archivePath); });
     {
         QFile file(archivePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
+            !file.flush()) {
             throw AndroidToolsInstallError::downloadFailed(file.errorString());
         }
     }
@@ -179,15 +183,17 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
     }
     const auto removeStaging = qScopeGuard([staging] { QDir(staging).removeRecursively(); });
 
-    const QStringList unzipArguments { QStringLiteral("-q"), QStringLiteral("-o"), archivePath,
-                                       QStringLiteral("-d"), staging };
-    const ChildRun unzip = co_await runChild(options.unzipProgram, unzipArguments, toolOptions(options, options.unzipTimeout));
+    const QStringList unzipArguments{QStringLiteral("-q"), QStringLiteral("-o"), archivePath, QStringLiteral("-d"),
+                                     staging};
+    const ChildRun unzip =
+        co_await runChild(options.unzipProgram, unzipArguments, toolOptions(options, options.unzipTimeout));
     if (!unzip.started) {
         throw std::runtime_error(unzip.startError.toStdString());
     }
     if (!unzip.succeeded()) {
         const QString message = decodeUtf8OrEmpty(unzip.errorOutput).trimmed();
-        throw AndroidToolsInstallError::extractFailed(message.isEmpty() ? QStringLiteral("Extraction failed") : message);
+        throw AndroidToolsInstallError::extractFailed(message.isEmpty() ? QStringLiteral("Extraction failed")
+                                                                        : message);
     }
     if (!holdsOnlyFilesAndFolders(staging)) {
         throw AndroidToolsInstallError::extractFailed(kUnsafe);
@@ -198,13 +204,14 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
     if (!QFileInfo(freshAdb).isFile()) {
         throw AndroidToolsInstallError::verificationFailed();
     }
-    QFile::setPermissions(freshAdb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                        | QFileDevice::ExeOther);
+    QFile::setPermissions(freshAdb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther);
 
     report(QStringLiteral("Verifying Android USB bridge…"));
-    const QStringList versionArguments { QStringLiteral("version") };
-    const ChildRun version = co_await runChild(freshAdb, versionArguments, toolOptions(options, options.adbVersionTimeout));
+    const QStringList versionArguments{QStringLiteral("version")};
+    const ChildRun version =
+        co_await runChild(freshAdb, versionArguments, toolOptions(options, options.adbVersionTimeout));
     if (!version.started) {
         throw std::runtime_error(version.startError.toStdString());
     }
@@ -221,8 +228,7 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
 
 AndroidToolsInstaller::AndroidToolsInstaller(AndroidToolsInstallerOptions options)
     : m_options(std::move(options))
-{
-}
+{}
 
 QCoro::Task<QString> AndroidToolsInstaller::downloadAndInstall(ProgressCallback onProgress)
 {

@@ -23,10 +23,10 @@ struct AndroidToolsInstallerOptions {
     QString temporaryDirectory = QDir::tempPath();
     QString unzipProgram = QStringLiteral("/usr/bin/unzip");
     // A transfer that stalls this long fails.
-    std::chrono::milliseconds transferTimeout { 60000 };
-    std::chrono::milliseconds unzipTimeout { 120000 };
-    std::chrono::milliseconds adbVersionTimeout { 20000 };
-    std::chrono::milliseconds killGrace { 2000 };
+    std::chrono::milliseconds transferTimeout{60000};
+    std::chrono::milliseconds unzipTimeout{120000};
+    std::chrono::milliseconds adbVersionTimeout{20000};
+    std::chrono::milliseconds killGrace{2000};
 };
 
 class AndroidToolsInstaller final : public AndroidToolsInstallerInterface {

@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QHostAddress>
-#include <QRegularExpression>
 #include <QList>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <tuple>
 
@@ -22,7 +22,7 @@ struct ArchiveEntry {
 struct PackageEntry {
     QString path;
     QString channelRef;
-    std::tuple<int, int, int> revision { 0, 0, 0 };
+    std::tuple<int, int, int> revision{0, 0, 0};
     QList<ArchiveEntry> archives;
 };
 
@@ -57,7 +57,7 @@ bool readManifest(const QByteArray& manifest, QList<PackageEntry>& packages, QHa
                 const QString id = xml.attributes().value(QLatin1String("id")).toString();
                 channels.insert(id, xml.readElementText().trimmed());
             } else if (name == QLatin1String("remotePackage")) {
-                package = PackageEntry {};
+                package = PackageEntry{};
                 package->path = xml.attributes().value(QLatin1String("path")).toString();
             } else if (!package) {
                 continue;
@@ -65,14 +65,13 @@ bool readManifest(const QByteArray& manifest, QList<PackageEntry>& packages, QHa
                 package->channelRef = xml.attributes().value(QLatin1String("ref")).toString();
             } else if (name == QLatin1String("revision") && !archive) {
                 revisionPart = QStringLiteral("revision");
-            } else if (!revisionPart.isEmpty()
-                       && (name == QLatin1String("major") || name == QLatin1String("minor")
-                           || name == QLatin1String("micro"))) {
+            } else if (!revisionPart.isEmpty() && (name == QLatin1String("major") || name == QLatin1String("minor") ||
+                                                   name == QLatin1String("micro"))) {
                 const int value = xml.readElementText().trimmed().toInt();
                 auto& [major, minor, micro] = package->revision;
                 (name == QLatin1String("major") ? major : name == QLatin1String("minor") ? minor : micro) = value;
             } else if (name == QLatin1String("archive")) {
-                archive = ArchiveEntry {};
+                archive = ArchiveEntry{};
             } else if (!archive) {
                 continue;
             } else if (name == QLatin1String("host-os")) {
@@ -125,10 +124,10 @@ std::optional<PlatformToolsArchive> findPlatformToolsArchive(const QByteArray& m
         return std::nullopt;
     }
     std::optional<PlatformToolsArchive> best;
-    std::tuple<int, int, int> bestRevision { -1, -1, -1 };
+    std::tuple<int, int, int> bestRevision{-1, -1, -1};
     for (const PackageEntry& package : packages) {
-        if (package.path != QStringLiteral("platform-tools") || !isStable(package, channels)
-            || package.revision <= bestRevision) {
+        if (package.path != QStringLiteral("platform-tools") || !isStable(package, channels) ||
+            package.revision <= bestRevision) {
             continue;
         }
         for (const ArchiveEntry& archive : package.archives) {
@@ -136,8 +135,8 @@ std::optional<PlatformToolsArchive> findPlatformToolsArchive(const QByteArray& m
             if (archive.hostOs != hostOs || archive.url.isEmpty() || !algorithm) {
                 continue;
             }
-            best = PlatformToolsArchive { manifestUrl.resolved(QUrl(archive.url)), *algorithm,
-                                          archive.checksum.toLower().toLatin1(), archive.size };
+            best = PlatformToolsArchive{manifestUrl.resolved(QUrl(archive.url)), *algorithm,
+                                        archive.checksum.toLower().toLatin1(), archive.size};
             bestRevision = package.revision;
             break;
         }

@@ -1,10 +1,10 @@
 // The live session: the mover (or the device tool's fixed-location command) holding the phone's position.
 #include "app/engines/device_engine.h"
 
-#include "common/posix_number.h"
 #include "app/engines/device_output.h"
 #include "app/engines/engine_error.h"
 #include "app/engines/process_runner.h"
+#include "common/posix_number.h"
 
 #include <qcoro/qcorotimer.h>
 
@@ -142,11 +142,11 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
     if (endpoint.address.isEmpty() || endpoint.rsdPort <= 0 || endpoint.userspacePort <= 0) {
         throw EngineError::failed(QStringLiteral("The developer connection did not include a tunnel address."));
     }
-    QProcess* process = newSessionProcess(
-        *mover, {QStringLiteral("--udid=") + udid, QStringLiteral("--address=") + endpoint.address,
-                 QStringLiteral("--rsd-port=") + QString::number(endpoint.rsdPort),
-                 QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort),
-                 QStringLiteral("--userspace-host=127.0.0.1")});
+    QProcess* process =
+        newSessionProcess(*mover, {QStringLiteral("--udid=") + udid, QStringLiteral("--address=") + endpoint.address,
+                                   QStringLiteral("--rsd-port=") + QString::number(endpoint.rsdPort),
+                                   QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort),
+                                   QStringLiteral("--userspace-host=127.0.0.1")});
     m_state.resetSession();
     m_state.holder = process;
     m_state.input = process;
@@ -180,9 +180,11 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
     if (!m_binary) {
         throw EngineError::missingBinary();
     }
-    QStringList arguments{QStringLiteral("-v"), QStringLiteral("setlocation"),
+    QStringList arguments{QStringLiteral("-v"),
+                          QStringLiteral("setlocation"),
                           QStringLiteral("--lat=") + coordinate(latitude),
-                          QStringLiteral("--lon=") + coordinate(longitude), QStringLiteral("--udid=") + udid,
+                          QStringLiteral("--lon=") + coordinate(longitude),
+                          QStringLiteral("--udid=") + udid,
                           QStringLiteral("--tunnel-info-port=") + QString::number(endpoint.infoPort)};
     if (!endpoint.address.isEmpty()) {
         arguments << QStringLiteral("--address=") + endpoint.address

@@ -44,8 +44,8 @@ int integerField(const QJsonObject& object, const QString& key)
         return 0;
     }
     const double number = value.toDouble();
-    if (std::trunc(number) != number || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max()) {
+    if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max()) {
         return 0;
     }
     return static_cast<int>(number);
@@ -137,7 +137,8 @@ QList<ListedDevice> parseDevices(const QString& output)
             const QString kind = textField(entry, QStringLiteral("ConnectionType"));
             auto known = byUdid.find(udid);
             if (known == byUdid.end()) {
-                byUdid.insert(udid, ListedDevice{udid, type, version, kind.isEmpty() ? QStringList() : QStringList{kind}});
+                byUdid.insert(udid,
+                              ListedDevice{udid, type, version, kind.isEmpty() ? QStringList() : QStringList{kind}});
                 continue;
             }
             if (known->productType.isEmpty()) {

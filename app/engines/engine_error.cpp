@@ -6,8 +6,7 @@ EngineError::EngineError(Kind kind, const QString& description)
     : m_kind(kind)
     , m_description(description)
     , m_utf8(description.toUtf8())
-{
-}
+{}
 
 EngineError EngineError::failed(const QString& text)
 {

@@ -1,7 +1,7 @@
 #include "app/engines/engine_state.h"
 
-#include "common/posix_number.h"
 #include "app/engines/device_output.h"
+#include "common/posix_number.h"
 
 namespace quillo {
 

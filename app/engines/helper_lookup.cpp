@@ -53,8 +53,8 @@ namespace {
 
 // Where one helper may be: the override, beside the app, in the bundle's resources (the device tool only),
 // then its Vendor path near the current directory and in it and its ancestors.
-QStringList helperCandidates(const HelperSearch& search, const QString& override, const QString& name,
-                             bool inResources, const QString& vendorPath, int parentLevels)
+QStringList helperCandidates(const HelperSearch& search, const QString& override, const QString& name, bool inResources,
+                             const QString& vendorPath, int parentLevels)
 {
     QStringList candidates;
     if (!override.isEmpty()) {
@@ -81,7 +81,8 @@ QStringList helperCandidates(const HelperSearch& search, const QString& override
 
 QStringList deviceToolCandidates(const HelperSearch& search)
 {
-    return helperCandidates(search, search.deviceToolOverride, deviceToolName, true, QStringLiteral("tetherkit/ios"), 2);
+    return helperCandidates(search, search.deviceToolOverride, deviceToolName, true, QStringLiteral("tetherkit/ios"),
+                            2);
 }
 
 QStringList moverCandidates(const HelperSearch& search)

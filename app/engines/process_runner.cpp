@@ -81,13 +81,13 @@ QCoro::Task<std::optional<QString>> launchProcess(QProcess* process, QIODevice::
         w->started = true;
         w->wakeup.fire();
     });
-    auto errorConnection = QObject::connect(process, &QProcess::errorOccurred, &w->wakeup,
-                                            [w](QProcess::ProcessError error) {
-                                                if (error == QProcess::FailedToStart) {
-                                                    w->failedToStart = true;
-                                                    w->wakeup.fire();
-                                                }
-                                            });
+    auto errorConnection =
+        QObject::connect(process, &QProcess::errorOccurred, &w->wakeup, [w](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                w->failedToStart = true;
+                w->wakeup.fire();
+            }
+        });
     process->start(mode);
     // Either signal always comes; the bound only keeps a broken platform from hanging the caller.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -14,7 +14,10 @@ template <typename E>
 struct CaseTable;
 
 template <typename E>
-concept NamedEnum = requires { CaseTable<E>::cases; };
+concept NamedEnum = requires
+{
+    CaseTable<E>::cases;
+};
 
 template <typename E>
 concept StoredEnum = NamedEnum<E> && CaseTable<E>::storedAsJson;
@@ -43,11 +46,10 @@ std::optional<E> caseFromName(QStringView name)
 }
 
 template <NamedEnum E>
-    requires CaseTable<E>::iterable
-const auto& allCases()
+requires CaseTable<E>::iterable const auto& allCases()
 {
     static const auto values = [] {
-        std::array<E, CaseTable<E>::cases.size()> result {};
+        std::array<E, CaseTable<E>::cases.size()> result{};
         for (std::size_t i = 0; i < result.size(); ++i) {
             result[i] = CaseTable<E>::cases[i].first;
         }

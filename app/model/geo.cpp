@@ -53,13 +53,13 @@ double length(const QList<Coordinate>& path)
 AlongResult along(const QList<Coordinate>& path, double travelled)
 {
     if (path.isEmpty()) {
-        return { Coordinate {}, true };
+        return {Coordinate{}, true};
     }
     if (path.size() == 1) {
-        return { path.front(), true };
+        return {path.front(), true};
     }
     if (!(travelled > 0)) {
-        return { path.front(), false };
+        return {path.front(), false};
     }
     double remaining = travelled;
     for (qsizetype i = 1; i < path.size(); ++i) {
@@ -71,13 +71,13 @@ AlongResult along(const QList<Coordinate>& path, double travelled)
         }
         if (remaining <= segment) {
             const double f = std::clamp(remaining / segment, 0.0, 1.0);
-            return { Coordinate { a.latitude + (b.latitude - a.latitude) * f,
-                                  a.longitude + (b.longitude - a.longitude) * f },
-                     false };
+            return {
+                Coordinate{a.latitude + (b.latitude - a.latitude) * f, a.longitude + (b.longitude - a.longitude) * f},
+                false};
         }
         remaining -= segment;
     }
-    return { path.back(), true };
+    return {path.back(), true};
 }
 
 Coordinate destination(const Coordinate& start, double bearing, double meters)
@@ -85,10 +85,10 @@ Coordinate destination(const Coordinate& start, double bearing, double meters)
     const double phi1 = radians(start.latitude);
     const double lambda1 = radians(start.longitude);
     const double delta = meters / earthRadiusMeters;
-    const double phi2 = std::asin(std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(bearing));
-    const double lambda2 = lambda1
-        + std::atan2(std::sin(bearing) * std::sin(delta) * std::cos(phi1),
-                     std::cos(delta) - std::sin(phi1) * std::sin(phi2));
+    const double phi2 =
+        std::asin(std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(bearing));
+    const double lambda2 = lambda1 + std::atan2(std::sin(bearing) * std::sin(delta) * std::cos(phi1),
+                                                std::cos(delta) - std::sin(phi1) * std::sin(phi2));
     double longitude = degrees(lambda2);
     if (longitude > 180) {
         longitude -= 360;
@@ -96,7 +96,7 @@ Coordinate destination(const Coordinate& start, double bearing, double meters)
     if (longitude < -180) {
         longitude += 360;
     }
-    return { degrees(phi2), longitude };
+    return {degrees(phi2), longitude};
 }
 
 QString distanceLabel(double meters)
@@ -119,10 +119,10 @@ QString compassLabel(double bearing)
     if (angle < 0) {
         angle += 360;
     }
-    static const char* const names[] = { "N", "NE", "E", "SE", "S", "SW", "W", "NW" };
+    static const char* const names[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
     const int sector = static_cast<int>((angle + 22.5) / 45) % 8;
-    return QString::fromLatin1(names[sector]) + QStringLiteral(" \u00B7 ") + wholeNumber(std::round(angle))
-        + QStringLiteral("\u00B0");
+    return QString::fromLatin1(names[sector]) + QStringLiteral(" \u00B7 ") + wholeNumber(std::round(angle)) +
+           QStringLiteral("\u00B0");
 }
 
 QString durationLabel(double meters, double speed)

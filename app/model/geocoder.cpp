@@ -42,7 +42,7 @@ std::optional<Coordinate> parseMapLink(const QString& text)
         const auto latitude = readPosixNumber(match.capturedView(1));
         const auto longitude = readPosixNumber(match.capturedView(2));
         if (latitude && longitude && inRange(*latitude, *longitude)) {
-            return Coordinate { *latitude, *longitude };
+            return Coordinate{*latitude, *longitude};
         }
     }
     return std::nullopt;
@@ -53,8 +53,8 @@ std::optional<Coordinate> parsePlain(const QString& trimmed)
     QString text = trimmed.toUpper();
     const bool south = text.contains(QLatin1Char('S'));
     const bool west = text.contains(QLatin1Char('W'));
-    for (const QChar mark : { QChar(0x00B0), QChar('('), QChar(')'), QChar(','), QChar('N'), QChar('S'), QChar('E'),
-                              QChar('W') }) {
+    for (const QChar mark :
+         {QChar(0x00B0), QChar('('), QChar(')'), QChar(','), QChar('N'), QChar('S'), QChar('E'), QChar('W')}) {
         text.replace(mark, QLatin1Char(' '));
     }
     // Any Unicode white space separates, like the trimming before: pasted text brings no-break and thin spaces.
@@ -73,14 +73,14 @@ std::optional<Coordinate> parsePlain(const QString& trimmed)
     if (west && *longitude > 0) {
         *longitude = -*longitude;
     }
-    return Coordinate { *latitude, *longitude };
+    return Coordinate{*latitude, *longitude};
 }
 
 QString addressText(const Placemark& placemark)
 {
     QStringList parts;
-    for (const auto* part : { &placemark.thoroughfare, &placemark.locality, &placemark.administrativeArea,
-                              &placemark.country }) {
+    for (const auto* part :
+         {&placemark.thoroughfare, &placemark.locality, &placemark.administrativeArea, &placemark.country}) {
         if (*part) {
             parts.append(**part);
         }
@@ -96,7 +96,7 @@ Place placeFromItem(const MapItem& item)
     if (subtitle.isEmpty()) {
         subtitle = coordinateText(c.latitude, c.longitude);
     }
-    return Place { QUuid::createUuid(), title, subtitle, c.latitude, c.longitude };
+    return Place{QUuid::createUuid(), title, subtitle, c.latitude, c.longitude};
 }
 
 } // namespace
@@ -118,12 +118,12 @@ QCoro::Task<QList<Place>> search(PlaceSearchService& placeSearch, ReverseGeocodi
 {
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty()) {
-        co_return QList<Place> {};
+        co_return QList<Place>{};
     }
     if (const auto coordinate = parseCoordinate(trimmed)) {
         const PlaceLabel label = co_await reverse(reverseGeocoding, *coordinate);
-        co_return QList<Place> { Place { QUuid::createUuid(), label.title, label.subtitle, coordinate->latitude,
-                                         coordinate->longitude } };
+        co_return QList<Place>{
+            Place{QUuid::createUuid(), label.title, label.subtitle, coordinate->latitude, coordinate->longitude}};
     }
     std::optional<QList<MapItem>> items;
     try {
@@ -152,12 +152,12 @@ QCoro::Task<PlaceLabel> reverse(ReverseGeocodingService& reverseGeocoding, Coord
         placemarks.reset();
     }
     if (!placemarks || placemarks->isEmpty()) {
-        co_return PlaceLabel { selectedLocation, fallbackSubtitle };
+        co_return PlaceLabel{selectedLocation, fallbackSubtitle};
     }
     const Placemark& first = placemarks->front();
     const QString title = first.name.value_or(first.locality.value_or(selectedLocation));
     const QString address = addressText(first);
-    co_return PlaceLabel { title, !address.isEmpty() && address != title ? address : fallbackSubtitle };
+    co_return PlaceLabel{title, !address.isEmpty() && address != title ? address : fallbackSubtitle};
 }
 
 QStringList unique(const QStringList& texts)

@@ -16,8 +16,8 @@ bool isNamed(QStringView name, QLatin1StringView lowered)
 
 bool isPointElement(QStringView name)
 {
-    return isNamed(name, QLatin1StringView("trkpt")) || isNamed(name, QLatin1StringView("rtept"))
-        || isNamed(name, QLatin1StringView("wpt"));
+    return isNamed(name, QLatin1StringView("trkpt")) || isNamed(name, QLatin1StringView("rtept")) ||
+           isNamed(name, QLatin1StringView("wpt"));
 }
 
 // The whole text must be a finite number in the POSIX form: no spaces, no decimal comma, nothing after it.
@@ -94,7 +94,7 @@ void GPXParser::startElement(QStringView qualifiedName, const QXmlStreamAttribut
         if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180) {
             return;
         }
-        points.push_back(Point { Coordinate { *latitude, *longitude }, std::nullopt });
+        points.push_back(Point{Coordinate{*latitude, *longitude}, std::nullopt});
         insidePoint = true;
     } else if (insidePoint && isNamed(qualifiedName, QLatin1StringView("name"))) {
         capturingName = true;
@@ -158,9 +158,9 @@ QList<Place> GPXParser::places() const
         } else {
             title = QStringLiteral("Waypoint ") + QString::number(i + 1);
         }
-        result.append(Place { QUuid::createUuid(), title,
-                              coordinateText(point.coordinate.latitude, point.coordinate.longitude),
-                              point.coordinate.latitude, point.coordinate.longitude });
+        result.append(Place{QUuid::createUuid(), title,
+                            coordinateText(point.coordinate.latitude, point.coordinate.longitude),
+                            point.coordinate.latitude, point.coordinate.longitude});
     }
     return result;
 }

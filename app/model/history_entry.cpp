@@ -9,10 +9,10 @@ std::optional<QJsonObject> HistoryEntry::toJson() const
     if (!placeObject || !usedAtText) {
         return std::nullopt;
     }
-    return QJsonObject {
-        { QLatin1StringView("id"), JsonFields::uuidText(id) },
-        { QLatin1StringView("place"), *placeObject },
-        { QLatin1StringView("usedAt"), *usedAtText },
+    return QJsonObject{
+        {QLatin1StringView("id"), JsonFields::uuidText(id)},
+        {QLatin1StringView("place"), *placeObject},
+        {QLatin1StringView("usedAt"), *usedAtText},
     };
 }
 
@@ -28,5 +28,5 @@ std::optional<HistoryEntry> HistoryEntry::fromJson(const QJsonValue& value)
     if (!id || !place || !usedAt) {
         return std::nullopt;
     }
-    return HistoryEntry { *id, *place, *usedAt };
+    return HistoryEntry{*id, *place, *usedAt};
 }

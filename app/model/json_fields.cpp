@@ -16,8 +16,8 @@ std::optional<QUuid> readUuid(const QJsonValue& value)
     if (!value.isString()) {
         return std::nullopt;
     }
-    static const QRegularExpression form(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     const QString text = value.toString();
     if (!form.match(text).hasMatch()) {
         return std::nullopt;
@@ -33,8 +33,8 @@ QString dateText(const QDateTime& instant)
 std::optional<QDateTime> parseDate(QStringView text)
 {
     // Internet date-time with whole seconds: a Z or a numeric offset, no fractions.
-    static const QRegularExpression form(QStringLiteral(
-        "\\A(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(Z|[+-](\\d{2}):(\\d{2}))\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\A(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(Z|[+-](\\d{2}):(\\d{2}))\\z"));
     const auto match = form.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;

@@ -23,8 +23,8 @@ std::optional<QString> DevicePhase::actionHint(const std::optional<QString>& pho
     case Kind::unavailable:
         return text;
     case Kind::engineMissing:
-        return QStringLiteral("Reinstall Quillo from ") + productWebsiteHost()
-            + QStringLiteral(" to restore required files.");
+        return QStringLiteral("Reinstall Quillo from ") + productWebsiteHost() +
+               QStringLiteral(" to restore required files.");
     case Kind::scanning:
     case Kind::connecting:
         return QStringLiteral("Waiting for the USB connection\u2026");

@@ -12,10 +12,10 @@ template <>
 struct CaseTable<DevicePlatform> {
     static constexpr bool iterable = false;
     static constexpr bool storedAsJson = true;
-    static constexpr std::array<std::pair<DevicePlatform, const char*>, 2> cases { {
-        { DevicePlatform::ios, "ios" },
-        { DevicePlatform::android, "android" },
-    } };
+    static constexpr std::array<std::pair<DevicePlatform, const char*>, 2> cases{{
+        {DevicePlatform::ios, "ios"},
+        {DevicePlatform::android, "android"},
+    }};
 };
 
 inline size_t qHash(DevicePlatform value, size_t seed = 0) noexcept
@@ -63,20 +63,20 @@ struct DevicePhase {
     Kind kind = Kind::scanning;
     QString text;
 
-    static DevicePhase unsupported(QString version) { return { Kind::unsupported, std::move(version) }; }
-    static DevicePhase unavailable(QString message) { return { Kind::unavailable, std::move(message) }; }
-    static DevicePhase engineMissing() { return { Kind::engineMissing, {} }; }
-    static DevicePhase scanning() { return { Kind::scanning, {} }; }
-    static DevicePhase noDevice() { return { Kind::noDevice, {} }; }
-    static DevicePhase usbRequired() { return { Kind::usbRequired, {} }; }
-    static DevicePhase connecting() { return { Kind::connecting, {} }; }
-    static DevicePhase reconnecting() { return { Kind::reconnecting, {} }; }
-    static DevicePhase needsTrust() { return { Kind::needsTrust, {} }; }
-    static DevicePhase needsUnlock() { return { Kind::needsUnlock, {} }; }
-    static DevicePhase needsDeveloperMode() { return { Kind::needsDeveloperMode, {} }; }
-    static DevicePhase needsAndroidCompanion() { return { Kind::needsAndroidCompanion, {} }; }
-    static DevicePhase needsAndroidMockPermission() { return { Kind::needsAndroidMockPermission, {} }; }
-    static DevicePhase ready() { return { Kind::ready, {} }; }
+    static DevicePhase unsupported(QString version) { return {Kind::unsupported, std::move(version)}; }
+    static DevicePhase unavailable(QString message) { return {Kind::unavailable, std::move(message)}; }
+    static DevicePhase engineMissing() { return {Kind::engineMissing, {}}; }
+    static DevicePhase scanning() { return {Kind::scanning, {}}; }
+    static DevicePhase noDevice() { return {Kind::noDevice, {}}; }
+    static DevicePhase usbRequired() { return {Kind::usbRequired, {}}; }
+    static DevicePhase connecting() { return {Kind::connecting, {}}; }
+    static DevicePhase reconnecting() { return {Kind::reconnecting, {}}; }
+    static DevicePhase needsTrust() { return {Kind::needsTrust, {}}; }
+    static DevicePhase needsUnlock() { return {Kind::needsUnlock, {}}; }
+    static DevicePhase needsDeveloperMode() { return {Kind::needsDeveloperMode, {}}; }
+    static DevicePhase needsAndroidCompanion() { return {Kind::needsAndroidCompanion, {}}; }
+    static DevicePhase needsAndroidMockPermission() { return {Kind::needsAndroidMockPermission, {}}; }
+    static DevicePhase ready() { return {Kind::ready, {}}; }
 
     bool is(Kind k) const { return kind == k; }
     bool hasText() const { return kind == Kind::unsupported || kind == Kind::unavailable; }

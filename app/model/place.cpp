@@ -1,7 +1,7 @@
 #include "app/model/place.h"
 
-#include "common/posix_number.h"
 #include "app/model/json_fields.h"
+#include "common/posix_number.h"
 
 #include <cmath>
 
@@ -12,8 +12,8 @@ QString coordinateText(double latitude, double longitude)
 
 Place Place::picked(double latitude, double longitude)
 {
-    return Place { QUuid::createUuid(), QStringLiteral("Selected location"), coordinateText(latitude, longitude),
-                   latitude, longitude };
+    return Place{QUuid::createUuid(), QStringLiteral("Selected location"), coordinateText(latitude, longitude),
+                 latitude, longitude};
 }
 
 std::optional<QJsonObject> Place::toJson() const
@@ -21,12 +21,10 @@ std::optional<QJsonObject> Place::toJson() const
     if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
         return std::nullopt;
     }
-    return QJsonObject {
-        { QLatin1StringView("id"), JsonFields::uuidText(id) },
-        { QLatin1StringView("title"), title },
-        { QLatin1StringView("subtitle"), subtitle },
-        { QLatin1StringView("latitude"), latitude },
-        { QLatin1StringView("longitude"), longitude },
+    return QJsonObject{
+        {QLatin1StringView("id"), JsonFields::uuidText(id)}, {QLatin1StringView("title"), title},
+        {QLatin1StringView("subtitle"), subtitle},           {QLatin1StringView("latitude"), latitude},
+        {QLatin1StringView("longitude"), longitude},
     };
 }
 
@@ -44,5 +42,5 @@ std::optional<Place> Place::fromJson(const QJsonValue& value)
     if (!id || !title || !subtitle || !latitude || !longitude) {
         return std::nullopt;
     }
-    return Place { *id, *title, *subtitle, *latitude, *longitude };
+    return Place{*id, *title, *subtitle, *latitude, *longitude};
 }

@@ -19,7 +19,7 @@ struct Place {
     static Place picked(double latitude, double longitude);
     static Place picked(const Coordinate& coordinate) { return picked(coordinate.latitude, coordinate.longitude); }
 
-    Coordinate coordinate() const { return { latitude, longitude }; }
+    Coordinate coordinate() const { return {latitude, longitude}; }
 
     // None when a coordinate is not finite: such a number has no JSON form.
     std::optional<QJsonObject> toJson() const;

@@ -6,14 +6,14 @@ namespace {
 QCoro::Task<QList<Coordinate>> segmentCoordinates(DirectionsService& service, Coordinate from, Coordinate to,
                                                   bool walking)
 {
-    const QList<Coordinate> straight { from, to };
+    const QList<Coordinate> straight{from, to};
     if (Geo::distance(from, to) > longestRequestedLegMeters) {
         co_return straight;
     }
     std::optional<DirectionsResponse> response;
     try {
         response = co_await service.calculate(
-            DirectionsRequest { from, to, walking ? TransportType::walking : TransportType::automobile });
+            DirectionsRequest{from, to, walking ? TransportType::walking : TransportType::automobile});
     } catch (...) {
         // A service that throws counts as one that failed.
         response.reset();

@@ -15,11 +15,11 @@ std::optional<QJsonObject> SavedRoute::toJson() const
     if (!stopArray || !createdAtText) {
         return std::nullopt;
     }
-    return QJsonObject {
-        { QLatin1StringView("id"), JsonFields::uuidText(id) },
-        { QLatin1StringView("name"), name },
-        { QLatin1StringView("stops"), *stopArray },
-        { QLatin1StringView("createdAt"), *createdAtText },
+    return QJsonObject{
+        {QLatin1StringView("id"), JsonFields::uuidText(id)},
+        {QLatin1StringView("name"), name},
+        {QLatin1StringView("stops"), *stopArray},
+        {QLatin1StringView("createdAt"), *createdAtText},
     };
 }
 
@@ -36,5 +36,5 @@ std::optional<SavedRoute> SavedRoute::fromJson(const QJsonValue& value)
     if (!id || !name || !stops || !createdAt) {
         return std::nullopt;
     }
-    return SavedRoute { *id, *name, *stops, *createdAt };
+    return SavedRoute{*id, *name, *stops, *createdAt};
 }

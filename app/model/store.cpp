@@ -61,7 +61,7 @@ void Store::adopt(const StoreSnapshot& snapshot)
 {
     snapshot_ = snapshot;
     favorites = snapshot.favorites;
-    savedRoutes = snapshot.savedRoutes.value_or(QList<SavedRoute> {});
+    savedRoutes = snapshot.savedRoutes.value_or(QList<SavedRoute>{});
     history = snapshot.history;
     onboardingVersion = snapshot.onboardingVersion.value_or(0);
     onboardingDone = onboardingVersion >= onboardingVersionInForce && snapshot.onboardingDone;
@@ -118,13 +118,14 @@ void Store::save()
 
 bool Store::sameSpot(const Place& a, const Place& b)
 {
-    return std::fabs(a.latitude - b.latitude) < sameSpotDegrees && std::fabs(a.longitude - b.longitude) < sameSpotDegrees;
+    return std::fabs(a.latitude - b.latitude) < sameSpotDegrees &&
+           std::fabs(a.longitude - b.longitude) < sameSpotDegrees;
 }
 
 void Store::remember(const Place& place)
 {
     history.removeIf([&](const HistoryEntry& entry) { return sameSpot(entry.place, place); });
-    history.prepend(HistoryEntry { QUuid::createUuid(), place, now_() });
+    history.prepend(HistoryEntry{QUuid::createUuid(), place, now_()});
     if (history.size() > historyLimit) {
         history.resize(historyLimit);
     }

@@ -4,7 +4,6 @@
 
 #include <QJsonDocument>
 
-
 std::optional<QByteArray> StoreSnapshot::encode() const
 {
     QJsonObject root;
@@ -70,15 +69,20 @@ std::optional<StoreSnapshot> StoreSnapshot::decode(const QByteArray& bytes)
     snapshot.length = *length;
     snapshot.customHours = *customHours;
     snapshot.customMinutes = *customMinutes;
-    const bool optionalsRead
-        = JsonFields::readOptional(root, QLatin1StringView("savedRoutes"), JsonFields::readRecords<SavedRoute>, snapshot.savedRoutes)
-        && JsonFields::readOptional(root, QLatin1StringView("appearance"), enumFromJson<AppearanceMode>, snapshot.appearance)
-        && JsonFields::readOptional(root, QLatin1StringView("routePathMode"), enumFromJson<RoutePathMode>, snapshot.routePathMode)
-        && JsonFields::readOptional(root, QLatin1StringView("naturalDrift"), JsonFields::readBool, snapshot.naturalDrift)
-        && JsonFields::readOptional(root, QLatin1StringView("sidebarCollapsed"), JsonFields::readBool, snapshot.sidebarCollapsed)
-        && JsonFields::readOptional(root, QLatin1StringView("onboardingVersion"), JsonFields::readInteger,
-                        snapshot.onboardingVersion)
-        && JsonFields::readOptional(root, QLatin1StringView("session"), StoredSession::fromJson, snapshot.session);
+    const bool optionalsRead =
+        JsonFields::readOptional(root, QLatin1StringView("savedRoutes"), JsonFields::readRecords<SavedRoute>,
+                                 snapshot.savedRoutes) &&
+        JsonFields::readOptional(root, QLatin1StringView("appearance"), enumFromJson<AppearanceMode>,
+                                 snapshot.appearance) &&
+        JsonFields::readOptional(root, QLatin1StringView("routePathMode"), enumFromJson<RoutePathMode>,
+                                 snapshot.routePathMode) &&
+        JsonFields::readOptional(root, QLatin1StringView("naturalDrift"), JsonFields::readBool,
+                                 snapshot.naturalDrift) &&
+        JsonFields::readOptional(root, QLatin1StringView("sidebarCollapsed"), JsonFields::readBool,
+                                 snapshot.sidebarCollapsed) &&
+        JsonFields::readOptional(root, QLatin1StringView("onboardingVersion"), JsonFields::readInteger,
+                                 snapshot.onboardingVersion) &&
+        JsonFields::readOptional(root, QLatin1StringView("session"), StoredSession::fromJson, snapshot.session);
     if (!optionalsRead) {
         return std::nullopt;
     }

@@ -9,11 +9,11 @@ std::optional<QJsonObject> StoredSession::toJson() const
     if (!placeObject || !startedAtText) {
         return std::nullopt;
     }
-    QJsonObject object {
-        { QLatin1StringView("place"), *placeObject },
-        { QLatin1StringView("startedAt"), *startedAtText },
-        { QLatin1StringView("deviceName"), deviceName },
-        { QLatin1StringView("iosVersion"), iosVersion },
+    QJsonObject object{
+        {QLatin1StringView("place"), *placeObject},
+        {QLatin1StringView("startedAt"), *startedAtText},
+        {QLatin1StringView("deviceName"), deviceName},
+        {QLatin1StringView("iosVersion"), iosVersion},
     };
     if (motion) {
         object.insert(QLatin1StringView("motion"), *motion);
@@ -21,13 +21,13 @@ std::optional<QJsonObject> StoredSession::toJson() const
     if (pace) {
         object.insert(QLatin1StringView("pace"), enumToJson(*pace));
     }
-    const bool optionalsWritten
-        = JsonFields::putOptional(object, QLatin1StringView("expiresAt"), expiresAt, JsonFields::writeDate)
-        && JsonFields::putOptional(object, QLatin1StringView("stops"), stops, JsonFields::writeRecords<Place>)
-        && JsonFields::putOptional(object, QLatin1StringView("paceMetersPerSecond"), paceMetersPerSecond,
-                                   JsonFields::writeNumber)
-        && JsonFields::putOptional(object, QLatin1StringView("traveledMeters"), traveledMeters, JsonFields::writeNumber)
-        && JsonFields::putOptional(object, QLatin1StringView("bearing"), bearing, JsonFields::writeNumber);
+    const bool optionalsWritten =
+        JsonFields::putOptional(object, QLatin1StringView("expiresAt"), expiresAt, JsonFields::writeDate) &&
+        JsonFields::putOptional(object, QLatin1StringView("stops"), stops, JsonFields::writeRecords<Place>) &&
+        JsonFields::putOptional(object, QLatin1StringView("paceMetersPerSecond"), paceMetersPerSecond,
+                                JsonFields::writeNumber) &&
+        JsonFields::putOptional(object, QLatin1StringView("traveledMeters"), traveledMeters, JsonFields::writeNumber) &&
+        JsonFields::putOptional(object, QLatin1StringView("bearing"), bearing, JsonFields::writeNumber);
     if (!optionalsWritten) {
         return std::nullopt;
     }
@@ -52,15 +52,16 @@ std::optional<StoredSession> StoredSession::fromJson(const QJsonValue& value)
     session.startedAt = *startedAt;
     session.deviceName = *deviceName;
     session.iosVersion = *iosVersion;
-    const bool optionalsRead
-        = JsonFields::readOptional(object, QLatin1StringView("expiresAt"), JsonFields::readDate, session.expiresAt)
-        && JsonFields::readOptional(object, QLatin1StringView("motion"), JsonFields::readText, session.motion)
-        && JsonFields::readOptional(object, QLatin1StringView("stops"), JsonFields::readRecords<Place>, session.stops)
-        && JsonFields::readOptional(object, QLatin1StringView("pace"), enumFromJson<TravelPace>, session.pace)
-        && JsonFields::readOptional(object, QLatin1StringView("paceMetersPerSecond"), JsonFields::readNumber,
-                        session.paceMetersPerSecond)
-        && JsonFields::readOptional(object, QLatin1StringView("traveledMeters"), JsonFields::readNumber, session.traveledMeters)
-        && JsonFields::readOptional(object, QLatin1StringView("bearing"), JsonFields::readNumber, session.bearing);
+    const bool optionalsRead =
+        JsonFields::readOptional(object, QLatin1StringView("expiresAt"), JsonFields::readDate, session.expiresAt) &&
+        JsonFields::readOptional(object, QLatin1StringView("motion"), JsonFields::readText, session.motion) &&
+        JsonFields::readOptional(object, QLatin1StringView("stops"), JsonFields::readRecords<Place>, session.stops) &&
+        JsonFields::readOptional(object, QLatin1StringView("pace"), enumFromJson<TravelPace>, session.pace) &&
+        JsonFields::readOptional(object, QLatin1StringView("paceMetersPerSecond"), JsonFields::readNumber,
+                                 session.paceMetersPerSecond) &&
+        JsonFields::readOptional(object, QLatin1StringView("traveledMeters"), JsonFields::readNumber,
+                                 session.traveledMeters) &&
+        JsonFields::readOptional(object, QLatin1StringView("bearing"), JsonFields::readNumber, session.bearing);
     if (!optionalsRead) {
         return std::nullopt;
     }

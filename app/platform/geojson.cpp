@@ -11,10 +11,11 @@ std::optional<Coordinate> readGeoJsonPosition(const QJsonValue& value)
     }
     const double longitude = pair[0].toDouble();
     const double latitude = pair[1].toDouble();
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90 || std::fabs(longitude) > 180) {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90 ||
+        std::fabs(longitude) > 180) {
         return std::nullopt;
     }
-    return Coordinate { latitude, longitude };
+    return Coordinate{latitude, longitude};
 }
 
 QUrl urlBelow(QUrl base, const QString& path)

@@ -7,14 +7,13 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-JsonHttpClient::JsonHttpClient(QNetworkAccessManager* manager, QByteArray userAgent,
-                               std::chrono::milliseconds timeout, QObject* parent)
+JsonHttpClient::JsonHttpClient(QNetworkAccessManager* manager, QByteArray userAgent, std::chrono::milliseconds timeout,
+                               QObject* parent)
     : QObject(parent)
     , manager_(manager)
     , userAgent_(std::move(userAgent))
     , timeout_(timeout)
-{
-}
+{}
 
 QCoro::Task<std::optional<QJsonDocument>> JsonHttpClient::getJson(QUrl url)
 {

@@ -1,8 +1,8 @@
 #include "app/platform/osrm_directions.h"
 
-#include "common/posix_number.h"
 #include "app/platform/geojson.h"
 #include "app/platform/json_http_client.h"
+#include "common/posix_number.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,15 +38,14 @@ OsrmDirections::OsrmDirections(JsonHttpClient& client, QUrl footBaseUrl, QUrl ca
     : client_(client)
     , footBaseUrl_(std::move(footBaseUrl))
     , carBaseUrl_(std::move(carBaseUrl))
-{
-}
+{}
 
 QUrl OsrmDirections::requestUrl(const DirectionsRequest& request) const
 {
     const bool walking = request.transport == TransportType::walking;
     QUrl url = urlBelow(walking ? footBaseUrl_ : carBaseUrl_,
-                        QStringLiteral("route/v1/") + (walking ? QStringLiteral("foot") : QStringLiteral("car"))
-                            + QLatin1Char('/') + lonLat(request.source) + QLatin1Char(';') + lonLat(request.destination));
+                        QStringLiteral("route/v1/") + (walking ? QStringLiteral("foot") : QStringLiteral("car")) +
+                            QLatin1Char('/') + lonLat(request.source) + QLatin1Char(';') + lonLat(request.destination));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("overview"), QStringLiteral("full"));
     query.addQueryItem(QStringLiteral("geometries"), QStringLiteral("geojson"));
@@ -68,7 +67,7 @@ std::optional<DirectionsResponse> OsrmDirections::parseResponse(const QJsonDocum
     const QJsonObject root = document.object();
     const QString code = root.value(QLatin1StringView("code")).toString();
     if (code == QLatin1StringView("NoRoute") || code == QLatin1StringView("NoSegment")) {
-        return DirectionsResponse {};
+        return DirectionsResponse{};
     }
     if (code != QLatin1StringView("Ok") || !root.value(QLatin1StringView("routes")).isArray()) {
         return std::nullopt;

@@ -24,7 +24,8 @@ std::optional<QString> locality(const QJsonObject& properties)
         return city;
     }
     const QString type = properties.value(QLatin1StringView("type")).toString();
-    if (type == QLatin1StringView("city") || type == QLatin1StringView("town") || type == QLatin1StringView("village")) {
+    if (type == QLatin1StringView("city") || type == QLatin1StringView("town") ||
+        type == QLatin1StringView("village")) {
         return text(properties, QLatin1StringView("name"));
     }
     return std::nullopt;
@@ -60,7 +61,7 @@ std::optional<MapItem> readFeature(const QJsonValue& value)
     placemark.locality = locality(properties);
     placemark.administrativeArea = text(properties, QLatin1StringView("state"));
     placemark.country = text(properties, QLatin1StringView("country"));
-    return MapItem { placemark.name, placemark };
+    return MapItem{placemark.name, placemark};
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "app/platform/photon_geocoding.h"
 
-#include "common/posix_number.h"
 #include "app/model/geocoder.h"
 #include "app/platform/geojson.h"
 #include "app/platform/json_http_client.h"
 #include "app/platform/photon_features.h"
+#include "common/posix_number.h"
 
 #include <QUrlQuery>
 
@@ -27,8 +27,7 @@ QUrl endpoint(const QUrl& base, const QString& name, const QUrlQuery& query)
 PhotonPlaceSearch::PhotonPlaceSearch(JsonHttpClient& client, QUrl baseUrl)
     : client_(client)
     , baseUrl_(std::move(baseUrl))
-{
-}
+{}
 
 QUrl PhotonPlaceSearch::requestUrl(const QString& query, const std::optional<MapRegion>& region) const
 {
@@ -56,8 +55,7 @@ QCoro::Task<std::optional<QList<MapItem>>> PhotonPlaceSearch::search(QString que
 PhotonReverseGeocoder::PhotonReverseGeocoder(JsonHttpClient& client, QUrl baseUrl)
     : client_(client)
     , baseUrl_(std::move(baseUrl))
-{
-}
+{}
 
 QUrl PhotonReverseGeocoder::requestUrl(const Coordinate& coordinate) const
 {

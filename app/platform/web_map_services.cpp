@@ -14,12 +14,11 @@ WebMapServices::WebMapServices(const WebServiceSettings& settings, QObject* pare
     , directions_(std::make_unique<OsrmDirections>(*osrmClient_, settings.osrmFootBaseUrl, settings.osrmCarBaseUrl))
     , placeSearch_(std::make_unique<PhotonPlaceSearch>(*photonClient_, settings.photonBaseUrl))
     , reverseGeocoder_(std::make_unique<PhotonReverseGeocoder>(*photonClient_, settings.photonBaseUrl))
-{
-}
+{}
 
 WebMapServices::~WebMapServices() = default;
 
 MapServices WebMapServices::services()
 {
-    return MapServices { directions_.get(), placeSearch_.get(), reverseGeocoder_.get() };
+    return MapServices{directions_.get(), placeSearch_.get(), reverseGeocoder_.get()};
 }

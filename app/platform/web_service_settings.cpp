@@ -20,8 +20,8 @@ void override(QUrl& target, const QString& text)
 QUrl webServiceUrl(const QString& text)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QLatin1StringView("https") && url.scheme() != QLatin1StringView("http"))) {
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1StringView("https") && url.scheme() != QLatin1StringView("http"))) {
         return {};
     }
     return url;

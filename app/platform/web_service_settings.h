@@ -16,7 +16,7 @@ struct WebServiceSettings {
     // Their usage policies ask every client to say who it is.
     QByteArray userAgent;
     // A request that shows no progress for this long is given up.
-    std::chrono::milliseconds timeout { 15000 };
+    std::chrono::milliseconds timeout{15000};
 
     static WebServiceSettings defaults();
     // Defaults, overridden by the keys "services/photonUrl", "services/osrmFootUrl" and "services/osrmCarUrl"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <random>
 
-#include "benchmarks/appmodel/road_path.h"
 #include "app/appmodel/drift_source.h"
 #include "app/appmodel/measured_path.h"
 #include "app/appmodel/route_motion.h"
+#include "benchmarks/appmodel/road_path.h"
 
 namespace {
 
@@ -58,10 +58,15 @@ void BM_OneHourOfRouteSteps(benchmark::State& state)
     }
     state.counters["steps"] = kStepsPerHour;
     state.counters["per_step"] = benchmark::Counter(double(kStepsPerHour) * double(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_OneHourOfRouteSteps)->Arg(100)->Arg(1000)->Arg(kPathPoints)->Unit(benchmark::kMillisecond)->Complexity(benchmark::o1);
+BENCHMARK(BM_OneHourOfRouteSteps)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(kPathPoints)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::o1);
 
 // The same positions found by walking the path from its first point on every step.
 void BM_OneHourWalkingThePathEachStep(benchmark::State& state)
@@ -76,7 +81,7 @@ void BM_OneHourWalkingThePathEachStep(benchmark::State& state)
         }
     }
     state.counters["per_step"] = benchmark::Counter(double(kStepsPerHour) * double(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OneHourWalkingThePathEachStep)->Arg(kPathPoints)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,13 +3,13 @@
 // file writes of every tenth step make up most of the time (and the wall time waits on the disk).
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <QCoro/QCoroTask>
+#include <QTemporaryDir>
 
-#include "benchmarks/appmodel/null_engines.h"
-#include "benchmarks/appmodel/road_path.h"
 #include "app/appmodel/app_model.h"
 #include "app/model/store.h"
+#include "benchmarks/appmodel/null_engines.h"
+#include "benchmarks/appmodel/road_path.h"
 
 namespace quillo {
 
@@ -46,8 +46,9 @@ void BM_OneHourOfModelSteps(benchmark::State& state)
     phone.developerMode = true;
     model.setPhone(phone);
     model.setPhase(DevicePhase::ready());
-    model.setRouteStops({Place{QUuid::createUuid(), QStringLiteral("Start"), {}, path.front().latitude, path.front().longitude},
-        Place{QUuid::createUuid(), QStringLiteral("End"), {}, path.back().latitude, path.back().longitude}});
+    model.setRouteStops(
+        {Place{QUuid::createUuid(), QStringLiteral("Start"), {}, path.front().latitude, path.front().longitude},
+         Place{QUuid::createUuid(), QStringLiteral("End"), {}, path.back().latitude, path.back().longitude}});
     // The pace first: a change of transport drops the road path, as after an edit.
     model.setPace(TravelPace::drive);
     model.setResolvedRoadPath(path);
@@ -66,9 +67,13 @@ void BM_OneHourOfModelSteps(benchmark::State& state)
         }
     }
     state.counters["per_step"] = benchmark::Counter(double(benchpath::kStepsPerHour) * double(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_OneHourOfModelSteps)->Arg(100)->Arg(benchpath::kPathPoints)->Unit(benchmark::kMillisecond)->Complexity(benchmark::o1);
+BENCHMARK(BM_OneHourOfModelSteps)
+    ->Arg(100)
+    ->Arg(benchpath::kPathPoints)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::o1);
 
 } // namespace

@@ -40,7 +40,7 @@ ProcessUsage medianOf(const std::vector<std::string>& argv)
 void compareWithGpsbabel(const char* self)
 {
     const std::string file = trackPath.toStdString();
-    const ProcessUsage ours = medianOf({ self, "--import-once=" + file });
+    const ProcessUsage ours = medianOf({self, "--import-once=" + file});
     const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
     std::printf("\nGPX import of %d track points, whole process, median of %d runs:\n", trackPoints, comparisonRuns);
     std::printf("  quillo   : %8.1f ms  peak %7.1f MiB%s\n", ours.seconds * 1000, ours.peakKilobytes / 1024.0,
@@ -49,8 +49,8 @@ void compareWithGpsbabel(const char* self)
         std::printf("  gpsbabel : not installed\n");
         return;
     }
-    const ProcessUsage theirs = medianOf({ gpsbabel.toStdString(), "-t", "-i", "gpx", "-f", file, "-o",
-                                          "unicsv", "-F", "/dev/null" });
+    const ProcessUsage theirs =
+        medianOf({gpsbabel.toStdString(), "-t", "-i", "gpx", "-f", file, "-o", "unicsv", "-F", "/dev/null"});
     std::printf("  gpsbabel : %8.1f ms  peak %7.1f MiB%s\n", theirs.seconds * 1000, theirs.peakKilobytes / 1024.0,
                 theirs.ok ? "" : "  (failed)");
     if (ours.ok && theirs.ok && ours.seconds > 0 && ours.peakKilobytes > 0) {

@@ -1,7 +1,7 @@
 #include "sample_data.h"
 
-#include "common/posix_number.h"
 #include "app/model/store.h"
+#include "common/posix_number.h"
 
 #include <QFile>
 #include <string>
@@ -13,10 +13,10 @@ void writeSampleTrack(const QString& path, int points)
                        "  <trk>\n    <name>Long ride</name>\n    <trkseg>\n";
     const QDateTime start(QDate(2024, 5, 1), QTime(6, 0), Qt::UTC);
     for (int i = 0; i < points; ++i) {
-        text += "      <trkpt lat=\"" + quillo::formatFixed(45.0 + i * 0.00001, 7) + "\" lon=\""
-            + quillo::formatFixed(6.0 + i * 0.000013, 7) + "\">\n        <ele>"
-            + quillo::formatFixed(400.0 + (i % 500) * 0.2, 1) + "</ele>\n        <time>"
-            + start.addSecs(i).toString(Qt::ISODate).toStdString() + "</time>\n      </trkpt>\n";
+        text += "      <trkpt lat=\"" + quillo::formatFixed(45.0 + i * 0.00001, 7) + "\" lon=\"" +
+                quillo::formatFixed(6.0 + i * 0.000013, 7) + "\">\n        <ele>" +
+                quillo::formatFixed(400.0 + (i % 500) * 0.2, 1) + "</ele>\n        <time>" +
+                start.addSecs(i).toString(Qt::ISODate).toStdString() + "</time>\n      </trkpt>\n";
     }
     text += "    </trkseg>\n  </trk>\n</gpx>\n";
     QFile file(path);
@@ -29,9 +29,9 @@ namespace {
 
 Place samplePlace(int i)
 {
-    return Place { QUuid::createUuid(), QStringLiteral("Place number %1").arg(i),
-                   QStringLiteral("%1 Rue de l'Exemple, Paris, Île-de-France, France").arg(i), 48.8 + i * 0.001,
-                   2.3 + i * 0.0007 };
+    return Place{QUuid::createUuid(), QStringLiteral("Place number %1").arg(i),
+                 QStringLiteral("%1 Rue de l'Exemple, Paris, Île-de-France, France").arg(i), 48.8 + i * 0.001,
+                 2.3 + i * 0.0007};
 }
 
 } // namespace
@@ -43,17 +43,25 @@ void fillStore(Store& store)
         store.favorites.append(samplePlace(i));
     }
     for (int r = 0; r < 40; ++r) {
-        SavedRoute route { QUuid::createUuid(), QStringLiteral("Route %1").arg(r), {}, now };
+        SavedRoute route{QUuid::createUuid(), QStringLiteral("Route %1").arg(r), {}, now};
         for (int s = 0; s < 32; ++s) {
             route.stops.append(samplePlace(r * 32 + s));
         }
         store.savedRoutes.append(route);
     }
     for (int i = 0; i < 50; ++i) {
-        store.history.append(HistoryEntry { QUuid::createUuid(), samplePlace(1000 + i), now.addSecs(-60 * i) });
+        store.history.append(HistoryEntry{QUuid::createUuid(), samplePlace(1000 + i), now.addSecs(-60 * i)});
     }
-    StoredSession session { samplePlace(7), now, now.addSecs(3600), QStringLiteral("iPhone"), QStringLiteral("18.2"),
-                            QStringLiteral("route"), store.savedRoutes.front().stops, TravelPace::walk, 1.4, 1234.5,
-                            std::nullopt };
+    StoredSession session{samplePlace(7),
+                          now,
+                          now.addSecs(3600),
+                          QStringLiteral("iPhone"),
+                          QStringLiteral("18.2"),
+                          QStringLiteral("route"),
+                          store.savedRoutes.front().stops,
+                          TravelPace::walk,
+                          1.4,
+                          1234.5,
+                          std::nullopt};
     store.setSession(session);
 }

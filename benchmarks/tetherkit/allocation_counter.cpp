@@ -15,21 +15,21 @@ std::uint64_t allocationCount()
 }
 } // namespace quillo::bench
 
-void *operator new(std::size_t size)
+void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1)) {
+    if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }
     throw std::bad_alloc();
 }
 
-void operator delete(void *p) noexcept
+void operator delete(void* p) noexcept
 {
     std::free(p);
 }
 
-void operator delete(void *p, std::size_t) noexcept
+void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }

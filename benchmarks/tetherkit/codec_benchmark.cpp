@@ -10,13 +10,13 @@ namespace {
 
 using namespace tetherkit;
 
-void reportAllocations(benchmark::State &state, std::uint64_t before)
+void reportAllocations(benchmark::State& state, std::uint64_t before)
 {
-    state.counters["allocs/op"] = benchmark::Counter(
-        static_cast<double>(quillo::bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(quillo::bench::allocationCount() - before),
+                                                     benchmark::Counter::kAvgIterations);
 }
 
-void BM_DtxLocationCallEncodeDecode(benchmark::State &state)
+void BM_DtxLocationCallEncodeDecode(benchmark::State& state)
 {
     const std::uint64_t before = quillo::bench::allocationCount();
     double latitude = 48.85837;
@@ -35,7 +35,7 @@ void BM_DtxLocationCallEncodeDecode(benchmark::State &state)
 }
 BENCHMARK(BM_DtxLocationCallEncodeDecode);
 
-void BM_ArchiveReal(benchmark::State &state)
+void BM_ArchiveReal(benchmark::State& state)
 {
     const std::uint64_t before = quillo::bench::allocationCount();
     for (auto _ : state) {
@@ -46,7 +46,7 @@ void BM_ArchiveReal(benchmark::State &state)
 }
 BENCHMARK(BM_ArchiveReal);
 
-void BM_UnarchiveReal(benchmark::State &state)
+void BM_UnarchiveReal(benchmark::State& state)
 {
     const auto archive = nskeyedarchiver::ArchiveBin(48.85837).value;
     const std::uint64_t before = quillo::bench::allocationCount();

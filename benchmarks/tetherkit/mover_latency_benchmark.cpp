@@ -14,11 +14,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using quillo::testing::ChildProcess;
-using quillo::testing::FakePhone;
 using quillo::testing::eventsOf;
+using quillo::testing::FakePhone;
 using quillo::testing::jsonField;
 
-void BM_MoverApplyLatency(benchmark::State &state)
+void BM_MoverApplyLatency(benchmark::State& state)
 {
     FakePhone phone("{\"services\": {\"com.apple.instruments.dtservicehub\": 50101}}");
     if (!phone.started()) {
@@ -26,9 +26,9 @@ void BM_MoverApplyLatency(benchmark::State &state)
         return;
     }
     ChildProcess mover(QUILLO_BIN_DIR "/quillo-move",
-        {"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
-            "--userspace-port=" + std::to_string(phone.tunnelPort())},
-        {"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address")});
+                       {"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
+                        "--userspace-port=" + std::to_string(phone.tunnelPort())},
+                       {"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address")});
     mover.writeInput("0 0\n");
     if (mover.readLine(20s).value_or("") != "Channel open LocationSimulation" || !mover.readLine(5s)) {
         state.SkipWithError("mover did not connect");
@@ -55,7 +55,7 @@ void BM_MoverApplyLatency(benchmark::State &state)
     const auto report = phone.finish();
     double fakeMicros = 0;
     const auto positions = eventsOf(report, "dtx_position");
-    for (const auto &event : positions) {
+    for (const auto& event : positions) {
         fakeMicros += std::atof(jsonField(event, "handled_us").c_str());
     }
     if (micros.empty()) {

@@ -82,7 +82,7 @@ void CoordinateQueue::requestStop()
     changed_.notify_all();
 }
 
-CoordinateQueue::Event CoordinateQueue::wait(Coordinate &newest)
+CoordinateQueue::Event CoordinateQueue::wait(Coordinate& newest)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return stop_ || !pairs_.empty() || endOfInput_; });
@@ -98,7 +98,7 @@ CoordinateQueue::Event CoordinateQueue::wait(Coordinate &newest)
     return Event::EndOfInput;
 }
 
-void readCoordinates(int fd, CoordinateQueue &queue)
+void readCoordinates(int fd, CoordinateQueue& queue)
 {
     std::string pending;
     char buffer[8192];

@@ -34,7 +34,7 @@ public:
     enum class Event { Coordinate, EndOfInput, Stop };
     // Waits until a pair, the end of input or a stop request is ready. A stop request comes first, then pairs (the
     // newest queued pair wins and the others are dropped), then the end of input.
-    Event wait(Coordinate &newest);
+    Event wait(Coordinate& newest);
 
 private:
     std::mutex mutex_;
@@ -46,7 +46,7 @@ private:
 
 // Reads standard input (descriptor fd) line by line into the queue until the end of input, a read error or a line
 // of 65,536 bytes or more; then raises the end-of-input signal.
-void readCoordinates(int fd, CoordinateQueue &queue);
+void readCoordinates(int fd, CoordinateQueue& queue);
 
 inline constexpr std::size_t kMaxLineBytes = 65535;
 

@@ -4,7 +4,7 @@
 #include <csignal>
 #include <unistd.h>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     // A closed pipe must show up as a failed write, never end the process.
     std::signal(SIGPIPE, SIG_IGN);

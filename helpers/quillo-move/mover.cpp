@@ -21,7 +21,7 @@ int portValue(std::int64_t port)
     return static_cast<int>(std::clamp<std::int64_t>(port, INT32_MIN, INT32_MAX));
 }
 
-void markTunnel(ios::DeviceEntry &entry, const MoverOptions &options)
+void markTunnel(ios::DeviceEntry& entry, const MoverOptions& options)
 {
     entry.UserspaceTUN = true;
     entry.UserspaceTUNHost = options.userspaceHost;
@@ -30,7 +30,7 @@ void markTunnel(ios::DeviceEntry &entry, const MoverOptions &options)
 
 } // namespace
 
-int run(const MoverOptions &options)
+int run(const MoverOptions& options)
 {
     if (!options.endpointComplete()) {
         fail(kMissingEndpoint);
@@ -50,7 +50,7 @@ int run(const MoverOptions &options)
         fail(handshake.err.text());
     }
     auto second = ios::GetDeviceWithAddress(options.udid, options.address,
-        std::make_shared<ios::RsdHandshakeResponse>(std::move(handshake.value)));
+                                            std::make_shared<ios::RsdHandshakeResponse>(std::move(handshake.value)));
     if (second.err) {
         fail(second.err.text());
     }

@@ -5,10 +5,10 @@
 
 namespace quillo::mover {
 
-std::optional<std::string> flagValue(const std::vector<std::string> &args, std::string_view name)
+std::optional<std::string> flagValue(const std::vector<std::string>& args, std::string_view name)
 {
     const std::string prefix = "--" + std::string(name) + "=";
-    for (const auto &arg : args) {
+    for (const auto& arg : args) {
         if (arg.rfind(prefix, 0) == 0) {
             std::string value = arg.substr(prefix.size());
             if (value.empty()) {
@@ -20,7 +20,7 @@ std::optional<std::string> flagValue(const std::vector<std::string> &args, std::
     return std::nullopt;
 }
 
-std::int64_t flagInt(const std::vector<std::string> &args, std::string_view name)
+std::int64_t flagInt(const std::vector<std::string>& args, std::string_view name)
 {
     const auto value = flagValue(args, name);
     if (!value) {
@@ -38,7 +38,8 @@ std::int64_t flagInt(const std::vector<std::string> &args, std::string_view name
     std::uint64_t magnitude = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), magnitude);
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
-    if (result.ec == std::errc::result_out_of_range || magnitude > static_cast<std::uint64_t>(max) + (negative ? 1 : 0)) {
+    if (result.ec == std::errc::result_out_of_range ||
+        magnitude > static_cast<std::uint64_t>(max) + (negative ? 1 : 0)) {
         return negative ? std::numeric_limits<std::int64_t>::min() : max;
     }
     if (negative) {
@@ -48,7 +49,7 @@ std::int64_t flagInt(const std::vector<std::string> &args, std::string_view name
     return static_cast<std::int64_t>(magnitude);
 }
 
-MoverOptions parseOptions(const std::vector<std::string> &args)
+MoverOptions parseOptions(const std::vector<std::string>& args)
 {
     MoverOptions options;
     options.udid = flagValue(args, "udid").value_or("");

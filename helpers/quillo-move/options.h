@@ -9,9 +9,9 @@
 namespace quillo::mover {
 
 // The value of the first argument that begins with "--<name>="; an empty value counts as absent.
-std::optional<std::string> flagValue(const std::vector<std::string> &args, std::string_view name);
+std::optional<std::string> flagValue(const std::vector<std::string>& args, std::string_view name);
 // The value as a signed 64-bit decimal ("+"/"-" allowed); absent or malformed is 0, beyond range the nearest bound.
-std::int64_t flagInt(const std::vector<std::string> &args, std::string_view name);
+std::int64_t flagInt(const std::vector<std::string>& args, std::string_view name);
 
 struct MoverOptions {
     std::string udid;
@@ -25,8 +25,8 @@ struct MoverOptions {
 };
 
 // args are the arguments after the program name.
-MoverOptions parseOptions(const std::vector<std::string> &args);
+MoverOptions parseOptions(const std::vector<std::string>& args);
 
-inline constexpr const char *kMissingEndpoint = "The developer tunnel address is missing.";
+inline constexpr const char* kMissingEndpoint = "The developer tunnel address is missing.";
 
 } // namespace quillo::mover

@@ -5,7 +5,7 @@
 
 namespace quillo::mover {
 
-inline constexpr const char *kChannelOpenLine = "Channel open LocationSimulation";
+inline constexpr const char* kChannelOpenLine = "Channel open LocationSimulation";
 
 // "applied %.7f %.7f"
 std::string appliedLine(double latitude, double longitude);

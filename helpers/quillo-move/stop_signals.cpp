@@ -22,7 +22,7 @@ void onStopSignal(int)
 
 } // namespace
 
-void catchStopSignals(CoordinateQueue &queue)
+void catchStopSignals(CoordinateQueue& queue)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {

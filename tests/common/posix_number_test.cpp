@@ -20,11 +20,14 @@ TEST(PosixNumber, FixedFormsIgnoreTheLocale)
 
 TEST(PosixNumber, ParsesOnlyWholeFiniteNumbers)
 {
-    struct Case { const char* text; std::optional<double> expected; };
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    };
     const Case cases[] = {
-        {"12.5", 12.5}, {"-3", -3.0}, {"+4.25", 4.25}, {"1e3", 1000.0},
-        {"", std::nullopt}, {"+", std::nullopt}, {"+-1", std::nullopt}, {"12,5", std::nullopt},
-        {"1.0x", std::nullopt}, {" 1", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
+        {"12.5", 12.5},          {"-3", -3.0},         {"+4.25", 4.25},       {"1e3", 1000.0},
+        {"", std::nullopt},      {"+", std::nullopt},  {"+-1", std::nullopt}, {"12,5", std::nullopt},
+        {"1.0x", std::nullopt},  {" 1", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
         {"1e999", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -43,11 +43,26 @@ inline void appendBE(Bytes& out, T value)
     }
 }
 
-inline void appendU16LE(Bytes& out, std::uint16_t v) { appendLE(out, v); }
-inline void appendU32LE(Bytes& out, std::uint32_t v) { appendLE(out, v); }
-inline void appendU64LE(Bytes& out, std::uint64_t v) { appendLE(out, v); }
-inline void appendU32BE(Bytes& out, std::uint32_t v) { appendBE(out, v); }
-inline void appendBytes(Bytes& out, ByteView bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+inline void appendU16LE(Bytes& out, std::uint16_t v)
+{
+    appendLE(out, v);
+}
+inline void appendU32LE(Bytes& out, std::uint32_t v)
+{
+    appendLE(out, v);
+}
+inline void appendU64LE(Bytes& out, std::uint64_t v)
+{
+    appendLE(out, v);
+}
+inline void appendU32BE(Bytes& out, std::uint32_t v)
+{
+    appendBE(out, v);
+}
+inline void appendBytes(Bytes& out, ByteView bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 template <class T>
 inline T loadLE(const std::uint8_t* p)
@@ -69,10 +84,22 @@ inline T loadBE(const std::uint8_t* p)
     return static_cast<T>(v);
 }
 
-inline std::uint16_t loadU16LE(const std::uint8_t* p) { return loadLE<std::uint16_t>(p); }
-inline std::uint32_t loadU32LE(const std::uint8_t* p) { return loadLE<std::uint32_t>(p); }
-inline std::uint64_t loadU64LE(const std::uint8_t* p) { return loadLE<std::uint64_t>(p); }
-inline std::uint32_t loadU32BE(const std::uint8_t* p) { return loadBE<std::uint32_t>(p); }
+inline std::uint16_t loadU16LE(const std::uint8_t* p)
+{
+    return loadLE<std::uint16_t>(p);
+}
+inline std::uint32_t loadU32LE(const std::uint8_t* p)
+{
+    return loadLE<std::uint32_t>(p);
+}
+inline std::uint64_t loadU64LE(const std::uint8_t* p)
+{
+    return loadLE<std::uint64_t>(p);
+}
+inline std::uint32_t loadU32BE(const std::uint8_t* p)
+{
+    return loadBE<std::uint32_t>(p);
+}
 
 inline void storeU32LE(std::uint8_t* p, std::uint32_t v)
 {
@@ -84,7 +111,9 @@ inline void storeU32LE(std::uint8_t* p, std::uint32_t v)
 // A read position over a byte span that refuses to step past its end.
 class ByteCursor {
 public:
-    explicit ByteCursor(ByteView bytes) : bytes_(bytes) {}
+    explicit ByteCursor(ByteView bytes)
+        : bytes_(bytes)
+    {}
 
     std::size_t remaining() const { return bytes_.size() - pos_; }
     std::size_t position() const { return pos_; }

@@ -46,7 +46,9 @@ private:
         std::string text;
         std::vector<Error> causes;
     };
-    explicit Error(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+    explicit Error(std::shared_ptr<const Node> node)
+        : node_(std::move(node))
+    {}
     std::shared_ptr<const Node> node_;
 };
 

@@ -92,33 +92,48 @@ void appendFraction(std::string& digits, std::uint64_t& value, int precision)
 const char* FmtArg::signedName(std::size_t size)
 {
     switch (size) {
-    case 1: return "int8";
-    case 2: return "int16";
-    case 4: return "int32";
-    default: return "int64";
+    case 1:
+        return "int8";
+    case 2:
+        return "int16";
+    case 4:
+        return "int32";
+    default:
+        return "int64";
     }
 }
 
 const char* FmtArg::unsignedName(std::size_t size)
 {
     switch (size) {
-    case 1: return "uint8";
-    case 2: return "uint16";
-    case 4: return "uint32";
-    default: return "uint64";
+    case 1:
+        return "uint8";
+    case 2:
+        return "uint16";
+    case 4:
+        return "uint32";
+    default:
+        return "uint64";
     }
 }
 
 std::string FmtArg::typeName() const
 {
     switch (kind_) {
-    case Kind::Nil: return "<nil>";
-    case Kind::Bool: return "bool";
-    case Kind::Text: return "string";
-    case Kind::Bytes: return "[]uint8";
-    case Kind::Failure: return "error";
-    case Kind::Duration: return "duration";
-    default: return typeName_;
+    case Kind::Nil:
+        return "<nil>";
+    case Kind::Bool:
+        return "bool";
+    case Kind::Text:
+        return "string";
+    case Kind::Bytes:
+        return "[]uint8";
+    case Kind::Failure:
+        return "error";
+    case Kind::Duration:
+        return "duration";
+    default:
+        return typeName_;
     }
 }
 
@@ -134,7 +149,8 @@ std::string FmtArg::render(char verb, bool plus, bool sharp, int precision) cons
         return int_ ? "true" : "false";
     case Kind::Int:
         if (verb == 'x') {
-            return int_ < 0 ? "-" + hexOf(static_cast<std::uint64_t>(-(int_ + 1)) + 1) : hexOf(static_cast<std::uint64_t>(int_));
+            return int_ < 0 ? "-" + hexOf(static_cast<std::uint64_t>(-(int_ + 1)) + 1)
+                            : hexOf(static_cast<std::uint64_t>(int_));
         }
         return decimalOf(int_);
     case Kind::Uint:
@@ -332,8 +348,20 @@ std::size_t decodeUtf8(std::string_view text, char32_t& out)
 bool isUnicodeSpace(char32_t c)
 {
     switch (c) {
-    case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ':
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case U'\t':
+    case U'\n':
+    case U'\v':
+    case U'\f':
+    case U'\r':
+    case U' ':
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
         return true;
     default:
         return c >= 0x2000 && c <= 0x200A;
@@ -381,15 +409,33 @@ std::string quote(std::string_view text)
             continue;
         }
         switch (c) {
-        case U'"': out += "\\\""; break;
-        case U'\\': out += "\\\\"; break;
-        case U'\a': out += "\\a"; break;
-        case U'\b': out += "\\b"; break;
-        case U'\f': out += "\\f"; break;
-        case U'\n': out += "\\n"; break;
-        case U'\r': out += "\\r"; break;
-        case U'\t': out += "\\t"; break;
-        case U'\v': out += "\\v"; break;
+        case U'"':
+            out += "\\\"";
+            break;
+        case U'\\':
+            out += "\\\\";
+            break;
+        case U'\a':
+            out += "\\a";
+            break;
+        case U'\b':
+            out += "\\b";
+            break;
+        case U'\f':
+            out += "\\f";
+            break;
+        case U'\n':
+            out += "\\n";
+            break;
+        case U'\r':
+            out += "\\r";
+            break;
+        case U'\t':
+            out += "\\t";
+            break;
+        case U'\v':
+            out += "\\v";
+            break;
         default:
             if (isPrintable(c)) {
                 out.append(text.substr(i, length));
@@ -421,7 +467,8 @@ std::string durationText(std::int64_t nanoseconds)
         return "0s";
     }
     bool negative = nanoseconds < 0;
-    std::uint64_t u = negative ? static_cast<std::uint64_t>(-(nanoseconds + 1)) + 1 : static_cast<std::uint64_t>(nanoseconds);
+    std::uint64_t u =
+        negative ? static_cast<std::uint64_t>(-(nanoseconds + 1)) + 1 : static_cast<std::uint64_t>(nanoseconds);
     std::string digits;
     if (u < 1'000'000'000ULL) {
         int precision;

@@ -40,38 +40,71 @@ public:
     enum class Kind { Nil, Bool, Int, Uint, Real, Text, Bytes, Failure, Duration, Record };
 
     FmtArg(std::nullptr_t) {}
-    FmtArg(bool v) : kind_(Kind::Bool), int_(v ? 1 : 0) {}
+    FmtArg(bool v)
+        : kind_(Kind::Bool)
+        , int_(v ? 1 : 0)
+    {}
     template <std::signed_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FmtArg(T v) : kind_(Kind::Int), int_(static_cast<std::int64_t>(v)), typeName_(signedName(sizeof(T)))
-    {
-    }
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FmtArg(T v)
+        : kind_(Kind::Int)
+        , int_(static_cast<std::int64_t>(v))
+        , typeName_(signedName(sizeof(T)))
+    {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool>)
-    FmtArg(T v) : kind_(Kind::Uint), uint_(static_cast<std::uint64_t>(v)), typeName_(unsignedName(sizeof(T)))
-    {
-    }
-    FmtArg(double v) : kind_(Kind::Real), real_(v), typeName_("float64") {}
-    FmtArg(float v) : kind_(Kind::Real), real_(v), typeName_("float32") {}
-    FmtArg(const char* v) : kind_(v ? Kind::Text : Kind::Nil), text_(v ? v : "") {}
-    FmtArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
-    FmtArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
-    FmtArg(std::span<const std::uint8_t> v) : kind_(Kind::Bytes), text_(v.begin(), v.end()) {}
-    FmtArg(const std::vector<std::uint8_t>& v) : kind_(Kind::Bytes), text_(v.begin(), v.end()) {}
-    FmtArg(const Error& e) : kind_(e ? Kind::Failure : Kind::Nil), error_(e) {}
+    requires(!std::same_as<T, bool>) FmtArg(T v)
+        : kind_(Kind::Uint)
+        , uint_(static_cast<std::uint64_t>(v))
+        , typeName_(unsignedName(sizeof(T)))
+    {}
+    FmtArg(double v)
+        : kind_(Kind::Real)
+        , real_(v)
+        , typeName_("float64")
+    {}
+    FmtArg(float v)
+        : kind_(Kind::Real)
+        , real_(v)
+        , typeName_("float32")
+    {}
+    FmtArg(const char* v)
+        : kind_(v ? Kind::Text : Kind::Nil)
+        , text_(v ? v : "")
+    {}
+    FmtArg(std::string_view v)
+        : kind_(Kind::Text)
+        , text_(v)
+    {}
+    FmtArg(const std::string& v)
+        : kind_(Kind::Text)
+        , text_(v)
+    {}
+    FmtArg(std::span<const std::uint8_t> v)
+        : kind_(Kind::Bytes)
+        , text_(v.begin(), v.end())
+    {}
+    FmtArg(const std::vector<std::uint8_t>& v)
+        : kind_(Kind::Bytes)
+        , text_(v.begin(), v.end())
+    {}
+    FmtArg(const Error& e)
+        : kind_(e ? Kind::Failure : Kind::Nil)
+        , error_(e)
+    {}
     template <class Rep, class Period>
     FmtArg(std::chrono::duration<Rep, Period> d)
-        : kind_(Kind::Duration), int_(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count())
-    {
-    }
-    FmtArg(FmtValue v) : kind_(Kind::Record), text_(std::move(v.plain)), fields_(std::move(v.withFields)),
-                         typeName_(std::move(v.kind))
-    {
-    }
+        : kind_(Kind::Duration)
+        , int_(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count())
+    {}
+    FmtArg(FmtValue v)
+        : kind_(Kind::Record)
+        , text_(std::move(v.plain))
+        , fields_(std::move(v.withFields))
+        , typeName_(std::move(v.kind))
+    {}
     template <class T>
-    FmtArg(const std::optional<T>& v) : FmtArg(v ? FmtArg(*v) : FmtArg(nullptr))
-    {
-    }
+    FmtArg(const std::optional<T>& v)
+        : FmtArg(v ? FmtArg(*v) : FmtArg(nullptr))
+    {}
 
     Kind kind() const { return kind_; }
     const Error& error() const { return error_; }

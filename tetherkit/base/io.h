@@ -46,7 +46,9 @@ IoResult readFull(Reader& reader, std::span<std::uint8_t> into);
 // Reads from a span in memory; ends with errEOF().
 class SpanReader final : public Reader {
 public:
-    explicit SpanReader(ByteView bytes) : bytes_(bytes) {}
+    explicit SpanReader(ByteView bytes)
+        : bytes_(bytes)
+    {}
     IoResult read(std::span<std::uint8_t> into) override;
     std::size_t remaining() const { return bytes_.size() - pos_; }
 

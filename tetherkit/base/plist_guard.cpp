@@ -15,14 +15,16 @@ namespace {
 // expansion exceeds the node cap (shared references copied out many times) is refused up front.
 class BinaryShapeCheck {
 public:
-    explicit BinaryShapeCheck(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit BinaryShapeCheck(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes)
+    {}
 
     bool acceptable()
     {
         if (bytes_.size() < 8 + 32) {
             return true; // too short to expand to anything; the library refuses it
         }
-        const std::uint8_t *trailer = bytes_.data() + bytes_.size() - 32;
+        const std::uint8_t* trailer = bytes_.data() + bytes_.size() - 32;
         offsetSize_ = trailer[6];
         refSize_ = trailer[7];
         count_ = loadBE<std::uint64_t>(trailer + 8);
@@ -41,7 +43,7 @@ public:
 
 private:
     // Expanded node count of one object, memoised; 1 = on the current path (a cycle), 2 = done.
-    bool expand(std::uint64_t index, int depth, std::uint64_t &out)
+    bool expand(std::uint64_t index, int depth, std::uint64_t& out)
     {
         if (index >= count_ || depth > kMaxPlistDepth) {
             return depth <= kMaxPlistDepth && index < count_;
@@ -170,7 +172,8 @@ bool xmlNestingAcceptable(std::string_view text)
             continue;
         }
         const std::size_t end = tag.find('>');
-        if (end == std::string_view::npos || (nameLength < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameLength])))) {
+        if (end == std::string_view::npos ||
+            (nameLength < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameLength])))) {
             continue;
         }
         if (closing) {
@@ -188,7 +191,7 @@ bool xmlNestingAcceptable(std::string_view text)
 
 Error checkPlistShape(std::span<const std::uint8_t> bytes)
 {
-    const char *data = reinterpret_cast<const char *>(bytes.data());
+    const char* data = reinterpret_cast<const char*>(bytes.data());
     const bool binary = bytes.size() >= 8 && std::memcmp(data, "bplist00", 8) == 0;
     if (binary && !BinaryShapeCheck(bytes).acceptable()) {
         return Error::make("invalid binary property list: cyclic or too large object graph, or a text holding NUL");

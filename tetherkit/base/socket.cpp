@@ -61,7 +61,8 @@ int connectWithin(int fd, const sockaddr* addr, socklen_t length, std::chrono::m
                 int waitMs = -1;
                 if (timeout.count() > 0) {
                     // Rounded up, so the wait never ends before the deadline.
-                    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+                    auto left =
+                        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
                     if (left.count() <= 0) {
                         result = ETIMEDOUT;
                         break;
@@ -95,9 +96,10 @@ int connectWithin(int fd, const sockaddr* addr, socklen_t length, std::chrono::m
 } // namespace
 
 Socket::Socket(int fd, std::string network, std::string address)
-    : fd_(fd), network_(std::move(network)), address_(std::move(address))
-{
-}
+    : fd_(fd)
+    , network_(std::move(network))
+    , address_(std::move(address))
+{}
 
 Socket::~Socket()
 {
@@ -112,7 +114,7 @@ std::unique_ptr<Socket> Socket::adopt(int fd, std::string network, std::string a
 }
 
 Result<std::unique_ptr<Socket>> Socket::dial(std::string_view network, std::string_view address,
-                                            std::chrono::milliseconds timeout)
+                                             std::chrono::milliseconds timeout)
 {
     std::string prefix = format("dial %s %s: ", network, address);
     if (network == "unix") {

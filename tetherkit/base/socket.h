@@ -1,8 +1,8 @@
 #pragma once
 // Stream sockets (TCP and Unix-domain) as ReadWriteClosers with Go-style failure texts.
 //
-//   auto r = Socket::dial("tcp", "127.0.0.1:5000", 15s);   // r.err: "dial tcp 127.0.0.1:5000: connect: connection refused"
-//   if (r.err.is(errTimeout())) ...                        // the connect time-out ran out ("... i/o timeout")
+//   auto r = Socket::dial("tcp", "127.0.0.1:5000", 15s);   // r.err: "dial tcp 127.0.0.1:5000: connect: connection
+//   refused" if (r.err.is(errTimeout())) ...                        // the connect time-out ran out ("... i/o timeout")
 //   r.value->write(bytes);                                 // all bytes or an error, one caller at a time
 //
 // One reader thread and any number of writer threads may use a socket at the same time; writes are serialised
@@ -28,7 +28,7 @@ public:
     // network: "tcp" (address "host:port" or "[v6]:port") or "unix" (address a path). A zero timeout waits as
     // long as the system does.
     static Result<std::unique_ptr<Socket>> dial(std::string_view network, std::string_view address,
-                                               std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
+                                                std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
     // Wraps an already connected descriptor (takes ownership).
     static std::unique_ptr<Socket> adopt(int fd, std::string network, std::string address);
 

@@ -36,7 +36,9 @@ const base::Error& errUnimplemented()
     return e;
 }
 
-DeviceConnection::DeviceConnection(std::unique_ptr<base::Socket> socket) : socket_(std::move(socket)) {}
+DeviceConnection::DeviceConnection(std::unique_ptr<base::Socket> socket)
+    : socket_(std::move(socket))
+{}
 
 DeviceConnection::~DeviceConnection() = default;
 
@@ -98,13 +100,33 @@ base::Error DeviceConnection::enableSessionSslHandshakeOnly(const PairRecord& re
     return TlsSession::handshake(socket_->fd(), record).err;
 }
 
-DeviceConnectionRWC::DeviceConnectionRWC(std::unique_ptr<base::ReadWriteCloser> stream) : stream_(std::move(stream)) {}
+DeviceConnectionRWC::DeviceConnectionRWC(std::unique_ptr<base::ReadWriteCloser> stream)
+    : stream_(std::move(stream))
+{}
 
-base::IoResult DeviceConnectionRWC::read(std::span<std::uint8_t> into) { return stream_->read(into); }
-base::IoResult DeviceConnectionRWC::write(base::ByteView bytes) { return stream_->write(bytes); }
-base::Error DeviceConnectionRWC::close() { return stream_->close(); }
-base::Error DeviceConnectionRWC::send(base::ByteView bytes) { return sendAll(*this, bytes, "tunnel stream"); }
-base::Error DeviceConnectionRWC::enableSessionSsl(const PairRecord&) { return errUnimplemented(); }
-base::Error DeviceConnectionRWC::enableSessionSslHandshakeOnly(const PairRecord&) { return errUnimplemented(); }
+base::IoResult DeviceConnectionRWC::read(std::span<std::uint8_t> into)
+{
+    return stream_->read(into);
+}
+base::IoResult DeviceConnectionRWC::write(base::ByteView bytes)
+{
+    return stream_->write(bytes);
+}
+base::Error DeviceConnectionRWC::close()
+{
+    return stream_->close();
+}
+base::Error DeviceConnectionRWC::send(base::ByteView bytes)
+{
+    return sendAll(*this, bytes, "tunnel stream");
+}
+base::Error DeviceConnectionRWC::enableSessionSsl(const PairRecord&)
+{
+    return errUnimplemented();
+}
+base::Error DeviceConnectionRWC::enableSessionSslHandshakeOnly(const PairRecord&)
+{
+    return errUnimplemented();
+}
 
 } // namespace tetherkit::ios

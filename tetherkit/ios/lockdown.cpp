@@ -94,21 +94,23 @@ base::Result<base::Bytes> PlistCodec::Decode(base::Reader* reader)
     }
     std::uint32_t length = base::loadU32BE(lengthBytes);
     if (length > kLockdownMaxPayload) {
-        return {{}, base::errorf("lockdown payload length %d exceeds maximum allowed size %d", length, kLockdownMaxPayload)};
+        return {
+            {},
+            base::errorf("lockdown payload length %d exceeds maximum allowed size %d", length, kLockdownMaxPayload)};
     }
     base::Bytes payload(length);
     r = base::readFull(*reader, payload);
     if (r.err) {
-        return {{}, base::errorf("lockdown Payload had incorrect size: %d expected: %d original error: %s", r.n, length,
-                                 r.err)};
+        return {{},
+                base::errorf("lockdown Payload had incorrect size: %d expected: %d original error: %s", r.n, length,
+                             r.err)};
     }
     return {std::move(payload), {}};
 }
 
 LockDownConnection::LockDownConnection(std::unique_ptr<DeviceConnectionInterface> conn)
     : deviceConnection_(std::move(conn))
-{
-}
+{}
 
 LockDownConnection::~LockDownConnection() = default;
 
@@ -197,7 +199,8 @@ base::Result<std::string> LockDownConnection::GetProductVersion()
 
 base::Result<StartServiceResponse> LockDownConnection::StartService(const std::string& service)
 {
-    auto exchanged = exchange(startServiceRequest(service), "lockdown StartService reply is not a property list dictionary");
+    auto exchanged =
+        exchange(startServiceRequest(service), "lockdown StartService reply is not a property list dictionary");
     if (exchanged.err) {
         return {{}, exchanged.err};
     }
@@ -209,8 +212,9 @@ base::Result<StartServiceResponse> LockDownConnection::StartService(const std::s
     response.EnableServiceSSL = reply.at("EnableServiceSSL").boolean().value_or(false);
     response.Error = reply.at("Error").text().value_or("");
     if (!response.Error.empty()) {
-        return {response, base::errorf("Could not start service:%s with reason:'%s'. Have you mounted the Developer Image?",
-                                       service, response.Error)};
+        return {response,
+                base::errorf("Could not start service:%s with reason:'%s'. Have you mounted the Developer Image?",
+                             service, response.Error)};
     }
     golog::Debug("Service started on device", "module", kModule, "service", service, "Port", response.Port, "Request",
                  response.Request, "Service", response.Service, "EnableServiceSSL", response.EnableServiceSSL);
@@ -235,16 +239,19 @@ base::Result<PairRecord> UsbMuxConnection::ReadPair(const std::string& udid)
     PlistValue dict = PlistValue::parse(reply.value.Payload);
     if (dict.kind() != "dict") {
         // Only the fact is reported: the payload may hold key material.
-        return {{}, base::Error::make("Failed decoding pair record plist: the reply is not a property list dictionary")};
+        return {{},
+                base::Error::make("Failed decoding pair record plist: the reply is not a property list dictionary")};
     }
     auto data = dict.at("PairRecordData").data();
     if (!data) {
-        return {{}, base::errorf("ReadPair failed with errorcode '%d', is the device paired?",
-                                 dict.at("Number").uint().value_or(0))};
+        return {{},
+                base::errorf("ReadPair failed with errorcode '%d', is the device paired?",
+                             dict.at("Number").uint().value_or(0))};
     }
     PairRecord record;
     if (!decodePairRecord(*data, record)) {
-        base::Error err = base::Error::make("failed decoding pair record plist: PairRecordData is not a property list dictionary");
+        base::Error err =
+            base::Error::make("failed decoding pair record plist: PairRecordData is not a property list dictionary");
         golog::Warn("failed decoding pair record plist", "module", kModule, "error", err);
         return {{}, err};
     }

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <limits>
-#include <utility>
 #include <plist/plist.h>
+#include <utility>
 
 namespace tetherkit::ios {
 
@@ -14,7 +14,10 @@ namespace {
 
 constexpr std::size_t kMaxPlistBytes = 16 * 1024 * 1024; // no reply or record we read comes near this
 
-plist_t node(void* p) { return static_cast<plist_t>(p); }
+plist_t node(void* p)
+{
+    return static_cast<plist_t>(p);
+}
 
 void appendElement(std::string& out, std::string_view tag, std::string_view inner)
 {
@@ -59,10 +62,17 @@ std::string escapeXml(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -121,7 +131,9 @@ PlistValue::~PlistValue()
     }
 }
 
-PlistValue::PlistValue(const PlistValue& other) : node_(other.node_ ? plist_copy(node(other.node_)) : nullptr) {}
+PlistValue::PlistValue(const PlistValue& other)
+    : node_(other.node_ ? plist_copy(node(other.node_)) : nullptr)
+{}
 
 PlistValue& PlistValue::operator=(const PlistValue& other)
 {
@@ -132,7 +144,9 @@ PlistValue& PlistValue::operator=(const PlistValue& other)
     return *this;
 }
 
-PlistValue::PlistValue(PlistValue&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+PlistValue::PlistValue(PlistValue&& other) noexcept
+    : node_(std::exchange(other.node_, nullptr))
+{}
 
 PlistValue& PlistValue::operator=(PlistValue&& other) noexcept
 {
@@ -156,16 +170,26 @@ std::string PlistValue::kind() const
         return "";
     }
     switch (plist_get_node_type(node(node_))) {
-    case PLIST_BOOLEAN: return "bool";
-    case PLIST_UINT: return "integer";
-    case PLIST_REAL: return "real";
-    case PLIST_STRING: return "string";
-    case PLIST_ARRAY: return "array";
-    case PLIST_DICT: return "dict";
-    case PLIST_DATE: return "date";
-    case PLIST_DATA: return "data";
-    case PLIST_UID: return "uid";
-    default: return "unknown";
+    case PLIST_BOOLEAN:
+        return "bool";
+    case PLIST_UINT:
+        return "integer";
+    case PLIST_REAL:
+        return "real";
+    case PLIST_STRING:
+        return "string";
+    case PLIST_ARRAY:
+        return "array";
+    case PLIST_DICT:
+        return "dict";
+    case PLIST_DATE:
+        return "date";
+    case PLIST_DATA:
+        return "data";
+    case PLIST_UID:
+        return "uid";
+    default:
+        return "unknown";
     }
 }
 
@@ -264,7 +288,8 @@ std::string PlistValue::plain() const
         return "<nil>";
     }
     switch (plist_get_node_type(node(node_))) {
-    case PLIST_BOOLEAN: return *boolean() ? "true" : "false";
+    case PLIST_BOOLEAN:
+        return *boolean() ? "true" : "false";
     case PLIST_UINT: {
         std::uint64_t v = *uint();
         return v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
@@ -276,8 +301,10 @@ std::string PlistValue::plain() const
         plist_get_real_val(node(node_), &d);
         return base::shortestReal(d);
     }
-    case PLIST_STRING: return *text();
-    case PLIST_DATA: return base::format("%v", *data());
+    case PLIST_STRING:
+        return *text();
+    case PLIST_DATA:
+        return base::format("%v", *data());
     case PLIST_ARRAY: {
         std::string out = "[";
         bool first = true;
@@ -303,7 +330,8 @@ std::string PlistValue::plain() const
         plist_get_uid_val(node(node_), &v);
         return base::format("{%d}", v);
     }
-    default: return kind();
+    default:
+        return kind();
     }
 }
 

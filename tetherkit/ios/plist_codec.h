@@ -65,7 +65,9 @@ public:
     std::string plain() const;
 
 private:
-    explicit PlistValue(void* node) : node_(node) {}
+    explicit PlistValue(void* node)
+        : node_(node)
+    {}
     void* node_ = nullptr;
 };
 

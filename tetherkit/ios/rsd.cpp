@@ -97,17 +97,20 @@ base::Result<RsdHandshakeResponse> parseHandshake(const xpc::Dictionary& body)
 }
 
 RsdService::RsdService(std::unique_ptr<http::HttpConnection> carrier, std::string expectedUdid)
-    : c_(std::move(carrier)), clientServer_(*c_, 1), serverClient_(*c_, 3),
-      xpc_(c_.get(), &clientServer_, &serverClient_), expectedUdid_(std::move(expectedUdid))
-{
-}
+    : c_(std::move(carrier))
+    , clientServer_(*c_, 1)
+    , serverClient_(*c_, 3)
+    , xpc_(c_.get(), &clientServer_, &serverClient_)
+    , expectedUdid_(std::move(expectedUdid))
+{}
 
 base::Error CreateXpcConnection(base::ReadWriter& clientServer, base::ReadWriter& serverClient)
 {
     base::Error failure;
     for (const InitStep& step : kInitSteps) {
         base::ReadWriter& stream = step.onClientServer ? clientServer : serverClient;
-        xpc::Message message{step.flags, step.withBody ? std::optional<xpc::Dictionary>(xpc::Dictionary{}) : std::nullopt, 0};
+        xpc::Message message{step.flags,
+                             step.withBody ? std::optional<xpc::Dictionary>(xpc::Dictionary{}) : std::nullopt, 0};
         if (base::Error err = xpc::EncodeMessage(stream, message)) {
             failure = base::errorf(step.encodeFailure, err);
             break;
@@ -141,9 +144,10 @@ base::Result<RsdHandshakeResponse> RsdService::Handshake()
     }
     // The endpoint answering must be the phone the caller looked up, not whatever the tunnel reaches.
     if (!expectedUdid_.empty() && response.value.Udid != expectedUdid_) {
-        return {{}, base::errorf("Handshake: the service-discovery endpoint belongs to the phone %q, not to the "
-                                 "requested phone %q",
-                                 response.value.Udid, expectedUdid_)};
+        return {{},
+                base::errorf("Handshake: the service-discovery endpoint belongs to the phone %q, not to the "
+                             "requested phone %q",
+                             response.value.Udid, expectedUdid_)};
     }
     return response;
 }
@@ -154,8 +158,8 @@ base::Error RsdService::Close()
 }
 
 base::Result<std::unique_ptr<RsdService>> NewWithAddrPortDevice(const std::string& address, int port,
-                                                                 const DeviceEntry& entry,
-                                                                 std::chrono::milliseconds dialTimeout)
+                                                                const DeviceEntry& entry,
+                                                                std::chrono::milliseconds dialTimeout)
 {
     auto stream = ConnectTUNDevice(address, port, entry, dialTimeout);
     if (stream.err) {
@@ -185,13 +189,14 @@ base::Result<int> RsdPortForService(const RsdPortProvider& provider, const std::
     return {port, {}};
 }
 
-base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToServiceTunnelIface(
-    const std::string& service, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout)
+base::Result<std::unique_ptr<DeviceConnectionInterface>>
+ConnectToServiceTunnelIface(const std::string& service, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout)
 {
     if (!entry.Rsd) {
-        return {nullptr, base::errorf("ConnectToServiceTunnelIface: Cannot connect to %s, missing tunnel address and RSD "
-                                      "port. To start the tunnel, run `quillo-ios tunnel start`",
-                                      service)};
+        return {nullptr,
+                base::errorf("ConnectToServiceTunnelIface: Cannot connect to %s, missing tunnel address and RSD "
+                             "port. To start the tunnel, run `quillo-ios tunnel start`",
+                             service)};
     }
     auto port = RsdPortForService(*entry.Rsd, service);
     if (port.err) {

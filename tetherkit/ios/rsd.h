@@ -58,13 +58,14 @@ private:
 // The XPC initialisation on a fresh carrier's two streams (three messages with id 0, each answered).
 base::Error CreateXpcConnection(base::ReadWriter& clientServer, base::ReadWriter& serverClient);
 
-base::Result<std::unique_ptr<RsdService>> NewWithAddrPortDevice(const std::string& address, int port,
-                                                                 const DeviceEntry& entry,
-                                                                 std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
+base::Result<std::unique_ptr<RsdService>>
+NewWithAddrPortDevice(const std::string& address, int port, const DeviceEntry& entry,
+                      std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
 
 base::Result<int> RsdPortForService(const RsdPortProvider& provider, const std::string& service);
 
-base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToServiceTunnelIface(
-    const std::string& service, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
+base::Result<std::unique_ptr<DeviceConnectionInterface>>
+ConnectToServiceTunnelIface(const std::string& service, const DeviceEntry& entry,
+                            std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
 
 } // namespace tetherkit::ios

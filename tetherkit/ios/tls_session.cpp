@@ -41,7 +41,9 @@ std::unique_ptr<EVP_PKEY, KeyFree> readKey(base::ByteView pem)
 {
     BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
     // No passphrase callback: pair-record keys are stored unencrypted, and no prompt may ever appear.
-    EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, [](char*, int, int, void*) { return 0; }, nullptr) : nullptr;
+    EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(
+                              bio, nullptr, [](char*, int, int, void*) { return 0; }, nullptr)
+                        : nullptr;
     BIO_free(bio);
     return std::unique_ptr<EVP_PKEY, KeyFree>(key);
 }
@@ -115,7 +117,9 @@ struct TlsSession::State {
     bool shutDown = false;
 };
 
-TlsSession::TlsSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
+TlsSession::TlsSession(std::unique_ptr<State> state)
+    : state_(std::move(state))
+{}
 TlsSession::~TlsSession() = default;
 
 base::Result<std::unique_ptr<TlsSession>> TlsSession::handshake(int fd, const PairRecord& record)
@@ -168,7 +172,7 @@ base::Result<std::unique_ptr<TlsSession>> TlsSession::handshake(int fd, const Pa
             std::string detail = opensslErrors();
             if (detail.empty()) {
                 detail = SSL_get_error(state->ssl.get(), rc) == SSL_ERROR_SYSCALL ? "connection closed during handshake"
-                                                                                 : "handshake failed";
+                                                                                  : "handshake failed";
             }
             err = base::Error::make("tls: " + detail);
         }
@@ -225,7 +229,8 @@ base::IoResult TlsSession::write(base::ByteView bytes)
                 continue;
             }
             std::string detail = opensslErrors();
-            return {done, base::Error::make("tls: write: " + (detail.empty() ? std::string("connection closed") : detail))};
+            return {done,
+                    base::Error::make("tls: write: " + (detail.empty() ? std::string("connection closed") : detail))};
         }
         done += written;
     }

@@ -31,7 +31,7 @@ const base::Error& ErrDialTimeout()
 }
 
 base::Result<std::unique_ptr<base::Socket>> DialTunnelTCPWithTimeout(const std::string& hostPort,
-                                                                      std::chrono::milliseconds timeout)
+                                                                     std::chrono::milliseconds timeout)
 {
     auto dialled = base::Socket::dial("tcp", hostPort, timeout);
     if (dialled.err && dialled.err.is(base::errTimeout())) {
@@ -57,14 +57,14 @@ std::optional<base::Bytes> tunnelPreamble(const std::string& address, std::uint3
     return out;
 }
 
-base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& address, int port,
-                                                              const DeviceEntry& entry,
-                                                              std::chrono::milliseconds dialTimeout)
+base::Result<std::unique_ptr<base::Socket>>
+ConnectTUNDevice(const std::string& address, int port, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout)
 {
     if (port <= 0) {
-        return {nullptr, base::errorf("ConnectTUNDevice: invalid port %d for %s \xE2\x80\x94 the service is not available "
-                                      "in RSD (is the developer disk image mounted and recent enough?)",
-                                      port, address)};
+        return {nullptr,
+                base::errorf("ConnectTUNDevice: invalid port %d for %s \xE2\x80\x94 the service is not available "
+                             "in RSD (is the developer disk image mounted and recent enough?)",
+                             port, address)};
     }
     auto preamble = tunnelPreamble(address, static_cast<std::uint32_t>(port));
     if (!preamble) {
@@ -81,8 +81,8 @@ base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& 
         }
         return dialled;
     }
-    auto dialled = DialTunnelTCPWithTimeout(base::format("%s:%d", entry.UserspaceTUNHost, entry.UserspaceTUNPort),
-                                            dialTimeout);
+    auto dialled =
+        DialTunnelTCPWithTimeout(base::format("%s:%d", entry.UserspaceTUNHost, entry.UserspaceTUNPort), dialTimeout);
     if (dialled.err) {
         return {nullptr, base::errorf("ConnectUserSpaceTunnel: failed to dial: %w", dialled.err)};
     }

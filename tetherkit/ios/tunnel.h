@@ -22,12 +22,12 @@ inline constexpr std::chrono::milliseconds kTunnelDialTimeout{15000};
 const base::Error& ErrDialTimeout();
 
 base::Result<std::unique_ptr<base::Socket>> DialTunnelTCPWithTimeout(const std::string& hostPort,
-                                                                      std::chrono::milliseconds timeout);
+                                                                     std::chrono::milliseconds timeout);
 // The 20-byte preamble; nullopt when the address is not an IP address.
 std::optional<base::Bytes> tunnelPreamble(const std::string& address, std::uint32_t port);
 
-base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& address, int port,
-                                                              const DeviceEntry& entry,
-                                                              std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
+base::Result<std::unique_ptr<base::Socket>>
+ConnectTUNDevice(const std::string& address, int port, const DeviceEntry& entry,
+                 std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
 
 } // namespace tetherkit::ios

@@ -65,7 +65,9 @@ std::string DeviceList::String() const
 PlistRequest ReadDevicesType()
 {
     PlistRequest r;
-    r.text("MessageType", "ListDevices").text("ProgName", kUsbMuxProgName).text("ClientVersionString", kUsbMuxClientVersion);
+    r.text("MessageType", "ListDevices")
+        .text("ProgName", kUsbMuxProgName)
+        .text("ClientVersionString", kUsbMuxClientVersion);
     return r;
 }
 
@@ -115,7 +117,9 @@ base::Result<std::uint64_t> decodeMuxResult(base::ByteView payload)
     return {*number, {}};
 }
 
-UsbMuxConnection::UsbMuxConnection(std::unique_ptr<DeviceConnectionInterface> conn) : deviceConn_(std::move(conn)) {}
+UsbMuxConnection::UsbMuxConnection(std::unique_ptr<DeviceConnectionInterface> conn)
+    : deviceConn_(std::move(conn))
+{}
 
 UsbMuxConnection::~UsbMuxConnection() = default;
 
@@ -161,14 +165,16 @@ base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
         return {{}, base::errorf("invalid usbmux header length %d, must be at least 16", msg.Header.Length)};
     }
     if (msg.Header.Length > kUsbMuxMaxLength) {
-        return {{}, base::errorf("usbmux message length %d exceeds maximum allowed size %d", msg.Header.Length,
-                                 kUsbMuxMaxLength)};
+        return {{},
+                base::errorf("usbmux message length %d exceeds maximum allowed size %d", msg.Header.Length,
+                             kUsbMuxMaxLength)};
     }
     msg.Payload.resize(msg.Header.Length - 16);
     r = base::readFull(*deviceConn_, msg.Payload);
     if (r.err) {
-        return {{}, base::errorf("Error '%s' while reading usbmux package. Only %d bytes received instead of %d", r.err,
-                                 r.n, msg.Payload.size())};
+        return {{},
+                base::errorf("Error '%s' while reading usbmux package. Only %d bytes received instead of %d", r.err,
+                             r.n, msg.Payload.size())};
     }
     golog::Trace("UsbMux Receive", "module", kModule);
     return {std::move(msg), {}};

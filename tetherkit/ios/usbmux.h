@@ -43,7 +43,7 @@ struct DeviceEntry {
     std::uint64_t DeviceID = 0;
     std::string MessageType;
     DeviceProperties Properties;
-    std::string Address;                      // the phone's address inside the developer tunnel
+    std::string Address;                        // the phone's address inside the developer tunnel
     std::shared_ptr<const RsdPortProvider> Rsd; // absent until the service-discovery handshake answered
     bool UserspaceTUN = false;
     std::string UserspaceTUNHost;

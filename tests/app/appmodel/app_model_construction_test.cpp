@@ -45,21 +45,21 @@ TEST(AppModelConstruction, SelectsTheNewestHistoryPlace)
     const Place home = h.place(QStringLiteral("Home"), 48.85, 2.35);
     h.store->remember(h.place(QStringLiteral("Old"), 10, 10));
     h.store->remember(home);
-    h.store->favorites = { h.place(QStringLiteral("Fav"), 1, 1) };
+    h.store->favorites = {h.place(QStringLiteral("Fav"), 1, 1)};
     AppModel& m = h.build();
     ASSERT_TRUE(m.selected().has_value());
     EXPECT_EQ(m.selected()->title, QStringLiteral("Home"));
-    EXPECT_EQ(m.mapRegion(), (MapRegion { 48.85, 2.35, 0.05, 0.05 }));
+    EXPECT_EQ(m.mapRegion(), (MapRegion{48.85, 2.35, 0.05, 0.05}));
 }
 
 TEST(AppModelConstruction, FallsBackToTheFirstFavoriteThenToTheLocaleRegion)
 {
     CoreHarness withFavorites;
-    withFavorites.store->favorites = { withFavorites.place(QStringLiteral("A"), 51.5, -0.12),
-                                       withFavorites.place(QStringLiteral("B"), 40.7, -74.0) };
+    withFavorites.store->favorites = {withFavorites.place(QStringLiteral("A"), 51.5, -0.12),
+                                      withFavorites.place(QStringLiteral("B"), 40.7, -74.0)};
     AppModel& m = withFavorites.build();
     EXPECT_EQ(m.selected()->title, QStringLiteral("A"));
-    EXPECT_EQ(m.mapRegion(), (MapRegion { 51.5, -0.12, 0.05, 0.05 }));
+    EXPECT_EQ(m.mapRegion(), (MapRegion{51.5, -0.12, 0.05, 0.05}));
 
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::Singapore));
@@ -67,7 +67,7 @@ TEST(AppModelConstruction, FallsBackToTheFirstFavoriteThenToTheLocaleRegion)
     AppModel& bare = empty.build();
     QLocale::setDefault(previous);
     EXPECT_FALSE(bare.selected().has_value());
-    EXPECT_EQ(bare.mapRegion(), (MapRegion { 1.35, 103.82, 0.4, 0.4 }));
+    EXPECT_EQ(bare.mapRegion(), (MapRegion{1.35, 103.82, 0.4, 0.4}));
 }
 
 TEST(AppModelConstruction, WritesNothingAndStartsNothing)

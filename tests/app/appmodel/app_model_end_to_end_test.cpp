@@ -18,7 +18,7 @@ namespace {
 
 QJsonObject answer(const QString& line)
 {
-    return QJsonObject { { "lines", QJsonArray { line } } };
+    return QJsonObject{{"lines", QJsonArray{line}}};
 }
 
 } // namespace
@@ -27,14 +27,13 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
 {
     RealMoverRig rig;
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
-    rig.fakes.setDeviceTool(
-        { { "version", answer(R"({"version":"1.0.0"})") },
-          { "list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
-                                          R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
-                               .arg(rig.udid())) },
-          { "devicename", answer(R"({"devicename":"Test iPhone"})") },
-          { "devmode get", answer(R"({"DeveloperModeEnabled":true})") },
-          { "tunnel start", rig.tunnelStartAnswer() } });
+    rig.fakes.setDeviceTool({{"version", answer(R"({"version":"1.0.0"})")},
+                             {"list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
+                                                            R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
+                                                 .arg(rig.udid()))},
+                             {"devicename", answer(R"({"devicename":"Test iPhone"})")},
+                             {"devmode get", answer(R"({"DeveloperModeEnabled":true})")},
+                             {"tunnel start", rig.tunnelStartAnswer()}});
 
     QTemporaryDir folder;
     Store store(folder.path());
@@ -42,8 +41,8 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     qint64 jumpSeconds = 0;
     AppModelServices services;
     services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
-    services.androidEngine = std::make_unique<AndroidEngine>([] { return std::optional<QString>(); },
-                                                             AndroidEngineTiming {});
+    services.androidEngine =
+        std::make_unique<AndroidEngine>([] { return std::optional<QString>(); }, AndroidEngineTiming{});
     services.clock = [&] { return QDateTime::currentDateTimeUtc().addSecs(jumpSeconds); };
     services.timing.clockInterval = std::chrono::milliseconds(50);
     services.timing.pollInterval = std::chrono::milliseconds(200);
@@ -58,7 +57,7 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
 
     model.setCustom(0, 1);
     model.setLength(SessionLength::custom);
-    model.setSelected(Place { QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813 });
+    model.setSelected(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813});
     model.changeLocation();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
         << model.technical().toStdString();
@@ -82,5 +81,5 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_DOUBLE_EQ(moved[0].first, 48.8583701);
     EXPECT_DOUBLE_EQ(moved[0].second, 2.2944813);
-    EXPECT_EQ(report.eventsWith({ "\"dtx_stop\"" }).size(), 1u);
+    EXPECT_EQ(report.eventsWith({"\"dtx_stop\""}).size(), 1u);
 }

@@ -12,7 +12,7 @@ namespace {
 TEST(Start, RunsOnceWithVersionClockAndPoll)
 {
     CoreHarness h;
-    h.engine->devices = { iPhone(QStringLiteral("U")) };
+    h.engine->devices = {iPhone(QStringLiteral("U"))};
     AppModel& m = h.build();
     QList<AppearanceMode> applied;
     m.start();
@@ -52,7 +52,7 @@ TEST(Start, AppliesTheAppearance)
     services.applyAppearance = [&](AppearanceMode mode) { applied << mode; };
     AppModel m(*h.store, std::move(services));
     m.start();
-    EXPECT_EQ(applied, QList<AppearanceMode> { AppearanceMode::dark });
+    EXPECT_EQ(applied, QList<AppearanceMode>{AppearanceMode::dark});
     run(m.shutdownForQuit());
 }
 
@@ -111,10 +111,10 @@ TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
         bool starts;
     };
     const Row rows[] = {
-        { Busy::idle, false, true },
-        { Busy::changing, false, false },
-        { Busy::restoring, false, false },
-        { Busy::idle, true, false },
+        {Busy::idle, false, true},
+        {Busy::changing, false, false},
+        {Busy::restoring, false, false},
+        {Busy::idle, true, false},
     };
     for (const Row& row : rows) {
         ReadyHarness h;
@@ -133,10 +133,10 @@ TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
 
 TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
 {
-    for (const bool live : { false, true }) {
+    for (const bool live : {false, true}) {
         ReadyHarness h;
         AppModel& m = *h.model;
-        h.store->setSession(StoredSession {});
+        h.store->setSession(StoredSession{});
         if (live) {
             h.goLive(h.place(QStringLiteral("P"), 1, 1));
         }
@@ -146,7 +146,7 @@ TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
         EXPECT_FALSE(AppModelProbe::hasClock(m));
         EXPECT_TRUE(AppModelProbe::stopping(m));
         EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("shutdown")));
-        EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { std::nullopt });
+        EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
         EXPECT_FALSE(m.session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         // The loops are gone: no further listing.
@@ -168,24 +168,24 @@ TEST(RestoreBeforeUpdate, WithoutSessionOnlyResetsMotionAndShutsDown)
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_FALSE(m.joystickLocked());
     EXPECT_FALSE(m.joystickBearing().has_value());
-    EXPECT_EQ(h.engine->calls, QStringList { QStringLiteral("shutdown") });
+    EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("shutdown")});
     EXPECT_TRUE(h.android->stops.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(h.statePath()) && Store(h.folder.path()).session().has_value());
 }
 
 TEST(RestoreBeforeUpdate, StopsTheLiveSessionThenShutsDown)
 {
-    for (const DevicePlatform platform : { DevicePlatform::ios, DevicePlatform::android }) {
+    for (const DevicePlatform platform : {DevicePlatform::ios, DevicePlatform::android}) {
         CoreHarness h;
         AppModel& m = h.build();
         h.showReadyPhone(platform);
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
-        h.store->setSession(StoredSession {});
+        h.store->setSession(StoredSession{});
         run(m.restoreBeforeUpdate());
-        EXPECT_EQ(h.engine->calls, (QStringList { QStringLiteral("stop"), QStringLiteral("shutdown") }));
+        EXPECT_EQ(h.engine->calls, (QStringList{QStringLiteral("stop"), QStringLiteral("shutdown")}));
         const std::optional<QString> serial =
             platform == DevicePlatform::android ? std::optional<QString>(QStringLiteral("SERIAL-1")) : std::nullopt;
-        EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { serial });
+        EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{serial});
         EXPECT_FALSE(m.session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_FALSE(AppModelProbe::stopping(m));

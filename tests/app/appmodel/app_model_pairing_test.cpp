@@ -26,7 +26,7 @@ void act(AppModel& m, Action action)
 
 TEST(PhoneActions, NeedAPhoneAndIdle)
 {
-    for (const Action action : { Action::pair, Action::reveal, Action::enable }) {
+    for (const Action action : {Action::pair, Action::reveal, Action::enable}) {
         CoreHarness noPhone;
         act(noPhone.build(), action);
         EXPECT_TRUE(noPhone.engine->calls.isEmpty());
@@ -52,19 +52,19 @@ TEST(PhoneActions, OutcomesByAction)
     };
     const QString failure = QStringLiteral("Unlock your iPhone and tap Trust.");
     const Row rows[] = {
-        { Action::pair, false, std::nullopt, true, false },
-        { Action::pair, true, Banner::failed(failure), false, false },
-        { Action::reveal, false, Banner::info(QStringLiteral("Check your iPhone for the Developer Mode setting.")),
-          false, true },
-        { Action::reveal, true, Banner::failed(failure), false, false },
-        { Action::enable, false,
-          Banner::working(QStringLiteral("Your iPhone may restart. Confirm Developer Mode after it turns on.")), true,
-          false },
-        { Action::enable, true, Banner::failed(failure), true, false },
+        {Action::pair, false, std::nullopt, true, false},
+        {Action::pair, true, Banner::failed(failure), false, false},
+        {Action::reveal, false, Banner::info(QStringLiteral("Check your iPhone for the Developer Mode setting.")),
+         false, true},
+        {Action::reveal, true, Banner::failed(failure), false, false},
+        {Action::enable, false,
+         Banner::working(QStringLiteral("Your iPhone may restart. Confirm Developer Mode after it turns on.")), true,
+         false},
+        {Action::enable, true, Banner::failed(failure), true, false},
     };
     for (const Row& row : rows) {
         CoreHarness h;
-        h.engine->devices = { iPhone(QStringLiteral("UDID-1")) };
+        h.engine->devices = {iPhone(QStringLiteral("UDID-1"))};
         const auto error = EngineError::failed(QStringLiteral("UserDeniedPairing"));
         if (row.fails) {
             h.engine->pairError = error;
@@ -111,15 +111,20 @@ TEST(PhoneActions, EnablingIsIdleBeforeItsPoll)
 
 ConnectedPhone phoneOn(QStringList connections, std::optional<bool> developerMode)
 {
-    return ConnectedPhone { QStringLiteral("U"), QStringLiteral("N"), QStringLiteral("iPhone17,1"),
-                            QStringLiteral("iPhone 16 Pro"), QStringLiteral("18.0"), std::move(connections),
-                            developerMode, DevicePlatform::ios };
+    return ConnectedPhone{QStringLiteral("U"),
+                          QStringLiteral("N"),
+                          QStringLiteral("iPhone17,1"),
+                          QStringLiteral("iPhone 16 Pro"),
+                          QStringLiteral("18.0"),
+                          std::move(connections),
+                          developerMode,
+                          DevicePlatform::ios};
 }
 
 TEST(Onboarding, MayContinueByStep)
 {
-    const QStringList usb { QStringLiteral("USB") };
-    const QStringList network { QStringLiteral("Network") };
+    const QStringList usb{QStringLiteral("USB")};
+    const QStringList network{QStringLiteral("Network")};
     struct Row {
         OnboardingStep step;
         std::optional<ConnectedPhone> phone;
@@ -127,24 +132,24 @@ TEST(Onboarding, MayContinueByStep)
         bool expected;
     };
     const Row rows[] = {
-        { OnboardingStep::welcome, std::nullopt, DevicePhase::scanning(), true },
-        { OnboardingStep::connect, std::nullopt, DevicePhase::noDevice(), false },
-        { OnboardingStep::connect, phoneOn(network, true), DevicePhase::usbRequired(), false },
-        { OnboardingStep::connect, phoneOn(usb, std::nullopt), DevicePhase::connecting(), true },
-        { OnboardingStep::trust, phoneOn(usb, true), DevicePhase::needsTrust(), false },
-        { OnboardingStep::trust, phoneOn(usb, true), DevicePhase::needsUnlock(), false },
-        { OnboardingStep::trust, phoneOn(usb, true), DevicePhase::connecting(), false },
-        { OnboardingStep::trust, phoneOn(usb, true), DevicePhase::scanning(), false },
-        { OnboardingStep::trust, phoneOn(usb, true), DevicePhase::usbRequired(), false },
-        { OnboardingStep::trust, phoneOn(usb, true), DevicePhase::unavailable(QStringLiteral("x")), true },
-        { OnboardingStep::trust, phoneOn(usb, false), DevicePhase::needsDeveloperMode(), true },
-        { OnboardingStep::trust, phoneOn(usb, true), DevicePhase::reconnecting(), true },
-        { OnboardingStep::trust, phoneOn(network, true), DevicePhase::ready(), false },
-        { OnboardingStep::developer, phoneOn(usb, std::nullopt), DevicePhase::connecting(), false },
-        { OnboardingStep::developer, phoneOn(usb, false), DevicePhase::needsDeveloperMode(), false },
-        { OnboardingStep::developer, phoneOn(usb, true), DevicePhase::ready(), true },
-        { OnboardingStep::ready, phoneOn(usb, true), DevicePhase::connecting(), false },
-        { OnboardingStep::ready, phoneOn(usb, true), DevicePhase::ready(), true },
+        {OnboardingStep::welcome, std::nullopt, DevicePhase::scanning(), true},
+        {OnboardingStep::connect, std::nullopt, DevicePhase::noDevice(), false},
+        {OnboardingStep::connect, phoneOn(network, true), DevicePhase::usbRequired(), false},
+        {OnboardingStep::connect, phoneOn(usb, std::nullopt), DevicePhase::connecting(), true},
+        {OnboardingStep::trust, phoneOn(usb, true), DevicePhase::needsTrust(), false},
+        {OnboardingStep::trust, phoneOn(usb, true), DevicePhase::needsUnlock(), false},
+        {OnboardingStep::trust, phoneOn(usb, true), DevicePhase::connecting(), false},
+        {OnboardingStep::trust, phoneOn(usb, true), DevicePhase::scanning(), false},
+        {OnboardingStep::trust, phoneOn(usb, true), DevicePhase::usbRequired(), false},
+        {OnboardingStep::trust, phoneOn(usb, true), DevicePhase::unavailable(QStringLiteral("x")), true},
+        {OnboardingStep::trust, phoneOn(usb, false), DevicePhase::needsDeveloperMode(), true},
+        {OnboardingStep::trust, phoneOn(usb, true), DevicePhase::reconnecting(), true},
+        {OnboardingStep::trust, phoneOn(network, true), DevicePhase::ready(), false},
+        {OnboardingStep::developer, phoneOn(usb, std::nullopt), DevicePhase::connecting(), false},
+        {OnboardingStep::developer, phoneOn(usb, false), DevicePhase::needsDeveloperMode(), false},
+        {OnboardingStep::developer, phoneOn(usb, true), DevicePhase::ready(), true},
+        {OnboardingStep::ready, phoneOn(usb, true), DevicePhase::connecting(), false},
+        {OnboardingStep::ready, phoneOn(usb, true), DevicePhase::ready(), true},
     };
     for (const Row& row : rows) {
         CoreHarness h;

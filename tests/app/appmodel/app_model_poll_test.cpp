@@ -7,8 +7,8 @@ using namespace coretest;
 
 namespace {
 
-const QStringList usb { QStringLiteral("USB") };
-const QStringList network { QStringLiteral("Network") };
+const QStringList usb{QStringLiteral("USB")};
+const QStringList network{QStringLiteral("Network")};
 
 TEST(Poll, MissingDeviceToolGivesEngineMissingWithoutAnyProcess)
 {
@@ -25,7 +25,7 @@ TEST(Poll, MissingDeviceToolGivesEngineMissingWithoutAnyProcess)
 TEST(Poll, UsbPhoneIsChosenSelectedAndIdentified)
 {
     CoreHarness h;
-    h.engine->devices = { iPhone(QStringLiteral("WIFI"), network), iPhone(QStringLiteral("CABLE"), usb) };
+    h.engine->devices = {iPhone(QStringLiteral("WIFI"), network), iPhone(QStringLiteral("CABLE"), usb)};
     AppModel& m = h.build();
     h.engine->loadedVersion = QStringLiteral("3.1");
     run(AppModelProbe::refresh(m));
@@ -48,20 +48,19 @@ TEST(Poll, PhaseOfAFreshlyIdentifiedPhone)
         DevicePhase expected;
     };
     const Row rows[] = {
-        { "18.2", true, std::nullopt, DevicePhase::ready() },
-        { "18.2", false, std::nullopt, DevicePhase::needsDeveloperMode() },
-        { "18.2", std::nullopt, std::nullopt, DevicePhase::connecting() },
-        { "16.7.2", true, std::nullopt, DevicePhase::unsupported(QStringLiteral("16.7.2")) },
-        { "18.2", true, EngineError::failed(QStringLiteral("Device Locked")), DevicePhase::needsUnlock() },
+        {"18.2", true, std::nullopt, DevicePhase::ready()},
+        {"18.2", false, std::nullopt, DevicePhase::needsDeveloperMode()},
+        {"18.2", std::nullopt, std::nullopt, DevicePhase::connecting()},
+        {"16.7.2", true, std::nullopt, DevicePhase::unsupported(QStringLiteral("16.7.2"))},
+        {"18.2", true, EngineError::failed(QStringLiteral("Device Locked")), DevicePhase::needsUnlock()},
         // The phase comes from the advice sentence, which asks to unlock and to tap Trust.
-        { "18.2", true, EngineError::failed(QStringLiteral("UserDeniedPairing")), DevicePhase::needsUnlock() },
-        { "18.2", true, EngineError::failed(QStringLiteral("Please pair the phone")), DevicePhase::needsTrust() },
-        { "18.2", true, EngineError::failed(QStringLiteral("Weird")),
-          DevicePhase::unavailable(QStringLiteral("Weird")) },
+        {"18.2", true, EngineError::failed(QStringLiteral("UserDeniedPairing")), DevicePhase::needsUnlock()},
+        {"18.2", true, EngineError::failed(QStringLiteral("Please pair the phone")), DevicePhase::needsTrust()},
+        {"18.2", true, EngineError::failed(QStringLiteral("Weird")), DevicePhase::unavailable(QStringLiteral("Weird"))},
     };
     for (const Row& row : rows) {
         CoreHarness h;
-        h.engine->devices = { iPhone(QStringLiteral("U"), usb, QString::fromUtf8(row.version)) };
+        h.engine->devices = {iPhone(QStringLiteral("U"), usb, QString::fromUtf8(row.version))};
         h.engine->developer = row.developerMode;
         h.engine->nameError = row.nameError;
         AppModel& m = h.build();
@@ -79,11 +78,11 @@ TEST(Poll, PhaseOfAFreshlyIdentifiedPhone)
 TEST(Poll, SelectedPhoneMovingToWiFiKeepsThePhoneAndNeedsUsb)
 {
     CoreHarness h;
-    h.engine->devices = { iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), usb) };
+    h.engine->devices = {iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), usb)};
     AppModel& m = h.build();
     run(AppModelProbe::refresh(m));
     ASSERT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("A")));
-    h.engine->devices = { iPhone(QStringLiteral("A"), network), iPhone(QStringLiteral("B"), usb) };
+    h.engine->devices = {iPhone(QStringLiteral("A"), network), iPhone(QStringLiteral("B"), usb)};
     run(AppModelProbe::refresh(m));
     EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("A")));
     EXPECT_EQ(m.phone()->udid, QStringLiteral("A"));
@@ -94,7 +93,7 @@ TEST(Poll, SelectedPhoneMovingToWiFiKeepsThePhoneAndNeedsUsb)
 TEST(Poll, NetworkOnlyPhoneWhoseNameFailsIsShownAsIPhone)
 {
     CoreHarness h;
-    h.engine->devices = { iPhone(QStringLiteral("W"), network) };
+    h.engine->devices = {iPhone(QStringLiteral("W"), network)};
     h.engine->nameError = EngineError::timedOut();
     AppModel& m = h.build();
     run(AppModelProbe::refresh(m));
@@ -106,7 +105,7 @@ TEST(Poll, NetworkOnlyPhoneWhoseNameFailsIsShownAsIPhone)
 TEST(Poll, KnownPhoneWithDeveloperModeIsResolvedOrAskedAgain)
 {
     CoreHarness h;
-    h.engine->devices = { iPhone(QStringLiteral("U"), usb) };
+    h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
     h.engine->developer = false;
     AppModel& m = h.build();
     run(AppModelProbe::refresh(m));
@@ -121,7 +120,7 @@ TEST(Poll, KnownPhoneWithDeveloperModeIsResolvedOrAskedAgain)
     // Ready: the next poll resolves without asking.
     h.engine->calls.clear();
     run(AppModelProbe::refresh(m));
-    EXPECT_EQ(h.engine->calls, QStringList { QStringLiteral("list") });
+    EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("list")});
     EXPECT_EQ(m.phase(), DevicePhase::ready());
 }
 
@@ -148,8 +147,8 @@ TEST(Poll, AdoptsTheFirstAndroidPhoneWhenNoIPhoneIsOnUsb)
 {
     CoreHarness h;
     h.android->available = true;
-    h.android->phones = { androidPhone(QStringLiteral("S1"), QStringLiteral("device"), true, false),
-                          androidPhone(QStringLiteral("S2")) };
+    h.android->phones = {androidPhone(QStringLiteral("S1"), QStringLiteral("device"), true, false),
+                         androidPhone(QStringLiteral("S2"))};
     AppModel& m = h.build();
     AppModelProbe::absentPolls(m) = 2;
     run(AppModelProbe::refresh(m));
@@ -163,7 +162,7 @@ TEST(Poll, AdoptsTheFirstAndroidPhoneWhenNoIPhoneIsOnUsb)
 TEST(Poll, NoAndroidToolsMeansNoDevice)
 {
     CoreHarness h;
-    h.android->phones = { androidPhone(QStringLiteral("S1")) };
+    h.android->phones = {androidPhone(QStringLiteral("S1"))};
     AppModel& m = h.build();
     h.showReadyPhone();
     run(AppModelProbe::refresh(m));
@@ -179,7 +178,7 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
     AppModel& m = h.build();
     h.showReadyPhone();
     h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
-    h.store->setSession(StoredSession {});
+    h.store->setSession(StoredSession{});
     for (int poll = 1; poll <= 2; ++poll) {
         run(AppModelProbe::refresh(m));
         EXPECT_EQ(m.phase(), DevicePhase::reconnecting());
@@ -192,7 +191,7 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
     EXPECT_EQ(m.banner(), Banner::dropped());
     EXPECT_EQ(AppModelProbe::absentPolls(m), 0);
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
-    EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { std::nullopt });
+    EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
     // The phone record stays, so the phase is left as it was.
     EXPECT_TRUE(m.phone().has_value());
 }
@@ -204,10 +203,10 @@ TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
     h.showReadyPhone();
     h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
     run(AppModelProbe::refresh(m));
-    h.engine->devices = { iPhone(QStringLiteral("UDID-1"), network) };
+    h.engine->devices = {iPhone(QStringLiteral("UDID-1"), network)};
     run(AppModelProbe::refresh(m));
     EXPECT_EQ(AppModelProbe::absentPolls(m), 2);
-    h.engine->devices = { iPhone(QStringLiteral("UDID-1"), usb) };
+    h.engine->devices = {iPhone(QStringLiteral("UDID-1"), usb)};
     run(AppModelProbe::refresh(m));
     EXPECT_EQ(AppModelProbe::absentPolls(m), 0);
     EXPECT_EQ(m.phase(), DevicePhase::ready());
@@ -216,7 +215,7 @@ TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
 
 TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
 {
-    for (const bool stopping : { false, true }) {
+    for (const bool stopping : {false, true}) {
         CoreHarness h;
         AppModel& m = h.build();
         h.showReadyPhone();
@@ -253,7 +252,7 @@ TEST(Poll, OverlappingCallsRunOneStep)
 TEST(SelectDevice, SwitchesAtOnceUnlessSameOrLive)
 {
     CoreHarness h;
-    h.engine->devices = { iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), network) };
+    h.engine->devices = {iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), network)};
     AppModel& m = h.build();
     run(AppModelProbe::refresh(m));
     ASSERT_EQ(m.phone()->udid, QStringLiteral("A"));
@@ -277,7 +276,7 @@ TEST(AndroidTools, SuccessfulInstallAdoptsTheAttachedPhoneBeforeItEnds)
 {
     CoreHarness h;
     h.android->availableAfterReload = true;
-    h.android->phones = { androidPhone(QStringLiteral("S1")) };
+    h.android->phones = {androidPhone(QStringLiteral("S1"))};
     h.installer->gate = std::make_shared<Gate>();
     AppModel& m = h.build();
     m.installAndroidTools();
@@ -293,13 +292,13 @@ TEST(AndroidTools, SuccessfulInstallAdoptsTheAttachedPhoneBeforeItEnds)
     EXPECT_EQ(m.androidToolsStatus(), QStringLiteral("Installed and verified."));
     EXPECT_TRUE(m.androidToolsError().isEmpty());
     EXPECT_EQ(m.phase(), DevicePhase::ready());
-    EXPECT_EQ(installingWhenAdopted, QList<bool> { true });
+    EXPECT_EQ(installingWhenAdopted, QList<bool>{true});
 }
 
 TEST(AndroidTools, FailedInstallKeepsTheLastProgressAndClearsItsErrorOnRetry)
 {
     CoreHarness h;
-    h.installer->progress = { QStringLiteral("Downloading official Android Platform-Tools from Google…") };
+    h.installer->progress = {QStringLiteral("Downloading official Android Platform-Tools from Google…")};
     h.installer->failure = AndroidToolsInstallError::downloadFailed(QStringLiteral("offline"));
     AppModel& m = h.build();
     m.installAndroidTools();

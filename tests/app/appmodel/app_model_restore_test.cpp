@@ -11,7 +11,7 @@ namespace {
 
 TEST(Restore, IgnoredUnlessIdleWithASession)
 {
-    for (const Busy busy : { Busy::changing, Busy::restoring, Busy::pairing, Busy::developer }) {
+    for (const Busy busy : {Busy::changing, Busy::restoring, Busy::pairing, Busy::developer}) {
         ReadyHarness h;
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
         h.model->setBusy(busy);
@@ -33,16 +33,16 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         Banner expected;
     };
     const Row rows[] = {
-        { DevicePlatform::ios, true, Banner::restored() },
-        { DevicePlatform::ios, false, Banner::dropped() },
-        { DevicePlatform::android, false, Banner::restored() },
+        {DevicePlatform::ios, true, Banner::restored()},
+        {DevicePlatform::ios, false, Banner::dropped()},
+        {DevicePlatform::android, false, Banner::restored()},
     };
     for (const Row& row : rows) {
         ReadyHarness h(row.platform);
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
         h.engine->currentHealth.alive = row.channelAlive;
-        h.store->setSession(StoredSession {});
+        h.store->setSession(StoredSession{});
         m.setMotion(MotionMode::joystick(0.5, 1.0));
         m.setRoutePaused(true);
         m.setJoystickLocked(true);
@@ -63,11 +63,10 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         EXPECT_TRUE(m.session().has_value()); // still shown while stopping
         h.engine->stopGate->open();
         ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
-        EXPECT_EQ(h.engine->calls, QStringList { QStringLiteral("stop") });
-        const std::optional<QString> serial = row.platform == DevicePlatform::android
-            ? std::optional<QString>(QStringLiteral("SERIAL-1"))
-            : std::nullopt;
-        EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { serial });
+        EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("stop")});
+        const std::optional<QString> serial =
+            row.platform == DevicePlatform::android ? std::optional<QString>(QStringLiteral("SERIAL-1")) : std::nullopt;
+        EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{serial});
         EXPECT_FALSE(m.session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_FALSE(AppModelProbe::stopping(m));
@@ -109,7 +108,7 @@ TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
 
 TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
 {
-    for (const bool moving : { false, true }) {
+    for (const bool moving : {false, true}) {
         ReadyHarness h;
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
@@ -126,7 +125,7 @@ TEST(Recovery, AndroidSessionRecoversThroughItsOwnEngine)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
     run(AppModelProbe::recover(m));
-    EXPECT_EQ(h.android->calls, QStringList { QStringLiteral("start SERIAL-1 3 4") });
+    EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("start SERIAL-1 3 4")});
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start SERIAL-1 3 4")));
 }
 
@@ -135,9 +134,9 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
     ReadyHarness h;
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
-    h.store->setSession(StoredSession {});
-    h.engine->startFailures = { EngineError::failed(QStringLiteral("tunnel gone")),
-                                EngineError::failed(QStringLiteral("tunnel gone")) };
+    h.store->setSession(StoredSession{});
+    h.engine->startFailures = {EngineError::failed(QStringLiteral("tunnel gone")),
+                               EngineError::failed(QStringLiteral("tunnel gone"))};
     run(AppModelProbe::recover(m));
     EXPECT_EQ(AppModelProbe::recoverAttempts(m), 1);
     EXPECT_TRUE(m.session().has_value());
@@ -161,9 +160,8 @@ TEST(Recovery, EndsOrDropsByState)
         bool drops;
     };
     const Row rows[] = {
-        { Case::stopping, false, false },      { Case::noSession, false, false },
-        { Case::noPhone, false, false },       { Case::busyRestoring, false, false },
-        { Case::needsTrust, false, true },     { Case::busyChanging, true, false },
+        {Case::stopping, false, false},      {Case::noSession, false, false}, {Case::noPhone, false, false},
+        {Case::busyRestoring, false, false}, {Case::needsTrust, false, true}, {Case::busyChanging, true, false},
     };
     for (const Row& row : rows) {
         ReadyHarness h;
@@ -211,10 +209,11 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     EXPECT_EQ(AppModelProbe::absentPolls(m), 0);
     EXPECT_EQ(AppModelProbe::recoverAttempts(m), 1);
     EXPECT_FALSE(m.joystickLocked());
-    EXPECT_EQ(h.android->stops, QList<std::optional<QString>> { std::nullopt });
+    EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
 }
 
-StoredSession storedAt(const CoreHarness& h, std::optional<QDateTime> expiresAt, QString motion = QStringLiteral("hold"))
+StoredSession storedAt(const CoreHarness& h, std::optional<QDateTime> expiresAt,
+                       QString motion = QStringLiteral("hold"))
 {
     StoredSession stored;
     stored.place = h.place(QStringLiteral("Stored"), 45.0, 7.0);
@@ -228,7 +227,7 @@ StoredSession storedAt(const CoreHarness& h, std::optional<QDateTime> expiresAt,
 
 TEST(Resume, ExpiredStoredSessionIsDiscardedWithABanner)
 {
-    for (const qint64 offset : { 0, -1 }) {
+    for (const qint64 offset : {0, -1}) {
         ReadyHarness h;
         AppModel& m = *h.model;
         h.store->setSession(storedAt(h, h.now.addSecs(offset)));
@@ -252,7 +251,7 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     h.store->save();
     const qint64 focus = m.mapFocus();
     run(AppModelProbe::maybeResume(m));
-    EXPECT_EQ(h.engine->calls, QStringList { QStringLiteral("start UDID-1 45 7") });
+    EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("start UDID-1 45 7")});
     ASSERT_TRUE(m.session().has_value());
     EXPECT_EQ(m.session()->startedAt, stored.startedAt);
     EXPECT_FALSE(m.session()->expiresAt.has_value());
@@ -312,13 +311,13 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
         bool continues;
     };
     // Two stops about 1.1 km apart on the meridian.
-    const Row rows[] = { { 2, 100.0, true }, { 2, 5000.0, false }, { 1, 0.0, false } };
+    const Row rows[] = {{2, 100.0, true}, {2, 5000.0, false}, {1, 0.0, false}};
     for (const Row& row : rows) {
         ReadyHarness h;
         AppModel& m = *h.model;
         m.setRoutePathMode(RoutePathMode::direct);
         StoredSession stored = storedAt(h, std::nullopt, QStringLiteral("route"));
-        QList<Place> stops { h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0) };
+        QList<Place> stops{h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0)};
         stops.resize(row.stops);
         stored.stops = stops;
         stored.traveledMeters = row.traveled;
@@ -339,7 +338,7 @@ TEST(Resume, RouteFindsItsRoadPathAndDirectionBeforeMoving)
     services.timing = h.timing;
     services.clock = [&] { return h.now; };
     // A detour through a third point: the road path is longer than the straight line.
-    const QList<Coordinate> road { { 45.0, 7.0 }, { 45.005, 7.01 }, { 45.01, 7.0 } };
+    const QList<Coordinate> road{{45.0, 7.0}, {45.005, 7.01}, {45.01, 7.0}};
     services.resolveRoadPath = [&](QList<Coordinate> stops, bool walking) -> QCoro::Task<QList<Coordinate>> {
         asked = stops;
         EXPECT_TRUE(walking);
@@ -349,7 +348,7 @@ TEST(Resume, RouteFindsItsRoadPathAndDirectionBeforeMoving)
     AppModel& m = *h.model;
     h.showReadyPhone();
     StoredSession stored = storedAt(h, std::nullopt, QStringLiteral("route"));
-    stored.stops = QList<Place> { h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0) };
+    stored.stops = QList<Place>{h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0)};
     // On the way back, 300 m before the start.
     const double length = Geo::length(road);
     stored.traveledMeters = length - 300.0;

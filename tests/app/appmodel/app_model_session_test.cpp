@@ -10,7 +10,7 @@ namespace {
 TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
 {
     enum class Missing { idle, ready, phone, selection };
-    for (const Missing missing : { Missing::idle, Missing::ready, Missing::phone, Missing::selection }) {
+    for (const Missing missing : {Missing::idle, Missing::ready, Missing::phone, Missing::selection}) {
         ReadyHarness h;
         AppModel& m = *h.model;
         m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
@@ -69,8 +69,8 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
 TEST(ChangeLocation, EndTimeForEachLength)
 {
     const std::pair<SessionLength, std::optional<qint64>> rows[] = {
-        { SessionLength::fifteen, 900 }, { SessionLength::oneHour, 3600 }, { SessionLength::eightHours, 28800 },
-        { SessionLength::custom, 60 },   { SessionLength::unlimited, std::nullopt },
+        {SessionLength::fifteen, 900}, {SessionLength::oneHour, 3600},           {SessionLength::eightHours, 28800},
+        {SessionLength::custom, 60},   {SessionLength::unlimited, std::nullopt},
     };
     for (const auto& [length, seconds] : rows) {
         ReadyHarness h;
@@ -122,7 +122,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     m.setSelected(next);
     const qint64 focus = m.mapFocus();
     m.changeLocation();
-    EXPECT_EQ(h.engine->writes, (QList<QPair<double, double>> { { 48.86, 2.33 } }));
+    EXPECT_EQ(h.engine->writes, (QList<QPair<double, double>>{{48.86, 2.33}}));
     EXPECT_EQ(m.session()->place, next);
     EXPECT_EQ(m.session()->startedAt, h.now);
     EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(end));
@@ -140,7 +140,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
 
 TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
 {
-    for (const bool writeFails : { false, true }) {
+    for (const bool writeFails : {false, true}) {
         ReadyHarness h;
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("Old"), 1, 1), h.now.addSecs(10));
@@ -170,7 +170,7 @@ TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
     h.goLive(h.place(QStringLiteral("Old"), 1, 1));
     m.setSelected(h.place(QStringLiteral("New"), 2, 3));
     m.changeLocation();
-    EXPECT_EQ(h.android->calls, QStringList { QStringLiteral("enqueue SERIAL-1 2 3") });
+    EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("enqueue SERIAL-1 2 3")});
     EXPECT_EQ(m.session()->place.title, QStringLiteral("New"));
 
     h.android->enqueueResult = false;
@@ -213,7 +213,7 @@ TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
     h.goLive(h.place(QStringLiteral("Park"), 1, 2), h.now.addSecs(60));
     m.setMotion(MotionMode::joystick(1.25, 0.5));
     m.setTraveledMeters(33.0);
-    m.setRouteStops({ h.place(QStringLiteral("A"), 1, 1) });
+    m.setRouteStops({h.place(QStringLiteral("A"), 1, 1)});
     AppModelProbe::persistSession(m);
     const StoredSession stored = *h.store->session();
     EXPECT_EQ(stored.motion, std::optional<QString>(QStringLiteral("joystick")));
@@ -227,7 +227,7 @@ TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
 TEST(SetCustom, ClampsAndStores)
 {
     const std::tuple<qint64, qint64, qint64, qint64> rows[] = {
-        { 0, 0, 0, 1 }, { 100, 75, 72, 59 }, { -3, -1, 0, 1 }, { 2, 30, 2, 30 }, { 0, 5, 0, 5 },
+        {0, 0, 0, 1}, {100, 75, 72, 59}, {-3, -1, 0, 1}, {2, 30, 2, 30}, {0, 5, 0, 5},
     };
     for (const auto& [hours, minutes, expectedHours, expectedMinutes] : rows) {
         CoreHarness h;

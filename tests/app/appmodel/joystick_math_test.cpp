@@ -37,10 +37,10 @@ TEST(JoystickMath, LockSteersAtNinetyPercentAtLeast)
 
 TEST(JoystickMath, NudgeDirectionsAndDistances)
 {
-    EXPECT_NEAR(nudgeBearing(0, -1), 0.0, 1e-12);          // up: north
-    EXPECT_NEAR(nudgeBearing(1, 0), M_PI / 2, 1e-12);      // right: east
-    EXPECT_NEAR(nudgeBearing(0, 1), M_PI, 1e-12);          // down: south
-    EXPECT_NEAR(nudgeBearing(-1, 0), -M_PI / 2, 1e-12);    // left: west
+    EXPECT_NEAR(nudgeBearing(0, -1), 0.0, 1e-12);       // up: north
+    EXPECT_NEAR(nudgeBearing(1, 0), M_PI / 2, 1e-12);   // right: east
+    EXPECT_NEAR(nudgeBearing(0, 1), M_PI, 1e-12);       // down: south
+    EXPECT_NEAR(nudgeBearing(-1, 0), -M_PI / 2, 1e-12); // left: west
 
     EXPECT_DOUBLE_EQ(nudgeDistance(paceSpeed(TravelPace::walk, 18)), 18.0);
     EXPECT_DOUBLE_EQ(nudgeDistance(paceSpeed(TravelPace::drive, 18)), 34.75);

@@ -35,10 +35,8 @@ TEST(LibraryModel, SearchFocusSelectAndUseBySection)
         AppSection afterFocus;
     };
     const Row rows[] = {
-        {AppSection::history, AppSection::change},
-        {AppSection::favorites, AppSection::change},
-        {AppSection::settings, AppSection::change},
-        {AppSection::route, AppSection::route},
+        {AppSection::history, AppSection::change},    {AppSection::favorites, AppSection::change},
+        {AppSection::settings, AppSection::change},   {AppSection::route, AppSection::route},
         {AppSection::joystick, AppSection::joystick},
     };
     for (const Row& row : rows) {
@@ -81,7 +79,8 @@ TEST(LibraryModel, FavoritesHistoryAndTheirLimits)
     h.readyIPhone();
     m.setRoutePathMode(RoutePathMode::direct);
     for (int i = 0; i < 53; ++i) {
-        m.setRouteStops({place(QStringLiteral("Start %1").arg(i), 10.0 + i * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
+        m.setRouteStops(
+            {place(QStringLiteral("Start %1").arg(i), 10.0 + i * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
         m.startRoute();
         ASSERT_TRUE(m.session());
         m.setSession(std::nullopt);

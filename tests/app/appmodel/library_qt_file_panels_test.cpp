@@ -33,9 +33,10 @@ TEST(QtFilePanels, SavePanelOffersGpxAndXmlAndReturnsTheChosenFile)
         dialog.selectFile(target);
         static_cast<QDialog&>(dialog).accept(); // the file dialog narrows accept() to protected
     });
-    const auto chosen = QtFilePanels().chooseSaveLocation(QStringLiteral("Export GPX Route"), QStringLiteral("Walk.gpx"));
+    const auto chosen =
+        QtFilePanels().chooseSaveLocation(QStringLiteral("Export GPX Route"), QStringLiteral("Walk.gpx"));
     EXPECT_EQ(title, QStringLiteral("Export GPX Route"));
-    EXPECT_EQ(filters, (QStringList { QStringLiteral("GPX files (*.gpx)"), QStringLiteral("XML files (*.xml)") }));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("GPX files (*.gpx)"), QStringLiteral("XML files (*.xml)")}));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, target);
 }

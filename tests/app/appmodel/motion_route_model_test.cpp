@@ -21,7 +21,8 @@ void setUpRoute(MotionHarness& h, RouteLoopMode mode, double meters = 10)
     m.setRoutePathMode(RoutePathMode::direct);
     m.setRouteLoopMode(mode);
     const Coordinate end = north(meters);
-    m.setRouteStops({place(QStringLiteral("Home"), 48.0, 11.0), place(QStringLiteral("Office"), end.latitude, end.longitude)});
+    m.setRouteStops(
+        {place(QStringLiteral("Home"), 48.0, 11.0), place(QStringLiteral("Office"), end.latitude, end.longitude)});
     h.readyIPhone();
 }
 
@@ -67,7 +68,8 @@ TEST(MotionRoute, FailedStartShowsTheExplainedError)
 {
     MotionHarness h;
     setUpRoute(h, RouteLoopMode::once);
-    h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("The iPhone could not complete the request.")));
+    h.engine->startFailures.push_back(
+        EngineError::failed(QStringLiteral("The iPhone could not complete the request.")));
     AppModel& m = *h.model;
     const QList<Place> stops = m.routeStops();
     m.startRoute();
@@ -285,7 +287,7 @@ TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
     setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     m.setNaturalDrift(true);
-    h.driftShare = 1.0;   // fastest speed, farthest offset
+    h.driftShare = 1.0; // fastest speed, farthest offset
     startRoute(h);
     h.step();
     EXPECT_NEAR(m.traveledMeters(), 0.35 * 1.4 * 1.08, 1e-9);

@@ -38,11 +38,8 @@ TEST(RouteMotionStep, TravelsIntervalTimesPaceEachStep)
         double metersPerStep;
     };
     const Row rows[] = {
-        {TravelPace::walk, 18, 0.49},
-        {TravelPace::cycle, 18, 1.47},
-        {TravelPace::drive, 18, 4.865},
-        {TravelPace::custom, 36, 3.5},
-        {TravelPace::custom, 0.5, 0.35 / 3.6},
+        {TravelPace::walk, 18, 0.49},  {TravelPace::cycle, 18, 1.47},         {TravelPace::drive, 18, 4.865},
+        {TravelPace::custom, 36, 3.5}, {TravelPace::custom, 0.5, 0.35 / 3.6},
     };
     const MeasuredPath path(kPath);
     ScriptedDrift drift;
@@ -134,5 +131,6 @@ TEST(RouteMotionStep, DestinationNameFollowsTheLeg)
     EXPECT_EQ(routeDestinationName({home, office}, true), QStringLiteral("Home"));
     EXPECT_EQ(routeDestinationName({}, false), QStringLiteral("destination"));
     EXPECT_EQ(routeStartSubtitle(3, TravelPace::cycle), QStringLiteral("3 stops \u00B7 Cycle"));
-    EXPECT_EQ(routeProgressSubtitle(0, 1234, QStringLiteral("50 km/h")), QStringLiteral("0 m of 1.2 km \u00B7 50 km/h"));
+    EXPECT_EQ(routeProgressSubtitle(0, 1234, QStringLiteral("50 km/h")),
+              QStringLiteral("0 m of 1.2 km \u00B7 50 km/h"));
 }

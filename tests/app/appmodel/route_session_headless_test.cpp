@@ -18,7 +18,7 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
     const Coordinate start{48.0, 11.0};
     const Coordinate end = Geo::destination(start, 0.0, 5.0);
     m.setRouteStops({place(QStringLiteral("Gate"), start.latitude, start.longitude),
-        place(QStringLiteral("Fountain"), end.latitude, end.longitude)});
+                     place(QStringLiteral("Fountain"), end.latitude, end.longitude)});
 
     QStringList subtitles;
     QObject::connect(&m, &AppModel::sessionChanged, [&] {

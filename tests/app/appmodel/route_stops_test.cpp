@@ -28,17 +28,12 @@ TEST(RouteStops, AddingByShape)
         RouteShape shape;
         int before;
         int after;
-        qsizetype replacedIndex;  // -1: appended
+        qsizetype replacedIndex; // -1: appended
     };
     const Row rows[] = {
-        {RouteShape::two, 0, 1, -1},
-        {RouteShape::two, 1, 2, -1},
-        {RouteShape::two, 2, 2, 1},
-        {RouteShape::two, 5, 5, 1},
-        {RouteShape::many, 0, 1, -1},
-        {RouteShape::many, 31, 32, -1},
-        {RouteShape::many, 32, 32, 31},
-        {RouteShape::many, 40, 40, 39},
+        {RouteShape::two, 0, 1, -1},    {RouteShape::two, 1, 2, -1},    {RouteShape::two, 2, 2, 1},
+        {RouteShape::two, 5, 5, 1},     {RouteShape::many, 0, 1, -1},   {RouteShape::many, 31, 32, -1},
+        {RouteShape::many, 32, 32, 31}, {RouteShape::many, 40, 40, 39},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.before);

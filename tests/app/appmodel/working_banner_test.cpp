@@ -42,9 +42,9 @@ void resumeStoredSession(CoreHarness& h, AppModel& m)
 TEST(WorkingBanner, EachPendingStartSaysWhatItIsDoing)
 {
     const PendingStart starts[] = {
-        { "route", startRoute, QStringLiteral("Starting route simulation\u2026") },
-        { "Move Freely", startMoveFreely, QStringLiteral("Starting Move Freely\u2026") },
-        { "resume", resumeStoredSession, QStringLiteral("Resuming previous session\u2026") },
+        {"route", startRoute, QStringLiteral("Starting route simulation\u2026")},
+        {"Move Freely", startMoveFreely, QStringLiteral("Starting Move Freely\u2026")},
+        {"resume", resumeStoredSession, QStringLiteral("Resuming previous session\u2026")},
     };
     for (const PendingStart& start : starts) {
         CoreHarness h;

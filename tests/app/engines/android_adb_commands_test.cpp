@@ -17,12 +17,8 @@ TEST(AndroidAdbCommands, CoordinatesInThePosixFormWithSevenDecimals)
         double value;
         const char* text;
     } cases[] = {
-        { 48.8566, "48.8566000" },
-        { -122.41941551, "-122.4194155" },
-        { 1.23456789, "1.2345679" },
-        { 0.0, "0.0000000" },
-        { -0.00000001, "-0.0000000" },
-        { 12345.5, "12345.5000000" },
+        {48.8566, "48.8566000"}, {-122.41941551, "-122.4194155"}, {1.23456789, "1.2345679"},
+        {0.0, "0.0000000"},      {-0.00000001, "-0.0000000"},     {12345.5, "12345.5000000"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(adb::coordinateText(c.value), QString::fromLatin1(c.text)) << c.value;
@@ -32,9 +28,9 @@ TEST(AndroidAdbCommands, CoordinatesInThePosixFormWithSevenDecimals)
 
 TEST(AndroidAdbCommands, ArgumentListsAndPhoneSideCommandsExactly)
 {
-    EXPECT_EQ(adb::listArguments(), (QStringList { "devices", "-l" }));
-    EXPECT_EQ(adb::versionArguments(), (QStringList { "version" }));
-    EXPECT_EQ(adb::shellArguments("R58M", "echo hi"), (QStringList { "-s", "R58M", "shell", "echo hi" }));
+    EXPECT_EQ(adb::listArguments(), (QStringList{"devices", "-l"}));
+    EXPECT_EQ(adb::versionArguments(), (QStringList{"version"}));
+    EXPECT_EQ(adb::shellArguments("R58M", "echo hi"), (QStringList{"-s", "R58M", "shell", "echo hi"}));
     EXPECT_EQ(adb::probeCommand(),
               QStringLiteral("echo M=$(getprop ro.product.model); echo V=$(getprop ro.build.version.release); "
                              "(cmd location help 2>/dev/null | grep -q add-test-provider && echo N=1 || echo N=0)"));
@@ -81,12 +77,12 @@ TEST(AndroidAdbCommands, ProbeFillsModelVersionAndBothFlags)
         const char* version;
         bool flags;
     } cases[] = {
-        { "M=Pixel 8\nV=14\nN=1\n", "Pixel 8", "14", true },
-        { "M=  SM-A525F \r\nV= 13 \r\nN=0\r\n", "SM-A525F", "13", false },
-        { "M=\nV=\nN=1\n", "Android Phone", "", true },
-        { "garbage\nN=1 \n", "Android Phone", "", true },
-        { "N=10\n", "Android Phone", "", false },
-        { "", "Android Phone", "", false },
+        {"M=Pixel 8\nV=14\nN=1\n", "Pixel 8", "14", true},
+        {"M=  SM-A525F \r\nV= 13 \r\nN=0\r\n", "SM-A525F", "13", false},
+        {"M=\nV=\nN=1\n", "Android Phone", "", true},
+        {"garbage\nN=1 \n", "Android Phone", "", true},
+        {"N=10\n", "Android Phone", "", false},
+        {"", "Android Phone", "", false},
     };
     for (const auto& c : cases) {
         ListedAndroidDevice device;
@@ -110,14 +106,14 @@ TEST(AndroidAdbCommands, FailureWordsOfUpdateAndSetUp)
         bool updateNeedsSetup;
         bool setupFails;
     } cases[] = {
-        { "", false, false },
-        { "ERROR: unknown provider", true, true },
-        { "Error while setting", true, false },
-        { "java.lang.IllegalArgumentException: x", true, true },
-        { "Provider gps is Not A Test Provider", true, false },
-        { "Security exception: Permission Denial: mock", true, true },
-        { "permission denial", false, true },
-        { "error:", true, true },
+        {"", false, false},
+        {"ERROR: unknown provider", true, true},
+        {"Error while setting", true, false},
+        {"java.lang.IllegalArgumentException: x", true, true},
+        {"Provider gps is Not A Test Provider", true, false},
+        {"Security exception: Permission Denial: mock", true, true},
+        {"permission denial", false, true},
+        {"error:", true, true},
     };
     for (const auto& c : cases) {
         const QString output = QString::fromUtf8(c.output);

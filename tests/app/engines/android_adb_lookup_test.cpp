@@ -26,10 +26,10 @@ QString makeFile(const QString& path, bool executable)
 
 TEST(AndroidAdbLookup, CandidatesInOrder)
 {
-    const AdbSearch search { "/custom/adb", "/data/android-tools", { "/a/adb", "/b/adb" } };
+    const AdbSearch search{"/custom/adb", "/data/android-tools", {"/a/adb", "/b/adb"}};
     EXPECT_EQ(adbCandidates(search),
-              (QStringList { "/custom/adb", "/data/android-tools/platform-tools/adb", "/a/adb", "/b/adb" }));
-    EXPECT_EQ(adbCandidates({ "", "/t", {} }), (QStringList { "/t/platform-tools/adb" }));
+              (QStringList{"/custom/adb", "/data/android-tools/platform-tools/adb", "/a/adb", "/b/adb"}));
+    EXPECT_EQ(adbCandidates({"", "/t", {}}), (QStringList{"/t/platform-tools/adb"}));
     const QStringList system = AdbSearch::systemCandidates("/home/u");
     EXPECT_EQ(system.first(), QStringLiteral("/home/u/Library/Android/sdk/platform-tools/adb"));
     EXPECT_TRUE(system.contains(QStringLiteral("/opt/homebrew/bin/adb")));
@@ -46,11 +46,11 @@ TEST(AndroidAdbLookup, FirstExecutableFileWins)
     const QString custom = makeFile(dir.filePath("custom/adb"), true);
     const QString other = makeFile(dir.filePath("other/adb"), true);
 
-    EXPECT_EQ(resolveAdb({ custom, installDir, { other } }), custom);
+    EXPECT_EQ(resolveAdb({custom, installDir, {other}}), custom);
     // A variable naming a file that is not executable does not stop the search.
-    EXPECT_EQ(resolveAdb({ plain, installDir, { other } }), installed);
-    EXPECT_EQ(resolveAdb({ dir.filePath("missing"), dir.filePath("none"), { plain, dir.path(), other } }), other);
-    EXPECT_EQ(resolveAdb({ "", dir.filePath("none"), { plain } }), std::nullopt);
+    EXPECT_EQ(resolveAdb({plain, installDir, {other}}), installed);
+    EXPECT_EQ(resolveAdb({dir.filePath("missing"), dir.filePath("none"), {plain, dir.path(), other}}), other);
+    EXPECT_EQ(resolveAdb({"", dir.filePath("none"), {plain}}), std::nullopt);
 }
 
 } // namespace

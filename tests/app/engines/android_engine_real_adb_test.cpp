@@ -17,7 +17,9 @@ using std::chrono::milliseconds;
 class ScopedEnvironment {
 public:
     ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
     {
         qputenv(name, value);
     }
@@ -54,7 +56,7 @@ TEST(AndroidEngineRealAdb, ListsNoPhoneAndFailsNothing)
     const ScopedEnvironment homeVariable("HOME", home.path().toUtf8());
     const ScopedEnvironment portVariable("ANDROID_ADB_SERVER_PORT", QByteArray::number(freeLoopbackPort()));
     const auto stopServer = qScopeGuard([&] {
-        testing::finish(runAdb(adb, { QStringLiteral("kill-server") }, milliseconds(10000), milliseconds(1000)), 15000);
+        testing::finish(runAdb(adb, {QStringLiteral("kill-server")}, milliseconds(10000), milliseconds(1000)), 15000);
     });
 
     AndroidEngineTiming timing;
@@ -62,7 +64,8 @@ TEST(AndroidEngineRealAdb, ListsNoPhoneAndFailsNothing)
     AndroidEngine engine([adb] { return std::optional<QString>(adb); }, timing);
     ASSERT_TRUE(engine.isAvailable());
 
-    const auto listing = testing::finish(runAdb(adb, { "devices", "-l" }, milliseconds(20000), milliseconds(1000)), 25000);
+    const auto listing =
+        testing::finish(runAdb(adb, {"devices", "-l"}, milliseconds(20000), milliseconds(1000)), 25000);
     ASSERT_TRUE(listing.done());
     ASSERT_FALSE(listing.failed()) << listing.errorText().toStdString();
     EXPECT_TRUE(listing.box->value->contains(QStringLiteral("List of devices attached")));

@@ -7,12 +7,12 @@
 namespace quillo {
 namespace {
 
+using std::chrono::milliseconds;
 using testing::FakeAdb;
 using testing::FakeAdbCall;
 using testing::finish;
 using testing::waitUntil;
 using testing::watch;
-using std::chrono::milliseconds;
 
 const QString kSerial = QStringLiteral("R58M12ABC");
 
@@ -34,8 +34,7 @@ AndroidEngineTiming shortTiming()
 struct EngineWithFake {
     explicit EngineWithFake(AndroidEngineTiming timing = shortTiming())
         : engine([path = fake.program()] { return std::optional<QString>(path); }, timing)
-    {
-    }
+    {}
     FakeAdb fake;
     AndroidEngine engine;
 };
@@ -92,14 +91,13 @@ TEST(AndroidEngine, ListsUsbPhonesAndProbesOnlyAuthorisedOnes)
 {
     EngineWithFake f;
     f.fake.setRules({
-        FakeAdb::rule("devices -l",
-                      "List of devices attached\n"
-                      "* daemon started successfully\n"
-                      "10.0.0.5:5555 device product:x\n"
-                      "R58M12ABC device usb:1-1 model:SM_A525F\n"
-                      "LOCKED1 unauthorized usb:1-2\n"
-                      "NOPROBE device usb:1-3\n"
-                      "OLDPHONE device usb:1-4\n"),
+        FakeAdb::rule("devices -l", "List of devices attached\n"
+                                    "* daemon started successfully\n"
+                                    "10.0.0.5:5555 device product:x\n"
+                                    "R58M12ABC device usb:1-1 model:SM_A525F\n"
+                                    "LOCKED1 unauthorized usb:1-2\n"
+                                    "NOPROBE device usb:1-3\n"
+                                    "OLDPHONE device usb:1-4\n"),
         FakeAdb::rule("-s R58M12ABC shell", "M=SM-A525F\nV=14\nN=1\n"),
         FakeAdb::rule("-s NOPROBE shell", "boom", 1),
         FakeAdb::rule("-s OLDPHONE shell", "M=Moto G\nV=9\nN=0\n"),
@@ -108,11 +106,11 @@ TEST(AndroidEngine, ListsUsbPhonesAndProbesOnlyAuthorisedOnes)
     ASSERT_TRUE(listed.done());
     const QList<ListedAndroidDevice> devices = *listed.box->value;
     ASSERT_EQ(devices.size(), 4);
-    EXPECT_EQ(devices[0], (ListedAndroidDevice { "R58M12ABC", "device", "SM-A525F", "14", true, true }));
-    EXPECT_EQ(devices[1], (ListedAndroidDevice { "LOCKED1", "unauthorized", "Android Phone", "", false, false }));
-    EXPECT_EQ(devices[2], (ListedAndroidDevice { "NOPROBE", "device", "Android Phone", "", false, false }));
-    EXPECT_EQ(devices[3], (ListedAndroidDevice { "OLDPHONE", "device", "Moto G", "9", false, false }));
-    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> {
+    EXPECT_EQ(devices[0], (ListedAndroidDevice{"R58M12ABC", "device", "SM-A525F", "14", true, true}));
+    EXPECT_EQ(devices[1], (ListedAndroidDevice{"LOCKED1", "unauthorized", "Android Phone", "", false, false}));
+    EXPECT_EQ(devices[2], (ListedAndroidDevice{"NOPROBE", "device", "Android Phone", "", false, false}));
+    EXPECT_EQ(devices[3], (ListedAndroidDevice{"OLDPHONE", "device", "Moto G", "9", false, false}));
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList>{
                                           adb::listArguments(),
                                           shell(adb::probeCommand()),
                                           shell(adb::probeCommand(), "NOPROBE"),
@@ -123,7 +121,7 @@ TEST(AndroidEngine, ListsUsbPhonesAndProbesOnlyAuthorisedOnes)
 TEST(AndroidEngine, FailingListingGivesAnEmptyList)
 {
     EngineWithFake f;
-    f.fake.setRules({ FakeAdb::rule("devices", "error: protocol fault", 1) });
+    f.fake.setRules({FakeAdb::rule("devices", "error: protocol fault", 1)});
     const auto listed = finish(f.engine.listDevices());
     ASSERT_TRUE(listed.done());
     EXPECT_TRUE(listed.box->value->isEmpty());
@@ -139,14 +137,14 @@ TEST(AndroidEngine, RunnerFailuresCarryTheOutput)
         QJsonObject rule;
         const char* error;
     } cases[] = {
-        { FakeAdb::rule("shell", "adb: device 'R58M12ABC' not found\n", 1), "adb: device 'R58M12ABC' not found\n" },
-        { FakeAdb::rule("shell", "", 1), "Android USB command failed." },
+        {FakeAdb::rule("shell", "adb: device 'R58M12ABC' not found\n", 1), "adb: device 'R58M12ABC' not found\n"},
+        {FakeAdb::rule("shell", "", 1), "Android USB command failed."},
         // Still running at the time-out: terminated and reported with what it had written.
-        { FakeAdb::rule("shell", "partial", 0, 5), "partial" },
-        { FakeAdb::rule("shell", "", 0, 5), "Android USB command failed." },
+        {FakeAdb::rule("shell", "partial", 0, 5), "partial"},
+        {FakeAdb::rule("shell", "", 0, 5), "Android USB command failed."},
     };
     for (const auto& c : cases) {
-        f.fake.setRules({ c.rule });
+        f.fake.setRules({c.rule});
         const auto started = finish(f.engine.startOrUpdate(kSerial, 1, 2, "x"));
         ASSERT_TRUE(started.done());
         EXPECT_EQ(started.errorText(), QString::fromUtf8(c.error));
@@ -161,7 +159,7 @@ TEST(AndroidEngine, CommandIgnoringTerminationIsKilled)
     EngineWithFake f(timing);
     QJsonObject stubborn = FakeAdb::rule("shell", "half", 0, 20);
     stubborn.insert("ignore_term", true);
-    f.fake.setRules({ stubborn });
+    f.fake.setRules({stubborn});
     const auto started = finish(f.engine.startOrUpdate(kSerial, 1, 2, "x"), 5000);
     ASSERT_TRUE(started.done());
     EXPECT_EQ(started.errorText(), QStringLiteral("half"));
@@ -173,7 +171,7 @@ TEST(AndroidEngine, FirstStartSetsUpThenUpdatesTakeTheFastPath)
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 48.8566, 2.3522, "Paris")).failed());
     EXPECT_TRUE(f.engine.heartbeatRunning());
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 48.86, 2.35, "Paris 2")).failed());
-    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> {
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList>{
                                           shell(adb::setupCommand(48.8566, 2.3522)),
                                           shell(adb::updateCommand(48.86, 2.35)),
                                       }));
@@ -187,18 +185,18 @@ TEST(AndroidEngine, FastUpdateFailingOrNamingAFailureIsRepairedBySetUp)
     const struct {
         QJsonObject updateRule;
     } cases[] = {
-        { FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "Provider gps: ERROR", 0) },
-        { FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "", 255) },
-        { FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "gps is not a test provider", 0) },
+        {FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "Provider gps: ERROR", 0)},
+        {FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "", 255)},
+        {FakeAdb::rule("set-test-provider-location gps --location 5.0000000", "gps is not a test provider", 0)},
     };
     for (const auto& c : cases) {
         EngineWithFake f;
         ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
         QJsonObject update = c.updateRule;
         update.insert("once", true);
-        f.fake.setRules({ FakeAdb::rule("appops"), update });
+        f.fake.setRules({FakeAdb::rule("appops"), update});
         ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 5, 6, "y")).failed());
-        EXPECT_EQ(argsOf(f.fake.calls()).mid(1), (QList<QStringList> {
+        EXPECT_EQ(argsOf(f.fake.calls()).mid(1), (QList<QStringList>{
                                                      shell(adb::updateCommand(5, 6)),
                                                      shell(adb::setupCommand(5, 6)),
                                                  }));
@@ -208,8 +206,8 @@ TEST(AndroidEngine, FastUpdateFailingOrNamingAFailureIsRepairedBySetUp)
 TEST(AndroidEngine, SetUpNamingAFailureFailsAndLeavesTheStateAlone)
 {
     EngineWithFake f;
-    f.fake.setRules({ FakeAdb::rule("appops", "\nException occurred while executing 'add-test-provider':\n"
-                                              "java.lang.SecurityException\n") });
+    f.fake.setRules({FakeAdb::rule("appops", "\nException occurred while executing 'add-test-provider':\n"
+                                             "java.lang.SecurityException\n")});
     const auto started = finish(f.engine.startOrUpdate(kSerial, 1, 1, "x"));
     EXPECT_EQ(started.errorText(),
               QStringLiteral("Android could not start USB location simulation: Exception occurred while executing "
@@ -262,8 +260,8 @@ TEST(AndroidEngine, OneHeartbeatFollowsTheNewestSetUpAndEndsAfterAFailedUpdate)
     const QStringList secondBeat = shell(adb::updateCommand(2, 2), "SECOND");
     const auto lastTwoAreSecondBeats = [&] {
         const QList<FakeAdbCall> calls = f.fake.calls();
-        return calls.size() >= 4 && calls[calls.size() - 1].args == secondBeat
-            && calls[calls.size() - 2].args == secondBeat;
+        return calls.size() >= 4 && calls[calls.size() - 1].args == secondBeat &&
+               calls[calls.size() - 2].args == secondBeat;
     };
     ASSERT_TRUE(waitUntil(lastTwoAreSecondBeats));
     const qsizetype settled = f.fake.calls().size();
@@ -273,7 +271,7 @@ TEST(AndroidEngine, OneHeartbeatFollowsTheNewestSetUpAndEndsAfterAFailedUpdate)
     }
 
     // A queued update that fails leaves the provider uninitialised: the heartbeat stops at its next beat.
-    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    f.fake.setRules({FakeAdb::rule("shell", "", 1)});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate("SECOND", 3, 3, "z"));
     ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 1; }));
     waitUntil([] { return false; }, 400);
@@ -286,14 +284,14 @@ TEST(AndroidEngine, QueueAppliesTheCurrentUpdateThenOnlyTheNewest)
 {
     EngineWithFake f;
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "start")).failed());
-    f.fake.setRules({ FakeAdb::rule("set-test-provider-location", "", 0, 0.4) });
+    f.fake.setRules({FakeAdb::rule("set-test-provider-location", "", 0, 0.4)});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "a"));
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 3, 3, "b"));
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 4, 4, "c"));
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 5, 5, "d"));
     ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 3 && f.fake.calls().last().endedAt > 0; }));
     waitUntil([] { return false; }, 300);
-    EXPECT_EQ(argsOf(f.fake.calls()).mid(1), (QList<QStringList> {
+    EXPECT_EQ(argsOf(f.fake.calls()).mid(1), (QList<QStringList>{
                                                  shell(adb::updateCommand(2, 2)),
                                                  shell(adb::updateCommand(5, 5)),
                                              }));
@@ -313,7 +311,7 @@ bool finishedAt(const FakeAdb& fake, int latitude)
 TEST(AndroidEngine, QueueRefusesAfterTwoFailuresUntilAStartOrStop)
 {
     EngineWithFake f;
-    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    f.fake.setRules({FakeAdb::rule("shell", "", 1)});
     for (int failure = 1; failure <= 2; ++failure) {
         EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 10 + failure, 0, "x"));
         ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == failure; }));
@@ -331,17 +329,17 @@ TEST(AndroidEngine, QueueRefusesAfterTwoFailuresUntilAStartOrStop)
     EXPECT_EQ(callsAt(f.fake, 22).first().args, shell(adb::updateCommand(22, 2)));
 
     // After a failed queued update the next one sets up again, even for the same phone.
-    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    f.fake.setRules({FakeAdb::rule("shell", "", 1)});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 23, 3, "z"));
     ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 1; }));
     f.fake.setRules({});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 24, 4, "w"));
     ASSERT_TRUE(waitUntil([&] { return finishedAt(f.fake, 24); }));
-    EXPECT_EQ(argsOf(callsAt(f.fake, 24)), (QList<QStringList> { shell(adb::setupCommand(24, 4)) }));
+    EXPECT_EQ(argsOf(callsAt(f.fake, 24)), (QList<QStringList>{shell(adb::setupCommand(24, 4))}));
     ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 0; }));
 
     // A stop also clears the count.
-    f.fake.setRules({ FakeAdb::rule("shell", "", 1) });
+    f.fake.setRules({FakeAdb::rule("shell", "", 1)});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 25, 5, "v"));
     ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 1; }));
     ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
@@ -354,7 +352,7 @@ TEST(AndroidEngine, StopWithoutSerialOrSessionRunsNothing)
     ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
     EXPECT_TRUE(f.fake.calls().isEmpty());
     ASSERT_TRUE(finish(f.engine.stop(QStringLiteral("GIVEN"))).done());
-    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> { shell(adb::stopCommand(), "GIVEN") }));
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList>{shell(adb::stopCommand(), "GIVEN")}));
 }
 
 TEST(AndroidEngine, StopAfterStartRemovesTheProviderAndTheNextStartSetsUpAgain)
@@ -362,11 +360,11 @@ TEST(AndroidEngine, StopAfterStartRemovesTheProviderAndTheNextStartSetsUpAgain)
     EngineWithFake f;
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
     // A failing stop is still a stop.
-    f.fake.setRules({ FakeAdb::rule("remove-test-provider gps 2>/dev/null\"", "", 1) });
+    f.fake.setRules({FakeAdb::rule("remove-test-provider gps 2>/dev/null\"", "", 1)});
     ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
     EXPECT_FALSE(f.engine.heartbeatRunning());
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
-    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> {
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList>{
                                           shell(adb::setupCommand(1, 1)),
                                           shell(adb::stopCommand()),
                                           shell(adb::setupCommand(1, 1)),
@@ -377,7 +375,7 @@ TEST(AndroidEngine, StopWaitsForAnUpdateInFlightAndDropsItsResult)
 {
     EngineWithFake f;
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
-    f.fake.setRules({ FakeAdb::rule("set-test-provider-location gps --location 2.0000000", "", 0, 0.5) });
+    f.fake.setRules({FakeAdb::rule("set-test-provider-location gps --location 2.0000000", "", 0, 0.5)});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "moving"));
     ASSERT_TRUE(waitUntil([&] { return f.fake.callsMatching("2.0000000").size() == 1; }));
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 3, 3, "pending"));
@@ -385,7 +383,7 @@ TEST(AndroidEngine, StopWaitsForAnUpdateInFlightAndDropsItsResult)
     const auto stopped = finish(f.engine.stop(std::nullopt));
     ASSERT_TRUE(stopped.done());
     const QList<FakeAdbCall> calls = f.fake.calls();
-    ASSERT_EQ(argsOf(calls).mid(1), (QList<QStringList> { shell(adb::updateCommand(2, 2)), shell(adb::stopCommand()) }));
+    ASSERT_EQ(argsOf(calls).mid(1), (QList<QStringList>{shell(adb::updateCommand(2, 2)), shell(adb::stopCommand())}));
     // The provider goes away only after the update has ended.
     EXPECT_GE(calls[2].startedAt, calls[1].endedAt);
 
@@ -401,7 +399,7 @@ TEST(AndroidEngine, StopWaitsForAnUpdateInFlightAndDropsItsResult)
 TEST(AndroidEngine, StopDuringTheFirstSetUpRestoresThatPhone)
 {
     EngineWithFake f;
-    f.fake.setRules({ FakeAdb::rule("appops", "", 0, 0.5) });
+    f.fake.setRules({FakeAdb::rule("appops", "", 0, 0.5)});
     const auto started = watch(f.engine.startOrUpdate(kSerial, 1, 1, "x"));
     ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 1; }));
 
@@ -410,7 +408,7 @@ TEST(AndroidEngine, StopDuringTheFirstSetUpRestoresThatPhone)
     ASSERT_TRUE(started.finish());
     EXPECT_TRUE(started.failed());
     const QList<FakeAdbCall> calls = f.fake.calls();
-    ASSERT_EQ(argsOf(calls), (QList<QStringList> { shell(adb::setupCommand(1, 1)), shell(adb::stopCommand()) }));
+    ASSERT_EQ(argsOf(calls), (QList<QStringList>{shell(adb::setupCommand(1, 1)), shell(adb::stopCommand())}));
     EXPECT_GE(calls[1].startedAt, calls[0].endedAt);
     EXPECT_FALSE(f.engine.heartbeatRunning());
 }
@@ -419,7 +417,7 @@ TEST(AndroidEngine, UpdateHandedInAfterAStopBelongsToTheNewSession)
 {
     EngineWithFake f;
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
-    f.fake.setRules({ FakeAdb::rule("location 2.0000000", "", 0, 0.4) });
+    f.fake.setRules({FakeAdb::rule("location 2.0000000", "", 0, 0.4)});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "old"));
     ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 2; }));
     const auto stopped = watch(f.engine.stop(std::nullopt));
@@ -428,7 +426,7 @@ TEST(AndroidEngine, UpdateHandedInAfterAStopBelongsToTheNewSession)
     ASSERT_TRUE(stopped.finish());
     ASSERT_TRUE(waitUntil([&] { return f.fake.callsMatching("7.0000000").size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return f.engine.heartbeatRunning(); }));
-    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList> {
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList>{
                                           shell(adb::setupCommand(1, 1)),
                                           shell(adb::updateCommand(2, 2)),
                                           shell(adb::stopCommand()),

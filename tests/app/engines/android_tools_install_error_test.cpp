@@ -1,5 +1,5 @@
-#include "app/engines/android_tools_install_error.h"
 #include "app/engines/android_listed_device.h"
+#include "app/engines/android_tools_install_error.h"
 #include "support/android_printers.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@ TEST(AndroidToolsInstallError, CarriesTheUserTextOfEachCase)
         const char* text;
     };
     const Case cases[] = {
-        { AndroidToolsInstallError::downloadFailed(QStringLiteral("Google server returned an unexpected response.")),
-          "Could not download Android Platform-Tools from Google: Google server returned an unexpected response." },
-        { AndroidToolsInstallError::extractFailed(QStringLiteral("The downloaded archive contained an unsafe path.")),
-          "Could not unpack Android Platform-Tools: The downloaded archive contained an unsafe path." },
-        { AndroidToolsInstallError::verificationFailed(),
-          "Android tools finished extracting, but adb could not be verified." },
+        {AndroidToolsInstallError::downloadFailed(QStringLiteral("Google server returned an unexpected response.")),
+         "Could not download Android Platform-Tools from Google: Google server returned an unexpected response."},
+        {AndroidToolsInstallError::extractFailed(QStringLiteral("The downloaded archive contained an unsafe path.")),
+         "Could not unpack Android Platform-Tools: The downloaded archive contained an unsafe path."},
+        {AndroidToolsInstallError::verificationFailed(),
+         "Android tools finished extracting, but adb could not be verified."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.description(), QString::fromUtf8(c.text));

@@ -21,8 +21,10 @@ const QString kManifestPath = QStringLiteral("/android/repository/repository2-1.
 const QString kDownloadFailed = QStringLiteral("Could not download Android Platform-Tools from Google: ");
 const QString kUnexpected = kDownloadFailed + QStringLiteral("Google server returned an unexpected response.");
 const QString kInsecure = kDownloadFailed + QStringLiteral("The download address is not a secure HTTPS address.");
-const QString kUnsafe = QStringLiteral("Could not unpack Android Platform-Tools: The downloaded archive contained an unsafe path.");
-const QString kUnreadable = QStringLiteral("Could not unpack Android Platform-Tools: Could not read the downloaded archive.");
+const QString kUnsafe =
+    QStringLiteral("Could not unpack Android Platform-Tools: The downloaded archive contained an unsafe path.");
+const QString kUnreadable =
+    QStringLiteral("Could not unpack Android Platform-Tools: Could not read the downloaded archive.");
 const QString kUnverified = QStringLiteral("Android tools finished extracting, but adb could not be verified.");
 
 QByteArray readFile(const QString& path)
@@ -35,10 +37,11 @@ class AndroidToolsInstallerTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                    { QStringLiteral(QUILLO_FAKES_DIR "/../app/engines/support/android_make_archives.py"),
-                                      m_archives.path() }),
-                  0);
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                              {QStringLiteral(QUILLO_FAKES_DIR "/../app/engines/support/android_make_archives.py"),
+                               m_archives.path()}),
+            0);
         QDir().mkpath(temporaryDirectory());
     }
 
@@ -52,9 +55,8 @@ public:
     {
         const QByteArray archive = readFile(m_archives.filePath(archiveName));
         m_server.serve(QStringLiteral("/android/repository/") + archiveName, archive);
-        const QByteArray checksum = checksumText.isEmpty()
-            ? QCryptographicHash::hash(archive, QCryptographicHash::Sha1).toHex()
-            : checksumText;
+        const QByteArray checksum =
+            checksumText.isEmpty() ? QCryptographicHash::hash(archive, QCryptographicHash::Sha1).toHex() : checksumText;
         const QByteArray size = sizeText.isEmpty() ? QByteArray::number(archive.size()) : sizeText;
         const QByteArray url = urlText.isEmpty() ? archiveName.toUtf8() : urlText;
         m_server.serve(kManifestPath,
@@ -65,10 +67,10 @@ public:
                        "<micro>2</micro></revision><channelRef ref=\"channel-0\"/><archives>"
                        "<archive><complete><size>1</size><checksum>0000000000000000000000000000000000000000</checksum>"
                        "<url>darwin.zip</url></complete><host-os>macosx</host-os></archive>"
-                       "<archive><complete><size>"
-                           + size + "</size><checksum>" + checksum + "</checksum><url>" + url
-                           + "</url></complete><host-os>linux</host-os></archive>"
-                             "</archives></remotePackage></sdk:sdk-repository>");
+                       "<archive><complete><size>" +
+                           size + "</size><checksum>" + checksum + "</checksum><url>" + url +
+                           "</url></complete><host-os>linux</host-os></archive>"
+                           "</archives></remotePackage></sdk:sdk-repository>");
     }
 
     AndroidToolsInstallerOptions options() const
@@ -87,7 +89,8 @@ public:
     {
         m_progress.clear();
         AndroidToolsInstaller installer(options);
-        auto started = testing::watch(installer.downloadAndInstall([this](const QString& text) { m_progress.append(text); }));
+        auto started =
+            testing::watch(installer.downloadAndInstall([this](const QString& text) { m_progress.append(text); }));
         started.finish(20000);
         return started;
     }
@@ -98,7 +101,7 @@ public:
     {
         EXPECT_TRUE(QDir(temporaryDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         EXPECT_TRUE(QDir(installDirectory())
-                        .entryList({ QStringLiteral(".staging-*") }, QDir::AllEntries | QDir::Hidden)
+                        .entryList({QStringLiteral(".staging-*")}, QDir::AllEntries | QDir::Hidden)
                         .isEmpty());
     }
 
@@ -115,10 +118,10 @@ TEST_F(AndroidToolsInstallerTest, InstallsVerifiedToolsWhereTheEngineFindsThem)
     ASSERT_TRUE(installed.done());
     ASSERT_FALSE(installed.failed()) << installed.errorText().toStdString();
     EXPECT_EQ(*installed.box->value, installedAdb());
-    EXPECT_EQ(m_progress, (QStringList { "Downloading official Android Platform-Tools from Google…",
-                                         "Installing into Application Support/Quillo…",
-                                         "Verifying Android USB bridge…" }));
-    EXPECT_EQ(m_server.requestedPaths(), (QStringList { kManifestPath, "/android/repository/good-first.zip" }));
+    EXPECT_EQ(m_progress,
+              (QStringList{"Downloading official Android Platform-Tools from Google…",
+                           "Installing into Application Support/Quillo…", "Verifying Android USB bridge…"}));
+    EXPECT_EQ(m_server.requestedPaths(), (QStringList{kManifestPath, "/android/repository/good-first.zip"}));
     const QFileInfo adb(installedAdb());
     EXPECT_TRUE(adb.isExecutable());
     EXPECT_EQ(adb.permissions() & (QFileDevice::ExeGroup | QFileDevice::ExeOther),
@@ -126,7 +129,7 @@ TEST_F(AndroidToolsInstallerTest, InstallsVerifiedToolsWhereTheEngineFindsThem)
     EXPECT_TRUE(readFile(installedAdb()).contains("first"));
     EXPECT_TRUE(QFileInfo::exists(installDirectory() + "/platform-tools/NOTICE.txt"));
     expectNoLeftovers();
-    EXPECT_EQ(resolveAdb({ "", installDirectory(), {} }), installedAdb());
+    EXPECT_EQ(resolveAdb({"", installDirectory(), {}}), installedAdb());
 
     // A second install replaces the first.
     publish("good-second.zip");
@@ -148,31 +151,31 @@ TEST_F(AndroidToolsInstallerTest, EveryFailureLeavesTheWorkingInstallAlone)
         QString error;
         int progressTexts;
     } cases[] = {
-        { "manifest 404", [](auto& t, auto&) { t.m_server.clear(); }, kUnexpected, 1 },
-        { "archive 404", [](auto& t, auto&) { t.publish("good-second.zip", {}, {}, "missing.zip"); }, kUnexpected, 1 },
-        { "wrong checksum",
-          [](auto& t, auto&) { t.publish("good-second.zip", "1111111111111111111111111111111111111111"); },
-          kUnverified, 1 },
-        { "wrong size", [](auto& t, auto&) { t.publish("good-second.zip", {}, "12"); }, kUnverified, 1 },
-        { "corrupt archive", [](auto& t, auto&) { t.publish("corrupt.zip"); }, kUnreadable, 1 },
-        { "dot dot", [](auto& t, auto&) { t.publish("dotdot.zip"); }, kUnsafe, 1 },
-        { "absolute path", [](auto& t, auto&) { t.publish("absolute.zip"); }, kUnsafe, 1 },
-        { "backslash", [](auto& t, auto&) { t.publish("backslash.zip"); }, kUnsafe, 1 },
-        { "symbolic link", [](auto& t, auto&) { t.publish("symlink.zip"); }, kUnsafe, 1 },
-        { "no adb", [](auto& t, auto&) { t.publish("no-adb.zip"); }, kUnverified, 2 },
-        { "adb version fails", [](auto& t, auto&) { t.publish("failing-version.zip"); }, kUnverified, 3 },
-        { "adb version hangs", [](auto& t, auto&) { t.publish("hanging-version.zip"); }, kUnverified, 3 },
-        { "plain http manifest",
-          [](auto&, auto& o) { o.repositoryUrl = QUrl("http://192.0.2.1/android/repository/repository2-1.xml"); },
-          kInsecure, 1 },
-        { "plain http archive",
-          [](auto& t, auto&) { t.publish("good-second.zip", {}, {}, "http://192.0.2.1/p.zip"); }, kInsecure, 1 },
-        { "redirect to plain http",
-          [](auto& t, auto&) {
-              t.publish("good-second.zip", {}, {}, "moved.zip");
-              t.m_server.serve("/android/repository/moved.zip", "", 302, "Location: http://192.0.2.1/p.zip\r\n");
-          },
-          kInsecure, 1 },
+        {"manifest 404", [](auto& t, auto&) { t.m_server.clear(); }, kUnexpected, 1},
+        {"archive 404", [](auto& t, auto&) { t.publish("good-second.zip", {}, {}, "missing.zip"); }, kUnexpected, 1},
+        {"wrong checksum",
+         [](auto& t, auto&) { t.publish("good-second.zip", "1111111111111111111111111111111111111111"); }, kUnverified,
+         1},
+        {"wrong size", [](auto& t, auto&) { t.publish("good-second.zip", {}, "12"); }, kUnverified, 1},
+        {"corrupt archive", [](auto& t, auto&) { t.publish("corrupt.zip"); }, kUnreadable, 1},
+        {"dot dot", [](auto& t, auto&) { t.publish("dotdot.zip"); }, kUnsafe, 1},
+        {"absolute path", [](auto& t, auto&) { t.publish("absolute.zip"); }, kUnsafe, 1},
+        {"backslash", [](auto& t, auto&) { t.publish("backslash.zip"); }, kUnsafe, 1},
+        {"symbolic link", [](auto& t, auto&) { t.publish("symlink.zip"); }, kUnsafe, 1},
+        {"no adb", [](auto& t, auto&) { t.publish("no-adb.zip"); }, kUnverified, 2},
+        {"adb version fails", [](auto& t, auto&) { t.publish("failing-version.zip"); }, kUnverified, 3},
+        {"adb version hangs", [](auto& t, auto&) { t.publish("hanging-version.zip"); }, kUnverified, 3},
+        {"plain http manifest",
+         [](auto&, auto& o) { o.repositoryUrl = QUrl("http://192.0.2.1/android/repository/repository2-1.xml"); },
+         kInsecure, 1},
+        {"plain http archive", [](auto& t, auto&) { t.publish("good-second.zip", {}, {}, "http://192.0.2.1/p.zip"); },
+         kInsecure, 1},
+        {"redirect to plain http",
+         [](auto& t, auto&) {
+             t.publish("good-second.zip", {}, {}, "moved.zip");
+             t.m_server.serve("/android/repository/moved.zip", "", 302, "Location: http://192.0.2.1/p.zip\r\n");
+         },
+         kInsecure, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

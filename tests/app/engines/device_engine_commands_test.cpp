@@ -31,14 +31,14 @@ TEST(DeviceEngineTimings, DefaultsAreTheToolsTimeOutsAndTheSessionWaits)
     using std::chrono::milliseconds;
     const DeviceEngineTimings timings;
     const std::pair<milliseconds, milliseconds> expected[] = {
-        {timings.versionTimeout, milliseconds(8'000)},      {timings.listTimeout, milliseconds(12'000)},
-        {timings.pairTimeout, milliseconds(50'000)},        {timings.revealTimeout, milliseconds(20'000)},
-        {timings.enableTimeout, milliseconds(40'000)},      {timings.nameTimeout, milliseconds(15'000)},
+        {timings.versionTimeout, milliseconds(8'000)},        {timings.listTimeout, milliseconds(12'000)},
+        {timings.pairTimeout, milliseconds(50'000)},          {timings.revealTimeout, milliseconds(20'000)},
+        {timings.enableTimeout, milliseconds(40'000)},        {timings.nameTimeout, milliseconds(15'000)},
         {timings.developerModeTimeout, milliseconds(15'000)}, {timings.tunnelListTimeout, milliseconds(6'000)},
-        {timings.tunnelReady, milliseconds(20'000)},        {timings.tunnelPoll, milliseconds(300)},
-        {timings.tunnelTerminateWait, milliseconds(2'000)}, {timings.tunnelShutdownWait, milliseconds(3'000)},
-        {timings.confirmWait, milliseconds(25'000)},        {timings.sessionPoll, milliseconds(150)},
-        {timings.stopInterruptWait, milliseconds(6'000)},   {timings.stopTerminateWait, milliseconds(2'000)},
+        {timings.tunnelReady, milliseconds(20'000)},          {timings.tunnelPoll, milliseconds(300)},
+        {timings.tunnelTerminateWait, milliseconds(2'000)},   {timings.tunnelShutdownWait, milliseconds(3'000)},
+        {timings.confirmWait, milliseconds(25'000)},          {timings.sessionPoll, milliseconds(150)},
+        {timings.stopInterruptWait, milliseconds(6'000)},     {timings.stopTerminateWait, milliseconds(2'000)},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(expected[i].first, expected[i].second) << "row " << i;
@@ -135,9 +135,8 @@ TEST_F(DeviceToolCommands, WithoutADeviceToolEveryCommandFailsAsMissing)
 TEST_F(DeviceToolCommands, ATimeOutWinsOverALateExitZero)
 {
     // The tool exits 0 when asked to stop; the time-out has already decided the outcome.
-    fakes.setDeviceTool({{"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}},
-                                              {"hang", true},
-                                              {"exitOnSignal", 0}}}});
+    fakes.setDeviceTool(
+        {{"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}}, {"hang", true}, {"exitOnSignal", 0}}}});
     DeviceEngineOptions options = fakes.options();
     options.timings.listTimeout = std::chrono::milliseconds(1500); // ample time for the fake to start and answer
     DeviceEngine engine(options);

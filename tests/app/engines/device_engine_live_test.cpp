@@ -16,8 +16,7 @@ using namespace quillo::testing;
 
 namespace {
 
-const QJsonObject phoneTunnel{
-    {"udid", "u1"}, {"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}};
+const QJsonObject phoneTunnel{{"udid", "u1"}, {"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}};
 
 class LiveSession : public ::testing::Test {
 protected:
@@ -117,9 +116,10 @@ TEST_F(LiveSession, NoConfirmationInTimeInterruptsThenTerminates)
 
 TEST_F(LiveSession, AFailurePointingAtTheTunnelEarnsOneRetryOnTheOtherPort)
 {
-    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"failure", failureLine("ConnectUserSpaceTunnel: failed to dial")},
-                                                        {"failureExit", 1}},
-                                            QJsonObject{}}}});
+    fakes.setMover(
+        {{"attempts", QJsonArray{QJsonObject{{"failure", failureLine("ConnectUserSpaceTunnel: failed to dial")},
+                                             {"failureExit", 1}},
+                                 QJsonObject{}}}});
     DeviceEngine engine(fakes.options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_EQ(moverStarts(), 2);
@@ -129,9 +129,10 @@ TEST_F(LiveSession, AFailurePointingAtTheTunnelEarnsOneRetryOnTheOtherPort)
 
 TEST_F(LiveSession, ThereIsNeverAThirdAttempt)
 {
-    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"failure", failureLine("RSD handshake failed")}, {"failureExit", 1}},
-                                            QJsonObject{{"failure", failureLine("HTTP2 stream reset")}, {"failureExit", 1}},
-                                            QJsonObject{}}}});
+    fakes.setMover(
+        {{"attempts",
+          QJsonArray{QJsonObject{{"failure", failureLine("RSD handshake failed")}, {"failureExit", 1}},
+                     QJsonObject{{"failure", failureLine("HTTP2 stream reset")}, {"failureExit", 1}}, QJsonObject{}}}});
     DeviceEngine engine(fakes.options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), EngineError::failed("HTTP2 stream reset"));
     EXPECT_EQ(moverStarts(), 2);
@@ -139,7 +140,8 @@ TEST_F(LiveSession, ThereIsNeverAThirdAttempt)
 
 TEST_F(LiveSession, AFailureAfterTheConfirmationIsKeptButDoesNotEndTheSession)
 {
-    fakes.setMover({{"sayAfterLines", QJsonObject{{"2", QJsonArray{failureLine("first slip"), failureLine("second slip")}}}}});
+    fakes.setMover(
+        {{"sayAfterLines", QJsonObject{{"2", QJsonArray{failureLine("first slip"), failureLine("second slip")}}}}});
     DeviceEngine engine(fakes.options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
@@ -182,8 +184,9 @@ TEST_F(LiveSession, TheChannelClosingOnThePhoneSideCountsAsDroppedWhileTheMoverR
 
 TEST_F(LiveSession, AFailedRestartAfterADropLeavesTheChannelReportedAsDropped)
 {
-    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"exitAfterLines", 2}},
-                                            QJsonObject{{"failure", failureLine("device locked")}, {"failureExit", 1}}}}});
+    fakes.setMover(
+        {{"attempts", QJsonArray{QJsonObject{{"exitAfterLines", 2}},
+                                 QJsonObject{{"failure", failureLine("device locked")}, {"failureExit", 1}}}}});
     DeviceEngine engine(fakes.options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
@@ -243,8 +246,8 @@ TEST_F(LiveSession, AnEndpointWithoutAUserspacePortCannotCarryTheMover)
 
 TEST_F(LiveSession, WithoutAMoverTheDeviceToolHoldsOneFixedLocation)
 {
-    fakes.setDeviceTool({{"setlocation", QJsonObject{{"lines", QJsonArray{"Channel open LocationSimulation"}},
-                                                     {"hang", true}}}});
+    fakes.setDeviceTool(
+        {{"setlocation", QJsonObject{{"lines", QJsonArray{"Channel open LocationSimulation"}}, {"hang", true}}}});
     DeviceEngine engine(fakes.options(false));
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 48.8566, -2.5)), std::nullopt);
     QJsonArray setlocation;

@@ -79,9 +79,8 @@ TEST_F(Tunnel, AStartedTunnelReportingAnotherPortIsQueriedThereFromThenOn)
 
 TEST_F(Tunnel, NegotiatedBeforeListedKeepsLooking)
 {
-    fakes.setDeviceTool({{"tunnel start", QJsonObject{{"negotiatedFirst", true},
-                                                      {"registerDelay", 0.4},
-                                                      {"tunnel", phoneTunnel}}}});
+    fakes.setDeviceTool(
+        {{"tunnel start", QJsonObject{{"negotiatedFirst", true}, {"registerDelay", 0.4}, {"tunnel", phoneTunnel}}}});
     DeviceEngine engine(fakes.options());
     const auto result = await(engine.ensureTunnel("u1"));
     ASSERT_TRUE(result.value) << result.error->description().toStdString();
@@ -92,8 +91,8 @@ TEST_F(Tunnel, NegotiatedBeforeListedKeepsLooking)
 
 TEST_F(Tunnel, ATunnelThatEndsEarlyFailsWithItsCondensedOutput)
 {
-    fakes.setDeviceTool({{"tunnel start",
-                          QJsonObject{{"lines", QJsonArray{R"({"level":"ERROR","msg":"could not start tunnel",)"
+    fakes.setDeviceTool(
+        {{"tunnel start", QJsonObject{{"lines", QJsonArray{R"({"level":"ERROR","msg":"could not start tunnel",)"
                                                            R"("err":"device 00008110-001A2B3C4D5E6F70 not paired"})"}},
                                       {"negotiated", false},
                                       {"exitAfter", 0},

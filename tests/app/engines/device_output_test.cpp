@@ -45,9 +45,9 @@ TEST(ParseDevices, MergesEntriesOfOnePhone)
 
 TEST(ParseDevices, SkipsEntriesWithoutUdidAndListsOfOtherShapes)
 {
-    const QString output = QStringLiteral(R"({"deviceList":[{"Udid":""},{"ProductType":"x"},{"Udid":7}]})") + "\n"
-        + QStringLiteral(R"({"deviceList":[1,2]})") + "\n" + QStringLiteral(R"({"deviceList":"u9"})") + "\n"
-        + QStringLiteral(R"({"deviceList":[{"Udid":"u2"}]})") + "\n";
+    const QString output = QStringLiteral(R"({"deviceList":[{"Udid":""},{"ProductType":"x"},{"Udid":7}]})") + "\n" +
+                           QStringLiteral(R"({"deviceList":[1,2]})") + "\n" + QStringLiteral(R"({"deviceList":"u9"})") +
+                           "\n" + QStringLiteral(R"({"deviceList":[{"Udid":"u2"}]})") + "\n";
     const auto devices = parseDevices(output);
     ASSERT_EQ(devices.size(), 1);
     EXPECT_EQ(devices[0], (ListedDevice{"u2", "", "", {}}));
@@ -55,8 +55,8 @@ TEST(ParseDevices, SkipsEntriesWithoutUdidAndListsOfOtherShapes)
 
 TEST(ParseDevices, UsbPhonesComeFirstThenByUdid)
 {
-    const QString output = listing({entry("a", "", "", "Network"), entry("d", "", "", "USB"),
-                                    entry("b", "", "", "USB"), entry("c", "", "", "")});
+    const QString output = listing(
+        {entry("a", "", "", "Network"), entry("d", "", "", "USB"), entry("b", "", "", "USB"), entry("c", "", "", "")});
     QStringList order;
     for (const auto& device : parseDevices(output)) {
         order << device.udid;
@@ -88,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "second why"},
         SummaryCase{"MsgLineNotJson", "start\n{\"msg\": broken line   here\n", "{\"msg\": broken line here"},
         SummaryCase{"NoMsgTakesEverything", "  one\n\ttwo  \n", "one two"},
-        SummaryCase{"PhoneIdentifier", "device 00008110-001A2B3C4D5E6F70 is locked",
-                    "device this iPhone is locked"},
+        SummaryCase{"PhoneIdentifier", "device 00008110-001A2B3C4D5E6F70 is locked", "device this iPhone is locked"},
         SummaryCase{"LongNumbersGo", "code 123456789012 and 123456789", "code and 123456789"},
         SummaryCase{"OnlyWhiteSpace", " \n\t \n", "The iPhone could not complete the request."},
         SummaryCase{"CutAt220", QString(300, QLatin1Char('x')), QString(220, QLatin1Char('x'))}),
@@ -113,10 +112,11 @@ TEST(TunnelInfoPort, PrefersTheEscapedKey)
 
 TEST(TunnelList, TakesTheFirstUsableTunnelOfThePhone)
 {
-    const QString output = QStringLiteral("garbage\n")
-        + R"([{"udid":"p1","address":"fd00::1"},{"udid":"p1","address":"","rsdPort":5},)"
-          R"({"udid":"p2","address":"fd00::2","rsdPort":6,"userspaceTunPort":7},)"
-          R"({"udid":"p1","address":"fd00::3","rsdPort":8}])" "\n";
+    const QString output = QStringLiteral("garbage\n") +
+                           R"([{"udid":"p1","address":"fd00::1"},{"udid":"p1","address":"","rsdPort":5},)"
+                           R"({"udid":"p2","address":"fd00::2","rsdPort":6,"userspaceTunPort":7},)"
+                           R"({"udid":"p1","address":"fd00::3","rsdPort":8}])"
+                           "\n";
     EXPECT_EQ(parseTunnelList(output, "p1", 28100), (TunnelEndpoint{28100, "fd00::3", 8, 0}));
     EXPECT_EQ(parseTunnelList(output, "", 28110), (TunnelEndpoint{28110, "fd00::2", 6, 7}));
     EXPECT_EQ(parseTunnelList(output, "p3", 28100), std::nullopt);

@@ -21,7 +21,10 @@ TEST(EngineState, ReadsConfirmationEndAndOnlyTheFirstFailure)
     EngineState state;
     state.append("Channel open\nLocationSimulation\n");
     EXPECT_FALSE(state.confirmed); // both words must be on one line
-    state.append(R"({"level":"ERROR","msg":"first","err":"why"})" "\n" R"({"level":"ERROR","msg":"second"})" "\n");
+    state.append(R"({"level":"ERROR","msg":"first","err":"why"})"
+                 "\n"
+                 R"({"level":"ERROR","msg":"second"})"
+                 "\n");
     EXPECT_EQ(state.failure, "first why");
     EXPECT_EQ(state.technical(), "first why");
     state.append("DTX Connection with EOF\n");

@@ -56,15 +56,24 @@ TEST_F(HelperLookup, DeviceToolCandidatesInOrder)
     search.appDirectory = "/app/bin";
     search.resourceDirectory = "/app/res";
     search.currentDirectory = "/a/b/c/d/e/f/g";
-    const QStringList expected{
-        "/opt/tool", "/app/bin/quillo-ios", "/app/res/quillo-ios", "/a/b/c/d/e/f/g/Vendor/tetherkit/ios",
-        "/a/b/c/d/e/f/g/../Vendor/tetherkit/ios", "/a/b/c/d/e/f/g/../../Vendor/tetherkit/ios",
-        "/a/b/c/d/e/f/g/app/Vendor/tetherkit/ios", "/a/b/c/d/e/f/g/Vendor/tetherkit/ios",
-        "/a/b/c/d/e/f/app/Vendor/tetherkit/ios", "/a/b/c/d/e/f/Vendor/tetherkit/ios",
-        "/a/b/c/d/e/app/Vendor/tetherkit/ios", "/a/b/c/d/e/Vendor/tetherkit/ios",
-        "/a/b/c/d/app/Vendor/tetherkit/ios", "/a/b/c/d/Vendor/tetherkit/ios",
-        "/a/b/c/app/Vendor/tetherkit/ios", "/a/b/c/Vendor/tetherkit/ios",
-        "/a/b/app/Vendor/tetherkit/ios", "/a/b/Vendor/tetherkit/ios"};
+    const QStringList expected{"/opt/tool",
+                               "/app/bin/quillo-ios",
+                               "/app/res/quillo-ios",
+                               "/a/b/c/d/e/f/g/Vendor/tetherkit/ios",
+                               "/a/b/c/d/e/f/g/../Vendor/tetherkit/ios",
+                               "/a/b/c/d/e/f/g/../../Vendor/tetherkit/ios",
+                               "/a/b/c/d/e/f/g/app/Vendor/tetherkit/ios",
+                               "/a/b/c/d/e/f/g/Vendor/tetherkit/ios",
+                               "/a/b/c/d/e/f/app/Vendor/tetherkit/ios",
+                               "/a/b/c/d/e/f/Vendor/tetherkit/ios",
+                               "/a/b/c/d/e/app/Vendor/tetherkit/ios",
+                               "/a/b/c/d/e/Vendor/tetherkit/ios",
+                               "/a/b/c/d/app/Vendor/tetherkit/ios",
+                               "/a/b/c/d/Vendor/tetherkit/ios",
+                               "/a/b/c/app/Vendor/tetherkit/ios",
+                               "/a/b/c/Vendor/tetherkit/ios",
+                               "/a/b/app/Vendor/tetherkit/ios",
+                               "/a/b/Vendor/tetherkit/ios"};
     EXPECT_EQ(deviceToolCandidates(search), expected);
 }
 
@@ -76,9 +85,9 @@ TEST_F(HelperLookup, MoverCandidatesInOrderWithoutEmptyOverride)
     search.currentDirectory = "/w";
     const QStringList candidates = moverCandidates(search);
     ASSERT_GE(candidates.size(), 5);
-    EXPECT_EQ(candidates.mid(0, 5), (QStringList{"/app/bin/quillo-move", "/w/Vendor/quillo-move",
-                                                  "/w/../Vendor/quillo-move", "/w/app/Vendor/quillo-move",
-                                                  "/w/Vendor/quillo-move"}));
+    EXPECT_EQ(candidates.mid(0, 5),
+              (QStringList{"/app/bin/quillo-move", "/w/Vendor/quillo-move", "/w/../Vendor/quillo-move",
+                           "/w/app/Vendor/quillo-move", "/w/Vendor/quillo-move"}));
     EXPECT_EQ(candidates.last(), "/Vendor/quillo-move"); // the root repeats once the ancestors run out
 }
 

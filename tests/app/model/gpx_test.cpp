@@ -1,9 +1,9 @@
 #include "app/model/gpx_exporter.h"
 #include "app/model/gpx_parser.h"
 
-#include <QTemporaryDir>
-#include <QFile>
 #include "qt_printers.h"
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ QByteArray track(int count, const QByteArray& extraInside = {})
 {
     QByteArray text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><name>Morning</name><trkseg>\n";
     for (int i = 0; i < count; ++i) {
-        text += "<trkpt lat=\"" + QByteArray::number(10 + i * 0.001, 'f', 6) + "\" lon=\"20\">" + extraInside
-            + "</trkpt>\n";
+        text += "<trkpt lat=\"" + QByteArray::number(10 + i * 0.001, 'f', 6) + "\" lon=\"20\">" + extraInside +
+                "</trkpt>\n";
     }
     return text + "</trkseg></trk></gpx>\n";
 }
@@ -34,11 +34,11 @@ TEST(GPXParser, DefaultTitles)
 {
     const auto ten = GPXParser::parseBytes(track(10, "<ele>5</ele>"));
     ASSERT_EQ(ten.size(), 10);
-    EXPECT_EQ(titles(ten), (QStringList { "GPX Start", "Waypoint 2", "Waypoint 3", "Waypoint 4", "Waypoint 5",
-                                          "Waypoint 6", "Waypoint 7", "Waypoint 8", "Waypoint 9", "GPX Finish" }));
+    EXPECT_EQ(titles(ten), (QStringList{"GPX Start", "Waypoint 2", "Waypoint 3", "Waypoint 4", "Waypoint 5",
+                                        "Waypoint 6", "Waypoint 7", "Waypoint 8", "Waypoint 9", "GPX Finish"}));
     EXPECT_EQ(ten[0].subtitle, "10.00000, 20.00000");
-    EXPECT_EQ(titles(GPXParser::parseBytes(track(1))), QStringList { "GPX Start" });
-    EXPECT_EQ(titles(GPXParser::parseBytes(track(2))), (QStringList { "GPX Start", "GPX Finish" }));
+    EXPECT_EQ(titles(GPXParser::parseBytes(track(1))), QStringList{"GPX Start"});
+    EXPECT_EQ(titles(GPXParser::parseBytes(track(2))), (QStringList{"GPX Start", "GPX Finish"}));
     EXPECT_TRUE(GPXParser::parseBytes(track(0)).isEmpty());
 }
 
@@ -53,7 +53,7 @@ TEST(GPXParser, ThinningKeepsSixtyFourInOrder)
 
     const auto of1000 = GPXParser::keptIndices(1000);
     ASSERT_EQ(of1000.size(), 64);
-    EXPECT_EQ(of1000.mid(0, 5), (QList<qsizetype> { 0, 16, 32, 48, 63 }));
+    EXPECT_EQ(of1000.mid(0, 5), (QList<qsizetype>{0, 16, 32, 48, 63}));
     EXPECT_EQ(of1000.back(), 999);
     EXPECT_EQ(GPXParser::keptIndices(64).size(), 64);
 
@@ -120,17 +120,18 @@ TEST(GPXParser, BrokenDocumentsKeepWhatWasRead)
 TEST(GPXExporter, Document)
 {
     const QString text = GPXExporter::generate(QStringLiteral("A & B <x> \"q\" &amp;"),
-                                               { { 48.1234565, -0.5 }, { -33.8688197, 151.2092955 } });
-    EXPECT_EQ(text, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                   "<gpx version=\"1.1\" creator=\"Quillo for Mac\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-                                   "  <trk>\n"
-                                   "    <name>A &amp; B &lt;x&gt; \"q\" &amp;amp;</name>\n"
-                                   "    <trkseg>\n"
-                                   "      <trkpt lat=\"48.123457\" lon=\"-0.500000\" />\n"
-                                   "      <trkpt lat=\"-33.868820\" lon=\"151.209295\" />\n"
-                                   "    </trkseg>\n"
-                                   "  </trk>\n"
-                                   "</gpx>\n"));
+                                               {{48.1234565, -0.5}, {-33.8688197, 151.2092955}});
+    EXPECT_EQ(text, QStringLiteral(
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<gpx version=\"1.1\" creator=\"Quillo for Mac\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                        "  <trk>\n"
+                        "    <name>A &amp; B &lt;x&gt; \"q\" &amp;amp;</name>\n"
+                        "    <trkseg>\n"
+                        "      <trkpt lat=\"48.123457\" lon=\"-0.500000\" />\n"
+                        "      <trkpt lat=\"-33.868820\" lon=\"151.209295\" />\n"
+                        "    </trkseg>\n"
+                        "  </trk>\n"
+                        "</gpx>\n"));
     const QString empty = GPXExporter::generate(QStringLiteral("Empty"), {});
     EXPECT_TRUE(empty.contains("    <trkseg>\n    </trkseg>\n"));
 }
@@ -139,7 +140,7 @@ TEST(GPX, RoundTripThroughAFile)
 {
     QList<Coordinate> path;
     for (int i = 0; i < 30; ++i) {
-        path.append({ 45 + i * 0.0101, -73 - i * 0.0203 });
+        path.append({45 + i * 0.0101, -73 - i * 0.0203});
     }
     QTemporaryDir dir;
     const QString file = dir.filePath("route.gpx");

@@ -1,24 +1,24 @@
 #include "app/model/modes.h"
 
+#include "qt_printers.h"
 #include <QHash>
 #include <QSet>
-#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
 TEST(Modes, SessionLengthFromNameIsExact)
 {
     EXPECT_EQ(caseFromName<SessionLength>(u"oneHour"), SessionLength::oneHour);
-    for (const char* bad : { "onehour", "OneHour", "1h", "" }) {
+    for (const char* bad : {"onehour", "OneHour", "1h", ""}) {
         EXPECT_FALSE(caseFromName<SessionLength>(QString::fromLatin1(bad)).has_value()) << bad;
     }
 }
 
 TEST(Modes, SessionLengthGridLeavesOutEightHours)
 {
-    const std::array<SessionLength, 6> expected { SessionLength::fifteen, SessionLength::thirty,
-                                                  SessionLength::oneHour, SessionLength::fourHours,
-                                                  SessionLength::custom,  SessionLength::unlimited };
+    const std::array<SessionLength, 6> expected{SessionLength::fifteen, SessionLength::thirty,
+                                                SessionLength::oneHour, SessionLength::fourHours,
+                                                SessionLength::custom,  SessionLength::unlimited};
     EXPECT_EQ(sessionLengthGridOptions(), expected);
 }
 
@@ -66,7 +66,7 @@ TEST(Modes, JsonFormIsTheCaseName)
 TEST(Modes, HashFollowsTheName)
 {
     EXPECT_EQ(qHash(SessionLength::custom, 7), qHash(QStringLiteral("custom"), 7));
-    QSet<SessionLength> set { SessionLength::custom, SessionLength::custom, SessionLength::thirty };
+    QSet<SessionLength> set{SessionLength::custom, SessionLength::custom, SessionLength::thirty};
     EXPECT_EQ(set.size(), 2);
 }
 

@@ -12,9 +12,22 @@ TEST(IosMajor, ReadsTheFirstPiece)
         const char* text;
         qint64 major;
     } cases[] = {
-        { "17.2.1", 17 }, { "18", 18 }, { "", 0 }, { ".", 0 }, { ".16.4", 16 }, { "17a.1", 0 }, { " 17.1", 0 },
-        { "+17", 17 }, { "-3.1", -3 }, { "99999999999999999999", 0 }, { "..18..2", 18 }, { "+", 0 }, { "+-1", 0 },
-        { "9223372036854775807", 9223372036854775807LL }, { "-9223372036854775808", INT64_MIN }, { "16.7", 16 },
+        {"17.2.1", 17},
+        {"18", 18},
+        {"", 0},
+        {".", 0},
+        {".16.4", 16},
+        {"17a.1", 0},
+        {" 17.1", 0},
+        {"+17", 17},
+        {"-3.1", -3},
+        {"99999999999999999999", 0},
+        {"..18..2", 18},
+        {"+", 0},
+        {"+-1", 0},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"-9223372036854775808", INT64_MIN},
+        {"16.7", 16},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(iosMajor(QString::fromLatin1(c.text)), c.major) << c.text;
@@ -37,15 +50,20 @@ TEST(ConnectedPhone, OsVersionLabel)
 
 TEST(ConnectedPhone, EqualityCoversDeveloperMode)
 {
-    ConnectedPhone a { QStringLiteral("u1"), QStringLiteral("Ann"), QStringLiteral("iPhone17,1"),
-                       QStringLiteral("iPhone 16 Pro"), QStringLiteral("18.2"), { QStringLiteral("USB") },
-                       std::nullopt, DevicePlatform::ios };
+    ConnectedPhone a{QStringLiteral("u1"),
+                     QStringLiteral("Ann"),
+                     QStringLiteral("iPhone17,1"),
+                     QStringLiteral("iPhone 16 Pro"),
+                     QStringLiteral("18.2"),
+                     {QStringLiteral("USB")},
+                     std::nullopt,
+                     DevicePlatform::ios};
     ConnectedPhone b = a;
     EXPECT_EQ(a, b);
     b.developerMode = false;
     EXPECT_NE(a, b);
     b = a;
-    b.connections = { QStringLiteral("USB"), QStringLiteral("Network") };
+    b.connections = {QStringLiteral("USB"), QStringLiteral("Network")};
     EXPECT_NE(a, b);
 }
 
@@ -64,26 +82,28 @@ TEST(DevicePhase, ActionHints)
         std::optional<QString> phoneName;
         std::optional<QString> hint;
     } cases[] = {
-        { DevicePhase::needsUnlock(), std::nullopt, QStringLiteral("Unlock your phone to continue.") },
-        { DevicePhase::needsUnlock(), name, QStringLiteral("Unlock Ann's iPhone to continue.") },
-        { DevicePhase::needsUnlock(), QString(), QStringLiteral("Unlock  to continue.") },
-        { DevicePhase::ready(), name, std::nullopt },
-        { DevicePhase::unavailable(QStringLiteral("Boom")), name, QStringLiteral("Boom") },
-        { DevicePhase::unavailable(QString()), name, QString() },
-        { DevicePhase::scanning(), name, QStringLiteral("Waiting for the USB connection\u2026") },
-        { DevicePhase::connecting(), name, QStringLiteral("Waiting for the USB connection\u2026") },
-        { DevicePhase::unsupported(QStringLiteral("16.7")), name,
-          QStringLiteral("iOS 16.7 is not supported. Quillo requires iOS 17 or later.") },
-        { DevicePhase::engineMissing(), name,
-          QStringLiteral("Reinstall Quillo from ") + productWebsiteHost() + QStringLiteral(" to restore required files.") },
-        { DevicePhase::noDevice(), name, QStringLiteral("Connect your iPhone via USB to continue.") },
-        { DevicePhase::usbRequired(), std::nullopt, QStringLiteral("Plug in a USB cable to continue with your phone.") },
-        { DevicePhase::reconnecting(), name, QStringLiteral("Reconnecting USB\u2026") },
-        { DevicePhase::needsTrust(), name, QStringLiteral("Trust this Mac on Ann's iPhone to continue.") },
-        { DevicePhase::needsDeveloperMode(), name, QStringLiteral("Turn on Developer Mode on Ann's iPhone to continue.") },
-        { DevicePhase::needsAndroidCompanion(), name, QStringLiteral("Install the Android companion app to continue.") },
-        { DevicePhase::needsAndroidMockPermission(), name,
-          QStringLiteral("Select Quillo as the mock location app to continue.") },
+        {DevicePhase::needsUnlock(), std::nullopt, QStringLiteral("Unlock your phone to continue.")},
+        {DevicePhase::needsUnlock(), name, QStringLiteral("Unlock Ann's iPhone to continue.")},
+        {DevicePhase::needsUnlock(), QString(), QStringLiteral("Unlock  to continue.")},
+        {DevicePhase::ready(), name, std::nullopt},
+        {DevicePhase::unavailable(QStringLiteral("Boom")), name, QStringLiteral("Boom")},
+        {DevicePhase::unavailable(QString()), name, QString()},
+        {DevicePhase::scanning(), name, QStringLiteral("Waiting for the USB connection\u2026")},
+        {DevicePhase::connecting(), name, QStringLiteral("Waiting for the USB connection\u2026")},
+        {DevicePhase::unsupported(QStringLiteral("16.7")), name,
+         QStringLiteral("iOS 16.7 is not supported. Quillo requires iOS 17 or later.")},
+        {DevicePhase::engineMissing(), name,
+         QStringLiteral("Reinstall Quillo from ") + productWebsiteHost() +
+             QStringLiteral(" to restore required files.")},
+        {DevicePhase::noDevice(), name, QStringLiteral("Connect your iPhone via USB to continue.")},
+        {DevicePhase::usbRequired(), std::nullopt, QStringLiteral("Plug in a USB cable to continue with your phone.")},
+        {DevicePhase::reconnecting(), name, QStringLiteral("Reconnecting USB\u2026")},
+        {DevicePhase::needsTrust(), name, QStringLiteral("Trust this Mac on Ann's iPhone to continue.")},
+        {DevicePhase::needsDeveloperMode(), name,
+         QStringLiteral("Turn on Developer Mode on Ann's iPhone to continue.")},
+        {DevicePhase::needsAndroidCompanion(), name, QStringLiteral("Install the Android companion app to continue.")},
+        {DevicePhase::needsAndroidMockPermission(), name,
+         QStringLiteral("Select Quillo as the mock location app to continue.")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.phase.actionHint(c.phoneName), c.hint) << static_cast<int>(c.phase.kind);
@@ -97,7 +117,7 @@ TEST(DevicePhase, Equality)
     EXPECT_EQ(DevicePhase::scanning(), DevicePhase::scanning());
     EXPECT_NE(DevicePhase::scanning(), DevicePhase::connecting());
     EXPECT_NE(DevicePhase::unavailable(QStringLiteral("x")), DevicePhase::unsupported(QStringLiteral("x")));
-    EXPECT_EQ(DevicePhase {}, DevicePhase::scanning());
+    EXPECT_EQ(DevicePhase{}, DevicePhase::scanning());
 }
 
 TEST(ModelNames, ExactLookups)

@@ -3,13 +3,13 @@
 #include "app/model/saved_route.h"
 #include "app/model/stored_session.h"
 
+#include "qt_printers.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <clocale>
 #include <cmath>
 #include <string>
-#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ QJsonObject parseObject(const char* text)
 
 Place samplePlace(double latitude = 48.8583701, double longitude = 2.2944813)
 {
-    return Place { QUuid::createUuid(), QStringLiteral("Eiffel Tower"), QStringLiteral("Paris"), latitude, longitude };
+    return Place{QUuid::createUuid(), QStringLiteral("Eiffel Tower"), QStringLiteral("Paris"), latitude, longitude};
 }
 
 QDateTime at(const char* iso)
@@ -38,9 +38,9 @@ TEST(Place, PickedSubtitles)
         double latitude, longitude;
         const char* subtitle;
     } cases[] = {
-        { 48.8583701, 2.2944813, "48.85837, 2.29448" },
-        { -33.8688197, 151.2092955, "-33.86882, 151.20930" },
-        { 0, 0, "0.00000, 0.00000" },
+        {48.8583701, 2.2944813, "48.85837, 2.29448"},
+        {-33.8688197, 151.2092955, "-33.86882, 151.20930"},
+        {0, 0, "0.00000, 0.00000"},
     };
     for (const auto& c : cases) {
         const Place place = Place::picked(c.latitude, c.longitude);
@@ -70,7 +70,7 @@ TEST(Place, EqualityComparesEveryField)
     EXPECT_EQ(a, b);
     b.id = QUuid::createUuid();
     EXPECT_NE(a, b);
-    const Place nanPlace { a.id, a.title, a.subtitle, std::nan(""), 0 };
+    const Place nanPlace{a.id, a.title, a.subtitle, std::nan(""), 0};
     EXPECT_NE(nanPlace, nanPlace);
 }
 
@@ -79,7 +79,7 @@ TEST(Place, JsonRoundTripAndUpperCaseId)
     const Place place = samplePlace();
     const auto object = place.toJson();
     ASSERT_TRUE(object);
-    EXPECT_EQ(object->keys(), (QStringList { "id", "latitude", "longitude", "subtitle", "title" }));
+    EXPECT_EQ(object->keys(), (QStringList{"id", "latitude", "longitude", "subtitle", "title"}));
     const QString id = object->value("id").toString();
     EXPECT_EQ(id.size(), 36);
     EXPECT_EQ(id, id.toUpper());
@@ -88,12 +88,14 @@ TEST(Place, JsonRoundTripAndUpperCaseId)
 
 TEST(Place, ReadingRules)
 {
-    const char* valid = R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","title":"T","subtitle":"S","latitude":1,"longitude":2.5,"color":"red"})";
+    const char* valid =
+        R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","title":"T","subtitle":"S","latitude":1,"longitude":2.5,"color":"red"})";
     const auto place = Place::fromJson(parseObject(valid));
     ASSERT_TRUE(place);
     EXPECT_EQ(place->latitude, 1.0); // a JSON integer reads as a real
     EXPECT_FALSE(place->toJson()->contains("color"));
-    EXPECT_TRUE(Place::fromJson(parseObject(R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e","title":"T","subtitle":"S","latitude":1,"longitude":2})")));
+    EXPECT_TRUE(Place::fromJson(parseObject(
+        R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e","title":"T","subtitle":"S","latitude":1,"longitude":2})")));
 
     const char* invalid[] = {
         R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","title":"T","latitude":1,"longitude":2})",
@@ -117,7 +119,7 @@ TEST(Place, NonFiniteNumbersHaveNoJsonForm)
 
 TEST(HistoryEntry, RoundTripAndEquality)
 {
-    const HistoryEntry entry { QUuid::createUuid(), samplePlace(), at("2024-05-01T12:30:00Z") };
+    const HistoryEntry entry{QUuid::createUuid(), samplePlace(), at("2024-05-01T12:30:00Z")};
     const auto object = entry.toJson();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->value("usedAt").toString(), QStringLiteral("2024-05-01T12:30:00Z"));
@@ -129,7 +131,7 @@ TEST(HistoryEntry, RoundTripAndEquality)
 
 TEST(HistoryEntry, BadDateOrPlaceFails)
 {
-    auto object = *HistoryEntry { QUuid::createUuid(), samplePlace(), at("2024-05-01T12:30:00Z") }.toJson();
+    auto object = *HistoryEntry{QUuid::createUuid(), samplePlace(), at("2024-05-01T12:30:00Z")}.toJson();
     object.insert("usedAt", "2024-05-01 12:30:00");
     EXPECT_FALSE(HistoryEntry::fromJson(object));
     object.insert("usedAt", "2024-05-01T12:30:00Z");
@@ -141,20 +143,20 @@ TEST(HistoryEntry, BadDateOrPlaceFails)
 
 TEST(SavedRoute, DistanceMeters)
 {
-    SavedRoute route { QUuid::createUuid(), QStringLiteral("Walk"), {}, at("2024-05-01T12:30:00Z") };
+    SavedRoute route{QUuid::createUuid(), QStringLiteral("Walk"), {}, at("2024-05-01T12:30:00Z")};
     EXPECT_EQ(route.distanceMeters(), 0.0);
-    route.stops = { samplePlace(0, 0) };
+    route.stops = {samplePlace(0, 0)};
     EXPECT_EQ(route.distanceMeters(), 0.0);
-    route.stops = { samplePlace(5, 5), samplePlace(5, 5), samplePlace(5, 5) };
+    route.stops = {samplePlace(5, 5), samplePlace(5, 5), samplePlace(5, 5)};
     EXPECT_EQ(route.distanceMeters(), 0.0);
-    route.stops = { samplePlace(0, 0), samplePlace(0, 1), samplePlace(0, 2) };
+    route.stops = {samplePlace(0, 0), samplePlace(0, 1), samplePlace(0, 2)};
     EXPECT_NEAR(route.distanceMeters(), 2 * 111194.9, 1.0);
 }
 
 TEST(SavedRoute, BadStopFailsTheRoute)
 {
-    SavedRoute route { QUuid::createUuid(), QStringLiteral("Walk"), { samplePlace(), samplePlace(1, 1) },
-                       at("2024-05-01T12:30:00Z") };
+    SavedRoute route{
+        QUuid::createUuid(), QStringLiteral("Walk"), {samplePlace(), samplePlace(1, 1)}, at("2024-05-01T12:30:00Z")};
     auto object = *route.toJson();
     EXPECT_EQ(SavedRoute::fromJson(object), route);
     QJsonArray stops = object.value("stops").toArray();
@@ -163,7 +165,7 @@ TEST(SavedRoute, BadStopFailsTheRoute)
     stops[1] = bad;
     object.insert("stops", stops);
     EXPECT_FALSE(SavedRoute::fromJson(object));
-    object.insert("stops", QJsonObject {});
+    object.insert("stops", QJsonObject{});
     EXPECT_FALSE(SavedRoute::fromJson(object));
 }
 
@@ -176,15 +178,23 @@ TEST(StoredSession, MinimalSessionWritesOnlyRequiredKeys)
     session.iosVersion = QStringLiteral("18.2");
     const auto object = session.toJson();
     ASSERT_TRUE(object);
-    EXPECT_EQ(object->keys(), (QStringList { "deviceName", "iosVersion", "place", "startedAt" }));
+    EXPECT_EQ(object->keys(), (QStringList{"deviceName", "iosVersion", "place", "startedAt"}));
     EXPECT_EQ(StoredSession::fromJson(*object), session);
 }
 
 TEST(StoredSession, FullSessionRoundTrips)
 {
-    StoredSession session { samplePlace(), at("2024-05-01T12:30:00Z"), at("2024-05-01T13:30:00Z"),
-                            QStringLiteral("Ann"), QStringLiteral("18.2"), QStringLiteral("route"),
-                            QList<Place> { samplePlace(), samplePlace(1, 2) }, TravelPace::custom, 3.5, 120.25, 1.5 };
+    StoredSession session{samplePlace(),
+                          at("2024-05-01T12:30:00Z"),
+                          at("2024-05-01T13:30:00Z"),
+                          QStringLiteral("Ann"),
+                          QStringLiteral("18.2"),
+                          QStringLiteral("route"),
+                          QList<Place>{samplePlace(), samplePlace(1, 2)},
+                          TravelPace::custom,
+                          3.5,
+                          120.25,
+                          1.5};
     const auto object = session.toJson();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->value("pace"), QJsonValue("custom"));
@@ -195,8 +205,17 @@ TEST(StoredSession, FullSessionRoundTrips)
 
 TEST(StoredSession, OptionalKeyRules)
 {
-    StoredSession session { samplePlace(), at("2024-05-01T12:30:00Z"), std::nullopt, QStringLiteral("Ann"),
-                            QStringLiteral("18.2"), {}, {}, {}, {}, {}, {} };
+    StoredSession session{samplePlace(),
+                          at("2024-05-01T12:30:00Z"),
+                          std::nullopt,
+                          QStringLiteral("Ann"),
+                          QStringLiteral("18.2"),
+                          {},
+                          {},
+                          {},
+                          {},
+                          {},
+                          {}};
     QJsonObject object = *session.toJson();
     object.insert("pace", QJsonValue::Null);
     object.insert("expiresAt", QJsonValue::Null);
@@ -207,7 +226,7 @@ TEST(StoredSession, OptionalKeyRules)
     EXPECT_FALSE(read->expiresAt);
     EXPECT_EQ(read->motion, QStringLiteral("sideways"));
 
-    for (const char* pace : { "Walk", "run" }) {
+    for (const char* pace : {"Walk", "run"}) {
         object.insert("pace", pace);
         EXPECT_FALSE(StoredSession::fromJson(object)) << pace;
     }
@@ -225,8 +244,8 @@ TEST(JsonFields, DateForms)
     EXPECT_EQ(JsonFields::dateText(QDateTime(QDate(2024, 5, 1), QTime(12, 30, 15, 999), Qt::UTC)),
               QStringLiteral("2024-05-01T12:30:15Z"));
     EXPECT_EQ(JsonFields::parseDate(u"2024-05-01T14:30:00+02:00"), at("2024-05-01T12:30:00Z"));
-    for (const char* bad : { "2024-05-01T12:30:00", "2024-05-01T12:30:00.5Z", "2024-13-01T12:30:00Z",
-                             "2024-05-01", "x2024-05-01T12:30:00Z", "" }) {
+    for (const char* bad : {"2024-05-01T12:30:00", "2024-05-01T12:30:00.5Z", "2024-13-01T12:30:00Z", "2024-05-01",
+                            "x2024-05-01T12:30:00Z", ""}) {
         EXPECT_FALSE(JsonFields::parseDate(QString::fromLatin1(bad))) << bad;
     }
 }
@@ -237,10 +256,10 @@ TEST(JsonFields, DatesThatWouldNotReadBackAreNeverWritten)
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, QStringLiteral("2024-05-01T12:30:00Z"));
     const QDateTime farFuture(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
-    for (const QDateTime& bad : { QDateTime(), farFuture }) {
+    for (const QDateTime& bad : {QDateTime(), farFuture}) {
         EXPECT_FALSE(JsonFields::writeDate(bad)) << bad.toString().toStdString();
-        EXPECT_FALSE((HistoryEntry { QUuid::createUuid(), samplePlace(), bad }.toJson()));
-        EXPECT_FALSE((SavedRoute { QUuid::createUuid(), QStringLiteral("R"), {}, bad }.toJson()));
+        EXPECT_FALSE((HistoryEntry{QUuid::createUuid(), samplePlace(), bad}.toJson()));
+        EXPECT_FALSE((SavedRoute{QUuid::createUuid(), QStringLiteral("R"), {}, bad}.toJson()));
         StoredSession session;
         session.place = samplePlace();
         session.startedAt = bad;

@@ -31,7 +31,7 @@ public:
         timer.setSingleShot(true);
         timer.start(0);
         co_await &timer;
-        const Answer answer = answers.value(requests.size() - 1, Answer {});
+        const Answer answer = answers.value(requests.size() - 1, Answer{});
         if (answer.fails) {
             co_return std::nullopt;
         }
@@ -39,8 +39,8 @@ public:
         QList<Coordinate> line;
         for (int i = 0; i < answer.points; ++i) {
             const double f = answer.points == 1 ? 0.0 : static_cast<double>(i) / (answer.points - 1);
-            line.append({ request.source.latitude + (request.destination.latitude - request.source.latitude) * f,
-                          request.source.longitude + (request.destination.longitude - request.source.longitude) * f });
+            line.append({request.source.latitude + (request.destination.latitude - request.source.latitude) * f,
+                         request.source.longitude + (request.destination.longitude - request.source.longitude) * f});
         }
         if (answer.points > 0) {
             response.routes.append(line);
@@ -60,17 +60,17 @@ TEST(RoadRouter, FewerThanTwoStopsAskNothing)
 {
     ScriptedDirections service;
     EXPECT_TRUE(resolve(service, {}).isEmpty());
-    EXPECT_EQ(resolve(service, { { 1, 2 } }), (QList<Coordinate> { { 1, 2 } }));
+    EXPECT_EQ(resolve(service, {{1, 2}}), (QList<Coordinate>{{1, 2}}));
     EXPECT_TRUE(service.requests.isEmpty());
 }
 
 TEST(RoadRouter, FiveHundredKilometreRule)
 {
     ScriptedDirections service;
-    service.answers = { { false, 10 } };
-    const Coordinate start { 0, 0 };
+    service.answers = {{false, 10}};
+    const Coordinate start{0, 0};
     const Coordinate far = Geo::destination(start, 0, 600'000);
-    EXPECT_EQ(resolve(service, { start, far }), (QList<Coordinate> { start, far }));
+    EXPECT_EQ(resolve(service, {start, far}), (QList<Coordinate>{start, far}));
     EXPECT_TRUE(service.requests.isEmpty());
 
     // Exactly 500 km (up to rounding at the last bit) is still asked for.
@@ -78,32 +78,32 @@ TEST(RoadRouter, FiveHundredKilometreRule)
     while (Geo::distance(start, edge) > 500'000) {
         edge.latitude = std::nextafter(edge.latitude, 0.0);
     }
-    EXPECT_EQ(resolve(service, { start, edge }).size(), 10);
+    EXPECT_EQ(resolve(service, {start, edge}).size(), 10);
     EXPECT_EQ(service.requests.size(), 1);
 }
 
 TEST(RoadRouter, JoinsLegsAndUsesTheTransportType)
 {
     ScriptedDirections service;
-    service.answers = { { false, 50 }, { false, 80 } };
-    const QList<Coordinate> path = resolve(service, { { 0, 0 }, { 0, 0.01 }, { 0.01, 0.01 } }, false);
+    service.answers = {{false, 50}, {false, 80}};
+    const QList<Coordinate> path = resolve(service, {{0, 0}, {0, 0.01}, {0.01, 0.01}}, false);
     EXPECT_EQ(path.size(), 50 + 79);
     ASSERT_EQ(service.requests.size(), 2);
     EXPECT_EQ(service.requests[0].transport, TransportType::automobile);
-    EXPECT_EQ(service.requests[1].source, (Coordinate { 0, 0.01 }));
-    EXPECT_EQ(path.front(), (Coordinate { 0, 0 }));
-    EXPECT_EQ(path.back(), (Coordinate { 0.01, 0.01 }));
+    EXPECT_EQ(service.requests[1].source, (Coordinate{0, 0.01}));
+    EXPECT_EQ(path.front(), (Coordinate{0, 0}));
+    EXPECT_EQ(path.back(), (Coordinate{0.01, 0.01}));
 
     service.requests.clear();
-    resolve(service, { { 0, 0 }, { 0, 0.01 } }, true);
+    resolve(service, {{0, 0}, {0, 0.01}}, true);
     EXPECT_EQ(service.requests[0].transport, TransportType::walking);
 }
 
 TEST(RoadRouter, FailingPairInTheMiddleStaysStraight)
 {
     ScriptedDirections service;
-    service.answers = { { false, 5 }, { true, 0 }, { false, 7 } };
-    const QList<Coordinate> stops { { 0, 0 }, { 0, 0.01 }, { 0.01, 0.01 }, { 0.02, 0.01 } };
+    service.answers = {{false, 5}, {true, 0}, {false, 7}};
+    const QList<Coordinate> stops{{0, 0}, {0, 0.01}, {0.01, 0.01}, {0.02, 0.01}};
     const QList<Coordinate> path = resolve(service, stops);
     ASSERT_EQ(path.size(), 5 + 1 + 6);
     EXPECT_EQ(path[4], stops[1]);
@@ -114,13 +114,13 @@ TEST(RoadRouter, FailingPairInTheMiddleStaysStraight)
 
 TEST(RoadRouter, UnusableAnswersFallBackToTheStops)
 {
-    const QList<Coordinate> stops { { 0, 0 }, { 0, 0.01 } };
+    const QList<Coordinate> stops{{0, 0}, {0, 0.01}};
     const struct {
         ScriptedDirections::Answer answer;
-    } cases[] = { { { true, 0 } }, { { false, 1 } }, { { false, 0 } } };
+    } cases[] = {{{true, 0}}, {{false, 1}}, {{false, 0}}};
     for (const auto& c : cases) {
         ScriptedDirections service;
-        service.answers = { c.answer };
+        service.answers = {c.answer};
         EXPECT_EQ(resolve(service, stops), stops);
     }
     ScriptedDirections throwing;

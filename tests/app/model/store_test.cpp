@@ -1,12 +1,12 @@
 #include "app/model/json_fields.h"
 #include "app/model/store.h"
 
+#include "qt_printers.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,15 +39,14 @@ protected:
 
     static QJsonObject minimalState()
     {
-        return QJsonObject { { "favorites", QJsonArray {} }, { "history", QJsonArray {} },
-                             { "onboardingDone", false }, { "length", "thirty" }, { "customHours", 2 },
-                             { "customMinutes", 15 } };
+        return QJsonObject{{"favorites", QJsonArray{}}, {"history", QJsonArray{}}, {"onboardingDone", false},
+                           {"length", "thirty"},        {"customHours", 2},        {"customMinutes", 15}};
     }
 };
 
 Place placeAt(double latitude, double longitude, const char* title = "P")
 {
-    return Place { QUuid::createUuid(), QString::fromLatin1(title), QStringLiteral("sub"), latitude, longitude };
+    return Place{QUuid::createUuid(), QString::fromLatin1(title), QStringLiteral("sub"), latitude, longitude};
 }
 
 } // namespace
@@ -57,12 +56,12 @@ TEST_F(StoreTest, FreshStartWritesDefaults)
     Store store(dir.path());
     EXPECT_TRUE(QFileInfo(dir.filePath("Quillo")).isDir());
     const QJsonObject root = stateObject();
-    EXPECT_EQ(root.keys(), (QStringList { "appearance", "customHours", "customMinutes", "favorites", "history",
-                                          "length", "naturalDrift", "onboardingDone", "onboardingVersion",
-                                          "routePathMode", "savedRoutes", "sidebarCollapsed" }));
-    EXPECT_EQ(root["favorites"], QJsonArray {});
-    EXPECT_EQ(root["savedRoutes"], QJsonArray {});
-    EXPECT_EQ(root["history"], QJsonArray {});
+    EXPECT_EQ(root.keys(), (QStringList{"appearance", "customHours", "customMinutes", "favorites", "history", "length",
+                                        "naturalDrift", "onboardingDone", "onboardingVersion", "routePathMode",
+                                        "savedRoutes", "sidebarCollapsed"}));
+    EXPECT_EQ(root["favorites"], QJsonArray{});
+    EXPECT_EQ(root["savedRoutes"], QJsonArray{});
+    EXPECT_EQ(root["history"], QJsonArray{});
     EXPECT_EQ(root["onboardingDone"], false);
     EXPECT_EQ(root["length"], "oneHour");
     EXPECT_EQ(root["customHours"], 1);
@@ -117,7 +116,7 @@ TEST_F(StoreTest, OnboardingVersionRule)
     const struct {
         std::optional<int> version;
         bool done;
-    } cases[] = { { std::nullopt, false }, { 1, false }, { 2, true }, { 7, true } };
+    } cases[] = {{std::nullopt, false}, {1, false}, {2, true}, {7, true}};
     for (const auto& c : cases) {
         QJsonObject root = minimalState();
         root["onboardingDone"] = true;
@@ -137,7 +136,7 @@ TEST_F(StoreTest, EightHoursAndClamping)
 {
     const struct {
         qint64 hours, minutes, loadedHours, loadedMinutes;
-    } cases[] = { { 30, 75, 30, 59 }, { -2, -3, -2, 0 }, { 1, 59, 1, 59 } };
+    } cases[] = {{30, 75, 30, 59}, {-2, -3, -2, 0}, {1, 59, 1, 59}};
     for (const auto& c : cases) {
         QJsonObject root = minimalState();
         root["length"] = "eightHours";
@@ -159,7 +158,7 @@ TEST_F(StoreTest, UnknownKeysAreDropped)
     root["theme"] = "purple";
     QJsonObject favorite = *placeAt(1, 2).toJson();
     favorite["color"] = "red";
-    root["favorites"] = QJsonArray { favorite };
+    root["favorites"] = QJsonArray{favorite};
     writeState(root);
     Store store(dir.path());
     ASSERT_EQ(store.favorites.size(), 1);
@@ -178,10 +177,14 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndDefaultsUsed)
     QJsonObject nullRequired = minimalState();
     nullRequired["customHours"] = QJsonValue::Null;
     QJsonObject badFavorite = minimalState();
-    badFavorite["favorites"] = QJsonArray { *placeAt(1, 2).toJson(), QJsonObject { { "id", "x" } } };
-    const QByteArray cases[] = { QJsonDocument(badLength).toJson(), QJsonDocument(noHistory).toJson(),
-                                 QJsonDocument(nullRequired).toJson(), QJsonDocument(badFavorite).toJson(),
-                                 "not json", "[]", "" };
+    badFavorite["favorites"] = QJsonArray{*placeAt(1, 2).toJson(), QJsonObject{{"id", "x"}}};
+    const QByteArray cases[] = {QJsonDocument(badLength).toJson(),
+                                QJsonDocument(noHistory).toJson(),
+                                QJsonDocument(nullRequired).toJson(),
+                                QJsonDocument(badFavorite).toJson(),
+                                "not json",
+                                "[]",
+                                ""};
     for (const QByteArray& bytes : cases) {
         QTemporaryDir caseDir;
         writeFile(caseDir.filePath("Quillo/state.json"), bytes);
@@ -212,7 +215,8 @@ TEST_F(StoreTest, UnmovableUnreadableFileIsNeverOverwritten)
         store.saveFavorite(placeAt(1, 1));
         EXPECT_EQ(store.favorites.size(), 1);
     }
-    QFile::setPermissions(dir.filePath("Quillo"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath("Quillo"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readState(), QByteArray("broken"));
 }
 
@@ -221,26 +225,31 @@ TEST_F(StoreTest, RoundTripWithSessionAndSortedKeys)
     {
         Store store(dir.path(), [] { return *JsonFields::parseDate(u"2024-05-01T12:30:00Z"); });
         store.saveFavorite(placeAt(48.85, 2.35, "Paris"));
-        store.saveRoute(SavedRoute { QUuid::createUuid(), "Loop", { placeAt(1, 1), placeAt(1, 2) },
-                                     *JsonFields::parseDate(u"2024-05-02T08:00:00Z") });
+        store.saveRoute(SavedRoute{QUuid::createUuid(),
+                                   "Loop",
+                                   {placeAt(1, 1), placeAt(1, 2)},
+                                   *JsonFields::parseDate(u"2024-05-02T08:00:00Z")});
         store.remember(placeAt(10, 10));
         store.appearance = AppearanceMode::dark;
         store.routePathMode = RoutePathMode::direct;
         store.naturalDrift = true;
         store.sidebarCollapsed = true;
-        StoredSession session { placeAt(5, 6), *JsonFields::parseDate(u"2024-05-01T12:30:00Z"), std::nullopt,
-                                "Ann", "18.2", "hold", std::nullopt, TravelPace::walk, 1.4, std::nullopt, std::nullopt };
+        StoredSession session{placeAt(5, 6), *JsonFields::parseDate(u"2024-05-01T12:30:00Z"),
+                              std::nullopt,  "Ann",
+                              "18.2",        "hold",
+                              std::nullopt,  TravelPace::walk,
+                              1.4,           std::nullopt,
+                              std::nullopt};
         store.setSession(session);
         store.save();
     }
     const QByteArray text = readState();
-    const qsizetype positions[] = { text.indexOf("\"appearance\""), text.indexOf("\"customHours\""),
-                                    text.indexOf("\"customMinutes\""), text.indexOf("\"favorites\""),
-                                    text.indexOf("\"history\""), text.indexOf("\"length\""),
-                                    text.indexOf("\"naturalDrift\""), text.indexOf("\"onboardingDone\""),
-                                    text.indexOf("\"onboardingVersion\""), text.indexOf("\"routePathMode\""),
-                                    text.indexOf("\"savedRoutes\""), text.indexOf("\"session\""),
-                                    text.indexOf("\"sidebarCollapsed\"") };
+    const qsizetype positions[] = {
+        text.indexOf("\"appearance\""),      text.indexOf("\"customHours\""),    text.indexOf("\"customMinutes\""),
+        text.indexOf("\"favorites\""),       text.indexOf("\"history\""),        text.indexOf("\"length\""),
+        text.indexOf("\"naturalDrift\""),    text.indexOf("\"onboardingDone\""), text.indexOf("\"onboardingVersion\""),
+        text.indexOf("\"routePathMode\""),   text.indexOf("\"savedRoutes\""),    text.indexOf("\"session\""),
+        text.indexOf("\"sidebarCollapsed\"")};
     EXPECT_TRUE(std::is_sorted(std::begin(positions), std::end(positions)));
     EXPECT_GT(positions[0], 0);
     EXPECT_TRUE(text.contains("\"usedAt\": \"2024-05-01T12:30:00Z\"")) << text.constData();
@@ -279,7 +288,7 @@ TEST_F(StoreTest, UnwritableDateLeavesTheFileAsItWas)
     Store store(dir.path());
     store.remember(placeAt(1, 1));
     const QByteArray before = readState();
-    store.history.prepend(HistoryEntry { QUuid::createUuid(), placeAt(2, 2), QDateTime() });
+    store.history.prepend(HistoryEntry{QUuid::createUuid(), placeAt(2, 2), QDateTime()});
     store.save();
     EXPECT_EQ(readState(), before);
     // What is on disk still loads in full.
@@ -336,14 +345,14 @@ TEST_F(StoreTest, HistoryMovesRepeatsToTheFrontAndKeepsFifty)
 TEST_F(StoreTest, SavedRoutesKeepForty)
 {
     Store store(dir.path());
-    const SavedRoute route { QUuid::createUuid(), "Same", {}, QDateTime::currentDateTimeUtc() };
+    const SavedRoute route{QUuid::createUuid(), "Same", {}, QDateTime::currentDateTimeUtc()};
     store.saveRoute(route);
     store.saveRoute(route);
     EXPECT_EQ(store.savedRoutes.size(), 2);
     store.removeRoute(route);
     EXPECT_TRUE(store.savedRoutes.isEmpty());
     for (int i = 0; i < 41; ++i) {
-        store.saveRoute(SavedRoute { QUuid::createUuid(), QString::number(i), {}, QDateTime::currentDateTimeUtc() });
+        store.saveRoute(SavedRoute{QUuid::createUuid(), QString::number(i), {}, QDateTime::currentDateTimeUtc()});
     }
     ASSERT_EQ(store.savedRoutes.size(), 40);
     EXPECT_EQ(store.savedRoutes.front().name, "40");

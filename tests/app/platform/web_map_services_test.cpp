@@ -81,17 +81,19 @@ TEST(WebServiceSettings, OverridesInOrder)
 
 TEST(OsrmDirections, RequestsTheProfilePathWithFullGeometry)
 {
-    LoopbackHttpServer server([](const auto&) { return Response { 200, LoopbackHttpServer::fixture("osrm_route_foot.json") }; });
+    LoopbackHttpServer server([](const auto&) {
+        return Response{200, LoopbackHttpServer::fixture("osrm_route_foot.json")};
+    });
     WebMapServices services(settingsFor(server));
     const auto response = QCoro::waitFor(services.services().directions->calculate(
-        DirectionsRequest { { 48.85837, 2.294481 }, { 48.8556, 2.2989 }, TransportType::walking }));
+        DirectionsRequest{{48.85837, 2.294481}, {48.8556, 2.2989}, TransportType::walking}));
     ASSERT_TRUE(response);
     ASSERT_EQ(response->routes.size(), 1);
     ASSERT_EQ(response->routes[0].size(), 5);
-    EXPECT_EQ(response->routes[0][0], (Coordinate { 48.85837, 2.294481 }));
+    EXPECT_EQ(response->routes[0][0], (Coordinate{48.85837, 2.294481}));
 
-    QCoro::waitFor(services.services().directions->calculate(
-        DirectionsRequest { { 1, 2 }, { -3.5, 4 }, TransportType::automobile }));
+    QCoro::waitFor(
+        services.services().directions->calculate(DirectionsRequest{{1, 2}, {-3.5, 4}, TransportType::automobile}));
     ASSERT_EQ(server.requests().size(), 2);
     const QUrl foot = server.requests()[0].url;
     EXPECT_EQ(foot.path(), "/routed-foot/route/v1/foot/2.2944810,48.8583700;2.2989000,48.8556000");
@@ -108,19 +110,19 @@ TEST(OsrmDirections, AnswersAndFailures)
         bool answered;
         int routes;
     } cases[] = {
-        { { 200, LoopbackHttpServer::fixture("osrm_no_route.json") }, true, 0 },
-        { { 400, LoopbackHttpServer::fixture("osrm_invalid_query.json") }, false, 0 },
-        { { 200, LoopbackHttpServer::fixture("osrm_invalid_query.json") }, false, 0 },
-        { { 500, "{}" }, false, 0 },
-        { { 200, "<html>busy</html>" }, false, 0 },
-        { { 200, R"({"code":"Ok","routes":[{"geometry":{"coordinates":[[1,"x"]]}}]})" }, false, 0 },
-        { { 200, R"({"code":"Ok","routes":[{"geometry":{"coordinates":[[1,2],[3,95]]}}]})" }, false, 0 },
+        {{200, LoopbackHttpServer::fixture("osrm_no_route.json")}, true, 0},
+        {{400, LoopbackHttpServer::fixture("osrm_invalid_query.json")}, false, 0},
+        {{200, LoopbackHttpServer::fixture("osrm_invalid_query.json")}, false, 0},
+        {{500, "{}"}, false, 0},
+        {{200, "<html>busy</html>"}, false, 0},
+        {{200, R"({"code":"Ok","routes":[{"geometry":{"coordinates":[[1,"x"]]}}]})"}, false, 0},
+        {{200, R"({"code":"Ok","routes":[{"geometry":{"coordinates":[[1,2],[3,95]]}}]})"}, false, 0},
     };
     for (const auto& c : cases) {
         LoopbackHttpServer server([&](const auto&) { return c.response; });
         WebMapServices services(settingsFor(server));
-        const auto response = QCoro::waitFor(services.services().directions->calculate(
-            DirectionsRequest { { 1, 2 }, { 1.01, 2 }, TransportType::walking }));
+        const auto response = QCoro::waitFor(
+            services.services().directions->calculate(DirectionsRequest{{1, 2}, {1.01, 2}, TransportType::walking}));
         ASSERT_EQ(response.has_value(), c.answered) << c.response.body.constData();
         if (response) {
             EXPECT_EQ(response->routes.size(), c.routes);
@@ -130,10 +132,12 @@ TEST(OsrmDirections, AnswersAndFailures)
 
 TEST(OsrmDirections, RoadRouterJoinsServiceAnswers)
 {
-    LoopbackHttpServer server([](const auto&) { return Response { 200, LoopbackHttpServer::fixture("osrm_route_foot.json") }; });
+    LoopbackHttpServer server([](const auto&) {
+        return Response{200, LoopbackHttpServer::fixture("osrm_route_foot.json")};
+    });
     WebMapServices services(settingsFor(server));
     const QList<Coordinate> path = QCoro::waitFor(RoadRouter::resolve(
-        *services.services().directions, { { 48.85837, 2.294481 }, { 48.8556, 2.2989 }, { 48.85837, 2.294481 } }, true));
+        *services.services().directions, {{48.85837, 2.294481}, {48.8556, 2.2989}, {48.85837, 2.294481}}, true));
     EXPECT_EQ(path.size(), 5 + 4);
     EXPECT_EQ(server.requests().size(), 2);
 }
@@ -143,7 +147,7 @@ TEST(JsonHttpClient, TimeOutGivesNoneAndFreesTheTurn)
     int calls = 0;
     LoopbackHttpServer server([&](const auto&) {
         ++calls;
-        Response response { 200, LoopbackHttpServer::fixture("photon_empty.json") };
+        Response response{200, LoopbackHttpServer::fixture("photon_empty.json")};
         response.neverAnswer = calls == 1;
         return response;
     });
@@ -172,8 +176,9 @@ TEST(JsonHttpClient, UnreachableServiceGivesNone)
 TEST(PhotonGeocoding, OneRequestInFlightPerService)
 {
     LoopbackHttpServer server([](const LoopbackHttpServer::Request& request) {
-        Response response { 200, LoopbackHttpServer::fixture(request.url.path() == "/reverse" ? "photon_reverse_eiffel.json"
-                                                                                              : "photon_search_paris.json") };
+        Response response{200,
+                          LoopbackHttpServer::fixture(request.url.path() == "/reverse" ? "photon_reverse_eiffel.json"
+                                                                                       : "photon_search_paris.json")};
         response.delay = 40ms;
         return response;
     });
@@ -181,7 +186,7 @@ TEST(PhotonGeocoding, OneRequestInFlightPerService)
     const MapServices services = web.services();
     auto first = Geocoder::search(*services.placeSearch, *services.reverseGeocoding, "paris", std::nullopt);
     auto second = Geocoder::search(*services.placeSearch, *services.reverseGeocoding, "eiffel", std::nullopt);
-    auto third = Geocoder::reverse(*services.reverseGeocoding, { 48.85837, 2.294481 });
+    auto third = Geocoder::reverse(*services.reverseGeocoding, {48.85837, 2.294481});
     EXPECT_EQ(QCoro::waitFor(first).size(), 4);
     EXPECT_EQ(QCoro::waitFor(second).size(), 4);
     EXPECT_EQ(QCoro::waitFor(third).title, "Tour Eiffel");
@@ -191,12 +196,14 @@ TEST(PhotonGeocoding, OneRequestInFlightPerService)
 
 TEST(PhotonGeocoding, SearchMapsFeaturesToPlaces)
 {
-    LoopbackHttpServer server([](const auto&) { return Response { 200, LoopbackHttpServer::fixture("photon_search_paris.json") }; });
+    LoopbackHttpServer server([](const auto&) {
+        return Response{200, LoopbackHttpServer::fixture("photon_search_paris.json")};
+    });
     WebMapServices web(settingsFor(server));
     const MapServices services = web.services();
     const QString query = QStringLiteral("Café & bar + 100% =ok");
-    const auto places = QCoro::waitFor(Geocoder::search(*services.placeSearch, *services.reverseGeocoding, query,
-                                                        MapRegion { { 48.8, 2.3 }, 0.5, 0.5 }));
+    const auto places = QCoro::waitFor(
+        Geocoder::search(*services.placeSearch, *services.reverseGeocoding, query, MapRegion{{48.8, 2.3}, 0.5, 0.5}));
     ASSERT_EQ(places.size(), 4);
     EXPECT_EQ(places[0].title, "Paris");
     EXPECT_EQ(places[0].subtitle, QStringLiteral("Paris, Île-de-France, France"));
@@ -217,18 +224,22 @@ TEST(PhotonGeocoding, SearchMapsFeaturesToPlaces)
 
 TEST(PhotonGeocoding, FailuresGiveTheFallbacks)
 {
-    const Response failures[] = { { 503, "{}" }, { 200, "not json" }, { 200, R"({"features":[{"geometry":{}}]})" },
-                                  { 200, LoopbackHttpServer::fixture("photon_empty.json") } };
+    const Response failures[] = {{503, "{}"},
+                                 {200, "not json"},
+                                 {200, R"({"features":[{"geometry":{}}]})"},
+                                 {200, LoopbackHttpServer::fixture("photon_empty.json")}};
     for (const Response& failure : failures) {
         LoopbackHttpServer server([&](const auto&) { return failure; });
         WebMapServices web(settingsFor(server));
         const MapServices services = web.services();
-        EXPECT_TRUE(QCoro::waitFor(Geocoder::search(*services.placeSearch, *services.reverseGeocoding, "x", std::nullopt)).isEmpty());
-        const auto label = QCoro::waitFor(Geocoder::reverse(*services.reverseGeocoding, { 1, 2 }));
+        EXPECT_TRUE(
+            QCoro::waitFor(Geocoder::search(*services.placeSearch, *services.reverseGeocoding, "x", std::nullopt))
+                .isEmpty());
+        const auto label = QCoro::waitFor(Geocoder::reverse(*services.reverseGeocoding, {1, 2}));
         EXPECT_EQ(label.title, "Selected location");
         EXPECT_EQ(label.subtitle, "1.00000, 2.00000");
-        const auto coordinatePlaces = QCoro::waitFor(
-            Geocoder::search(*services.placeSearch, *services.reverseGeocoding, "1, 2", std::nullopt));
+        const auto coordinatePlaces =
+            QCoro::waitFor(Geocoder::search(*services.placeSearch, *services.reverseGeocoding, "1, 2", std::nullopt));
         ASSERT_EQ(coordinatePlaces.size(), 1);
         EXPECT_EQ(coordinatePlaces[0].title, "Selected location");
     }
@@ -236,9 +247,11 @@ TEST(PhotonGeocoding, FailuresGiveTheFallbacks)
 
 TEST(PhotonGeocoding, ReverseRequest)
 {
-    LoopbackHttpServer server([](const auto&) { return Response { 200, LoopbackHttpServer::fixture("photon_reverse_eiffel.json") }; });
+    LoopbackHttpServer server([](const auto&) {
+        return Response{200, LoopbackHttpServer::fixture("photon_reverse_eiffel.json")};
+    });
     WebMapServices web(settingsFor(server));
-    const auto label = QCoro::waitFor(Geocoder::reverse(*web.services().reverseGeocoding, { 48.85837, 2.294481 }));
+    const auto label = QCoro::waitFor(Geocoder::reverse(*web.services().reverseGeocoding, {48.85837, 2.294481}));
     EXPECT_EQ(label.title, "Tour Eiffel");
     EXPECT_EQ(label.subtitle, QStringLiteral("Avenue Gustave Eiffel, Paris, Île-de-France, France"));
     const QUrl url = server.requests().at(0).url;

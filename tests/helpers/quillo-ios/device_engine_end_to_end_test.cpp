@@ -13,7 +13,7 @@ TEST(DeviceEngineEndToEnd, MovesTheFakePhoneTwiceThroughTheRealMoverAndStops)
 {
     RealMoverRig rig;
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
-    rig.fakes.setDeviceTool({ { "tunnel start", rig.tunnelStartAnswer() } });
+    rig.fakes.setDeviceTool({{"tunnel start", rig.tunnelStartAnswer()}});
     DeviceEngine engine(rig.engineOptions());
     const QString udid = rig.udid();
 

@@ -105,7 +105,8 @@ TEST(DevelopmentLookup, TheBuildTreesVendorFolderLeadsToBothHelpers)
     const auto mover = resolveMover(search);
     ASSERT_TRUE(tool);
     EXPECT_EQ(*tool, QStringLiteral(QUILLO_BIN_DIR "/../Vendor/tetherkit/ios"));
-    EXPECT_EQ(QFileInfo(*tool).canonicalFilePath(), QFileInfo(QStringLiteral(QUILLO_BIN_DIR "/quillo-ios")).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(*tool).canonicalFilePath(),
+              QFileInfo(QStringLiteral(QUILLO_BIN_DIR "/quillo-ios")).canonicalFilePath());
     ASSERT_TRUE(mover);
     EXPECT_EQ(*mover, QStringLiteral(QUILLO_BIN_DIR "/../Vendor/quillo-move"));
 }

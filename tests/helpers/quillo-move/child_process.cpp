@@ -7,26 +7,26 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
-extern char **environ;
+extern char** environ;
 
 namespace quillo::testing {
 
-ChildProcess::ChildProcess(const std::string &program, const std::vector<std::string> &args,
-    const std::vector<std::string> &env, const std::string &workdir)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env, const std::string& workdir)
 {
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
         return;
     }
     std::vector<std::string> environment;
-    for (char **e = environ; *e; ++e) {
+    for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
-        for (const auto &extra : env) {
+        for (const auto& extra : env) {
             replaced = replaced || extra.substr(0, extra.find('=')) == name;
         }
         if (!replaced) {
@@ -34,13 +34,13 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
         }
     }
     environment.insert(environment.end(), env.begin(), env.end());
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
-    for (const auto &a : args) {
-        argv.push_back(const_cast<char *>(a.c_str()));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (auto &e : environment) {
+    std::vector<char*> envp;
+    for (auto& e : environment) {
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
@@ -80,7 +80,7 @@ ChildProcess::~ChildProcess()
     }
 }
 
-bool ChildProcess::writeInput(const std::string &text)
+bool ChildProcess::writeInput(const std::string& text)
 {
     std::signal(SIGPIPE, SIG_IGN);
     return in_ >= 0 && ::write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -94,7 +94,7 @@ void ChildProcess::closeInput()
     }
 }
 
-void ChildProcess::pump(int fd, std::string &into, std::chrono::milliseconds timeout)
+void ChildProcess::pump(int fd, std::string& into, std::chrono::milliseconds timeout)
 {
     if (fd < 0) {
         return;
@@ -120,7 +120,8 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
             outBuffer_.erase(0, newline + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return std::nullopt;
         }

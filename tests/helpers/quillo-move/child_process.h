@@ -10,13 +10,13 @@ namespace quillo::testing {
 class ChildProcess {
 public:
     // Starts program with args; env entries "NAME=value" are added to (or replace) the current environment.
-    ChildProcess(const std::string &program, const std::vector<std::string> &args,
-        const std::vector<std::string> &env = {}, const std::string &workdir = {});
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::string>& env = {}, const std::string& workdir = {});
     ~ChildProcess();
-    ChildProcess(const ChildProcess &) = delete;
-    ChildProcess &operator=(const ChildProcess &) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool writeInput(const std::string &text);
+    bool writeInput(const std::string& text);
     void closeInput();
     // The next standard-output line without its line feed, or nothing when the timeout passed or output ended.
     std::optional<std::string> readLine(std::chrono::milliseconds timeout);
@@ -29,7 +29,7 @@ public:
     int pid() const { return pid_; }
 
 private:
-    void pump(int fd, std::string &into, std::chrono::milliseconds timeout);
+    void pump(int fd, std::string& into, std::chrono::milliseconds timeout);
 
     int pid_ = -1;
     int in_ = -1;

@@ -16,10 +16,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char *kHub = "com.apple.instruments.dtservicehub";
+constexpr const char* kHub = "com.apple.instruments.dtservicehub";
 const std::string kMover = QUILLO_BIN_DIR "/quillo-move";
 
-std::string configWith(const std::string &extra = "", bool listHub = true)
+std::string configWith(const std::string& extra = "", bool listHub = true)
 {
     std::string config = "{";
     config += listHub ? std::string("\"services\": {\"") + kHub + "\": 50101}" : "\"services\": {}";
@@ -31,16 +31,17 @@ std::string configWith(const std::string &extra = "", bool listHub = true)
 
 class MoverRun {
 public:
-    MoverRun(FakePhone &phone, std::vector<std::string> extraArgs = {}, int userspacePort = 0)
+    MoverRun(FakePhone& phone, std::vector<std::string> extraArgs = {}, int userspacePort = 0)
     {
-        std::vector<std::string> args{"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
+        std::vector<std::string> args{
+            "--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
             "--userspace-port=" + std::to_string(userspacePort ? userspacePort : phone.tunnelPort())};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-        process = std::make_unique<ChildProcess>(kMover, args,
-            std::vector<std::string>{"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid="});
+        process = std::make_unique<ChildProcess>(
+            kMover, args, std::vector<std::string>{"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid="});
     }
 
-    void send(const std::string &line) { ASSERT_TRUE(process->writeInput(line + "\n")); }
+    void send(const std::string& line) { ASSERT_TRUE(process->writeInput(line + "\n")); }
     std::string line(std::chrono::milliseconds timeout = 10s) { return process->readLine(timeout).value_or("<none>"); }
     // Exit status after the run, or -1 when it did not end in time.
     int exitStatus(std::chrono::milliseconds timeout = 15s)
@@ -56,7 +57,7 @@ public:
 };
 
 // Protocol lines never reach standard error, and standard error holds only log lines.
-void expectCleanStderr(ChildProcess &process)
+void expectCleanStderr(ChildProcess& process)
 {
     const std::string err = process.errorOutput();
     EXPECT_EQ(err.find("applied"), std::string::npos) << err;
@@ -65,22 +66,22 @@ void expectCleanStderr(ChildProcess &process)
 }
 
 // The first position: the confirmation line, then its "applied" line.
-void expectFirstApplied(MoverRun &mover, const std::string &position, const std::string &applied)
+void expectFirstApplied(MoverRun& mover, const std::string& position, const std::string& applied)
 {
     mover.send(position);
     EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
     EXPECT_EQ(mover.line(), applied);
 }
 
-void expectNoDeviations(const FakePhone::Report &report)
+void expectNoDeviations(const FakePhone::Report& report)
 {
-    for (const auto &d : report.deviations) {
+    for (const auto& d : report.deviations) {
         ADD_FAILURE() << "fake phone deviation: " << d;
     }
 }
 
 // Sockets the mover opened toward the phone were all closed by the time it ended.
-void expectStreamsClosed(const FakePhone::Report &report)
+void expectStreamsClosed(const FakePhone::Report& report)
 {
     EXPECT_EQ(eventsOf(report, "dtx_connected").size(), eventsOf(report, "dtx_closed").size());
     EXPECT_EQ(eventsOf(report, "rsd_connected").size(), eventsOf(report, "rsd_closed").size());
@@ -89,7 +90,8 @@ void expectStreamsClosed(const FakePhone::Report &report)
 TEST(MoverEndToEnd, NoArgumentsFailsWithoutQueryingAnything)
 {
     ChildProcess process(kMover, {}, {"USBMUXD_SOCKET_ADDRESS=unix:///nonexistent/usbmuxd"});
-    EXPECT_EQ(process.readLine(10s).value_or(""), "{\"level\":\"ERROR\",\"msg\":\"The developer tunnel address is missing.\"}");
+    EXPECT_EQ(process.readLine(10s).value_or(""),
+              "{\"level\":\"ERROR\",\"msg\":\"The developer tunnel address is missing.\"}");
     const auto status = process.wait(10s);
     ASSERT_TRUE(status);
     EXPECT_EQ(WEXITSTATUS(*status), 1);
@@ -117,7 +119,8 @@ TEST(MoverEndToEnd, HappyPathTwoPositionsThenEndOfInput)
     EXPECT_EQ(jsonField(positions[1], "longitude"), "151.2152967");
     EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
     ASSERT_EQ(eventsOf(report, "dtx_channel").size(), 1u);
-    EXPECT_EQ(jsonField(eventsOf(report, "dtx_channel")[0], "identifier"), "com.apple.instruments.server.services.LocationSimulation");
+    EXPECT_EQ(jsonField(eventsOf(report, "dtx_channel")[0], "identifier"),
+              "com.apple.instruments.server.services.LocationSimulation");
     // The phone's capabilities message was acknowledged.
     EXPECT_FALSE(eventsOf(report, "dtx_ack").empty());
     expectStreamsClosed(report);
@@ -182,10 +185,11 @@ TEST(MoverEndToEnd, UnansweredPositionTimesOut)
     ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     mover.send("10 20");
-    EXPECT_EQ(mover.line(8s), "{\"level\":\"ERROR\",\"msg\":\"Timed out waiting for response for message:1 channel:1\"}");
+    EXPECT_EQ(mover.line(8s),
+              "{\"level\":\"ERROR\",\"msg\":\"Timed out waiting for response for message:1 channel:1\"}");
     EXPECT_EQ(mover.exitStatus(), 1);
     EXPECT_NE(mover.process->errorOutput().find("INFO failed starting invoking method module=tetherkit/dtx_codec"),
-        std::string::npos);
+              std::string::npos);
     const auto report = phone.finish();
     expectNoDeviations(report);
     EXPECT_TRUE(eventsOf(report, "dtx_stop").empty());
@@ -199,7 +203,8 @@ TEST(MoverEndToEnd, ErrorReplyAfterAppliedPositions)
     MoverRun mover(phone);
     expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
     mover.send("11 21");
-    EXPECT_EQ(mover.line(),
+    EXPECT_EQ(
+        mover.line(),
         "{\"level\":\"ERROR\",\"msg\":\"failed invoking method 'simulateLocationWithLatitude:longitude:' with error: "
         "Device \\\"locked\\\"\\n\xE2\x80\x94 unlock it (Error code: 5, Domain: X)\"}");
     EXPECT_EQ(mover.exitStatus(), 1);
@@ -249,7 +254,7 @@ TEST(MoverEndToEnd, MalformedLinesAreIgnored)
     FakePhone phone(configWith());
     ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
-    for (const char *line : {"91 10", "10 181", "10", "10 20 30", "a b", "nan 10"}) {
+    for (const char* line : {"91 10", "10 181", "10", "10 20 30", "a b", "nan 10"}) {
         mover.send(line);
     }
     expectFirstApplied(mover, "-90 -180", "applied -90.0000000 -180.0000000");
@@ -269,19 +274,19 @@ TEST(MoverEndToEnd, UdidFromEnvironment)
     FakePhone phone(configWith());
     ASSERT_TRUE(phone.started());
     ChildProcess mover(kMover,
-        {"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
-            "--userspace-port=" + std::to_string(phone.tunnelPort())},
-        {"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid=NOPE"});
+                       {"--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
+                        "--userspace-port=" + std::to_string(phone.tunnelPort())},
+                       {"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid=NOPE"});
     EXPECT_EQ(mover.readLine(20s).value_or(""),
-        "{\"level\":\"ERROR\",\"msg\":\"Device 'NOPE' not found. Is it attached to the machine?\"}");
+              "{\"level\":\"ERROR\",\"msg\":\"Device 'NOPE' not found. Is it attached to the machine?\"}");
     ASSERT_TRUE(mover.wait(10s));
     EXPECT_NE(mover.errorOutput().find("INFO using udid from env.udid variable module=tetherkit udid=NOPE"),
-        std::string::npos);
+              std::string::npos);
     phone.finish();
 }
 
 struct FailureCase {
-    const char *name;
+    const char* name;
     std::string config;
     std::vector<std::string> args;
     bool closedTunnelPort;
@@ -297,16 +302,16 @@ int closedPort()
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     close(fd);
     return ntohs(addr.sin_port);
 }
 
 TEST_P(MoverStartFailure, PrintsOneFailureLine)
 {
-    const FailureCase &c = GetParam();
+    const FailureCase& c = GetParam();
     FakePhone phone(c.config);
     ASSERT_TRUE(phone.started());
     MoverRun mover(phone, c.args, c.closedTunnelPort ? closedPort() : 0);
@@ -322,25 +327,52 @@ TEST_P(MoverStartFailure, PrintsOneFailureLine)
 const std::string kServiceNotListed =
     "instruments service \\\"com.apple.instruments.dtservicehub\\\" unavailable on 00008030-001A2B3C4D5E6F70: ";
 
-INSTANTIATE_TEST_SUITE_P(Cases, MoverStartFailure,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoverStartFailure,
     ::testing::Values(
-        FailureCase{"WrongDevice", configWith(), {"--udid=NOPE"}, false,
-            "Device 'NOPE' not found. Is it attached to the machine?", ""},
-        FailureCase{"NoDevice", configWith("\"devices\": []"), {}, false, "no iOS devices are attached to this host", ""},
-        FailureCase{"TunnelRefused", configWith(), {}, true,
-            "NewWithAddrPortTUNDevice: failed to connect to device: ConnectUserSpaceTunnel: failed to dial: ", ""},
-        FailureCase{"GoawayDuringXpcInit", configWith("\"rsd\": {\"goaway_at_step\": 1}"), {}, false,
-            "newRsdServiceFromTcpConn: failed to create xpc connection: ", "received GOAWAY"},
-        FailureCase{"ServiceNotListedOnIos17", configWith("\"lockdown\": {\"product_version\": \"17.5\"}", false), {},
-            false, kServiceNotListed + "this device runs iOS 17.5.0 and needs an active tunnel",
-            "(cause: ConnectToServiceTunnelIface: service 'com.apple.instruments.dtservicehub' is not available in RSD"},
-        FailureCase{"ServiceNotListedOnIos16", configWith("\"lockdown\": {\"product_version\": \"16.7\"}", false), {},
-            false, kServiceNotListed + "the Developer Disk Image must be mounted", "(cause: "},
-        FailureCase{"UdidMismatch",
-            configWith("\"udid\": \"00008030-FFFFFFFFFFFFFFFF\", \"devices\": [{\"serial\": \"00008030-AAAAAAAAAAAAAAAA\", "
-                       "\"device_id\": 7}]"),
-            {"--udid=00008030-AAAAAAAAAAAAAAAA"}, false, "", "00008030-FFFFFFFFFFFFFFFF"}),
-    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+        FailureCase{"WrongDevice",
+                    configWith(),
+                    {"--udid=NOPE"},
+                    false,
+                    "Device 'NOPE' not found. Is it attached to the machine?",
+                    ""},
+        FailureCase{
+            "NoDevice", configWith("\"devices\": []"), {}, false, "no iOS devices are attached to this host", ""},
+        FailureCase{"TunnelRefused",
+                    configWith(),
+                    {},
+                    true,
+                    "NewWithAddrPortTUNDevice: failed to connect to device: ConnectUserSpaceTunnel: failed to dial: ",
+                    ""},
+        FailureCase{"GoawayDuringXpcInit",
+                    configWith("\"rsd\": {\"goaway_at_step\": 1}"),
+                    {},
+                    false,
+                    "newRsdServiceFromTcpConn: failed to create xpc connection: ",
+                    "received GOAWAY"},
+        FailureCase{"ServiceNotListedOnIos17",
+                    configWith("\"lockdown\": {\"product_version\": \"17.5\"}", false),
+                    {},
+                    false,
+                    kServiceNotListed + "this device runs iOS 17.5.0 and needs an active tunnel",
+                    "(cause: ConnectToServiceTunnelIface: service 'com.apple.instruments.dtservicehub' is not "
+                    "available in RSD"},
+        FailureCase{"ServiceNotListedOnIos16",
+                    configWith("\"lockdown\": {\"product_version\": \"16.7\"}", false),
+                    {},
+                    false,
+                    kServiceNotListed + "the Developer Disk Image must be mounted",
+                    "(cause: "},
+        FailureCase{
+            "UdidMismatch",
+            configWith(
+                "\"udid\": \"00008030-FFFFFFFFFFFFFFFF\", \"devices\": [{\"serial\": \"00008030-AAAAAAAAAAAAAAAA\", "
+                "\"device_id\": 7}]"),
+            {"--udid=00008030-AAAAAAAAAAAAAAAA"},
+            false,
+            "",
+            "00008030-FFFFFFFFFFFFFFFF"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quillo::testing

@@ -4,7 +4,7 @@
 
 namespace quillo::testing {
 
-std::string jsonField(const std::string &json, const std::string &key)
+std::string jsonField(const std::string& json, const std::string& key)
 {
     const std::regex text("\"" + key + "\": ?\"((?:[^\"\\\\]|\\\\.)*)\"");
     const std::regex number("\"" + key + "\": ?(-?[0-9.eE+-]+)");
@@ -15,7 +15,7 @@ std::string jsonField(const std::string &json, const std::string &key)
     return {};
 }
 
-std::vector<std::string> eventsOf(const FakePhone::Report &report, const std::string &kind)
+std::vector<std::string> eventsOf(const FakePhone::Report& report, const std::string& kind)
 {
     return report.eventsWith({"\"kind\": \"" + kind + "\""});
 }

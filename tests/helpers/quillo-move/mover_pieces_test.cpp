@@ -14,7 +14,7 @@ namespace {
 TEST(MoverOptions, FirstOccurrenceWinsAndEmptyIsAbsent)
 {
     const auto options = parseOptions({"--udid=A", "--udid=B", "stray", "--address=fd00::1", "--rsd-port=58783",
-        "--userspace-port=+4000", "--userspace-host="});
+                                       "--userspace-port=+4000", "--userspace-host="});
     EXPECT_EQ(options.udid, "A");
     EXPECT_EQ(options.address, "fd00::1");
     EXPECT_EQ(options.rsdPort, 58783);
@@ -26,12 +26,13 @@ TEST(MoverOptions, FirstOccurrenceWinsAndEmptyIsAbsent)
 TEST(MoverOptions, IntegerForms)
 {
     struct Case {
-        const char *arg;
+        const char* arg;
         std::int64_t value;
     };
-    for (const auto &c : {Case{"--rsd-port=abc", 0}, Case{"--rsd-port=0", 0}, Case{"--rsd-port=-12", -12},
-             Case{"--rsd-port=12x", 0}, Case{"--rsd-port=99999999999999999999", INT64_MAX},
-             Case{"--rsd-port=-99999999999999999999", INT64_MIN}, Case{"--rsd-port=", 0}, Case{"--rsd-port=+", 0}}) {
+    for (const auto& c :
+         {Case{"--rsd-port=abc", 0}, Case{"--rsd-port=0", 0}, Case{"--rsd-port=-12", -12}, Case{"--rsd-port=12x", 0},
+          Case{"--rsd-port=99999999999999999999", INT64_MAX}, Case{"--rsd-port=-99999999999999999999", INT64_MIN},
+          Case{"--rsd-port=", 0}, Case{"--rsd-port=+", 0}}) {
         EXPECT_EQ(flagInt({c.arg}, "rsd-port"), c.value) << c.arg;
     }
     EXPECT_FALSE(parseOptions({"--address=fd00::1", "--rsd-port=letters", "--userspace-port=1"}).endpointComplete());
@@ -40,7 +41,7 @@ TEST(MoverOptions, IntegerForms)
 
 TEST(CoordinateLine, IgnoredAndAcceptedLines)
 {
-    for (const char *line : {"91 10", "10 181", "10", "10 20 30", "a b", "nan 10", "", "10 inf", "1e400 0"}) {
+    for (const char* line : {"91 10", "10 181", "10", "10 20 30", "a b", "nan 10", "", "10 inf", "1e400 0"}) {
         EXPECT_FALSE(parseCoordinateLine(line)) << line;
     }
     const auto low = parseCoordinateLine("-90 -180");
@@ -53,7 +54,8 @@ TEST(CoordinateLine, IgnoredAndAcceptedLines)
     EXPECT_EQ(spaced->latitude, 48.1);
     EXPECT_EQ(spaced->longitude, 2.2);
     // An em space (U+2003) separates fields like a blank.
-    EXPECT_TRUE(parseCoordinateLine("48.1\xE2\x80\x83" "2.2"));
+    EXPECT_TRUE(parseCoordinateLine("48.1\xE2\x80\x83"
+                                    "2.2"));
 }
 
 TEST(CoordinateQueue, NewestWinsAndStopComesFirst)
@@ -131,9 +133,9 @@ TEST(ProtocolOutput, Lines)
     EXPECT_EQ(appliedLine(-0.00000001, -0.0), "applied -0.0000000 -0.0000000");
     EXPECT_EQ(appliedLine(90, -180), "applied 90.0000000 -180.0000000");
     EXPECT_EQ(failureLine("The developer tunnel address is missing."),
-        "{\"level\":\"ERROR\",\"msg\":\"The developer tunnel address is missing.\"}");
+              "{\"level\":\"ERROR\",\"msg\":\"The developer tunnel address is missing.\"}");
     EXPECT_EQ(failureLine("say \"hi\"\nnow \xE2\x80\x94 ok\x01"),
-        "{\"level\":\"ERROR\",\"msg\":\"say \\\"hi\\\"\\nnow \xE2\x80\x94 ok\\x01\"}");
+              "{\"level\":\"ERROR\",\"msg\":\"say \\\"hi\\\"\\nnow \xE2\x80\x94 ok\\x01\"}");
 }
 
 } // namespace

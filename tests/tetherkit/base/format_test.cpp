@@ -31,8 +31,16 @@ TEST(Format, DurationsReadLikeFifteenSeconds)
     struct Case {
         std::chrono::nanoseconds d;
         const char* text;
-    } cases[] = {{15s, "15s"}, {0s, "0s"}, {1500ms, "1.5s"}, {100ms, "100ms"}, {2min, "2m0s"},
-                 {1h, "1h0m0s"}, {1h + 2min + 3s, "1h2m3s"}, {1500us, "1.5ms"}, {2us, "2\xC2\xB5s"}, {7ns, "7ns"},
+    } cases[] = {{15s, "15s"},
+                 {0s, "0s"},
+                 {1500ms, "1.5s"},
+                 {100ms, "100ms"},
+                 {2min, "2m0s"},
+                 {1h, "1h0m0s"},
+                 {1h + 2min + 3s, "1h2m3s"},
+                 {1500us, "1.5ms"},
+                 {2us, "2\xC2\xB5s"},
+                 {7ns, "7ns"},
                  {-15s, "-15s"}};
     for (const Case& c : cases) {
         EXPECT_EQ(format("%v", c.d), c.text);
@@ -44,9 +52,11 @@ TEST(Format, QuoteEscapesLikeTheFailureLine)
     EXPECT_EQ(quote("say \"hi\"\n\xE2\x80\x94 done"), "\"say \\\"hi\\\"\\n\xE2\x80\x94 done\"");
     EXPECT_EQ(quote(std::string("\a\b\f\r\t\v\\", 7)), "\"\\a\\b\\f\\r\\t\\v\\\\\"");
     EXPECT_EQ(quote(std::string("\x01\x7f", 2)), "\"\\x01\\x7f\"");
-    EXPECT_EQ(quote("\xff" "a"), "\"\\xffa\"");            // not UTF-8
-    EXPECT_EQ(quote("\xC2\xA0"), "\"\\u00a0\"");            // no-break space is not printable
-    EXPECT_EQ(quote("\xC2\x85"), "\"\\u0085\"");            // C1 control
+    EXPECT_EQ(quote("\xff"
+                    "a"),
+              "\"\\xffa\"");                                 // not UTF-8
+    EXPECT_EQ(quote("\xC2\xA0"), "\"\\u00a0\"");             // no-break space is not printable
+    EXPECT_EQ(quote("\xC2\x85"), "\"\\u0085\"");             // C1 control
     EXPECT_EQ(quote("\xF3\xB0\x80\x80"), "\"\\U000f0000\""); // private use, beyond 16 bits
     EXPECT_EQ(quote("\xC3\xA9t\xC3\xA9"), "\"\xC3\xA9t\xC3\xA9\"");
 }
@@ -62,7 +72,7 @@ TEST(Errorf, WrappedFailureKeepsItsIdentity)
     Error outer = errorf("ConnectUserSpaceTunnel: failed to dial: %w", e);
     EXPECT_TRUE(outer.is(sentinel));
     EXPECT_FALSE(outer.is(Error::make("dial timed out"))); // identity, not text
-    EXPECT_FALSE(errorf("%v", sentinel).is(sentinel));      // %v prints but does not attach
+    EXPECT_FALSE(errorf("%v", sentinel).is(sentinel));     // %v prints but does not attach
 }
 
 TEST(Errorf, JoinPutsOneFailurePerLine)

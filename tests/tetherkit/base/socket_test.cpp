@@ -65,7 +65,9 @@ TEST(Socket, PeerCloseIsEndOfStreamAndWritesAreWhole)
 
 TEST(Socket, DialFailureTexts)
 {
-    EXPECT_EQ(Socket::dial("tcp", "127.0.0.1").err.text(), "dial tcp 127.0.0.1: address 127.0.0.1: missing port in address");
+    EXPECT_EQ(Socket::dial("tcp", "127.0.0.1").err.text(),
+              "dial tcp 127.0.0.1: address 127.0.0.1: missing port in address");
     EXPECT_EQ(Socket::dial("udp", "x:1").err.text(), "dial udp x:1: unknown network udp");
-    EXPECT_EQ(Socket::dial("unix", "/nonexistent/sock").err.text(), "dial unix /nonexistent/sock: connect: no such file or directory");
+    EXPECT_EQ(Socket::dial("unix", "/nonexistent/sock").err.text(),
+              "dial unix /nonexistent/sock: connect: no such file or directory");
 }

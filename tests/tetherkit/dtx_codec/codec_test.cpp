@@ -8,13 +8,13 @@
 namespace tetherkit::dtx {
 namespace {
 
-Bytes archiveOf(const Value &value)
+Bytes archiveOf(const Value& value)
 {
     return nskeyedarchiver::ArchiveBin(value).value;
 }
 
 Bytes encode(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel, bool reply, std::uint32_t type,
-    const Bytes &payload, const PrimitiveDictionary &aux = {})
+             const Bytes& payload, const PrimitiveDictionary& aux = {})
 {
     auto result = Encode(id, conversation, channel, reply, type, payload, aux);
     EXPECT_FALSE(result.err) << result.err.text();
@@ -29,13 +29,13 @@ TEST(DtxEncode, InvocationWithoutArgumentsHasNoAuxiliaryPart)
     ASSERT_EQ(bytes.size(), p + 48);
     const Bytes header{0x79, 0x5B, 0x3D, 0x1F, 32, 0, 0, 0, 0, 0, 1, 0};
     EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin()));
-    EXPECT_EQ(base::loadU32LE(&bytes[12]), p + 16);                  // message length
-    EXPECT_EQ(base::loadU32LE(&bytes[16]), 1u);                      // identifier
-    EXPECT_EQ(base::loadU32LE(&bytes[24]), 1u);                      // channel
-    EXPECT_EQ(base::loadU32LE(&bytes[28]), 1u);                      // expects reply
-    EXPECT_EQ(base::loadU32LE(&bytes[32]), 2u);                      // type
-    EXPECT_EQ(base::loadU32LE(&bytes[36]), 0u);                      // auxiliary length
-    EXPECT_EQ(base::loadU32LE(&bytes[40]), p);                       // total payload length
+    EXPECT_EQ(base::loadU32LE(&bytes[12]), p + 16); // message length
+    EXPECT_EQ(base::loadU32LE(&bytes[16]), 1u);     // identifier
+    EXPECT_EQ(base::loadU32LE(&bytes[24]), 1u);     // channel
+    EXPECT_EQ(base::loadU32LE(&bytes[28]), 1u);     // expects reply
+    EXPECT_EQ(base::loadU32LE(&bytes[32]), 2u);     // type
+    EXPECT_EQ(base::loadU32LE(&bytes[36]), 0u);     // auxiliary length
+    EXPECT_EQ(base::loadU32LE(&bytes[40]), p);      // total payload length
 }
 
 TEST(DtxEncode, TwoArgumentsSizes)
@@ -91,8 +91,8 @@ TEST(DtxAck, FortyEightBytes)
     received.conversationIndex = 0;
     received.channelCode = 1;
     const Bytes ack = BuildAckMessage(received);
-    const Bytes expected{0x79, 0x5B, 0x3D, 0x1F, 32, 0, 0, 0, 0, 0, 1, 0, 16, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0,
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes expected{0x79, 0x5B, 0x3D, 0x1F, 32, 0, 0, 0, 0, 0, 1, 0, 16, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0,
+                         1,    0,    0,    0,    0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(ack, expected);
 }
 
@@ -126,7 +126,8 @@ TEST(DtxRead, LimitsCheckedBeforeReading)
     fragment[10] = 2; // of 2
     base::storeU32LE(&fragment[12], 0x20000000);
     base::SpanReader fragmentReader(fragment);
-    EXPECT_EQ(ReadMessage(fragmentReader).err.text(), "dtx fragment message length 536870912 out of range (max 268435456)");
+    EXPECT_EQ(ReadMessage(fragmentReader).err.text(),
+              "dtx fragment message length 536870912 out of range (max 268435456)");
 }
 
 TEST(DtxRead, LargeAnnouncementWithoutDataEndsAsCutStream)
@@ -177,7 +178,8 @@ TEST(DtxRead, CutAuxiliaryKeepsEarlierPairs)
     ASSERT_EQ(dict.values.size(), 1u);
     EXPECT_EQ(*dict.values[0].get<std::uint64_t>(), 5u);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("WARN DecodeAuxiliary: error reading value entry module=tetherkit/dtx_codec"), std::string::npos);
+    EXPECT_NE(lines[0].find("WARN DecodeAuxiliary: error reading value entry module=tetherkit/dtx_codec"),
+              std::string::npos);
     EXPECT_NE(lines[0].find("insufficient bytes for data: need 108, got 10"), std::string::npos);
 }
 
@@ -186,17 +188,17 @@ TEST(DtxDecodeNonBlocking, IncompleteInput)
     const Bytes bytes = encode(1, 0, 0, false, Methodinvocation, archiveOf("x"));
     struct Case {
         std::size_t size;
-        const char *text;
+        const char* text;
     };
-    for (const Case &c : {Case{3, "Less than 4 bytes"}, Case{31, "Less than 32 bytes"}, Case{40, "Payload Header missing"},
-             Case{bytes.size() - 1, "Payload missing"}}) {
+    for (const Case& c : {Case{3, "Less than 4 bytes"}, Case{31, "Less than 32 bytes"},
+                          Case{40, "Payload Header missing"}, Case{bytes.size() - 1, "Payload missing"}}) {
         auto r = DecodeNonBlocking(base::ByteView(bytes).first(c.size));
         EXPECT_EQ(r.err.text(), c.text);
         EXPECT_TRUE(r.incomplete);
     }
 }
 
-Bytes compressedPayload(const std::string &text, int blocks)
+Bytes compressedPayload(const std::string& text, int blocks)
 {
     Bytes out;
     base::appendU32LE(out, static_cast<std::uint32_t>(text.size()));
@@ -205,7 +207,7 @@ Bytes compressedPayload(const std::string &text, int blocks)
         const std::string chunk = text.substr(i * part, i + 1 == blocks ? std::string::npos : part);
         std::vector<char> compressed(LZ4_compressBound(static_cast<int>(chunk.size())));
         const int n = LZ4_compress_default(chunk.data(), compressed.data(), static_cast<int>(chunk.size()),
-            static_cast<int>(compressed.size()));
+                                           static_cast<int>(compressed.size()));
         for (char c : std::string("bv41")) {
             out.push_back(static_cast<std::uint8_t>(c));
         }
@@ -235,8 +237,8 @@ TEST(DtxDecompress, BlocksDecodeOneByOne)
     EXPECT_EQ(Decompress(tooBig).err.text(), "lz4 decompress: uncompressed size 268435400 exceeds maximum 268435456");
     Bytes cut = compressedPayload(text, 1);
     cut.resize(20);
-    EXPECT_EQ(Decompress(cut).err.text(), "lz4 decompress: compressed size " + std::to_string(base::loadU32LE(&cut[12])) +
-                                              " exceeds remaining 4 bytes");
+    EXPECT_EQ(Decompress(cut).err.text(), "lz4 decompress: compressed size " +
+                                              std::to_string(base::loadU32LE(&cut[12])) + " exceeds remaining 4 bytes");
     EXPECT_EQ(Decompress(Bytes{1, 2}).err.text(), "lz4 decompress: need at least 4 bytes, got 2");
     // A size announcement far beyond what the blocks can hold still decodes what is there.
     Bytes overstated = compressedPayload(text, 1);
@@ -252,7 +254,7 @@ TEST(DtxDecodeNonBlocking, CompressedPayloadBecomesBytes)
     const Bytes bytes = encode(1, 1, 0, false, LZ4Compressed, compressedPayload(text, 1));
     auto r = DecodeNonBlocking(bytes);
     ASSERT_FALSE(r.err) << r.err.text();
-    const auto *payload = r.message.payload.at(0).get<Bytes>();
+    const auto* payload = r.message.payload.at(0).get<Bytes>();
     ASSERT_NE(payload, nullptr);
     EXPECT_EQ(std::string(payload->begin(), payload->end()), text);
 }
@@ -260,7 +262,8 @@ TEST(DtxDecodeNonBlocking, CompressedPayloadBecomesBytes)
 TEST(DtxText, Forms)
 {
     PayloadHeader header{4, 0, 12, 0xab};
-    EXPECT_EQ(header.text(), "[PayloadHeader MessageType: Error AuxilaryLength: 0, TotalPayloadLength: 12, Flags 0xAB]");
+    EXPECT_EQ(header.text(),
+              "[PayloadHeader MessageType: Error AuxilaryLength: 0, TotalPayloadLength: 12, Flags 0xAB]");
     EXPECT_EQ(messageTypeText(99), "unknown type 99");
     AuxiliaryHeader aux{0x1F0, 0, 20, 0};
     EXPECT_EQ(aux.text(), "BufSiz:496 Unknown:0 AuxSiz:20 Unknown2:0");

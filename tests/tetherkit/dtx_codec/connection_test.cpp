@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Bytes archiveOf(const Value &value)
+Bytes archiveOf(const Value& value)
 {
     return nskeyedarchiver::ArchiveBin(value).value;
 }
@@ -31,17 +31,20 @@ struct Peer {
         EXPECT_FALSE(message.err) << message.err.text();
         return message.value;
     }
-    void send(const Bytes &bytes) { ASSERT_FALSE(socket->write(bytes).err); }
-    void reply(const Message &to, std::uint32_t type, const Bytes &payload, std::uint32_t conversation = 1)
+    void send(const Bytes& bytes) { ASSERT_FALSE(socket->write(bytes).err); }
+    void reply(const Message& to, std::uint32_t type, const Bytes& payload, std::uint32_t conversation = 1)
     {
-        send(Encode(to.identifier, to.conversationIndex + conversation, to.channelCode, false, type, payload, {}).value);
+        send(
+            Encode(to.identifier, to.conversationIndex + conversation, to.channelCode, false, type, payload, {}).value);
     }
 };
 
 class Recorder final : public Dispatcher {
 public:
-    explicit Recorder(Connection &c) : connection(c) {}
-    void Dispatch(const Message &message) override
+    explicit Recorder(Connection& c)
+        : connection(c)
+    {}
+    void Dispatch(const Message& message) override
     {
         {
             // Recorded before the acknowledgement, so a peer that has read the ack finds the message here.
@@ -50,7 +53,7 @@ public:
         }
         SendAckIfNeeded(connection, message);
     }
-    Connection &connection;
+    Connection& connection;
     std::mutex mutex;
     std::vector<Message> messages;
 };
@@ -91,7 +94,7 @@ protected:
     {
         std::lock_guard lock(logMutex);
         std::string all;
-        for (const auto &line : logs) {
+        for (const auto& line : logs) {
             all += line;
         }
         return all;
@@ -147,7 +150,7 @@ TEST_F(DtxConnectionTest, UnansweredChannelRequestIsLoggedAndChannelReturned)
     EXPECT_EQ(channel->code(), 1u);
     EXPECT_NE(logText().find("ERROR failed requesting channel module=tetherkit/dtx_codec channel_id=com.example.Silent "
                              "error=\"Timed out waiting for response for message:5 channel:0\""),
-        std::string::npos)
+              std::string::npos)
         << logText();
 }
 
@@ -156,25 +159,32 @@ TEST_F(DtxConnectionTest, CallTimesOut)
     auto channel = openChannel();
     auto reply = channel->MethodCall("slow", {});
     EXPECT_EQ(reply.err.text(), "Timed out waiting for response for message:1 channel:1");
-    EXPECT_NE(logText().find("INFO failed starting invoking method module=tetherkit/dtx_codec channel_id=com.example.Service"),
-        std::string::npos);
+    EXPECT_NE(logText().find(
+                  "INFO failed starting invoking method module=tetherkit/dtx_codec channel_id=com.example.Service"),
+              std::string::npos);
 }
 
 TEST_F(DtxConnectionTest, ErrorReplyBecomesFailure)
 {
     using namespace nskeyedarchiver;
-    const auto classOf = [](const char *name) {
+    const auto classOf = [](const char* name) {
         return PlistNode(PlistDict{{"$classname", std::string(name)}, {"$classes", PlistArray{std::string(name)}}});
     };
-    const Bytes nsError = writeBinaryPlist(PlistDict{{"$version", std::uint64_t{100000}},
-        {"$archiver", std::string("NSKeyedArchiver")}, {"$top", PlistDict{{"root", PlistUid{1}}}},
-        {"$objects", PlistArray{std::string("$null"),
-                         PlistDict{{"$class", PlistUid{2}}, {"NSCode", std::uint64_t{5}}, {"NSDomain", PlistUid{3}},
-                             {"NSUserInfo", PlistUid{4}}},
-                         classOf("NSError"), std::string("X"),
-                         PlistDict{{"$class", PlistUid{5}}, {"NS.keys", PlistArray{PlistUid{6}}},
-                             {"NS.objects", PlistArray{PlistUid{7}}}},
-                         classOf("NSDictionary"), std::string("NSLocalizedDescription"), std::string("Device locked")}}});
+    const Bytes nsError = writeBinaryPlist(
+        PlistDict{{"$version", std::uint64_t{100000}},
+                  {"$archiver", std::string("NSKeyedArchiver")},
+                  {"$top", PlistDict{{"root", PlistUid{1}}}},
+                  {"$objects", PlistArray{std::string("$null"),
+                                          PlistDict{{"$class", PlistUid{2}},
+                                                    {"NSCode", std::uint64_t{5}},
+                                                    {"NSDomain", PlistUid{3}},
+                                                    {"NSUserInfo", PlistUid{4}}},
+                                          classOf("NSError"), std::string("X"),
+                                          PlistDict{{"$class", PlistUid{5}},
+                                                    {"NS.keys", PlistArray{PlistUid{6}}},
+                                                    {"NS.objects", PlistArray{PlistUid{7}}}},
+                                          classOf("NSDictionary"), std::string("NSLocalizedDescription"),
+                                          std::string("Device locked")}}});
     auto channel = openChannel();
     std::thread phone([&] {
         Message call = peer.read();
@@ -219,7 +229,7 @@ TEST_F(DtxConnectionTest, FragmentedReplyIsAssembled)
     std::thread phone([&] {
         Message call = peer.read();
         const Bytes whole = Encode(call.identifier, 1, call.channelCode, false, ResponseWithReturnValueInPayload,
-            archiveOf(std::string(200, 'q')), {})
+                                   archiveOf(std::string(200, 'q')), {})
                                 .value;
         const Bytes body(whole.begin() + 32, whole.end());
         Bytes first(whole.begin(), whole.begin() + 32);
@@ -279,8 +289,9 @@ TEST_F(DtxConnectionTest, FragmentWithoutFirstIsDropped)
     for (int i = 0; i < 100 && logText().find("Received message fragment") == std::string::npos; ++i) {
         std::this_thread::sleep_for(5ms);
     }
-    EXPECT_NE(logText().find("WARN Received message fragment without first message, dropping it module=tetherkit/dtx_codec "
-                             "channel_id=com.example.Service"),
+    EXPECT_NE(
+        logText().find("WARN Received message fragment without first message, dropping it module=tetherkit/dtx_codec "
+                       "channel_id=com.example.Service"),
         std::string::npos);
 }
 
@@ -304,7 +315,8 @@ TEST_F(DtxConnectionTest, GarbageEndsReaderWithErrorLine)
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_EQ(connection->Err().text(), "Wrong Magic: aaaaaaaa");
-    EXPECT_NE(logText().find("ERROR error reading dtx connection module=tetherkit/dtx_codec error=\"Wrong Magic: aaaaaaaa\""),
+    EXPECT_NE(
+        logText().find("ERROR error reading dtx connection module=tetherkit/dtx_codec error=\"Wrong Magic: aaaaaaaa\""),
         std::string::npos);
 }
 

@@ -11,8 +11,8 @@
 using namespace tetherkit;
 using namespace tetherkit::http;
 using base::Bytes;
-using testsupport::MemoryStream;
 using ::testing::HasSubstr;
+using testsupport::MemoryStream;
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST(Http2Frames, HeaderDescriptionsAndErrorNames)
 {
     EXPECT_EQ((FrameHeader{0, FrameSettings, FlagAck, 0}).describe(), "[FrameHeader SETTINGS flags=ACK len=0]");
     EXPECT_EQ((FrameHeader{10, FrameData, 0, 1}).describe(), "[FrameHeader DATA stream=1 len=10]");
-    EXPECT_EQ((FrameHeader{0, FrameHeaders, 0x5, 3}).describe(), "[FrameHeader HEADERS flags=END_STREAM|END_HEADERS stream=3 len=0]");
+    EXPECT_EQ((FrameHeader{0, FrameHeaders, 0x5, 3}).describe(),
+              "[FrameHeader HEADERS flags=END_STREAM|END_HEADERS stream=3 len=0]");
     EXPECT_EQ((FrameHeader{8, 0xFA, 0x2, 0}).describe(), "[FrameHeader UNKNOWN_FRAME_TYPE_250 flags=0x2 len=8]");
     EXPECT_EQ(errorCodeName(1), "PROTOCOL_ERROR");
     EXPECT_EQ(errorCodeName(0xd), "HTTP_1_1_REQUIRED");
@@ -111,7 +112,8 @@ TEST(Http2Carrier, FirstFrameThatIsNotSettingsIsLoggedAndDropped)
     ASSERT_FALSE(s.err);
     EXPECT_EQ(s.stream->writes().size(), 3u); // no SETTINGS ACK
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], HasSubstr("WARN expected setttings frame module=tetherkit/http frame=\"[FrameHeader PING len=8]\""));
+    EXPECT_THAT(lines[0],
+                HasSubstr("WARN expected setttings frame module=tetherkit/http frame=\"[FrameHeader PING len=8]\""));
 }
 
 TEST(Http2Carrier, SetUpFailureTexts)
@@ -120,7 +122,8 @@ TEST(Http2Carrier, SetUpFailureTexts)
     EXPECT_EQ(none.err.text(), "NewHttpConnection: could not read frame. EOF");
     auto failing = std::make_unique<MemoryStream>();
     failing->failWrites();
-    EXPECT_EQ(NewHttpConnection(std::move(failing)).err.text(), "NewHttpConnection: could not write PRI. write: broken pipe");
+    EXPECT_EQ(NewHttpConnection(std::move(failing)).err.text(),
+              "NewHttpConnection: could not write PRI. write: broken pipe");
 }
 
 TEST(Http2Carrier, FirstWriteOnEachStreamSendsHeadersOnce)
@@ -178,8 +181,10 @@ TEST(Http2Carrier, ReadFailureTexts)
     } cases[] = {
         {frameBytes(FrameGoAway, 0, 0, Bytes(8, 0)), 1, "ReadClientServerStream: received GOAWAY"},
         {frameBytes(FrameGoAway, 0, 0, Bytes(8, 0)), 3, "received GOAWAY"},
-        {frameBytes(FrameRstStream, 0, 1, u32be(1)), 1, "ReadClientServerStream: readDataFrame: got RST frame with error code: PROTOCOL_ERROR"},
-        {frameBytes(FrameRstStream, 0, 3, u32be(0x99)), 3, "readDataFrame: got RST frame with error code: unknown error code 0x99"},
+        {frameBytes(FrameRstStream, 0, 1, u32be(1)), 1,
+         "ReadClientServerStream: readDataFrame: got RST frame with error code: PROTOCOL_ERROR"},
+        {frameBytes(FrameRstStream, 0, 3, u32be(0x99)), 3,
+         "readDataFrame: got RST frame with error code: unknown error code 0x99"},
         {data(5, "x"), 1, "ReadClientServerStream: readDataFrame: unknown stream id 5"},
         {data(0, "x"), 3, "readDataFrame: unknown stream id 0"},
         {Bytes{}, 1, "ReadClientServerStream: readDataFrame: could not read frame. EOF"},
@@ -204,8 +209,9 @@ TEST(Http2Carrier, PaddedDataIsUnpaddedAndOversizedFramesRefused)
     ASSERT_FALSE(s1.read(two).err);
     EXPECT_EQ(base::asText(base::ByteView(two, 2)), "ok");
     std::uint8_t more[1];
-    EXPECT_EQ(s1.read(more).err.text(),
-              "ReadClientServerStream: readDataFrame: could not read frame. http2: frame too large (17 bytes, limit 16)");
+    EXPECT_EQ(
+        s1.read(more).err.text(),
+        "ReadClientServerStream: readDataFrame: could not read frame. http2: frame too large (17 bytes, limit 16)");
 }
 
 TEST(Http2Carrier, GarbledFramesEndInAFailureNotACrash)

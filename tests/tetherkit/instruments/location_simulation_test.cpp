@@ -18,9 +18,9 @@ ios::DeviceEntry phoneEntry()
     return entry;
 }
 
-VersionReader version(const char *text)
+VersionReader version(const char* text)
 {
-    return [text](const ios::DeviceEntry &) {
+    return [text](const ios::DeviceEntry&) {
         if (!text) {
             return base::Result<ios::SemVer>{{}, base::Error::make("no pair record")};
         }
@@ -35,7 +35,7 @@ TEST(InstrumentsUnavailable, RemedyFollowsProductVersion)
         "instruments service \"com.apple.instruments.dtservicehub\" unavailable on 00008110-000A: ";
     const std::string image = "the Developer Disk Image must be mounted \xE2\x80\x94 run `quillo-ios image auto`";
     struct Case {
-        const char *version;
+        const char* version;
         std::string remedy;
     };
     const Case cases[] = {
@@ -44,7 +44,7 @@ TEST(InstrumentsUnavailable, RemedyFollowsProductVersion)
         {nullptr, image},
         {"17.0.0-beta", image},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const base::Error err = instrumentsUnavailableErr(kServiceHub, cause, phoneEntry(), version(c.version));
         EXPECT_EQ(err.text(), prefix + c.remedy + " (cause: dial refused)");
         EXPECT_TRUE(err.is(cause));
@@ -54,13 +54,14 @@ TEST(InstrumentsUnavailable, RemedyFollowsProductVersion)
 TEST(LocationSimulation, HubUnreachableGivesUnavailableText)
 {
     ServiceOptions options;
-    options.open = [](const std::string &, const ios::DeviceEntry &) {
+    options.open = [](const std::string&, const ios::DeviceEntry&) {
         return base::Result<std::unique_ptr<ios::DeviceConnectionInterface>>{nullptr, base::Error::make("refused")};
     };
     options.productVersion = version("18.1");
     auto service = NewLocationSimulationService(phoneEntry(), options);
     ASSERT_TRUE(service.err);
-    EXPECT_EQ(service.err.text().rfind("instruments service \"com.apple.instruments.dtservicehub\" unavailable", 0), 0u);
+    EXPECT_EQ(service.err.text().rfind("instruments service \"com.apple.instruments.dtservicehub\" unavailable", 0),
+              0u);
     EXPECT_NE(service.err.text().find("iOS 18.1.0"), std::string::npos);
 }
 
@@ -73,15 +74,15 @@ struct Phone {
         EXPECT_FALSE(message.err) << message.err.text();
         return message.value;
     }
-    void reply(const dtx::Message &to)
+    void reply(const dtx::Message& to)
     {
         auto bytes = dtx::Encode(to.identifier, 1, to.channelCode, false, dtx::ResponseWithReturnValueInPayload,
-            nskeyedarchiver::ArchiveBin(nskeyedarchiver::Value()).value, {});
+                                 nskeyedarchiver::ArchiveBin(nskeyedarchiver::Value()).value, {});
         ASSERT_FALSE(socket->write(bytes.value).err);
     }
 };
 
-double argument(const dtx::Message &message, std::size_t i)
+double argument(const dtx::Message& message, std::size_t i)
 {
     auto value = nskeyedarchiver::Unarchive(*message.auxiliary.values.at(i).get<base::Bytes>());
     return *value.value.at(0).get<double>();
@@ -93,7 +94,7 @@ TEST(LocationSimulation, SetsAndStops)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     Phone phone{base::Socket::adopt(fds[1], "unix", "phone")};
     ServiceOptions options;
-    options.open = [&](const std::string &service, const ios::DeviceEntry &) {
+    options.open = [&](const std::string& service, const ios::DeviceEntry&) {
         EXPECT_EQ(service, kServiceHub);
         return base::Result<std::unique_ptr<ios::DeviceConnectionInterface>>{
             std::make_unique<ios::DeviceConnectionRWC>(base::Socket::adopt(fds[0], "unix", "mover")), {}};

@@ -24,7 +24,8 @@ TEST(Golog, LinesCarryLevelMessageAndQuotedValues)
         EXPECT_EQ(l.back(), '\n');
     }
     EXPECT_EQ(lines[0].substr(20), "INFO Looking for device module=tetherkit udid=abc-1\n");
-    EXPECT_EQ(lines[1].substr(20), "WARN expected setttings frame module=tetherkit/http frame=\"[FrameHeader PING len=8]\"\n");
+    EXPECT_EQ(lines[1].substr(20),
+              "WARN expected setttings frame module=tetherkit/http frame=\"[FrameHeader PING len=8]\"\n");
     EXPECT_EQ(lines[2].substr(20), "ERROR Failed sending module=tetherkit error=\"write: broken pipe\" n=3\n");
     EXPECT_EQ(lines[3].substr(20), "INFO odd module=tetherkit =\"a=b\"\n");
 }

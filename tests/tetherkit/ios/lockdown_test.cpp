@@ -10,12 +10,12 @@
 
 using namespace tetherkit;
 using namespace tetherkit::ios;
-using testsupport::FakePhone;
-using testsupport::MemoryStream;
-using testsupport::ScopedEnv;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using testsupport::FakePhone;
+using testsupport::MemoryStream;
+using testsupport::ScopedEnv;
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST(LockdownFraming, LengthIsBigEndianAndCapped)
 
     EXPECT_EQ(PlistCodec::Decode(nullptr).err.text(), "Reader was nil");
     MemoryStream tooLong(lockdownFrame(16 * 1024 * 1024 + 1, 8));
-    EXPECT_EQ(PlistCodec::Decode(&tooLong).err.text(), "lockdown payload length 16777217 exceeds maximum allowed size 16777216");
+    EXPECT_EQ(PlistCodec::Decode(&tooLong).err.text(),
+              "lockdown payload length 16777217 exceeds maximum allowed size 16777216");
     EXPECT_EQ(tooLong.consumed(), 4u);
     MemoryStream largest(lockdownFrame(16 * 1024 * 1024, 16 * 1024 * 1024));
     auto read = PlistCodec::Decode(&largest);
@@ -136,7 +137,8 @@ TEST_F(LockdownAgainstFake, ImpostorPhoneCertificateFailsTheSession)
 {
     start(R"({"lockdown": {"impostor": true}})");
     auto version = GetProductVersion(entryFor(udid_));
-    EXPECT_THAT(version.err.text(), StartsWith("StartSession failed: {EnableSessionSSL:true Request:StartSession SessionID:"));
+    EXPECT_THAT(version.err.text(),
+                StartsWith("StartSession failed: {EnableSessionSSL:true Request:StartSession SessionID:"));
     EXPECT_THAT(version.err.text(),
                 HasSubstr(" Error:} error: tls: the phone's certificate is not the pair record's device certificate"));
     EXPECT_EQ(version.value.String(), "0.0.0");
@@ -154,7 +156,8 @@ TEST_F(LockdownAgainstFake, HostKeyThatDoesNotFitItsCertificateIsRefused)
     golog::setSinkForTesting({});
     EXPECT_THAT(version.err.text(), HasSubstr(" error: tls: private key does not match public key"));
     ASSERT_FALSE(lines.empty());
-    EXPECT_THAT(lines[0], HasSubstr("ERROR Error SSL module=tetherkit err=\"tls: private key does not match public key\""));
+    EXPECT_THAT(lines[0],
+                HasSubstr("ERROR Error SSL module=tetherkit err=\"tls: private key does not match public key\""));
     for (const std::string& l : lines) {
         EXPECT_THAT(l, ::testing::Not(HasSubstr("PRIVATE KEY"))); // no key material in logs
     }
@@ -165,9 +168,11 @@ TEST_F(LockdownAgainstFake, RefusedServiceStart)
 {
     start("{}");
     EXPECT_EQ(StartService("com.apple.example", entryFor(udid_)).err.text(),
-              "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer Image?");
+              "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer "
+              "Image?");
     EXPECT_EQ(ConnectToService("com.apple.example", entryFor(udid_)).err.text(),
-              "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer Image?");
+              "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer "
+              "Image?");
     auto report = finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     EXPECT_EQ(report.eventsWith({"\"request\": \"StopSession\""}).size(), 2u);
@@ -180,12 +185,16 @@ TEST_F(LockdownAgainstFake, FailureTexts)
         std::string serial; // empty: the paired phone
         const char* want;
     } cases[] = {
-        {R"({"paired": []})", "", "could not retrieve PairRecord with error: ReadPair failed with errorcode '2', is the device paired?"},
+        {R"({"paired": []})", "",
+         "could not retrieve PairRecord with error: ReadPair failed with errorcode '2', is the device paired?"},
         {R"({"usbmux_faults": {"pair": "damaged"}})", "",
-         "could not retrieve PairRecord with error: failed decoding pair record plist: PairRecordData is not a property list dictionary"},
+         "could not retrieve PairRecord with error: failed decoding pair record plist: PairRecordData is not a "
+         "property list dictionary"},
         {R"({"usbmux_faults": {"pair": "not_plist"}})", "",
-         "could not retrieve PairRecord with error: Failed decoding pair record plist: the reply is not a property list dictionary"},
-        {R"({"usbmux_faults": {"connect_number": 3}})", "", "Lockdown connection failed with: Failed connecting to Lockdown with error code:3"},
+         "could not retrieve PairRecord with error: Failed decoding pair record plist: the reply is not a property "
+         "list dictionary"},
+        {R"({"usbmux_faults": {"connect_number": 3}})", "",
+         "Lockdown connection failed with: Failed connecting to Lockdown with error code:3"},
         {R"({"lockdown": {"start_session_error": "InvalidHostID"}})", "",
          "StartSession failed: {EnableSessionSSL:false Request:StartSession SessionID: Error:InvalidHostID} error: "
          "failed to start new lockdown session: InvalidHostID"},
@@ -206,6 +215,6 @@ TEST_F(LockdownAgainstFake, UsbmuxdUnreachable)
     ScopedEnv gone("USBMUXD_SOCKET_ADDRESS", "unix:///nonexistent/usbmuxd");
     EXPECT_EQ(GetProductVersion(entryFor("x")).err.text(),
               "USBMuxConnection failed with: dial unix /nonexistent/usbmuxd: connect: no such file or directory");
-    EXPECT_EQ(ReadPairRecord("x").err.text(),
-              "Could not create usbmuxConnection with error dial unix /nonexistent/usbmuxd: connect: no such file or directory");
+    EXPECT_EQ(ReadPairRecord("x").err.text(), "Could not create usbmuxConnection with error dial unix "
+                                              "/nonexistent/usbmuxd: connect: no such file or directory");
 }

@@ -1,18 +1,18 @@
 #include "tetherkit/ios/rsd.h"
 
-#include "tetherkit/base/format.h"
 #include "tests/tetherkit/support/fake_phone_test.h"
 #include "tests/tetherkit/support/memory_stream.h"
+#include "tetherkit/base/format.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace tetherkit;
 using namespace tetherkit::ios;
-using testsupport::FakePhone;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using testsupport::FakePhone;
 
 namespace {
 
@@ -146,9 +146,8 @@ TEST_F(RsdAgainstFake, HandshakeFromAnotherPhoneIsRefused)
     start("{}");
     std::string udid = entry_.Properties.SerialNumber;
     entry_.Properties.SerialNumber = "00008110-000000000000AAAA";
-    EXPECT_EQ(handshakeFailure(),
-              "Handshake: the service-discovery endpoint belongs to the phone \"" + udid +
-                  "\", not to the requested phone \"00008110-000000000000AAAA\"");
+    EXPECT_EQ(handshakeFailure(), "Handshake: the service-discovery endpoint belongs to the phone \"" + udid +
+                                      "\", not to the requested phone \"00008110-000000000000AAAA\"");
     phone_->finish();
 }
 
@@ -156,14 +155,16 @@ TEST_F(RsdAgainstFake, TunnelNotListening)
 {
     start("{}");
     entry_.UserspaceTUNPort = 1;
-    EXPECT_EQ(handshakeFailure(), "NewWithAddrPortTUNDevice: failed to connect to device: ConnectUserSpaceTunnel: failed "
-                                  "to dial: dial tcp 127.0.0.1:1: connect: connection refused");
+    EXPECT_EQ(handshakeFailure(),
+              "NewWithAddrPortTUNDevice: failed to connect to device: ConnectUserSpaceTunnel: failed "
+              "to dial: dial tcp 127.0.0.1:1: connect: connection refused");
     phone_->finish();
 }
 
 TEST_F(RsdAgainstFake, ServiceStreamsGoThroughTheTunnel)
 {
-    start(R"({"services": {"com.apple.instruments.dtservicehub": 50001, "com.apple.plain": 50002, "com.apple.zero": 0}})");
+    start(
+        R"({"services": {"com.apple.instruments.dtservicehub": 50001, "com.apple.plain": 50002, "com.apple.zero": 0}})");
     auto rsd = connect();
     ASSERT_FALSE(rsd.err) << rsd.err.text();
     auto response = rsd.value->Handshake();
@@ -171,9 +172,10 @@ TEST_F(RsdAgainstFake, ServiceStreamsGoThroughTheTunnel)
     rsd.value->Close();
 
     DeviceEntry withoutRsd = entry_;
-    EXPECT_EQ(ConnectToServiceTunnelIface(kHub, withoutRsd).err.text(),
-              "ConnectToServiceTunnelIface: Cannot connect to com.apple.instruments.dtservicehub, missing tunnel address "
-              "and RSD port. To start the tunnel, run `quillo-ios tunnel start`");
+    EXPECT_EQ(
+        ConnectToServiceTunnelIface(kHub, withoutRsd).err.text(),
+        "ConnectToServiceTunnelIface: Cannot connect to com.apple.instruments.dtservicehub, missing tunnel address "
+        "and RSD port. To start the tunnel, run `quillo-ios tunnel start`");
 
     entry_.Address = phone_->field("address");
     entry_.Rsd = std::make_shared<RsdHandshakeResponse>(response.value);
@@ -233,9 +235,10 @@ TEST(RsdHandshakeParsing, PortTextsAreSigned32BitDecimals)
     entry.Address = "fd00::1";
     entry.UserspaceTUN = true;
     entry.Rsd = std::make_shared<RsdHandshakeResponse>(withPort("-1").value);
-    EXPECT_THAT(ConnectToServiceTunnelIface(kHub, entry).err.text(),
-                StartsWith("ConnectToServiceTunnelIface: failed to connect to tunnel: ConnectTUNDevice: invalid port -1 "
-                           "for fd00::1"));
+    EXPECT_THAT(
+        ConnectToServiceTunnelIface(kHub, entry).err.text(),
+        StartsWith("ConnectToServiceTunnelIface: failed to connect to tunnel: ConnectTUNDevice: invalid port -1 "
+                   "for fd00::1"));
 }
 
 TEST(XpcInitialisation, ThreeMessagesInOrderOnBothStreams)

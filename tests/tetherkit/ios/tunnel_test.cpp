@@ -19,10 +19,10 @@
 using namespace tetherkit;
 using namespace tetherkit::ios;
 using namespace std::chrono_literals;
-using testsupport::FakePhone;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using testsupport::FakePhone;
 
 namespace {
 
@@ -91,10 +91,11 @@ TEST(TunnelDial, RefusedBeforeConnectingForBadPortsAndAddresses)
 {
     DeviceEntry entry = throughTunnel(closedPort());
     for (int port : {0, -1}) {
-        EXPECT_EQ(ConnectTUNDevice("fd00::1", port, entry).err.text(),
-                  base::format("ConnectTUNDevice: invalid port %d for fd00::1 \xE2\x80\x94 the service is not available "
-                               "in RSD (is the developer disk image mounted and recent enough?)",
-                               port));
+        EXPECT_EQ(
+            ConnectTUNDevice("fd00::1", port, entry).err.text(),
+            base::format("ConnectTUNDevice: invalid port %d for fd00::1 \xE2\x80\x94 the service is not available "
+                         "in RSD (is the developer disk image mounted and recent enough?)",
+                         port));
     }
     EXPECT_EQ(ConnectTUNDevice("phone.local", 5, entry).err.text(),
               "ConnectTUNDevice: device address \"phone.local\" is not an IP address");
@@ -104,7 +105,8 @@ TEST(TunnelDial, RefusedListener)
 {
     int port = closedPort();
     EXPECT_EQ(ConnectTUNDevice("fd00::1", 5, throughTunnel(port)).err.text(),
-              base::format("ConnectUserSpaceTunnel: failed to dial: dial tcp 127.0.0.1:%d: connect: connection refused", port));
+              base::format("ConnectUserSpaceTunnel: failed to dial: dial tcp 127.0.0.1:%d: connect: connection refused",
+                           port));
 }
 
 TEST(TunnelDial, TimeOutIsRecognisable)

@@ -8,11 +8,11 @@
 
 using namespace tetherkit;
 using namespace tetherkit::ios;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using testsupport::FakePhone;
 using testsupport::MemoryStream;
 using testsupport::ScopedEnv;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 
 namespace {
 
@@ -33,12 +33,11 @@ struct ScriptedMux {
     UsbMuxConnection mux;
     explicit ScriptedMux(base::Bytes incoming)
         : ScriptedMux(std::make_unique<MemoryStream>(std::move(incoming)))
-    {
-    }
+    {}
     explicit ScriptedMux(std::unique_ptr<MemoryStream> s)
-        : stream(s.get()), mux(std::make_unique<DeviceConnectionRWC>(std::move(s)))
-    {
-    }
+        : stream(s.get())
+        , mux(std::make_unique<DeviceConnectionRWC>(std::move(s)))
+    {}
 };
 
 } // namespace
@@ -79,11 +78,13 @@ TEST(UsbmuxFrames, RequestsAreXmlFramesWithRisingTags)
     base::Bytes want = frame(static_cast<std::uint32_t>(16 + xml.size()), xml);
     EXPECT_EQ(s.stream->writes()[0], want);
     EXPECT_EQ(base::loadU32LE(s.stream->writes()[1].data() + 12), 2u);
-    EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                   "<plist version=\"1.0\"><dict><key>MessageType</key><string>ListDevices</string>"
-                   "<key>ProgName</key><string>tetherkit-client</string>"
-                   "<key>ClientVersionString</key><string>tetherkit-client-0.0.1</string></dict></plist>");
+    EXPECT_EQ(
+        xml,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\"><dict><key>MessageType</key><string>ListDevices</string>"
+        "<key>ProgName</key><string>tetherkit-client</string>"
+        "<key>ClientVersionString</key><string>tetherkit-client-0.0.1</string></dict></plist>");
 }
 
 TEST(UsbmuxFrames, PortNumberGoesOutByteSwapped)
@@ -107,7 +108,8 @@ TEST(UsbmuxFrames, ReplyLengthsAreChecked)
     }
     {
         ScriptedMux s(frame(16 * 1024 * 1024 + 1, "xxxx"));
-        EXPECT_EQ(s.mux.ReadMessage().err.text(), "usbmux message length 16777217 exceeds maximum allowed size 16777216");
+        EXPECT_EQ(s.mux.ReadMessage().err.text(),
+                  "usbmux message length 16777217 exceeds maximum allowed size 16777216");
         EXPECT_EQ(s.stream->consumed(), 16u); // nothing of the payload was read
     }
     {

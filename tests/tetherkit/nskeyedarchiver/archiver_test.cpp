@@ -17,17 +17,17 @@ namespace {
 using testing::plistAsJson;
 using testing::pythonBytes;
 
-Bytes archive(const Value &value)
+Bytes archive(const Value& value)
 {
     auto result = ArchiveBin(value);
     EXPECT_FALSE(result.err) << result.err.text();
     return result.value;
 }
 
-std::string wrap(const std::string &objects, int root = 1)
+std::string wrap(const std::string& objects, int root = 1)
 {
     return R"({"$archiver": "NSKeyedArchiver", "$objects": )" + objects + R"(, "$top": {"root": {"UID": )" +
-        std::to_string(root) + R"(}}, "$version": 100000})";
+           std::to_string(root) + R"(}}, "$version": 100000})";
 }
 
 TEST(ArchiveBin, TextBecomesSecondEntry)
@@ -52,15 +52,15 @@ TEST(ArchiveBin, RealStaysEightByteReal)
 TEST(ArchiveBin, ListOfTextsIsArrayObject)
 {
     EXPECT_EQ(plistAsJson(archive(List{"a", "b"})),
-        wrap(R"(["$null", {"$class": {"UID": 2}, "NS.objects": [{"UID": 3}, {"UID": 4}]}, )"
-             R"({"$classes": ["NSArray", "NSObject"], "$classname": "NSArray"}, "a", "b"])"));
+              wrap(R"(["$null", {"$class": {"UID": 2}, "NS.objects": [{"UID": 3}, {"UID": 4}]}, )"
+                   R"({"$classes": ["NSArray", "NSObject"], "$classname": "NSArray"}, "a", "b"])"));
 }
 
 TEST(ArchiveBin, DictionaryIsKeysThenObjects)
 {
     EXPECT_EQ(plistAsJson(archive(Dict{{"k", std::int64_t{-7}}})),
-        wrap(R"(["$null", {"$class": {"UID": 2}, "NS.keys": [{"UID": 3}], "NS.objects": [{"UID": 4}]}, )"
-             R"({"$classes": ["NSDictionary", "NSObject"], "$classname": "NSDictionary"}, "k", -7])"));
+              wrap(R"(["$null", {"$class": {"UID": 2}, "NS.keys": [{"UID": 3}], "NS.objects": [{"UID": 4}]}, )"
+                   R"({"$classes": ["NSDictionary", "NSObject"], "$classname": "NSDictionary"}, "k", -7])"));
 }
 
 TEST(ArchiveBin, NonAsciiAndLongTextsSurvive)
@@ -72,31 +72,31 @@ TEST(ArchiveBin, NonAsciiAndLongTextsSurvive)
 TEST(ArchiveBin, TypedRecords)
 {
     EXPECT_EQ(plistAsJson(archive(Value::record(NSValuePoint{1.5, 1e21}))),
-        wrap(R"(["$null", {"$class": {"UID": 3}, "NS.pointval": {"UID": 2}, "NS.special": 1}, "{1.5, 1e+21}", )"
-             R"({"$classes": ["NSValue", "NSObject"], "$classname": "NSValue"}])"));
+              wrap(R"(["$null", {"$class": {"UID": 3}, "NS.pointval": {"UID": 2}, "NS.special": 1}, "{1.5, 1e+21}", )"
+                   R"({"$classes": ["NSValue", "NSObject"], "$classname": "NSValue"}])"));
     EXPECT_EQ(plistAsJson(archive(Value::record(NSURL{"/tmp/x"}))),
-        wrap(R"(["$null", {"$class": {"UID": 2}, "NS.base": {"UID": 0}, "NS.relative": {"UID": 3}}, )"
-             R"({"$classes": ["NSURL", "NSObject"], "$classname": "NSURL"}, "file:///tmp/x"])"));
+              wrap(R"(["$null", {"$class": {"UID": 2}, "NS.base": {"UID": 0}, "NS.relative": {"UID": 3}}, )"
+                   R"({"$classes": ["NSURL", "NSObject"], "$classname": "NSURL"}, "file:///tmp/x"])"));
     EXPECT_EQ(plistAsJson(archive(Value::record(XCTTestIdentifier{3, {"A"}}))),
-        wrap(R"(["$null", {"$classes": ["XCTTestIdentifier", "NSObject"], "$classname": "XCTTestIdentifier"}, )"
-             R"({"$class": {"UID": 3}, "NS.objects": [{"UID": 4}]}, )"
-             R"({"$classes": ["NSArray", "NSObject"], "$classname": "NSArray"}, "A", )"
-             R"({"$class": {"UID": 1}, "c": {"UID": 2}, "o": 3}])",
-            5));
+              wrap(R"(["$null", {"$classes": ["XCTTestIdentifier", "NSObject"], "$classname": "XCTTestIdentifier"}, )"
+                   R"({"$class": {"UID": 3}, "NS.objects": [{"UID": 4}]}, )"
+                   R"({"$classes": ["NSArray", "NSObject"], "$classname": "NSArray"}, "A", )"
+                   R"({"$class": {"UID": 1}, "c": {"UID": 2}, "o": 3}])",
+                   5));
 }
 
 TEST(ArchiveBin, UnsupportedValuesFail)
 {
     EXPECT_EQ(ArchiveBin(Value()).err.text(), "NSKeyedArchiver unsupported object: '<nil>' of type: <nil>");
     EXPECT_EQ(ArchiveBin(List{Value::record(DTCPUClusterInfo{1, 2})}).err.text(),
-        "NSKeyedArchiver unsupported object: '{1 2}' of type: nskeyedarchiver.DTCPUClusterInfo");
+              "NSKeyedArchiver unsupported object: '{1 2}' of type: nskeyedarchiver.DTCPUClusterInfo");
 }
 
 TEST(Unarchive, RoundTripsPlainValues)
 {
-    const Value values[] = {Value("text"), Value(48.85837), Value(std::uint64_t{42}), Value(true), Value(Bytes{1, 2}),
-        Value(List{"a", 2.5}), Value(Dict{{"x", "y"}})};
-    for (const auto &value : values) {
+    const Value values[] = {Value("text"),      Value(48.85837),       Value(std::uint64_t{42}), Value(true),
+                            Value(Bytes{1, 2}), Value(List{"a", 2.5}), Value(Dict{{"x", "y"}})};
+    for (const auto& value : values) {
         auto back = Unarchive(archive(value));
         ASSERT_FALSE(back.err) << back.err.text();
         ASSERT_EQ(back.value.size(), 1u);
@@ -112,13 +112,14 @@ TEST(Unarchive, ReadsPythonArchivesInBothForms)
   {"$classname": "NSError", "$classes": ["NSError", "NSObject"]},
   {"$classname": "NSDictionary", "$classes": ["NSDictionary", "NSObject"]}, "Device locked"]})";
     // The XML form has no UID type: references are {"CF$UID": n} dictionaries there.
-    const std::string asXml = "dumps(eval(repr(" + archiveExpr + ").replace('UID(', 'dict(CF=')"
+    const std::string asXml = "dumps(eval(repr(" + archiveExpr +
+                              ").replace('UID(', 'dict(CF=')"
                               ".replace('dict(CF=', '(lambda n: {\"CF$UID\": n})(')), fmt=FMT_XML)";
-    for (const std::string &expr : {"dumps(" + archiveExpr + ", fmt=FMT_BINARY)", asXml}) {
+    for (const std::string& expr : {"dumps(" + archiveExpr + ", fmt=FMT_BINARY)", asXml}) {
         auto result = Unarchive(pythonBytes(expr));
         ASSERT_FALSE(result.err) << result.err.text();
         ASSERT_EQ(result.value.size(), 1u);
-        const auto *error = result.value[0].getRecord<NSError>();
+        const auto* error = result.value[0].getRecord<NSError>();
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->text(), "Device locked (Error code: 5, Domain: X)");
         EXPECT_EQ(formatValue(result.value[0]), "Device locked (Error code: 5, Domain: X)");
@@ -134,19 +135,22 @@ TEST(Unarchive, ReadsPythonArchivesInBothForms)
 
 PlistNode archiveNode(PlistArray objects, PlistDict top = {{"root", PlistUid{1}}})
 {
-    return PlistDict{{"$version", std::uint64_t{100000}}, {"$archiver", std::string("NSKeyedArchiver")},
-        {"$top", std::move(top)}, {"$objects", std::move(objects)}};
+    return PlistDict{{"$version", std::uint64_t{100000}},
+                     {"$archiver", std::string("NSKeyedArchiver")},
+                     {"$top", std::move(top)},
+                     {"$objects", std::move(objects)}};
 }
 
-std::string failureOf(const PlistNode &node)
+std::string failureOf(const PlistNode& node)
 {
     auto result = Unarchive(writeBinaryPlist(node));
     return result.err.text();
 }
 
-PlistNode classDesc(const char *name)
+PlistNode classDesc(const char* name)
 {
-    return PlistDict{{"$classname", std::string(name)}, {"$classes", PlistArray{std::string(name), std::string("NSObject")}}};
+    return PlistDict{{"$classname", std::string(name)},
+                     {"$classes", PlistArray{std::string(name), std::string("NSObject")}}};
 }
 
 TEST(Unarchive, HeaderFailures)
@@ -167,13 +171,15 @@ TEST(Unarchive, HeaderFailures)
         {otherArchiver, "Invalid value: Other for key '$archiver', expected: 'NSKeyedArchiver'"},
         {PlistArray{}, "invalid NSKeyedArchiver plist: root is not a dictionary, got []interface {}"},
         {archiveNode({std::string("$null")}, {{"root", std::uint64_t{1}}}),
-            "invalid NSKeyedArchiver plist: 'root' is not a UID, got uint64"},
-        {archiveNode({std::string("$null")}, {{"root", PlistUid{5}}}), "object UID 5 out of range for $objects of length 1"},
+         "invalid NSKeyedArchiver plist: 'root' is not a UID, got uint64"},
+        {archiveNode({std::string("$null")}, {{"root", PlistUid{5}}}),
+         "object UID 5 out of range for $objects of length 1"},
         {archiveNode({std::string("$null"), PlistDict{{"$class", PlistUid{2}}}, classDesc("NSWhatever")}),
-            "Unknown class:NSWhatever"},
-        {archiveNode({std::string("$null"), PlistDict{{"$class", std::string("no")}}}), "Could not find class for map[$class:no]"},
+         "Unknown class:NSWhatever"},
+        {archiveNode({std::string("$null"), PlistDict{{"$class", std::string("no")}}}),
+         "Could not find class for map[$class:no]"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(failureOf(c.archive), c.text);
     }
 }
@@ -187,8 +193,9 @@ TEST(Unarchive, ReferenceToNullEntryIsDollarNull)
 
 TEST(Unarchive, SelfContainingArrayHitsDepthLimit)
 {
-    const PlistNode archive = archiveNode(
-        {std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"NS.objects", PlistArray{PlistUid{1}}}}, classDesc("NSArray")});
+    const PlistNode archive =
+        archiveNode({std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"NS.objects", PlistArray{PlistUid{1}}}},
+                     classDesc("NSArray")});
     EXPECT_EQ(failureOf(archive), "max unarchive depth 1000 exceeded, aborting to avoid stack overflow (possibly a "
                                   "cyclic or maliciously nested archive)");
 }
@@ -196,10 +203,12 @@ TEST(Unarchive, SelfContainingArrayHitsDepthLimit)
 TEST(Unarchive, TapMessageReferringToItselfEnds)
 {
     // The tap message's dictionary holds the tap message again: the fallback to an empty dictionary ends it.
-    const PlistNode archive = archiveNode({std::string("$null"),
-        PlistDict{{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}}, classDesc("DTTapMessage"),
-        PlistDict{{"$class", PlistUid{4}}, {"NS.keys", PlistArray{PlistUid{5}}}, {"NS.objects", PlistArray{PlistUid{1}}}},
-        classDesc("NSDictionary"), std::string("again")});
+    const PlistNode archive = archiveNode(
+        {std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}},
+         classDesc("DTTapMessage"),
+         PlistDict{
+             {"$class", PlistUid{4}}, {"NS.keys", PlistArray{PlistUid{5}}}, {"NS.objects", PlistArray{PlistUid{1}}}},
+         classDesc("NSDictionary"), std::string("again")});
     auto result = Unarchive(writeBinaryPlist(archive));
     ASSERT_FALSE(result.err) << result.err.text();
     EXPECT_NE(result.value.at(0).getRecord<TapMessage>(), nullptr);
@@ -211,7 +220,8 @@ TEST(Unarchive, SharedReferencesCannotExpandWithoutBound)
     PlistArray objects{std::string("$null"), classDesc("NSArray")};
     for (std::uint64_t level = 0; level < 40; ++level) {
         const std::uint64_t next = objects.size() + 1;
-        objects.push_back(PlistDict{{"$class", PlistUid{1}}, {"NS.objects", PlistArray{PlistUid{next}, PlistUid{next}}}});
+        objects.push_back(
+            PlistDict{{"$class", PlistUid{1}}, {"NS.objects", PlistArray{PlistUid{next}, PlistUid{next}}}});
     }
     objects.push_back(std::string("leaf"));
     EXPECT_EQ(failureOf(archiveNode(objects, {{"root", PlistUid{2}}})), "archive expands to more than 1000000 objects");
@@ -219,8 +229,8 @@ TEST(Unarchive, SharedReferencesCannotExpandWithoutBound)
 
 TEST(Unarchive, RecordFaultsArePrefixed)
 {
-    const PlistNode archive =
-        archiveNode({std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"NSCode", std::uint64_t{1}}}, classDesc("NSError")});
+    const PlistNode archive = archiveNode(
+        {std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"NSCode", std::uint64_t{1}}}, classDesc("NSError")});
     const std::string text = failureOf(archive);
     EXPECT_EQ(text.rfind("Unarchive: ", 0), 0u) << text;
     EXPECT_NE(text.find('\n'), std::string::npos);
@@ -229,7 +239,7 @@ TEST(Unarchive, RecordFaultsArePrefixed)
 TEST(Unarchive, GarbageFailsCleanly)
 {
     const std::string garbage = "bplist00\xff\xff";
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(garbage.data()), garbage.size());
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(garbage.data()), garbage.size());
     EXPECT_TRUE(Unarchive(bytes).err);
     EXPECT_TRUE(Unarchive({}).err);
 }
@@ -238,7 +248,8 @@ TEST(Unarchive, TextHoldingNulIsRefusedNotFatal)
 {
     // The plist library aborts on such texts; they must come back as a failure instead.
     const PlistNode archive = archiveNode({std::string("$null"), std::string("a\0b", 3)});
-    EXPECT_EQ(failureOf(archive), "invalid binary property list: cyclic or too large object graph, or a text holding NUL");
+    EXPECT_EQ(failureOf(archive),
+              "invalid binary property list: cyclic or too large object graph, or a text holding NUL");
     PlistNode nulKey = archiveNode({std::string("$null"), std::string("x")});
     std::get<PlistDict>(nulKey.value).emplace_back(std::string("k\0", 2), std::uint64_t{1});
     EXPECT_TRUE(Unarchive(writeBinaryPlist(nulKey)).err);
@@ -254,7 +265,7 @@ TEST(Unarchive, DeeplyNestedXmlIsRefusedBeforeParsing)
         xml += "</array>";
     }
     xml += "</plist>";
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(xml.data()), xml.size());
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size());
     EXPECT_EQ(Unarchive(bytes).err.text(), "property list nested deeper than 64 levels");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Runs Python's plistlib, a property-list reader and writer that shares no code with ours, on test data.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 namespace tetherkit::testing {
 
-inline std::string runPython(const std::string &script, const std::vector<std::uint8_t> &input = {})
+inline std::string runPython(const std::string& script, const std::vector<std::uint8_t>& input = {})
 {
     char path[] = "/tmp/plist-check-XXXXXX";
     const int fd = mkstemp(path);
@@ -30,7 +30,7 @@ inline std::string runPython(const std::string &script, const std::vector<std::u
     ::close(sfd);
     const std::string command = std::string("/usr/bin/python3 ") + scriptPath + " " + path;
     std::string out;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
+    if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         std::size_t n;
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
@@ -45,7 +45,7 @@ inline std::string runPython(const std::string &script, const std::vector<std::u
 
 // The property list in the file as canonical JSON: sorted keys, UIDs as {"UID": n}, bytes as {"data": hex},
 // reals marked {"real": repr}.
-inline std::string plistAsJson(const std::vector<std::uint8_t> &bytes)
+inline std::string plistAsJson(const std::vector<std::uint8_t>& bytes)
 {
     return runPython(R"(import json, plistlib, sys
 def conv(v):
@@ -58,14 +58,15 @@ def conv(v):
 with open(sys.argv[1], "rb") as f:
     print(json.dumps(conv(plistlib.load(f)), sort_keys=True, ensure_ascii=False), end="")
 )",
-        bytes);
+                     bytes);
 }
 
 // Bytes that a Python expression (with plistlib and UID imported) evaluates to.
-inline std::vector<std::uint8_t> pythonBytes(const std::string &expression)
+inline std::vector<std::uint8_t> pythonBytes(const std::string& expression)
 {
     const std::string hex = runPython("import plistlib, sys\nfrom plistlib import UID, dumps, FMT_BINARY, FMT_XML\n"
-                                      "sys.stdout.write((" + expression + ").hex())\n");
+                                      "sys.stdout.write((" +
+                                      expression + ").hex())\n");
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
         out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));

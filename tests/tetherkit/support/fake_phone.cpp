@@ -170,7 +170,8 @@ std::vector<std::string> FakePhone::Report::eventsWith(const std::vector<std::st
     return out;
 }
 
-ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name)
+ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value)
+    : name_(name)
 {
     if (const char* old = std::getenv(name)) {
         previous_ = old;

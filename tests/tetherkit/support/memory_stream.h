@@ -10,7 +10,9 @@ namespace testsupport {
 
 class MemoryStream final : public tetherkit::base::ReadWriteCloser {
 public:
-    explicit MemoryStream(tetherkit::base::Bytes incoming = {}) : incoming_(std::move(incoming)) {}
+    explicit MemoryStream(tetherkit::base::Bytes incoming = {})
+        : incoming_(std::move(incoming))
+    {}
 
     tetherkit::base::IoResult read(std::span<std::uint8_t> into) override
     {

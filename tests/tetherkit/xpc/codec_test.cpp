@@ -44,7 +44,8 @@ Bytes u64(std::uint64_t v)
 // A message with the given body bytes (the dictionary object and whatever follows it).
 Bytes withBody(const Bytes& object, std::uint64_t bodyLen = 0)
 {
-    return cat({u32(kWrapperMagic), u32(0), u64(bodyLen ? bodyLen : object.size() + 8), u64(0), u32(kBodyMagic), u32(5), object});
+    return cat({u32(kWrapperMagic), u32(0), u64(bodyLen ? bodyLen : object.size() + 8), u64(0), u32(kBodyMagic), u32(5),
+                object});
 }
 
 std::string decodeError(const Bytes& bytes)
@@ -184,7 +185,8 @@ TEST(XpcDecoding, FailureTexts)
          "body: decodeDictionary: entry count 1000 exceeds 0 bytes remaining"},
         {withBody(cat({u32(0xF000), u32(12), u32(1), Bytes{'k', 0, 0, 0}, u32(0xB000)})),
          "DecodeMessage: failed to decode wrapper: decodeWrapper: failed to decode body: decodeBody: failed to decode "
-         "body: decodeDictionary: failed to decode object for key 'k': decodeObject: can't handle unknown type 0x0000b000"},
+         "body: decodeDictionary: failed to decode object for key 'k': decodeObject: can't handle unknown type "
+         "0x0000b000"},
         {withBody(cat({u32(0xF000), u32(12), u32(1), Bytes{'k', 0, 0, 0}, u32(0x9000), u32(100)})),
          "DecodeMessage: failed to decode wrapper: decodeWrapper: failed to decode body: decodeBody: failed to decode "
          "body: decodeDictionary: failed to decode object for key 'k': decodeString: string length 100 exceeds 0 bytes "
@@ -223,9 +225,11 @@ TEST(XpcDecoding, ObjectFailureTexts)
         {cat({u32(0xE000), u32(0), u32(1), u32(0x1234)}),
          "decodeArray: failed to decode object at index 0: decodeObject: can't handle unknown type 0x00001234"},
         {cat({u32(0x1A000), u64(1), u32(0x1000)}), "decodeFileTransfer: expected a dictionary but got <nil>"},
-        {cat({u32(0x1A000), u64(1), u32(0xF000), u32(4), u32(0)}), "decodeFileTransfer: expected uint64 for transfer length"},
+        {cat({u32(0x1A000), u64(1), u32(0xF000), u32(4), u32(0)}),
+         "decodeFileTransfer: expected uint64 for transfer length"},
         {cat({u32(0xF000), u32(8), u32(1), Bytes{'k', 0, 0}}),
-         "decodeDictionary: failed to read dictionary key: readDictionaryKey: failed to discard padding: unexpected EOF"},
+         "decodeDictionary: failed to read dictionary key: readDictionaryKey: failed to discard padding: unexpected "
+         "EOF"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decodeObjectBytes(c.bytes).err.text(), c.want);
@@ -233,8 +237,8 @@ TEST(XpcDecoding, ObjectFailureTexts)
     // Bools tolerate missing padding; strings are trimmed of zero bytes at both ends.
     EXPECT_EQ(decodeObjectBytes(cat({u32(0x2000), Bytes{7}})).value, Value(true));
     EXPECT_EQ(decodeObjectBytes(cat({u32(0x9000), u32(4), Bytes{0, 'a', 'b', 0}})).value, Value("ab"));
-    auto ft = decodeObjectBytes(cat({u32(0x1A000), u64(9), u32(0xF000), u32(20), u32(1), Bytes{'s', 0, 0, 0},
-                                     u32(0x4000), u64(77)}));
+    auto ft = decodeObjectBytes(
+        cat({u32(0x1A000), u64(9), u32(0xF000), u32(20), u32(1), Bytes{'s', 0, 0, 0}, u32(0x4000), u64(77)}));
     ASSERT_FALSE(ft.err) << ft.err.text();
     EXPECT_EQ(ft.value, Value(FileTransfer{9, 77}));
 }
@@ -272,9 +276,14 @@ TEST(XpcDecoding, GarbledMessagesNeverCrash)
         for (int e = 0; e < edits; ++e) {
             std::size_t at = random() % bytes.size();
             switch (random() % 3) {
-            case 0: bytes[at] = static_cast<std::uint8_t>(random()); break;
-            case 1: bytes.resize(at + 1); break;
-            default: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
+            case 0:
+                bytes[at] = static_cast<std::uint8_t>(random());
+                break;
+            case 1:
+                bytes.resize(at + 1);
+                break;
+            default:
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
             }
         }
         decoded += DecodeMessageBytes(bytes).ok() ? 1 : 0;

@@ -10,8 +10,8 @@
 namespace tetherkit::dtx {
 namespace {
 
-void appendHeader(Bytes &out, std::uint32_t messageLength, std::uint32_t identifier, std::uint32_t conversationIndex,
-    std::uint32_t channelCode, bool expectsReply)
+void appendHeader(Bytes& out, std::uint32_t messageLength, std::uint32_t identifier, std::uint32_t conversationIndex,
+                  std::uint32_t channelCode, bool expectsReply)
 {
     base::appendU32LE(out, kMagic);
     base::appendU32LE(out, kHeaderLength);
@@ -24,7 +24,7 @@ void appendHeader(Bytes &out, std::uint32_t messageLength, std::uint32_t identif
     base::appendU32LE(out, expectsReply ? 1 : 0);
 }
 
-void parseHeader(const std::uint8_t *p, Message &m)
+void parseHeader(const std::uint8_t* p, Message& m)
 {
     m.fragmentIndex = base::loadU16LE(p + 8);
     m.fragments = base::loadU16LE(p + 10);
@@ -37,30 +37,30 @@ void parseHeader(const std::uint8_t *p, Message &m)
 
 // The payload header and the auxiliary header are both four little-endian 32-bit words, in field order.
 template <class FourWordHeader>
-FourWordHeader parseFourWords(const std::uint8_t *p)
+FourWordHeader parseFourWords(const std::uint8_t* p)
 {
     return {base::loadU32LE(p), base::loadU32LE(p + 4), base::loadU32LE(p + 8), base::loadU32LE(p + 12)};
 }
 
-base::Error wrongMagic(const std::uint8_t *p)
+base::Error wrongMagic(const std::uint8_t* p)
 {
     return base::errorf("Wrong Magic: %x", base::ByteView(p, 4));
 }
 
 // The payload objects by message type: a keyed archive for the types that carry one, the decompressed bytes of a
 // compressed payload, the raw bytes otherwise.
-base::Error parsePayload(std::uint32_t type, base::ByteView bytes, nskeyedarchiver::List &out)
+base::Error parsePayload(std::uint32_t type, base::ByteView bytes, nskeyedarchiver::List& out)
 {
     if (type == LZ4Compressed) {
         auto decompressed = Decompress(bytes);
         if (decompressed.err) {
             golog::Info("skipping lz4 compressed msg", "module", "tetherkit/dtx_codec", "bytes", bytes.size(), "error",
-                decompressed.err);
+                        decompressed.err);
             out = {Value(Bytes(bytes.begin(), bytes.end()))};
             return {};
         }
         golog::Info("lz4 decompressed message", "module", "tetherkit/dtx_codec", "compressed", bytes.size(),
-            "uncompressed", decompressed.value.size());
+                    "uncompressed", decompressed.value.size());
         out = {Value(std::move(decompressed.value))};
         return {};
     }
@@ -79,7 +79,7 @@ base::Error parsePayload(std::uint32_t type, base::ByteView bytes, nskeyedarchiv
 // Reads exactly n bytes. Parts up to 1 MiB (every part of a location call) take one read into a buffer of
 // exactly that size; larger announced parts grow with the data that really arrives, so a peer cannot make us
 // commit hundreds of megabytes by announcing them.
-base::Error readExact(base::Reader &stream, Bytes &into, std::size_t n)
+base::Error readExact(base::Reader& stream, Bytes& into, std::size_t n)
 {
     constexpr std::size_t kStep = 1 << 20;
     into.clear();
@@ -96,7 +96,8 @@ base::Error readExact(base::Reader &stream, Bytes &into, std::size_t n)
 } // namespace
 
 base::Result<Bytes> Encode(std::uint32_t identifier, std::uint32_t conversationIndex, std::uint32_t channelCode,
-    bool expectsReply, std::uint32_t messageType, base::ByteView payload, const PrimitiveDictionary &auxiliary)
+                           bool expectsReply, std::uint32_t messageType, base::ByteView payload,
+                           const PrimitiveDictionary& auxiliary)
 {
     auto aux = auxiliary.ToBytes();
     if (aux.err) {
@@ -110,7 +111,8 @@ base::Result<Bytes> Encode(std::uint32_t identifier, std::uint32_t conversationI
     }
     Bytes out;
     out.reserve(messageLength + kHeaderLength);
-    appendHeader(out, static_cast<std::uint32_t>(messageLength), identifier, conversationIndex, channelCode, expectsReply);
+    appendHeader(out, static_cast<std::uint32_t>(messageLength), identifier, conversationIndex, channelCode,
+                 expectsReply);
     const std::uint32_t auxiliaryLength = a == 0 ? 0 : static_cast<std::uint32_t>(a + 16);
     base::appendU32LE(out, messageType);
     base::appendU32LE(out, auxiliaryLength);
@@ -127,7 +129,7 @@ base::Result<Bytes> Encode(std::uint32_t identifier, std::uint32_t conversationI
     return {std::move(out), {}};
 }
 
-Bytes BuildAckMessage(const Message &message)
+Bytes BuildAckMessage(const Message& message)
 {
     Bytes out;
     out.reserve(48);
@@ -136,7 +138,7 @@ Bytes BuildAckMessage(const Message &message)
     return out;
 }
 
-base::Result<Message> ReadMessage(base::Reader &stream)
+base::Result<Message> ReadMessage(base::Reader& stream)
 {
     Message m;
     Bytes header;
@@ -153,7 +155,9 @@ base::Result<Message> ReadMessage(base::Reader &stream)
     }
     if (m.isFragmented()) {
         if (m.messageLength > kMaxPartLength) {
-            return {{}, base::errorf("dtx fragment message length %d out of range (max %d)", m.messageLength, kMaxPartLength)};
+            return {
+                {},
+                base::errorf("dtx fragment message length %d out of range (max %d)", m.messageLength, kMaxPartLength)};
         }
         if (auto err = readExact(stream, m.fragmentBytes, m.messageLength)) {
             return {{}, err};
@@ -171,7 +175,9 @@ base::Result<Message> ReadMessage(base::Reader &stream)
         }
         m.auxiliaryHeader = parseFourWords<AuxiliaryHeader>(part.data());
         if (m.auxiliaryHeader.auxiliarySize > kMaxPartLength) {
-            return {{}, base::errorf("dtx auxiliary size %d out of range (max %d)", m.auxiliaryHeader.auxiliarySize, kMaxPartLength)};
+            return {{},
+                    base::errorf("dtx auxiliary size %d out of range (max %d)", m.auxiliaryHeader.auxiliarySize,
+                                 kMaxPartLength)};
         }
         if (auto err = readExact(stream, part, m.auxiliaryHeader.auxiliarySize)) {
             return {{}, err};
@@ -196,7 +202,7 @@ base::Result<Message> ReadMessage(base::Reader &stream)
 DecodeResult DecodeNonBlocking(base::ByteView bytes)
 {
     DecodeResult r;
-    const auto incomplete = [&](const char *text) {
+    const auto incomplete = [&](const char* text) {
         r.err = base::Error::make(text);
         r.incomplete = true;
         return r;
@@ -216,7 +222,7 @@ DecodeResult DecodeNonBlocking(base::ByteView bytes)
         r.err = base::errorf("Incorrect Header length, should be 32: %x", bytes.subspan(4, 4));
         return r;
     }
-    Message &m = r.message;
+    Message& m = r.message;
     parseHeader(bytes.data(), m);
     if (m.isFirstFragment()) {
         m.fragmentBytes.assign(bytes.begin(), bytes.begin() + kHeaderLength);
@@ -262,7 +268,8 @@ DecodeResult DecodeNonBlocking(base::ByteView bytes)
         }
         // The payload lies inside the announced message; bytes outside it are not this message's.
         start = std::min<std::uint64_t>(start, end);
-        if (auto err = parsePayload(m.payloadHeader.messageType, base::ByteView(m.rawBytes).subspan(start), m.payload)) {
+        if (auto err =
+                parsePayload(m.payloadHeader.messageType, base::ByteView(m.rawBytes).subspan(start), m.payload)) {
             r.err = err;
             return r;
         }
@@ -288,7 +295,9 @@ base::Result<Bytes> Decompress(base::ByteView bytes)
         }
         const std::uint64_t compressed = base::loadU32LE(rest.data() + 8);
         if (compressed > rest.size() - 12) {
-            return {{}, base::errorf("lz4 decompress: compressed size %d exceeds remaining %d bytes", compressed, rest.size() - 12)};
+            return {{},
+                    base::errorf("lz4 decompress: compressed size %d exceeds remaining %d bytes", compressed,
+                                 rest.size() - 12)};
         }
         blocks.push_back(rest.subspan(12, compressed));
         rest = rest.subspan(12 + compressed);
@@ -305,9 +314,10 @@ base::Result<Bytes> Decompress(base::ByteView bytes)
     std::size_t produced = 0;
     // Each block is its own LZ4 block; earlier output serves as the dictionary for blocks that refer back.
     for (const auto block : blocks) {
-        const int n = LZ4_decompress_safe_usingDict(reinterpret_cast<const char *>(block.data()),
-            reinterpret_cast<char *>(out.data() + produced), static_cast<int>(block.size()),
-            static_cast<int>(out.size() - produced), reinterpret_cast<const char *>(out.data()), static_cast<int>(produced));
+        const int n = LZ4_decompress_safe_usingDict(
+            reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(out.data() + produced),
+            static_cast<int>(block.size()), static_cast<int>(out.size() - produced),
+            reinterpret_cast<const char*>(out.data()), static_cast<int>(produced));
         if (n < 0) {
             return {{}, base::errorf("lz4 decompress: corrupt block at output offset %d", produced)};
         }

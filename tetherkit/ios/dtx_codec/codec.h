@@ -8,14 +8,15 @@ namespace tetherkit::dtx {
 
 // The whole encoded message; fails only when the auxiliary dictionary cannot be encoded.
 base::Result<Bytes> Encode(std::uint32_t identifier, std::uint32_t conversationIndex, std::uint32_t channelCode,
-    bool expectsReply, std::uint32_t messageType, base::ByteView payload, const PrimitiveDictionary &auxiliary);
+                           bool expectsReply, std::uint32_t messageType, base::ByteView payload,
+                           const PrimitiveDictionary& auxiliary);
 
 // The 48-byte acknowledgement of a received message.
-Bytes BuildAckMessage(const Message &message);
+Bytes BuildAckMessage(const Message& message);
 
 // Reads exactly one message or fragment from the stream. Each part is read with one exact-length read after its
 // announced length has been checked against the limit; stream failures come back unchanged.
-base::Result<Message> ReadMessage(base::Reader &stream);
+base::Result<Message> ReadMessage(base::Reader& stream);
 
 // A decode failure of the buffer decoder: out of sync (no magic) or incomplete (more bytes needed).
 struct DecodeResult {

@@ -8,14 +8,16 @@
 namespace tetherkit::dtx {
 namespace {
 
-constexpr const char *kModule = "tetherkit/dtx_codec";
-constexpr const char *kRequestChannelSelector = "_requestChannelWithCode:identifier:";
-constexpr const char *kOutputReceivedSelector = "outputReceived:fromProcess:atTime:";
+constexpr const char* kModule = "tetherkit/dtx_codec";
+constexpr const char* kRequestChannelSelector = "_requestChannelWithCode:identifier:";
+constexpr const char* kOutputReceivedSelector = "outputReceived:fromProcess:atTime:";
 
 // Reads the stream through a 4096-byte buffer so small header reads do not each cost a system call.
 class BufferedReader final : public base::Reader {
 public:
-    explicit BufferedReader(base::Reader &inner) : inner_(inner) {}
+    explicit BufferedReader(base::Reader& inner)
+        : inner_(inner)
+    {}
 
     base::IoResult read(std::span<std::uint8_t> into) override
     {
@@ -41,29 +43,31 @@ public:
     }
 
 private:
-    base::Reader &inner_;
+    base::Reader& inner_;
     std::uint8_t buffer_[4096];
     std::size_t start_ = 0;
     std::size_t end_ = 0;
 };
 
-const Value *firstPayloadObject(const Message &message)
+const Value* firstPayloadObject(const Message& message)
 {
     return message.payload.empty() ? nullptr : &message.payload.front();
 }
 
-bool payloadIsText(const Message &message, const char *text)
+bool payloadIsText(const Message& message, const char* text)
 {
-    const Value *first = firstPayloadObject(message);
-    const auto *s = first ? first->get<std::string>() : nullptr;
+    const Value* first = firstPayloadObject(message);
+    const auto* s = first ? first->get<std::string>() : nullptr;
     return s && *s == text;
 }
 
 class GlobalDispatcher final : public Dispatcher {
 public:
-    explicit GlobalDispatcher(Connection &connection) : dtxConnection_(connection) {}
+    explicit GlobalDispatcher(Connection& connection)
+        : dtxConnection_(connection)
+    {}
 
-    void Dispatch(const Message &message) override
+    void Dispatch(const Message& message) override
     {
         SendAckIfNeeded(dtxConnection_, message);
         if (payloadIsText(message, kRequestChannelSelector)) {
@@ -73,32 +77,34 @@ public:
             return;
         }
         if (message.payloadHeader.messageType == ErrorReply) {
-            const Value *first = firstPayloadObject(message);
-            golog::Error("global dispatcher received error", "module", kModule, "error", fmtValue(first ? *first : Value()));
+            const Value* first = firstPayloadObject(message);
+            golog::Error("global dispatcher received error", "module", kModule, "error",
+                         fmtValue(first ? *first : Value()));
         }
         if (message.payloadHeader.messageType == UnknownType1 ||
             message.payloadHeader.messageType == ResponseWithReturnValueInPayload) {
             if (auto dispatcher = dtxConnection_.MessageDispatcher) {
                 dispatcher->Dispatch(message);
             } else {
-                golog::Error("no connection dispatcher registered for global channel", "module", kModule, "msg", message.fmt());
+                golog::Error("no connection dispatcher registered for global channel", "module", kModule, "msg",
+                             message.fmt());
             }
         }
     }
 
 private:
-    static void logOutputReceived(const Message &message)
+    static void logOutputReceived(const Message& message)
     {
-        const auto &values = message.auxiliary.values;
+        const auto& values = message.auxiliary.values;
         if (values.size() < 3) {
             golog::Warn("outputReceived:fromProcess:atTime: expected at least 3 arguments", "module", kModule, "count",
-                values.size());
+                        values.size());
             return;
         }
-        const auto *bytes = values[0].get<Bytes>();
+        const auto* bytes = values[0].get<Bytes>();
         if (!bytes) {
             golog::Warn("outputReceived:fromProcess:atTime: expected []byte argument", "module", kModule, "type",
-                nskeyedarchiver::kindName(values[0]));
+                        nskeyedarchiver::kindName(values[0]));
             return;
         }
         auto decoded = nskeyedarchiver::Unarchive(*bytes);
@@ -106,18 +112,18 @@ private:
             return;
         }
         golog::Debug(nskeyedarchiver::formatValue(decoded.value.front()), "module", kModule, "pid", fmtValue(values[1]),
-            "time", fmtValue(values[2]));
+                     "time", fmtValue(values[2]));
     }
 
-    Connection &dtxConnection_;
+    Connection& dtxConnection_;
 };
 
 } // namespace
 
-base::FmtValue fmtValue(const Value &value)
+base::FmtValue fmtValue(const Value& value)
 {
     return {nskeyedarchiver::formatValue(value), nskeyedarchiver::formatValueWithFields(value),
-        nskeyedarchiver::kindName(value)};
+            nskeyedarchiver::kindName(value)};
 }
 
 // ---- Mailbox
@@ -143,7 +149,8 @@ std::optional<Message> Mailbox::waitUntil(std::chrono::steady_clock::time_point 
 
 // ---- FragmentDecoder
 
-FragmentDecoder::FragmentDecoder(Message first) : firstFragment(std::move(first))
+FragmentDecoder::FragmentDecoder(Message first)
+    : firstFragment(std::move(first))
 {
     fragments.resize(firstFragment.fragments > 0 ? firstFragment.fragments - 1 : 0);
 }
@@ -168,12 +175,15 @@ bool FragmentDecoder::AddFragment(Message fragment)
 
 // ---- Channel
 
-Channel::Channel(Connection &connection, std::uint32_t code, std::string name, std::uint32_t firstIdentifier,
-    std::shared_ptr<Dispatcher> dispatcher, std::chrono::milliseconds timeout)
-    : connection_(connection), channelCode_(code), channelName_(std::move(name)), messageDispatcher_(std::move(dispatcher)),
-      timeout_(timeout), messageIdentifier_(firstIdentifier)
-{
-}
+Channel::Channel(Connection& connection, std::uint32_t code, std::string name, std::uint32_t firstIdentifier,
+                 std::shared_ptr<Dispatcher> dispatcher, std::chrono::milliseconds timeout)
+    : connection_(connection)
+    , channelCode_(code)
+    , channelName_(std::move(name))
+    , messageDispatcher_(std::move(dispatcher))
+    , timeout_(timeout)
+    , messageIdentifier_(firstIdentifier)
+{}
 
 std::uint32_t Channel::nextIdentifier()
 {
@@ -181,16 +191,17 @@ std::uint32_t Channel::nextIdentifier()
     return messageIdentifier_;
 }
 
-base::Result<Message> Channel::MethodCall(const std::string &selector, const nskeyedarchiver::List &arguments)
+base::Result<Message> Channel::MethodCall(const std::string& selector, const nskeyedarchiver::List& arguments)
 {
     return MethodCallWithDeadline(selector, arguments, std::nullopt);
 }
 
-base::Result<Message> Channel::MethodCallWithDeadline(const std::string &selector,
-    const nskeyedarchiver::List &arguments, std::optional<std::chrono::steady_clock::time_point> deadline)
+base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selector,
+                                                      const nskeyedarchiver::List& arguments,
+                                                      std::optional<std::chrono::steady_clock::time_point> deadline)
 {
     PrimitiveDictionary auxiliary;
-    for (const auto &argument : arguments) {
+    for (const auto& argument : arguments) {
         if (auto err = auxiliary.AddNsKeyedArchivedObject(argument)) {
             return {{}, err};
         }
@@ -201,20 +212,22 @@ base::Result<Message> Channel::MethodCallWithDeadline(const std::string &selecto
     }
     auto reply = sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, deadline);
     if (reply.err) {
-        golog::Info("failed starting invoking method", "module", kModule, "channel_id", channelName_, "error", reply.err,
-            "methodselector", selector);
+        golog::Info("failed starting invoking method", "module", kModule, "channel_id", channelName_, "error",
+                    reply.err, "methodselector", selector);
         return reply;
     }
     if (reply.value.payloadHeader.messageType == ErrorReply) {
-        const Value *first = firstPayloadObject(reply.value);
-        return {{}, base::errorf("failed invoking method '%s' with error: %v", selector,
-                        first && !first->absent() ? base::FmtArg(fmtValue(*first)) : base::FmtArg(nullptr))};
+        const Value* first = firstPayloadObject(reply.value);
+        return {{},
+                base::errorf("failed invoking method '%s' with error: %v", selector,
+                             first && !first->absent() ? base::FmtArg(fmtValue(*first)) : base::FmtArg(nullptr))};
     }
     return reply;
 }
 
 base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_t messageType, base::ByteView payload,
-    const PrimitiveDictionary &auxiliary, std::optional<std::chrono::steady_clock::time_point> deadline)
+                                                 const PrimitiveDictionary& auxiliary,
+                                                 std::optional<std::chrono::steady_clock::time_point> deadline)
 {
     const auto until = deadline.value_or(std::chrono::steady_clock::now() + timeout_);
     auto mailbox = std::make_shared<Mailbox>();
@@ -300,7 +313,7 @@ void Channel::handleFragment(Message message)
         auto it = defragmenters_.find(id);
         if (it == defragmenters_.end()) {
             golog::Warn("Received message fragment without first message, dropping it", "module", kModule, "channel_id",
-                channelName_);
+                        channelName_);
             responseWaiters_.erase(id);
             return;
         }
@@ -308,7 +321,7 @@ void Channel::handleFragment(Message message)
         if (!it->second.AddFragment(std::move(message)) || !last) {
             return;
         }
-        const FragmentDecoder &decoder = it->second;
+        const FragmentDecoder& decoder = it->second;
         const std::uint64_t length = decoder.firstFragment.messageLength;
         if (length <= kMaxPartLength && decoder.firstFragment.fragmentBytes.size() == kHeaderLength) {
             assembled.assign(length + kHeaderLength, 0);
@@ -318,7 +331,7 @@ void Channel::handleFragment(Message message)
             assembled[10] = 1;
             assembled[11] = 0;
             std::size_t offset = kHeaderLength;
-            for (const auto &fragment : decoder.fragments) {
+            for (const auto& fragment : decoder.fragments) {
                 if (!fragment || offset >= assembled.size()) {
                     continue;
                 }
@@ -380,14 +393,15 @@ void Channel::handToWaiter(Message message)
 // ---- Connection
 
 Connection::Connection(std::unique_ptr<ios::DeviceConnectionInterface> stream, ConnectionOptions options)
-    : deviceConnection_(std::move(stream)), options_(options)
+    : deviceConnection_(std::move(stream))
+    , options_(options)
 {
     globalChannel_ = std::make_unique<Channel>(*this, 0, "global_channel", 5, std::make_shared<GlobalDispatcher>(*this),
-        options_.timeout);
+                                               options_.timeout);
 }
 
 std::unique_ptr<Connection> Connection::newDtxConnection(std::unique_ptr<ios::DeviceConnectionInterface> stream,
-    ConnectionOptions options)
+                                                         ConnectionOptions options)
 {
     std::unique_ptr<Connection> connection(new Connection(std::move(stream), options));
     connection->readerThread_ = std::thread([raw = connection.get()] { raw->reader(); });
@@ -408,7 +422,7 @@ void Connection::reader()
     for (;;) {
         auto message = ReadMessage(buffered);
         if (message.err) {
-            const base::Error &err = message.err;
+            const base::Error& err = message.err;
             if (err.is(base::errEOF()) || err.is(base::errClosed()) ||
                 err.text().find("use of closed network") != std::string::npos) {
                 golog::Debug("DTX Connection with EOF", "module", kModule);
@@ -445,8 +459,8 @@ void Connection::recordEnd(base::Error err)
     closed_.store(true);
 }
 
-std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string &identifier,
-    std::shared_ptr<Dispatcher> dispatcher)
+std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string& identifier,
+                                                              std::shared_ptr<Dispatcher> dispatcher)
 {
     std::lock_guard request(requestMutex_);
     const std::uint32_t code = channelCodeCounter_++;
@@ -455,8 +469,10 @@ std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string 
     base::Error err = auxiliary.AddNsKeyedArchivedObject(identifier);
     if (!err) {
         auto payload = nskeyedarchiver::ArchiveBin(std::string(kRequestChannelSelector));
-        err = payload.err ? payload.err
-                          : globalChannel_->sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, std::nullopt).err;
+        err =
+            payload.err
+                ? payload.err
+                : globalChannel_->sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, std::nullopt).err;
     }
     if (err) {
         golog::Error("failed requesting channel", "module", kModule, "channel_id", identifier, "error", err);
@@ -509,7 +525,7 @@ void Connection::queueRequestChannelMessage(Message message)
     requestChannelMessages_.push_back(std::move(message));
 }
 
-void SendAckIfNeeded(Connection &connection, const Message &message)
+void SendAckIfNeeded(Connection& connection, const Message& message)
 {
     if (!message.expectsReply) {
         return;

@@ -24,7 +24,7 @@ class Connection;
 class Dispatcher {
 public:
     virtual ~Dispatcher() = default;
-    virtual void Dispatch(const Message &message) = 0;
+    virtual void Dispatch(const Message& message) = 0;
 };
 
 struct ConnectionOptions {
@@ -59,24 +59,25 @@ struct FragmentDecoder {
 
 class Channel {
 public:
-    Channel(Connection &connection, std::uint32_t code, std::string name, std::uint32_t firstIdentifier,
-        std::shared_ptr<Dispatcher> dispatcher, std::chrono::milliseconds timeout);
+    Channel(Connection& connection, std::uint32_t code, std::string name, std::uint32_t firstIdentifier,
+            std::shared_ptr<Dispatcher> dispatcher, std::chrono::milliseconds timeout);
 
     // Calls a method with archivable arguments and waits for the reply up to the channel's time-out.
-    base::Result<Message> MethodCall(const std::string &selector, const nskeyedarchiver::List &arguments);
+    base::Result<Message> MethodCall(const std::string& selector, const nskeyedarchiver::List& arguments);
     // The same with the caller's deadline; none means the channel's time-out.
-    base::Result<Message> MethodCallWithDeadline(const std::string &selector, const nskeyedarchiver::List &arguments,
-        std::optional<std::chrono::steady_clock::time_point> deadline);
+    base::Result<Message> MethodCallWithDeadline(const std::string& selector, const nskeyedarchiver::List& arguments,
+                                                 std::optional<std::chrono::steady_clock::time_point> deadline);
 
     // Entry point of the reader thread for every message routed here.
     void Dispatch(Message message);
 
     // Encodes one message with the next identifier, sends it and waits for its reply.
     base::Result<Message> sendAndAwaitReply(bool expectsReply, std::uint32_t messageType, base::ByteView payload,
-        const PrimitiveDictionary &auxiliary, std::optional<std::chrono::steady_clock::time_point> deadline);
+                                            const PrimitiveDictionary& auxiliary,
+                                            std::optional<std::chrono::steady_clock::time_point> deadline);
 
     std::uint32_t code() const { return channelCode_; }
-    const std::string &name() const { return channelName_; }
+    const std::string& name() const { return channelName_; }
     std::uint32_t nextIdentifier();
 
     // Fragmented messages pending per channel; the oldest is dropped beyond this.
@@ -88,7 +89,7 @@ private:
     // Puts a reply in the mailbox of the call that waits for it, without ever blocking.
     void handToWaiter(Message message);
 
-    Connection &connection_;
+    Connection& connection_;
     const std::uint32_t channelCode_;
     const std::string channelName_;
     const std::shared_ptr<Dispatcher> messageDispatcher_;
@@ -104,13 +105,14 @@ class Connection {
 public:
     // Wraps an open stream and starts the reader thread; never fails.
     static std::unique_ptr<Connection> newDtxConnection(std::unique_ptr<ios::DeviceConnectionInterface> stream,
-        ConnectionOptions options = {});
+                                                        ConnectionOptions options = {});
     ~Connection();
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     // Asks the peer for a channel and returns it; a failed request is logged and the channel returned all the same.
-    std::shared_ptr<Channel> RequestChannelIdentifier(const std::string &identifier, std::shared_ptr<Dispatcher> dispatcher);
+    std::shared_ptr<Channel> RequestChannelIdentifier(const std::string& identifier,
+                                                      std::shared_ptr<Dispatcher> dispatcher);
     // Writes one encoded message whole.
     base::Error Send(base::ByteView bytes);
     // Closes the stream (again on a second call) and records the result.
@@ -119,7 +121,7 @@ public:
     base::Error Err() const;
     bool closed() const { return closed_.load(); }
 
-    Channel &globalChannel() { return *globalChannel_; }
+    Channel& globalChannel() { return *globalChannel_; }
     // The peer's own channel requests, at most five kept (the newest win).
     std::deque<Message> takeRequestChannelMessages();
     void queueRequestChannelMessage(Message message);
@@ -150,9 +152,9 @@ private:
 };
 
 // Sends the acknowledgement of a message that asks for a reply; a failed write is logged.
-void SendAckIfNeeded(Connection &connection, const Message &message);
+void SendAckIfNeeded(Connection& connection, const Message& message);
 
 // The plain text form of a value for failure texts and log lines ("<nil>" for nothing).
-base::FmtValue fmtValue(const Value &value);
+base::FmtValue fmtValue(const Value& value);
 
 } // namespace tetherkit::dtx

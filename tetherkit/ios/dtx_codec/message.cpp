@@ -8,7 +8,7 @@
 namespace tetherkit::dtx {
 namespace {
 
-const char *typeName(std::uint32_t type)
+const char* typeName(std::uint32_t type)
 {
     switch (type) {
     case Ack:
@@ -32,7 +32,7 @@ const char *typeName(std::uint32_t type)
 
 std::string messageTypeText(std::uint32_t type)
 {
-    const char *name = typeName(type);
+    const char* name = typeName(type);
     return name ? name : base::format("unknown type %d", type);
 }
 
@@ -43,7 +43,8 @@ bool carriesArchive(std::uint32_t type)
 
 void PrimitiveDictionary::AddInt32(std::uint64_t number)
 {
-    keyValuePairs.push_back({PrimitiveNull, {}, PrimitiveUint32, Value(static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)))});
+    keyValuePairs.push_back(
+        {PrimitiveNull, {}, PrimitiveUint32, Value(static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)))});
 }
 
 void PrimitiveDictionary::AddBytes(Bytes bytes)
@@ -51,7 +52,7 @@ void PrimitiveDictionary::AddBytes(Bytes bytes)
     keyValuePairs.push_back({PrimitiveNull, {}, PrimitiveBytes, Value(std::move(bytes))});
 }
 
-base::Error PrimitiveDictionary::AddNsKeyedArchivedObject(const Value &value)
+base::Error PrimitiveDictionary::AddNsKeyedArchivedObject(const Value& value)
 {
     auto archive = nskeyedarchiver::ArchiveBin(value);
     if (archive.err) {
@@ -64,9 +65,11 @@ base::Error PrimitiveDictionary::AddNsKeyedArchivedObject(const Value &value)
 base::Result<Bytes> PrimitiveDictionary::ToBytes() const
 {
     Bytes out;
-    for (const auto &pair : keyValuePairs) {
+    for (const auto& pair : keyValuePairs) {
         if (pair.keyType != PrimitiveNull) {
-            return {{}, base::errorf("Encoding primitive dictionary keys is not supported. Unknown type: %d", pair.keyType)};
+            return {
+                {},
+                base::errorf("Encoding primitive dictionary keys is not supported. Unknown type: %d", pair.keyType)};
         }
         base::appendU32LE(out, PrimitiveNull);
         switch (pair.valueType) {
@@ -74,15 +77,15 @@ base::Result<Bytes> PrimitiveDictionary::ToBytes() const
             base::appendU32LE(out, PrimitiveNull);
             break;
         case PrimitiveUint32: {
-            const auto *number = pair.value.get<std::uint64_t>();
+            const auto* number = pair.value.get<std::uint64_t>();
             base::appendU32LE(out, PrimitiveUint32);
             base::appendU32LE(out, number ? static_cast<std::uint32_t>(*number) : 0);
             break;
         }
         case PrimitiveBytes: {
             static const Bytes none;
-            const auto *bytes = pair.value.get<Bytes>();
-            const Bytes &data = bytes ? *bytes : none;
+            const auto* bytes = pair.value.get<Bytes>();
+            const Bytes& data = bytes ? *bytes : none;
             base::appendU32LE(out, PrimitiveBytes);
             base::appendU32LE(out, static_cast<std::uint32_t>(data.size()));
             base::appendBytes(out, data);
@@ -98,7 +101,7 @@ base::Result<Bytes> PrimitiveDictionary::ToBytes() const
 namespace {
 
 // One entry (type and data) from the front of the bytes.
-base::Error readEntry(base::ByteView bytes, std::uint32_t &type, Value &value, std::size_t &used)
+base::Error readEntry(base::ByteView bytes, std::uint32_t& type, Value& value, std::size_t& used)
 {
     if (bytes.size() < 4) {
         return base::errorf("insufficient bytes: need at least 4, got %d", bytes.size());
@@ -170,7 +173,7 @@ PrimitiveDictionary DecodeAuxiliary(base::ByteView bytes)
         bytes = bytes.subspan(used);
         dict.keyValuePairs.push_back(std::move(pair));
     }
-    for (const auto &pair : dict.keyValuePairs) {
+    for (const auto& pair : dict.keyValuePairs) {
         dict.values.push_back(pair.value);
         dict.valueTypes.push_back(pair.valueType);
     }
@@ -180,11 +183,11 @@ PrimitiveDictionary DecodeAuxiliary(base::ByteView bytes)
 std::string PayloadHeader::text() const
 {
     std::string hex = base::format("%x", flags);
-    for (char &c : hex) {
+    for (char& c : hex) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return base::format("[PayloadHeader MessageType: %s AuxilaryLength: %d, TotalPayloadLength: %d, Flags 0x%s]",
-        messageTypeText(messageType), auxiliaryLength, totalPayloadLength, hex);
+                        messageTypeText(messageType), auxiliaryLength, totalPayloadLength, hex);
 }
 
 std::string AuxiliaryHeader::text() const
@@ -195,16 +198,17 @@ std::string AuxiliaryHeader::text() const
 std::uint32_t Message::payloadLength() const
 {
     return payloadHeader.totalPayloadLength >= payloadHeader.auxiliaryLength
-        ? payloadHeader.totalPayloadLength - payloadHeader.auxiliaryLength
-        : 0;
+               ? payloadHeader.totalPayloadLength - payloadHeader.auxiliaryLength
+               : 0;
 }
 
 std::string Message::text() const
 {
-    const char *name = typeName(payloadHeader.messageType);
+    const char* name = typeName(payloadHeader.messageType);
     return base::format("i%d.%d%s c%d t:%s mlen:%d aux_len%d paylen%d", identifier, conversationIndex,
-        expectsReply ? "e" : "", channelCode, name ? std::string(name) : base::format("Unknown:%d", payloadHeader.messageType),
-        messageLength, payloadHeader.auxiliaryLength, payloadLength());
+                        expectsReply ? "e" : "", channelCode,
+                        name ? std::string(name) : base::format("Unknown:%d", payloadHeader.messageType), messageLength,
+                        payloadHeader.auxiliaryLength, payloadLength());
 }
 
 } // namespace tetherkit::dtx

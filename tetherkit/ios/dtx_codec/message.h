@@ -59,7 +59,7 @@ public:
     // A byte string (type 2).
     void AddBytes(Bytes bytes);
     // The keyed archive of the value as a byte string; fails only for a value the archiver cannot encode.
-    base::Error AddNsKeyedArchivedObject(const Value &value);
+    base::Error AddNsKeyedArchivedObject(const Value& value);
     void addPair(PrimitiveKeyValuePair pair) { keyValuePairs.push_back(std::move(pair)); }
 
     base::Result<Bytes> ToBytes() const;

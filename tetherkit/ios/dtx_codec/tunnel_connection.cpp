@@ -4,14 +4,14 @@
 
 namespace tetherkit::dtx {
 
-base::Result<std::unique_ptr<ios::DeviceConnectionInterface>> openTunnelStream(const std::string &serviceName,
-    const ios::DeviceEntry &device)
+base::Result<std::unique_ptr<ios::DeviceConnectionInterface>> openTunnelStream(const std::string& serviceName,
+                                                                               const ios::DeviceEntry& device)
 {
     return ios::ConnectToServiceTunnelIface(serviceName, device);
 }
 
-base::Result<std::unique_ptr<Connection>> NewTunnelConnection(const std::string &serviceName,
-    const ios::DeviceEntry &device, ConnectionOptions options)
+base::Result<std::unique_ptr<Connection>> NewTunnelConnection(const std::string& serviceName,
+                                                              const ios::DeviceEntry& device, ConnectionOptions options)
 {
     auto stream = openTunnelStream(serviceName, device);
     if (stream.err) {

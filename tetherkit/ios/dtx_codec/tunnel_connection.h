@@ -6,11 +6,11 @@
 namespace tetherkit::dtx {
 
 // The byte stream to the named service through the tunnel; the tunnel layer's failure comes back unchanged.
-base::Result<std::unique_ptr<ios::DeviceConnectionInterface>> openTunnelStream(const std::string &serviceName,
-    const ios::DeviceEntry &device);
+base::Result<std::unique_ptr<ios::DeviceConnectionInterface>> openTunnelStream(const std::string& serviceName,
+                                                                               const ios::DeviceEntry& device);
 
 // Opens the stream and wraps it in a new connection.
-base::Result<std::unique_ptr<Connection>> NewTunnelConnection(const std::string &serviceName,
-    const ios::DeviceEntry &device, ConnectionOptions options = {});
+base::Result<std::unique_ptr<Connection>>
+NewTunnelConnection(const std::string& serviceName, const ios::DeviceEntry& device, ConnectionOptions options = {});
 
 } // namespace tetherkit::dtx

@@ -88,7 +88,8 @@ std::string levelName(int level)
         int base;
         const char* name;
     };
-    static const Named names[] = {{LevelError, "ERROR"}, {LevelWarn, "WARN"}, {LevelInfo, "INFO"}, {LevelDebug, "DEBUG"}};
+    static const Named names[] = {
+        {LevelError, "ERROR"}, {LevelWarn, "WARN"}, {LevelInfo, "INFO"}, {LevelDebug, "DEBUG"}};
     for (const Named& n : names) {
         if (level >= n.base) {
             return level == n.base ? n.name : base::format("%s+%d", n.name, level - n.base);

@@ -47,15 +47,30 @@ void logl(int level, std::string_view message, const A&... attributes)
 }
 
 template <class... A>
-void Trace(std::string_view message, const A&... attributes) { logl(LevelTrace, message, attributes...); }
+void Trace(std::string_view message, const A&... attributes)
+{
+    logl(LevelTrace, message, attributes...);
+}
 template <class... A>
-void Debug(std::string_view message, const A&... attributes) { logl(LevelDebug, message, attributes...); }
+void Debug(std::string_view message, const A&... attributes)
+{
+    logl(LevelDebug, message, attributes...);
+}
 template <class... A>
-void Info(std::string_view message, const A&... attributes) { logl(LevelInfo, message, attributes...); }
+void Info(std::string_view message, const A&... attributes)
+{
+    logl(LevelInfo, message, attributes...);
+}
 template <class... A>
-void Warn(std::string_view message, const A&... attributes) { logl(LevelWarn, message, attributes...); }
+void Warn(std::string_view message, const A&... attributes)
+{
+    logl(LevelWarn, message, attributes...);
+}
 template <class... A>
-void Error(std::string_view message, const A&... attributes) { logl(LevelError, message, attributes...); }
+void Error(std::string_view message, const A&... attributes)
+{
+    logl(LevelError, message, attributes...);
+}
 
 // Tests capture whole lines (with their line feed) here; an empty function restores standard error.
 void setSinkForTesting(std::function<void(std::string_view line)> sink);

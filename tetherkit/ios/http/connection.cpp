@@ -16,9 +16,9 @@ constexpr std::uint32_t kConnectionWindowIncrement = 983041;
 } // namespace
 
 HttpConnection::HttpConnection(std::unique_ptr<base::ReadWriteCloser> stream)
-    : closer_(std::move(stream)), framer_(*closer_, *closer_)
-{
-}
+    : closer_(std::move(stream))
+    , framer_(*closer_, *closer_)
+{}
 
 base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<base::ReadWriteCloser> stream)
 {
@@ -68,7 +68,9 @@ base::Error HttpConnection::readDataFrame()
         const FrameHeader& h = frame.value.header;
         switch (h.type) {
         case FrameData: {
-            StreamBuffer* target = h.streamId == 1 ? &clientServerStream_ : h.streamId == 3 ? &serverClientStream_ : nullptr;
+            StreamBuffer* target = h.streamId == 1   ? &clientServerStream_
+                                   : h.streamId == 3 ? &serverClientStream_
+                                                     : nullptr;
             if (!target) {
                 return base::errorf("readDataFrame: unknown stream id %d", h.streamId);
             }

@@ -54,7 +54,10 @@ base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<
 
 class HttpStreamReadWriter final : public base::ReadWriter {
 public:
-    HttpStreamReadWriter(HttpConnection& h, std::uint32_t streamId) : h_(h), streamId_(streamId) {}
+    HttpStreamReadWriter(HttpConnection& h, std::uint32_t streamId)
+        : h_(h)
+        , streamId_(streamId)
+    {}
     base::IoResult read(std::span<std::uint8_t> into) override { return h_.readStream(streamId_, into); }
     base::IoResult write(base::ByteView bytes) override { return h_.writeStream(streamId_, bytes); }
 

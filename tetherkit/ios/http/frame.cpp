@@ -13,11 +13,16 @@ const char* flagName(std::uint8_t type, std::uint8_t flag)
         return flag == FlagEndStream ? "END_STREAM" : flag == FlagPadded ? "PADDED" : nullptr;
     case FrameHeaders:
         switch (flag) {
-        case FlagEndStream: return "END_STREAM";
-        case FlagEndHeaders: return "END_HEADERS";
-        case FlagPadded: return "PADDED";
-        case FlagPriority: return "PRIORITY";
-        default: return nullptr;
+        case FlagEndStream:
+            return "END_STREAM";
+        case FlagEndHeaders:
+            return "END_HEADERS";
+        case FlagPadded:
+            return "PADDED";
+        case FlagPriority:
+            return "PRIORITY";
+        default:
+            return nullptr;
         }
     case FrameSettings:
     case FramePing:
@@ -40,17 +45,27 @@ base::Error frameSizeError(const FrameHeader& h)
 
 std::string frameTypeName(std::uint8_t type)
 {
-    static const char* const names[] = {"DATA", "HEADERS", "PRIORITY", "RST_STREAM", "SETTINGS",
-                                        "PUSH_PROMISE", "PING", "GOAWAY", "WINDOW_UPDATE", "CONTINUATION"};
+    static const char* const names[] = {"DATA",         "HEADERS", "PRIORITY", "RST_STREAM",    "SETTINGS",
+                                        "PUSH_PROMISE", "PING",    "GOAWAY",   "WINDOW_UPDATE", "CONTINUATION"};
     return type < 10 ? names[type] : base::format("UNKNOWN_FRAME_TYPE_%d", type);
 }
 
 std::string errorCodeName(std::uint32_t code)
 {
-    static const char* const names[] = {"NO_ERROR", "PROTOCOL_ERROR", "INTERNAL_ERROR", "FLOW_CONTROL_ERROR",
-                                        "SETTINGS_TIMEOUT", "STREAM_CLOSED", "FRAME_SIZE_ERROR", "REFUSED_STREAM",
-                                        "CANCEL", "COMPRESSION_ERROR", "CONNECT_ERROR", "ENHANCE_YOUR_CALM",
-                                        "INADEQUATE_SECURITY", "HTTP_1_1_REQUIRED"};
+    static const char* const names[] = {"NO_ERROR",
+                                        "PROTOCOL_ERROR",
+                                        "INTERNAL_ERROR",
+                                        "FLOW_CONTROL_ERROR",
+                                        "SETTINGS_TIMEOUT",
+                                        "STREAM_CLOSED",
+                                        "FRAME_SIZE_ERROR",
+                                        "REFUSED_STREAM",
+                                        "CANCEL",
+                                        "COMPRESSION_ERROR",
+                                        "CONNECT_ERROR",
+                                        "ENHANCE_YOUR_CALM",
+                                        "INADEQUATE_SECURITY",
+                                        "HTTP_1_1_REQUIRED"};
     return code < 14 ? names[code] : base::format("unknown error code 0x%x", code);
 }
 

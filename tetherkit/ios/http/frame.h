@@ -66,7 +66,10 @@ base::Bytes encodeFrame(std::uint8_t type, std::uint8_t flags, std::uint32_t str
 
 class Framer {
 public:
-    Framer(base::Reader& reader, base::Writer& writer) : reader_(reader), writer_(writer) {}
+    Framer(base::Reader& reader, base::Writer& writer)
+        : reader_(reader)
+        , writer_(writer)
+    {}
 
     void setMaxReadFrameSize(std::uint32_t size) { maxReadFrameSize_ = size; }
     std::uint32_t maxReadFrameSize() const { return maxReadFrameSize_; }

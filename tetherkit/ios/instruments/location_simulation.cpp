@@ -7,25 +7,25 @@
 namespace tetherkit::instruments {
 namespace {
 
-constexpr const char *kModule = "tetherkit/instruments";
+constexpr const char* kModule = "tetherkit/instruments";
 
 } // namespace
 
-base::Error instrumentsUnavailableErr(const std::string &service, const base::Error &cause, const ios::DeviceEntry &device,
-    const VersionReader &productVersion)
+base::Error instrumentsUnavailableErr(const std::string& service, const base::Error& cause,
+                                      const ios::DeviceEntry& device, const VersionReader& productVersion)
 {
     std::string remedy = "the Developer Disk Image must be mounted \xE2\x80\x94 run `quillo-ios image auto`";
     const auto version = productVersion ? productVersion(device) : ios::GetProductVersion(device);
     if (!version.err && !(version.value < ios::SemVer{17, 0, 0, "", ""})) {
         remedy = "this device runs iOS " + version.value.String() +
-            " and needs an active tunnel \xE2\x80\x94 run `quillo-ios tunnel start`";
+                 " and needs an active tunnel \xE2\x80\x94 run `quillo-ios tunnel start`";
     }
     return base::errorf("instruments service %q unavailable on %s: %s (cause: %w)", service,
-        device.Properties.SerialNumber, remedy, cause);
+                        device.Properties.SerialNumber, remedy, cause);
 }
 
-base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry &device,
-    ServiceOptions options)
+base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry& device,
+                                                                                      ServiceOptions options)
 {
     golog::Debug("connecting to service", "module", kModule, "service", kServiceHub);
     auto stream = options.open ? options.open(kServiceHub, device) : dtx::openTunnelStream(kServiceHub, device);
@@ -56,7 +56,7 @@ void LocationSimulationService::Close()
     conn_->Close();
 }
 
-void loggingDispatcher::Dispatch(const dtx::Message &message)
+void loggingDispatcher::Dispatch(const dtx::Message& message)
 {
     dtx::SendAckIfNeeded(conn_, message);
     golog::Debug("dispatch message", "module", kModule, "message", message.fmt());

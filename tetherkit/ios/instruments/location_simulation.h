@@ -10,12 +10,12 @@
 
 namespace tetherkit::instruments {
 
-inline constexpr const char *kServiceHub = "com.apple.instruments.dtservicehub";
-inline constexpr const char *kLocationChannel = "com.apple.instruments.server.services.LocationSimulation";
+inline constexpr const char* kServiceHub = "com.apple.instruments.dtservicehub";
+inline constexpr const char* kLocationChannel = "com.apple.instruments.server.services.LocationSimulation";
 
 using StreamOpener = std::function<base::Result<std::unique_ptr<ios::DeviceConnectionInterface>>(
-    const std::string &service, const ios::DeviceEntry &device)>;
-using VersionReader = std::function<base::Result<ios::SemVer>(const ios::DeviceEntry &device)>;
+    const std::string& service, const ios::DeviceEntry& device)>;
+using VersionReader = std::function<base::Result<ios::SemVer>(const ios::DeviceEntry& device)>;
 
 struct ServiceOptions {
     // Opens the hub's stream; by default through the developer tunnel.
@@ -28,37 +28,39 @@ struct ServiceOptions {
 class LocationSimulationService {
 public:
     LocationSimulationService(std::unique_ptr<dtx::Connection> conn, std::shared_ptr<dtx::Channel> channel)
-        : conn_(std::move(conn)), channel_(std::move(channel))
-    {
-    }
+        : conn_(std::move(conn))
+        , channel_(std::move(channel))
+    {}
 
     base::Error StartSimulateLocation(double latitude, double longitude);
     // On success the connection is closed as well.
     base::Error StopSimulateLocation();
     void Close();
 
-    dtx::Connection &connection() { return *conn_; }
+    dtx::Connection& connection() { return *conn_; }
 
 private:
     std::unique_ptr<dtx::Connection> conn_;
     std::shared_ptr<dtx::Channel> channel_;
 };
 
-base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry &device,
-    ServiceOptions options = {});
+base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry& device,
+                                                                                      ServiceOptions options = {});
 
 // "instruments service %q unavailable on %s: <remedy> (cause: %w)", the remedy chosen by the product version.
-base::Error instrumentsUnavailableErr(const std::string &service, const base::Error &cause, const ios::DeviceEntry &device,
-    const VersionReader &productVersion);
+base::Error instrumentsUnavailableErr(const std::string& service, const base::Error& cause,
+                                      const ios::DeviceEntry& device, const VersionReader& productVersion);
 
 // Acknowledges and logs what the phone sends on the location channel by itself.
 class loggingDispatcher final : public dtx::Dispatcher {
 public:
-    explicit loggingDispatcher(dtx::Connection &conn) : conn_(conn) {}
-    void Dispatch(const dtx::Message &message) override;
+    explicit loggingDispatcher(dtx::Connection& conn)
+        : conn_(conn)
+    {}
+    void Dispatch(const dtx::Message& message) override;
 
 private:
-    dtx::Connection &conn_;
+    dtx::Connection& conn_;
 };
 
 } // namespace tetherkit::instruments

@@ -10,7 +10,7 @@ namespace {
 
 using ClassList = std::vector<std::string>;
 
-PlistNode classDescription(const ClassList &classes)
+PlistNode classDescription(const ClassList& classes)
 {
     PlistArray names(classes.begin(), classes.end());
     return PlistDict{{"$classes", std::move(names)}, {"$classname", classes.front()}};
@@ -21,31 +21,33 @@ class Archiver {
 public:
     std::vector<PlistNode> objects{PlistNode(std::string("$null"))};
 
-    base::Error archive(const Value &value, std::uint64_t &index)
+    base::Error archive(const Value& value, std::uint64_t& index)
     {
-        return std::visit([&](const auto &v) { return archiveOne(v, value, index); }, value.v);
+        return std::visit([&](const auto& v) { return archiveOne(v, value, index); }, value.v);
     }
 
 private:
     // Constructs the entry in place from the raw value (no temporary node to move).
-    template <typename T> std::uint64_t append(T &&value)
+    template <typename T>
+    std::uint64_t append(T&& value)
     {
         objects.emplace_back(std::forward<T>(value));
         return objects.size() - 1;
     }
 
-    base::Error unsupported(const Value &value)
+    base::Error unsupported(const Value& value)
     {
         if (value.absent()) {
             return base::errorf("NSKeyedArchiver unsupported object: '%v' of type: %T", nullptr, nullptr);
         }
-        return base::errorf("NSKeyedArchiver unsupported object: '%s' of type: %s", formatValue(value), kindName(value));
+        return base::errorf("NSKeyedArchiver unsupported object: '%s' of type: %s", formatValue(value),
+                            kindName(value));
     }
 
-    base::Error refsOf(const List &items, PlistArray &refs)
+    base::Error refsOf(const List& items, PlistArray& refs)
     {
         refs.reserve(items.size());
-        for (const auto &item : items) {
+        for (const auto& item : items) {
             std::uint64_t ref = 0;
             if (auto err = archive(item, ref)) {
                 return err;
@@ -55,7 +57,7 @@ private:
         return {};
     }
 
-    base::Error arrayObject(const List &items, const ClassList &classes, std::uint64_t &index)
+    base::Error arrayObject(const List& items, const ClassList& classes, std::uint64_t& index)
     {
         index = append(PlistDict{});
         const std::uint64_t classIndex = append(classDescription(classes));
@@ -67,31 +69,31 @@ private:
         return {};
     }
 
-    base::Error dictObject(const Dict &dict, const ClassList &classes, std::uint64_t &index)
+    base::Error dictObject(const Dict& dict, const ClassList& classes, std::uint64_t& index)
     {
         index = append(PlistDict{});
         const std::uint64_t classIndex = append(classDescription(classes));
         PlistArray keys;
         keys.reserve(dict.size());
-        for (const auto &[key, _] : dict) {
+        for (const auto& [key, _] : dict) {
             keys.push_back(PlistUid{append(key)});
         }
         PlistArray values;
         values.reserve(dict.size());
-        for (const auto &[_, value] : dict) {
+        for (const auto& [_, value] : dict) {
             std::uint64_t ref = 0;
             if (auto err = archive(value, ref)) {
                 return err;
             }
             values.push_back(PlistUid{ref});
         }
-        objects[index] =
-            PlistDict{{"$class", PlistUid{classIndex}}, {"NS.keys", std::move(keys)}, {"NS.objects", std::move(values)}};
+        objects[index] = PlistDict{
+            {"$class", PlistUid{classIndex}}, {"NS.keys", std::move(keys)}, {"NS.objects", std::move(values)}};
         return {};
     }
 
     // Object dictionary first, then its class description.
-    std::uint64_t plainObject(PlistDict fields, const ClassList &classes)
+    std::uint64_t plainObject(PlistDict fields, const ClassList& classes)
     {
         const std::uint64_t index = append(PlistDict{});
         const std::uint64_t classIndex = append(classDescription(classes));
@@ -100,7 +102,7 @@ private:
         return index;
     }
 
-    base::Error testIdentifier(const XCTTestIdentifier &id, std::uint64_t &index)
+    base::Error testIdentifier(const XCTTestIdentifier& id, std::uint64_t& index)
     {
         const std::uint64_t classIndex = append(classDescription({"XCTTestIdentifier", "NSObject"}));
         List components(id.components.begin(), id.components.end());
@@ -113,17 +115,17 @@ private:
     }
 
     // Values that stay in an XCTestConfiguration's dictionary as they are.
-    static bool plainNode(const Value &value, PlistNode &out)
+    static bool plainNode(const Value& value, PlistNode& out)
     {
         return std::visit(
-            [&](const auto &v) {
+            [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::int32_t>) {
                     out = static_cast<std::int64_t>(v);
                     return true;
                 } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::int64_t> ||
-                    std::is_same_v<T, std::uint64_t> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
-                    std::is_same_v<T, Bytes>) {
+                                     std::is_same_v<T, std::uint64_t> || std::is_same_v<T, double> ||
+                                     std::is_same_v<T, bool> || std::is_same_v<T, Bytes>) {
                     out = v;
                     return true;
                 } else {
@@ -133,20 +135,28 @@ private:
             value.v);
     }
 
-    base::Error testConfiguration(const XCTestConfiguration &config, std::uint64_t &index)
+    base::Error testConfiguration(const XCTestConfiguration& config, std::uint64_t& index)
     {
-        static const char *const archivedKeys[] = {"aggregateStatisticsBeforeCrash", "automationFrameworkPath",
-            "productModuleName", "sessionIdentifier", "targetApplicationBundleID", "targetApplicationPath",
-            "testBundleURL", "testsToRun", "testsToSkip", "testIdentifiersToRun", "testIdentifiersToSkip",
-            "IDECapabilities"};
-        const auto archivedKey = [&](const std::string &key) {
+        static const char* const archivedKeys[] = {"aggregateStatisticsBeforeCrash",
+                                                   "automationFrameworkPath",
+                                                   "productModuleName",
+                                                   "sessionIdentifier",
+                                                   "targetApplicationBundleID",
+                                                   "targetApplicationPath",
+                                                   "testBundleURL",
+                                                   "testsToRun",
+                                                   "testsToSkip",
+                                                   "testIdentifiersToRun",
+                                                   "testIdentifiersToSkip",
+                                                   "IDECapabilities"};
+        const auto archivedKey = [&](const std::string& key) {
             return std::find(std::begin(archivedKeys), std::end(archivedKeys), key) != std::end(archivedKeys);
         };
         index = append(PlistDict{});
         const std::uint64_t classIndex = append(classDescription({"XCTestConfiguration", "NSObject"}));
         PlistDict fields;
         // Keys that are not archived stay as they are; an absent value stands for the null entry.
-        for (const auto &[key, value] : config.dict) {
+        for (const auto& [key, value] : config.dict) {
             PlistNode node;
             if (value.absent()) {
                 node = PlistUid{0};
@@ -155,8 +165,8 @@ private:
             }
             fields.emplace_back(key, std::move(node));
         }
-        for (const char *key : archivedKeys) {
-            const Value *value = lookup(config.dict, key);
+        for (const char* key : archivedKeys) {
+            const Value* value = lookup(config.dict, key);
             if (!value || value->absent()) {
                 continue;
             }
@@ -164,7 +174,7 @@ private:
             if (auto err = archive(*value, ref)) {
                 return err;
             }
-            for (auto &[k, node] : fields) {
+            for (auto& [k, node] : fields) {
                 if (k == key) {
                     node = PlistUid{ref};
                 }
@@ -175,13 +185,14 @@ private:
         return {};
     }
 
-    template <typename T> base::Error archiveOne(const T &v, const Value &whole, std::uint64_t &index)
+    template <typename T>
+    base::Error archiveOne(const T& v, const Value& whole, std::uint64_t& index)
     {
         if constexpr (std::is_same_v<T, std::int32_t>) {
             index = append(static_cast<std::int64_t>(v));
         } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::int64_t> ||
-            std::is_same_v<T, std::uint64_t> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
-            std::is_same_v<T, Bytes>) {
+                             std::is_same_v<T, std::uint64_t> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
+                             std::is_same_v<T, Bytes>) {
             index = append(v);
         } else if constexpr (std::is_same_v<T, List>) {
             return arrayObject(v, {"NSArray", "NSObject"}, index);
@@ -193,7 +204,7 @@ private:
             return unsupported(whole);
         } else {
             using R = std::remove_const_t<typename T::element_type>;
-            const R &r = *v;
+            const R& r = *v;
             if constexpr (std::is_same_v<R, NSUUID>) {
                 index = plainObject({{"NS.uuidbytes", r.uuidbytes}}, {"NSUUID", "NSObject"});
             } else if constexpr (std::is_same_v<R, NSURL>) {
@@ -209,7 +220,8 @@ private:
                 if (auto err = dictObject(r.dict, {"NSDictionary", "NSObject"}, dictIndex)) {
                     return err;
                 }
-                index = plainObject({{"capabilities-dictionary", PlistUid{dictIndex}}}, {"XCTCapabilities", "NSObject"});
+                index =
+                    plainObject({{"capabilities-dictionary", PlistUid{dictIndex}}}, {"XCTCapabilities", "NSObject"});
             } else if constexpr (std::is_same_v<R, TypedList>) {
                 switch (r.kind) {
                 case TypedList::Kind::NSArray:
@@ -223,7 +235,7 @@ private:
                 return testIdentifier(r, index);
             } else if constexpr (std::is_same_v<R, XCTTestIdentifierSet>) {
                 List identifiers;
-                for (const auto &id : r.identifiers) {
+                for (const auto& id : r.identifiers) {
                     identifiers.push_back(Value::record(id));
                 }
                 std::uint64_t arrayIndex = 0;
@@ -238,8 +250,9 @@ private:
                 const std::uint64_t textIndex =
                     append("{" + base::shortestReal(r.x) + ", " + base::shortestReal(r.y) + "}");
                 const std::uint64_t classIndex = append(classDescription({"NSValue", "NSObject"}));
-                objects[index] = PlistDict{{"$class", PlistUid{classIndex}}, {"NS.pointval", PlistUid{textIndex}},
-                    {"NS.special", std::uint64_t{1}}};
+                objects[index] = PlistDict{{"$class", PlistUid{classIndex}},
+                                           {"NS.pointval", PlistUid{textIndex}},
+                                           {"NS.special", std::uint64_t{1}}};
             } else if constexpr (std::is_same_v<R, XCTestConfiguration>) {
                 return testConfiguration(r, index);
             } else {
@@ -253,15 +266,17 @@ private:
 
 } // namespace
 
-base::Result<Bytes> ArchiveBin(const Value &value)
+base::Result<Bytes> ArchiveBin(const Value& value)
 {
     Archiver archiver;
     std::uint64_t root = 0;
     if (auto err = archiver.archive(value, root)) {
         return {{}, err};
     }
-    PlistNode archive = PlistDict{{"$version", std::uint64_t{100000}}, {"$archiver", std::string("NSKeyedArchiver")},
-        {"$top", PlistDict{{"root", PlistUid{root}}}}, {"$objects", PlistArray(std::move(archiver.objects))}};
+    PlistNode archive = PlistDict{{"$version", std::uint64_t{100000}},
+                                  {"$archiver", std::string("NSKeyedArchiver")},
+                                  {"$top", PlistDict{{"root", PlistUid{root}}}},
+                                  {"$objects", PlistArray(std::move(archiver.objects))}};
     return {writeBinaryPlist(archive), {}};
 }
 

@@ -8,7 +8,7 @@
 namespace tetherkit::nskeyedarchiver {
 
 // The archive of one value ($top {"root": ...}), binary form with UIDs and 8-byte reals.
-base::Result<Bytes> ArchiveBin(const Value &value);
+base::Result<Bytes> ArchiveBin(const Value& value);
 
 // The top-level objects of an archive given in the binary or XML property-list form (one for an archive with
 // "root"). Garbled input fails; nothing here ends the process.

@@ -10,8 +10,8 @@ namespace {
 
 // One object of the flat table: the node (or a dictionary key) and the table indexes of its children.
 struct FlatObject {
-    const PlistNode *node = nullptr;
-    const std::string *key = nullptr;
+    const PlistNode* node = nullptr;
+    const std::string* key = nullptr;
     std::vector<std::size_t> refs;
 };
 
@@ -19,23 +19,23 @@ class Flattener {
 public:
     std::vector<FlatObject> objects;
 
-    std::size_t add(const PlistNode &node)
+    std::size_t add(const PlistNode& node)
     {
         const std::size_t index = objects.size();
         objects.push_back({&node, nullptr, {}});
         std::vector<std::size_t> refs;
-        if (const auto *array = node.get<PlistArray>()) {
+        if (const auto* array = node.get<PlistArray>()) {
             refs.reserve(array->size());
-            for (const auto &item : *array) {
+            for (const auto& item : *array) {
                 refs.push_back(add(item));
             }
-        } else if (const auto *dict = node.get<PlistDict>()) {
+        } else if (const auto* dict = node.get<PlistDict>()) {
             refs.reserve(dict->size() * 2);
-            for (const auto &[key, _] : *dict) {
+            for (const auto& [key, _] : *dict) {
                 refs.push_back(objects.size());
                 objects.push_back({nullptr, &key, {}});
             }
-            for (const auto &[_, value] : *dict) {
+            for (const auto& [_, value] : *dict) {
                 refs.push_back(add(value));
             }
         }
@@ -44,7 +44,7 @@ public:
     }
 };
 
-void putBigEndian(Bytes &out, std::uint64_t value, int width)
+void putBigEndian(Bytes& out, std::uint64_t value, int width)
 {
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) {
         out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -65,7 +65,7 @@ int widthFor(std::uint64_t value)
     return 8;
 }
 
-void putInteger(Bytes &out, std::uint64_t value)
+void putInteger(Bytes& out, std::uint64_t value)
 {
     const int width = widthFor(value);
     if (width == 8 && value > static_cast<std::uint64_t>(INT64_MAX)) {
@@ -79,7 +79,7 @@ void putInteger(Bytes &out, std::uint64_t value)
     putBigEndian(out, value, width);
 }
 
-void putMarker(Bytes &out, std::uint8_t kind, std::size_t count)
+void putMarker(Bytes& out, std::uint8_t kind, std::size_t count)
 {
     if (count < 15) {
         out.push_back(static_cast<std::uint8_t>(kind | count));
@@ -89,7 +89,7 @@ void putMarker(Bytes &out, std::uint8_t kind, std::size_t count)
     putInteger(out, count);
 }
 
-void putString(Bytes &out, const std::string &text)
+void putString(Bytes& out, const std::string& text)
 {
     bool ascii = true;
     for (unsigned char c : text) {
@@ -123,10 +123,10 @@ void putString(Bytes &out, const std::string &text)
     }
 }
 
-void putScalar(Bytes &out, const PlistNode &node)
+void putScalar(Bytes& out, const PlistNode& node)
 {
     std::visit(
-        [&](const auto &v) {
+        [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
                 putString(out, v);
@@ -158,7 +158,7 @@ void putScalar(Bytes &out, const PlistNode &node)
 
 } // namespace
 
-Bytes writeBinaryPlist(const PlistNode &root)
+Bytes writeBinaryPlist(const PlistNode& root)
 {
     Flattener flat;
     flat.add(root);
@@ -171,7 +171,7 @@ Bytes writeBinaryPlist(const PlistNode &root)
     }
     std::vector<std::uint64_t> offsets;
     offsets.reserve(flat.objects.size());
-    for (const auto &object : flat.objects) {
+    for (const auto& object : flat.objects) {
         offsets.push_back(out.size());
         if (object.key) {
             putString(out, *object.key);

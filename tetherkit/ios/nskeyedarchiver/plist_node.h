@@ -20,7 +20,7 @@ using PlistDict = std::vector<std::pair<std::string, PlistNode>>;
 // A reference into an archive's object table.
 struct PlistUid {
     std::uint64_t value = 0;
-    bool operator==(const PlistUid &) const = default;
+    bool operator==(const PlistUid&) const = default;
 };
 
 // Integers keep their sign: the binary form stores negative numbers as 8-byte two's complement.
@@ -29,24 +29,31 @@ struct PlistNode {
 
     PlistNode() = default;
     template <typename T>
-        requires(!std::is_same_v<std::decay_t<T>, PlistNode>)
-    PlistNode(T &&v) : value(std::forward<T>(v))
-    {
-    }
+    requires(!std::is_same_v<std::decay_t<T>, PlistNode>) PlistNode(T&& v)
+        : value(std::forward<T>(v))
+    {}
 
-    template <typename T> const T *get() const { return std::get_if<T>(&value); }
-    template <typename T> bool is() const { return std::holds_alternative<T>(value); }
+    template <typename T>
+    const T* get() const
+    {
+        return std::get_if<T>(&value);
+    }
+    template <typename T>
+    bool is() const
+    {
+        return std::holds_alternative<T>(value);
+    }
     // The value under a key of a dictionary node, or null when absent or not a dictionary.
-    const PlistNode *find(std::string_view key) const;
+    const PlistNode* find(std::string_view key) const;
 };
 
-inline const PlistNode *PlistNode::find(std::string_view key) const
+inline const PlistNode* PlistNode::find(std::string_view key) const
 {
-    const auto *dict = get<PlistDict>();
+    const auto* dict = get<PlistDict>();
     if (!dict) {
         return nullptr;
     }
-    for (const auto &[k, v] : *dict) {
+    for (const auto& [k, v] : *dict) {
         if (k == key) {
             return &v;
         }

@@ -6,9 +6,9 @@
 
 #include <cctype>
 #include <cstring>
-#include <string_view>
 #include <memory>
 #include <plist/plist.h>
+#include <string_view>
 
 namespace tetherkit::nskeyedarchiver {
 namespace {
@@ -18,8 +18,7 @@ struct PlistFree {
 };
 using PlistHandle = std::unique_ptr<void, PlistFree>;
 
-
-base::Error convert(plist_t node, int depth, PlistNode &out)
+base::Error convert(plist_t node, int depth, PlistNode& out)
 {
     if (depth > kMaxPlistDepth) {
         return base::errorf("property list nested deeper than %d levels", kMaxPlistDepth);
@@ -54,15 +53,15 @@ base::Error convert(plist_t node, int depth, PlistNode &out)
     case PLIST_KEY: {
         // Read through the pointer form: the copying getters abort on a NUL inside the text.
         std::uint64_t length = 0;
-        const char *text = plist_get_string_ptr(node, &length);
+        const char* text = plist_get_string_ptr(node, &length);
         out = text ? std::string(text, length) : std::string();
         return {};
     }
     case PLIST_DATA: {
-        char *data = nullptr;
+        char* data = nullptr;
         std::uint64_t length = 0;
         plist_get_data_val(node, &data, &length);
-        const auto *p = reinterpret_cast<const std::uint8_t *>(data);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(data);
         out = Bytes(p, p + (data ? length : 0));
         std::free(data);
         return {};
@@ -89,9 +88,9 @@ base::Error convert(plist_t node, int depth, PlistNode &out)
         PlistDict entries;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
-        std::unique_ptr<void, void (*)(void *)> iter(it, std::free);
+        std::unique_ptr<void, void (*)(void*)> iter(it, std::free);
         for (;;) {
-            char *key = nullptr;
+            char* key = nullptr;
             plist_t value = nullptr;
             plist_dict_next_item(node, it, &key, &value);
             if (!value) {
@@ -126,7 +125,7 @@ base::Result<PlistNode> readPlist(std::span<const std::uint8_t> bytes)
     if (bytes.size() > UINT32_MAX) {
         return {{}, base::Error::make("property list too large")};
     }
-    const char *data = reinterpret_cast<const char *>(bytes.data());
+    const char* data = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<std::uint32_t>(bytes.size());
     if (auto err = base::checkPlistShape(bytes)) {
         return {{}, err};

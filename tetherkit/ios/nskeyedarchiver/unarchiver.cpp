@@ -10,19 +10,20 @@ namespace tetherkit::nskeyedarchiver {
 namespace {
 
 // The kind names that failure texts print for raw property-list values.
-std::string nodeKind(const PlistNode &node)
+std::string nodeKind(const PlistNode& node)
 {
-    static const char *const names[] = {
-        "string", "uint64", "int64", "float64", "bool", "[]uint8", "plist.UID", "[]interface {}", "map[string]interface {}"};
+    static const char* const names[] = {"string",    "uint64",         "int64",
+                                        "float64",   "bool",           "[]uint8",
+                                        "plist.UID", "[]interface {}", "map[string]interface {}"};
     return names[node.value.index()];
 }
 
-std::string nodeText(const PlistNode &node, bool fields);
+std::string nodeText(const PlistNode& node, bool fields);
 
-std::string nodeText(const PlistNode &node, bool fields)
+std::string nodeText(const PlistNode& node, bool fields)
 {
     return std::visit(
-        [&](const auto &v) -> std::string {
+        [&](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
                 return v;
@@ -64,19 +65,21 @@ struct RecordFault {
 
 class Unarchiver {
 public:
-    explicit Unarchiver(const PlistArray &objects) : objects_(objects) {}
+    explicit Unarchiver(const PlistArray& objects)
+        : objects_(objects)
+    {}
 
     Value object(std::uint64_t uid, int depth)
     {
         if (depth > kMaxUnarchiveDepth) {
             fail(base::errorf("max unarchive depth %d exceeded, aborting to avoid stack overflow (possibly a cyclic "
                               "or maliciously nested archive)",
-                kMaxUnarchiveDepth));
+                              kMaxUnarchiveDepth));
         }
         if (++decoded_ > kMaxUnarchiveObjects) {
             fail(base::errorf("archive expands to more than %d objects", kMaxUnarchiveObjects));
         }
-        const PlistNode &entry = entryAt(uid);
+        const PlistNode& entry = entryAt(uid);
         if (entry.is<PlistArray>() || entry.is<PlistUid>()) {
             fail(base::errorf("object not a dictionary: %+v", nodeText(entry, true)));
         }
@@ -90,17 +93,17 @@ public:
         return result;
     }
 
-    List objectList(const PlistArray &refs, int depth)
+    List objectList(const PlistArray& refs, int depth)
     {
         if (depth > kMaxUnarchiveDepth) {
             fail(base::errorf("max unarchive depth %d exceeded, aborting to avoid stack overflow (possibly a cyclic "
                               "or maliciously nested archive)",
-                kMaxUnarchiveDepth));
+                              kMaxUnarchiveDepth));
         }
         List out;
         out.reserve(refs.size());
-        for (const auto &ref : refs) {
-            const auto *uid = ref.get<PlistUid>();
+        for (const auto& ref : refs) {
+            const auto* uid = ref.get<PlistUid>();
             if (!uid) {
                 fault("reference expected in object list, got " + nodeKind(ref));
             }
@@ -112,7 +115,7 @@ public:
     std::string traceText() const
     {
         std::string out = "while decoding";
-        for (const auto &name : trace_) {
+        for (const auto& name : trace_) {
             out += " > " + name;
         }
         return out;
@@ -122,7 +125,7 @@ private:
     [[noreturn]] static void fail(base::Error err) { throw ArchiveFailure{std::move(err)}; }
     [[noreturn]] static void fault(std::string description) { throw RecordFault{std::move(description)}; }
 
-    const PlistNode &entryAt(std::uint64_t uid) const
+    const PlistNode& entryAt(std::uint64_t uid) const
     {
         if (uid >= objects_.size()) {
             fail(base::errorf("object UID %d out of range for $objects of length %d", uid, objects_.size()));
@@ -130,26 +133,26 @@ private:
         return objects_[uid];
     }
 
-    static Value plain(const PlistNode &node)
+    static Value plain(const PlistNode& node)
     {
         return std::visit(
-            [](const auto &v) -> Value {
+            [](const auto& v) -> Value {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::uint64_t> ||
-                    std::is_same_v<T, std::int64_t> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
-                    std::is_same_v<T, Bytes>) {
+                              std::is_same_v<T, std::int64_t> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
+                              std::is_same_v<T, Bytes>) {
                     return Value(v);
                 } else if constexpr (std::is_same_v<T, PlistUid>) {
                     return Value(v.value);
                 } else if constexpr (std::is_same_v<T, PlistArray>) {
                     List list;
-                    for (const auto &item : v) {
+                    for (const auto& item : v) {
                         list.push_back(plain(item));
                     }
                     return Value(std::move(list));
                 } else {
                     Dict dict;
-                    for (const auto &[k, item] : v) {
+                    for (const auto& [k, item] : v) {
                         dict.emplace_back(k, plain(item));
                     }
                     return Value(std::move(dict));
@@ -158,13 +161,13 @@ private:
             node.value);
     }
 
-    std::string classNameOf(const PlistNode &entry) const
+    std::string classNameOf(const PlistNode& entry) const
     {
-        const PlistNode *classRef = entry.find("$class");
-        const auto *uid = classRef ? classRef->get<PlistUid>() : nullptr;
+        const PlistNode* classRef = entry.find("$class");
+        const auto* uid = classRef ? classRef->get<PlistUid>() : nullptr;
         if (uid && uid->value < objects_.size()) {
-            if (const PlistNode *name = objects_[uid->value].find("$classname")) {
-                if (const auto *text = name->get<std::string>()) {
+            if (const PlistNode* name = objects_[uid->value].find("$classname")) {
+                if (const auto* text = name->get<std::string>()) {
                     return *text;
                 }
             }
@@ -174,37 +177,37 @@ private:
 
     // ---- keys of an object dictionary, each a record fault when missing or of the wrong kind
 
-    static const PlistNode &key(const PlistNode &entry, const char *name)
+    static const PlistNode& key(const PlistNode& entry, const char* name)
     {
-        const PlistNode *found = entry.find(name);
+        const PlistNode* found = entry.find(name);
         if (!found) {
             fault(std::string("missing key '") + name + "'");
         }
         return *found;
     }
 
-    static std::uint64_t unsignedKey(const PlistNode &entry, const char *name)
+    static std::uint64_t unsignedKey(const PlistNode& entry, const char* name)
     {
-        const PlistNode &v = key(entry, name);
-        if (const auto *u = v.get<std::uint64_t>()) {
+        const PlistNode& v = key(entry, name);
+        if (const auto* u = v.get<std::uint64_t>()) {
             return *u;
         }
         fault(std::string("key '") + name + "' is not an unsigned integer, got " + nodeKind(v));
     }
 
-    static const PlistArray &arrayKey(const PlistNode &entry, const char *name)
+    static const PlistArray& arrayKey(const PlistNode& entry, const char* name)
     {
-        const PlistNode &v = key(entry, name);
-        if (const auto *a = v.get<PlistArray>()) {
+        const PlistNode& v = key(entry, name);
+        if (const auto* a = v.get<PlistArray>()) {
             return *a;
         }
         fail(base::errorf("%s is not an array, got %T", name, base::FmtValue{"", "", nodeKind(v)}));
     }
 
-    const PlistNode &refKey(const PlistNode &entry, const char *name) const
+    const PlistNode& refKey(const PlistNode& entry, const char* name) const
     {
-        const PlistNode &v = key(entry, name);
-        const auto *uid = v.get<PlistUid>();
+        const PlistNode& v = key(entry, name);
+        const auto* uid = v.get<PlistUid>();
         if (!uid) {
             fault(std::string("key '") + name + "' is not a reference, got " + nodeKind(v));
         }
@@ -214,51 +217,51 @@ private:
         return objects_[uid->value];
     }
 
-    std::string textRef(const PlistNode &entry, const char *name) const
+    std::string textRef(const PlistNode& entry, const char* name) const
     {
-        const PlistNode &v = refKey(entry, name);
-        if (const auto *text = v.get<std::string>()) {
+        const PlistNode& v = refKey(entry, name);
+        if (const auto* text = v.get<std::string>()) {
             return *text;
         }
         fault(std::string("key '") + name + "' does not refer to a text, got " + nodeKind(v));
     }
 
     // A dictionary object under a reference key; a failure inside gives an empty dictionary.
-    Dict dictRefOrEmpty(const PlistNode &entry, const char *name, int depth)
+    Dict dictRefOrEmpty(const PlistNode& entry, const char* name, int depth)
     {
-        const PlistNode &v = key(entry, name);
-        const auto *uid = v.get<PlistUid>();
+        const PlistNode& v = key(entry, name);
+        const auto* uid = v.get<PlistUid>();
         if (!uid) {
             fault(std::string("key '") + name + "' is not a reference, got " + nodeKind(v));
         }
         const std::size_t traceDepth = trace_.size();
         try {
-            const PlistNode &target = entryAt(uid->value);
+            const PlistNode& target = entryAt(uid->value);
             if (!target.is<PlistDict>()) {
                 return {};
             }
             return dictionary(target, depth);
-        } catch (const ArchiveFailure &) {
+        } catch (const ArchiveFailure&) {
             trace_.resize(traceDepth);
             return {};
-        } catch (const RecordFault &) {
+        } catch (const RecordFault&) {
             trace_.resize(traceDepth);
             return {};
         }
     }
 
-    Dict dictionary(const PlistNode &entry, int depth)
+    Dict dictionary(const PlistNode& entry, int depth)
     {
         if (depth > kMaxUnarchiveDepth) {
             fail(base::errorf("max unarchive depth %d exceeded, aborting to avoid stack overflow (possibly a cyclic "
                               "or maliciously nested archive)",
-                kMaxUnarchiveDepth));
+                              kMaxUnarchiveDepth));
         }
-        const PlistNode *keysNode = entry.find("NS.keys");
+        const PlistNode* keysNode = entry.find("NS.keys");
         if (!keysNode || !keysNode->is<PlistArray>()) {
             fail(base::errorf("NS.keys is not an array, got %T", kindOf(keysNode)));
         }
-        const PlistNode *objectsNode = entry.find("NS.objects");
+        const PlistNode* objectsNode = entry.find("NS.objects");
         if (!objectsNode || !objectsNode->is<PlistArray>()) {
             fail(base::errorf("NS.objects is not an array, got %T", kindOf(objectsNode)));
         }
@@ -272,19 +275,20 @@ private:
         const bool textKeys = keys.empty() || keys.front().get<std::string>();
         if (!textKeys) {
             golog::Warn("non string key dict found, lazy decoding by converting keys to strings :-), fix later",
-                "module", "tetherkit/nskeyedarchiver");
+                        "module", "tetherkit/nskeyedarchiver");
         }
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (textKeys) {
-                const auto *text = keys[i].get<std::string>();
+                const auto* text = keys[i].get<std::string>();
                 if (!text) {
                     fault("dictionary key " + std::to_string(i) + " is not a text, got " + kindName(keys[i]));
                 }
                 out.emplace_back(*text, std::move(values[i]));
             } else {
-                const auto *number = keys[i].get<std::uint64_t>();
+                const auto* number = keys[i].get<std::uint64_t>();
                 if (!number) {
-                    fault("dictionary key " + std::to_string(i) + " is not an unsigned integer, got " + kindName(keys[i]));
+                    fault("dictionary key " + std::to_string(i) + " is not an unsigned integer, got " +
+                          kindName(keys[i]));
                 }
                 out.emplace_back("uint64{" + std::to_string(*number) + "}", std::move(values[i]));
             }
@@ -292,15 +296,12 @@ private:
         return out;
     }
 
-    static base::FmtValue kindOf(const PlistNode *node)
-    {
-        return {"", "", node ? nodeKind(*node) : "<nil>"};
-    }
+    static base::FmtValue kindOf(const PlistNode* node) { return {"", "", node ? nodeKind(*node) : "<nil>"}; }
 
-    NSDate date(const PlistNode &entry) const
+    NSDate date(const PlistNode& entry) const
     {
-        const PlistNode &time = key(entry, "NS.time");
-        const auto *seconds = time.get<double>();
+        const PlistNode& time = key(entry, "NS.time");
+        const auto* seconds = time.get<double>();
         if (!seconds) {
             fault("key 'NS.time' is not a real, got " + nodeKind(time));
         }
@@ -309,58 +310,59 @@ private:
             fault("NS.time out of range");
         }
         NSDate out;
-        out.timestamp = std::chrono::system_clock::time_point(
-            std::chrono::milliseconds(static_cast<std::int64_t>(millis)));
+        out.timestamp =
+            std::chrono::system_clock::time_point(std::chrono::milliseconds(static_cast<std::int64_t>(millis)));
         return out;
     }
 
-    NSDate dateRef(const PlistNode &entry, const char *name) const
+    NSDate dateRef(const PlistNode& entry, const char* name) const
     {
-        const PlistNode &target = refKey(entry, name);
+        const PlistNode& target = refKey(entry, name);
         return target.is<PlistDict>() ? date(target) : NSDate{};
     }
 
-    NSURL fileUrl(const PlistNode &entry) const
+    NSURL fileUrl(const PlistNode& entry) const
     {
-        const PlistNode &url = refKey(entry, "file-url");
+        const PlistNode& url = refKey(entry, "file-url");
         return NSURL{textRef(url, "NS.relative")};
     }
 
-    XCTSourceCodeLocation location(const PlistNode &entry) const
+    XCTSourceCodeLocation location(const PlistNode& entry) const
     {
         return XCTSourceCodeLocation{fileUrl(entry), unsignedKey(entry, "line-number")};
     }
 
-    XCTSourceCodeContext context(const PlistNode &entry) const
+    XCTSourceCodeContext context(const PlistNode& entry) const
     {
         return XCTSourceCodeContext{location(refKey(entry, "location"))};
     }
 
-    XCTAttachment attachment(const PlistNode &entry, int depth)
+    XCTAttachment attachment(const PlistNode& entry, int depth)
     {
         XCTAttachment out;
         out.lifetime = unsignedKey(entry, "lifetime");
         out.uniformTypeIdentifier = textRef(entry, "uniformTypeIdentifier");
         out.fileNameOverride = textRef(entry, "fileNameOverride");
         out.name = textRef(entry, "name");
-        const PlistNode &timestamp = refKey(entry, "timestamp");
-        const auto *real = timestamp.get<double>();
+        const PlistNode& timestamp = refKey(entry, "timestamp");
+        const auto* real = timestamp.get<double>();
         if (!real) {
             fault("key 'timestamp' does not refer to a real, got " + nodeKind(timestamp));
         }
         out.timestamp = *real;
         out.userInfo = dictRefOrEmpty(entry, "userInfo", depth + 1);
-        const PlistNode &payload = refKey(entry, "payload");
-        if (const auto *bytes = payload.get<Bytes>()) {
+        const PlistNode& payload = refKey(entry, "payload");
+        if (const auto* bytes = payload.get<Bytes>()) {
             out.payload = *bytes;
         } else if (payload.is<PlistDict>()) {
-            const PlistNode *classRef = payload.find("$class");
-            const auto *uid = classRef ? classRef->get<PlistUid>() : nullptr;
-            const PlistNode *name = uid && uid->value < objects_.size() ? objects_[uid->value].find("$classname") : nullptr;
-            const auto *className = name ? name->get<std::string>() : nullptr;
+            const PlistNode* classRef = payload.find("$class");
+            const auto* uid = classRef ? classRef->get<PlistUid>() : nullptr;
+            const PlistNode* name =
+                uid && uid->value < objects_.size() ? objects_[uid->value].find("$classname") : nullptr;
+            const auto* className = name ? name->get<std::string>() : nullptr;
             if (className && (*className == "NSMutableData" || *className == "NSData")) {
-                const PlistNode *data = payload.find("NS.data");
-                if (const auto *bytes = data ? data->get<Bytes>() : nullptr) {
+                const PlistNode* data = payload.find("NS.data");
+                if (const auto* bytes = data ? data->get<Bytes>() : nullptr) {
                     out.payload = *bytes;
                 }
             }
@@ -368,7 +370,7 @@ private:
         return out;
     }
 
-    Value classObject(const PlistNode &entry, const std::string &name, int depth)
+    Value classObject(const PlistNode& entry, const std::string& name, int depth)
     {
         if (name == "NSArray" || name == "NSMutableArray" || name == "NSSet" || name == "NSMutableSet") {
             return objectList(arrayKey(entry, "NS.objects"), depth + 1);
@@ -377,23 +379,23 @@ private:
             return dictionary(entry, depth + 1);
         }
         if (name == "NSMutableData") {
-            const PlistNode *data = entry.find("NS.data");
+            const PlistNode* data = entry.find("NS.data");
             return data && !data->is<PlistDict>() && !data->is<PlistArray>() ? plain(*data) : Value(Bytes{});
         }
         if (name == "NSMutableString") {
-            const PlistNode *text = entry.find("NS.string");
+            const PlistNode* text = entry.find("NS.string");
             return text ? plain(*text) : Value();
         }
         // Rows of the decoding table; nested decoding continues one level deeper so that records that refer back
         // to themselves still meet the depth limit.
-        static const std::pair<const char *, TapMessage::Kind> taps[] = {
+        static const std::pair<const char*, TapMessage::Kind> taps[] = {
             {"DTActivityTraceTapMessage", TapMessage::Kind::DTActivityTraceTapMessage},
             {"DTSysmonTapMessage", TapMessage::Kind::DTActivityTraceTapMessage},
             {"DTKTraceTapMessage", TapMessage::Kind::DTKTraceTapMessage},
             {"DTTapHeartbeatMessage", TapMessage::Kind::DTTapHeartbeatMessage},
             {"DTTapMessage", TapMessage::Kind::DTTapMessage},
             {"DTTapStatusMessage", TapMessage::Kind::DTTapStatusMessage}};
-        for (const auto &[tapName, kind] : taps) {
+        for (const auto& [tapName, kind] : taps) {
             if (name == tapName) {
                 return Value::record(TapMessage{kind, dictRefOrEmpty(entry, "DTTapMessagePlist", depth + 1)});
             }
@@ -413,8 +415,8 @@ private:
         }
         if (name == "XCTestConfiguration") {
             PartiallyExtractedXcTestConfig config;
-            for (const auto &[k, v] : *entry.get<PlistDict>()) {
-                const auto *uid = v.get<PlistUid>();
+            for (const auto& [k, v] : *entry.get<PlistDict>()) {
+                const auto* uid = v.get<PlistUid>();
                 if (uid && uid->value >= objects_.size()) {
                     fault(base::format("key '%s' refers to object %d of %d", k, uid->value, objects_.size()));
                 }
@@ -426,7 +428,7 @@ private:
             return Value::record(XCTCapabilities{dictRefOrEmpty(entry, "capabilities-dictionary", depth + 1)});
         }
         if (name == "NSUUID") {
-            const PlistNode &bytes = key(entry, "NS.uuidbytes");
+            const PlistNode& bytes = key(entry, "NS.uuidbytes");
             if (!bytes.is<Bytes>()) {
                 fault("key 'NS.uuidbytes' is not a byte string, got " + nodeKind(bytes));
             }
@@ -436,16 +438,16 @@ private:
             XCActivityRecord record;
             record.finish = dateRef(entry, "finish");
             record.start = dateRef(entry, "start");
-            const PlistNode &uuid = refKey(entry, "uuid");
-            const PlistNode &uuidBytes = key(uuid, "NS.uuidbytes");
+            const PlistNode& uuid = refKey(entry, "uuid");
+            const PlistNode& uuidBytes = key(uuid, "NS.uuidbytes");
             if (!uuidBytes.is<Bytes>()) {
                 fault("key 'NS.uuidbytes' is not a byte string, got " + nodeKind(uuidBytes));
             }
             record.uuid = NSUUID{*uuidBytes.get<Bytes>()};
             record.title = textRef(entry, "title");
-            const PlistNode &attachments = refKey(entry, "attachments");
-            for (const auto &item : objectList(arrayKey(attachments, "NS.objects"), depth + 1)) {
-                const auto *a = item.getRecord<XCTAttachment>();
+            const PlistNode& attachments = refKey(entry, "attachments");
+            for (const auto& item : objectList(arrayKey(attachments, "NS.objects"), depth + 1)) {
+                const auto* a = item.getRecord<XCTAttachment>();
                 if (!a) {
                     fault("attachment is not an XCTAttachment, got " + kindName(item));
                 }
@@ -458,15 +460,15 @@ private:
             return Value::record(attachment(entry, depth));
         }
         if (name == "NSValue") {
-            const PlistNode &rect = refKey(entry, "NS.rectval");
-            const auto *text = rect.get<std::string>();
+            const PlistNode& rect = refKey(entry, "NS.rectval");
+            const auto* text = rect.get<std::string>();
             return Value::record(NSValue{text ? *text : std::string(), unsignedKey(entry, "NS.special")});
         }
         if (name == "XCTTestIdentifier") {
             XCTTestIdentifier id;
-            const PlistNode &components = refKey(entry, "c");
-            for (const auto &item : objectList(arrayKey(components, "NS.objects"), depth + 1)) {
-                const auto *text = item.get<std::string>();
+            const PlistNode& components = refKey(entry, "c");
+            for (const auto& item : objectList(arrayKey(components, "NS.objects"), depth + 1)) {
+                const auto* text = item.get<std::string>();
                 if (!text) {
                     fault("test identifier component is not a text, got " + kindName(item));
                 }
@@ -476,7 +478,8 @@ private:
             return Value::record(std::move(id));
         }
         if (name == "DTCPUClusterInfo") {
-            return Value::record(DTCPUClusterInfo{unsignedKey(entry, "_clusterID"), unsignedKey(entry, "_clusterFlags")});
+            return Value::record(
+                DTCPUClusterInfo{unsignedKey(entry, "_clusterID"), unsignedKey(entry, "_clusterFlags")});
         }
         if (name == "XCTIssue" || name == "XCTMutableIssue") {
             XCTIssue issue;
@@ -495,33 +498,33 @@ private:
         fail(base::errorf("Unknown class:%s", name));
     }
 
-    const PlistArray &objects_;
+    const PlistArray& objects_;
     std::size_t decoded_ = 0;
     std::vector<std::string> trace_;
 };
 
-base::Error checkArchiverKeys(const PlistNode &root)
+base::Error checkArchiverKeys(const PlistNode& root)
 {
-    for (const char *name : {"$archiver", "$top", "$objects", "$version"}) {
-        const PlistNode *value = root.find(name);
+    for (const char* name : {"$archiver", "$top", "$objects", "$version"}) {
+        const PlistNode* value = root.find(name);
         if (!value) {
             return base::errorf("Invalid NSKeyedAchiverObject, missing key '%s'", name);
         }
         if (std::string_view(name) == "$archiver") {
-            const auto *text = value->get<std::string>();
+            const auto* text = value->get<std::string>();
             if (!text) {
                 return base::errorf("Invalid value for key '%s': expected a string, got %T", name,
-                    base::FmtValue{"", "", nodeKind(*value)});
+                                    base::FmtValue{"", "", nodeKind(*value)});
             }
             if (*text != "NSKeyedArchiver") {
                 return base::errorf("Invalid value: %s for key '%s', expected: '%s'", *text, name, "NSKeyedArchiver");
             }
         }
         if (std::string_view(name) == "$version") {
-            const auto *number = value->get<std::uint64_t>();
+            const auto* number = value->get<std::uint64_t>();
             if (!number) {
                 return base::errorf("Invalid value for key '%s': expected a uint64, got %T", name,
-                    base::FmtValue{"", "", nodeKind(*value)});
+                                    base::FmtValue{"", "", nodeKind(*value)});
             }
             if (*number != 100000) {
                 return base::errorf("Invalid value: %d for key '%s', expected: '%d'", *number, name, 100000);
@@ -539,38 +542,43 @@ base::Result<List> Unarchive(std::span<const std::uint8_t> bytes)
     if (parsed.err) {
         return {{}, parsed.err};
     }
-    const PlistNode &root = parsed.value;
+    const PlistNode& root = parsed.value;
     if (!root.is<PlistDict>()) {
-        return {{}, base::errorf("invalid NSKeyedArchiver plist: root is not a dictionary, got %T",
-                        base::FmtValue{"", "", nodeKind(root)})};
+        return {{},
+                base::errorf("invalid NSKeyedArchiver plist: root is not a dictionary, got %T",
+                             base::FmtValue{"", "", nodeKind(root)})};
     }
     if (auto err = checkArchiverKeys(root)) {
         return {{}, err};
     }
-    const PlistNode &top = *root.find("$top");
-    const PlistNode &objects = *root.find("$objects");
+    const PlistNode& top = *root.find("$top");
+    const PlistNode& objects = *root.find("$objects");
     if (!top.is<PlistDict>()) {
-        return {{}, base::errorf("invalid NSKeyedArchiver plist: '%s' is not a dictionary, got %T", "$top",
-                        base::FmtValue{"", "", nodeKind(top)})};
+        return {{},
+                base::errorf("invalid NSKeyedArchiver plist: '%s' is not a dictionary, got %T", "$top",
+                             base::FmtValue{"", "", nodeKind(top)})};
     }
     if (!objects.is<PlistArray>()) {
-        return {{}, base::errorf("invalid NSKeyedArchiver plist: '%s' is not an array, got %T", "$objects",
-                        base::FmtValue{"", "", nodeKind(objects)})};
+        return {{},
+                base::errorf("invalid NSKeyedArchiver plist: '%s' is not an array, got %T", "$objects",
+                             base::FmtValue{"", "", nodeKind(objects)})};
     }
     PlistArray refs;
-    if (const PlistNode *rootRef = top.find("root")) {
+    if (const PlistNode* rootRef = top.find("root")) {
         if (!rootRef->is<PlistUid>()) {
-            return {{}, base::errorf("invalid NSKeyedArchiver plist: 'root' is not a UID, got %T",
-                            base::FmtValue{"", "", nodeKind(*rootRef)})};
+            return {{},
+                    base::errorf("invalid NSKeyedArchiver plist: 'root' is not a UID, got %T",
+                                 base::FmtValue{"", "", nodeKind(*rootRef)})};
         }
         refs.push_back(*rootRef);
     } else {
         const std::size_t count = top.get<PlistDict>()->size();
         for (std::size_t n = 0; n < count; ++n) {
-            const PlistNode *ref = top.find("$" + std::to_string(n));
+            const PlistNode* ref = top.find("$" + std::to_string(n));
             if (!ref || !ref->is<PlistUid>()) {
-                return {{}, base::errorf("invalid NSKeyedArchiver plist: '$top' entry $%d is not a UID, got %T", n,
-                                base::FmtValue{"", "", ref ? nodeKind(*ref) : "<nil>"})};
+                return {{},
+                        base::errorf("invalid NSKeyedArchiver plist: '$top' entry $%d is not a UID, got %T", n,
+                                     base::FmtValue{"", "", ref ? nodeKind(*ref) : "<nil>"})};
             }
             refs.push_back(*ref);
         }
@@ -578,11 +586,11 @@ base::Result<List> Unarchive(std::span<const std::uint8_t> bytes)
     Unarchiver unarchiver(*objects.get<PlistArray>());
     try {
         return {unarchiver.objectList(refs, 0), {}};
-    } catch (const ArchiveFailure &failure) {
+    } catch (const ArchiveFailure& failure) {
         return {{}, failure.err};
-    } catch (const RecordFault &fault) {
+    } catch (const RecordFault& fault) {
         return {{}, base::Error::make("Unarchive: " + fault.description + "\n" + unarchiver.traceText())};
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return {{}, base::Error::make("Unarchive: out of memory\n" + unarchiver.traceText())};
     }
 }

@@ -7,9 +7,9 @@
 
 namespace tetherkit::nskeyedarchiver {
 
-const Value *lookup(const Dict &dict, std::string_view key)
+const Value* lookup(const Dict& dict, std::string_view key)
 {
-    for (const auto &[k, v] : dict) {
+    for (const auto& [k, v] : dict) {
         if (k == key) {
             return &v;
         }
@@ -17,16 +17,16 @@ const Value *lookup(const Dict &dict, std::string_view key)
     return nullptr;
 }
 
-const Value *Value::find(std::string_view key) const
+const Value* Value::find(std::string_view key) const
 {
-    const auto *dict = get<Dict>();
+    const auto* dict = get<Dict>();
     return dict ? lookup(*dict, key) : nullptr;
 }
 
 std::string NSError::text() const
 {
     std::string description = "no description available";
-    if (const Value *found = lookup(userInfo, "NSLocalizedDescription")) {
+    if (const Value* found = lookup(userInfo, "NSLocalizedDescription")) {
         description = formatValue(*found);
     }
     return description + " (Error code: " + std::to_string(errorCode) + ", Domain: " + domain + ")";
@@ -47,7 +47,8 @@ std::string NSDate::text() const
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
     std::string text = buffer;
     if (fraction != 0) {
-        char digits[5] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10), 0};
+        char digits[5] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10),
+                          0};
         std::string f = digits;
         while (f.back() == '0') {
             f.pop_back();
@@ -62,11 +63,11 @@ std::string NSUUID::text() const
 {
     if (uuidbytes.size() != 16) {
         return "Failed converting " + base::format("%x", uuidbytes) + " to uuid with invalid UUID (got " +
-            std::to_string(uuidbytes.size()) + " bytes)";
+               std::to_string(uuidbytes.size()) + " bytes)";
     }
     const std::string hex = base::format("%x", uuidbytes);
     return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-        hex.substr(20);
+           hex.substr(20);
 }
 
 std::string XCTTestIdentifier::text() const
@@ -80,9 +81,9 @@ std::string XCTTestIdentifier::text() const
 
 namespace {
 
-std::string formatDict(const Dict &dict, bool fields);
+std::string formatDict(const Dict& dict, bool fields);
 
-std::string formatList(const List &list, bool fields)
+std::string formatList(const List& list, bool fields)
 {
     std::string out = "[";
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -92,22 +93,22 @@ std::string formatList(const List &list, bool fields)
 }
 
 // Maps print with sorted keys, as a reader of log lines expects a stable order.
-std::string formatDict(const Dict &dict, bool fields)
+std::string formatDict(const Dict& dict, bool fields)
 {
-    std::vector<const std::pair<std::string, Value> *> sorted;
-    for (const auto &entry : dict) {
+    std::vector<const std::pair<std::string, Value>*> sorted;
+    for (const auto& entry : dict) {
         sorted.push_back(&entry);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](auto *a, auto *b) { return a->first < b->first; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
     std::string out = "map[";
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         out += (i ? " " : "") + sorted[i]->first + ":" +
-            (fields ? formatValueWithFields(sorted[i]->second) : formatValue(sorted[i]->second));
+               (fields ? formatValueWithFields(sorted[i]->second) : formatValue(sorted[i]->second));
     }
     return out + "]";
 }
 
-std::string formatBytes(const Bytes &bytes)
+std::string formatBytes(const Bytes& bytes)
 {
     std::string out = "[";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -119,8 +120,10 @@ std::string formatBytes(const Bytes &bytes)
 // Records print as their fields in braces, with "Name:" in front of each when asked.
 class RecordPrinter {
 public:
-    explicit RecordPrinter(bool names) : names_(names) {}
-    RecordPrinter &field(const char *name, const std::string &text)
+    explicit RecordPrinter(bool names)
+        : names_(names)
+    {}
+    RecordPrinter& field(const char* name, const std::string& text)
     {
         out_ += (out_.size() > 1 ? " " : "") + (names_ ? std::string(name) + ":" : std::string()) + text;
         return *this;
@@ -132,13 +135,13 @@ private:
     std::string out_ = "{";
 };
 
-std::string format(const Value &value, bool fields)
+std::string format(const Value& value, bool fields)
 {
     return std::visit(
-        [&](const auto &v) -> std::string {
+        [&](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            const auto dict = [&](const Dict &d) { return formatDict(d, fields); };
-            const auto str = [](const std::string &s) { return s; };
+            const auto dict = [&](const Dict& d) { return formatDict(d, fields); };
+            const auto str = [](const std::string& s) { return s; };
             if constexpr (std::is_same_v<T, std::monostate>) {
                 return "<nil>";
             } else if constexpr (std::is_same_v<T, std::string>) {
@@ -159,7 +162,7 @@ std::string format(const Value &value, bool fields)
                 return "{}";
             } else {
                 using R = std::remove_const_t<typename T::element_type>;
-                const R &r = *v;
+                const R& r = *v;
                 RecordPrinter p(fields);
                 if constexpr (std::is_same_v<R, NSError>) {
                     return r.text();
@@ -232,32 +235,54 @@ std::string format(const Value &value, bool fields)
 
 } // namespace
 
-std::string formatValue(const Value &value)
+std::string formatValue(const Value& value)
 {
     return format(value, false);
 }
 
-std::string formatValueWithFields(const Value &value)
+std::string formatValueWithFields(const Value& value)
 {
     return format(value, true);
 }
 
-std::string kindName(const Value &value)
+std::string kindName(const Value& value)
 {
-    static const char *const names[] = {"<nil>", "string", "int32", "int64", "uint64", "float64", "bool", "[]uint8",
-        "[]interface {}", "map[string]interface {}", "nskeyedarchiver.NSNull", "nskeyedarchiver.NSError",
-        "nskeyedarchiver.NSDate", "nskeyedarchiver.NSUUID", "nskeyedarchiver.NSURL", "nskeyedarchiver.NSValue",
-        "nskeyedarchiver.NSValuePoint", "nskeyedarchiver.NSArray", "nskeyedarchiver.NSMutableDictionary",
-        "nskeyedarchiver.XCTCapabilities", "nskeyedarchiver.XCTestConfiguration",
-        "nskeyedarchiver.PartiallyExtractedXcTestConfig", "nskeyedarchiver.XCTTestIdentifier",
-        "nskeyedarchiver.XCTTestIdentifierSet", "nskeyedarchiver.XCActivityRecord", "nskeyedarchiver.XCTAttachment",
-        "nskeyedarchiver.XCTIssue", "nskeyedarchiver.XCTSourceCodeContext", "nskeyedarchiver.XCTSourceCodeLocation",
-        "nskeyedarchiver.DTCPUClusterInfo", "nskeyedarchiver.DTTapMessage"};
+    static const char* const names[] = {"<nil>",
+                                        "string",
+                                        "int32",
+                                        "int64",
+                                        "uint64",
+                                        "float64",
+                                        "bool",
+                                        "[]uint8",
+                                        "[]interface {}",
+                                        "map[string]interface {}",
+                                        "nskeyedarchiver.NSNull",
+                                        "nskeyedarchiver.NSError",
+                                        "nskeyedarchiver.NSDate",
+                                        "nskeyedarchiver.NSUUID",
+                                        "nskeyedarchiver.NSURL",
+                                        "nskeyedarchiver.NSValue",
+                                        "nskeyedarchiver.NSValuePoint",
+                                        "nskeyedarchiver.NSArray",
+                                        "nskeyedarchiver.NSMutableDictionary",
+                                        "nskeyedarchiver.XCTCapabilities",
+                                        "nskeyedarchiver.XCTestConfiguration",
+                                        "nskeyedarchiver.PartiallyExtractedXcTestConfig",
+                                        "nskeyedarchiver.XCTTestIdentifier",
+                                        "nskeyedarchiver.XCTTestIdentifierSet",
+                                        "nskeyedarchiver.XCActivityRecord",
+                                        "nskeyedarchiver.XCTAttachment",
+                                        "nskeyedarchiver.XCTIssue",
+                                        "nskeyedarchiver.XCTSourceCodeContext",
+                                        "nskeyedarchiver.XCTSourceCodeLocation",
+                                        "nskeyedarchiver.DTCPUClusterInfo",
+                                        "nskeyedarchiver.DTTapMessage"};
     static_assert(std::size(names) == std::variant_size_v<ValueVariant>);
-    if (const auto *list = value.getRecord<TypedList>()) {
-        return list->kind == TypedList::Kind::NSSet ? "nskeyedarchiver.NSSet"
-            : list->kind == TypedList::Kind::NSMutableArray ? "nskeyedarchiver.NSMutableArray"
-                                                            : "nskeyedarchiver.NSArray";
+    if (const auto* list = value.getRecord<TypedList>()) {
+        return list->kind == TypedList::Kind::NSSet            ? "nskeyedarchiver.NSSet"
+               : list->kind == TypedList::Kind::NSMutableArray ? "nskeyedarchiver.NSMutableArray"
+                                                               : "nskeyedarchiver.NSArray";
     }
     return names[value.v.index()];
 }

@@ -17,7 +17,9 @@ using List = std::vector<Value>;
 // Keys keep their order of arrival; lookups are linear, dictionaries here are small.
 using Dict = std::vector<std::pair<std::string, Value>>;
 
-struct Null { bool operator==(const Null &) const = default; };
+struct Null {
+    bool operator==(const Null&) const = default;
+};
 
 struct NSError;
 struct NSDate;
@@ -41,16 +43,18 @@ struct DTCPUClusterInfo;
 struct TapMessage;
 
 // Records sit behind shared pointers so that the variant stays small and may nest.
-using ValueVariant = std::variant<std::monostate, std::string, std::int32_t, std::int64_t, std::uint64_t, double,
-    bool, Bytes, List, Dict, Null, std::shared_ptr<const NSError>, std::shared_ptr<const NSDate>,
-    std::shared_ptr<const NSUUID>, std::shared_ptr<const NSURL>, std::shared_ptr<const NSValue>,
-    std::shared_ptr<const NSValuePoint>, std::shared_ptr<const TypedList>, std::shared_ptr<const NSMutableDictionary>,
-    std::shared_ptr<const XCTCapabilities>, std::shared_ptr<const XCTestConfiguration>,
-    std::shared_ptr<const PartiallyExtractedXcTestConfig>, std::shared_ptr<const XCTTestIdentifier>,
-    std::shared_ptr<const XCTTestIdentifierSet>, std::shared_ptr<const XCActivityRecord>,
-    std::shared_ptr<const XCTAttachment>, std::shared_ptr<const XCTIssue>, std::shared_ptr<const XCTSourceCodeContext>,
-    std::shared_ptr<const XCTSourceCodeLocation>, std::shared_ptr<const DTCPUClusterInfo>,
-    std::shared_ptr<const TapMessage>>;
+using ValueVariant =
+    std::variant<std::monostate, std::string, std::int32_t, std::int64_t, std::uint64_t, double, bool, Bytes, List,
+                 Dict, Null, std::shared_ptr<const NSError>, std::shared_ptr<const NSDate>,
+                 std::shared_ptr<const NSUUID>, std::shared_ptr<const NSURL>, std::shared_ptr<const NSValue>,
+                 std::shared_ptr<const NSValuePoint>, std::shared_ptr<const TypedList>,
+                 std::shared_ptr<const NSMutableDictionary>, std::shared_ptr<const XCTCapabilities>,
+                 std::shared_ptr<const XCTestConfiguration>, std::shared_ptr<const PartiallyExtractedXcTestConfig>,
+                 std::shared_ptr<const XCTTestIdentifier>, std::shared_ptr<const XCTTestIdentifierSet>,
+                 std::shared_ptr<const XCActivityRecord>, std::shared_ptr<const XCTAttachment>,
+                 std::shared_ptr<const XCTIssue>, std::shared_ptr<const XCTSourceCodeContext>,
+                 std::shared_ptr<const XCTSourceCodeLocation>, std::shared_ptr<const DTCPUClusterInfo>,
+                 std::shared_ptr<const TapMessage>>;
 
 // A value; the empty state (std::monostate) is the absent value.
 struct Value {
@@ -58,25 +62,35 @@ struct Value {
 
     Value() = default;
     template <typename T>
-        requires(!std::is_same_v<std::decay_t<T>, Value> && std::is_constructible_v<ValueVariant, T &&>)
-    Value(T &&value) : v(std::forward<T>(value))
+    requires(!std::is_same_v<std::decay_t<T>, Value> && std::is_constructible_v<ValueVariant, T&&>) Value(T&& value)
+        : v(std::forward<T>(value))
+    {}
+    Value(const char* text)
+        : v(std::string(text))
+    {}
+    template <typename R>
+    static Value record(R r)
     {
+        return Value(std::shared_ptr<const R>(std::make_shared<R>(std::move(r))));
     }
-    Value(const char *text) : v(std::string(text)) {}
-    template <typename R> static Value record(R r) { return Value(std::shared_ptr<const R>(std::make_shared<R>(std::move(r)))); }
 
-    template <typename T> const T *get() const { return std::get_if<T>(&v); }
-    template <typename R> const R *getRecord() const
+    template <typename T>
+    const T* get() const
     {
-        const auto *p = std::get_if<std::shared_ptr<const R>>(&v);
+        return std::get_if<T>(&v);
+    }
+    template <typename R>
+    const R* getRecord() const
+    {
+        const auto* p = std::get_if<std::shared_ptr<const R>>(&v);
         return p ? p->get() : nullptr;
     }
     bool absent() const { return std::holds_alternative<std::monostate>(v); }
     // The value under a key of a dictionary value, or null.
-    const Value *find(std::string_view key) const;
+    const Value* find(std::string_view key) const;
 };
 
-const Value *lookup(const Dict &dict, std::string_view key);
+const Value* lookup(const Dict& dict, std::string_view key);
 
 struct NSError {
     std::uint64_t errorCode = 0;
@@ -184,16 +198,22 @@ struct DTCPUClusterInfo {
 };
 
 struct TapMessage {
-    enum class Kind { DTActivityTraceTapMessage, DTKTraceTapMessage, DTTapHeartbeatMessage, DTTapMessage, DTTapStatusMessage };
+    enum class Kind {
+        DTActivityTraceTapMessage,
+        DTKTraceTapMessage,
+        DTTapHeartbeatMessage,
+        DTTapMessage,
+        DTTapStatusMessage
+    };
     Kind kind = Kind::DTTapMessage;
     Dict plist;
 };
 
 // The value in its plain text form (an error object by its own text, an absent value as "<nil>").
-std::string formatValue(const Value &value);
+std::string formatValue(const Value& value);
 // The same with field names for records.
-std::string formatValueWithFields(const Value &value);
+std::string formatValueWithFields(const Value& value);
 // The name of the value's kind.
-std::string kindName(const Value &value);
+std::string kindName(const Value& value);
 
 } // namespace tetherkit::nskeyedarchiver

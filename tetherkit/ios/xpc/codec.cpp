@@ -143,7 +143,8 @@ Error encodeInto(Bytes& out, const Value& value)
         Error operator()(const Dictionary& d) const { return encodeDictionary(out, d); }
         Error operator()(const FileTransfer& f) const
         {
-            return errorf("can not encode type %v", base::FmtValue{plainText(Value(f)), plainText(Value(f)), "FileTransfer"});
+            return errorf("can not encode type %v",
+                          base::FmtValue{plainText(Value(f)), plainText(Value(f)), "FileTransfer"});
         }
     };
     return std::visit(Visitor{out}, value.v);
@@ -154,7 +155,9 @@ Error encodeInto(Bytes& out, const Value& value)
 // Reads like a stream over the body bytes: whole fields or EOF / unexpected EOF.
 class BodyReader {
 public:
-    explicit BodyReader(base::ByteView bytes) : cursor_(bytes) {}
+    explicit BodyReader(base::ByteView bytes)
+        : cursor_(bytes)
+    {}
 
     std::size_t remaining() const { return cursor_.remaining(); }
 
@@ -384,8 +387,9 @@ base::Result<Value> decodeObject(BodyReader& in, int depth)
         }
         const Dictionary* dict = inner.value.get<Dictionary>();
         if (!dict) {
-            return {{}, errorf("decodeFileTransfer: expected a dictionary but got %T",
-                               base::FmtValue{"", "", kindName(inner.value)})};
+            return {{},
+                    errorf("decodeFileTransfer: expected a dictionary but got %T",
+                           base::FmtValue{"", "", kindName(inner.value)})};
         }
         const Value* size = dict->find("s");
         if (!size || !size->get<std::uint64_t>()) {

@@ -10,9 +10,10 @@ namespace tetherkit::xpc {
 class Connection {
 public:
     Connection(base::Closer* connectionCloser, base::ReadWriter* clientServer, base::ReadWriter* serverClient)
-        : connectionCloser_(connectionCloser), clientServer_(clientServer), serverClient_(serverClient)
-    {
-    }
+        : connectionCloser_(connectionCloser)
+        , clientServer_(clientServer)
+        , serverClient_(serverClient)
+    {}
 
     // Reads one message and returns its body (an absent body as an empty dictionary).
     base::Result<Dictionary> receiveOnStream(base::Reader& stream);

@@ -42,8 +42,8 @@ bool Dictionary::operator==(const Dictionary& other) const
 
 std::string kindName(const Value& value)
 {
-    static const char* const names[] = {"<nil>", "bool", "int64", "uint64", "double", "date", "data", "string", "uuid",
-                                        "array", "dictionary", "FileTransfer"};
+    static const char* const names[] = {"<nil>", "bool",   "int64", "uint64", "double",     "date",
+                                        "data",  "string", "uuid",  "array",  "dictionary", "FileTransfer"};
     return names[value.v.index()];
 }
 

@@ -65,21 +65,48 @@ struct Value {
 
     Value() = default;
     Value(Null) {}
-    Value(bool b) : v(b) {}
-    Value(std::int64_t i) : v(i) {}
-    Value(std::uint64_t u) : v(u) {}
-    Value(double d) : v(d) {}
-    Value(Date d) : v(d) {}
-    Value(base::Bytes b) : v(std::move(b)) {}
-    Value(std::string s) : v(std::move(s)) {}
-    Value(const char* s) : v(std::string(s)) {}
-    Value(Uuid u) : v(u) {}
-    Value(Array a) : v(std::move(a)) {}
-    Value(Dictionary d) : v(std::move(d)) {}
-    Value(FileTransfer f) : v(f) {}
+    Value(bool b)
+        : v(b)
+    {}
+    Value(std::int64_t i)
+        : v(i)
+    {}
+    Value(std::uint64_t u)
+        : v(u)
+    {}
+    Value(double d)
+        : v(d)
+    {}
+    Value(Date d)
+        : v(d)
+    {}
+    Value(base::Bytes b)
+        : v(std::move(b))
+    {}
+    Value(std::string s)
+        : v(std::move(s))
+    {}
+    Value(const char* s)
+        : v(std::string(s))
+    {}
+    Value(Uuid u)
+        : v(u)
+    {}
+    Value(Array a)
+        : v(std::move(a))
+    {}
+    Value(Dictionary d)
+        : v(std::move(d))
+    {}
+    Value(FileTransfer f)
+        : v(f)
+    {}
 
     template <class T>
-    const T* get() const { return std::get_if<T>(&v); }
+    const T* get() const
+    {
+        return std::get_if<T>(&v);
+    }
     bool isNull() const { return std::holds_alternative<Null>(v); }
     bool operator==(const Value& other) const { return v == other.v; }
 };

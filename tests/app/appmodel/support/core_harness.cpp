@@ -14,7 +14,8 @@ AppModelTiming fastTiming()
     return timing;
 }
 
-CoreHarness::CoreHarness(const std::function<void(Store&)>& prepare, AppModelTiming t) : timing(t)
+CoreHarness::CoreHarness(const std::function<void(Store&)>& prepare, AppModelTiming t)
+    : timing(t)
 {
     store = std::make_unique<Store>(folder.path(), [this] { return now; });
     if (prepare) {
@@ -40,13 +41,23 @@ AppModel& CoreHarness::build()
 
 void CoreHarness::showReadyPhone(DevicePlatform platform)
 {
-    ConnectedPhone phone { QStringLiteral("UDID-1"), QStringLiteral("Ada's iPhone"), QStringLiteral("iPhone17,1"),
-                           QStringLiteral("iPhone 16 Pro"), QStringLiteral("18.2"), { QStringLiteral("USB") },
-                           true, platform };
+    ConnectedPhone phone{QStringLiteral("UDID-1"),
+                         QStringLiteral("Ada's iPhone"),
+                         QStringLiteral("iPhone17,1"),
+                         QStringLiteral("iPhone 16 Pro"),
+                         QStringLiteral("18.2"),
+                         {QStringLiteral("USB")},
+                         true,
+                         platform};
     if (platform == DevicePlatform::android) {
-        phone = ConnectedPhone { QStringLiteral("SERIAL-1"), QStringLiteral("Pixel 8"), QStringLiteral("Android"),
-                                 QStringLiteral("Pixel 8"), QStringLiteral("14"), { QStringLiteral("USB") },
-                                 true, platform };
+        phone = ConnectedPhone{QStringLiteral("SERIAL-1"),
+                               QStringLiteral("Pixel 8"),
+                               QStringLiteral("Android"),
+                               QStringLiteral("Pixel 8"),
+                               QStringLiteral("14"),
+                               {QStringLiteral("USB")},
+                               true,
+                               platform};
     }
     model->setPhone(phone);
     model->setSelectedUDID(phone.udid);
@@ -55,14 +66,14 @@ void CoreHarness::showReadyPhone(DevicePlatform platform)
 
 void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
-    model->setSession(LiveSession { place, now, expiresAt });
+    model->setSession(LiveSession{place, now, expiresAt});
     engine->channelOpen = true;
-    engine->currentHealth = EngineHealth { true, true, false, {} };
+    engine->currentHealth = EngineHealth{true, true, false, {}};
 }
 
 Place CoreHarness::place(const QString& title, double latitude, double longitude) const
 {
-    return Place { QUuid::createUuid(), title, QStringLiteral("somewhere"), latitude, longitude };
+    return Place{QUuid::createUuid(), title, QStringLiteral("somewhere"), latitude, longitude};
 }
 
 QString CoreHarness::statePath() const

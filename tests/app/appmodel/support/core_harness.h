@@ -5,9 +5,9 @@
 
 #include "app/model/store.h"
 
+#include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>

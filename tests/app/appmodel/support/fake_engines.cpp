@@ -75,7 +75,7 @@ QCoro::Task<void> FakeDeviceEngine::startSimulation(QString udid, double latitud
         throw failure;
     }
     channelOpen = true;
-    currentHealth = EngineHealth { true, true, false, {} };
+    currentHealth = EngineHealth{true, true, false, {}};
 }
 
 bool FakeDeviceEngine::writeLive(double latitude, double longitude)
@@ -84,7 +84,7 @@ bool FakeDeviceEngine::writeLive(double latitude, double longitude)
     if (!channelOpen || !writeResult) {
         return false;
     }
-    writes.append({ latitude, longitude });
+    writes.append({latitude, longitude});
     return true;
 }
 
@@ -108,7 +108,7 @@ QCoro::Task<void> FakeDeviceEngine::shutdown()
 void FakeDeviceEngine::dropChannel()
 {
     channelOpen = false;
-    currentHealth = EngineHealth { false, true, true, QStringLiteral("mover exited") };
+    currentHealth = EngineHealth{false, true, true, QStringLiteral("mover exited")};
 }
 
 void FakeAndroidEngine::reloadBinary()
@@ -162,7 +162,7 @@ QCoro::Task<QString> FakeInstaller::downloadAndInstall(ProgressCallback onProgre
 
 ListedDevice iPhone(const QString& udid, QStringList connections, const QString& version, const QString& productType)
 {
-    return ListedDevice { udid, productType, version, std::move(connections) };
+    return ListedDevice{udid, productType, version, std::move(connections)};
 }
 
 ListedAndroidDevice androidPhone(const QString& serial, const QString& state, bool companion, bool mockAllowed)

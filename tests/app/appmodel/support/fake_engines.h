@@ -82,16 +82,16 @@ class FakeInstaller final : public AndroidToolsInstallerInterface {
 public:
     QCoro::Task<QString> downloadAndInstall(ProgressCallback onProgress) override;
 
-    QStringList progress = { QStringLiteral("Downloading official Android Platform-Tools from Google…"),
-                             QStringLiteral("Installing into Application Support/Quillo…"),
-                             QStringLiteral("Verifying Android USB bridge…") };
+    QStringList progress = {QStringLiteral("Downloading official Android Platform-Tools from Google…"),
+                            QStringLiteral("Installing into Application Support/Quillo…"),
+                            QStringLiteral("Verifying Android USB bridge…")};
     // Reported before the failure, if any.
     std::optional<AndroidToolsInstallError> failure;
     std::shared_ptr<Gate> gate; // the install waits here after its progress when set
     int runs = 0;
 };
 
-ListedDevice iPhone(const QString& udid, QStringList connections = { QStringLiteral("USB") },
+ListedDevice iPhone(const QString& udid, QStringList connections = {QStringLiteral("USB")},
                     const QString& version = QStringLiteral("18.2"),
                     const QString& productType = QStringLiteral("iPhone17,1"));
 

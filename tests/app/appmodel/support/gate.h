@@ -1,8 +1,8 @@
 #pragma once
 // Holds a fake operation until the test opens it, so tests can look at the model while it waits.
-#include <QObject>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QObject>
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 // A model on fake engines, a fake clock and fake desktop services, for the tests of routes, motion and the
 // library; and MotionProbe, which reaches the model's private motion state.
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QCoro/QCoroTask>
 
 #include <algorithm>
 #include <functional>
@@ -62,7 +62,7 @@ public:
 
     std::optional<QString> saveAnswer;
     std::optional<QString> openAnswer;
-    std::function<void()> duringOpen;   // what happens while the modal panel is up
+    std::function<void()> duringOpen; // what happens while the modal panel is up
     std::vector<QString> saveTitles;
     std::vector<QString> suggestedNames;
     std::vector<QString> openTitles;
@@ -201,11 +201,11 @@ public:
     qsizetype androidCalls(const QString& word) const
     {
         return std::count_if(android->calls.begin(), android->calls.end(),
-            [&](const QString& call) { return call.startsWith(word + QLatin1Char(' ')); });
+                             [&](const QString& call) { return call.startsWith(word + QLatin1Char(' ')); });
     }
 
     QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC);
-    std::shared_ptr<coretest::Gate> geocodeGate;   // reverse geocoding waits here when set
+    std::shared_ptr<coretest::Gate> geocodeGate; // reverse geocoding waits here when set
     qint64 autoAdvanceMs = 0;
     double driftShare = 0.5;
     QTemporaryDir folder;

@@ -12,15 +12,15 @@ class ScriptedDrift {
 public:
     explicit ScriptedDrift(std::vector<double> shares = {0.5})
         : state_(std::make_shared<State>(State{std::move(shares), 0, {}}))
-    {
-    }
+    {}
 
     // The draw to hand to the code under test; it shares this script.
     quillo::DriftDraw draw() const
     {
         return [state = state_](double low, double high) {
             state->ranges.emplace_back(low, high);
-            const double share = state->shares.empty() ? 0.5 : state->shares[std::min(state->next, state->shares.size() - 1)];
+            const double share =
+                state->shares.empty() ? 0.5 : state->shares[std::min(state->next, state->shares.size() - 1)];
             ++state->next;
             return low + (high - low) * share;
         };

@@ -25,8 +25,8 @@ namespace quillo::testing {
 class RealMoverRig {
 public:
     // The phone's service discovery lists the instruments hub the mover opens the location channel on.
-    testsupport::FakePhone phone { R"({"services": {"com.apple.instruments.dtservicehub": 53001}})" };
-    testsupport::ScopedEnv mux { "USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address") };
+    testsupport::FakePhone phone{R"({"services": {"com.apple.instruments.dtservicehub": 53001}})"};
+    testsupport::ScopedEnv mux{"USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address")};
     IphoneFakes fakes;
 
     QString udid() const { return QString::fromStdString(phone.field("udid")); }
@@ -35,11 +35,11 @@ public:
     // phone has started.
     QJsonObject tunnelStartAnswer() const
     {
-        return QJsonObject {
-            { "lines", QJsonArray { R"({"level":"INFO","msg":"tunnel info server","tunnelInfoPort":{port}})" } },
-            { "tunnel", QJsonObject { { "address", QString::fromStdString(phone.field("address")) },
-                                      { "rsdPort", phone.rsdPort() },
-                                      { "userspaceTunPort", phone.tunnelPort() } } },
+        return QJsonObject{
+            {"lines", QJsonArray{R"({"level":"INFO","msg":"tunnel info server","tunnelInfoPort":{port}})"}},
+            {"tunnel", QJsonObject{{"address", QString::fromStdString(phone.field("address"))},
+                                   {"rsdPort", phone.rsdPort()},
+                                   {"userspaceTunPort", phone.tunnelPort()}}},
         };
     }
 
@@ -62,7 +62,7 @@ public:
     static std::vector<std::pair<double, double>> positions(const testsupport::FakePhone::Report& report)
     {
         std::vector<std::pair<double, double>> moved;
-        for (const std::string& event : report.eventsWith({ "\"dtx_position\"" })) {
+        for (const std::string& event : report.eventsWith({"\"dtx_position\""})) {
             const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(event)).object();
             moved.emplace_back(object["latitude"].toDouble(), object["longitude"].toDouble());
         }

@@ -33,7 +33,7 @@ void FakeAdb::setRules(const QJsonArray& rules)
 {
     QFile scenario(m_dir.filePath(QStringLiteral("scenario.json")));
     scenario.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    scenario.write(QJsonDocument(QJsonObject { { QStringLiteral("rules"), rules } }).toJson());
+    scenario.write(QJsonDocument(QJsonObject{{QStringLiteral("rules"), rules}}).toJson());
     QFile::remove(m_dir.filePath(QStringLiteral("consumed.json")));
 }
 
@@ -79,8 +79,10 @@ QList<FakeAdbCall> FakeAdb::callsMatching(const QString& text) const
 
 QJsonObject FakeAdb::rule(const QString& match, const QString& output, int exit, double delay)
 {
-    return { { QStringLiteral("match"), match }, { QStringLiteral("output"), output },
-             { QStringLiteral("exit"), exit }, { QStringLiteral("delay"), delay } };
+    return {{QStringLiteral("match"), match},
+            {QStringLiteral("output"), output},
+            {QStringLiteral("exit"), exit},
+            {QStringLiteral("delay"), delay}};
 }
 
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)

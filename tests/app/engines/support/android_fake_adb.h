@@ -46,12 +46,12 @@ private:
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
 // A coroutine started by a test: its outcome, read once it has finished.
-template<typename T>
+template <typename T>
 struct Started {
     using Value = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
     struct Box {
         bool done = false;
-        Value value {};
+        Value value{};
         std::exception_ptr error;
     };
     std::shared_ptr<Box> box = std::make_shared<Box>();
@@ -80,7 +80,7 @@ struct Started {
     }
 };
 
-template<typename T>
+template <typename T>
 QCoro::Task<> captureOutcome(QCoro::Task<T> task, std::shared_ptr<typename Started<T>::Box> box)
 {
     try {
@@ -97,7 +97,7 @@ QCoro::Task<> captureOutcome(QCoro::Task<T> task, std::shared_ptr<typename Start
 }
 
 // Starts watching a task the caller has just started (coroutines run eagerly up to their first wait).
-template<typename T>
+template <typename T>
 Started<T> watch(QCoro::Task<T>&& task)
 {
     Started<T> started;
@@ -106,7 +106,7 @@ Started<T> watch(QCoro::Task<T>&& task)
 }
 
 // Awaits a task on the event loop.
-template<typename T>
+template <typename T>
 Started<T> finish(QCoro::Task<T>&& task, int timeoutMs = 10000)
 {
     Started<T> started = watch(std::move(task));

@@ -22,7 +22,7 @@ QUrl LoopbackHttpServer::url(const QString& path) const
 
 void LoopbackHttpServer::serve(const QString& path, const QByteArray& body, int status, const QByteArray& extraHeaders)
 {
-    m_routes.insert(path, { status, extraHeaders, body });
+    m_routes.insert(path, {status, extraHeaders, body});
 }
 
 void LoopbackHttpServer::clear()
@@ -42,7 +42,7 @@ void LoopbackHttpServer::answer(QTcpSocket* socket)
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = requestLine.size() >= 2 ? QString::fromUtf8(requestLine[1]) : QString();
     m_requested.append(path);
-    const Response response = m_routes.value(path, { 404, {}, "not found" });
+    const Response response = m_routes.value(path, {404, {}, "not found"});
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     reply += "Connection: close\r\n" + response.headers + "\r\n";

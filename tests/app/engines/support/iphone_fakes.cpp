@@ -96,9 +96,9 @@ DeviceEngineTimings IphoneFakes::shortTimings()
 {
     using ms = std::chrono::milliseconds;
     DeviceEngineTimings timings;
-    for (ms* timeout : {&timings.versionTimeout, &timings.listTimeout, &timings.pairTimeout, &timings.revealTimeout,
-                        &timings.enableTimeout, &timings.nameTimeout, &timings.developerModeTimeout,
-                        &timings.tunnelListTimeout}) {
+    for (ms* timeout :
+         {&timings.versionTimeout, &timings.listTimeout, &timings.pairTimeout, &timings.revealTimeout,
+          &timings.enableTimeout, &timings.nameTimeout, &timings.developerModeTimeout, &timings.tunnelListTimeout}) {
         *timeout = ms(5'000);
     }
     timings.killGrace = ms(300);

@@ -53,13 +53,13 @@ private:
 };
 
 // A coroutine's result or its EngineError, waited for in a nested event loop.
-template<typename T>
+template <typename T>
 struct Awaited {
     std::optional<T> value;
     std::optional<EngineError> error;
 };
 
-template<typename T>
+template <typename T>
 Awaited<T> await(QCoro::Task<T> task)
 {
     auto wrapped = [](QCoro::Task<T> inner) -> QCoro::Task<Awaited<T>> {

@@ -69,9 +69,8 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket* socket)
 void LoopbackHttpServer::answer(QTcpSocket* socket, const Response& response)
 {
     --inFlight_;
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n"
-        + "Content-Type: application/json\r\n"
-        + "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
-        + "Connection: keep-alive\r\n\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n" + "Content-Type: application/json\r\n" +
+        "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n" + "Connection: keep-alive\r\n\r\n";
     socket->write(head + response.body);
 }

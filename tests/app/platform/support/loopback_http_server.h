@@ -17,13 +17,13 @@ class LoopbackHttpServer final : public QObject {
 public:
     struct Request {
         QByteArray method;
-        QUrl url; // path and query as sent
+        QUrl url;                              // path and query as sent
         QHash<QByteArray, QByteArray> headers; // names lower-cased
     };
     struct Response {
         int status = 200;
         QByteArray body;
-        std::chrono::milliseconds delay { 0 };
+        std::chrono::milliseconds delay{0};
         bool neverAnswer = false;
     };
     using Handler = std::function<Response(const Request&)>;
