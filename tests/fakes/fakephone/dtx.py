@@ -19,6 +19,7 @@ import threading
 import time
 
 from . import services
+from .bplist import check_layout
 from .wire import PeerClosed, recv_exact
 
 HUB = "com.apple.instruments.dtservicehub"
@@ -47,7 +48,12 @@ def ns_error_archive(code, domain, description):
 
 
 def unarchive(data):
-    """The root object of an archive when it is a plain value; raises ValueError for anything else."""
+    """The root object of an archive when it is a plain value; raises ValueError for anything else, a binary
+    property list whose parts do not fill the data exactly included, as the phone refuses those."""
+    try:
+        check_layout(data)
+    except ValueError as exc:
+        raise ValueError(f"malformed binary property list: {exc}") from None
     plist = plistlib.loads(data)
     if plist.get("$archiver") != "NSKeyedArchiver" or plist.get("$version") != 100000:
         raise ValueError("not a keyed archive")
@@ -222,7 +228,12 @@ class HubPeer:
         ok = (len(m.aux) == 2 and m.aux[0][0] == 3 and m.aux[1][0] == 2)
         if not self.rec.expect(ok, f"DTX channel request arguments {m.aux!r}"):
             return
-        code, identifier = m.aux[0][1], unarchive(m.aux[1][1])
+        code = m.aux[0][1]
+        try:
+            identifier = unarchive(m.aux[1][1])
+        except Exception as exc:  # noqa: BLE001 - the phone refuses the request and never answers it
+            self.rec.deviation(f"DTX channel identifier is not a keyed archive: {exc}")
+            return
         self.rec.expect(m.reply, "DTX channel request does not ask for a reply")
         self.channels[code] = identifier
         self.next_ids[code] = 1
@@ -240,7 +251,11 @@ class HubPeer:
             for kind, value in m.aux:
                 self.rec.expect(kind == 2, f"DTX location argument of type {kind}")
                 if kind == 2:
-                    number = unarchive(value)
+                    try:
+                        number = unarchive(value)
+                    except Exception as exc:  # noqa: BLE001 - the call is refused and never answered
+                        self.rec.deviation(f"DTX location argument is not a keyed archive: {exc}")
+                        return
                     self.rec.expect(isinstance(number, float), f"DTX location argument {number!r} is not a real")
                     args.append(number)
             if not self.rec.expect(len(args) == 2, f"DTX location call with {len(args)} arguments"):
