@@ -255,18 +255,47 @@ TEST(Unarchive, SelfContainingArrayHitsDepthLimit)
                                   "cyclic or maliciously nested archive)");
 }
 
-TEST(Unarchive, TapMessageReferringToItselfEnds)
+TEST(Unarchive, DictionariesReferringToThemselvesHitDepthLimit)
 {
-    // The tap message's dictionary holds the tap message again: the fallback to an empty dictionary ends it.
-    const PlistNode archive = archiveNode(
-        {std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}},
-         classDesc("DTTapMessage"),
-         PlistDict{
-             {"$class", PlistUid{4}}, {"NS.keys", PlistArray{PlistUid{5}}}, {"NS.objects", PlistArray{PlistUid{1}}}},
-         classDesc("NSDictionary"), std::string("again")});
+    const std::string depthFailure = "max unarchive depth 1000 exceeded, aborting to avoid stack overflow (possibly a "
+                                     "cyclic or maliciously nested archive)";
+    // Entry 1 is the object under test; entry 3 is a dictionary object whose one value is entry 1 again.
+    const auto cyclic = [](PlistDict object, const char* className) {
+        return archiveNode({std::string("$null"), std::move(object), classDesc(className),
+                            PlistDict{{"$class", PlistUid{4}},
+                                      {"NS.keys", PlistArray{PlistUid{5}}},
+                                      {"NS.objects", PlistArray{PlistUid{1}}}},
+                            classDesc("NSDictionary"), std::string("again")});
+    };
+    const PlistNode archives[] = {
+        // A tap message whose dictionary holds the tap message again.
+        cyclic({{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}}, "DTTapMessage"),
+        // An error whose user info holds the error again.
+        cyclic({{"$class", PlistUid{2}},
+                {"NSCode", std::uint64_t{1}},
+                {"NSDomain", PlistUid{5}},
+                {"NSUserInfo", PlistUid{3}}},
+               "NSError"),
+        // A dictionary that holds itself.
+        cyclic({{"$class", PlistUid{2}}, {"NS.keys", PlistArray{PlistUid{5}}}, {"NS.objects", PlistArray{PlistUid{1}}}},
+               "NSDictionary"),
+    };
+    for (const auto& archive : archives) {
+        EXPECT_EQ(failureOf(archive), depthFailure);
+    }
+}
+
+TEST(Unarchive, FaultInsideRecordDictionaryStillGivesEmptyDictionary)
+{
+    // A tap message whose dictionary object lacks its keys: the record stands with an empty dictionary.
+    const PlistNode archive =
+        archiveNode({std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}},
+                     classDesc("DTTapMessage"), PlistDict{{"$class", PlistUid{4}}}, classDesc("NSDictionary")});
     auto result = Unarchive(writeBinaryPlist(archive));
     ASSERT_FALSE(result.err) << result.err.text();
-    EXPECT_NE(result.value.at(0).getRecord<TapMessage>(), nullptr);
+    const auto* tap = result.value.at(0).getRecord<TapMessage>();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_TRUE(tap->plist.empty());
 }
 
 TEST(Unarchive, SharedReferencesCannotExpandWithoutBound)
