@@ -2,6 +2,7 @@
 #include "helpers/quillo-move/coordinate_input.h"
 #include "helpers/quillo-move/options.h"
 #include "helpers/quillo-move/protocol_output.h"
+#include "tetherkit/base/format.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +135,19 @@ TEST(ProtocolOutput, Lines)
     EXPECT_EQ(appliedLine(90, -180), "applied 90.0000000 -180.0000000");
     EXPECT_EQ(failureLine("The developer tunnel address is missing."),
               "{\"level\":\"ERROR\",\"msg\":\"The developer tunnel address is missing.\"}");
-    EXPECT_EQ(failureLine("say \"hi\"\nnow \xE2\x80\x94 ok\x01"),
-              "{\"level\":\"ERROR\",\"msg\":\"say \\\"hi\\\"\\nnow \xE2\x80\x94 ok\\x01\"}");
+    EXPECT_EQ(failureLine("say \"hi\"\nnow \xE2\x80\x94 ok"),
+              "{\"level\":\"ERROR\",\"msg\":\"say \\\"hi\\\"\\nnow \xE2\x80\x94 ok\"}");
+}
+
+TEST(ProtocolOutput, FailureLineIsValidJsonWhateverTheText)
+{
+    // Controls, a stray byte and a character with no visible form: escapes a JSON reader understands.
+    EXPECT_EQ(failureLine("bell\a tab\v \x01\x7f \xff \xC2\xA0 \xF3\xB0\x80\x80"),
+              R"({"level":"ERROR","msg":"bell\u0007 tab\u000b \u0001\u007f \ufffd \u00a0 \udb80\udc00"})");
+    // Printable text comes out exactly as the log's quoting writes it.
+    const std::string printable =
+        "failed invoking method 'x' with error: \"Device\" \\ locked \xE2\x80\x94 caf\xC3\xA9";
+    EXPECT_EQ(failureLine(printable), "{\"level\":\"ERROR\",\"msg\":" + tetherkit::base::quote(printable) + "}");
 }
 
 } // namespace
