@@ -3,6 +3,7 @@
 // loop drains, newest first wins.
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -46,7 +47,10 @@ private:
 
 // Reads standard input (descriptor fd) line by line into the queue until the end of input, a read error or a line
 // of 65,536 bytes or more; then raises the end-of-input signal.
-void readCoordinates(int fd, CoordinateQueue& queue);
+void readCoordinates(int fd, const std::shared_ptr<CoordinateQueue>& queue);
+// Runs readCoordinates on a detached thread that shares ownership of the queue: the process may leave while the
+// thread is still blocked on its input, and the queue must outlive every thread that can still touch it.
+void startCoordinateReader(int fd, std::shared_ptr<CoordinateQueue> queue);
 
 inline constexpr std::size_t kMaxLineBytes = 65535;
 

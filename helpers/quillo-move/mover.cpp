@@ -7,7 +7,7 @@
 #include "tetherkit/ios/rsd.h"
 
 #include <algorithm>
-#include <thread>
+#include <memory>
 #include <unistd.h>
 
 namespace quillo::mover {
@@ -61,13 +61,14 @@ int run(const MoverOptions& options)
         fail(service.err.text());
     }
 
-    CoordinateQueue queue;
-    std::thread(readCoordinates, STDIN_FILENO, std::ref(queue)).detach();
+    // Shared with the input reader and the signal watcher, which may outlive this function.
+    const auto queue = std::make_shared<CoordinateQueue>();
+    startCoordinateReader(STDIN_FILENO, queue);
     catchStopSignals(queue);
 
     bool confirmed = false;
     Coordinate pair;
-    while (queue.wait(pair) == CoordinateQueue::Event::Coordinate) {
+    while (queue->wait(pair) == CoordinateQueue::Event::Coordinate) {
         if (auto err = service.value->StartSimulateLocation(pair.latitude, pair.longitude)) {
             fail(err.text());
         }
