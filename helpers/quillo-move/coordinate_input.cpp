@@ -83,12 +83,22 @@ void CoordinateQueue::requestStop()
     changed_.notify_all();
 }
 
+void CoordinateQueue::connectionLost()
+{
+    std::lock_guard lock(mutex_);
+    connectionLost_ = true;
+    changed_.notify_all();
+}
+
 CoordinateQueue::Event CoordinateQueue::wait(Coordinate& newest)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stop_ || !pairs_.empty() || endOfInput_; });
+    changed_.wait(lock, [&] { return stop_ || connectionLost_ || !pairs_.empty() || endOfInput_; });
     if (stop_) {
         return Event::Stop;
+    }
+    if (connectionLost_) {
+        return Event::ConnectionLost;
     }
     if (!pairs_.empty()) {
         newest = pairs_.back();

@@ -170,16 +170,21 @@ TEST_F(LiveSession, AMoverThatExitsAfterConfirmingCountsAsDropped)
     EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
 
-TEST_F(LiveSession, TheChannelClosingOnThePhoneSideCountsAsDroppedWhileTheMoverRuns)
+TEST_F(LiveSession, ThePhoneEndingTheChannelCountsAsDroppedWithTheMoversFailure)
 {
-    fakes.setMover({{"eofAfterLines", 2}});
+    // The mover reports the lost connection with its failure line and exits 1.
+    fakes.setMover({{"dropAfterLines", 2}});
     DeviceEngine engine(fakes.options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
-    EXPECT_FALSE(engine.health().alive);
-    EXPECT_TRUE(isRunning(engine.state().holder));
+    const EngineHealth health = engine.health();
+    EXPECT_FALSE(health.alive);
+    EXPECT_EQ(health.technical, "location simulation connection lost: EOF");
+    EXPECT_FALSE(engine.liveChannelOpen());
+    EXPECT_FALSE(engine.writeLive(5, 6));
     awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
 
 TEST_F(LiveSession, AFailedRestartAfterADropLeavesTheChannelReportedAsDropped)

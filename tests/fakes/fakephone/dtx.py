@@ -9,6 +9,8 @@ checks every byte the client sends, and can inject faults (config "dtx"):
   error_reply: {code, domain, description, after}   answer location calls with an NSError (after `after` applied)
   fragment_replies: n         send every reply in n fragments (the first one asks to be acknowledged)
   drop_after: n               close the stream after n applied positions
+  drop_delay: seconds         with drop_after: hold the position that long first, reading nothing
+  drop_connections: n         with drop_after: only the first n hub connections are dropped (default all)
   delay: seconds              wait before answering each location call (a slow phone)
   capabilities: true|false    send "_notifyOfPublishedCapabilities:" at start, asking for an ack (default true)
 """
@@ -197,7 +199,8 @@ class HubPeer:
                     self.on_global(m)
                 else:
                     self.on_channel(m)
-                    if self.faults.get("drop_after") and self.applied >= self.faults["drop_after"]:
+                    if self.faults.get("drop_after") and self.applied >= self.faults["drop_after"] and self.may_drop():
+                        time.sleep(self.faults.get("drop_delay", 0))
                         self.rec.event("dtx_fault", fault="drop", applied=self.applied)
                         self.sock.shutdown(socket.SHUT_RDWR)
                         return
@@ -213,6 +216,10 @@ class HubPeer:
                 self.sock.close()
             except OSError:
                 pass
+
+    def may_drop(self):
+        limit = self.faults.get("drop_connections")
+        return limit is None or self.rec.count("dtx_fault") < limit
 
     def on_ack(self, m):
         ok = (len(m.raw) == 48 and m.raw[32:] == bytes(16) and not m.reply)

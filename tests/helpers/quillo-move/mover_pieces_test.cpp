@@ -81,6 +81,18 @@ TEST(CoordinateQueue, NewestWinsAndStopComesFirst)
     EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::Stop);
 }
 
+TEST(CoordinateQueue, LostConnectionComesBeforePairsAndAfterStop)
+{
+    CoordinateQueue queue;
+    queue.push({1, 1});
+    queue.connectionLost();
+    Coordinate pair;
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::ConnectionLost);
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::ConnectionLost); // it stays raised
+    queue.requestStop();
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::Stop);
+}
+
 TEST(CoordinateQueue, ReaderWaitsWhileFull)
 {
     CoordinateQueue queue;
