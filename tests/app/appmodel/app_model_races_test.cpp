@@ -176,3 +176,30 @@ TEST(ResumeDuringQuit, AResumeStartOnItsWayIsStoppedByTheQuit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecoveryBehindADrop, FindsTheSessionGoneAndStartsNothing)
+{
+    ReadyHarness h;
+    h.goLive(h.place(QStringLiteral("Held"), 10, 20));
+    AppModelProbe::persistSession(*h.model);
+    h.engine->dropChannel();
+    h.engine->devices.clear();
+    AppModelProbe::absentPolls(*h.model) = 2;
+    h.engine->stopGate = std::make_shared<Gate>();
+
+    QCoro::Task<> poll = AppModelProbe::refresh(*h.model); // the third missed poll drops the session
+    ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
+    AppModelProbe::tick(*h.model); // the clock still sees the dropped channel and starts a recovery
+    ASSERT_TRUE(AppModelProbe::recovering(*h.model));
+    h.engine->stopGate->open();
+    run(std::move(poll));
+    ASSERT_TRUE(settle([&] { return !AppModelProbe::recovering(*h.model); }));
+
+    EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
+    expectPhoneRestored(h);
+    EXPECT_EQ(h.model->banner(), Banner::dropped());
+}
+
+} // namespace
