@@ -67,15 +67,16 @@ QImage render(QWidget* widget, qreal ratio)
     if (widget->layout()) {
         widget->layout()->activate();
     }
-    // A stage of fixed width takes the height its content needs at that width; others their size hint.
+    // A widget sized by the test keeps its size; a stage of fixed width takes the height its content needs at
+    // that width; others their size hint.
+    const bool fixedWidth = widget->minimumWidth() == widget->maximumWidth();
+    const bool sized = widget->testAttribute(Qt::WA_Resized) && !fixedWidth;
     const QSize hint = widget->sizeHint().expandedTo(widget->minimumSize());
-    const int width = widget->minimumWidth() == widget->maximumWidth() ? widget->minimumWidth()
-                      : widget->testAttribute(Qt::WA_Resized)          ? widget->width()
-                                                                       : hint.width();
-    int height = widget->testAttribute(Qt::WA_Resized) ? widget->height() : hint.height();
-    if (widget->layout() && widget->layout()->hasHeightForWidth()) {
+    const int width = sized ? widget->width() : fixedWidth ? widget->minimumWidth() : hint.width();
+    int height = sized ? widget->height() : hint.height();
+    if (!sized && widget->layout() && widget->layout()->hasHeightForWidth()) {
         height = widget->layout()->totalHeightForWidth(width);
-    } else if (widget->hasHeightForWidth()) {
+    } else if (!sized && widget->hasHeightForWidth()) {
         height = widget->heightForWidth(width);
     }
     widget->resize(width, height);
