@@ -27,18 +27,9 @@ ShadowSpec cardShadow(ColorScheme scheme)
 
 void paintCardSurface(QPainter& painter, const QRectF& shape, const CardStyle& style, ColorScheme scheme)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (style.shadow) {
-        ShadowCache::shared().paint(painter, shape, style.radius, cardShadow(scheme));
-    }
-    const QPainterPath path = continuousRoundedRect(shape, style.radius);
-    painter.fillPath(path, style.fill.resolve(scheme));
-    // The stroke is centred on the edge half a pixel in, so the 1-px line lies inside the shape.
-    painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, style.radius - 0.5)));
-    painter.restore();
+    const ShadowSpec shadow = style.shadow ? cardShadow(scheme) : ShadowSpec{QColor(0, 0, 0, 0), 0, {}};
+    ShadowCache::shared().paintCard(painter, shape, style.radius, style.fill.resolve(scheme),
+                                    brandColor(BrandColor::border, scheme), shadow);
 }
 
 CardSurface::CardSurface(const CardStyle& style, QWidget* parent)
