@@ -98,6 +98,9 @@ void ChoicePill::paintEvent(QPaintEvent*)
     const qreal selected = m_selection->value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
+    }
     const QRectF shape = shapeRect();
     const QColor rest =
         mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), m_hover->value());
@@ -125,6 +128,9 @@ void ChoicePill::paintEvent(QPaintEvent*)
     painter.setPen(content);
     painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), 8));
+    }
 }
 
 InspectorGlyphButton::InspectorGlyphButton(SymbolName symbol, const QString& help, const ColorRef& tint,
@@ -183,6 +189,9 @@ void InspectorGlyphButton::paintEvent(QPaintEvent*)
         color = withOpacity(color, 0.4);
     }
     paintSymbol(painter, box, m_symbol, 12.5, color);
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(box.adjusted(1, 1, -1, -1), 7));
+    }
 }
 
 } // namespace quillo

@@ -2,6 +2,7 @@
 // Two small frameless buttons: ChoicePill, one option of a set of exclusive choices (accent-filled when selected),
 // and InspectorGlyphButton, a 30 × 30 symbol button with a tooltip for tool actions in panel title rows.
 #include "app/shell/design/brand_color.h"
+#include "app/shell/design/focus_ring.h"
 #include "app/shell/design/symbols.h"
 
 #include <QAbstractButton>
@@ -44,6 +45,7 @@ private:
     Tween* m_hover;
     Tween* m_selection;
     ShadowCaster* m_caster;
+    KeyboardFocus m_keyboardFocus;
 };
 
 class InspectorGlyphButton : public QAbstractButton {
@@ -62,12 +64,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusIn(event);
+        QAbstractButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusOut();
+        QAbstractButton::focusOutEvent(event);
+    }
 
 private:
     SymbolName m_symbol;
     ColorRef m_tint;
     bool m_hovering = false;
     Tween* m_hover;
+    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo

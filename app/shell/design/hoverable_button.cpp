@@ -177,6 +177,10 @@ void HoverableButton::paintEvent(QPaintEvent*)
     const qreal press = m_press->value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The primary style has a disabled look of its own; the others dim.
+    if (!isEnabled() && !std::holds_alternative<PrimaryButtonStyle>(m_style)) {
+        painter.setOpacity(0.45);
+    }
     QRectF shape = shapeRect();
     if (l.enabled && press > 0) {
         const qreal scale = 1 - 0.015 * press;
@@ -196,10 +200,8 @@ void HoverableButton::paintEvent(QPaintEvent*)
     const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
     paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol, l.fontSize,
                   l.foreground.resolve(scheme));
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        painter.setPen(QPen(withOpacity(brandColor(BrandColor::info, scheme), 0.6), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(continuousRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
     }
 }
 
@@ -269,10 +271,11 @@ void QuietTextButton::paintEvent(QPaintEvent*)
     painter.setFont(brandFont(12, QFont::DemiBold));
     painter.setPen(color);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (hasFocus()) {
-        painter.setOpacity(1);
-        painter.setPen(QPen(withOpacity(brandColor(BrandColor::info, schemeOf(this)), 0.6), 1));
-        painter.drawLine(QPointF(x, height() - 0.5), QPointF(width(), height() - 0.5));
+    if (m_keyboardFocus.shown()) {
+        QPainterPath underline;
+        underline.moveTo(x, height() - 1);
+        underline.lineTo(width(), height() - 1);
+        paintFocusRing(painter, this, underline);
     }
 }
 

@@ -65,6 +65,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(knobColor);
     painter.drawEllipse(knob);
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this, capsulePath(track.adjusted(1, 1, -1, -1)));
+    }
 }
 
 } // namespace quillo

@@ -1,5 +1,7 @@
 #pragma once
 // An on/off switch: a capsule track (accent when on) with a white knob that slides across.
+#include "app/shell/design/focus_ring.h"
+
 #include <QAbstractButton>
 
 namespace quillo {
@@ -19,10 +21,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusIn(event);
+        QAbstractButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusOut();
+        QAbstractButton::focusOutEvent(event);
+    }
 
 private:
     Tween* m_knob;
     Tween* m_hover;
+    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo
