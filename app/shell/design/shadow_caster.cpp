@@ -1,5 +1,6 @@
 #include "app/shell/design/shadow_caster.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -39,6 +40,11 @@ protected:
             return false;
         }
         auto* parentWidget = static_cast<QWidget*>(watched);
+        // A scroll area paints its viewport through its own filter, which must see the event: leave it alone.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(parentWidget->parentWidget());
+            area && area->viewport() == parentWidget) {
+            return false;
+        }
         // Let the parent paint itself first (QObject::event is public; this is the widget's own handler).
         m_painting = true;
         static_cast<QObject*>(parentWidget)->event(event);

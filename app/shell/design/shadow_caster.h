@@ -2,6 +2,9 @@
 // Shadows that fall outside a widget. Qt clips every widget to its own rectangle, so a card's shadow is painted by
 // its parent: each parent with shadow-casting children gets one ShadowHost that paints their shadows right after
 // the parent's own painting and before the children paint over it. The widget keeps its exact layout size.
+// The shadow stays inside the parent, so the parent's layout leaves room for it (margins or spacing around the
+// casting widget). Put casting widgets in a plain container: directly inside a scroll area's viewport no shadow
+// is drawn.
 #include <QMargins>
 #include <QObject>
 #include <QPointer>

@@ -107,7 +107,8 @@ TEST_P(Shot, CalloutCards)
     const ColorScheme scheme = GetParam();
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room at the bottom for the last card's shadow, which this container paints.
+    layout->setContentsMargins(0, 0, 0, 16);
     layout->setSpacing(12);
     auto* withActions = new CalloutCard(SymbolName("lock.fill"), BrandColor::error, BrandColor::errorBg,
                                         QStringLiteral("Trust this computer"),
@@ -142,6 +143,10 @@ TEST_P(Shot, CalloutCards)
     const QPointF cardAt = uitest::positionIn(card, stage.get()) + card->shapeRect().topLeft();
     EXPECT_TRUE(near(probe(image, cardAt + QPointF(30, 6)), brandColor(BrandColor::card, scheme)));
     EXPECT_TRUE(near(probe(image, cardAt + QPointF(30, 0.5)), brandColor(BrandColor::border, scheme), 12));
+    // The parent paints the card's shadow just below it, outside the card's own rectangle.
+    const QColor below = probe(image, cardAt + QPointF(card->width() / 2.0, card->height() + 3));
+    EXPECT_LT(below.lightness(), window.lightness());
+    EXPECT_GT(below.lightness(), window.lightness() - 40);
 }
 
 TEST_P(Shot, PillsAndGlyphButtons)
