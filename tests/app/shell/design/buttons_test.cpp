@@ -82,6 +82,10 @@ TEST_P(ButtonsShot, FillsProbedAndSizesHeld)
     auto* quiet =
         new QuietTextButton(QStringLiteral("Retry Connection"), SymbolName("arrow.clockwise"), BrandColor::text);
     auto* quietHover = new QuietTextButton(QStringLiteral("Open USB Guide"), std::nullopt, BrandColor::text);
+    auto* quietOff = new QuietTextButton(QStringLiteral("Waiting…"), SymbolName("hand.tap"), BrandColor::text);
+    quietOff->setEnabled(false);
+    auto* secondaryOff = new HoverableButton(QStringLiteral("Export GPX"), SecondaryButtonStyle{38});
+    secondaryOff->setEnabled(false);
     row->addWidget(miniProminent);
     row->addWidget(miniQuiet);
     row->addWidget(miniLong);
@@ -90,9 +94,10 @@ TEST_P(ButtonsShot, FillsProbedAndSizesHeld)
     links->setSpacing(12);
     links->addWidget(quiet);
     links->addWidget(quietHover);
+    links->addWidget(quietOff);
     links->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{primary, primaryHover, primaryPressed, primaryOff, secondary,
-                                                      secondaryHover, destructive}) {
+                                                      secondaryHover, secondaryOff, destructive}) {
         layout->addWidget(w);
     }
     layout->addLayout(row);
