@@ -87,7 +87,8 @@ ShadowCaster::ShadowCaster(QWidget* widget, std::function<void(QPainter&)> paint
 
 ShadowCaster::~ShadowCaster()
 {
-    detach();
+    // Nothing to undo: the host holds casters by QPointer, and the widget's hide on destruction already asked
+    // the parent to repaint the shadow's area. The parent may itself be half destroyed here.
 }
 
 QWidget* ShadowCaster::widget() const

@@ -213,6 +213,25 @@ TEST_P(Shot, PillsAndGlyphButtons)
 
 INSTANTIATE_TEST_SUITE_P(Schemes, Shot, ::testing::Values(ColorScheme::light, ColorScheme::dark));
 
+TEST(CardSurface, CardsComeAndGoWithTheirParentSafely)
+{
+    // Casting widgets deleted before, with and after their parent, and moved between parents.
+    auto parent = std::make_unique<QWidget>();
+    auto* other = new QWidget(parent.get());
+    auto* first = new CardSurface({}, parent.get());
+    auto* second = new CardSurface({}, parent.get());
+    parent->resize(300, 300);
+    first->setGeometry(20, 20, 200, 80);
+    second->setGeometry(20, 140, 200, 80);
+    uitest::render(parent.get());
+    delete first;
+    second->setParent(other);
+    second->show();
+    uitest::render(parent.get());
+    parent.reset();
+    SUCCEED();
+}
+
 TEST(ChoicePill, ClickingASelectedPillRunsTheActionAndKeepsItSelected)
 {
     ChoicePill pill(QStringLiteral("1 hr"), std::nullopt, true, false);
