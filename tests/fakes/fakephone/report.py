@@ -21,6 +21,11 @@ class Recorder:
                 self._live_out.write("LIVE " + json.dumps(event, sort_keys=True, default=repr) + "\n")
                 self._live_out.flush()
 
+    def count(self, kind):
+        """How many events of this kind were recorded so far."""
+        with self._lock:
+            return sum(1 for e in self.events if e["kind"] == kind)
+
     def deviation(self, text):
         with self._lock:
             self.deviations.append(text)

@@ -68,6 +68,7 @@ void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     model->setSession(LiveSession{place, now, expiresAt});
     engine->channelOpen = true;
+    engine->holdsLocation = true;
     engine->currentHealth = EngineHealth{true, true, false, {}};
 }
 
