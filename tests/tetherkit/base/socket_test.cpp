@@ -1,12 +1,12 @@
 #include "tetherkit/base/socket.h"
 
 #include "tests/tetherkit/support/loopback.h"
+#include "tests/tetherkit/support/thread_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -14,29 +14,6 @@ using namespace tetherkit::base;
 using ::testing::HasSubstr;
 
 using Listener = testsupport::LoopbackListener;
-
-namespace {
-
-// Waits until the thread sleeps in the kernel (state S in its /proc stat line), that is, until its read blocks.
-bool waitUntilAsleep(const std::atomic<pid_t>& thread)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const pid_t id = thread.load()) {
-            std::ifstream stat("/proc/self/task/" + std::to_string(id) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            const std::size_t nameEnd = line.rfind(')');
-            if (nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'S') {
-                return true;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
-} // namespace
 
 TEST(Socket, CloseWakesABlockedReaderWithTheClosedText)
 {
@@ -52,7 +29,7 @@ TEST(Socket, CloseWakesABlockedReaderWithTheClosedText)
         std::uint8_t buf[8];
         readResult = s.read(buf);
     });
-    EXPECT_TRUE(waitUntilAsleep(readerId)) << "the reader never blocked";
+    EXPECT_TRUE(testsupport::waitUntilAsleep(readerId)) << "the reader never blocked";
     EXPECT_FALSE(s.close());
     reader.join();
     EXPECT_TRUE(readResult.err.is(errClosed()));
