@@ -1,6 +1,6 @@
 #pragma once
 // Awaiting an operation that may fail, without a co_await inside a catch block (where it is not allowed).
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <exception>
 
