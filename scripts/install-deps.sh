@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-h2 python3-hyperframe python3-cryptography
   unzip zip adb gpsbabel
+  # the real-window test: an X server without a screen, and the X client library it talks through
+  xvfb xauth libxcb1-dev
 )
 
 missing=()

@@ -1,0 +1,269 @@
+#include "app/shell/root_view.h"
+
+#include "app/appmodel/app_model.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace quillo {
+
+namespace {
+
+QWidget* verticalHairline(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("verticalHairline"));
+    line->setFixedWidth(1);
+    line->setAutoFillBackground(true);
+    line->setBackgroundRole(QPalette::Mid);
+    return line;
+}
+
+// Fills its whole area with one child (the column keeps its inspector, the frame its sidebar).
+QWidget* singleChildHolder(const QString& objectName, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return holder;
+}
+
+} // namespace
+
+RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_content(std::move(content))
+{
+    setObjectName(QStringLiteral("rootView"));
+    setMinimumSize(minimumWindowContent);
+
+    m_mainRow = new QWidget(this);
+    m_mainRow->setObjectName(QStringLiteral("mainRow"));
+    auto* row = new QHBoxLayout(m_mainRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_sidebarFrame = singleChildHolder(QStringLiteral("sidebarFrame"), m_mainRow);
+    m_sidebar = m_content.sidebar(m_model, m_sidebarFrame);
+    m_sidebarFrame->layout()->addWidget(m_sidebar);
+    row->addWidget(m_sidebarFrame);
+    row->addWidget(verticalHairline(m_mainRow));
+
+    // The map lives as long as the window: a library page only hides it, so its camera and search stay.
+    m_workArea = new QWidget(m_mainRow);
+    m_workArea->setObjectName(QStringLiteral("workArea"));
+    row->addWidget(m_workArea, 1);
+    m_workArea->installEventFilter(this);
+    m_simulateLayer = new QWidget(m_workArea);
+    m_simulateLayer->setObjectName(QStringLiteral("simulateLayer"));
+    auto* simulate = new QHBoxLayout(m_simulateLayer);
+    simulate->setContentsMargins(0, 0, 0, 0);
+    simulate->setSpacing(0);
+    m_mapPane = m_content.mapPane(m_model, m_simulateLayer);
+    simulate->addWidget(m_mapPane, 1);
+    simulate->addWidget(verticalHairline(m_simulateLayer));
+    m_inspectorColumn = singleChildHolder(QStringLiteral("inspectorColumn"), m_simulateLayer);
+    m_inspectorColumn->setFixedWidth(inspectorColumnWidth);
+    simulate->addWidget(m_inspectorColumn);
+
+    m_sidebarAnimation = new QVariantAnimation(this);
+    // Close to the spring the sidebar is specified with (response 0.24 s, damping 0.86): fast and without
+    // overshoot.
+    m_sidebarAnimation->setDuration(240);
+    m_sidebarAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { m_sidebarFrame->setFixedWidth(value.toInt()); });
+
+    connect(&m_model, &AppModel::changed, this, &RootView::scheduleRefresh);
+    refresh();
+}
+
+RootView::~RootView() = default;
+
+int RootView::sidebarWidth() const
+{
+    return m_sidebarFrame->width();
+}
+
+void RootView::scheduleRefresh()
+{
+    // Several model changes in one turn of the event loop make one refresh.
+    if (m_refreshPending) {
+        return;
+    }
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void RootView::refresh()
+{
+    m_refreshPending = false;
+    placeSidebar(m_animated && isVisible());
+    replaceInspector();
+    replaceLibraryPage();
+    showOnboardingLayer();
+    showSheet();
+}
+
+void RootView::placeSidebar(bool animate)
+{
+    const bool collapsed = m_model.sidebarCollapsed();
+    if (m_sidebarCollapsed == collapsed) {
+        return;
+    }
+    m_sidebarCollapsed = collapsed;
+    const int target = collapsed ? collapsedSidebarWidth : expandedSidebarWidth;
+    m_sidebarAnimation->stop();
+    if (!animate) {
+        m_sidebarFrame->setFixedWidth(target);
+        return;
+    }
+    m_sidebarAnimation->setStartValue(m_sidebarFrame->width());
+    m_sidebarAnimation->setEndValue(target);
+    m_sidebarAnimation->start();
+}
+
+void RootView::replaceInspector()
+{
+    const InspectorKind kind = inspectorFor(m_model.section());
+    if (m_inspectorKind == kind && m_inspector) {
+        return;
+    }
+    // A change of inspector starts it afresh: its open popovers and typed texts go with the old one.
+    m_inspectorKind = kind;
+    delete m_inspector;
+    const ViewFactory& factory = kind == InspectorKind::route      ? m_content.routeInspector
+                                 : kind == InspectorKind::joystick ? m_content.joystickInspector
+                                                                   : m_content.changeInspector;
+    m_inspector = factory(m_model, m_inspectorColumn);
+    m_inspectorColumn->layout()->addWidget(m_inspector);
+}
+
+void RootView::replaceLibraryPage()
+{
+    const AppSection section = m_model.section();
+    const bool library = isLibrarySection(section);
+    // Hidden, the map and the inspector take no clicks, drags, scrolls or hovers.
+    m_simulateLayer->setVisible(!library);
+    if (library && m_pageSection == section && m_libraryPage) {
+        return;
+    }
+    if (!library && !m_pageSection) {
+        return;
+    }
+    // A page is made anew on each entry, with its own defaults (an empty filter, the first tab).
+    delete m_libraryPage;
+    m_pageSection.reset();
+    if (!library) {
+        return;
+    }
+    const ViewFactory& factory = section == AppSection::favorites ? m_content.favoritesPage
+                                 : section == AppSection::history ? m_content.historyPage
+                                                                  : m_content.settingsPage;
+    m_libraryPage = factory(m_model, m_workArea);
+    m_pageSection = section;
+    m_libraryPage->setGeometry(m_workArea->rect());
+    m_libraryPage->show();
+    m_libraryPage->raise();
+}
+
+void RootView::showOnboardingLayer()
+{
+    const bool wanted = m_model.showOnboarding();
+    if (wanted == static_cast<bool>(m_onboarding)) {
+        return;
+    }
+    if (!wanted) {
+        delete m_onboarding;
+        return;
+    }
+    // The window beneath is built all the same, so the model starts while the guide shows.
+    m_onboarding = m_content.onboarding(m_model, this);
+    m_onboarding->setGeometry(rect());
+    m_onboarding->show();
+    m_onboarding->raise();
+    if (m_sheet) {
+        m_sheet->raise();
+    }
+}
+
+void RootView::showSheet()
+{
+    const SheetKind kind = sheetToShow(m_model);
+    if (kind == m_sheetKind) {
+        return;
+    }
+    m_sheetKind = kind;
+    delete m_sheet;
+    if (kind == SheetKind::none) {
+        return;
+    }
+    const ViewFactory& factory = kind == SheetKind::about             ? m_content.aboutSheet
+                                 : kind == SheetKind::troubleshooting ? m_content.troubleshootingSheet
+                                                                      : m_content.androidSetupSheet;
+    m_sheet = factory(m_model, this);
+    m_sheet->setGeometry(rect());
+    m_sheet->show();
+    m_sheet->raise();
+    m_sheet->setFocus();
+}
+
+void RootView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        // The model runs its start once; a second showing changes nothing.
+        m_started = true;
+        m_model.start();
+    }
+}
+
+void RootView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutLayers();
+}
+
+void RootView::layoutLayers()
+{
+    m_mainRow->setGeometry(rect());
+    m_mainRow->layout()->activate();
+    m_simulateLayer->setGeometry(m_workArea->rect());
+    if (m_libraryPage) {
+        m_libraryPage->setGeometry(m_workArea->rect());
+    }
+    if (m_onboarding) {
+        m_onboarding->setGeometry(rect());
+    }
+    if (m_sheet) {
+        m_sheet->setGeometry(rect());
+    }
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The work area narrows and widens with the sidebar's animation; its layers follow.
+    if (watched == m_workArea && event->type() == QEvent::Resize) {
+        m_simulateLayer->setGeometry(m_workArea->rect());
+        if (m_libraryPage) {
+            m_libraryPage->setGeometry(m_workArea->rect());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RootView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+}
+
+} // namespace quillo

@@ -1,0 +1,177 @@
+#include "app/shell/window_content.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/model/store.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+InspectorKind inspectorFor(AppSection section)
+{
+    switch (section) {
+    case AppSection::route:
+        return InspectorKind::route;
+    case AppSection::joystick:
+        return InspectorKind::joystick;
+    default:
+        return InspectorKind::change;
+    }
+}
+
+bool isLibrarySection(AppSection section)
+{
+    return section == AppSection::favorites || section == AppSection::history || section == AppSection::settings;
+}
+
+SheetKind sheetToShow(const AppModel& model)
+{
+    if (model.showAboutSheet()) {
+        return SheetKind::about;
+    }
+    if (model.showTroubleshootingSheet()) {
+        return SheetKind::troubleshooting;
+    }
+    if (model.showAndroidSetupSheet()) {
+        return SheetKind::androidSetup;
+    }
+    return SheetKind::none;
+}
+
+QWidget* makePlaceholder(const QString& objectName, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(false);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    label->setPalette(palette);
+    return label;
+}
+
+namespace {
+
+// A modal card over a dimmed window until the real sheet is built: its title and a Done button that lowers
+// the flag that raised it (Escape does the same).
+class SheetStandIn final : public QWidget {
+public:
+    SheetStandIn(const QString& objectName, const QString& title, std::function<void()> close, QWidget* parent)
+        : QWidget(parent)
+        , m_close(std::move(close))
+    {
+        setObjectName(objectName);
+        setFocusPolicy(Qt::StrongFocus);
+        m_card = new QWidget(this);
+        m_card->setObjectName(QStringLiteral("sheetCard"));
+        m_card->setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(m_card);
+        layout->setContentsMargins(24, 24, 24, 20);
+        layout->setSpacing(16);
+        auto* heading = new QLabel(title, m_card);
+        heading->setTextFormat(Qt::PlainText);
+        QFont font = heading->font();
+        font.setPointSizeF(15);
+        font.setBold(true);
+        heading->setFont(font);
+        layout->addWidget(heading, 0, Qt::AlignHCenter);
+        auto* done = new QPushButton(QStringLiteral("Done"), m_card);
+        done->setObjectName(QStringLiteral("sheetDoneButton"));
+        done->setDefault(true);
+        connect(done, &QPushButton::clicked, this, [this] { m_close(); });
+        layout->addWidget(done, 0, Qt::AlignHCenter);
+        m_card->setFixedSize(420, 160);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 3);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 90));
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            m_close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_close;
+    QWidget* m_card = nullptr;
+};
+
+// Covers the window until the first-run guide is built; Skip records the guide as seen, as finishing it does.
+QWidget* guideStandIn(AppModel& model, QWidget* parent)
+{
+    auto* guide = new QWidget(parent);
+    guide->setObjectName(QStringLiteral("onboardingPlaceholder"));
+    guide->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(guide);
+    layout->addStretch();
+    auto* title = new QLabel(QStringLiteral("Setup Guide"), guide);
+    title->setTextFormat(Qt::PlainText);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    auto* skip = new QPushButton(QStringLiteral("Skip"), guide);
+    skip->setObjectName(QStringLiteral("onboardingSkipButton"));
+    QObject::connect(skip, &QPushButton::clicked, &model, [&model] {
+        model.setShowOnboarding(false);
+        model.store().onboardingDone = true;
+        model.store().save();
+    });
+    layout->addWidget(skip, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return guide;
+}
+
+ViewFactory placeholder(const char* objectName, const char* text)
+{
+    return [objectName, text](AppModel&, QWidget* parent) {
+        return makePlaceholder(QString::fromLatin1(objectName), QString::fromUtf8(text), parent);
+    };
+}
+
+} // namespace
+
+WindowContent WindowContent::standard()
+{
+    WindowContent content;
+    content.sidebar = placeholder("sidebarPlaceholder", "Sidebar");
+    content.mapPane = placeholder("mapPanePlaceholder", "Map");
+    content.changeInspector = placeholder("changeInspectorPlaceholder", "Change Location");
+    content.routeInspector = placeholder("routeInspectorPlaceholder", "Simulate Route");
+    content.joystickInspector = placeholder("joystickInspectorPlaceholder", "Move Freely");
+    content.favoritesPage = placeholder("favoritesPagePlaceholder", "Favorites");
+    content.historyPage = placeholder("historyPagePlaceholder", "History");
+    content.settingsPage = placeholder("settingsPagePlaceholder", "Settings");
+    content.onboarding = guideStandIn;
+    content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new SheetStandIn(
+            QStringLiteral("aboutSheetPlaceholder"), QStringLiteral("About Quillo"),
+            [&model] { model.setShowAboutSheet(false); }, parent);
+    };
+    content.troubleshootingSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new SheetStandIn(
+            QStringLiteral("troubleshootingSheetPlaceholder"), QStringLiteral("Troubleshooting"),
+            [&model] { model.setShowTroubleshootingSheet(false); }, parent);
+    };
+    content.androidSetupSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new SheetStandIn(
+            QStringLiteral("androidSetupSheetPlaceholder"), QStringLiteral("Android Tools"),
+            [&model] { model.setShowAndroidSetupSheet(false); }, parent);
+    };
+    return content;
+}
+
+} // namespace quillo
