@@ -145,6 +145,7 @@ void RootView::replaceInspector()
                                                                    : m_content.changeInspector;
     m_inspector = factory(m_model, m_inspectorColumn);
     m_inspectorColumn->layout()->addWidget(m_inspector);
+    m_inspector->show();
 }
 
 void RootView::replaceLibraryPage()
