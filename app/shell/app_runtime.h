@@ -1,7 +1,7 @@
 #pragma once
 // What the process owns for its whole life: the web map services, the one store (which loads the state file)
 // and the one model around it. Created once by the program's entry, before any window.
-#include "app/shell/appearance.h"
+#include "app/shell/design/appearance_controller.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ public:
     Store& store() const { return *m_store; }
 
 private:
-    AppearanceApplier m_appearance;
+    AppearanceController m_appearance;
     std::unique_ptr<WebMapServices> m_web;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<AppModel> m_model;

@@ -10,7 +10,6 @@
 #include "app/shell/window_content.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -21,7 +20,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillo"));
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The window's close and every other trigger end the app through the quit sequence, never directly.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,14 +1,13 @@
 #include "app/shell/root_view.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/shell/design/motion.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace quillo {
 
@@ -74,13 +73,7 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_inspectorColumn->setFixedWidth(inspectorColumnWidth);
     simulate->addWidget(m_inspectorColumn);
 
-    m_sidebarAnimation = new QVariantAnimation(this);
-    // Close to the spring the sidebar is specified with (response 0.24 s, damping 0.86): fast and without
-    // overshoot.
-    m_sidebarAnimation->setDuration(240);
-    m_sidebarAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { m_sidebarFrame->setFixedWidth(value.toInt()); });
+    m_sidebarWidth = new Tween(this, [this] { m_sidebarFrame->setFixedWidth(qRound(m_sidebarWidth->value())); });
 
     connect(&m_model, &AppModel::changed, this, &RootView::scheduleRefresh);
     refresh();
@@ -106,7 +99,7 @@ void RootView::scheduleRefresh()
 void RootView::refresh()
 {
     m_refreshPending = false;
-    placeSidebar(m_animated && isVisible());
+    placeSidebar(isVisible());
     replaceInspector();
     replaceLibraryPage();
     showOnboardingLayer();
@@ -121,14 +114,11 @@ void RootView::placeSidebar(bool animate)
     }
     m_sidebarCollapsed = collapsed;
     const int target = collapsed ? collapsedSidebarWidth : expandedSidebarWidth;
-    m_sidebarAnimation->stop();
     if (!animate) {
-        m_sidebarFrame->setFixedWidth(target);
+        m_sidebarWidth->jumpTo(target);
         return;
     }
-    m_sidebarAnimation->setStartValue(m_sidebarFrame->width());
-    m_sidebarAnimation->setEndValue(target);
-    m_sidebarAnimation->start();
+    m_sidebarWidth->animateTo(target, Curve::spring(0.24, 0.86));
 }
 
 void RootView::replaceInspector()

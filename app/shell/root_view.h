@@ -9,11 +9,10 @@
 
 #include <optional>
 
-class QVariantAnimation;
-
 namespace quillo {
 
 class AppModel;
+class Tween;
 
 inline constexpr int expandedSidebarWidth = 218;
 inline constexpr int collapsedSidebarWidth = 64;
@@ -26,9 +25,6 @@ class RootView final : public QWidget {
 public:
     RootView(AppModel& model, WindowContent content, QWidget* parent = nullptr);
     ~RootView() override;
-
-    // Jumps animations to their end (tests and screenshots).
-    void setAnimated(bool animated) { m_animated = animated; }
 
     // Brings every hosted view in line with the model (also run once per turn after model changes).
     void refresh();
@@ -59,7 +55,6 @@ private:
 
     AppModel& m_model;
     WindowContent m_content;
-    bool m_animated = true;
     bool m_refreshPending = false;
     bool m_started = false;
 
@@ -77,7 +72,7 @@ private:
     QPointer<QWidget> m_onboarding;
     QPointer<QWidget> m_sheet;
     SheetKind m_sheetKind = SheetKind::none;
-    QVariantAnimation* m_sidebarAnimation = nullptr;
+    Tween* m_sidebarWidth = nullptr;
     std::optional<bool> m_sidebarCollapsed;
 };
 

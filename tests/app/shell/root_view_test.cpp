@@ -1,12 +1,12 @@
 // The main window's content on a real model: start on first showing, the map kept for the window's life,
 // inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
-#include "app/shell/appearance.h"
 #include "app/shell/main_window.h"
 #include "app/shell/root_view.h"
 #include "app/shell/update_controller.h"
 
 #include "core_harness.h"
 #include "support/shell_harness.h"
+#include "ui_test_support.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -14,6 +14,7 @@
 
 using namespace coretest;
 using namespace shelltest;
+using namespace quillo::uitest;
 
 namespace {
 
@@ -23,7 +24,6 @@ struct WindowRig : CoreHarness {
     {
         build();
         view = std::make_unique<RootView>(*model, counting.content);
-        view->setAnimated(false);
         view->resize(1220, 780);
     }
 
@@ -122,7 +122,7 @@ TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
     EXPECT_EQ(rig.view->onboarding()->geometry(), rig.view->rect());
     EXPECT_NE(rig.view->mapPane(), nullptr);
     ASSERT_TRUE(settle([&] { return rig.engine->calls.contains(QStringLiteral("list")); }));
-    saveScreenshot(*rig.view, QStringLiteral("window"), QStringLiteral("guide-placeholder"));
+    saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("guide-placeholder"));
 
     rig.view->onboarding()->findChild<QPushButton*>(QStringLiteral("onboardingSkipButton"))->click();
     rig.settleView();
@@ -142,7 +142,7 @@ TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)
     ASSERT_NE(rig.view->sheet(), nullptr);
     // Two flags up: About first.
     EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("aboutSheetPlaceholder"));
-    saveScreenshot(*rig.view, QStringLiteral("window"), QStringLiteral("sheet-placeholder"));
+    saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("sheet-placeholder"));
     rig.view->sheet()->findChild<QPushButton*>(QStringLiteral("sheetDoneButton"))->click();
     rig.settleView();
     EXPECT_FALSE(rig.model->showAboutSheet());
@@ -160,6 +160,7 @@ TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)
 
 TEST(RootView, SidebarTakesItsWidthFromTheFlagAndTheWorkAreaTheRest)
 {
+    AnimationsOff still;
     WindowRig rig;
     rig.view->show();
     rig.settleView();
@@ -177,7 +178,6 @@ TEST(RootView, SidebarTakesItsWidthFromTheFlagAndTheWorkAreaTheRest)
 TEST(RootView, SidebarAnimatesToItsNewWidth)
 {
     WindowRig rig;
-    rig.view->setAnimated(true);
     rig.view->show();
     rig.settleView();
     rig.model->setSidebarCollapsed(true);
@@ -208,11 +208,11 @@ TEST(MainWindow, OpensAtItsDefaultSizeAndCannotShrinkBelowTheMinimum)
 
 TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
 {
-    AppearanceApplier appearance;
-    for (const auto& [mode, modeName] : {std::pair{AppearanceMode::light, "light"}, {AppearanceMode::dark, "dark"}}) {
-        appearance.apply(mode);
+    AnimationsOff still;
+    for (const auto& [scheme, modeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
         for (const bool collapsed : {false, true}) {
             WindowRig rig;
+            useScheme(rig.view.get(), scheme);
             rig.model->setSidebarCollapsed(collapsed);
             rig.view->show();
             for (const AppSection section : {AppSection::change, AppSection::route, AppSection::joystick,
@@ -221,10 +221,9 @@ TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
                 rig.settleView();
                 const QString name = QStringLiteral("section-%1-%2-%3")
                                          .arg(caseName(section), collapsed ? "collapsed" : "expanded", modeName);
-                const QImage shot = saveScreenshot(*rig.view, QStringLiteral("window"), name);
+                const QImage shot = saveScreenshot(rig.view.get(), QStringLiteral("window"), name);
                 EXPECT_EQ(shot.size(), QSize(1220, 780) * 2);
             }
         }
     }
-    appearance.apply(AppearanceMode::system);
 }

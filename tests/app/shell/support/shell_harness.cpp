@@ -1,22 +1,6 @@
 #include "support/shell_harness.h"
 
-#include <QDir>
-#include <QPainter>
-
 namespace shelltest {
-
-QImage saveScreenshot(QWidget& widget, const QString& area, const QString& name)
-{
-    const qreal ratio = 2.0;
-    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    widget.render(&image);
-    const QString folder = QStringLiteral(QUILLO_SCREENSHOT_DIR "/") + area;
-    QDir().mkpath(folder);
-    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    return image;
-}
 
 CountingContent::CountingContent()
 {
