@@ -1,6 +1,8 @@
 #include "app/shell/root_view.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/display_components.h"
 #include "app/shell/design/motion.h"
 
 #include <QEvent>
@@ -15,11 +17,9 @@ namespace {
 
 QWidget* verticalHairline(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
+    auto* line = new VerticalHairline(parent);
     line->setObjectName(QStringLiteral("verticalHairline"));
     line->setFixedWidth(1);
-    line->setAutoFillBackground(true);
-    line->setBackgroundRole(QPalette::Mid);
     return line;
 }
 
@@ -254,7 +254,7 @@ bool RootView::eventFilter(QObject* watched, QEvent* event)
 void RootView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), brandColor(BrandColor::windowBg, this));
 }
 
 } // namespace quillo

@@ -2,6 +2,9 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/model/store.h"
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/typography.h"
+#include "app/shell/sidebar_view.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,17 +45,38 @@ SheetKind sheetToShow(const AppModel& model)
     return SheetKind::none;
 }
 
+namespace {
+
+// The name of what will be there, in the tertiary text colour on the window background.
+class Placeholder final : public QWidget {
+public:
+    Placeholder(const QString& text, QWidget* parent)
+        : QWidget(parent)
+        , m_text(text)
+    {}
+
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(brandFont(13, QFont::Medium));
+        painter.setPen(brandColor(BrandColor::tertiary, this));
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
 QWidget* makePlaceholder(const QString& objectName, const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(false);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-    label->setPalette(palette);
-    return label;
+    auto* placeholder = new Placeholder(text, parent);
+    placeholder->setObjectName(objectName);
+    return placeholder;
 }
 
 namespace {
@@ -147,7 +171,7 @@ ViewFactory placeholder(const char* objectName, const char* text)
 WindowContent WindowContent::standard()
 {
     WindowContent content;
-    content.sidebar = placeholder("sidebarPlaceholder", "Sidebar");
+    content.sidebar = [](AppModel& model, QWidget* parent) -> QWidget* { return new SidebarView(model, parent); };
     content.mapPane = placeholder("mapPanePlaceholder", "Map");
     content.changeInspector = placeholder("changeInspectorPlaceholder", "Change Location");
     content.routeInspector = placeholder("routeInspectorPlaceholder", "Simulate Route");
