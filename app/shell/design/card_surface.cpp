@@ -1,6 +1,7 @@
 #include "app/shell/design/card_surface.h"
 
 #include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/shadow_caster.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -44,6 +45,14 @@ CardSurface::CardSurface(const CardStyle& style, QWidget* parent)
     : QWidget(parent)
     , m_style(style)
     , m_layout(new QVBoxLayout(this))
+    , m_caster(new ShadowCaster(
+          this,
+          [this](QPainter& painter) {
+              if (m_style.shadow && !m_shadowRoom) {
+                  ShadowCache::shared().paint(painter, shapeRect(), m_style.radius, cardShadow(schemeOf(this)));
+              }
+          },
+          roomFor(cardShadow(ColorScheme::dark))))
 {
     m_layout->setSpacing(0);
     updateMargins();
@@ -53,6 +62,7 @@ void CardSurface::setCardStyle(const CardStyle& style)
 {
     m_style = style;
     updateMargins();
+    m_caster->refresh();
     update();
 }
 
@@ -79,7 +89,10 @@ QRectF CardSurface::shapeRect() const
 void CardSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintCardSurface(painter, shapeRect(), m_style, schemeOf(this));
+    CardStyle style = m_style;
+    // Without room of its own the parent has painted the shadow already.
+    style.shadow = m_style.shadow && m_shadowRoom;
+    paintCardSurface(painter, shapeRect(), style, schemeOf(this));
 }
 
 } // namespace quillo

@@ -10,10 +10,8 @@
 
 namespace quillo {
 
+class ShadowCaster;
 class Tween;
-
-// Room below a pill's shape for the selected shadow; rows of pills subtract it from their spacing.
-inline constexpr int choicePillShadowRoom = 3;
 
 class ChoicePill : public QAbstractButton {
     Q_OBJECT
@@ -26,7 +24,7 @@ public:
     bool isSelected() const { return m_selected; }
     bool isCompact() const { return m_compact; }
     bool hovering() const { return m_hovering; }
-    // The drawn pill (30 or 34 high) inside the widget.
+    // The drawn pill: the whole widget, 30 or 34 high (the parent paints the selected shadow).
     QRectF shapeRect() const;
 
     QSize sizeHint() const override;
@@ -45,6 +43,7 @@ private:
     bool m_hovering = false;
     Tween* m_hover;
     Tween* m_selection;
+    ShadowCaster* m_caster;
 };
 
 class InspectorGlyphButton : public QAbstractButton {

@@ -10,6 +10,7 @@
 
 namespace quillo {
 
+class ShadowCaster;
 class Tween;
 
 class HoverableButton : public QAbstractButton {
@@ -24,7 +25,7 @@ public:
 
     void setSymbol(std::optional<SymbolName> symbol);
 
-    // The rectangle of the drawn shape (the widget keeps room below it for the shadow).
+    // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
     QRectF shapeRect() const;
     bool hovering() const { return m_hovering; }
 
@@ -40,13 +41,14 @@ protected:
 
 private:
     void applyLook();
-    int shadowRoom() const;
+    void paintShadow(QPainter& painter) const;
 
     ButtonStyle m_style;
     std::optional<SymbolName> m_symbol;
     bool m_hovering = false;
     Tween* m_hover;
     Tween* m_press;
+    ShadowCaster* m_caster;
 };
 
 // A frameless text link with an optional symbol, in a tint that dims to 0.72 under the pointer.

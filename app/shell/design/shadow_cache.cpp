@@ -12,10 +12,10 @@
 namespace quillo {
 namespace {
 
-// The blur reaches three standard deviations, that is one and a half blur radii.
+// Two standard deviations (one blur radius) out, what is left of a shadow is below one percent of its colour.
 qreal spread(qreal blur)
 {
-    return std::ceil(blur * 1.5);
+    return std::ceil(blur);
 }
 
 int fixed64(qreal value)

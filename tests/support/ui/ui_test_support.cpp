@@ -67,14 +67,18 @@ QImage render(QWidget* widget, qreal ratio)
     if (widget->layout()) {
         widget->layout()->activate();
     }
+    // A stage of fixed width takes the height its content needs at that width; others their size hint.
     const QSize hint = widget->sizeHint().expandedTo(widget->minimumSize());
-    if (!widget->testAttribute(Qt::WA_Resized)) {
-        const int height = widget->hasHeightForWidth() ? widget->heightForWidth(hint.width()) : hint.height();
-        widget->resize(hint.width(), std::max(height, hint.height()));
-    } else if (widget->layout() && widget->layout()->hasHeightForWidth()) {
-        widget->resize(widget->width(),
-                       std::max(widget->height(), widget->layout()->totalHeightForWidth(widget->width())));
+    const int width = widget->minimumWidth() == widget->maximumWidth() ? widget->minimumWidth()
+                      : widget->testAttribute(Qt::WA_Resized)          ? widget->width()
+                                                                       : hint.width();
+    int height = widget->testAttribute(Qt::WA_Resized) ? widget->height() : hint.height();
+    if (widget->layout() && widget->layout()->hasHeightForWidth()) {
+        height = widget->layout()->totalHeightForWidth(width);
+    } else if (widget->hasHeightForWidth()) {
+        height = widget->heightForWidth(width);
     }
+    widget->resize(width, height);
     if (widget->layout()) {
         widget->layout()->activate();
     }
