@@ -4,6 +4,7 @@
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/motion.h"
+#include "app/shell/design/sheet_host.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -75,8 +76,17 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
 
     m_sidebarWidth = new Tween(this, [this] { m_sidebarFrame->setFixedWidth(qRound(m_sidebarWidth->value())); });
 
+    // The sheets lie over everything, the guide included.
+    m_sheetHost = new SheetHost(this);
+    m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
+
     connect(&m_model, &AppModel::changed, this, &RootView::scheduleRefresh);
     refresh();
+}
+
+QWidget* RootView::sheet() const
+{
+    return m_sheetHost->view();
 }
 
 RootView::~RootView() = default;
@@ -181,30 +191,40 @@ void RootView::showOnboardingLayer()
     m_onboarding->setGeometry(rect());
     m_onboarding->show();
     m_onboarding->raise();
-    if (m_sheet) {
-        m_sheet->raise();
-    }
+    m_sheetHost->raise();
 }
 
 void RootView::showSheet()
 {
-    const SheetKind kind = sheetToShow(m_model);
-    if (kind == m_sheetKind) {
+    const SheetKind wanted = sheetToShow(m_model);
+    if (m_sheetHost->isPresented()) {
+        // A sheet stays until its own flag goes down; then the next raised flag, if any, shows its sheet.
+        const bool stillWanted = (m_sheetKind == SheetKind::about && m_model.showAboutSheet()) ||
+                                 (m_sheetKind == SheetKind::troubleshooting && m_model.showTroubleshootingSheet()) ||
+                                 (m_sheetKind == SheetKind::androidSetup && m_model.showAndroidSetupSheet());
+        if (stillWanted) {
+            return;
+        }
+        m_sheetHost->dismiss();
+    }
+    m_sheetKind = wanted;
+    if (wanted == SheetKind::none) {
         return;
     }
-    m_sheetKind = kind;
-    delete m_sheet;
-    if (kind == SheetKind::none) {
-        return;
-    }
-    const ViewFactory& factory = kind == SheetKind::about             ? m_content.aboutSheet
-                                 : kind == SheetKind::troubleshooting ? m_content.troubleshootingSheet
-                                                                      : m_content.androidSetupSheet;
-    m_sheet = factory(m_model, this);
-    m_sheet->setGeometry(rect());
-    m_sheet->show();
-    m_sheet->raise();
-    m_sheet->setFocus();
+    const ViewFactory& factory = wanted == SheetKind::about             ? m_content.aboutSheet
+                                 : wanted == SheetKind::troubleshooting ? m_content.troubleshootingSheet
+                                                                        : m_content.androidSetupSheet;
+    // Esc or a click outside closes the sheet the way its own button does: its flag goes down.
+    void (AppModel::*lower)(bool) = wanted == SheetKind::about             ? &AppModel::setShowAboutSheet
+                                    : wanted == SheetKind::troubleshooting ? &AppModel::setShowTroubleshootingSheet
+                                                                           : &AppModel::setShowAndroidSetupSheet;
+    QPointer<AppModel> model(&m_model);
+    m_sheetHost->present([this, factory] { return factory(m_model, nullptr); },
+                         [model, lower] {
+                             if (model) {
+                                 (model.data()->*lower)(false);
+                             }
+                         });
 }
 
 void RootView::showEvent(QShowEvent* event)
@@ -233,9 +253,6 @@ void RootView::layoutLayers()
     }
     if (m_onboarding) {
         m_onboarding->setGeometry(rect());
-    }
-    if (m_sheet) {
-        m_sheet->setGeometry(rect());
     }
 }
 

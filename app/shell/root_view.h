@@ -12,6 +12,7 @@
 namespace quillo {
 
 class AppModel;
+class SheetHost;
 class Tween;
 
 inline constexpr int expandedSidebarWidth = 218;
@@ -35,7 +36,8 @@ public:
     QWidget* inspector() const { return m_inspector; }
     QWidget* libraryPage() const { return m_libraryPage; }
     QWidget* onboarding() const { return m_onboarding; }
-    QWidget* sheet() const { return m_sheet; }
+    QWidget* sheet() const;
+    SheetHost* sheetHost() const { return m_sheetHost; }
     int sidebarWidth() const;
 
 protected:
@@ -70,7 +72,7 @@ private:
     QPointer<QWidget> m_libraryPage;
     std::optional<AppSection> m_pageSection;
     QPointer<QWidget> m_onboarding;
-    QPointer<QWidget> m_sheet;
+    SheetHost* m_sheetHost = nullptr;
     SheetKind m_sheetKind = SheetKind::none;
     Tween* m_sidebarWidth = nullptr;
     std::optional<bool> m_sidebarCollapsed;

@@ -2,6 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/shell/design/brand_color.h"
+#include "app/shell/design/brand_logo_mark.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/motion.h"
@@ -9,7 +10,6 @@
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 #include "app/shell/device_card.h"
-#include "app/shell/product_mark.h"
 #include "app/shell/sidebar_toggle.h"
 
 #include <QHBoxLayout>
@@ -222,7 +222,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     auto* header = new QHBoxLayout(m_expandedHeader);
     header->setContentsMargins(14, 0, 14, 20);
     header->setSpacing(10);
-    header->addWidget(new ProductMark(32, m_expandedHeader));
+    header->addWidget(new BrandLogoMark(32, m_expandedHeader));
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     names->addWidget(new ElidedLabel(QStringLiteral("Quillo"), brandFont(16, QFont::Bold, -0.2), BrandColor::text,
@@ -243,7 +243,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     auto* small = new QVBoxLayout(m_collapsedHeader);
     small->setContentsMargins(0, 0, 0, 16);
     small->setSpacing(10);
-    small->addWidget(new ProductMark(28, m_collapsedHeader), 0, Qt::AlignHCenter);
+    small->addWidget(new BrandLogoMark(28, m_collapsedHeader), 0, Qt::AlignHCenter);
     auto* expand = new SidebarToggleButton(true, m_collapsedHeader);
     connect(expand, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
     small->addWidget(expand, 0, Qt::AlignHCenter);

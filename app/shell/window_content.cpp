@@ -3,6 +3,8 @@
 #include "app/appmodel/app_model.h"
 #include "app/model/store.h"
 #include "app/shell/design/brand_color.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 #include "app/shell/sidebar_view.h"
 
@@ -81,60 +83,23 @@ QWidget* makePlaceholder(const QString& objectName, const QString& text, QWidget
 
 namespace {
 
-// A modal card over a dimmed window until the real sheet is built: its title and a Done button that lowers
-// the flag that raised it (Escape does the same).
-class SheetStandIn final : public QWidget {
-public:
-    SheetStandIn(const QString& objectName, const QString& title, std::function<void()> close, QWidget* parent)
-        : QWidget(parent)
-        , m_close(std::move(close))
-    {
-        setObjectName(objectName);
-        setFocusPolicy(Qt::StrongFocus);
-        m_card = new QWidget(this);
-        m_card->setObjectName(QStringLiteral("sheetCard"));
-        m_card->setAutoFillBackground(true);
-        auto* layout = new QVBoxLayout(m_card);
-        layout->setContentsMargins(24, 24, 24, 20);
-        layout->setSpacing(16);
-        auto* heading = new QLabel(title, m_card);
-        heading->setTextFormat(Qt::PlainText);
-        QFont font = heading->font();
-        font.setPointSizeF(15);
-        font.setBold(true);
-        heading->setFont(font);
-        layout->addWidget(heading, 0, Qt::AlignHCenter);
-        auto* done = new QPushButton(QStringLiteral("Done"), m_card);
-        done->setObjectName(QStringLiteral("sheetDoneButton"));
-        done->setDefault(true);
-        connect(done, &QPushButton::clicked, this, [this] { m_close(); });
-        layout->addWidget(done, 0, Qt::AlignHCenter);
-        m_card->setFixedSize(420, 160);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 3);
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 90));
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape) {
-            m_close();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_close;
-    QWidget* m_card = nullptr;
-};
+// The content of a sheet until the real one is built: its title and a Done button that lowers the flag that
+// raised it.
+QWidget* sheetStandIn(const QString& objectName, const QString& title, std::function<void()> close, QWidget* parent)
+{
+    auto* sheet = new QWidget(parent);
+    sheet->setObjectName(objectName);
+    sheet->setMinimumSize(420, 160);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(16);
+    layout->addWidget(new ElidedLabel(title, brandFont(15, QFont::Bold), BrandColor::text, sheet), 0, Qt::AlignHCenter);
+    auto* done = new HoverableButton(QStringLiteral("Done"), SecondaryButtonStyle{32}, sheet);
+    done->setObjectName(QStringLiteral("sheetDoneButton"));
+    QObject::connect(done, &QAbstractButton::clicked, sheet, [close = std::move(close)] { close(); });
+    layout->addWidget(done, 0, Qt::AlignHCenter);
+    return sheet;
+}
 
 // Covers the window until the first-run guide is built; Skip records the guide as seen, as finishing it does.
 QWidget* guideStandIn(AppModel& model, QWidget* parent)
@@ -181,17 +146,17 @@ WindowContent WindowContent::standard()
     content.settingsPage = placeholder("settingsPagePlaceholder", "Settings");
     content.onboarding = guideStandIn;
     content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new SheetStandIn(
+        return sheetStandIn(
             QStringLiteral("aboutSheetPlaceholder"), QStringLiteral("About Quillo"),
             [&model] { model.setShowAboutSheet(false); }, parent);
     };
     content.troubleshootingSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new SheetStandIn(
+        return sheetStandIn(
             QStringLiteral("troubleshootingSheetPlaceholder"), QStringLiteral("Troubleshooting"),
             [&model] { model.setShowTroubleshootingSheet(false); }, parent);
     };
     content.androidSetupSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new SheetStandIn(
+        return sheetStandIn(
             QStringLiteral("androidSetupSheetPlaceholder"), QStringLiteral("Android Tools"),
             [&model] { model.setShowAndroidSetupSheet(false); }, parent);
     };

@@ -1,5 +1,6 @@
 // The main window's content on a real model: start on first showing, the map kept for the window's life,
 // inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
+#include "app/shell/design/sheet_host.h"
 #include "app/shell/main_window.h"
 #include "app/shell/root_view.h"
 #include "app/shell/update_controller.h"
@@ -133,6 +134,7 @@ TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
 
 TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)
 {
+    AnimationsOff still;
     WindowRig rig;
     rig.view->show();
     EXPECT_EQ(rig.view->sheet(), nullptr);
@@ -143,12 +145,12 @@ TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)
     // Two flags up: About first.
     EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("aboutSheetPlaceholder"));
     saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("sheet-placeholder"));
-    rig.view->sheet()->findChild<QPushButton*>(QStringLiteral("sheetDoneButton"))->click();
+    rig.view->sheet()->findChild<QAbstractButton*>(QStringLiteral("sheetDoneButton"))->click();
     rig.settleView();
     EXPECT_FALSE(rig.model->showAboutSheet());
     ASSERT_NE(rig.view->sheet(), nullptr);
     EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("troubleshootingSheetPlaceholder"));
-    QTest::keyClick(rig.view->sheet(), Qt::Key_Escape);
+    QTest::keyClick(rig.view->sheetHost(), Qt::Key_Escape);
     rig.settleView();
     EXPECT_FALSE(rig.model->showTroubleshootingSheet());
     EXPECT_EQ(rig.view->sheet(), nullptr);
