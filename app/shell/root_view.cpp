@@ -178,15 +178,12 @@ void RootView::replaceLibraryPage()
 
 void RootView::showOnboardingLayer()
 {
-    const bool wanted = m_model.showOnboarding();
-    if (wanted == static_cast<bool>(m_onboarding)) {
+    // The guide is made the first time it is asked for and then follows the flag itself: it fades in and out,
+    // and comes back fresh when the flag rises again. The window beneath is built all the same, so the model
+    // starts while the guide shows.
+    if (m_onboarding || !m_model.showOnboarding()) {
         return;
     }
-    if (!wanted) {
-        delete m_onboarding;
-        return;
-    }
-    // The window beneath is built all the same, so the model starts while the guide shows.
     m_onboarding = m_content.onboarding(m_model, this);
     m_onboarding->setGeometry(rect());
     m_onboarding->show();

@@ -2,6 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/model/store.h"
+#include "app/onboarding/onboarding_view.h"
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/text_labels.h"
@@ -101,10 +102,15 @@ QWidget* sheetStandIn(const QString& objectName, const QString& title, std::func
     return sheet;
 }
 
-// Covers the window until the first-run guide is built; Skip records the guide as seen, as finishing it does.
+// A bare guide for windows that show no guide content (tests of the frame): it shows while the flag is up, and
+// Skip records the guide as seen, as finishing it does.
 QWidget* guideStandIn(AppModel& model, QWidget* parent)
 {
     auto* guide = new QWidget(parent);
+    QObject::connect(&model, &AppModel::showOnboardingChanged, guide, [guide, &model] {
+        guide->setVisible(model.showOnboarding());
+        guide->raise();
+    });
     guide->setObjectName(QStringLiteral("onboardingPlaceholder"));
     guide->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(guide);
@@ -133,6 +139,13 @@ ViewFactory placeholder(const char* objectName, const char* text)
 
 } // namespace
 
+WindowContent WindowContent::bare()
+{
+    WindowContent content = standard();
+    content.onboarding = guideStandIn;
+    return content;
+}
+
 WindowContent WindowContent::standard()
 {
     WindowContent content;
@@ -144,7 +157,7 @@ WindowContent WindowContent::standard()
     content.favoritesPage = placeholder("favoritesPagePlaceholder", "Favorites");
     content.historyPage = placeholder("historyPagePlaceholder", "History");
     content.settingsPage = placeholder("settingsPagePlaceholder", "Settings");
-    content.onboarding = guideStandIn;
+    content.onboarding = [](AppModel& model, QWidget* parent) -> QWidget* { return new OnboardingView(model, parent); };
     content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
         return sheetStandIn(
             QStringLiteral("aboutSheetPlaceholder"), QStringLiteral("About Quillo"),

@@ -43,6 +43,8 @@ struct WindowContent {
 
     // What the program shows today.
     static WindowContent standard();
+    // The same with a bare guide that only covers the window and can be skipped.
+    static WindowContent bare();
 };
 
 // A plain stand-in: the name of what will be there, centred on the window's background.

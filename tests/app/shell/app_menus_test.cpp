@@ -191,6 +191,8 @@ TEST(AppMenus, TheWindowBindsCtrlReturnOnce)
     for (const QAction* action : window.findChildren<QAction*>()) {
         bound += action->shortcuts().count(QKeySequence(Qt::CTRL | Qt::Key_Return));
     }
-    bound += window.findChildren<QShortcut*>().size();
+    for (const QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        bound += shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_Return) ? 1 : 0;
+    }
     EXPECT_EQ(bound, 1);
 }

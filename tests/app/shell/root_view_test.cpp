@@ -1,5 +1,6 @@
 // The main window's content on a real model: start on first showing, the map kept for the window's life,
 // inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
+#include "app/onboarding/onboarding_view.h"
 #include "app/shell/design/sheet_host.h"
 #include "app/shell/main_window.h"
 #include "app/shell/root_view.h"
@@ -128,8 +129,24 @@ TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
     rig.view->onboarding()->findChild<QPushButton*>(QStringLiteral("onboardingSkipButton"))->click();
     rig.settleView();
     EXPECT_FALSE(rig.model->showOnboarding());
-    EXPECT_EQ(rig.view->onboarding(), nullptr);
+    EXPECT_TRUE(rig.view->onboarding()->isHidden());
     EXPECT_TRUE(Store(rig.folder.path()).onboardingDone);
+
+    // "Setup Guide…" again: the same layer covers the window once more.
+    rig.model->setShowOnboarding(true);
+    rig.settleView();
+    EXPECT_FALSE(rig.view->onboarding()->isHidden());
+}
+
+TEST(RootView, TheProgramHostsTheFirstRunGuide)
+{
+    CoreHarness harness([](Store& store) { store.onboardingDone = false; });
+    harness.build();
+    RootView view(*harness.model, WindowContent::standard());
+    view.resize(1220, 780);
+    view.show();
+    ASSERT_NE(qobject_cast<OnboardingView*>(view.onboarding()), nullptr);
+    EXPECT_EQ(view.onboarding()->geometry(), view.rect());
 }
 
 TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)

@@ -8,7 +8,7 @@
 namespace shelltest {
 
 struct CountingContent {
-    quillo::WindowContent content = quillo::WindowContent::standard();
+    quillo::WindowContent content = quillo::WindowContent::bare();
     QMap<QString, int> made;
 
     CountingContent();
