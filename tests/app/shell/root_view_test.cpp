@@ -147,6 +147,9 @@ TEST(RootView, TheProgramHostsTheFirstRunGuide)
     view.show();
     ASSERT_NE(qobject_cast<OnboardingView*>(view.onboarding()), nullptr);
     EXPECT_EQ(view.onboarding()->geometry(), view.rect());
+    AnimationsOff still;
+    QTest::qWait(50);
+    saveScreenshot(&view, QStringLiteral("window"), QStringLiteral("guide-over-window"));
 }
 
 TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)
