@@ -31,6 +31,8 @@ constexpr int kDoubleClickZoomMs = 250;
 constexpr double kLevelsPerNotch = 0.5;
 // The wheel counts as settled once it has been quiet this long.
 constexpr int kWheelSettleMs = 250;
+// A camera that has not moved for this long is drawn again with filtered tiles.
+constexpr int kRefineMs = 60;
 // How many levels up a stand-in tile may come from while the right one loads.
 constexpr int kDeepestStandIn = 8;
 
@@ -75,7 +77,7 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
     fetchOptions.timeout = options_.tileTimeout;
     fetcher_ = new TileFetcher(network_, fetchOptions, this);
     connect(fetcher_, &TileFetcher::tileLoaded, this, &MapView::onTileLoaded);
-    connect(fetcher_, &TileFetcher::tileMissing, this, [this] { update(); });
+    connect(fetcher_, &TileFetcher::tileMissing, this, &MapView::invalidateBase);
     connect(fetcher_, &TileFetcher::failingChanged, this, [this](bool failing) {
         offline_ = failing;
         update();
@@ -97,6 +99,9 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
     wheelSettle_.setSingleShot(true);
     wheelSettle_.setInterval(kWheelSettleMs);
     connect(&wheelSettle_, &QTimer::timeout, this, &MapView::endMovement);
+    refineTimer_.setSingleShot(true);
+    refineTimer_.setInterval(kRefineMs);
+    connect(&refineTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     requestTimer_.setSingleShot(true);
     requestTimer_.setInterval(0);
     connect(&requestTimer_, &QTimer::timeout, this, &MapView::requestTiles);
@@ -186,7 +191,7 @@ void MapView::setStyle(MapStyle style)
     style_ = style;
     sources_ = sourcesForStyle(style_, templates_);
     scheduleTileRequests();
-    update();
+    invalidateBase();
 }
 
 void MapView::setTileTemplates(const TileTemplates& templates)
@@ -194,7 +199,7 @@ void MapView::setTileTemplates(const TileTemplates& templates)
     templates_ = templates;
     sources_ = sourcesForStyle(style_, templates_);
     scheduleTileRequests();
-    update();
+    invalidateBase();
 }
 
 QString MapView::attributionText() const
@@ -217,13 +222,27 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
 void MapView::setPolyline(std::optional<MapPolyline> polyline)
 {
     polyline_ = std::move(polyline);
-    update();
+    polylineWorld_.clear();
+    if (polyline_ && !polyline_->points.isEmpty()) {
+        // Straight segments take the shorter way round, so a route over the antimeridian stays connected.
+        double x = worldX(polyline_->points.front().longitude);
+        double previous = x;
+        for (const GeoPoint& point : std::as_const(polyline_->points)) {
+            const double next = worldX(point.longitude);
+            double dx = next - previous;
+            dx -= std::round(dx);
+            x += polylineWorld_.isEmpty() ? 0.0 : dx;
+            previous = next;
+            polylineWorld_.append(QPointF(x, worldY(point.latitude)));
+        }
+    }
+    invalidateBase();
 }
 
 void MapView::setBackgroundColor(const QColor& color)
 {
     background_ = color;
-    update();
+    invalidateBase();
 }
 
 QString MapView::offlineNotice()
@@ -256,6 +275,7 @@ void MapView::stopAnimation(bool reportEnd)
 
 void MapView::endMovement()
 {
+    update(); // the settled frame is drawn filtered
     emit movementEnded(region());
 }
 
@@ -319,7 +339,7 @@ bool MapView::isComplete() const
 void MapView::onTileLoaded(const QString& key, const QImage& image)
 {
     cache_.insert(key, QPixmap::fromImage(image));
-    update();
+    invalidateBase();
 }
 
 void MapView::resizeEvent(QResizeEvent* event)
@@ -333,30 +353,66 @@ void MapView::resizeEvent(QResizeEvent* event)
     scheduleTileRequests();
 }
 
+void MapView::invalidateBase()
+{
+    baseValid_ = false;
+    update();
+}
+
 void MapView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), background_);
-    for (const TileSource& source : std::as_const(sources_)) {
-        paintTiles(painter, source);
+    const double ratio = painter.device()->devicePixelRatioF();
+    // A frame whose camera differs from the last one is part of a motion, whoever moves the camera.
+    const bool moving = isAnimating() || dragging_ || wheelSettle_.isActive() || camera_ != lastPaintCamera_;
+    const bool still = !moving;
+    lastPaintCamera_ = camera_;
+    if (moving) {
+        refineTimer_.start(); // once the camera rests, one filtered frame follows
+    }
+    if (still) {
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (!baseValid_ || baseCamera_ != camera_ || base_.size() != pixels || base_.devicePixelRatio() != ratio) {
+            base_ = QPixmap(pixels);
+            base_.setDevicePixelRatio(ratio);
+            QPainter basePainter(&base_);
+            paintBase(basePainter, true);
+            baseValid_ = true;
+            baseCamera_ = camera_;
+        }
+        painter.drawPixmap(0, 0, base_);
+    } else {
+        // Frames in motion filter tiles only once the motion ends: scaling without filtering is several times
+        // cheaper and its softness is invisible while the map moves.
+        paintBase(painter, !moving);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    paintRoute(painter);
     paintAnnotations(painter);
     paintFooter(painter);
 }
 
-void MapView::paintTiles(QPainter& painter, const TileSource& source)
+void MapView::paintBase(QPainter& painter, bool smooth)
+{
+    painter.fillRect(rect(), background_);
+    for (const TileSource& source : std::as_const(sources_)) {
+        paintTiles(painter, source, smooth);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintRoute(painter);
+}
+
+void MapView::paintTiles(QPainter& painter, const TileSource& source, bool smooth)
 {
     if (!isUsableTemplate(source.urlTemplate)) {
         return;
     }
-    const double ratio = devicePixelRatioF();
+    // The device painted on decides the pixel grid: the screen, or an image when rendered off screen.
+    const double ratio = painter.device()->devicePixelRatioF();
     const bool dense = highDensity(source);
     const TileGrid grid = visibleTiles(camera_, size(), source.deepestLevel);
     // Whole-level views blit tiles 1:1; everything else filters them.
     const bool exact = std::abs(grid.tiles.isEmpty() ? 0.0 : grid.tiles.front().rect.width() - kTileSize) < 1e-6;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact || ratio != 1.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && (!exact || ratio != 1.0));
     for (const PlacedTile& placed : grid.tiles) {
         const QRectF target = snapped(placed.rect, ratio);
         if (const QPixmap* pixmap = cache_.find(tileKey(source, placed.tile, dense))) {
@@ -403,34 +459,44 @@ bool MapView::paintFromOtherLevels(QPainter& painter, const TileSource& source, 
 
 void MapView::paintRoute(QPainter& painter)
 {
-    if (!polyline_ || polyline_->points.size() < 2) {
+    if (!polyline_ || polylineWorld_.size() < 2) {
         return;
     }
     const double scale = worldScale(camera_.zoom);
+    // The copy of the line nearest the centre, as for single points.
+    double shift = polylineWorld_.front().x() - camera_.center.x();
+    shift = std::round(shift);
+    const QPointF origin(camera_.center.x() + shift, camera_.center.y());
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    // Points closer than a fraction of a pixel to the last one kept add nothing but stroking work.
+    constexpr double kMinimumStep = 0.75;
     QPolygonF line;
-    line.reserve(polyline_->points.size());
-    const QPointF first = pointFor(polyline_->points.front());
-    double previousX = worldX(polyline_->points.front().longitude);
-    double unwrapped = previousX;
-    line.append(first);
-    for (qsizetype i = 1; i < polyline_->points.size(); ++i) {
-        const GeoPoint& point = polyline_->points[i];
-        // Straight segments take the shorter way round, so a route over the antimeridian stays connected.
-        const double x = worldX(point.longitude);
-        double dx = x - previousX;
-        dx -= std::round(dx);
-        unwrapped += dx;
-        previousX = x;
-        const double y = worldY(point.latitude);
-        const double firstX = worldX(polyline_->points.front().longitude);
-        line.append(QPointF(first.x() + (unwrapped - firstX) * scale,
-                            first.y() + (y - worldY(polyline_->points.front().latitude)) * scale));
+    line.reserve(polylineWorld_.size());
+    for (qsizetype i = 0; i < polylineWorld_.size(); ++i) {
+        const QPointF point = (polylineWorld_[i] - origin) * scale + middle;
+        if (!line.isEmpty() && i + 1 < polylineWorld_.size() &&
+            (point - line.back()).manhattanLength() < kMinimumStep) {
+            continue;
+        }
+        line.append(point);
     }
     QPen pen(polyline_->color, polyline_->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(line);
+    // Short runs stroke far faster than one long self-crossing outline; round caps hide the seams and the
+    // line is opaque, so the overlap does not show.
+    constexpr qsizetype kRun = 16;
+    const double reach = polyline_->width;
+    const QRectF visible(rect());
+    for (qsizetype start = 0; start + 1 < line.size(); start += kRun) {
+        const qsizetype count = std::min(kRun + 1, line.size() - start);
+        const QPolygonF run(QList<QPointF>(line.constBegin() + start, line.constBegin() + start + count));
+        // Grown by the pen, so a straight horizontal or vertical run still has an area to test.
+        if (run.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(visible)) {
+            painter.drawPolyline(run);
+        }
+    }
 }
 
 void MapView::paintAnnotations(QPainter& painter)

@@ -99,7 +99,9 @@ private:
     void scheduleTileRequests();
     void requestTiles();
     void onTileLoaded(const QString& key, const QImage& image);
-    void paintTiles(QPainter& painter, const TileSource& source);
+    void paintBase(QPainter& painter, bool smooth);
+    void invalidateBase();
+    void paintTiles(QPainter& painter, const TileSource& source, bool smooth);
     bool paintFromOtherLevels(QPainter& painter, const TileSource& source, TileCoordinate tile, const QRectF& rect,
                               bool highDensity);
     void paintRoute(QPainter& painter);
@@ -120,6 +122,13 @@ private:
     TilePixmapCache cache_;
     QList<MapAnnotation> annotations_;
     std::optional<MapPolyline> polyline_;
+    QList<QPointF> polylineWorld_; // the line in world units, unwrapped across the antimeridian
+
+    // Tiles and route of a still camera, kept as one image so repaints for markers cost a single blit.
+    QPixmap base_;
+    bool baseValid_ = false;
+    CameraState baseCamera_;
+    CameraState lastPaintCamera_;
     QColor background_{0xE9, 0xE6, 0xE0};
     bool offline_ = false;
 
@@ -136,6 +145,7 @@ private:
     QTimer wheelSettle_;
     QTimer keySettle_;
     QTimer requestTimer_;
+    QTimer refineTimer_;
 };
 
 } // namespace quillo
