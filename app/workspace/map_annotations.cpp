@@ -21,7 +21,7 @@ GeoPoint geoPoint(const Place& place)
     return {place.latitude, place.longitude};
 }
 
-void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor accent)
+void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor accent, QColor digits)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     ShadowCache::shared().paint(painter, box, box.width() / 2, {QColor(0, 0, 0, 51), 3, QPointF(0, 1)});
@@ -32,7 +32,7 @@ void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor acc
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(box.adjusted(1, 1, -1, -1));
     painter.setFont(brandFont(11, QFont::Bold));
-    painter.setPen(Qt::white);
+    painter.setPen(digits);
     drawTabularText(painter, box, Qt::AlignCenter, QString::number(number));
 }
 
@@ -84,6 +84,8 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
     const bool route = model.section() == AppSection::route;
     const QColor accent = brandColor(BrandColor::accent, palette);
     const QColor success = brandColor(BrandColor::success, palette);
+    // White digits vanish on the dark appearance's light accent; the palette's ink for the accent never does.
+    const QColor digits = brandColor(BrandColor::onAccent, palette);
     if (route) {
         const QList<Coordinate> coordinates = model.activeRouteCoordinates();
         if (coordinates.size() > 1) {
@@ -100,8 +102,8 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
             const int number = static_cast<int>(i + 1);
             content.annotations.append({stops[i].id.toString(), geoPoint(stops[i]), kStopBadgeSize,
                                         MapAnnotation::Anchor::center, stops[i].title,
-                                        [number, accent](QPainter& painter, const QRectF& box) {
-                                            paintStopBadge(painter, box, number, accent);
+                                        [number, accent, digits](QPainter& painter, const QRectF& box) {
+                                            paintStopBadge(painter, box, number, accent, digits);
                                         }});
         }
     }

@@ -89,7 +89,8 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     map_->setAnimationsEnabled(MotionSwitch::animationsEnabled());
     connect(MotionSwitch::notifier(), &MotionSwitch::changed, map_, &MapView::setAnimationsEnabled);
     map_->setStyle(mapStyle(model_.mapStyle()));
-    map_->setRegion(geoRegion(model_.mapRegion()));
+    // Fitting a region needs the pane's real size: the camera takes the model's region at the first layout.
+    initialRegion_ = model_.mapRegion();
     shadows_ = new FloatingShadowLayer(this);
 
     search_ = new MapSearch(model_, std::move(services.search), this);
@@ -212,6 +213,10 @@ void MapWorkspace::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
+    if (initialRegion_ && !size().isEmpty()) {
+        map_->setRegion(geoRegion(*initialRegion_));
+        initialRegion_.reset();
+    }
 }
 
 void MapWorkspace::changeEvent(QEvent* event)

@@ -90,6 +90,7 @@ private:
     ZoomColumn* zoomColumn_ = nullptr;
     Pulse* halo_ = nullptr;
     QTimer refreshTimer_;
+    std::optional<MapRegion> initialRegion_;
 };
 
 } // namespace quillo

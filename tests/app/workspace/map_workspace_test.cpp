@@ -60,7 +60,7 @@ protected:
     {
         uitest::useScheme(&pane, scheme);
         QCoreApplication::processEvents();
-        waitUntil([&] { return pane.map()->isComplete(); });
+        EXPECT_TRUE(waitUntil([&] { return pane.map()->isComplete(); }));
         QCoreApplication::processEvents();
         return uitest::saveScreenshot(
             &pane, QStringLiteral("map"),
