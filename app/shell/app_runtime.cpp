@@ -29,4 +29,12 @@ AppRuntime::AppRuntime()
 
 AppRuntime::~AppRuntime() = default;
 
+MapWorkspaceServices AppRuntime::mapWorkspaceServices() const
+{
+    MapWorkspaceServices services = MapWorkspaceServices::defaults();
+    const MapServices map = m_web->services();
+    services.search = geocoderSearch(*map.placeSearch, *map.reverseGeocoding);
+    return services;
+}
+
 } // namespace quillo

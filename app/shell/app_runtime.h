@@ -2,6 +2,7 @@
 // What the process owns for its whole life: the web map services, the one store (which loads the state file)
 // and the one model around it. Created once by the program's entry, before any window.
 #include "app/shell/design/appearance_controller.h"
+#include "app/workspace/map_workspace.h"
 
 #include <memory>
 
@@ -21,6 +22,8 @@ public:
 
     AppModel& model() const { return *m_model; }
     Store& store() const { return *m_store; }
+    // The map pane's services, its place search on the app's web services.
+    MapWorkspaceServices mapWorkspaceServices() const;
 
 private:
     AppearanceController m_appearance;

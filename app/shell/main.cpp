@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     });
     const auto requestQuit = [&quit] { quit.request(); };
 
-    MainWindow mainWindow(model, updater, WindowContent::standard(), requestQuit);
+    MainWindow mainWindow(model, updater, WindowContent::standard(runtime.mapWorkspaceServices()), requestQuit);
     window = &mainWindow;
 
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },

@@ -142,15 +142,18 @@ ViewFactory placeholder(const char* objectName, const char* text)
 WindowContent WindowContent::bare()
 {
     WindowContent content = standard();
+    content.mapPane = placeholder("mapPanePlaceholder", "Map");
     content.onboarding = guideStandIn;
     return content;
 }
 
-WindowContent WindowContent::standard()
+WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
 {
     WindowContent content;
     content.sidebar = [](AppModel& model, QWidget* parent) -> QWidget* { return new SidebarView(model, parent); };
-    content.mapPane = placeholder("mapPanePlaceholder", "Map");
+    content.mapPane = [mapServices](AppModel& model, QWidget* parent) -> QWidget* {
+        return new MapWorkspace(model, parent, mapServices);
+    };
     content.changeInspector = placeholder("changeInspectorPlaceholder", "Change Location");
     content.routeInspector = placeholder("routeInspectorPlaceholder", "Simulate Route");
     content.joystickInspector = placeholder("joystickInspectorPlaceholder", "Move Freely");

@@ -3,6 +3,7 @@
 // yet are plain placeholders; each factory is swapped for the real view as it lands, and tests count what the
 // window creates.
 #include "app/model/modes.h"
+#include "app/workspace/map_workspace.h"
 
 #include <QString>
 #include <QWidget>
@@ -41,9 +42,10 @@ struct WindowContent {
     ViewFactory troubleshootingSheet;
     ViewFactory androidSetupSheet;
 
-    // What the program shows today.
-    static WindowContent standard();
-    // The same with a bare guide that only covers the window and can be skipped.
+    // What the program shows, the map pane on the given services.
+    static WindowContent standard(MapWorkspaceServices mapServices = MapWorkspaceServices::defaults());
+    // The frame alone (tests of the frame): placeholders for the map pane, a bare guide that only covers the
+    // window and can be skipped.
     static WindowContent bare();
 };
 

@@ -82,6 +82,15 @@ void fillState(const QString& folder)
     store.save();
 }
 
+// Tiles from a loopback port where nothing listens: the measurement never waits on the internet.
+MapWorkspaceServices offlineMapServices()
+{
+    MapWorkspaceServices services;
+    const QString nowhere = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    services.tileTemplates = TileTemplates{nowhere, nowhere, nowhere};
+    return services;
+}
+
 AppModelServices nullServices()
 {
     AppModelServices services;
@@ -144,7 +153,7 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         Store store(folder.path());
         AppModel model(store, nullServices());
         UpdaterController updater([](const QUrl&) {});
-        MainWindow window(model, updater, WindowContent::standard(), [] {});
+        MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
         PaintMeter meter(window);
         window.show();
         while (!meter.painted()) {
@@ -168,7 +177,7 @@ void BM_ClockTickRepaintDuringSession(benchmark::State& state)
     Store store(folder.path());
     AppModel model(store, nullServices());
     UpdaterController updater([](const QUrl&) {});
-    MainWindow window(model, updater, WindowContent::standard(), [] {});
+    MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
     model.setPhone(ConnectedPhone{QStringLiteral("U"),
                                   QStringLiteral("Phone"),

@@ -6,6 +6,7 @@
 #include "app/shell/window_content.h"
 
 #include "core_harness.h"
+#include "support/shell_harness.h"
 
 #include <QAction>
 #include <QMenu>
@@ -186,7 +187,7 @@ TEST(AppMenus, TheWindowBindsCtrlReturnOnce)
 {
     ReadyHarness harness;
     UpdaterController updater([](const QUrl&) {});
-    MainWindow window(*harness.model, updater, WindowContent::standard(), [] {});
+    MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()), [] {});
     int bound = 0;
     for (const QAction* action : window.findChildren<QAction*>()) {
         bound += action->shortcuts().count(QKeySequence(Qt::CTRL | Qt::Key_Return));

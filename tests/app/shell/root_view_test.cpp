@@ -142,7 +142,7 @@ TEST(RootView, TheProgramHostsTheFirstRunGuide)
 {
     CoreHarness harness([](Store& store) { store.onboardingDone = false; });
     harness.build();
-    RootView view(*harness.model, WindowContent::standard());
+    RootView view(*harness.model, WindowContent::standard(shelltest::offlineMapServices()));
     view.resize(1220, 780);
     view.show();
     ASSERT_NE(qobject_cast<OnboardingView*>(view.onboarding()), nullptr);
@@ -213,7 +213,8 @@ TEST(MainWindow, OpensAtItsDefaultSizeAndCannotShrinkBelowTheMinimum)
     ReadyHarness harness;
     UpdaterController updater([](const QUrl&) {});
     int quits = 0;
-    MainWindow window(*harness.model, updater, WindowContent::standard(), [&] { ++quits; });
+    MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()),
+                      [&] { ++quits; });
     window.show();
     EXPECT_EQ(window.rootView().size(), defaultWindowSize);
     window.resize(400, 300);

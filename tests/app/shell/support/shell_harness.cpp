@@ -2,6 +2,14 @@
 
 namespace shelltest {
 
+quillo::MapWorkspaceServices offlineMapServices()
+{
+    quillo::MapWorkspaceServices services;
+    const QString nowhere = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    services.tileTemplates = quillo::TileTemplates{nowhere, nowhere, nowhere};
+    return services;
+}
+
 CountingContent::CountingContent()
 {
     const auto counted = [this](const QString& key, quillo::ViewFactory inner) {

@@ -7,6 +7,9 @@
 
 namespace shelltest {
 
+// The map pane's services with tiles from a loopback port where nothing listens: no test reaches the internet.
+quillo::MapWorkspaceServices offlineMapServices();
+
 struct CountingContent {
     quillo::WindowContent content = quillo::WindowContent::bare();
     QMap<QString, int> made;

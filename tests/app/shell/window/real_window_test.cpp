@@ -127,6 +127,10 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     environment.insert(QStringLiteral("FAKE_MOVE_CONFIG"), QDir(fakes).filePath(QStringLiteral("move.json")));
     environment.insert(QStringLiteral("FAKE_ADB_DIR"), fakes);
     environment.remove(QStringLiteral("QUILLO_WEB_URL"));
+    // Map tiles from a loopback port where nothing listens: the test never reaches the internet.
+    for (const char* tiles : {"QUILLO_TILES_STANDARD", "QUILLO_TILES_IMAGERY", "QUILLO_TILES_LABELS"}) {
+        environment.insert(QString::fromLatin1(tiles), QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+    }
 
     QProcess app;
     app.setProcessEnvironment(environment);
