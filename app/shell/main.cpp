@@ -1,5 +1,6 @@
 // Quillo: the window, the menu bar, the tray and the one quit sequence around the shared model.
 #include "app/appmodel/app_model.h"
+#include "app/engines/bundle_info.h"
 #include "app/shell/app_runtime.h"
 #include "app/shell/main_window.h"
 #include "app/shell/quit_sequence.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillo"));
+    QApplication::setApplicationVersion(applicationBundleInfo().shortVersion);
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
     // The window's close and every other trigger end the app through the quit sequence, never directly.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -100,7 +100,6 @@ QCoro::Task<void> FakeDeviceEngine::stopSimulation()
 QCoro::Task<void> FakeDeviceEngine::shutdown()
 {
     calls << QStringLiteral("shutdown");
-    co_await passGate(shutdownGate);
     channelOpen = false;
     currentHealth.alive = false;
     co_return;

@@ -52,7 +52,6 @@ public:
     std::shared_ptr<Gate> startGate;       // starts wait here when set
     std::shared_ptr<Gate> listGate;        // listings wait here when set
     std::shared_ptr<Gate> stopGate;        // stops wait here when set
-    std::shared_ptr<Gate> shutdownGate;    // shutdowns wait here when set
     bool channelOpen = false;
     bool writeResult = true;
     QList<QPair<double, double>> writes;
