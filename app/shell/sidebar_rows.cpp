@@ -15,9 +15,9 @@ QString hintFor(Qt::Key key)
 
 } // namespace
 
-const QList<SidebarRowSpec>& simulateRows()
+const QList<SidebarRowInfo>& simulateRows()
 {
-    static const QList<SidebarRowSpec> rows{
+    static const QList<SidebarRowInfo> rows{
         {AppSection::change, QStringLiteral("Change Location"), QStringLiteral("location"),
          QStringLiteral("location.fill"), hintFor(Qt::Key_1)},
         {AppSection::route, QStringLiteral("Simulate Route"),
@@ -29,9 +29,9 @@ const QList<SidebarRowSpec>& simulateRows()
     return rows;
 }
 
-const QList<SidebarRowSpec>& libraryRows()
+const QList<SidebarRowInfo>& libraryRows()
 {
-    static const QList<SidebarRowSpec> rows{
+    static const QList<SidebarRowInfo> rows{
         {AppSection::favorites, QStringLiteral("Favorites"), QStringLiteral("star"), QStringLiteral("star.fill"),
          hintFor(Qt::Key_4)},
         {AppSection::history, QStringLiteral("History"), QStringLiteral("clock"), QStringLiteral("clock.fill"),

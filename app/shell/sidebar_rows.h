@@ -12,7 +12,7 @@ namespace quillo {
 
 class AppModel;
 
-struct SidebarRowSpec {
+struct SidebarRowInfo {
     AppSection section;
     QString title;
     QString symbol;
@@ -21,8 +21,8 @@ struct SidebarRowSpec {
 };
 
 // The "Simulate" group and the "Library" group, in order.
-const QList<SidebarRowSpec>& simulateRows();
-const QList<SidebarRowSpec>& libraryRows();
+const QList<SidebarRowInfo>& simulateRows();
+const QList<SidebarRowInfo>& libraryRows();
 
 // Route stops, favourites with saved routes, history entries; none for the other sections and for 0.
 std::optional<qsizetype> sidebarBadgeCount(const AppModel& model, AppSection section);

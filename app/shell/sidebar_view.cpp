@@ -80,13 +80,13 @@ protected:
 
 // ---- rows -------------------------------------------------------------------------------------------------
 
-SidebarRow::SidebarRow(const SidebarRowSpec& spec, QWidget* parent)
+SidebarRow::SidebarRow(const SidebarRowInfo& info, QWidget* parent)
     : QAbstractButton(parent)
-    , m_spec(spec)
+    , m_info(info)
 {
-    setObjectName(QStringLiteral("sidebarRow_") + caseName(spec.section));
-    setToolTip(spec.title);
-    setText(spec.title);
+    setObjectName(QStringLiteral("sidebarRow_") + caseName(info.section));
+    setToolTip(info.title);
+    setText(info.title);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_selection = new Tween(this, [this] { update(); });
@@ -124,7 +124,7 @@ void SidebarRow::setBadge(std::optional<qsizetype> badge)
 
 bool SidebarRow::hintShown() const
 {
-    return !m_collapsed && m_hovering && !m_badge && !m_spec.hint.isEmpty();
+    return !m_collapsed && m_hovering && !m_badge && !m_info.hint.isEmpty();
 }
 
 QSize SidebarRow::sizeHint() const
@@ -160,7 +160,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     }
     const QColor content =
         mixColors(brandColor(BrandColor::text, this), brandColor(BrandColor::accent, this), selection);
-    const SymbolName symbol = symbolOf(m_selected ? m_spec.selectedSymbol : m_spec.symbol);
+    const SymbolName symbol = symbolOf(m_selected ? m_info.selectedSymbol : m_info.symbol);
 
     if (m_collapsed) {
         paintSymbol(painter, box, symbol, 14, content);
@@ -188,11 +188,11 @@ void SidebarRow::paintEvent(QPaintEvent*)
         trailing = capsule.left() - 6;
     } else if (hintShown()) {
         const QFont font = brandFont(10.5, QFont::Medium);
-        const qreal width = QFontMetricsF(font).horizontalAdvance(m_spec.hint);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(m_info.hint);
         painter.setFont(font);
         painter.setPen(brandColor(BrandColor::tertiary, this));
         painter.drawText(QRectF(trailing - width, 0, width, box.height()), Qt::AlignRight | Qt::AlignVCenter,
-                         m_spec.hint);
+                         m_info.hint);
         trailing -= width + 6;
     }
     const QFont titleFont = brandFont(13.5, m_selected ? QFont::DemiBold : QFont::Medium);
@@ -200,7 +200,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     painter.setFont(titleFont);
     painter.setPen(content);
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(m_spec.title, Qt::ElideRight, titleBox.width()));
+                     QFontMetricsF(titleFont).elidedText(m_info.title, Qt::ElideRight, titleBox.width()));
 }
 
 // ---- the column --------------------------------------------------------------------------------------------
@@ -249,7 +249,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     small->addWidget(expand, 0, Qt::AlignHCenter);
     column->addWidget(m_collapsedHeader);
 
-    const auto addGroup = [&](const QString& caption, const QList<SidebarRowSpec>& specs, int captionTop) {
+    const auto addGroup = [&](const QString& caption, const QList<SidebarRowInfo>& rowInfos, int captionTop) {
         auto* group = new QWidget(this);
         group->setObjectName(QStringLiteral("sidebarGroup_") + caption);
         auto* rows = new QVBoxLayout(group);
@@ -260,10 +260,10 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
         eyebrowLayout->addWidget(new SectionEyebrow(caption, eyebrowHolder));
         rows->addWidget(eyebrowHolder);
         m_eyebrows.append(eyebrowHolder);
-        for (const SidebarRowSpec& spec : specs) {
-            auto* row = new SidebarRow(spec, group);
+        for (const SidebarRowInfo& info : rowInfos) {
+            auto* row = new SidebarRow(info, group);
             connect(row, &QAbstractButton::clicked, this,
-                    [this, section = spec.section] { m_model.setSection(section); });
+                    [this, section = info.section] { m_model.setSection(section); });
             rows->addWidget(row);
             m_rows.append(row);
         }
@@ -291,7 +291,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
 SidebarRow* SidebarView::row(AppSection section) const
 {
     for (SidebarRow* row : m_rows) {
-        if (row->spec().section == section) {
+        if (row->info().section == section) {
             return row;
         }
     }
@@ -315,8 +315,8 @@ void SidebarView::refresh()
         applyLayout();
     }
     for (SidebarRow* row : m_rows) {
-        row->setSelected(row->spec().section == m_model.section());
-        row->setBadge(sidebarBadgeCount(m_model, row->spec().section));
+        row->setSelected(row->info().section == m_model.section());
+        row->setBadge(sidebarBadgeCount(m_model, row->info().section));
     }
     m_liveDot->setVisible(!m_collapsed && m_model.session().has_value());
 }

@@ -20,9 +20,9 @@ class SidebarRow final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    SidebarRow(const SidebarRowSpec& spec, QWidget* parent = nullptr);
+    SidebarRow(const SidebarRowInfo& info, QWidget* parent = nullptr);
 
-    const SidebarRowSpec& spec() const { return m_spec; }
+    const SidebarRowInfo& info() const { return m_info; }
     void setSelected(bool selected);
     void setCollapsed(bool collapsed);
     void setBadge(std::optional<qsizetype> badge);
@@ -40,7 +40,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    SidebarRowSpec m_spec;
+    SidebarRowInfo m_info;
     bool m_selected = false;
     bool m_collapsed = false;
     bool m_hovering = false;

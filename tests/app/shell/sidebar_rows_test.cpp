@@ -12,7 +12,7 @@ TEST(SidebarRows, GroupsTitlesAndHints)
     QStringList titles;
     QStringList hints;
     for (const auto* group : {&simulateRows(), &libraryRows()}) {
-        for (const SidebarRowSpec& row : *group) {
+        for (const SidebarRowInfo& row : *group) {
             titles << row.title;
             hints << row.hint;
         }

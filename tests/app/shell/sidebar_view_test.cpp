@@ -38,7 +38,7 @@ TEST(Sidebar, RowsChooseTheSectionAndShowTheirCounts)
     EXPECT_TRUE(rig.sidebar->row(AppSection::change)->selected());
     for (SidebarRow* row : rig.sidebar->rows()) {
         EXPECT_FALSE(row->badge().has_value());
-        EXPECT_EQ(row->toolTip(), row->spec().title);
+        EXPECT_EQ(row->toolTip(), row->info().title);
     }
     QTest::mouseClick(rig.sidebar->row(AppSection::history), Qt::LeftButton);
     EXPECT_EQ(rig.model->section(), AppSection::history);
@@ -62,7 +62,7 @@ TEST(Sidebar, HintsOnlyOnHoverWithoutACount)
     EXPECT_FALSE(change->hintShown());
     hover(change);
     EXPECT_TRUE(change->hintShown());
-    EXPECT_EQ(change->spec().hint, QStringLiteral("Ctrl+1"));
+    EXPECT_EQ(change->info().hint, QStringLiteral("Ctrl+1"));
     saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-hover-hint"));
     unhover(change);
     EXPECT_FALSE(change->hintShown());
