@@ -3,6 +3,7 @@
 // resumes the session on the phone through its normal path, Ctrl+Q quits, and the phone is restored with no
 // stored session left.
 #include "app/model/store.h"
+#include "app/shell/design/brand_color.h"
 #include "x11_client.h"
 
 #include <QDir>
@@ -155,6 +156,19 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     EXPECT_GE(shot.height(), 680);
     QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window"));
     shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/real-window-xvfb.png"));
+    // The phone card at the foot of the sidebar shows the phone as ready: its status dot is in the success
+    // colour (the header's live dot sits at the top, outside this band).
+    const QColor ready = quillo::brandColor(quillo::BrandColor::success, quillo::ColorScheme::light);
+    bool readyDot = false;
+    for (int y = shot.height() - 110; y < shot.height() && !readyDot; ++y) {
+        for (int x = 0; x < 218 && !readyDot; ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            readyDot = std::abs(pixel.red() - ready.red()) + std::abs(pixel.green() - ready.green()) +
+                           std::abs(pixel.blue() - ready.blue()) <
+                       12;
+        }
+    }
+    EXPECT_TRUE(readyDot) << "the phone card does not show a ready phone";
 
     ASSERT_TRUE(x11.sendControlKey(*window, 'q'));
     ASSERT_TRUE(app.waitForFinished(30'000)) << "Ctrl+Q did not end the app";
