@@ -209,7 +209,8 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_columnScroll = new QScrollArea(this);
     m_columnScroll->setObjectName(QStringLiteral("guideColumnScroll"));
     m_columnScroll->setFrameShape(QFrame::NoFrame);
-    m_columnScroll->setWidgetResizable(true);
+    // The column gets exactly the height its width needs (see layoutMiddle), so the scroll area never resizes it.
+    m_columnScroll->setWidgetResizable(false);
     m_columnScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_columnScroll->setVerticalScrollBar(new SlimScrollBar);
     m_columnScroll->verticalScrollBar()->show(); // a bar put in after construction starts hidden
@@ -781,6 +782,9 @@ void OnboardingView::layoutMiddle()
                        available + 2 * room);
     }
     m_columnScroll->setGeometry(scroll);
+    if (m_column) {
+        m_column->setFixedSize(scrollWidth, contentHeight);
+    }
     m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - 28, scrollWidth, 28 + room);
     updateColumnFade();
     if (m_popover->isOpen()) {
