@@ -102,6 +102,30 @@ protected:
     }
 };
 
+// A soft fade over the bottom of the column while more of it lies below.
+class ColumnFade final : public QWidget {
+public:
+    explicit ColumnFade(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("guideColumnFade"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient fade(0, 0, 0, height());
+        const QColor back = brandColor(BrandColor::windowBg, this);
+        QColor clear = back;
+        clear.setAlpha(0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(1, back);
+        p.fillRect(rect(), fade);
+    }
+};
+
 // Paints a snapshot of the old middle area at a falling opacity over the new one.
 class CrossFade final : public QWidget {
 public:
@@ -185,12 +209,18 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_columnScroll = new QScrollArea(this);
     m_columnScroll->setObjectName(QStringLiteral("guideColumnScroll"));
     m_columnScroll->setFrameShape(QFrame::NoFrame);
-    m_columnScroll->setWidgetResizable(true);
+    // The column gets exactly the height its width needs (see layoutMiddle), so the scroll area never resizes it.
+    m_columnScroll->setWidgetResizable(false);
     m_columnScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_columnScroll->setVerticalScrollBar(new SlimScrollBar);
+    m_columnScroll->verticalScrollBar()->show(); // a bar put in after construction starts hidden
     m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_columnScroll->viewport()->setAutoFillBackground(false);
     m_columnScroll->setAutoFillBackground(false);
+    m_columnFade = new ColumnFade(this);
+    m_columnFade->hide();
+    connect(m_columnScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &OnboardingView::updateColumnFade);
+    connect(m_columnScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OnboardingView::updateColumnFade);
     m_stage = new QWidget(this);
     m_stage->setObjectName(QStringLiteral("stagePanel"));
 
@@ -317,9 +347,7 @@ void OnboardingView::setTrustGuideScreen(int index)
 {
     m_trustGuideScreen = index;
     if (m_shownStep == OnboardingStep::trust) {
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            m_rows[i]->setSelected(i == index);
-        }
+        selectRow(index);
         if (m_phoneStage) {
             m_phoneStage->setScreen(index);
         }
@@ -330,12 +358,21 @@ void OnboardingView::setDevGuideScreen(int index)
 {
     m_devGuideScreen = index;
     if (m_shownStep == OnboardingStep::developer) {
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            m_rows[i]->setSelected(i == index);
-        }
+        selectRow(index);
         if (m_phoneStage) {
             m_phoneStage->setScreen(index);
         }
+    }
+}
+
+void OnboardingView::selectRow(int index)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        m_rows[i]->setSelected(i == index);
+    }
+    // In a short window the chosen row may lie below the fold.
+    if (index >= 0 && index < m_rows.size()) {
+        m_columnScroll->ensureWidgetVisible(m_rows[index], 0, GuideColumnCanvas::shadowRoom);
     }
 }
 
@@ -498,6 +535,7 @@ void OnboardingView::startCrossFade(qreal seconds)
     }
     const QPixmap shot = grab(middle);
     m_crossFade = new CrossFade(this, shot);
+    m_crossFade->setObjectName(QStringLiteral("guideCrossFade"));
     m_crossFade->setGeometry(middle);
     m_crossFade->show();
     m_crossFade->raise();
@@ -731,14 +769,24 @@ void OnboardingView::layoutMiddle()
         contentHeight = m_column->layout()->totalHeightForWidth(scrollWidth);
     }
     const int visible = contentHeight - 2 * room;
+    // The scroll bar only shows when the column is taller than the room; it then sits beside the column in the
+    // gap before the stage, so the column keeps its width (and its texts their line breaks).
     QRect scroll;
     if (visible <= available) {
+        m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll =
             QRect(left - room, middleTop + middleInsetY + (available - visible) / 2 - room, scrollWidth, contentHeight);
     } else {
-        scroll = QRect(left - room, middleTop + middleInsetY - room, scrollWidth, available + 2 * room);
+        m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll = QRect(left - room, middleTop + middleInsetY - room, scrollWidth + SlimScrollBar::barWidth,
+                       available + 2 * room);
     }
     m_columnScroll->setGeometry(scroll);
+    if (m_column) {
+        m_column->setFixedSize(scrollWidth, contentHeight);
+    }
+    m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - 28, scrollWidth, 28 + room);
+    updateColumnFade();
     if (m_popover->isOpen()) {
         m_popover->showFor(m_help, m_popover->content(), Qt::TopEdge);
     }
@@ -747,6 +795,17 @@ void OnboardingView::layoutMiddle()
     }
     m_popover->raise();
     update();
+}
+
+void OnboardingView::updateColumnFade()
+{
+    const QScrollBar* bar = m_columnScroll->verticalScrollBar();
+    const bool moreBelow =
+        m_columnScroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn && bar->value() < bar->maximum();
+    m_columnFade->setVisible(moreBelow);
+    if (moreBelow) {
+        m_columnFade->raise();
+    }
 }
 
 void OnboardingView::resizeEvent(QResizeEvent*)

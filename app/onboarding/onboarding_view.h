@@ -66,6 +66,8 @@ private:
     void buildStage();
     void updateColumn(const GuideFacts& facts);
     void layoutMiddle();
+    void selectRow(int index);
+    void updateColumnFade();
     void followVisibility();
     void startCrossFade(qreal seconds);
     void fadeTo(qreal opacity, qreal seconds);
@@ -95,6 +97,7 @@ private:
     // Middle area.
     QScrollArea* m_columnScroll = nullptr;
     QWidget* m_column = nullptr;
+    QWidget* m_columnFade = nullptr;
     QWidget* m_stage = nullptr;
     QList<InstructionRow*> m_rows;
     QWidget* m_androidTools = nullptr;

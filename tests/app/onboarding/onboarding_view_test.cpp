@@ -5,6 +5,7 @@
 #include "app/onboarding/guide_parts.h"
 #include "app/onboarding/help_tip.h"
 #include "app/onboarding/stage_visuals.h"
+#include "app/shell/design/motion.h"
 #include "app/shell/design/popover.h"
 
 #include <QKeyEvent>
@@ -266,6 +267,31 @@ TEST(Guide, FitsTheSmallestWindow)
         EXPECT_GE(column->geometry().top(), 56 + 12);
         EXPECT_LE(column->geometry().bottom(), 680 - 72 - 12);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Guide, AnimatesOnlyWhenAnimationsAreOn)
+{
+    GuideHarness g;
+    MotionSwitch::setAnimationsEnabled(true);
+    g.button("primaryButton")->click(); // welcome → connect, cross-faded
+    g.settle();
+    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_NE(g.find("guideCrossFade"), nullptr);
+    EXPECT_TRUE(coretest::settle([&] {
+        g.settle();
+        return g.find("guideCrossFade") == nullptr;
+    }));
+
+    // A change from elsewhere redraws at once.
+    g.model->setOnboardingStep(OnboardingStep::trust);
+    g.settle();
+    EXPECT_EQ(g.find("guideCrossFade"), nullptr);
+    EXPECT_TRUE(g.showing("trustVisual"));
+    MotionSwitch::setAnimationsEnabled(false);
 }
 
 } // namespace
