@@ -39,7 +39,8 @@ void FloatingShadowLayer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     for (const Caster& caster : std::as_const(casters_)) {
-        if (!caster.widget || !caster.widget->isVisible()) {
+        // A control fading in or out (it carries an opacity effect) casts no shadow until it rests.
+        if (!caster.widget || !caster.widget->isVisible() || caster.widget->graphicsEffect()) {
             continue;
         }
         const QRectF local = caster.shape.isEmpty() ? QRectF(caster.widget->rect()) : caster.shape;

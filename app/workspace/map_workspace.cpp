@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
@@ -112,6 +113,8 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         {pill_, QRectF(), -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
     });
 
+    bannerPresence_ = new Tween(
+        this, [this] { relayout(); }, model_.banner() ? 1.0 : 0.0);
     halo_ = new Pulse(this, kHaloPeriod, [this] {
         if (model_.session()) {
             map_->update();
@@ -159,6 +162,11 @@ void MapWorkspace::refresh()
     }
     if (model_.banner()) {
         banner_->setBanner(*model_.banner());
+    }
+    // Keyed to the banner's presence only: one banner replacing another does not animate.
+    const qreal presence = model_.banner() ? 1.0 : 0.0;
+    if (bannerPresence_->target() != presence) {
+        bannerPresence_->animateTo(presence, Curve::easeInOut(0.2));
     }
     relayout();
 }

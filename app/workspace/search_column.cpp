@@ -150,7 +150,11 @@ void SearchColumn::refresh()
         same = rows_[i]->place().id == search_.results()[i].id;
     }
     if (!same) {
-        qDeleteAll(rows_);
+        // A row may be the one whose click led here: it goes once its signal has returned.
+        for (SearchResultRow* row : std::as_const(rows_)) {
+            row->hide();
+            row->deleteLater();
+        }
         rows_.clear();
         for (const Place& place : search_.results()) {
             auto* row = new SearchResultRow(place, this);

@@ -32,9 +32,10 @@ protected:
         harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     }
 
-    std::unique_ptr<MapWorkspace> makePane()
+    std::unique_ptr<MapWorkspace> makePane(MapSearch::SearchFunction search = {})
     {
         MapWorkspaceServices services;
+        services.search = std::move(search);
         services.tileTemplates.standard = server.tileTemplate(QStringLiteral("base"));
         services.tileTemplates.imagery = server.tileTemplate(QStringLiteral("imagery"));
         services.tileTemplates.labels = server.tileTemplate(QStringLiteral("labels"));
@@ -198,6 +199,39 @@ TEST_F(MapWorkspaceTest, FocusRequestFocusesTheFieldAndResetsTheFlag)
     harness.model->requestSearchFocus();
     EXPECT_FALSE(harness.model->focusSearch());
     EXPECT_TRUE(pane->search().focused());
+}
+
+TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
+{
+    QList<Place> answer = {
+        harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945),
+        harness.place(QStringLiteral("<i>Tour</i> Eiffel restaurant with a very long name indeed"), 48.8582, 2.2944)};
+    answer[0].subtitle = QStringLiteral("Avenue Anatole France, Paris, France");
+    auto pane = makePane([&answer](QString, MapRegion) -> QCoro::Task<QList<Place>> {
+        co_return QList<Place>(answer); // a copy: the list stays the test's
+    });
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        pane->search().setQuery(QStringLiteral("Eiffel"));
+        ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 2; }));
+        EXPECT_EQ(pane->searchColumn()->rows()[1]->place().title, answer[1].title);
+        shoot(*pane, scheme, QStringLiteral("pane-search-results"));
+
+        const QList<Place> saved = answer;
+        answer.clear();
+        pane->search().setQuery(QStringLiteral("Eiffelzz"));
+        ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->showsEmptyNotice(); }));
+        shoot(*pane, scheme, QStringLiteral("pane-search-empty"));
+        answer = saved;
+        pane->search().clear();
+        EXPECT_FALSE(pane->searchColumn()->showsEmptyNotice());
+    }
+    // A click on a result selects it and fills the field with its title.
+    pane->search().setQuery(QStringLiteral("Eiffel"));
+    ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 2; }));
+    pane->searchColumn()->rows()[0]->click();
+    EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Eiffel Tower"));
+    EXPECT_EQ(pane->searchColumn()->field()->text(), QStringLiteral("Eiffel Tower"));
+    EXPECT_TRUE(pane->searchColumn()->rows().isEmpty());
 }
 
 TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
