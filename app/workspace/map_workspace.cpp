@@ -105,12 +105,13 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         model_, [this](double factor) { zoom(factor); }, [this] { recenter(); }, this);
 
     shadows_->setCasters({
-        {searchColumn_, QRectF(), 13, floatingShadow()},
-        {styleSwitch_, QRectF(), -1, floatingShadow()},
-        {routeHint_, QRectF(), -1, floatingShadow()},
-        {zoomColumn_, QRectF(), 13, floatingShadow()},
-        {banner_, QRectF(), 14, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
-        {pill_, QRectF(), -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
+        {searchColumn_, [this] { return searchColumn_->fieldRect(); }, 13, floatingShadow()},
+        {searchColumn_, [this] { return searchColumn_->cardRect(); }, 12, floatingShadow()},
+        {styleSwitch_, {}, -1, floatingShadow()},
+        {routeHint_, {}, -1, floatingShadow()},
+        {zoomColumn_, {}, 13, floatingShadow()},
+        {banner_, {}, 14, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
+        {pill_, {}, -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
     });
 
     bannerPresence_ = new Tween(
