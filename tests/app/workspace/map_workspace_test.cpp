@@ -13,7 +13,9 @@
 #include "ui_test_support.h"
 
 #include <QMouseEvent>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -232,6 +234,45 @@ TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
     EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Eiffel Tower"));
     EXPECT_EQ(pane->searchColumn()->field()->text(), QStringLiteral("Eiffel Tower"));
     EXPECT_TRUE(pane->searchColumn()->rows().isEmpty());
+}
+
+TEST_F(MapWorkspaceTest, PadDragSteersOnlyWhenThePhoneIsReady)
+{
+    auto pane = makePane();
+    harness.model->setSection(AppSection::joystick);
+    QCoreApplication::processEvents();
+    FloatingJoystickHUD* pad = pane->joystickPad();
+    ASSERT_TRUE(pad->isVisible());
+    const QPointF centre = pad->padRect().center();
+    auto drag = [&](QPointF to) {
+        for (auto [type, point, buttons] : {std::tuple{QEvent::MouseButtonPress, centre, Qt::LeftButton},
+                                            std::tuple{QEvent::MouseMove, to, Qt::LeftButton}}) {
+            QMouseEvent event(type, point, pad->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(pad, &event);
+        }
+    };
+    auto release = [&](QPointF at) {
+        QMouseEvent event(QEvent::MouseButtonRelease, at, pad->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(pad, &event);
+    };
+
+    drag(centre + QPointF(100, 0));
+    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(0, 0));
+    EXPECT_FALSE(pad->lockButton()->isEnabled());
+    release(centre + QPointF(100, 0));
+
+    harness.showReadyPhone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pad->lockButton()->isEnabled());
+    drag(centre + QPointF(100, 0));
+    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(44, 0));
+    EXPECT_DOUBLE_EQ(harness.model->joystickFraction(), 1.0);
+    ASSERT_TRUE(harness.model->joystickBearing());
+    EXPECT_NEAR(*harness.model->joystickBearing(), M_PI / 2, 1e-12);
+    release(centre + QPointF(100, 0));
+    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(0, 0));
+    EXPECT_FALSE(harness.model->joystickBearing());
 }
 
 TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
