@@ -1,6 +1,7 @@
 #include "app/shell/design/card_surface.h"
 
 #include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/shadow_caster.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -26,24 +27,23 @@ ShadowSpec cardShadow(ColorScheme scheme)
 
 void paintCardSurface(QPainter& painter, const QRectF& shape, const CardStyle& style, ColorScheme scheme)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (style.shadow) {
-        ShadowCache::shared().paint(painter, shape, style.radius, cardShadow(scheme));
-    }
-    const QPainterPath path = continuousRoundedRect(shape, style.radius);
-    painter.fillPath(path, style.fill.resolve(scheme));
-    // The stroke is centred on the edge half a pixel in, so the 1-px line lies inside the shape.
-    painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, style.radius - 0.5)));
-    painter.restore();
+    const ShadowSpec shadow = style.shadow ? cardShadow(scheme) : ShadowSpec{QColor(0, 0, 0, 0), 0, {}};
+    ShadowCache::shared().paintCard(painter, shape, style.radius, style.fill.resolve(scheme),
+                                    brandColor(BrandColor::border, scheme), shadow);
 }
 
 CardSurface::CardSurface(const CardStyle& style, QWidget* parent)
     : QWidget(parent)
     , m_style(style)
     , m_layout(new QVBoxLayout(this))
+    , m_caster(new ShadowCaster(
+          this,
+          [this](QPainter& painter) {
+              if (m_style.shadow && !m_shadowRoom) {
+                  ShadowCache::shared().paint(painter, shapeRect(), m_style.radius, cardShadow(schemeOf(this)));
+              }
+          },
+          roomFor(cardShadow(ColorScheme::dark))))
 {
     m_layout->setSpacing(0);
     updateMargins();
@@ -53,6 +53,7 @@ void CardSurface::setCardStyle(const CardStyle& style)
 {
     m_style = style;
     updateMargins();
+    m_caster->refresh();
     update();
 }
 
@@ -79,7 +80,10 @@ QRectF CardSurface::shapeRect() const
 void CardSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintCardSurface(painter, shapeRect(), m_style, schemeOf(this));
+    CardStyle style = m_style;
+    // Without room of its own the parent has painted the shadow already.
+    style.shadow = m_style.shadow && m_shadowRoom;
+    paintCardSurface(painter, shapeRect(), style, schemeOf(this));
 }
 
 } // namespace quillo

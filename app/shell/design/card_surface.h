@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace quillo {
 
+class ShadowCaster;
+
 struct CardStyle {
     qreal padding = 14;
     qreal radius = 14;
@@ -36,8 +38,8 @@ public:
     void setCardStyle(const CardStyle& style);
     const CardStyle& cardStyle() const { return m_style; }
 
-    // Whether the widget keeps room around the shape for its shadow (on by default). Without it the shape fills
-    // the widget and the parent's layout must leave the room.
+    // The shape fills the widget and the parent paints the shadow around it (see shadow_caster.h). A card whose
+    // parent cannot show it (a scroll viewport's edge) can keep room for it inside instead.
     void setShadowRoom(bool keep);
     // The rectangle of the card's shape inside the widget.
     QRectF shapeRect() const;
@@ -49,8 +51,9 @@ private:
     void updateMargins();
 
     CardStyle m_style;
-    bool m_shadowRoom = true;
+    bool m_shadowRoom = false;
     QVBoxLayout* m_layout;
+    ShadowCaster* m_caster;
 };
 
 } // namespace quillo

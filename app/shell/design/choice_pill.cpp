@@ -3,6 +3,7 @@
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/shadow_caster.h"
 #include "app/shell/design/typography.h"
 
 #include <QFontMetricsF>
@@ -36,7 +37,7 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight((compact ? 30 : 34) + choicePillShadowRoom);
+    setFixedHeight((compact ? 30 : 34));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
 }
@@ -59,12 +60,12 @@ QSize ChoicePill::sizeHint() const
     if (m_symbol) {
         width += symbol + spacing;
     }
-    return QSize(int(std::ceil(width)) + 20, (m_compact ? 30 : 34) + choicePillShadowRoom);
+    return QSize(int(std::ceil(width)) + 20, (m_compact ? 30 : 34));
 }
 
 QSize ChoicePill::minimumSizeHint() const
 {
-    return QSize(10, (m_compact ? 30 : 34) + choicePillShadowRoom);
+    return QSize(10, (m_compact ? 30 : 34));
 }
 
 QRectF ChoicePill::shapeRect() const
@@ -97,10 +98,10 @@ void ChoicePill::paintEvent(QPaintEvent*)
     const qreal selected = m_selection->value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = shapeRect();
-    if (selected > 0) {
-        ShadowCache::shared().paint(painter, shape, 9, {withOpacity(QColor(0, 0, 0), 0.14 * selected), 4, {0, 2}});
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
     }
+    const QRectF shape = shapeRect();
     const QColor rest =
         mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), m_hover->value());
     const QColor fill = mixColors(rest, brandColor(BrandColor::accent, scheme), selected);
@@ -127,6 +128,9 @@ void ChoicePill::paintEvent(QPaintEvent*)
     painter.setPen(content);
     painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), 8));
+    }
 }
 
 InspectorGlyphButton::InspectorGlyphButton(SymbolName symbol, const QString& help, const ColorRef& tint,
@@ -185,6 +189,9 @@ void InspectorGlyphButton::paintEvent(QPaintEvent*)
         color = withOpacity(color, 0.4);
     }
     paintSymbol(painter, box, m_symbol, 12.5, color);
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(box.adjusted(1, 1, -1, -1), 7));
+    }
 }
 
 } // namespace quillo

@@ -2,6 +2,7 @@
 // Two small frameless buttons: ChoicePill, one option of a set of exclusive choices (accent-filled when selected),
 // and InspectorGlyphButton, a 30 × 30 symbol button with a tooltip for tool actions in panel title rows.
 #include "app/shell/design/brand_color.h"
+#include "app/shell/design/focus_ring.h"
 #include "app/shell/design/symbols.h"
 
 #include <QAbstractButton>
@@ -10,10 +11,8 @@
 
 namespace quillo {
 
+class ShadowCaster;
 class Tween;
-
-// Room below a pill's shape for the selected shadow; rows of pills subtract it from their spacing.
-inline constexpr int choicePillShadowRoom = 3;
 
 class ChoicePill : public QAbstractButton {
     Q_OBJECT
@@ -26,7 +25,7 @@ public:
     bool isSelected() const { return m_selected; }
     bool isCompact() const { return m_compact; }
     bool hovering() const { return m_hovering; }
-    // The drawn pill (30 or 34 high) inside the widget.
+    // The drawn pill: the whole widget, 30 or 34 high (the parent paints the selected shadow).
     QRectF shapeRect() const;
 
     QSize sizeHint() const override;
@@ -45,6 +44,8 @@ private:
     bool m_hovering = false;
     Tween* m_hover;
     Tween* m_selection;
+    ShadowCaster* m_caster;
+    KeyboardFocus m_keyboardFocus;
 };
 
 class InspectorGlyphButton : public QAbstractButton {
@@ -63,12 +64,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusIn(event);
+        QAbstractButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusOut();
+        QAbstractButton::focusOutEvent(event);
+    }
 
 private:
     SymbolName m_symbol;
     ColorRef m_tint;
     bool m_hovering = false;
     Tween* m_hover;
+    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo

@@ -197,10 +197,12 @@ CalloutCard::CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& 
     m_actions->setSpacing(12);
     m_actions->addStretch(1);
     column->addWidget(m_actionsRow);
+    // Aligned to the top: a lone title sits level with the top of the chip, not centred beside it.
+    column->addStretch(1);
     row->addLayout(column, 1);
     m_detail->setVisible(!detail.isEmpty());
     m_actionsRow->setVisible(false);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void CalloutCard::setContent(SymbolName icon, const ColorRef& tint, const ColorRef& fill, const QString& title,

@@ -3,6 +3,7 @@
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/shadow_caster.h"
 #include "app/shell/design/typography.h"
 
 #include <QEvent>
@@ -48,7 +49,13 @@ HoverableButton::HoverableButton(const QString& text, const ButtonStyle& style, 
     : QAbstractButton(parent)
     , m_style(style)
     , m_hover(new Tween(this, [this] { update(); }))
-    , m_press(new Tween(this, [this] { update(); }))
+    , m_press(new Tween(this,
+                        [this] {
+                            update();
+                            m_caster->refresh();
+                        }))
+    , m_caster(new ShadowCaster(
+          this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(8, 6, 8, 10)))
 {
     setText(text);
     setAttribute(Qt::WA_Hover);
@@ -82,16 +89,10 @@ void HoverableButton::setSymbol(std::optional<SymbolName> symbol)
     update();
 }
 
-int HoverableButton::shadowRoom() const
-{
-    // The rest shadow (offset 3, blur 6) shows mostly below the shape; keep room for its visible part.
-    return lookOf(m_style).shadow ? 6 : 0;
-}
-
 void HoverableButton::applyLook()
 {
     const ButtonLook l = lookOf(m_style);
-    const int height = int(std::ceil(l.height)) + shadowRoom();
+    const int height = int(std::ceil(l.height));
     setFixedHeight(height);
     setSizePolicy(l.hugging ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     updateGeometry();
@@ -100,7 +101,7 @@ void HoverableButton::applyLook()
 QRectF HoverableButton::shapeRect() const
 {
     const ButtonLook l = lookOf(m_style);
-    return QRectF(0, 0, width(), l.height);
+    return QRectF(0, 0, width(), std::min(qreal(height()), l.height));
 }
 
 QSize HoverableButton::sizeHint() const
@@ -108,7 +109,7 @@ QSize HoverableButton::sizeHint() const
     const ButtonLook l = lookOf(m_style);
     const qreal label = labelWidth(brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol.has_value(), l.fontSize);
     const int width = int(std::ceil(label + 2 * hugPadding));
-    return QSize(width, int(std::ceil(l.height)) + shadowRoom());
+    return QSize(width, int(std::ceil(l.height)));
 }
 
 QSize HoverableButton::minimumSizeHint() const
@@ -135,6 +136,7 @@ void HoverableButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange) {
         update();
+        m_caster->refresh();
     }
     QAbstractButton::changeEvent(event);
 }
@@ -142,6 +144,29 @@ void HoverableButton::changeEvent(QEvent* event)
 bool HoverableButton::hitButton(const QPoint& pos) const
 {
     return shapeRect().contains(pos);
+}
+
+void HoverableButton::paintShadow(QPainter& painter) const
+{
+    const ButtonLook l = look();
+    if (!l.shadow || !l.enabled) {
+        return;
+    }
+    const qreal press = m_press->value();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = shapeRect();
+    const QPointF c = shape.center();
+    painter.translate(c);
+    painter.scale(1 - 0.015 * press, 1 - 0.015 * press);
+    painter.translate(-c);
+    // Rest and pressed shadows cross-fade, so the cache holds two masks however the press animates.
+    ShadowCache& cache = ShadowCache::shared();
+    if (press < 1) {
+        cache.paint(painter, shape, l.radius, {withOpacity(QColor(0, 0, 0), 0.16 * (1 - press)), 6, {0, 3}});
+    }
+    if (press > 0) {
+        cache.paint(painter, shape, l.radius, {withOpacity(QColor(0, 0, 0), 0.06 * press), 2, {0, 1}});
+    }
 }
 
 void HoverableButton::paintEvent(QPaintEvent*)
@@ -152,6 +177,10 @@ void HoverableButton::paintEvent(QPaintEvent*)
     const qreal press = m_press->value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The primary style has a disabled look of its own; the others dim.
+    if (!isEnabled() && !std::holds_alternative<PrimaryButtonStyle>(m_style)) {
+        painter.setOpacity(0.45);
+    }
     QRectF shape = shapeRect();
     if (l.enabled && press > 0) {
         const qreal scale = 1 - 0.015 * press;
@@ -159,16 +188,6 @@ void HoverableButton::paintEvent(QPaintEvent*)
         painter.translate(c);
         painter.scale(scale, scale);
         painter.translate(-c);
-    }
-    if (l.shadow && l.enabled) {
-        // Rest and pressed shadows cross-fade, so the cache holds two masks however the press animates.
-        ShadowCache& cache = ShadowCache::shared();
-        if (press < 1) {
-            cache.paint(painter, shape, l.radius, {withOpacity(QColor(0, 0, 0), 0.16 * (1 - press)), 6, {0, 3}});
-        }
-        if (press > 0) {
-            cache.paint(painter, shape, l.radius, {withOpacity(QColor(0, 0, 0), 0.06 * press), 2, {0, 1}});
-        }
     }
     const QColor rest = mixColors(l.normal.resolve(scheme), l.hover.resolve(scheme), hover);
     const QColor fill = mixColors(rest, l.pressed.resolve(scheme), press);
@@ -181,10 +200,8 @@ void HoverableButton::paintEvent(QPaintEvent*)
     const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
     paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol, l.fontSize,
                   l.foreground.resolve(scheme));
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        painter.setPen(QPen(withOpacity(brandColor(BrandColor::info, scheme), 0.6), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(continuousRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
     }
 }
 
@@ -254,10 +271,11 @@ void QuietTextButton::paintEvent(QPaintEvent*)
     painter.setFont(brandFont(12, QFont::DemiBold));
     painter.setPen(color);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (hasFocus()) {
-        painter.setOpacity(1);
-        painter.setPen(QPen(withOpacity(brandColor(BrandColor::info, schemeOf(this)), 0.6), 1));
-        painter.drawLine(QPointF(x, height() - 0.5), QPointF(width(), height() - 0.5));
+    if (m_keyboardFocus.shown()) {
+        QPainterPath underline;
+        underline.moveTo(x, height() - 1);
+        underline.lineTo(width(), height() - 1);
+        paintFocusRing(painter, this, underline);
     }
 }
 

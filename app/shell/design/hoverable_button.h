@@ -2,6 +2,7 @@
 // The framed button of the window: fill, 1-px outline, optional shadow, hover tint and press feedback (fill,
 // shadow and a slight shrink), all animated with a 0.14 s ease-out. The look comes from a ButtonStyle.
 #include "app/shell/design/button_styles.h"
+#include "app/shell/design/focus_ring.h"
 #include "app/shell/design/symbols.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 
 namespace quillo {
 
+class ShadowCaster;
 class Tween;
 
 class HoverableButton : public QAbstractButton {
@@ -24,7 +26,7 @@ public:
 
     void setSymbol(std::optional<SymbolName> symbol);
 
-    // The rectangle of the drawn shape (the widget keeps room below it for the shadow).
+    // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
     QRectF shapeRect() const;
     bool hovering() const { return m_hovering; }
 
@@ -37,16 +39,28 @@ protected:
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusIn(event);
+        QAbstractButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusOut();
+        QAbstractButton::focusOutEvent(event);
+    }
 
 private:
     void applyLook();
-    int shadowRoom() const;
+    void paintShadow(QPainter& painter) const;
 
     ButtonStyle m_style;
     std::optional<SymbolName> m_symbol;
     bool m_hovering = false;
     Tween* m_hover;
     Tween* m_press;
+    ShadowCaster* m_caster;
+    KeyboardFocus m_keyboardFocus;
 };
 
 // A frameless text link with an optional symbol, in a tint that dims to 0.72 under the pointer.
@@ -67,12 +81,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusIn(event);
+        QAbstractButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus.focusOut();
+        QAbstractButton::focusOutEvent(event);
+    }
 
 private:
     std::optional<SymbolName> m_symbol;
     ColorRef m_tint;
     bool m_hovering = false;
     Tween* m_hover;
+    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo

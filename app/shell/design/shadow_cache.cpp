@@ -12,10 +12,10 @@
 namespace quillo {
 namespace {
 
-// The blur reaches three standard deviations, that is one and a half blur radii.
+// Two standard deviations (one blur radius) out, what is left of a shadow is below one percent of its colour.
 qreal spread(qreal blur)
 {
-    return std::ceil(blur * 1.5);
+    return std::ceil(blur);
 }
 
 int fixed64(qreal value)
@@ -43,7 +43,8 @@ std::vector<float> gaussianKernel(qreal sigma)
 
 size_t qHash(const ShadowCache::Key& key, size_t seed) noexcept
 {
-    return qHashMulti(seed, key.width, key.height, key.radius, key.blur, key.color, key.ratio);
+    return qHashMulti(seed, key.kind, key.fill, key.border, key.offsetX, key.offsetY, key.width, key.height, key.radius,
+                      key.blur, key.color, key.ratio);
 }
 
 void blurAlpha(QImage& image, qreal sigma)
@@ -140,11 +141,103 @@ const QImage& ShadowCache::mask(const Key& key, const QSizeF& shapeSize, qreal r
         painter.fillRect(image.rect(), color);
     }
     ++m_blurs;
-    m_entries.push_front(Entry{key, image});
-    m_index.insert(key, m_entries.begin());
+    return store(key, std::move(image));
+}
+
+const QImage& ShadowCache::store(const Key& key, QImage image)
+{
     m_bytes += image.sizeInBytes();
+    m_entries.push_front(Entry{key, std::move(image)});
+    m_index.insert(key, m_entries.begin());
     trim();
     return m_entries.front().image;
+}
+
+void ShadowCache::paintSlices(QPainter& painter, const QImage& image, const QRectF& target, qreal edge, qreal ratio)
+{
+    // Nine slices: corners as they are, edges and the middle stretched from a 2 px wide band.
+    const qreal src = edge * ratio;
+    const qreal mid = 2 * ratio;
+    const qreal xs[] = {0, src, src + mid, qreal(image.width())};
+    const qreal ys[] = {0, src, src + mid, qreal(image.height())};
+    const qreal xt[] = {target.left(), target.left() + edge, target.right() - edge, target.right()};
+    const qreal yt[] = {target.top(), target.top() + edge, target.bottom() - edge, target.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF source(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
+            const QRectF dest(QPointF(xt[col], yt[row]), QPointF(xt[col + 1], yt[row + 1]));
+            if (dest.isEmpty()) {
+                continue;
+            }
+            painter.drawImage(dest, image, source);
+        }
+    }
+}
+
+void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal cornerRadius, const QColor& fill,
+                            const QColor& border, const ShadowSpec& shadow)
+{
+    if (shape.isEmpty()) {
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool withShadow = shadow.color.alpha() > 0;
+    const qreal margin =
+        withShadow ? std::ceil(shadow.blur + std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()))) : 0;
+    const qreal corner = std::ceil(cornerRadius * continuousCornerReach) + 1;
+    const qreal sliceable = 2 * corner + 2;
+    if (shape.width() < sliceable || shape.height() < sliceable) {
+        // Too small to slice: draw it directly.
+        if (withShadow) {
+            paint(painter, shape, cornerRadius, shadow);
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(continuousRoundedRect(shape, cornerRadius), fill);
+        painter.setPen(QPen(border, 1));
+        painter.drawPath(
+            continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
+        painter.restore();
+        return;
+    }
+    Key key{1,
+            fill.rgba(),
+            border.rgba(),
+            fixed64(shadow.offset.x()),
+            fixed64(shadow.offset.y()),
+            0,
+            0,
+            fixed64(cornerRadius),
+            withShadow ? fixed64(shadow.blur) : 0,
+            withShadow ? shadow.color.rgba() : 0,
+            fixed64(ratio)};
+    const QRectF target = shape.adjusted(-margin, -margin, margin, margin);
+    const qreal edge = margin + corner;
+    if (const auto found = m_index.constFind(key); found != m_index.constEnd()) {
+        m_entries.splice(m_entries.begin(), m_entries, found.value());
+        paintSlices(painter, m_entries.front().image, target, edge, ratio);
+        return;
+    }
+    const QSizeF templateShape(sliceable, sliceable);
+    const QSizeF imageSize(sliceable + 2 * margin, sliceable + 2 * margin);
+    QImage image(QSize(int(std::ceil(imageSize.width() * ratio)), int(std::ceil(imageSize.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        const QRectF body(QPointF(margin, margin), templateShape);
+        if (withShadow) {
+            ShadowCache scratch(0);
+            scratch.paint(p, body, cornerRadius, shadow);
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(continuousRoundedRect(body, cornerRadius), fill);
+        p.setPen(QPen(border, 1));
+        p.drawPath(continuousRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
+    }
+    image.setDevicePixelRatio(1);
+    paintSlices(painter, store(key, std::move(image)), target, edge, ratio);
 }
 
 void ShadowCache::trim()
@@ -167,7 +260,11 @@ void ShadowCache::paint(QPainter& painter, const QRectF& shape, qreal cornerRadi
     // The corner slice covers the corner curve and the blur on both sides of the edge.
     const qreal corner = std::ceil(cornerRadius * continuousCornerReach + margin);
     const qreal sliceable = 2 * corner + 2;
-    Key key{0, 0, fixed64(cornerRadius), fixed64(shadow.blur), shadow.color.rgba(), fixed64(ratio)};
+    Key key;
+    key.radius = fixed64(cornerRadius);
+    key.blur = fixed64(shadow.blur);
+    key.color = shadow.color.rgba();
+    key.ratio = fixed64(ratio);
     if (shape.width() < sliceable || shape.height() < sliceable) {
         key.width = fixed64(shape.width());
         key.height = fixed64(shape.height());
@@ -176,21 +273,7 @@ void ShadowCache::paint(QPainter& painter, const QRectF& shape, qreal cornerRadi
         return;
     }
     const QImage& image = mask(key, QSizeF(sliceable, sliceable), cornerRadius, shadow.blur, shadow.color, ratio);
-    // Nine slices: corners as they are, edges and the middle stretched from a 2 px wide band.
-    const qreal edge = margin + corner; // logical size of a corner slice
-    const qreal src = edge * ratio;
-    const qreal mid = 2 * ratio;
-    const qreal xs[] = {0, src, src + mid, qreal(image.width())};
-    const qreal ys[] = {0, src, src + mid, qreal(image.height())};
-    const qreal xt[] = {target.left(), target.left() + edge, target.right() - edge, target.right()};
-    const qreal yt[] = {target.top(), target.top() + edge, target.bottom() - edge, target.bottom()};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const QRectF source(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
-            const QRectF dest(QPointF(xt[col], yt[row]), QPointF(xt[col + 1], yt[row + 1]));
-            painter.drawImage(dest, image, source);
-        }
-    }
+    paintSlices(painter, image, target, margin + corner, ratio);
 }
 
 } // namespace quillo

@@ -31,6 +31,11 @@ public:
     // Paints the shadow of a continuous rounded rectangle under where the shape will be painted.
     void paint(QPainter& painter, const QRectF& shape, qreal cornerRadius, const ShadowSpec& shadow);
 
+    // Paints a whole card (shadow, fill, 1-px border inside the edge) from one cached nine-slice image: the card
+    // look of every list row costs nine image draws a frame. A shadow with a clear colour is left out.
+    void paintCard(QPainter& painter, const QRectF& shape, qreal cornerRadius, const QColor& fill, const QColor& border,
+                   const ShadowSpec& shadow);
+
     // How far a shadow reaches beyond its shape on each side (blur spread plus offset).
     static QMarginsF extent(const ShadowSpec& shadow);
 
@@ -41,6 +46,11 @@ public:
 
 private:
     struct Key {
+        int kind = 0; // 0 shadow mask, 1 card
+        QRgb fill = 0;
+        QRgb border = 0;
+        int offsetX = 0; // in 1/64 px, cards only
+        int offsetY = 0;
         int width = 0; // 0 for a sliceable template
         int height = 0;
         int radius = 0; // in 1/64 px
@@ -59,6 +69,8 @@ private:
     const QImage& mask(const Key& key, const QSizeF& shapeSize, qreal radius, qreal blur, const QColor& color,
                        qreal ratio);
     void trim();
+    const QImage& store(const Key& key, QImage image);
+    void paintSlices(QPainter& painter, const QImage& image, const QRectF& target, qreal edge, qreal ratio);
 
     qint64 m_budget;
     qint64 m_bytes = 0;

@@ -120,7 +120,8 @@ ParagraphLabel::ParagraphLabel(const QString& text, const QFont& font, const Col
     , m_lineSpacing(lineSpacing)
 {
     setFont(font);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // As high as its text at the width it gets, never stretched.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -219,7 +220,8 @@ QSize ParagraphLabel::sizeHint() const
 
 QSize ParagraphLabel::minimumSizeHint() const
 {
-    return QSize(40, heightForWidth(std::max(40, width())));
+    // Layouts ask heightForWidth for the real height; the minimum is one line.
+    return QSize(40, m_text.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font()).height())));
 }
 
 void ParagraphLabel::paintEvent(QPaintEvent*)

@@ -67,14 +67,19 @@ QImage render(QWidget* widget, qreal ratio)
     if (widget->layout()) {
         widget->layout()->activate();
     }
+    // A widget sized by the test keeps its size; a stage of fixed width takes the height its content needs at
+    // that width; others their size hint.
+    const bool fixedWidth = widget->minimumWidth() == widget->maximumWidth();
+    const bool sized = widget->testAttribute(Qt::WA_Resized) && !fixedWidth;
     const QSize hint = widget->sizeHint().expandedTo(widget->minimumSize());
-    if (!widget->testAttribute(Qt::WA_Resized)) {
-        const int height = widget->hasHeightForWidth() ? widget->heightForWidth(hint.width()) : hint.height();
-        widget->resize(hint.width(), std::max(height, hint.height()));
-    } else if (widget->layout() && widget->layout()->hasHeightForWidth()) {
-        widget->resize(widget->width(),
-                       std::max(widget->height(), widget->layout()->totalHeightForWidth(widget->width())));
+    const int width = sized ? widget->width() : fixedWidth ? widget->minimumWidth() : hint.width();
+    int height = sized ? widget->height() : hint.height();
+    if (!sized && widget->layout() && widget->layout()->hasHeightForWidth()) {
+        height = widget->layout()->totalHeightForWidth(width);
+    } else if (!sized && widget->hasHeightForWidth()) {
+        height = widget->heightForWidth(width);
     }
+    widget->resize(width, height);
     if (widget->layout()) {
         widget->layout()->activate();
     }

@@ -1,8 +1,11 @@
 // Every symbol name the window uses resolves to a glyph the symbol font really has.
 #include "app/shell/design/symbols.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QFontDatabase>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -109,6 +112,29 @@ TEST(Symbols, EveryNameTheScreensUseResolves)
         EXPECT_TRUE(SymbolName::find(QString::fromLatin1(name)).has_value()) << name;
     }
     EXPECT_FALSE(SymbolName::find(u"no.such.symbol").has_value());
+}
+
+TEST(Symbols, EveryNameTheAppsSourcesAskForResolves)
+{
+    // Literal names are checked while compiling; this also covers names kept as text for SymbolName::find and
+    // tables of names, so a typo fails here rather than painting nothing.
+    const QRegularExpression asked(QStringLiteral(
+        R"re((?:SymbolName(?:::find)?\(\s*u?|[sS]ymbol(?:Name)?\s*[=:,]\s*u?|systemImage\s*[=:,]\s*u?)"([a-z0-9.]+)")re"));
+    int found = 0;
+    QDirIterator files(QStringLiteral(QUILLO_SOURCE_DIR "/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = asked.globalMatch(text); match.hasNext();) {
+            const QString name = match.next().captured(1);
+            ++found;
+            EXPECT_TRUE(SymbolName::find(name).has_value())
+                << name.toStdString() << " in " << file.fileName().toStdString();
+        }
+    }
+    EXPECT_GT(found, 0);
 }
 
 TEST(Symbols, EveryGlyphOfTheTableIsInTheSymbolFont)

@@ -1,4 +1,4 @@
-// Window benchmarks run offscreen inside one application object, like the window itself.
+// Entry of the window benchmarks: one application object (fonts, pixmaps) on the offscreen platform.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,9 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
