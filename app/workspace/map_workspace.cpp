@@ -3,6 +3,7 @@
 #include "app/model/geocoder.h"
 #include "app/model/product.h"
 #include "app/shell/design/brand_color.h"
+#include "app/shell/design/map_markers.h"
 #include "app/shell/design/motion.h"
 #include "app/workspace/camera_rules.h"
 #include "app/workspace/floating_chrome.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int kInset = 16;
 constexpr int kPadRadius = 44;
 constexpr int kPadLift = 22;
-// The live marker's halo grows from 0.72 to 1.25 while fading from 0.72 to 0.08, every 1.8 s.
-constexpr qreal kHaloPeriod = 1.8;
 
 GeoRegion geoRegion(const MapRegion& region)
 {
@@ -116,7 +115,7 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
 
     bannerPresence_ = new Tween(
         this, [this] { relayout(); }, model_.banner() ? 1.0 : 0.0);
-    halo_ = new Pulse(this, kHaloPeriod, [this] {
+    halo_ = new Pulse(this, liveHaloPeriod, [this] {
         if (model_.session()) {
             map_->update();
         }
@@ -150,10 +149,7 @@ void MapWorkspace::scheduleRefresh()
 void MapWorkspace::refresh()
 {
     map_->setBackgroundColor(brandColor(BrandColor::windowBg, this));
-    const MapContent content = mapContent(model_, this, [this]() -> std::pair<qreal, qreal> {
-        const qreal t = halo_->progress();
-        return {0.72 + (1.25 - 0.72) * t, 0.72 + (0.08 - 0.72) * t};
-    });
+    const MapContent content = mapContent(model_, this, [this] { return halo_->progress(); });
     map_->setPolyline(content.routeLine);
     map_->setAnnotations(content.annotations);
     if (model_.session() && !halo_->active()) {

@@ -220,6 +220,23 @@ TEST(MapView, SlowOrFailingServerShowsTheNoticeAndRetriesWithGrowingPauses)
     EXPECT_GE(offline.size(), 2);
 }
 
+TEST(MapView, TooManyRequestsPausesTheServerInsteadOfGivingUpOnTiles)
+{
+    TileServer server;
+    bool busy = true;
+    server.setOverride([&busy](const TileServer::Request&) -> std::optional<TileServer::Response> {
+        if (busy) {
+            return TileServer::Response{429, "slow down", "text/plain"};
+        }
+        return std::nullopt;
+    });
+    auto map = mapOnServer(server);
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return map->isOffline(); }));
+    busy = false;
+    ASSERT_TRUE(waitUntil([&] { return !map->isOffline() && map->tileCache().count() == 4; }, 10s));
+}
+
 TEST(MapView, RefusedConnectionsMeanOfflineUntilTheServerIsBack)
 {
     TileServer server;
