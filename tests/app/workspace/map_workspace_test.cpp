@@ -1,6 +1,7 @@
 #include "app/workspace/map_workspace.h"
 
 #include "app/shell/design/motion.h"
+#include "app/shell/design/spinner.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
 #include "app/workspace/map_overlays.h"
@@ -234,6 +235,23 @@ TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
     EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Eiffel Tower"));
     EXPECT_EQ(pane->searchColumn()->field()->text(), QStringLiteral("Eiffel Tower"));
     EXPECT_TRUE(pane->searchColumn()->rows().isEmpty());
+}
+
+TEST_F(MapWorkspaceTest, ProgressRingShowsWhileSearchingInPlaceOfTheClearButton)
+{
+    const Place found = harness.place(QStringLiteral("Rome"), 41.9, 12.5);
+    auto pane = makePane([found](QString, MapRegion) -> QCoro::Task<QList<Place>> {
+        CancelToken never;
+        co_await cancellableSleep(never, 300ms);
+        co_return QList<Place>{found};
+    });
+    pane->search().setQuery(QStringLiteral("Rome"));
+    ASSERT_TRUE(waitUntil([&] { return pane->search().searching(); }));
+    EXPECT_TRUE(pane->searchColumn()->progress()->isVisible());
+    EXPECT_FALSE(pane->searchColumn()->clearButton()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !pane->searchColumn()->rows().isEmpty(); }));
+    EXPECT_FALSE(pane->searchColumn()->progress()->isVisible());
+    EXPECT_TRUE(pane->searchColumn()->clearButton()->isVisible());
 }
 
 TEST_F(MapWorkspaceTest, PadDragSteersOnlyWhenThePhoneIsReady)
