@@ -39,10 +39,14 @@ void FloatingShadowLayer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     for (const Caster& caster : std::as_const(casters_)) {
-        if (!caster.widget || !caster.widget->isVisible()) {
+        // A control fading in or out (it carries an opacity effect) casts no shadow until it rests.
+        if (!caster.widget || !caster.widget->isVisible() || caster.widget->graphicsEffect()) {
             continue;
         }
-        const QRectF local = caster.shape.isEmpty() ? QRectF(caster.widget->rect()) : caster.shape;
+        const QRectF local = caster.shape ? caster.shape() : QRectF(caster.widget->rect());
+        if (local.isEmpty()) {
+            continue;
+        }
         const QRectF shape = local.translated(caster.widget->mapTo(parentWidget(), QPoint(0, 0)) - pos());
         const qreal radius = caster.radius < 0 ? shape.height() / 2 : caster.radius;
         ShadowCache::shared().paint(painter, shape, radius, caster.shadow);

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace quillo {
 
@@ -21,7 +22,8 @@ class FloatingShadowLayer final : public QWidget {
 public:
     struct Caster {
         QPointer<QWidget> widget;
-        QRectF shape;      // in the caster's coordinates; empty for its whole rectangle
+        // The shape in the caster's coordinates (an empty one casts nothing); no function for the whole widget.
+        std::function<QRectF()> shape;
         qreal radius = -1; // negative for a capsule
         ShadowSpec shadow;
     };

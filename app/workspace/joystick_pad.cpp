@@ -1,6 +1,7 @@
 #include "app/workspace/joystick_pad.h"
 
 #include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
 #include "app/shell/design/symbols.h"
 #include "app/shell/design/typography.h"
@@ -32,6 +33,10 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     , radius_(radius)
 {
     setObjectName(QStringLiteral("joystickPad"));
+    knobX_ = new Tween(
+        this, [this] { update(); }, model_.joystickOffset().width());
+    knobY_ = new Tween(
+        this, [this] { update(); }, model_.joystickOffset().height());
     lock_ = new OverlayButton({}, this);
     lock_->setObjectName(QStringLiteral("autoMoveButton"));
     connect(lock_, &QAbstractButton::clicked, this, [this] { model_.toggleJoystickLock(); });
@@ -71,6 +76,16 @@ void FloatingJoystickHUD::refresh()
     lock_->setLook(look);
     lock_->setEnabled(usable);
     lock_->move(int((this->width() - lock_->width()) / 2), int(padRect().bottom() + kSpacing));
+    const QSizeF offset = model_.joystickOffset();
+    if (knobX_->target() != offset.width() || knobY_->target() != offset.height()) {
+        if (springBack_) {
+            knobX_->animateTo(offset.width(), Curve::spring(0.22, 0.72));
+            knobY_->animateTo(offset.height(), Curve::spring(0.22, 0.72));
+        } else {
+            knobX_->jumpTo(offset.width());
+            knobY_->jumpTo(offset.height());
+        }
+    }
     update();
 }
 
@@ -126,8 +141,7 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
     painter.drawEllipse(pad.adjusted(22 + 5, 22 + 5, -22 - 5, -22 - 5));
 
     // Knob.
-    const QSizeF offset = model_.joystickOffset();
-    const QRectF knob(centre + QPointF(offset.width(), offset.height()) - QPointF(kKnob / 2, kKnob / 2),
+    const QRectF knob(centre + QPointF(knobX_->value(), knobY_->value()) - QPointF(kKnob / 2, kKnob / 2),
                       QSizeF(kKnob, kKnob));
     painter.setOpacity(usable ? 1.0 : 0.35);
     ShadowCache::shared().paint(painter, knob, kKnob / 2, {QColor(0, 0, 0, 61), 6, QPointF(0, 2)});
@@ -170,7 +184,9 @@ void FloatingJoystickHUD::mouseReleaseEvent(QMouseEvent*)
     }
     dragging_ = false;
     if (model_.canUseJoystick() && !model_.joystickLocked()) {
+        springBack_ = true;
         model_.setJoystick(std::nullopt, 0.0, QSizeF(0, 0));
+        springBack_ = false;
     }
 }
 

@@ -8,6 +8,7 @@
 namespace quillo {
 
 class OverlayButton;
+class Tween;
 
 class FloatingJoystickHUD final : public QWidget {
     Q_OBJECT
@@ -33,6 +34,10 @@ private:
     OverlayButton* lock_ = nullptr;
     bool dragging_ = false;
     QPointF dragStart_;
+    // The knob as drawn: it follows the model's offset, springing back to the centre on release.
+    Tween* knobX_ = nullptr;
+    Tween* knobY_ = nullptr;
+    bool springBack_ = false;
 };
 
 } // namespace quillo

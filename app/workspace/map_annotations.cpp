@@ -1,6 +1,8 @@
 #include "app/workspace/map_annotations.h"
 
 #include "app/shell/design/brand_color.h"
+#include "app/shell/design/color_scheme.h"
+#include "app/shell/design/map_markers.h"
 #include "app/shell/design/shadow_cache.h"
 #include "app/shell/design/typography.h"
 #include "app/workspace/camera_rules.h"
@@ -12,9 +14,6 @@
 namespace quillo {
 
 namespace {
-
-// The pin is the same near-black in both appearances.
-const QColor kPinColor(13, 13, 13);
 
 GeoPoint geoPoint(const Place& place)
 {
@@ -36,54 +35,14 @@ void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor acc
     drawTabularText(painter, box, Qt::AlignCenter, QString::number(number));
 }
 
-void paintPin(QPainter& painter, const QRectF& box)
-{
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF head(box.center().x() - 13, box.top(), 26, 26);
-    // The point tucks 2 points up under the head's ring.
-    QPainterPath point;
-    const QRectF slot(box.center().x() - 5, head.bottom() - 2, 10, 7);
-    point.moveTo(slot.left(), slot.top());
-    point.lineTo(slot.right(), slot.top());
-    point.lineTo(slot.center().x(), slot.bottom());
-    point.closeSubpath();
-    painter.fillPath(point, kPinColor);
-    ShadowCache::shared().paint(painter, head, 13, {QColor(0, 0, 0, 71), 6, QPointF(0, 2)});
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kPinColor);
-    painter.drawEllipse(head);
-    painter.setPen(QPen(Qt::white, 2.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(head);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(head.center() - QPointF(3.5, 3.5), QSizeF(7, 7)));
-}
-
-void paintLiveMarker(QPainter& painter, const QRectF& box, QColor success, qreal haloScale, qreal haloOpacity)
-{
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QPointF centre = box.center();
-    const qreal halo = 22 * haloScale;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(success, 0.24 * haloOpacity));
-    painter.drawEllipse(centre, halo, halo);
-    const QRectF ring(centre - QPointF(10, 10), QSizeF(20, 20));
-    ShadowCache::shared().paint(painter, ring, 10, {QColor(0, 0, 0, 56), 4, QPointF(0, 1)});
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(ring);
-    painter.setBrush(success);
-    painter.drawEllipse(centre, 6.5, 6.5);
-}
-
 } // namespace
 
-MapContent mapContent(const AppModel& model, const QWidget* palette, std::function<std::pair<qreal, qreal>()> halo)
+MapContent mapContent(const AppModel& model, const QWidget* palette, std::function<qreal()> haloProgress)
 {
     MapContent content;
     const bool route = model.section() == AppSection::route;
     const QColor accent = brandColor(BrandColor::accent, palette);
-    const QColor success = brandColor(BrandColor::success, palette);
+    const ColorScheme scheme = schemeOf(palette);
     // White digits vanish on the dark appearance's light accent; the palette's ink for the accent never does.
     const QColor digits = brandColor(BrandColor::onAccent, palette);
     if (route) {
@@ -110,17 +69,17 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
     const std::optional<Place> live =
         model.session() ? std::optional<Place>(model.session()->place) : std::optional<Place>();
     if (live) {
-        content.annotations.append({QStringLiteral("live"), geoPoint(*live), kLiveMarkerSize,
-                                    MapAnnotation::Anchor::center, live->title,
-                                    [success, halo](QPainter& painter, const QRectF& box) {
-                                        const auto [scale, opacity] = halo ? halo() : std::pair<qreal, qreal>{1.0, 1.0};
-                                        paintLiveMarker(painter, box, success, scale, opacity);
-                                    }});
+        content.annotations.append(
+            {QStringLiteral("live"), geoPoint(*live), kLiveMarkerSize, MapAnnotation::Anchor::center, live->title,
+             [scheme, haloProgress](QPainter& painter, const QRectF& box) {
+                 paintLiveLocationMarker(painter, box.center(), haloProgress ? haloProgress() : 0.0, scheme);
+             }});
     }
     if (!route && model.selected() && !pinHiddenByLiveMarker(*model.selected(), live)) {
         const Place& selected = *model.selected();
-        content.annotations.append({QStringLiteral("selected"), geoPoint(selected), kPinSize,
-                                    MapAnnotation::Anchor::bottomCenter, selected.title, paintPin});
+        content.annotations.append(
+            {QStringLiteral("selected"), geoPoint(selected), kPinSize, MapAnnotation::Anchor::bottomCenter,
+             selected.title, [](QPainter& painter, const QRectF& box) { paintLocationPin(painter, box.topLeft()); }});
     }
     return content;
 }

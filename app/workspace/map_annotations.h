@@ -15,12 +15,12 @@ struct MapContent {
     QList<MapAnnotation> annotations; // in drawing order
 };
 
-// `halo` gives the live marker's halo scale and opacity at paint time (it pulses).
-MapContent mapContent(const AppModel& model, const QWidget* palette, std::function<std::pair<qreal, qreal>()> halo);
+// `haloProgress` gives the live marker's place in its pulse cycle (0...1) at paint time.
+MapContent mapContent(const AppModel& model, const QWidget* palette, std::function<qreal()> haloProgress);
 
 // The painters, also used by tests to know the sizes.
 inline constexpr QSizeF kStopBadgeSize{24, 24};
 inline constexpr QSizeF kPinSize{26, 33};
-inline constexpr QSizeF kLiveMarkerSize{56, 56};
+inline constexpr QSizeF kLiveMarkerSize{56, 56}; // the halo at its largest, 55 across
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 #include "app/model/geocoder.h"
 #include "app/model/product.h"
 #include "app/shell/design/brand_color.h"
+#include "app/shell/design/map_markers.h"
 #include "app/shell/design/motion.h"
 #include "app/workspace/camera_rules.h"
 #include "app/workspace/floating_chrome.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
@@ -26,8 +28,6 @@ namespace {
 constexpr int kInset = 16;
 constexpr int kPadRadius = 44;
 constexpr int kPadLift = 22;
-// The live marker's halo grows from 0.72 to 1.25 while fading from 0.72 to 0.08, every 1.8 s.
-constexpr qreal kHaloPeriod = 1.8;
 
 GeoRegion geoRegion(const MapRegion& region)
 {
@@ -104,15 +104,18 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         model_, [this](double factor) { zoom(factor); }, [this] { recenter(); }, this);
 
     shadows_->setCasters({
-        {searchColumn_, QRectF(), 13, floatingShadow()},
-        {styleSwitch_, QRectF(), -1, floatingShadow()},
-        {routeHint_, QRectF(), -1, floatingShadow()},
-        {zoomColumn_, QRectF(), 13, floatingShadow()},
-        {banner_, QRectF(), 14, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
-        {pill_, QRectF(), -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
+        {searchColumn_, [this] { return searchColumn_->fieldRect(); }, 13, floatingShadow()},
+        {searchColumn_, [this] { return searchColumn_->cardRect(); }, 12, floatingShadow()},
+        {styleSwitch_, {}, -1, floatingShadow()},
+        {routeHint_, {}, -1, floatingShadow()},
+        {zoomColumn_, {}, 13, floatingShadow()},
+        {banner_, {}, 14, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
+        {pill_, {}, -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
     });
 
-    halo_ = new Pulse(this, kHaloPeriod, [this] {
+    bannerPresence_ = new Tween(
+        this, [this] { relayout(); }, model_.banner() ? 1.0 : 0.0);
+    halo_ = new Pulse(this, liveHaloPeriod, [this] {
         if (model_.session()) {
             map_->update();
         }
@@ -146,10 +149,7 @@ void MapWorkspace::scheduleRefresh()
 void MapWorkspace::refresh()
 {
     map_->setBackgroundColor(brandColor(BrandColor::windowBg, this));
-    const MapContent content = mapContent(model_, this, [this]() -> std::pair<qreal, qreal> {
-        const qreal t = halo_->progress();
-        return {0.72 + (1.25 - 0.72) * t, 0.72 + (0.08 - 0.72) * t};
-    });
+    const MapContent content = mapContent(model_, this, [this] { return halo_->progress(); });
     map_->setPolyline(content.routeLine);
     map_->setAnnotations(content.annotations);
     if (model_.session() && !halo_->active()) {
@@ -159,6 +159,11 @@ void MapWorkspace::refresh()
     }
     if (model_.banner()) {
         banner_->setBanner(*model_.banner());
+    }
+    // Keyed to the banner's presence only: one banner replacing another does not animate.
+    const qreal presence = model_.banner() ? 1.0 : 0.0;
+    if (bannerPresence_->target() != presence) {
+        bannerPresence_->animateTo(presence, Curve::easeInOut(0.2));
     }
     relayout();
 }

@@ -25,6 +25,7 @@ class Pulse;
 class RouteHint;
 class SearchColumn;
 class StatusBanner;
+class Tween;
 class ZoomColumn;
 
 struct MapWorkspaceServices {
@@ -89,6 +90,8 @@ private:
     LiveSessionPill* pill_ = nullptr;
     ZoomColumn* zoomColumn_ = nullptr;
     Pulse* halo_ = nullptr;
+    // 0 without a banner, 1 with one: the banner slides in from above and fades as it changes.
+    Tween* bannerPresence_ = nullptr;
     QTimer refreshTimer_;
     std::optional<MapRegion> initialRegion_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/spinner.h"
 #include "app/shell/design/symbols.h"
 #include "app/shell/design/typography.h"
 #include "app/workspace/floating_chrome.h"
@@ -103,6 +104,10 @@ SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
     clear_->setToolTip(QStringLiteral("Clear"));
     connect(clear_, &QAbstractButton::clicked, this, [this] { search_.clear(); });
 
+    spinner_ = new Spinner(16, BrandColor::secondary, this);
+    spinner_->setObjectName(QStringLiteral("searchProgress"));
+    spinner_->hide();
+
     connect(&search_, &MapSearch::changed, this, &SearchColumn::refresh);
     connect(&search_, &MapSearch::focusRequested, this, [this](bool focused) {
         if (focused) {
@@ -143,6 +148,7 @@ void SearchColumn::refresh()
     palette.setColor(QPalette::PlaceholderText, brandColor(BrandColor::tertiary, this));
     field_->setPalette(palette);
     clear_->setVisible(!search_.searching() && !search_.query().isEmpty());
+    spinner_->setVisible(search_.searching());
 
     // Rows follow the results by identity; rebuilt when the list changes.
     bool same = rows_.size() == search_.results().size();
@@ -150,7 +156,11 @@ void SearchColumn::refresh()
         same = rows_[i]->place().id == search_.results()[i].id;
     }
     if (!same) {
-        qDeleteAll(rows_);
+        // A row may be the one whose click led here: it goes once its signal has returned.
+        for (SearchResultRow* row : std::as_const(rows_)) {
+            row->hide();
+            row->deleteLater();
+        }
         rows_.clear();
         for (const Place& place : search_.results()) {
             auto* row = new SearchResultRow(place, this);
@@ -200,6 +210,7 @@ void SearchColumn::place()
     const int trailing = clear_->isVisible() || search_.searching() ? 20 + 8 : 0;
     field_->setGeometry(symbolRight, (kFieldHeight - 24) / 2, width() - symbolRight - 14 - trailing, 24);
     clear_->move(width() - 14 - 20, (kFieldHeight - 20) / 2);
+    spinner_->setGeometry(width() - 14 - 18, (kFieldHeight - 16) / 2, 16, 16);
     int y = kFieldHeight + kGap;
     for (SearchResultRow* row : std::as_const(rows_)) {
         row->setGeometry(0, y, width(), kRowHeight);
@@ -221,14 +232,6 @@ void SearchColumn::paintEvent(QPaintEvent*)
     paintFloatingChrome(painter, continuousRoundedRect(field, 13), this);
     paintSymbol(painter, QRectF(14, 0, 16, kFieldHeight), SymbolName("magnifyingglass"), 14,
                 brandColor(BrandColor::secondary, this));
-    if (search_.searching()) {
-        // A small indeterminate ring where the clear button goes.
-        const QRectF ring(width() - 14 - 16, (kFieldHeight - 16) / 2.0, 16, 16);
-        painter.setPen(QPen(brandColor(BrandColor::border, this), 2));
-        painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
-        painter.setPen(QPen(brandColor(BrandColor::secondary, this), 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(ring.adjusted(1, 1, -1, -1), 90 * 16, -100 * 16);
-    }
     const QRectF card = cardRect();
     if (card.isEmpty()) {
         return;

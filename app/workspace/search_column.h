@@ -10,6 +10,7 @@
 namespace quillo {
 
 class OverlayButton;
+class Spinner;
 
 class SearchResultRow final : public QAbstractButton {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
 
     QLineEdit* field() const { return field_; }
     OverlayButton* clearButton() const { return clear_; }
+    Spinner* progress() const { return spinner_; }
     QList<SearchResultRow*> rows() const { return rows_; }
     bool showsEmptyNotice() const { return notice_; }
     // The column's height at its width (field plus card or notice).
@@ -58,9 +60,9 @@ private:
     MapSearch& search_;
     QLineEdit* field_ = nullptr;
     OverlayButton* clear_ = nullptr;
+    Spinner* spinner_ = nullptr;
     QList<SearchResultRow*> rows_;
     bool notice_ = false;
-    int spinnerAngle_ = 0;
 };
 
 } // namespace quillo

@@ -18,7 +18,8 @@ constexpr int kTooLarge = 2;
 bool isNetworkLevelFailure(QNetworkReply* reply)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 500) {
+    // Server trouble and "slow down" answers pause the whole host; they say nothing about the tile.
+    if (status >= 500 || status == 429 || status == 408) {
         return true;
     }
     if (status != 0) {

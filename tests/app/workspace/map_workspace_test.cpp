@@ -1,6 +1,7 @@
 #include "app/workspace/map_workspace.h"
 
 #include "app/shell/design/motion.h"
+#include "app/shell/design/spinner.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
 #include "app/workspace/map_overlays.h"
@@ -13,7 +14,9 @@
 #include "ui_test_support.h"
 
 #include <QMouseEvent>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -32,9 +35,10 @@ protected:
         harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     }
 
-    std::unique_ptr<MapWorkspace> makePane()
+    std::unique_ptr<MapWorkspace> makePane(MapSearch::SearchFunction search = {})
     {
         MapWorkspaceServices services;
+        services.search = std::move(search);
         services.tileTemplates.standard = server.tileTemplate(QStringLiteral("base"));
         services.tileTemplates.imagery = server.tileTemplate(QStringLiteral("imagery"));
         services.tileTemplates.labels = server.tileTemplate(QStringLiteral("labels"));
@@ -198,6 +202,95 @@ TEST_F(MapWorkspaceTest, FocusRequestFocusesTheFieldAndResetsTheFlag)
     harness.model->requestSearchFocus();
     EXPECT_FALSE(harness.model->focusSearch());
     EXPECT_TRUE(pane->search().focused());
+}
+
+TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
+{
+    QList<Place> answer = {
+        harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945),
+        harness.place(QStringLiteral("<i>Tour</i> Eiffel restaurant with a very long name indeed"), 48.8582, 2.2944)};
+    answer[0].subtitle = QStringLiteral("Avenue Anatole France, Paris, France");
+    auto pane = makePane([&answer](QString, MapRegion) -> QCoro::Task<QList<Place>> {
+        co_return QList<Place>(answer); // a copy: the list stays the test's
+    });
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        pane->search().setQuery(QStringLiteral("Eiffel"));
+        ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 2; }));
+        EXPECT_EQ(pane->searchColumn()->rows()[1]->place().title, answer[1].title);
+        shoot(*pane, scheme, QStringLiteral("pane-search-results"));
+
+        const QList<Place> saved = answer;
+        answer.clear();
+        pane->search().setQuery(QStringLiteral("Eiffelzz"));
+        ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->showsEmptyNotice(); }));
+        shoot(*pane, scheme, QStringLiteral("pane-search-empty"));
+        answer = saved;
+        pane->search().clear();
+        EXPECT_FALSE(pane->searchColumn()->showsEmptyNotice());
+    }
+    // A click on a result selects it and fills the field with its title.
+    pane->search().setQuery(QStringLiteral("Eiffel"));
+    ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 2; }));
+    pane->searchColumn()->rows()[0]->click();
+    EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Eiffel Tower"));
+    EXPECT_EQ(pane->searchColumn()->field()->text(), QStringLiteral("Eiffel Tower"));
+    EXPECT_TRUE(pane->searchColumn()->rows().isEmpty());
+}
+
+TEST_F(MapWorkspaceTest, ProgressRingShowsWhileSearchingInPlaceOfTheClearButton)
+{
+    const Place found = harness.place(QStringLiteral("Rome"), 41.9, 12.5);
+    auto pane = makePane([found](QString, MapRegion) -> QCoro::Task<QList<Place>> {
+        CancelToken never;
+        co_await cancellableSleep(never, 300ms);
+        co_return QList<Place>{found};
+    });
+    pane->search().setQuery(QStringLiteral("Rome"));
+    ASSERT_TRUE(waitUntil([&] { return pane->search().searching(); }));
+    EXPECT_TRUE(pane->searchColumn()->progress()->isVisible());
+    EXPECT_FALSE(pane->searchColumn()->clearButton()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !pane->searchColumn()->rows().isEmpty(); }));
+    EXPECT_FALSE(pane->searchColumn()->progress()->isVisible());
+    EXPECT_TRUE(pane->searchColumn()->clearButton()->isVisible());
+}
+
+TEST_F(MapWorkspaceTest, PadDragSteersOnlyWhenThePhoneIsReady)
+{
+    auto pane = makePane();
+    harness.model->setSection(AppSection::joystick);
+    QCoreApplication::processEvents();
+    FloatingJoystickHUD* pad = pane->joystickPad();
+    ASSERT_TRUE(pad->isVisible());
+    const QPointF centre = pad->padRect().center();
+    auto drag = [&](QPointF to) {
+        for (auto [type, point, buttons] : {std::tuple{QEvent::MouseButtonPress, centre, Qt::LeftButton},
+                                            std::tuple{QEvent::MouseMove, to, Qt::LeftButton}}) {
+            QMouseEvent event(type, point, pad->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(pad, &event);
+        }
+    };
+    auto release = [&](QPointF at) {
+        QMouseEvent event(QEvent::MouseButtonRelease, at, pad->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(pad, &event);
+    };
+
+    drag(centre + QPointF(100, 0));
+    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(0, 0));
+    EXPECT_FALSE(pad->lockButton()->isEnabled());
+    release(centre + QPointF(100, 0));
+
+    harness.showReadyPhone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pad->lockButton()->isEnabled());
+    drag(centre + QPointF(100, 0));
+    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(44, 0));
+    EXPECT_DOUBLE_EQ(harness.model->joystickFraction(), 1.0);
+    ASSERT_TRUE(harness.model->joystickBearing());
+    EXPECT_NEAR(*harness.model->joystickBearing(), M_PI / 2, 1e-12);
+    release(centre + QPointF(100, 0));
+    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(0, 0));
+    EXPECT_FALSE(harness.model->joystickBearing());
 }
 
 TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)

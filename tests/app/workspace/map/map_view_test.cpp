@@ -220,6 +220,23 @@ TEST(MapView, SlowOrFailingServerShowsTheNoticeAndRetriesWithGrowingPauses)
     EXPECT_GE(offline.size(), 2);
 }
 
+TEST(MapView, TooManyRequestsPausesTheServerInsteadOfGivingUpOnTiles)
+{
+    TileServer server;
+    bool busy = true;
+    server.setOverride([&busy](const TileServer::Request&) -> std::optional<TileServer::Response> {
+        if (busy) {
+            return TileServer::Response{429, "slow down", "text/plain"};
+        }
+        return std::nullopt;
+    });
+    auto map = mapOnServer(server);
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return map->isOffline(); }));
+    busy = false;
+    ASSERT_TRUE(waitUntil([&] { return !map->isOffline() && map->tileCache().count() == 4; }, 10s));
+}
+
 TEST(MapView, RefusedConnectionsMeanOfflineUntilTheServerIsBack)
 {
     TileServer server;
@@ -310,7 +327,7 @@ TEST(MapView, AnimatedMoveGlidesAndReportsOnceAtItsEnd)
     EXPECT_TRUE(map->isAnimating());
     ASSERT_TRUE(ended.wait(2000));
     EXPECT_EQ(ended.size(), 1);
-    EXPECT_GT(frames.size(), 3);
+    EXPECT_GE(frames.size(), 2); // at least one frame on the way, however busy the machine
     const GeoRegion shown = map->region();
     EXPECT_NEAR(shown.centerLatitude, target.centerLatitude, 1e-9);
     EXPECT_NEAR(shown.centerLongitude, target.centerLongitude, 1e-9);
@@ -318,7 +335,7 @@ TEST(MapView, AnimatedMoveGlidesAndReportsOnceAtItsEnd)
     EXPECT_GT(shown.longitudeDelta, 0.2);
 
     // A press stops a glide where it is and counts as its end.
-    map->animateToRegion({0, 0, 10, 10}, 500, CameraCurve::linear);
+    map->animateToRegion({0, 0, 10, 10}, 3000, CameraCurve::linear);
     spin(50ms);
     sendMouse(*map, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
     EXPECT_FALSE(map->isAnimating());

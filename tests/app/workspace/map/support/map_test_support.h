@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the map widget tests: waiting on the event loop, a map on the fixture tile server, and
+// Common code of the map widget tests: waiting on the event loop, a map on the fixture tile server, and
 // where screenshots go.
 #include "app/workspace/map/map_view.h"
 #include "support/tile_server.h"
