@@ -2,7 +2,7 @@
 // The one way the app ends. Every trigger (closing the window, Ctrl+Q, the tray's quit item, SIGINT, SIGTERM)
 // asks this sequence; the first request shuts the phone session down and only then lets the process exit, and
 // any later request while that runs starts nothing new.
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 #include <QObject>
 
 #include <functional>

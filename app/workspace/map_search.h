@@ -5,7 +5,7 @@
 #include "app/appmodel/app_model.h"
 #include "app/appmodel/cancel_token.h"
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
