@@ -203,6 +203,22 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndDefaultsUsed)
     }
 }
 
+TEST_F(StoreTest, UnreadableLegacyFileIsSetAsideOnlyOnce)
+{
+    const QString legacyPath = dir.filePath("Tessel/state.json");
+    writeFile(legacyPath, "not json");
+    for (int launch = 0; launch < 3; ++launch) {
+        Store store(dir.path());
+        EXPECT_EQ(store.length, SessionLength::oneHour);
+        EXPECT_EQ(store.setAsidePath().isEmpty(), launch > 0) << launch;
+    }
+    const QStringList setAside =
+        QDir(dir.filePath("Quillo")).entryList({QStringLiteral("state.json.unreadable-*")}, QDir::Files);
+    EXPECT_EQ(setAside.size(), 1) << setAside.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QFile::exists(legacyPath));
+    EXPECT_EQ(stateObject()["length"], "oneHour");
+}
+
 TEST_F(StoreTest, UnmovableUnreadableFileIsNeverOverwritten)
 {
     if (geteuid() == 0) {
