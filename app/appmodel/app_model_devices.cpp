@@ -1,5 +1,6 @@
 // The device poll: which phone is in use and what it needs next.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/error_explanation.h"
@@ -25,7 +26,7 @@ DevicePhase AppModel::classify(const QString& text)
 
 void AppModel::retryDeviceCheck()
 {
-    runRetryDeviceCheck();
+    detach(runRetryDeviceCheck(), "the device check");
 }
 
 QCoro::Task<> AppModel::runRetryDeviceCheck()
@@ -44,7 +45,7 @@ void AppModel::selectDevice(const QString& udid)
     setSelectedUDID(udid);
     setPhone(std::nullopt);
     setPhase(DevicePhase::connecting());
-    runRetryDeviceCheck();
+    detach(runRetryDeviceCheck(), "the device check");
 }
 
 QCoro::Task<> AppModel::refresh()
@@ -264,7 +265,7 @@ void AppModel::installAndroidTools()
     setAndroidToolsInstalling(true);
     setAndroidToolsError(QString());
     setAndroidToolsStatus(QStringLiteral("Starting download from Google…"));
-    runAndroidToolsInstall();
+    detach(runAndroidToolsInstall(), "the Android tools installation");
 }
 
 QCoro::Task<> AppModel::runAndroidToolsInstall()

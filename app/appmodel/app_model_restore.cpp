@@ -1,5 +1,6 @@
 // Restore, recovery of a dropped live channel, dropping a session and resuming one after a relaunch.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/pace_rules.h"
@@ -23,7 +24,7 @@ void AppModel::restore()
     setBanner(Banner::working(QStringLiteral("Restoring real location…")));
     m_stopping = true;
     stopMotionAndJoystick();
-    runRestore();
+    detach(runRestore(), "the restore");
 }
 
 QCoro::Task<> AppModel::runRestore()

@@ -1,5 +1,6 @@
 // Route editing, pace and road path.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void AppModel::addStop(const Place& place)
     }
     recalculateRoadRoute();
     if (place.title == kPickedTitle) {
-        nameStopByGeocoding(place);
+        detach(nameStopByGeocoding(place), "naming a route stop");
     }
 }
 
@@ -122,7 +123,8 @@ void AppModel::recalculateRoadRoute()
     setResolvingRoadRoute(true);
     CancelToken token;
     m_roadRouteTask = token;
-    runRoadLookup(token, PlaceList::coordinates(m_routeStops), paceIsWalking(m_pace, m_customKmh));
+    detach(runRoadLookup(token, PlaceList::coordinates(m_routeStops), paceIsWalking(m_pace, m_customKmh)),
+           "the road path lookup");
 }
 
 QCoro::Task<> AppModel::runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking)

@@ -33,6 +33,7 @@ AppModel& CoreHarness::build()
     services.androidEngine = std::move(androidOwned);
     services.androidToolsInstaller = std::move(installerOwned);
     services.timing = timing;
+    services.applyAppearance = applyAppearance;
     services.clock = [this] { return now; };
     services.uniform = [](double low, double) { return low; };
     model = std::make_unique<AppModel>(*store, std::move(services));
