@@ -359,7 +359,6 @@ private:
     friend class AppModelProbe; // tests of the core
     friend class MotionProbe;   // tests of motion, routes and the library
 
-public:
     // ---- setters of the properties the views only read ---------------------------------------------------
     void setPhase(const DevicePhase& value);
     void setPhone(const std::optional<ConnectedPhone>& value);
@@ -397,7 +396,6 @@ public:
     void setJoystickBearing(const std::optional<double>& value);
     void setJoystickFraction(double value);
 
-private:
     template <typename T>
     void assignPublished(T& field, const T& value, void (AppModel::*signal)())
     {

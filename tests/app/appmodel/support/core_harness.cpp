@@ -60,14 +60,14 @@ void CoreHarness::showReadyPhone(DevicePlatform platform)
                                true,
                                platform};
     }
-    model->setPhone(phone);
-    model->setSelectedUDID(phone.udid);
-    model->setPhase(DevicePhase::ready());
+    AppModelProbe::setPhone(*model, phone);
+    AppModelProbe::setSelectedUDID(*model, phone.udid);
+    AppModelProbe::setPhase(*model, DevicePhase::ready());
 }
 
 void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
-    model->setSession(LiveSession{place, now, expiresAt});
+    AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
     engine->channelOpen = true;
     engine->currentHealth = EngineHealth{true, true, false, {}};
 }
