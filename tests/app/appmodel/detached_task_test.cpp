@@ -1,8 +1,8 @@
 // A task nobody awaits still reports what it throws: one line in the model's log.
 #include "app/appmodel/detached_task.h"
+#include "tests/support/captured_log.h"
 
 #include <QCoro/QCoroTimer>
-#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -10,34 +10,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Collects the messages of the model's category while it lives.
-class CapturedLog {
-public:
-    CapturedLog()
-    {
-        current() = this;
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
-            if (QByteArray(context.category) == "quillo.appmodel") {
-                current()->lines.append(text);
-            }
-        });
-    }
-    ~CapturedLog()
-    {
-        qInstallMessageHandler(previous_);
-        current() = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static CapturedLog*& current()
-    {
-        static CapturedLog* instance = nullptr;
-        return instance;
-    }
-    QtMessageHandler previous_ = nullptr;
-};
 
 QCoro::Task<> throwsAfterAWait(bool* resumed)
 {
@@ -63,7 +35,7 @@ QCoro::Task<> succeeds(bool* ran)
 
 TEST(DetachedTask, WhatATaskThrowsIsLogged)
 {
-    CapturedLog log;
+    CapturedLog log("quillo.appmodel");
     bool resumed = false;
     bool ran = false;
     quillo::detach(throwsAfterAWait(&resumed), "the test lookup");

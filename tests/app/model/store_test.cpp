@@ -2,6 +2,7 @@
 #include "app/model/store.h"
 
 #include "qt_printers.h"
+#include "tests/support/captured_log.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -297,6 +298,19 @@ TEST_F(StoreTest, NonFiniteNumberLeavesTheFileAsItWas)
     store.save();
     EXPECT_EQ(readState(), before);
     EXPECT_EQ(store.favorites.size(), 2); // the memory image keeps the change
+}
+
+TEST_F(StoreTest, FailedWritesAndSetAsideFilesLeaveOneLogLine)
+{
+    CapturedLog log("quillo.store");
+    writeFile(statePath(), "broken");
+    Store store(dir.path());
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines.at(0).startsWith(QStringLiteral("Unreadable state file moved to ")));
+    store.favorites.prepend(placeAt(std::nan(""), 1));
+    store.save();
+    ASSERT_EQ(log.lines.size(), 2);
+    EXPECT_TRUE(log.lines.at(1).startsWith(QStringLiteral("State not saved: ")));
 }
 
 TEST_F(StoreTest, UnwritableDateLeavesTheFileAsItWas)
