@@ -1,6 +1,7 @@
 // The device poll: which phone is in use and what it needs next.
 #include "app/appmodel/app_model.h"
 #include "app/appmodel/detached_task.h"
+#include "app/appmodel/failure_log.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/error_explanation.h"
@@ -64,6 +65,7 @@ QCoro::Task<> AppModel::refresh()
         co_await refreshStep();
     } catch (...) {
         // Every step handles its own failures; nothing may escape a poll.
+        logCaughtFailure("a device poll step");
     }
 }
 
@@ -141,6 +143,7 @@ QCoro::Task<> AppModel::refreshStep()
         try {
             name = co_await m_engine->deviceName(device.udid);
         } catch (...) {
+            logCaughtFailure("the phone's name query");
             name = QStringLiteral("iPhone");
         }
         if (!self) {
@@ -219,6 +222,7 @@ QCoro::Task<std::optional<bool>> AppModel::askDeveloperMode(QString udid)
     try {
         co_return co_await m_engine->developerMode(udid);
     } catch (...) {
+        logCaughtFailure("the Developer Mode query");
         co_return std::nullopt;
     }
 }
@@ -245,6 +249,7 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
     try {
         phones = co_await m_androidEngine->listDevices();
     } catch (...) {
+        logCaughtFailure("the Android phone listing");
         phones.clear();
     }
     if (!self || phones.isEmpty()) {

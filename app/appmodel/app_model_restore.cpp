@@ -1,6 +1,7 @@
 // Restore, recovery of a dropped live channel, dropping a session and resuming one after a relaunch.
 #include "app/appmodel/app_model.h"
 #include "app/appmodel/detached_task.h"
+#include "app/appmodel/failure_log.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/pace_rules.h"
@@ -200,6 +201,7 @@ QCoro::Task<QList<Coordinate>> AppModel::resumedRoutePath()
     try {
         path = co_await m_resolveRoadPath(stops, paceIsWalking(m_pace, m_customKmh));
     } catch (...) {
+        logCaughtFailure("the resumed route's road path lookup");
         path = stops;
     }
     if (!self) {

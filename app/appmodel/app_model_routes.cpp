@@ -1,6 +1,7 @@
 // Route editing, pace and road path.
 #include "app/appmodel/app_model.h"
 #include "app/appmodel/detached_task.h"
+#include "app/appmodel/failure_log.h"
 
 #include <algorithm>
 
@@ -135,6 +136,7 @@ QCoro::Task<> AppModel::runRoadLookup(CancelToken token, QList<Coordinate> stops
         path = co_await m_resolveRoadPath(stops, walking);
     } catch (...) {
         // The lookup promises a usable path; should it break that promise, the stops serve as one.
+        logCaughtFailure("the road path lookup");
         path = stops;
     }
     // A later edit has started a newer lookup: this result belongs to stops that are gone.
@@ -154,6 +156,7 @@ QCoro::Task<std::optional<PlaceNames>> AppModel::namesFor(Coordinate coordinate)
     try {
         co_return co_await geocode(coordinate);
     } catch (...) {
+        logCaughtFailure("reverse geocoding");
         co_return std::nullopt;
     }
 }

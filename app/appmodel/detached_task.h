@@ -1,12 +1,11 @@
 #pragma once
 // Tasks the model starts and never awaits (a road lookup, a phone action, the poll). Whatever one throws would
 // otherwise vanish with its discarded handle: here it leaves one line in the model's log instead.
+#include "app/appmodel/failure_log.h"
+
 #include <QCoro/QCoroTask>
-#include <QLoggingCategory>
 
 namespace quillo {
-
-Q_DECLARE_LOGGING_CATEGORY(appModelLog)
 
 // Lets the started task run on; `what` names it in the log line should it throw.
 void detach(QCoro::Task<> task, const char* what);

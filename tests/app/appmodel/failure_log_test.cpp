@@ -1,5 +1,7 @@
-// A task nobody awaits still reports what it throws: one line in the model's log.
+// Failures the model carries on from still leave one line in its log: a task nobody awaits that throws, a
+// lookup that falls back.
 #include "app/appmodel/detached_task.h"
+#include "support/motion_harness.h"
 #include "tests/support/captured_log.h"
 
 #include <QCoro/QCoroTimer>
@@ -46,6 +48,22 @@ TEST(DetachedTask, WhatATaskThrowsIsLogged)
     EXPECT_TRUE(ran);
     EXPECT_EQ(log.lines.at(0), QStringLiteral("the quick task failed with an error that carries no text"));
     EXPECT_EQ(log.lines.at(1), QStringLiteral("the test lookup failed: the phone went away"));
+}
+
+TEST(FailureLog, ARoadLookupThatThrowsFallsBackToTheStopsAndSaysSo)
+{
+    motiontest::MotionHarness h;
+    h.roads.immediate = [](const QList<Coordinate>&) -> QList<Coordinate> {
+        throw std::runtime_error("no route service");
+    };
+    CapturedLog log("quillo.appmodel");
+    quillo::AppModel& m = *h.model;
+    m.addStop(motiontest::place(QStringLiteral("A"), 1, 2));
+    m.addStop(motiontest::place(QStringLiteral("B"), 1.01, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 2000));
+    EXPECT_EQ(log.lines.first(), QStringLiteral("the road path lookup failed: no route service"));
+    EXPECT_EQ(m.activeRouteCoordinates().size(), 2);
+    EXPECT_FALSE(m.resolvingRoadRoute());
 }
 
 } // namespace
