@@ -194,8 +194,14 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
     messageLabel->setAlignment(Qt::AlignHCenter);
     messageLabel->setMaximumWidth(380);
     messageLabel->setObjectName(QStringLiteral("emptyLibraryMessage"));
-    texts->addWidget(titleLabel, 0, Qt::AlignHCenter);
-    texts->addWidget(messageLabel, 0, Qt::AlignHCenter);
+    texts->addWidget(titleLabel);
+    // Centred by stretches rather than alignment, so the message keeps its height-for-width and wraps.
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addStretch(1);
+    messageLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    messageRow->addWidget(messageLabel, 1000);
+    messageRow->addStretch(1);
+    texts->addLayout(messageRow);
     stack->addLayout(texts);
     stack->addSpacing(4);
     m_button->setObjectName(QStringLiteral("emptyLibraryAction"));
