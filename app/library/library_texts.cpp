@@ -2,6 +2,8 @@
 
 #include "app/model/geo.h"
 
+#include <QRegularExpression>
+
 namespace quillo {
 
 QString tabTitle(const QString& word, qsizetype count)
@@ -22,8 +24,11 @@ QString shortDate(const QDateTime& when, const QLocale& locale)
 QString shortDateTime(const QDateTime& when, const QLocale& locale)
 {
     const QDateTime local = when.toLocalTime();
+    // Some locales' short time still carries seconds; a history entry shows hours and minutes only.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
     return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(local.time(), QLocale::ShortFormat);
+           locale.toString(local.time(), timeFormat);
 }
 
 QString savedRouteDetail(const SavedRoute& route, const QLocale& locale)

@@ -91,3 +91,20 @@ TEST(LibraryTexts, CountsAndNoMatchLines)
 
 } // namespace
 } // namespace quillo
+
+namespace quillo {
+namespace {
+
+TEST(LibraryTexts, HistoryTimesShowHoursAndMinutes)
+{
+    const QDateTime when = QDateTime(QDate(2026, 3, 1), QTime(9, 5, 42), Qt::LocalTime);
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const QString text = shortDateTime(when, locale);
+        EXPECT_FALSE(text.contains(QStringLiteral("42"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("05"))) << text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace quillo
