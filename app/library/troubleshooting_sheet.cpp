@@ -26,10 +26,10 @@ public:
     {
         setObjectName(QStringLiteral("statusRow"));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 12, 0, 12);
+        // The dot (8 px) and its 12 px gap sit in the left margin; paintEvent draws the dot.
+        row->setContentsMargins(8 + 12, 12, 0, 12);
         row->setSpacing(12);
         const int line = int(std::ceil(QFontMetricsF(brandFont(13, QFont::Medium)).height()));
-        row->addSpacing(8);
         auto* label = new ElidedLabel(title, brandFont(13), BrandColor::secondary);
         label->setFixedWidth(150);
         label->setFixedHeight(line);
