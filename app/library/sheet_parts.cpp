@@ -79,6 +79,8 @@ QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, c
     subtitleLabel->setObjectName(QStringLiteral("sheetSubtitle"));
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
+    // Spare height (a wrapped subtitle measured before its width is known) goes below the texts.
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     return header;
 }
