@@ -13,6 +13,7 @@
 #include "app/shell/design/web_address_opener.h"
 
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -110,6 +111,8 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     buttons->addStretch(1);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setFixedWidth(100);
+    m_closeDim = new QGraphicsOpacityEffect(m_close);
+    m_close->setGraphicsEffect(m_closeDim);
     m_install->setObjectName(QStringLiteral("installButton"));
     m_install->setFixedWidth(190);
     buttons->addWidget(m_close);
@@ -165,6 +168,8 @@ void AndroidToolsSetupSheet::refresh()
                               QStringLiteral("Setup didn't finish"), m_model.androidToolsError());
     }
     m_close->setEnabled(state.closeEnabled);
+    // The secondary style has no disabled look of its own; a locked "Close" must read as locked.
+    m_closeDim->setOpacity(state.closeEnabled ? 1.0 : 0.45);
     m_install->setVisible(state.installShown);
     m_install->setEnabled(state.installEnabled);
     m_install->setButtonStyle(PrimaryButtonStyle{state.installEnabled, 38});

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGraphicsOpacityEffect;
 
 namespace quillo {
 
@@ -58,6 +59,7 @@ private:
     CalloutCard* m_success;
     CalloutCard* m_failure;
     HoverableButton* m_close;
+    QGraphicsOpacityEffect* m_closeDim;
     HoverableButton* m_install;
 };
 
