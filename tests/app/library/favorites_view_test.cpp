@@ -10,6 +10,7 @@
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -194,6 +195,56 @@ TEST_P(FavoritesScreens, EmptyAndFull)
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, FavoritesScreens, ::testing::Values(ColorScheme::light, ColorScheme::dark));
+
+} // namespace
+} // namespace quillo
+
+namespace quillo {
+namespace {
+
+// Answers the save panel with a file in the test's folder.
+class SavePanelAt final : public FilePanels {
+public:
+    explicit SavePanelAt(QString path)
+        : m_path(std::move(path))
+    {}
+    std::optional<QString> chooseSaveLocation(const QString&, const QString& suggested) override
+    {
+        suggestions.append(suggested);
+        return m_path;
+    }
+    std::optional<QString> chooseOpenLocation(const QString&) override { return std::nullopt; }
+    QStringList suggestions;
+
+private:
+    QString m_path;
+};
+
+TEST(FavoritesView, ExportWritesTheRouteAsGpx)
+{
+    uitest::AnimationsOff still;
+    const SavedRoute route = librarytest::route(QStringLiteral("Seine walk"),
+                                                {place(QStringLiteral("Pont Neuf"), QString(), 48.8571, 2.3413),
+                                                 place(QStringLiteral("Pont des Arts"), QString(), 48.8583, 2.3375),
+                                                 place(QStringLiteral("Pont Royal"), QString(), 48.8603, 2.3296)});
+    CoreHarness harness([&](Store& store) { store.savedRoutes = {route}; });
+    const QString target = harness.folder.filePath(QStringLiteral("walk.gpx"));
+    auto panels = std::make_unique<SavePanelAt>(target);
+    SavePanelAt* panel = panels.get();
+    harness.filePanels = std::move(panels);
+    harness.build();
+    FavoritesView view(*harness.model);
+    view.setTab(1);
+    ASSERT_EQ(view.routeRows().size(), 1);
+    view.routeRows()[0]->exportButton()->click();
+    ASSERT_EQ(panel->suggestions.size(), 1);
+    EXPECT_TRUE(panel->suggestions[0].startsWith(QStringLiteral("Seine walk")));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString gpx = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(gpx.contains(QStringLiteral("Seine walk")));
+    EXPECT_EQ(gpx.count(QStringLiteral("<trkpt")), 3);
+}
 
 } // namespace
 } // namespace quillo
