@@ -41,6 +41,10 @@ struct CoreHarness {
     std::unique_ptr<Store> store;
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
     AppModelTiming timing;
+    // The application-wide appearance hook; none leaves it out.
+    std::function<void(AppearanceMode)> applyAppearance;
+    // The save and open panels; none leaves them out.
+    std::unique_ptr<FilePanels> filePanels;
     FakeDeviceEngine* engine = nullptr;
     FakeAndroidEngine* android = nullptr;
     FakeInstaller* installer = nullptr;
