@@ -1,10 +1,9 @@
 #include "app/shell/app_runtime.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/appmodel/app_model_factory.h"
 #include "app/model/geocoder.h"
-#include "app/model/road_router.h"
 #include "app/model/store.h"
+#include "app/platform/desktop/app_model_services.h"
 #include "app/platform/web_map_services.h"
 
 namespace quillo {
@@ -13,17 +12,8 @@ AppRuntime::AppRuntime()
     : m_web(std::make_unique<WebMapServices>())
     , m_store(std::make_unique<Store>())
 {
-    AppModelServices services = appModelServices();
-    const MapServices map = m_web->services();
-    services.resolveRoadPath = [directions = map.directions](QList<Coordinate> stops,
-                                                             bool walking) -> QCoro::Task<QList<Coordinate>> {
-        co_return co_await RoadRouter::resolve(*directions, std::move(stops), walking);
-    };
-    services.reverseGeocode = [geocoding = map.reverseGeocoding](Coordinate coordinate) -> QCoro::Task<PlaceNames> {
-        const Geocoder::PlaceLabel label = co_await Geocoder::reverse(*geocoding, coordinate);
-        co_return PlaceNames{label.title, label.subtitle};
-    };
-    services.applyAppearance = [this](AppearanceMode mode) { m_appearance.apply(mode); };
+    AppModelServices services =
+        appModelServices(WebServiceSettings::load(), [this](AppearanceMode mode) { m_appearance.apply(mode); });
     m_model = std::make_unique<AppModel>(*m_store, std::move(services));
 }
 

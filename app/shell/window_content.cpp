@@ -1,6 +1,12 @@
 #include "app/shell/window_content.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/library/about_sheet.h"
+#include "app/library/android_tools_setup_sheet.h"
+#include "app/library/favorites_view.h"
+#include "app/library/history_view.h"
+#include "app/library/settings_view.h"
+#include "app/library/troubleshooting_sheet.h"
 #include "app/model/store.h"
 #include "app/onboarding/onboarding_view.h"
 #include "app/shell/design/brand_color.h"
@@ -84,24 +90,6 @@ QWidget* makePlaceholder(const QString& objectName, const QString& text, QWidget
 
 namespace {
 
-// The content of a sheet until the real one is built: its title and a Done button that lowers the flag that
-// raised it.
-QWidget* sheetStandIn(const QString& objectName, const QString& title, std::function<void()> close, QWidget* parent)
-{
-    auto* sheet = new QWidget(parent);
-    sheet->setObjectName(objectName);
-    sheet->setMinimumSize(420, 160);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(24, 24, 24, 20);
-    layout->setSpacing(16);
-    layout->addWidget(new ElidedLabel(title, brandFont(15, QFont::Bold), BrandColor::text, sheet), 0, Qt::AlignHCenter);
-    auto* done = new HoverableButton(QStringLiteral("Done"), SecondaryButtonStyle{32}, sheet);
-    done->setObjectName(QStringLiteral("sheetDoneButton"));
-    QObject::connect(done, &QAbstractButton::clicked, sheet, [close = std::move(close)] { close(); });
-    layout->addWidget(done, 0, Qt::AlignHCenter);
-    return sheet;
-}
-
 // A bare guide for windows that show no guide content (tests of the frame): it shows while the flag is up, and
 // Skip records the guide as seen, as finishing it does.
 QWidget* guideStandIn(AppModel& model, QWidget* parent)
@@ -120,11 +108,7 @@ QWidget* guideStandIn(AppModel& model, QWidget* parent)
     layout->addWidget(title, 0, Qt::AlignHCenter);
     auto* skip = new QPushButton(QStringLiteral("Skip"), guide);
     skip->setObjectName(QStringLiteral("onboardingSkipButton"));
-    QObject::connect(skip, &QPushButton::clicked, &model, [&model] {
-        model.setShowOnboarding(false);
-        model.store().onboardingDone = true;
-        model.store().save();
-    });
+    QObject::connect(skip, &QPushButton::clicked, &model, [&model] { model.skipOnboarding(); });
     layout->addWidget(skip, 0, Qt::AlignHCenter);
     layout->addStretch();
     return guide;
@@ -157,24 +141,18 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
     content.changeInspector = placeholder("changeInspectorPlaceholder", "Change Location");
     content.routeInspector = placeholder("routeInspectorPlaceholder", "Simulate Route");
     content.joystickInspector = placeholder("joystickInspectorPlaceholder", "Move Freely");
-    content.favoritesPage = placeholder("favoritesPagePlaceholder", "Favorites");
-    content.historyPage = placeholder("historyPagePlaceholder", "History");
-    content.settingsPage = placeholder("settingsPagePlaceholder", "Settings");
-    content.onboarding = [](AppModel& model, QWidget* parent) -> QWidget* { return new OnboardingView(model, parent); };
-    content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return sheetStandIn(
-            QStringLiteral("aboutSheetPlaceholder"), QStringLiteral("About Quillo"),
-            [&model] { model.setShowAboutSheet(false); }, parent);
+    content.favoritesPage = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new FavoritesView(model, parent);
     };
+    content.historyPage = [](AppModel& model, QWidget* parent) -> QWidget* { return new HistoryView(model, parent); };
+    content.settingsPage = [](AppModel& model, QWidget* parent) -> QWidget* { return new SettingsView(model, parent); };
+    content.onboarding = [](AppModel& model, QWidget* parent) -> QWidget* { return new OnboardingView(model, parent); };
+    content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* { return new AboutSheet(model, parent); };
     content.troubleshootingSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return sheetStandIn(
-            QStringLiteral("troubleshootingSheetPlaceholder"), QStringLiteral("Troubleshooting"),
-            [&model] { model.setShowTroubleshootingSheet(false); }, parent);
+        return new TroubleshootingSheet(model, parent);
     };
     content.androidSetupSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return sheetStandIn(
-            QStringLiteral("androidSetupSheetPlaceholder"), QStringLiteral("Android Tools"),
-            [&model] { model.setShowAndroidSetupSheet(false); }, parent);
+        return new AndroidToolsSetupSheet(model, parent);
     };
     return content;
 }

@@ -8,6 +8,7 @@
 #include "app/shell/update_controller.h"
 #include "app/shell/window_content.h"
 #include "benchmarks/appmodel/null_engines.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -179,18 +180,19 @@ void BM_ClockTickRepaintDuringSession(benchmark::State& state)
     UpdaterController updater([](const QUrl&) {});
     MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
-    model.setPhone(ConnectedPhone{QStringLiteral("U"),
-                                  QStringLiteral("Phone"),
-                                  QStringLiteral("iPhone17,1"),
-                                  QStringLiteral("iPhone 16 Pro"),
-                                  QStringLiteral("18.2"),
-                                  {QStringLiteral("USB")},
-                                  true,
-                                  DevicePlatform::ios});
-    model.setPhase(DevicePhase::ready());
+    AppModelProbe::setPhone(model, ConnectedPhone{QStringLiteral("U"),
+                                                  QStringLiteral("Phone"),
+                                                  QStringLiteral("iPhone17,1"),
+                                                  QStringLiteral("iPhone 16 Pro"),
+                                                  QStringLiteral("18.2"),
+                                                  {QStringLiteral("USB")},
+                                                  true,
+                                                  DevicePlatform::ios});
+    AppModelProbe::setPhase(model, DevicePhase::ready());
     const QDateTime start = QDateTime::currentDateTimeUtc();
-    model.setSession(LiveSession{Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.85, 2.29}, start,
-                                 start.addSecs(3600)});
+    AppModelProbe::setSession(model,
+                              LiveSession{Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.85, 2.29},
+                                          start, start.addSecs(3600)});
     // Let the window settle after the session appeared (layout, first paints).
     QElapsedTimer settle;
     settle.start();
@@ -202,7 +204,7 @@ void BM_ClockTickRepaintDuringSession(benchmark::State& state)
     int ticks = 0;
     for (auto _ : state) {
         meter.reset();
-        model.setNow(start.addSecs(++ticks));
+        AppModelProbe::setNow(model, start.addSecs(++ticks));
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents();
         }

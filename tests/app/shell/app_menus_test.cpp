@@ -4,6 +4,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/update_controller.h"
 #include "app/shell/window_content.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 #include "support/shell_harness.h"
@@ -150,14 +151,14 @@ TEST(AppMenus, EnabledStatesFollowTheModel)
     QAction* restore = rig.item("restoreAction");
     QAction* exportGpx = rig.item("exportGpxAction");
 
-    model.setSelected(std::nullopt);
+    AppModelProbe::setSelected(model, std::nullopt);
     rig.settleMenus();
     EXPECT_FALSE(change->isEnabled());
     EXPECT_FALSE(restore->isEnabled());
     EXPECT_TRUE(rig.item("checkForUpdatesAction")->isEnabled());
 
     const Place tower = rig.place(QStringLiteral("Tower"), 48.85837, 2.29448);
-    model.setSelected(tower);
+    AppModelProbe::setSelected(model, tower);
     rig.settleMenus();
     EXPECT_TRUE(change->isEnabled());
 
@@ -166,19 +167,19 @@ TEST(AppMenus, EnabledStatesFollowTheModel)
     rig.settleMenus();
     EXPECT_FALSE(change->isEnabled());
     EXPECT_TRUE(restore->isEnabled());
-    model.setSelected(rig.place(QStringLiteral("Bridge"), 48.86, 2.30));
+    AppModelProbe::setSelected(model, rig.place(QStringLiteral("Bridge"), 48.86, 2.30));
     rig.settleMenus();
     EXPECT_TRUE(change->isEnabled());
-    model.setBusy(Busy::changing);
+    AppModelProbe::setBusy(model, Busy::changing);
     rig.settleMenus();
     EXPECT_FALSE(change->isEnabled());
     EXPECT_FALSE(restore->isEnabled());
-    model.setBusy(Busy::idle);
+    AppModelProbe::setBusy(model, Busy::idle);
 
-    model.setRouteStops({tower});
+    AppModelProbe::setRouteStops(model, {tower});
     rig.settleMenus();
     EXPECT_FALSE(exportGpx->isEnabled());
-    model.setRouteStops({tower, rig.place(QStringLiteral("Bridge"), 48.86, 2.30)});
+    AppModelProbe::setRouteStops(model, {tower, rig.place(QStringLiteral("Bridge"), 48.86, 2.30)});
     rig.settleMenus();
     EXPECT_TRUE(exportGpx->isEnabled());
 }

@@ -2,6 +2,7 @@
 // its actions do.
 #include "app/shell/design/display_components.h"
 #include "app/shell/device_attention_banner.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 #include "ui_test_support.h"
@@ -57,7 +58,7 @@ TEST(DeviceAttentionBanner, EveryPhaseInBothSchemes)
     for (const auto& [scheme, schemeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
         BannerRig rig;
         for (const auto& entry : phases) {
-            rig.model->setPhase(entry.phase);
+            AppModelProbe::setPhase(*rig.model, entry.phase);
             rig.settleView();
             EXPECT_FALSE(rig.banner->isHidden());
             EXPECT_EQ(rig.banner->card()->actionCount(), entry.actions) << entry.name;
@@ -72,7 +73,7 @@ TEST(DeviceAttentionBanner, EveryPhaseInBothSchemes)
 TEST(DeviceAttentionBanner, ReadyTakesNoSpace)
 {
     BannerRig rig;
-    rig.model->setPhase(DevicePhase::noDevice());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::noDevice());
     rig.settleView();
     EXPECT_FALSE(rig.banner->isHidden());
     rig.showReadyPhone();
@@ -84,23 +85,23 @@ TEST(DeviceAttentionBanner, TrustPromptWaitsWhilePairing)
 {
     BannerRig rig;
     rig.showReadyPhone();
-    rig.model->setPhase(DevicePhase::needsTrust());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::needsTrust());
     rig.settleView();
     QAbstractButton* prompt = rig.action("attentionTrustPromptButton");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->text(), QStringLiteral("Send Trust Prompt"));
     EXPECT_EQ(rig.banner->card()->title(), QStringLiteral("Trust this computer"));
 
-    rig.model->setBusy(Busy::pairing);
+    AppModelProbe::setBusy(*rig.model, Busy::pairing);
     rig.settleView();
     prompt = rig.action("attentionTrustPromptButton");
     EXPECT_FALSE(prompt->isEnabled());
     EXPECT_EQ(prompt->text(), QStringLiteral("Waiting…"));
-    rig.model->setBusy(Busy::changing);
+    AppModelProbe::setBusy(*rig.model, Busy::changing);
     rig.settleView();
     EXPECT_FALSE(rig.action("attentionTrustPromptButton")->isEnabled());
     EXPECT_EQ(rig.action("attentionTrustPromptButton")->text(), QStringLiteral("Send Trust Prompt"));
-    rig.model->setBusy(Busy::idle);
+    AppModelProbe::setBusy(*rig.model, Busy::idle);
     rig.settleView();
     EXPECT_TRUE(rig.action("attentionTrustPromptButton")->isEnabled());
     rig.action("attentionTrustPromptButton")->click();
@@ -112,23 +113,23 @@ TEST(DeviceAttentionBanner, GuideActionsOpenTheGuideAtTheirStep)
     BannerRig rig;
     rig.model->setShowOnboarding(false);
     rig.model->setOnboardingStep(OnboardingStep::ready);
-    rig.model->setPhase(DevicePhase::needsTrust());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::needsTrust());
     rig.settleView();
     rig.action("attentionTrustGuideButton")->click();
     EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::trust);
     EXPECT_TRUE(rig.model->showOnboarding());
 
-    rig.model->setPhase(DevicePhase::noDevice());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::noDevice());
     rig.settleView();
     rig.action("attentionUsbGuideButton")->click();
     EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
 
-    rig.model->setPhase(DevicePhase::needsDeveloperMode());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::needsDeveloperMode());
     rig.settleView();
     rig.action("attentionDeveloperGuideButton")->click();
     EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::developer);
 
-    rig.model->setPhase(DevicePhase::needsUnlock());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::needsUnlock());
     rig.settleView();
     rig.action("attentionRetryButton")->click();
     EXPECT_TRUE(settle([&] { return rig.engine->calls.contains(QStringLiteral("list")); }));

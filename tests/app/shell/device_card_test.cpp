@@ -1,6 +1,7 @@
 // The phone card on a real model: every phase in both forms (with screenshots), the collapsed click and the
 // phone switch menu.
 #include "app/shell/device_card.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 #include "ui_test_support.h"
@@ -67,8 +68,9 @@ TEST(DeviceCard, EveryPhaseInBothFormsAndSchemes)
         for (const bool collapsed : {false, true}) {
             CardRig rig(collapsed);
             for (const auto& entry : phases) {
-                rig.model->setPhone(entry.phone ? std::optional<ConnectedPhone>(adaPhone()) : std::nullopt);
-                rig.model->setPhase(entry.phase);
+                AppModelProbe::setPhone(*rig.model,
+                                        entry.phone ? std::optional<ConnectedPhone>(adaPhone()) : std::nullopt);
+                AppModelProbe::setPhase(*rig.model, entry.phase);
                 rig.settleView();
                 const DeviceCardTexts expected = deviceCardTexts(entry.phase, rig.model->phone());
                 EXPECT_EQ(rig.card->texts().title, expected.title);
@@ -89,8 +91,8 @@ TEST(DeviceCard, EveryPhaseInBothFormsAndSchemes)
 TEST(DeviceCard, CollapsedClickExpandsTheSidebarAndSavesIt)
 {
     CardRig rig(true);
-    rig.model->setSidebarCollapsed(true);
-    rig.model->setPhase(DevicePhase::scanning());
+    AppModelProbe::setSidebarCollapsed(*rig.model, true);
+    AppModelProbe::setPhase(*rig.model, DevicePhase::scanning());
     rig.settleView();
     EXPECT_EQ(rig.card->collapsedTile()->toolTip(), QStringLiteral("Connecting… — Scanning USB"));
     rig.card->collapsedTile()->click();
@@ -102,7 +104,8 @@ TEST(DeviceCard, SwitchMenuWithTwoUsbIPhonesUntilASessionStarts)
 {
     CardRig rig;
     rig.showReadyPhone();
-    rig.model->setAvailableDevices({iPhone(QStringLiteral("UDID-1")), iPhone(QStringLiteral("UDID-2"))});
+    AppModelProbe::setAvailableDevices(*rig.model,
+                                       {iPhone(QStringLiteral("UDID-1")), iPhone(QStringLiteral("UDID-2"))});
     rig.settleView();
     ASSERT_EQ(rig.card->phoneMenu().size(), 2);
     EXPECT_TRUE(rig.card->switchButton()->isVisibleTo(rig.card.get()));

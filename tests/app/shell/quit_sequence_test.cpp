@@ -2,6 +2,7 @@
 // second trigger while that runs starts nothing new.
 #include "app/shell/quit_sequence.h"
 #include "app/shell/termination_signals.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 
@@ -67,16 +68,16 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
     services.timing = fastTiming();
     AppModel model(store, std::move(services));
     const Place tower{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.85837, 2.29448};
-    model.setPhone(ConnectedPhone{QStringLiteral("UDID-1"),
-                                  QStringLiteral("Ada's iPhone"),
-                                  QStringLiteral("iPhone17,1"),
-                                  QStringLiteral("iPhone 16 Pro"),
-                                  QStringLiteral("18.2"),
-                                  {QStringLiteral("USB")},
-                                  true,
-                                  DevicePlatform::ios});
-    model.setPhase(DevicePhase::ready());
-    model.setSession(LiveSession{tower, QDateTime::currentDateTimeUtc(), std::nullopt});
+    AppModelProbe::setPhone(model, ConnectedPhone{QStringLiteral("UDID-1"),
+                                                  QStringLiteral("Ada's iPhone"),
+                                                  QStringLiteral("iPhone17,1"),
+                                                  QStringLiteral("iPhone 16 Pro"),
+                                                  QStringLiteral("18.2"),
+                                                  {QStringLiteral("USB")},
+                                                  true,
+                                                  DevicePlatform::ios});
+    AppModelProbe::setPhase(model, DevicePhase::ready());
+    AppModelProbe::setSession(model, LiveSession{tower, QDateTime::currentDateTimeUtc(), std::nullopt});
     AppModelProbe::persistSession(model);
     ASSERT_TRUE(store.session().has_value());
 

@@ -5,6 +5,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/root_view.h"
 #include "app/shell/update_controller.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 #include "support/shell_harness.h"
@@ -163,13 +164,13 @@ TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)
     rig.settleView();
     ASSERT_NE(rig.view->sheet(), nullptr);
     // Two flags up: About first.
-    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("aboutSheetPlaceholder"));
-    saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("sheet-placeholder"));
+    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("aboutSheet"));
+    saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("sheet-about"));
     rig.view->sheet()->findChild<QAbstractButton*>(QStringLiteral("sheetDoneButton"))->click();
     rig.settleView();
     EXPECT_FALSE(rig.model->showAboutSheet());
     ASSERT_NE(rig.view->sheet(), nullptr);
-    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("troubleshootingSheetPlaceholder"));
+    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("troubleshootingSheet"));
     QTest::keyClick(rig.view->sheetHost(), Qt::Key_Escape);
     rig.settleView();
     EXPECT_FALSE(rig.model->showTroubleshootingSheet());
@@ -177,7 +178,7 @@ TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)
     // The same command opens it again.
     rig.model->setShowAndroidSetupSheet(true);
     rig.settleView();
-    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("androidSetupSheetPlaceholder"));
+    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("androidToolsSetupSheet"));
 }
 
 TEST(RootView, SidebarTakesItsWidthFromTheFlagAndTheWorkAreaTheRest)
@@ -189,7 +190,7 @@ TEST(RootView, SidebarTakesItsWidthFromTheFlagAndTheWorkAreaTheRest)
     EXPECT_EQ(rig.view->sidebarWidth(), expandedSidebarWidth);
     EXPECT_EQ(rig.view->inspector()->parentWidget()->width(), inspectorColumnWidth);
     const int mapExpanded = rig.view->mapPane()->width();
-    rig.model->setSidebarCollapsed(true);
+    AppModelProbe::setSidebarCollapsed(*rig.model, true);
     rig.settleView();
     EXPECT_EQ(rig.view->sidebarWidth(), collapsedSidebarWidth);
     // The layout settles in the next turn of the event loop.
@@ -202,7 +203,7 @@ TEST(RootView, SidebarAnimatesToItsNewWidth)
     WindowRig rig;
     rig.view->show();
     rig.settleView();
-    rig.model->setSidebarCollapsed(true);
+    AppModelProbe::setSidebarCollapsed(*rig.model, true);
     rig.settleView();
     EXPECT_GT(rig.view->sidebarWidth(), collapsedSidebarWidth);
     ASSERT_TRUE(settle([&] { return rig.view->sidebarWidth() == collapsedSidebarWidth; }, 2000));
@@ -236,7 +237,7 @@ TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
         for (const bool collapsed : {false, true}) {
             WindowRig rig;
             useScheme(rig.view.get(), scheme);
-            rig.model->setSidebarCollapsed(collapsed);
+            AppModelProbe::setSidebarCollapsed(*rig.model, collapsed);
             rig.view->show();
             for (const AppSection section : {AppSection::change, AppSection::route, AppSection::joystick,
                                              AppSection::favorites, AppSection::history, AppSection::settings}) {

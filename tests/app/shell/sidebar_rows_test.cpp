@@ -1,5 +1,6 @@
 // The sidebar's rows and the counts they carry.
 #include "app/shell/sidebar_rows.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 
@@ -33,14 +34,14 @@ TEST(SidebarRows, CountsOnlyWhatThereIs)
     // No favourite places but two saved routes: the Favorites row shows 2.
     const Place a = harness.place(QStringLiteral("A"), 1, 2);
     const Place b = harness.place(QStringLiteral("B"), 3, 4);
-    model.setSavedRoutes({SavedRoute{QUuid::createUuid(), QStringLiteral("One"), {a, b}, harness.now},
-                          SavedRoute{QUuid::createUuid(), QStringLiteral("Two"), {b, a}, harness.now}});
+    AppModelProbe::setSavedRoutes(model, {SavedRoute{QUuid::createUuid(), QStringLiteral("One"), {a, b}, harness.now},
+                                          SavedRoute{QUuid::createUuid(), QStringLiteral("Two"), {b, a}, harness.now}});
     EXPECT_EQ(sidebarBadgeCount(model, AppSection::favorites), 2);
-    model.setFavorites({a});
+    AppModelProbe::setFavorites(model, {a});
     EXPECT_EQ(sidebarBadgeCount(model, AppSection::favorites), 3);
-    model.setRouteStops({a, b});
+    AppModelProbe::setRouteStops(model, {a, b});
     EXPECT_EQ(sidebarBadgeCount(model, AppSection::route), 2);
-    model.setHistory({HistoryEntry{QUuid::createUuid(), a, harness.now}});
+    AppModelProbe::setHistory(model, {HistoryEntry{QUuid::createUuid(), a, harness.now}});
     EXPECT_EQ(sidebarBadgeCount(model, AppSection::history), 1);
     EXPECT_FALSE(sidebarBadgeCount(model, AppSection::settings).has_value());
 }

@@ -2,6 +2,7 @@
 // control and the live dot.
 #include "app/shell/device_card.h"
 #include "app/shell/sidebar_view.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 #include "ui_test_support.h"
@@ -50,7 +51,7 @@ TEST(Sidebar, RowsChooseTheSectionAndShowTheirCounts)
     EXPECT_EQ(rig.model->section(), AppSection::history);
 
     const Place a = rig.place(QStringLiteral("A"), 1, 2);
-    rig.model->setRouteStops({a, rig.place(QStringLiteral("B"), 3, 4)});
+    AppModelProbe::setRouteStops(*rig.model, {a, rig.place(QStringLiteral("B"), 3, 4)});
     rig.settleView();
     EXPECT_EQ(rig.sidebar->row(AppSection::route)->badge(), 2);
 }
@@ -71,7 +72,7 @@ TEST(Sidebar, HintsOnlyOnHoverWithoutACount)
     hover(settings);
     EXPECT_FALSE(settings->hintShown());
 
-    rig.model->setRouteStops({rig.place(QStringLiteral("A"), 1, 2)});
+    AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("A"), 1, 2)});
     rig.settleView();
     SidebarRow* route = rig.sidebar->row(AppSection::route);
     hover(route);
@@ -92,7 +93,8 @@ TEST(Sidebar, CollapseControlFlipsSavesAndSwitchesTheForm)
     EXPECT_TRUE(rig.sidebar->deviceCard()->collapsed());
 
     // Collapsed: a row with a count shows a dot only; the title is still the tooltip.
-    rig.model->setHistory({HistoryEntry{QUuid::createUuid(), rig.place(QStringLiteral("A"), 1, 2), rig.now}});
+    AppModelProbe::setHistory(*rig.model,
+                              {HistoryEntry{QUuid::createUuid(), rig.place(QStringLiteral("A"), 1, 2), rig.now}});
     rig.settleView();
     EXPECT_EQ(rig.sidebar->row(AppSection::history)->badge(), 1);
     EXPECT_EQ(rig.sidebar->row(AppSection::history)->toolTip(), QStringLiteral("History"));
@@ -116,7 +118,7 @@ TEST(Sidebar, LiveDotOnlyExpandedAndOnlyDuringASession)
     rig.settleView();
     EXPECT_TRUE(dot->isVisible());
     EXPECT_EQ(dot->toolTip(), QStringLiteral("Location simulation active"));
-    rig.model->setSidebarCollapsed(true);
+    AppModelProbe::setSidebarCollapsed(*rig.model, true);
     rig.settleView();
     EXPECT_FALSE(dot->isVisible());
 }

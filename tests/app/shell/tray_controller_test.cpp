@@ -1,5 +1,6 @@
 // The tray's menu and label, driven without a tray.
 #include "app/shell/tray_controller.h"
+#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 
@@ -47,16 +48,16 @@ TEST(TrayMenu, StatusWithoutASessionFollowsThePhone)
     TrayRig rig;
     const QStringList tail{"—", "Open Quillo", "Check for Updates…", "Quit Quillo"};
     EXPECT_EQ(rig.visibleItems(), QStringList{"No phone connected"} + tail);
-    rig.model->setPhase(DevicePhase::usbRequired());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::usbRequired());
     EXPECT_EQ(rig.visibleItems(), QStringList{"Connect USB cable to continue"} + tail);
     rig.showReadyPhone();
-    rig.model->setPhase(DevicePhase::needsTrust());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::needsTrust());
     EXPECT_EQ(rig.visibleItems(), QStringList{"No phone connected"} + tail);
-    rig.model->setPhase(DevicePhase::ready());
+    AppModelProbe::setPhase(*rig.model, DevicePhase::ready());
     // The phone's own name shows as written, ampersand included.
     ConnectedPhone phone = *rig.model->phone();
     phone.name = QStringLiteral("Ada & Bo's iPhone");
-    rig.model->setPhone(phone);
+    AppModelProbe::setPhone(*rig.model, phone);
     EXPECT_EQ(rig.visibleItems(), QStringList{"Ada && Bo's iPhone · Ready via USB"} + tail);
     EXPECT_EQ(rig.tray->label(), QString());
     EXPECT_EQ(rig.tray->toolTip(), QStringLiteral("Quillo"));
@@ -67,7 +68,7 @@ TEST(TrayMenu, LiveSessionShowsItsStatusRemainingTimeAndRestore)
     TrayRig rig;
     rig.showReadyPhone();
     rig.goLive(rig.place(QStringLiteral("Café & Bar"), 48.85, 2.29), rig.now.addSecs(3723));
-    rig.model->setNow(rig.now);
+    AppModelProbe::setNow(*rig.model, rig.now);
     EXPECT_EQ(rig.visibleItems(),
               (QStringList{"Location Active: Café && Bar", "Remaining: 1:02:03", "—", "Restore Real Location", "—",
                            "Open Quillo", "Check for Updates…", "Quit Quillo"}));
@@ -76,7 +77,7 @@ TEST(TrayMenu, LiveSessionShowsItsStatusRemainingTimeAndRestore)
     EXPECT_TRUE(rig.item("trayRestore")->isEnabled());
     EXPECT_FALSE(rig.item("trayActivity")->isEnabled()); // a display text, not an action
 
-    rig.model->setBusy(Busy::restoring);
+    AppModelProbe::setBusy(*rig.model, Busy::restoring);
     rig.visibleItems();
     EXPECT_FALSE(rig.item("trayRestore")->isEnabled());
 }
@@ -89,13 +90,13 @@ TEST(TrayMenu, RoutePauseOnlyDuringARouteAndTheLabelTicks)
     EXPECT_FALSE(rig.visibleItems().contains(QStringLiteral("Pause Route")));
     EXPECT_EQ(rig.tray->label(), QStringLiteral("Unlimited"));
 
-    rig.model->setMotion(MotionMode::route());
+    AppModelProbe::setMotion(*rig.model, MotionMode::route());
     EXPECT_TRUE(rig.visibleItems().contains(QStringLiteral("Pause Route")));
     rig.item("trayPauseRoute")->trigger();
     EXPECT_TRUE(rig.model->isRoutePaused());
     EXPECT_TRUE(rig.visibleItems().contains(QStringLiteral("Resume Route")));
 
-    rig.model->setMotion(MotionMode::joystick(0.5, 1.0));
+    AppModelProbe::setMotion(*rig.model, MotionMode::joystick(0.5, 1.0));
     EXPECT_FALSE(rig.visibleItems().contains(QStringLiteral("Resume Route")));
 }
 
