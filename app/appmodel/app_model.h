@@ -200,14 +200,15 @@ public:
     DeviceEngineInterface& engine() const { return *m_engine; }
     AndroidEngineInterface& androidEngine() const { return *m_androidEngine; }
 
+    // ---- preferences kept in the state file (each sets the property, the store's copy, then saves) --------
+    void chooseAppearance(AppearanceMode value); // then applies it
+    void setNaturalDrift(bool value);
+    // The sidebar's collapse control and its menu command.
+    void toggleSidebar();
+
     // ---- start-up, loops, quit and update --------------------------------------------------------------
     // Applies `appearance` to the whole application.
     void applyAppearance();
-    void chooseAppearance(AppearanceMode value);
-    // Sets `naturalDrift`, the store's preference, then saves.
-    void setNaturalDrift(bool value);
-    // The sidebar's collapse control and its menu command: flips `sidebarCollapsed` and saves the choice.
-    void toggleSidebar();
     // Starts the one-second clock and the device poll; runs once per model.
     void start();
     // Stops the loops and both engines and clears the stored session before the application terminates.
