@@ -7,6 +7,7 @@
 #include "app/appmodel/cancel_token.h"
 #include "app/appmodel/drift_source.h"
 #include "app/appmodel/live_session.h"
+#include "app/appmodel/location_gate.h"
 #include "app/appmodel/map_region.h"
 #include "app/appmodel/measured_path.h"
 #include "app/appmodel/platform_services.h"
@@ -547,6 +548,17 @@ private:
     std::optional<CancelToken> m_bannerTask;
     std::optional<CancelToken> m_motionTask;
     std::optional<CancelToken> m_roadRouteTask;
+
+    // ---- one start or stop of the phone's location at a time ------------------------------------------------
+    // Every start and stop of either engine takes its turn here; see location_gate.h.
+    LocationGate m_locationGate;
+    // The start on the phone's own engine, without waiting for a turn (the caller holds one).
+    QCoro::Task<> startOnEngine(ConnectedPhone phone, Place place);
+    // A resume that meets a quit or update: nothing is shown as live, the stop queued behind it ends the phone's
+    // location, and the stored session is left to the quit or to the next launch.
+    void abandonResume();
+    // The iPhone engine's shutdown (session and tunnel), in its turn.
+    QCoro::Task<> shutdownEngineInTurn();
 
     // ---- helpers of routes, motion and the library (kept below this line) --------------------------------
     QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);

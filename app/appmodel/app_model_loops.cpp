@@ -33,7 +33,7 @@ QCoro::Task<> AppModel::pollLoop(CancelToken token)
 {
     QPointer<AppModel> self(this);
     // The version is shown when known; a failure leaves it empty.
-    co_await quietly(m_engine->loadVersion());
+    co_await quietly(m_engine->loadVersion(), "the device tool's version query");
     if (!self) {
         co_return;
     }
@@ -95,32 +95,51 @@ QCoro::Task<> AppModel::shutdownForQuit()
     m_clockTimer.reset();
     cancelMotionTask();
     m_stopping = true; // for good: the application is about to terminate
-    co_await quietly(m_engine->shutdown());
-    if (!self) {
-        co_return;
-    }
-    co_await quietly(m_androidEngine->stop(std::nullopt));
-    if (!self) {
-        co_return;
+    {
+        // After any start in flight (a recovery or a resume), so that none can hold the phone after the quit.
+        const LocationGate::Turn turn = co_await m_locationGate.enter();
+        if (!self) {
+            co_return;
+        }
+        co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
+        if (!self) {
+            co_return;
+        }
+        co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
+        if (!self) {
+            co_return;
+        }
     }
     // Nothing is offered for resuming at the next launch.
     forgetSession();
+}
+
+QCoro::Task<> AppModel::shutdownEngineInTurn()
+{
+    QPointer<AppModel> self(this);
+    const LocationGate::Turn turn = co_await m_locationGate.enter();
+    if (!self) {
+        co_return;
+    }
+    co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
 }
 
 QCoro::Task<> AppModel::restoreBeforeUpdate()
 {
     QPointer<AppModel> self(this);
     stopMotionAndJoystick();
-    if (!m_session) {
-        co_await quietly(m_engine->shutdown());
-        co_return;
-    }
-    m_stopping = true;
     ScopeExit clearStopping([self] {
         if (self) {
             self->m_stopping = false;
         }
     });
+    if (!m_session) {
+        // A resume in flight sees the stop coming and leaves the phone to it.
+        m_stopping = true;
+        co_await shutdownEngineInTurn();
+        co_return;
+    }
+    m_stopping = true;
     std::optional<QString> androidSerial;
     if (m_phone && m_phone->platform == DevicePlatform::android) {
         androidSerial = m_phone->udid;
@@ -131,7 +150,7 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
     }
     forgetSession();
     m_stopping = false;
-    co_await quietly(m_engine->shutdown());
+    co_await shutdownEngineInTurn();
 }
 
 } // namespace quillo

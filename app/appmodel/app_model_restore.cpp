@@ -31,10 +31,17 @@ void AppModel::restore()
 QCoro::Task<> AppModel::runRestore()
 {
     QPointer<AppModel> self(this);
+    // A recovery's start may be in flight (it runs while the model is idle): the stop waits for it, so the
+    // phone cannot take the simulated location again after this restore.
+    LocationGate::Turn turn = co_await m_locationGate.enter();
+    if (!self) {
+        co_return;
+    }
+    // The channel as the stop finds it, so that a recovery that just brought it back counts as up.
     const bool android = m_phone && m_phone->platform == DevicePlatform::android;
     // An Android channel counts as up; an iPhone's is asked.
     const bool channelUp = android || m_engine->health().alive;
-    co_await quietly(m_engine->stopSimulation());
+    co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
     if (!self) {
         co_return;
     }
@@ -43,10 +50,11 @@ QCoro::Task<> AppModel::runRestore()
     if (android && m_phone) {
         serial = m_phone->udid;
     }
-    co_await quietly(m_androidEngine->stop(serial));
+    co_await quietly(m_androidEngine->stop(serial), "stopping the Android location");
     if (!self) {
         co_return;
     }
+    turn = {};
     forgetSession();
     setBusy(Busy::idle);
     m_stopping = false;
@@ -73,23 +81,36 @@ QCoro::Task<> AppModel::recoverActiveSession()
         co_await dropSession();
         co_return;
     }
-    const ConnectedPhone phone = *m_phone;
-    const Place place = m_session->place;
-    // Through the platform's own start, so an Android session recovers too.
-    const Attempt restarted = co_await attempt(applyDeviceStart(phone, place));
+    LocationGate::Turn turn = co_await m_locationGate.enter();
     if (!self) {
         co_return;
     }
+    // A restore, drop or quit that took its turn first has ended the session: there is nothing to bring back,
+    // and a start now would hold the phone with no session shown.
+    if (m_stopping || !m_session || !m_phone) {
+        co_return;
+    }
+    // The session and phone as they are now: a change made while waiting is where the phone belongs.
+    const ConnectedPhone phone = *m_phone;
+    const Place place = m_session->place;
+    // Through the platform's own start, so an Android session recovers too.
+    const Attempt restarted = co_await attempt(startOnEngine(phone, place));
+    if (!self) {
+        co_return;
+    }
+    turn = {};
     if (restarted.succeeded()) {
         m_recoverAttempts = 0;
-        if (!m_motionTask && !m_motion.is(MotionMode::Kind::hold)) {
+        // A stop queued behind this start ends the session; the motion stays put for it.
+        if (m_session && !m_stopping && !m_motionTask && !m_motion.is(MotionMode::Kind::hold)) {
             beginMotionLoop();
         }
         co_return;
     }
     ++m_recoverAttempts;
     setTechnical(explain(restarted.failure));
-    if (m_recoverAttempts > 1) {
+    // A restore or quit under way ends the session itself.
+    if (m_recoverAttempts > 1 && m_session && !m_stopping) {
         co_await dropSession();
     }
 }
@@ -116,7 +137,8 @@ QCoro::Task<> AppModel::dropSession()
 QCoro::Task<> AppModel::maybeResume()
 {
     QPointer<AppModel> self(this);
-    if (!m_phase.is(DevicePhase::Kind::ready) || m_session || m_busy != Busy::idle || m_resumeStarted) {
+    // A quit or update under way has stopped the phone for good; the offer waits for the next launch.
+    if (!m_phase.is(DevicePhase::Kind::ready) || m_session || m_busy != Busy::idle || m_resumeStarted || m_stopping) {
         co_return;
     }
     // Offered once per run, whether or not a session was stored.
@@ -140,6 +162,10 @@ QCoro::Task<> AppModel::maybeResume()
     setBanner(Banner::working(QStringLiteral("Resuming previous session…")));
     const Attempt resumed = co_await attempt(applyDeviceStart(phone, stored->place));
     if (!self) {
+        co_return;
+    }
+    if (m_stopping) {
+        abandonResume();
         co_return;
     }
     if (!resumed.succeeded()) {
@@ -171,6 +197,10 @@ QCoro::Task<> AppModel::maybeResume()
         if (!self) {
             co_return;
         }
+        if (m_stopping) {
+            abandonResume();
+            co_return;
+        }
         if (m_traveledMeters < Geo::length(path)) {
             continueRoute = true;
             m_routeReversed = travelsBackwards(path, m_traveledMeters, stored->place.coordinate());
@@ -187,6 +217,15 @@ QCoro::Task<> AppModel::maybeResume()
     setBusy(Busy::idle);
     setBanner(Banner::info(QStringLiteral("Previous session resumed.")));
     scheduleBannerDismiss();
+}
+
+void AppModel::abandonResume()
+{
+    cancelMotionTask();
+    setMotion(MotionMode::hold());
+    setSession(std::nullopt);
+    setBusy(Busy::idle);
+    setBanner(std::nullopt);
 }
 
 QCoro::Task<QList<Coordinate>> AppModel::resumedRoutePath()

@@ -5,6 +5,7 @@
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/error_explanation.h"
 #include "app/appmodel/session_texts.h"
+#include "app/engines/engine_error.h"
 #include "app/model/store.h"
 
 #include <QPointer>
@@ -97,6 +98,21 @@ QCoro::Task<> AppModel::runFullStart(ConnectedPhone phone, Place place, std::opt
 
 QCoro::Task<> AppModel::applyDeviceStart(ConnectedPhone phone, Place place)
 {
+    QPointer<AppModel> self(this);
+    const LocationGate::Turn turn = co_await m_locationGate.enter();
+    if (!self) {
+        co_return;
+    }
+    // A quit or update that came first has stopped the phone for good: starting it again would leave it on a
+    // simulated location that nothing ends.
+    if (m_stopping) {
+        throw EngineError::failed(QStringLiteral("Quillo is shutting down."));
+    }
+    co_await startOnEngine(std::move(phone), std::move(place));
+}
+
+QCoro::Task<> AppModel::startOnEngine(ConnectedPhone phone, Place place)
+{
     if (phone.platform == DevicePlatform::android) {
         co_await m_androidEngine->startOrUpdate(phone.udid, place.latitude, place.longitude, place.title);
     } else {
@@ -181,11 +197,16 @@ void AppModel::cancelMotionTask()
 QCoro::Task<> AppModel::stopPhoneSession(std::optional<QString> androidSerial)
 {
     QPointer<AppModel> self(this);
-    co_await quietly(m_engine->stopSimulation());
+    // After any start in flight, so that a start cannot finish after this stop and hold the phone again.
+    const LocationGate::Turn turn = co_await m_locationGate.enter();
     if (!self) {
         co_return;
     }
-    co_await quietly(m_androidEngine->stop(androidSerial));
+    co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
+    if (!self) {
+        co_return;
+    }
+    co_await quietly(m_androidEngine->stop(androidSerial), "stopping the Android location");
 }
 
 void AppModel::forgetSession()

@@ -73,7 +73,13 @@ private:
     // The tunnel's endpoint, with any earlier session ended.
     QCoro::Task<TunnelEndpoint> prepareSession(QString udid);
     QProcess* newSessionProcess(const QString& program, const QStringList& arguments);
-    QCoro::Task<void> awaitConfirmation(QPointer<QProcess> process, bool hasInput);
+    QCoro::Task<void> awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request);
+    // Ends the session's process; the stop of `stopSimulation()` and the first step of every start.
+    QCoro::Task<void> endSession();
+    // A stop or a newer start came after the start of this request number and took the session over.
+    bool overtakenSince(quint64 request) const { return m_sessionRequests != request; }
+    // Gives up a start's own process: the state forgets it only while it is still the session's.
+    void releaseOwn(const QPointer<QProcess>& process);
     // After a failed start that followed a confirmed channel: the channel counts as dropped.
     void markChannelLost(const QString& reason);
     // A process that is no longer the session's: SIGTERM after `wait` if still running, SIGKILL a grace later.
@@ -85,6 +91,9 @@ private:
     QString m_version;
     EngineState m_state;
     int m_tunnelPort = primaryTunnelInfoPort;
+    // Counts the starts and stops asked for; a start that sees it move on has been overtaken by another
+    // request, and its failure says nothing about the session that request left.
+    quint64 m_sessionRequests = 0;
 };
 
 } // namespace quillo

@@ -17,6 +17,12 @@ EngineError shuttingDown()
     return EngineError::failed(QStringLiteral("Quillo is shutting down."));
 }
 
+// A start whose session a stop or a newer start took over before the phone confirmed it.
+EngineError overtaken()
+{
+    return EngineError::failed(QStringLiteral("The location change was interrupted by a newer request."));
+}
+
 QString coordinate(double degrees)
 {
     return QString::fromStdString(formatFixed(degrees, 7));
@@ -41,6 +47,7 @@ QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, d
     QPointer<DeviceEngine> self(this);
     // A start that follows a confirmed channel the caller did not stop is a replacement or a recovery.
     const bool followsLiveChannel = m_state.confirmed && !m_state.intentional;
+    const quint64 request = ++m_sessionRequests;
     std::optional<EngineError> failure;
     try {
         if (!resolveMover(m_options.helperSearch())) {
@@ -62,12 +69,16 @@ QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, d
         if (!self) {
             throw shuttingDown();
         }
+        if (overtakenSince(request)) {
+            throw overtaken(); // a stop came while the tunnel was renewed: no second attempt
+        }
         co_await startLive(udid, latitude, longitude);
         co_return;
     } catch (const EngineError& error) {
         failure = error;
     }
-    if (self && followsLiveChannel) {
+    // Only while no stop or newer start came since: theirs is the session now.
+    if (self && followsLiveChannel && request == m_sessionRequests) {
         markChannelLost(failure->description());
     }
     throw *failure;
@@ -124,7 +135,7 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
     if (!self) {
         throw shuttingDown();
     }
-    co_await stopSimulation(); // any earlier session ends before the new one starts
+    co_await endSession(); // any earlier session ends before the new one starts
     if (!self) {
         throw shuttingDown();
     }
@@ -134,7 +145,11 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
 QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double longitude)
 {
     QPointer<DeviceEngine> self(this);
+    const quint64 request = m_sessionRequests;
     const TunnelEndpoint endpoint = co_await prepareSession(udid);
+    if (overtakenSince(request)) {
+        throw overtaken(); // a stop or a newer start came while the tunnel was made ready
+    }
     const auto mover = resolveMover(m_options.helperSearch());
     if (!mover) {
         throw EngineError::missingBinary();
@@ -151,32 +166,39 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
     m_state.holder = process;
     m_state.input = process;
 
+    QPointer<QProcess> own = process;
     if (auto launchError = co_await launchProcess(process, QIODevice::ReadWrite)) {
         if (!self) {
             throw shuttingDown();
         }
-        m_state.holder.clear();
-        m_state.closeLiveInput();
+        releaseOwn(own);
         process->deleteLater();
         throw EngineError::failed(*launchError);
     }
     if (!self) {
         throw shuttingDown();
     }
+    if (overtakenSince(request)) {
+        retire(own, m_options.timings.killGrace); // stopped while launching: nobody else will end it
+        throw overtaken();
+    }
     if (!m_state.writeLive(latitude, longitude)) {
         process->terminate();
         retire(process, m_options.timings.killGrace);
-        m_state.holder.clear();
-        m_state.closeLiveInput(); // no longer the holder, so its end will not close the input for us
+        releaseOwn(own); // no longer the holder, so its end will not close the input for us
         throw EngineError::failed(QStringLiteral("Quillo could not send the location to the iPhone."));
     }
-    co_await awaitConfirmation(process, true);
+    co_await awaitConfirmation(process, true, request);
 }
 
 QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double longitude)
 {
     QPointer<DeviceEngine> self(this);
+    const quint64 request = m_sessionRequests;
     const TunnelEndpoint endpoint = co_await prepareSession(udid);
+    if (overtakenSince(request)) {
+        throw overtaken(); // a stop or a newer start came while the tunnel was made ready
+    }
     if (!m_binary) {
         throw EngineError::missingBinary();
     }
@@ -197,9 +219,10 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
     m_state.resetSession();
     m_state.holder = process;
 
+    QPointer<QProcess> own = process;
     if (auto launchError = co_await launchProcess(process, QIODevice::ReadOnly)) {
         if (self) {
-            m_state.holder.clear();
+            releaseOwn(own);
         }
         process->deleteLater();
         throw EngineError::failed(*launchError);
@@ -207,15 +230,25 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
     if (!self) {
         throw shuttingDown();
     }
-    co_await awaitConfirmation(process, false);
+    if (overtakenSince(request)) {
+        interruptProcess(own); // stopped while launching: nobody else will end it
+        retire(own, m_options.timings.stopTerminateWait);
+        throw overtaken();
+    }
+    co_await awaitConfirmation(process, false, request);
 }
 
-QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bool hasInput)
+QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request)
 {
     QPointer<DeviceEngine> self(this);
     const auto& timings = m_options.timings;
     const auto deadline = std::chrono::steady_clock::now() + timings.confirmWait;
     while (std::chrono::steady_clock::now() < deadline) {
+        if (overtakenSince(request)) {
+            // A stop or a newer start took the session over and ends this process itself; the state, its
+            // `confirmed` flag included, now speaks of that session and is not ours to read or clear.
+            throw overtaken();
+        }
         const bool running = isRunning(process);
         if (m_state.confirmed && running) {
             co_return; // live: holder and input stay in place
@@ -229,10 +262,9 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
         }
         // Ended, or a failure line came before the confirmation.
         const QString text = m_state.technical();
-        m_state.holder.clear();
+        releaseOwn(process);
         if (hasInput) {
             // The closed input tells the mover to stop; one that hangs is ended later.
-            m_state.closeLiveInput();
             retire(process, timings.stopInterruptWait);
         } else {
             // The fixed-location command has no input to close: ask it to stop so it cannot hold the phone.
@@ -241,6 +273,9 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
         }
         throw EngineError::failed(text);
     }
+    if (overtakenSince(request)) {
+        throw overtaken();
+    }
     const QString text = m_state.technical();
     m_state.intentional = true;
     interruptProcess(process);
@@ -248,14 +283,30 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
         process->terminate();
         killIfStillRunningAfter(process, timings.killGrace);
     }
-    m_state.holder.clear();
-    if (hasInput) {
-        m_state.closeLiveInput();
-    }
+    releaseOwn(process);
     throw EngineError::failed(text);
 }
 
+void DeviceEngine::releaseOwn(const QPointer<QProcess>& process)
+{
+    if (!process) {
+        return;
+    }
+    if (m_state.holder == process) {
+        m_state.holder.clear();
+    }
+    if (m_state.input == process) {
+        m_state.closeLiveInput();
+    }
+}
+
 QCoro::Task<void> DeviceEngine::stopSimulation()
+{
+    ++m_sessionRequests;
+    co_await endSession();
+}
+
+QCoro::Task<void> DeviceEngine::endSession()
 {
     QPointer<DeviceEngine> self(this);
     m_state.intentional = true;

@@ -1,8 +1,9 @@
 // Per-position codec work: the location call with two reals through the DTX encoder and decoder, and the keyed
-// archive of one real both ways.
+// archive of one real both ways; and the decoding of a service-discovery body as its key count grows.
 #include "benchmarks/tetherkit/allocation_counter.h"
 #include "tetherkit/ios/dtx_codec/codec.h"
 #include "tetherkit/ios/nskeyedarchiver/archiver.h"
+#include "tetherkit/ios/xpc/codec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,3 +60,26 @@ void BM_UnarchiveReal(benchmark::State& state)
 BENCHMARK(BM_UnarchiveReal);
 
 } // namespace
+
+// Decoding a service-discovery body with many keys: the work grows in step with the body, not with its square.
+void BM_XpcDecodeManyKeys(benchmark::State& state)
+{
+    xpc::Dictionary body;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        body.set(std::to_string(i), xpc::Value(true));
+    }
+    base::BytesWriter writer;
+    xpc::EncodeMessage(writer, {0x1, body, 1});
+    const base::Bytes bytes = writer.bytes();
+    for (auto _ : state) {
+        auto message = xpc::DecodeMessageBytes(bytes);
+        benchmark::DoNotOptimize(message);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_XpcDecodeManyKeys)
+    ->RangeMultiplier(4)
+    ->Range(1 << 8, 1 << 17)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);

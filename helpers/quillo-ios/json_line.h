@@ -6,7 +6,8 @@
 
 namespace quillo::iostool {
 
-// A JSON string literal, quotes included; control characters and invalid UTF-8 bytes are escaped.
+// A JSON string literal, quotes included, as the mover writes its failure text: printable text as it is, control
+// and invisible characters escaped, a byte that is not UTF-8 as the replacement character.
 std::string jsonString(std::string_view text);
 
 // One member of an object: its key and its already-encoded JSON value.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -82,12 +83,22 @@ void CoordinateQueue::requestStop()
     changed_.notify_all();
 }
 
+void CoordinateQueue::connectionLost()
+{
+    std::lock_guard lock(mutex_);
+    connectionLost_ = true;
+    changed_.notify_all();
+}
+
 CoordinateQueue::Event CoordinateQueue::wait(Coordinate& newest)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stop_ || !pairs_.empty() || endOfInput_; });
+    changed_.wait(lock, [&] { return stop_ || connectionLost_ || !pairs_.empty() || endOfInput_; });
     if (stop_) {
         return Event::Stop;
+    }
+    if (connectionLost_) {
+        return Event::ConnectionLost;
     }
     if (!pairs_.empty()) {
         newest = pairs_.back();
@@ -98,7 +109,7 @@ CoordinateQueue::Event CoordinateQueue::wait(Coordinate& newest)
     return Event::EndOfInput;
 }
 
-void readCoordinates(int fd, CoordinateQueue& queue)
+void readCoordinates(int fd, const std::shared_ptr<CoordinateQueue>& queue)
 {
     std::string pending;
     char buffer[8192];
@@ -111,7 +122,7 @@ void readCoordinates(int fd, CoordinateQueue& queue)
             // A last line without a line feed still counts.
             if (n == 0 && !pending.empty() && pending.size() <= kMaxLineBytes) {
                 if (auto pair = parseCoordinateLine(pending)) {
-                    queue.push(*pair);
+                    queue->push(*pair);
                 }
             }
             break;
@@ -125,7 +136,7 @@ void readCoordinates(int fd, CoordinateQueue& queue)
                 break;
             }
             if (auto pair = parseCoordinateLine(std::string_view(pending).substr(start, newline - start))) {
-                if (!queue.push(*pair)) {
+                if (!queue->push(*pair)) {
                     return;
                 }
             }
@@ -135,7 +146,12 @@ void readCoordinates(int fd, CoordinateQueue& queue)
             break;
         }
     }
-    queue.endOfInput();
+    queue->endOfInput();
+}
+
+void startCoordinateReader(int fd, std::shared_ptr<CoordinateQueue> queue)
+{
+    std::thread([fd, queue = std::move(queue)] { readCoordinates(fd, queue); }).detach();
 }
 
 } // namespace quillo::mover

@@ -3,6 +3,7 @@
 // loop drains, newest first wins.
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -18,8 +19,8 @@ struct Coordinate {
 // anything else is no position. A trailing carriage return is dropped.
 std::optional<Coordinate> parseCoordinateLine(std::string_view line);
 
-// The queue between the input reader and the apply loop, with the end-of-input and stop signals the loop waits
-// on alongside it.
+// The queue between the input reader and the apply loop, with the end-of-input, stop and lost-connection signals
+// the loop waits on alongside it.
 class CoordinateQueue {
 public:
     static constexpr std::size_t kCapacity = 8;
@@ -30,9 +31,12 @@ public:
     void endOfInput();
     // A stop request (interrupt or termination); further ones while one is pending are dropped.
     void requestStop();
+    // The phone ended the connection positions are applied on; stays raised.
+    void connectionLost();
 
-    enum class Event { Coordinate, EndOfInput, Stop };
-    // Waits until a pair, the end of input or a stop request is ready. A stop request comes first, then pairs (the
+    enum class Event { Coordinate, EndOfInput, Stop, ConnectionLost };
+    // Waits until a pair, the end of input, a stop request or the loss of the connection is ready. A stop request
+    // comes first, then the lost connection (no queued pair could reach the phone any more), then pairs (the
     // newest queued pair wins and the others are dropped), then the end of input.
     Event wait(Coordinate& newest);
 
@@ -42,11 +46,15 @@ private:
     std::deque<Coordinate> pairs_;
     bool endOfInput_ = false;
     bool stop_ = false;
+    bool connectionLost_ = false;
 };
 
 // Reads standard input (descriptor fd) line by line into the queue until the end of input, a read error or a line
 // of 65,536 bytes or more; then raises the end-of-input signal.
-void readCoordinates(int fd, CoordinateQueue& queue);
+void readCoordinates(int fd, const std::shared_ptr<CoordinateQueue>& queue);
+// Runs readCoordinates on a detached thread that shares ownership of the queue: the process may leave while the
+// thread is still blocked on its input, and the queue must outlive every thread that can still touch it.
+void startCoordinateReader(int fd, std::shared_ptr<CoordinateQueue> queue);
 
 inline constexpr std::size_t kMaxLineBytes = 65535;
 

@@ -7,7 +7,7 @@
 #include "tetherkit/ios/rsd.h"
 
 #include <algorithm>
-#include <thread>
+#include <memory>
 #include <unistd.h>
 
 namespace quillo::mover {
@@ -26,6 +26,13 @@ void markTunnel(ios::DeviceEntry& entry, const MoverOptions& options)
     entry.UserspaceTUN = true;
     entry.UserspaceTUNHost = options.userspaceHost;
     entry.UserspaceTUNPort = portValue(options.userspacePort);
+}
+
+// "location simulation connection lost: " and the failure that ended the connection ("EOF" when the phone closed
+// it cleanly).
+std::string connectionLostText(const base::Error& cause)
+{
+    return "location simulation connection lost: " + (cause ? cause.text() : std::string("EOF"));
 }
 
 } // namespace
@@ -61,21 +68,36 @@ int run(const MoverOptions& options)
         fail(service.err.text());
     }
 
-    CoordinateQueue queue;
-    std::thread(readCoordinates, STDIN_FILENO, std::ref(queue)).detach();
+    // Shared with the input reader, the signal watcher and the connection's reader, which may outlive this
+    // function.
+    const auto queue = std::make_shared<CoordinateQueue>();
+    // The phone ending the connection while a position is held would otherwise go unnoticed until the next
+    // position: the app would keep showing a live session the phone has already left.
+    service.value->connection().notifyWhenEnded([queue](const base::Error&) { queue->connectionLost(); });
+    startCoordinateReader(STDIN_FILENO, queue);
     catchStopSignals(queue);
 
     bool confirmed = false;
     Coordinate pair;
-    while (queue.wait(pair) == CoordinateQueue::Event::Coordinate) {
-        if (auto err = service.value->StartSimulateLocation(pair.latitude, pair.longitude)) {
-            fail(err.text());
+    for (bool applying = true; applying;) {
+        switch (queue->wait(pair)) {
+        case CoordinateQueue::Event::Coordinate:
+            if (auto err = service.value->StartSimulateLocation(pair.latitude, pair.longitude)) {
+                fail(err.text());
+            }
+            if (!confirmed) {
+                writeLine(STDOUT_FILENO, kChannelOpenLine);
+                confirmed = true;
+            }
+            writeLine(STDOUT_FILENO, appliedLine(pair.latitude, pair.longitude));
+            break;
+        case CoordinateQueue::Event::ConnectionLost:
+            fail(connectionLostText(service.value->connection().Err()));
+        case CoordinateQueue::Event::EndOfInput:
+        case CoordinateQueue::Event::Stop:
+            applying = false;
+            break;
         }
-        if (!confirmed) {
-            writeLine(STDOUT_FILENO, kChannelOpenLine);
-            confirmed = true;
-        }
-        writeLine(STDOUT_FILENO, appliedLine(pair.latitude, pair.longitude));
     }
     // A failed stop changes neither output nor status.
     service.value->StopSimulateLocation();

@@ -1,5 +1,6 @@
 #include "helpers/quillo-move/protocol_output.h"
 
+#include "common/json_string.h"
 #include "common/posix_number.h"
 #include "tetherkit/base/format.h"
 
@@ -15,7 +16,9 @@ std::string appliedLine(double latitude, double longitude)
 
 std::string failureLine(std::string_view failure)
 {
-    return "{\"level\":\"ERROR\",\"msg\":" + tetherkit::base::quote(failure) + "}";
+    // A JSON string rather than the log's quoting: the app reads this line as JSON, and the two agree on
+    // printable text.
+    return "{\"level\":\"ERROR\",\"msg\":" + jsonString(failure, tetherkit::base::isPrintable) + "}";
 }
 
 bool writeLine(int fd, std::string_view text)

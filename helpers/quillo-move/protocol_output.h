@@ -9,7 +9,7 @@ inline constexpr const char* kChannelOpenLine = "Channel open LocationSimulation
 
 // "applied %.7f %.7f"
 std::string appliedLine(double latitude, double longitude);
-// {"level":"ERROR","msg":<failure text as a double-quoted string with backslash escapes>}
+// {"level":"ERROR","msg":<failure text as a JSON string; printable text as it is, other characters escaped>}
 std::string failureLine(std::string_view failure);
 
 // Writes text and a line feed to the descriptor in one write call (all bytes or nothing more to do).

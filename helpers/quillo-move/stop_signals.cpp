@@ -22,7 +22,7 @@ void onStopSignal(int)
 
 } // namespace
 
-void catchStopSignals(CoordinateQueue& queue)
+void catchStopSignals(std::shared_ptr<CoordinateQueue> queue)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -31,12 +31,12 @@ void catchStopSignals(CoordinateQueue& queue)
     ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
     signalPipeWrite = fds[1];
     // The watcher turns bytes from the handler into stop requests; it lives as long as the process.
-    std::thread([readFd = fds[0], &queue] {
+    std::thread([readFd = fds[0], queue = std::move(queue)] {
         char byte;
         for (;;) {
             const ssize_t n = ::read(readFd, &byte, 1);
             if (n == 1) {
-                queue.requestStop();
+                queue->requestStop();
             } else if (n < 0 && errno == EINTR) {
                 continue;
             } else {

@@ -1,9 +1,11 @@
-// The whole app model on the real engines: the fake device tool lists the fake phone, the real mover moves it,
-// a short timed session runs out and the clock restores the real location.
+// The whole app model on the real engines: the fake device tool lists the fake phone and the real mover moves it.
+// A short timed session runs out and the clock restores the real location; a phone that ends the connection
+// while holding a position is noticed and the session recovered.
 #include "app/appmodel/app_model.h"
 #include "app/engines/android_engine.h"
 #include "app/engines/device_engine.h"
 #include "app/model/store.h"
+#include "support/app_model_probe.h"
 #include "support/real_mover_rig.h"
 
 #include <QTemporaryDir>
@@ -19,6 +21,30 @@ namespace {
 QJsonObject answer(const QString& line)
 {
     return QJsonObject{{"lines", QJsonArray{line}}};
+}
+
+// The fake device tool lists the rig's phone as a ready USB iPhone and hands out its tunnel.
+void listPhone(RealMoverRig& rig)
+{
+    rig.fakes.setDeviceTool({{"version", answer(R"({"version":"1.0.0"})")},
+                             {"list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
+                                                            R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
+                                                 .arg(rig.udid()))},
+                             {"devicename", answer(R"({"devicename":"Test iPhone"})")},
+                             {"devmode get", answer(R"({"DeveloperModeEnabled":true})")},
+                             {"tunnel start", rig.tunnelStartAnswer()}});
+}
+
+AppModelServices servicesFor(const RealMoverRig& rig)
+{
+    AppModelServices services;
+    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
+    services.androidEngine =
+        std::make_unique<AndroidEngine>([] { return std::optional<QString>(); }, AndroidEngineTiming{});
+    services.timing.clockInterval = std::chrono::milliseconds(50);
+    services.timing.pollInterval = std::chrono::milliseconds(200);
+    services.timing.bannerDismiss = std::chrono::milliseconds(300);
+    return services;
 }
 
 } // namespace
@@ -82,4 +108,42 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     EXPECT_DOUBLE_EQ(moved[0].first, 48.8583701);
     EXPECT_DOUBLE_EQ(moved[0].second, 2.2944813);
     EXPECT_EQ(report.eventsWith({"\"dtx_stop\""}).size(), 1u);
+}
+
+TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
+{
+    // The phone holds the first position for a moment, then ends that DTX connection; later connections stay.
+    RealMoverRig rig(R"("dtx": {"drop_after": 1, "drop_delay": 1.0, "drop_connections": 1})");
+    ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
+    listPhone(rig);
+    QTemporaryDir folder;
+    Store store(folder.path());
+    AppModel model(store, servicesFor(rig));
+
+    model.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
+        << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
+    model.chooseSessionLength(SessionLength::unlimited);
+    model.select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813}, false);
+    model.changeLocation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
+        << model.technical().toStdString();
+
+    // The mover reports the lost connection and exits; the clock sees the drop and starts the recovery.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AppModelProbe::recovering(model); }, 15'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AppModelProbe::recovering(model); }, 30'000));
+    EXPECT_TRUE(model.session().has_value());
+    EXPECT_EQ(AppModelProbe::recoverAttempts(model), 0); // the restart succeeded
+    EXPECT_NE(model.banner(), std::optional<Banner>(Banner::dropped()));
+
+    QCoro::waitFor(model.shutdownForQuit());
+    const auto report = rig.phone.finish();
+    EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
+    EXPECT_EQ(report.eventsWith({"\"dtx_fault\""}).size(), 1u);
+    // The place was applied on the first connection and again on the one the recovery opened.
+    const auto moved = RealMoverRig::positions(report);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_DOUBLE_EQ(moved[1].first, 48.8583701);
+    EXPECT_DOUBLE_EQ(moved[1].second, 2.2944813);
+    EXPECT_EQ(report.eventsWith({"\"dtx_connected\""}).size(), 2u);
 }

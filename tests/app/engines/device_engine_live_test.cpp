@@ -170,16 +170,21 @@ TEST_F(LiveSession, AMoverThatExitsAfterConfirmingCountsAsDropped)
     EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
 
-TEST_F(LiveSession, TheChannelClosingOnThePhoneSideCountsAsDroppedWhileTheMoverRuns)
+TEST_F(LiveSession, ThePhoneEndingTheChannelCountsAsDroppedWithTheMoversFailure)
 {
-    fakes.setMover({{"eofAfterLines", 2}});
+    // The mover reports the lost connection with its failure line and exits 1.
+    fakes.setMover({{"dropAfterLines", 2}});
     DeviceEngine engine(fakes.options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
-    EXPECT_FALSE(engine.health().alive);
-    EXPECT_TRUE(isRunning(engine.state().holder));
+    const EngineHealth health = engine.health();
+    EXPECT_FALSE(health.alive);
+    EXPECT_EQ(health.technical, "location simulation connection lost: EOF");
+    EXPECT_FALSE(engine.liveChannelOpen());
+    EXPECT_FALSE(engine.writeLive(5, 6));
     awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
 
 TEST_F(LiveSession, AFailedRestartAfterADropLeavesTheChannelReportedAsDropped)
@@ -263,4 +268,68 @@ TEST_F(LiveSession, WithoutAMoverTheDeviceToolHoldsOneFixedLocation)
     EXPECT_FALSE(engine.writeLive(1, 2)); // every later position needs a full start
     awaitVoid(engine.stopSimulation());
     EXPECT_FALSE(engine.health().alive);
+}
+
+namespace {
+
+// A start left running in the background; its outcome lands in the two fields.
+QCoro::Task<> startInBackground(DeviceEngine& engine, double latitude, std::optional<EngineError>* failure, bool* done)
+{
+    try {
+        co_await engine.startSimulation("u1", latitude, 2);
+    } catch (const EngineError& error) {
+        *failure = error;
+    }
+    *done = true;
+}
+
+} // namespace
+
+TEST_F(LiveSession, AStartOvertakenByANewerOneLeavesTheNewerSessionIntact)
+{
+    // The first mover never confirms and ends only when killed, so the second start's stop takes its time.
+    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"confirm", false},
+                                                        {"applied", false},
+                                                        {"ignore", QJsonArray{"SIGINT", "SIGTERM"}},
+                                                        {"hangOnEof", true}},
+                                            QJsonObject{}}}});
+    DeviceEngine engine(fakes.options());
+    std::optional<EngineError> firstFailure;
+    bool firstDone = false;
+    QCoro::Task<> first = startInBackground(engine, 1, &firstFailure, &firstDone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 1; }, 3000));
+
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 5, 6)), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone; }, 3000));
+    EXPECT_EQ(firstFailure, EngineError::failed("The location change was interrupted by a newer request."));
+
+    // The first start's end neither cleared the newer holder nor closed its input.
+    EXPECT_TRUE(engine.health().alive);
+    EXPECT_TRUE(engine.liveChannelOpen());
+    EXPECT_TRUE(engine.writeLive(7, 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").contains("7.0000000 8.0000000"); }, 3000));
+    awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(engine.health().alive);
+}
+
+TEST_F(LiveSession, AStopDuringARestartIsNotReportedAsADrop)
+{
+    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"exitAfterLines", 2}},
+                                            QJsonObject{{"confirm", false}, {"applied", false}}}}});
+    DeviceEngine engine(fakes.options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_TRUE(engine.writeLive(3, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
+
+    std::optional<EngineError> restartFailure;
+    bool restartDone = false;
+    QCoro::Task<> restart = startInBackground(engine, 1, &restartFailure, &restartDone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 3; }, 3000));
+    awaitVoid(engine.stopSimulation());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restartDone; }, 3000));
+
+    EXPECT_TRUE(restartFailure.has_value());
+    const EngineHealth health = engine.health();
+    EXPECT_FALSE(health.alive);
+    EXPECT_FALSE(health.droppedUnexpectedly); // the stop was asked for: no recovery may follow it
 }

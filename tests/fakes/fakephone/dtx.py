@@ -9,6 +9,8 @@ checks every byte the client sends, and can inject faults (config "dtx"):
   error_reply: {code, domain, description, after}   answer location calls with an NSError (after `after` applied)
   fragment_replies: n         send every reply in n fragments (the first one asks to be acknowledged)
   drop_after: n               close the stream after n applied positions
+  drop_delay: seconds         with drop_after: hold the position that long first, reading nothing
+  drop_connections: n         with drop_after: only the first n hub connections are dropped (default all)
   delay: seconds              wait before answering each location call (a slow phone)
   capabilities: true|false    send "_notifyOfPublishedCapabilities:" at start, asking for an ack (default true)
 """
@@ -19,6 +21,7 @@ import threading
 import time
 
 from . import services
+from .bplist import check_layout
 from .wire import PeerClosed, recv_exact
 
 HUB = "com.apple.instruments.dtservicehub"
@@ -47,7 +50,12 @@ def ns_error_archive(code, domain, description):
 
 
 def unarchive(data):
-    """The root object of an archive when it is a plain value; raises ValueError for anything else."""
+    """The root object of an archive when it is a plain value; raises ValueError for anything else, a binary
+    property list whose parts do not fill the data exactly included, as the phone refuses those."""
+    try:
+        check_layout(data)
+    except ValueError as exc:
+        raise ValueError(f"malformed binary property list: {exc}") from None
     plist = plistlib.loads(data)
     if plist.get("$archiver") != "NSKeyedArchiver" or plist.get("$version") != 100000:
         raise ValueError("not a keyed archive")
@@ -191,7 +199,8 @@ class HubPeer:
                     self.on_global(m)
                 else:
                     self.on_channel(m)
-                    if self.faults.get("drop_after") and self.applied >= self.faults["drop_after"]:
+                    if self.faults.get("drop_after") and self.applied >= self.faults["drop_after"] and self.may_drop():
+                        time.sleep(self.faults.get("drop_delay", 0))
                         self.rec.event("dtx_fault", fault="drop", applied=self.applied)
                         self.sock.shutdown(socket.SHUT_RDWR)
                         return
@@ -208,6 +217,10 @@ class HubPeer:
             except OSError:
                 pass
 
+    def may_drop(self):
+        limit = self.faults.get("drop_connections")
+        return limit is None or self.rec.count("dtx_fault") < limit
+
     def on_ack(self, m):
         ok = (len(m.raw) == 48 and m.raw[32:] == bytes(16) and not m.reply)
         self.rec.expect(ok, f"DTX acknowledgement malformed: {m.raw.hex()}")
@@ -222,7 +235,12 @@ class HubPeer:
         ok = (len(m.aux) == 2 and m.aux[0][0] == 3 and m.aux[1][0] == 2)
         if not self.rec.expect(ok, f"DTX channel request arguments {m.aux!r}"):
             return
-        code, identifier = m.aux[0][1], unarchive(m.aux[1][1])
+        code = m.aux[0][1]
+        try:
+            identifier = unarchive(m.aux[1][1])
+        except Exception as exc:  # noqa: BLE001 - the phone refuses the request and never answers it
+            self.rec.deviation(f"DTX channel identifier is not a keyed archive: {exc}")
+            return
         self.rec.expect(m.reply, "DTX channel request does not ask for a reply")
         self.channels[code] = identifier
         self.next_ids[code] = 1
@@ -240,7 +258,11 @@ class HubPeer:
             for kind, value in m.aux:
                 self.rec.expect(kind == 2, f"DTX location argument of type {kind}")
                 if kind == 2:
-                    number = unarchive(value)
+                    try:
+                        number = unarchive(value)
+                    except Exception as exc:  # noqa: BLE001 - the call is refused and never answered
+                        self.rec.deviation(f"DTX location argument is not a keyed archive: {exc}")
+                        return
                     self.rec.expect(isinstance(number, float), f"DTX location argument {number!r} is not a real")
                     args.append(number)
             if not self.rec.expect(len(args) == 2, f"DTX location call with {len(args)} arguments"):

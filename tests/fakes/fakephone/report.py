@@ -13,6 +13,11 @@ class Recorder:
         with self._lock:
             self.events.append(dict(kind=kind, **fields))
 
+    def count(self, kind):
+        """How many events of this kind were recorded so far."""
+        with self._lock:
+            return sum(1 for e in self.events if e["kind"] == kind)
+
     def deviation(self, text):
         with self._lock:
             self.deviations.append(text)

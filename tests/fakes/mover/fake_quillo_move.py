@@ -14,7 +14,9 @@ A behaviour:
   "failureExit": n           then exit with n (absent: keep running and reading)
   "applied": true            print "applied %.7f %.7f" for every line (default)
   "exitAfterLines": n        after n input lines, exit with "exitCode" (default 0) without a word
-  "eofAfterLines": n         after n input lines, print "DTX Connection with EOF"
+  "dropAfterLines": n        after n input lines, the phone ends the DTX connection: print the failure line
+                             {"level":"ERROR","msg":"location simulation connection lost: EOF"} and exit 1, as
+                             quillo-move does
   "sayAfterLines": {"n": [...]}  lines to print after the n-th input line
   "exitImmediately": n       exit with n at once, printing nothing
   "ignore": ["SIGINT"]       signals to ignore (recorded all the same)
@@ -73,8 +75,9 @@ def main():
                 say("applied %s %s" % (parts[0], parts[1]))
         for extra in plan.get("sayAfterLines", {}).get(str(count), []):
             say(extra)
-        if plan.get("eofAfterLines") == count:
-            say("DTX Connection with EOF")
+        if plan.get("dropAfterLines") == count:
+            say('{"level":"ERROR","msg":"location simulation connection lost: EOF"}')
+            sys.exit(1)
         if plan.get("exitAfterLines") == count:
             sys.exit(plan.get("exitCode", 0))
     record({"event": "eof"})

@@ -230,23 +230,21 @@ TEST(MoverEndToEnd, FragmentedRepliesAreAssembledAndAcknowledged)
     EXPECT_EQ(eventsOf(report, "dtx_ack").size(), 1 + eventsOf(report, "dtx_fragmented_reply").size());
 }
 
-TEST(MoverEndToEnd, DroppedConnectionFailsTheNextPosition)
+TEST(MoverEndToEnd, PhoneEndingTheConnectionDuringAHoldFailsAtOnce)
 {
-    FakePhone phone(configWith("\"dtx\": {\"drop_after\": 1}"));
+    // The phone holds the first position for a moment, then ends the DTX connection; no further position comes.
+    FakePhone phone(configWith("\"dtx\": {\"drop_after\": 1, \"drop_delay\": 0.3}"));
     ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
-    mover.send("10 20");
-    EXPECT_EQ(mover.line(), "Channel open LocationSimulation");
-    const std::string applied = mover.line();
-    std::this_thread::sleep_for(200ms);
-    mover.send("11 21");
-    std::string failure = mover.line(8s);
-    if (applied != "applied 10.0000000 20.0000000") {
-        failure = applied; // the reply itself may have been lost with the stream
-    }
-    EXPECT_EQ(failure.rfind("{\"level\":\"ERROR\",\"msg\":", 0), 0u) << failure;
+    expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
+    EXPECT_EQ(mover.line(8s), "{\"level\":\"ERROR\",\"msg\":\"location simulation connection lost: EOF\"}");
     EXPECT_EQ(mover.exitStatus(), 1);
-    phone.finish();
+    EXPECT_EQ(mover.process->restOfOutput(), "");
+    expectCleanStderr(*mover.process);
+    const auto report = phone.finish();
+    expectNoDeviations(report);
+    EXPECT_EQ(eventsOf(report, "dtx_fault").size(), 1u);
+    EXPECT_TRUE(eventsOf(report, "dtx_stop").empty());
 }
 
 TEST(MoverEndToEnd, MalformedLinesAreIgnored)

@@ -2,9 +2,13 @@
 #include "helpers/quillo-move/coordinate_input.h"
 #include "helpers/quillo-move/options.h"
 #include "helpers/quillo-move/protocol_output.h"
+#include "helpers/quillo-move/stop_signals.h"
+#include "tetherkit/base/format.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -77,6 +81,18 @@ TEST(CoordinateQueue, NewestWinsAndStopComesFirst)
     EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::Stop);
 }
 
+TEST(CoordinateQueue, LostConnectionComesBeforePairsAndAfterStop)
+{
+    CoordinateQueue queue;
+    queue.push({1, 1});
+    queue.connectionLost();
+    Coordinate pair;
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::ConnectionLost);
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::ConnectionLost); // it stays raised
+    queue.requestStop();
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::Stop);
+}
+
 TEST(CoordinateQueue, ReaderWaitsWhileFull)
 {
     CoordinateQueue queue;
@@ -100,30 +116,72 @@ TEST(ReadCoordinates, LongLineEndsInputAndLastLineWithoutFeedCounts)
 {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    CoordinateQueue queue;
-    std::thread reader(readCoordinates, fds[0], std::ref(queue));
+    auto queue = std::make_shared<CoordinateQueue>();
+    std::thread reader(readCoordinates, fds[0], queue);
     const std::string input = "1 2\n" + std::string(65536, '1') + "\n3 4\n";
     std::thread writer([&] {
         [[maybe_unused]] auto n = write(fds[1], input.data(), input.size());
         close(fds[1]);
     });
     Coordinate pair;
-    ASSERT_EQ(queue.wait(pair), CoordinateQueue::Event::Coordinate);
+    ASSERT_EQ(queue->wait(pair), CoordinateQueue::Event::Coordinate);
     EXPECT_EQ(pair.latitude, 1);
-    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::EndOfInput);
+    EXPECT_EQ(queue->wait(pair), CoordinateQueue::Event::EndOfInput);
     writer.join();
     reader.join();
     close(fds[0]);
 
     ASSERT_EQ(pipe(fds), 0);
-    CoordinateQueue second;
-    std::thread reader2(readCoordinates, fds[0], std::ref(second));
+    auto second = std::make_shared<CoordinateQueue>();
+    std::thread reader2(readCoordinates, fds[0], second);
     [[maybe_unused]] auto n = write(fds[1], "5 6", 3);
     close(fds[1]);
-    ASSERT_EQ(second.wait(pair), CoordinateQueue::Event::Coordinate);
+    ASSERT_EQ(second->wait(pair), CoordinateQueue::Event::Coordinate);
     EXPECT_EQ(pair.longitude, 6);
     reader2.join();
     close(fds[0]);
+}
+
+// Waits (bounded) until the last owner of the queue has let it go.
+bool releasedWithin(const std::weak_ptr<CoordinateQueue>& queue, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!queue.expired()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST(ReadCoordinates, ReaderKeepsTheQueueAliveUntilItEnds)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    auto queue = std::make_shared<CoordinateQueue>();
+    const std::weak_ptr<CoordinateQueue> watched = queue;
+    startCoordinateReader(fds[0], queue);
+    queue.reset(); // the apply loop is gone; the reader is still blocked on its input
+    EXPECT_FALSE(watched.expired());
+    // Input that arrives now still lands in a live queue.
+    [[maybe_unused]] auto n = write(fds[1], "1 2\n", 4);
+    close(fds[1]);
+    EXPECT_TRUE(releasedWithin(watched, std::chrono::seconds(10)));
+    close(fds[0]);
+}
+
+TEST(StopSignals, WatcherKeepsTheQueueAlive)
+{
+    auto queue = std::make_shared<CoordinateQueue>();
+    const std::weak_ptr<CoordinateQueue> watched = queue;
+    catchStopSignals(queue);
+    queue.reset();
+    const auto live = watched.lock();
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    Coordinate pair;
+    EXPECT_EQ(live->wait(pair), CoordinateQueue::Event::Stop);
 }
 
 TEST(ProtocolOutput, Lines)
@@ -134,8 +192,19 @@ TEST(ProtocolOutput, Lines)
     EXPECT_EQ(appliedLine(90, -180), "applied 90.0000000 -180.0000000");
     EXPECT_EQ(failureLine("The developer tunnel address is missing."),
               "{\"level\":\"ERROR\",\"msg\":\"The developer tunnel address is missing.\"}");
-    EXPECT_EQ(failureLine("say \"hi\"\nnow \xE2\x80\x94 ok\x01"),
-              "{\"level\":\"ERROR\",\"msg\":\"say \\\"hi\\\"\\nnow \xE2\x80\x94 ok\\x01\"}");
+    EXPECT_EQ(failureLine("say \"hi\"\nnow \xE2\x80\x94 ok"),
+              "{\"level\":\"ERROR\",\"msg\":\"say \\\"hi\\\"\\nnow \xE2\x80\x94 ok\"}");
+}
+
+TEST(ProtocolOutput, FailureLineIsValidJsonWhateverTheText)
+{
+    // Controls, a stray byte and a character with no visible form: escapes a JSON reader understands.
+    EXPECT_EQ(failureLine("bell\a tab\v \x01\x7f \xff \xC2\xA0 \xF3\xB0\x80\x80"),
+              R"({"level":"ERROR","msg":"bell\u0007 tab\u000b \u0001\u007f \ufffd \u00a0 \udb80\udc00"})");
+    // Printable text comes out exactly as the log's quoting writes it.
+    const std::string printable =
+        "failed invoking method 'x' with error: \"Device\" \\ locked \xE2\x80\x94 caf\xC3\xA9";
+    EXPECT_EQ(failureLine(printable), "{\"level\":\"ERROR\",\"msg\":" + tetherkit::base::quote(printable) + "}");
 }
 
 } // namespace

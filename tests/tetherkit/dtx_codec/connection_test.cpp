@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <sys/socket.h>
 
 // GCC 12 reports moves of std::variant temporaries in brace-built trees as uninitialized reads (a known false
@@ -306,6 +307,29 @@ TEST_F(DtxConnectionTest, PeerClosingEndsReaderQuietly)
     EXPECT_TRUE(connection->Err().is(base::errEOF())) << connection->Err().text();
     EXPECT_EQ(logText().find("error reading dtx connection"), std::string::npos);
     EXPECT_TRUE(channel->MethodCall("after", {}).err);
+}
+
+TEST_F(DtxConnectionTest, EndIsAnnouncedOnceWithItsCause)
+{
+    std::promise<std::string> ended;
+    std::atomic<int> calls{0};
+    connection->notifyWhenEnded([&](const base::Error& err) {
+        if (calls++ == 0) {
+            ended.set_value(err.text());
+        }
+    });
+    auto future = ended.get_future();
+    EXPECT_EQ(future.wait_for(50ms), std::future_status::timeout); // nothing while the stream is open
+    peer.socket->close();
+    ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(future.get(), "EOF");
+    connection->Close();
+    EXPECT_EQ(calls.load(), 1);
+
+    // Asking after the end answers at once.
+    std::string late = "<not called>";
+    connection->notifyWhenEnded([&](const base::Error& err) { late = err.text(); });
+    EXPECT_EQ(late, "EOF");
 }
 
 TEST_F(DtxConnectionTest, GarbageEndsReaderWithErrorLine)

@@ -85,6 +85,61 @@ TEST(ArchiveBin, TypedRecords)
                    5));
 }
 
+std::uint64_t bigEndian(const Bytes& bytes, std::size_t at, std::size_t width)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        value = value << 8 | bytes.at(at + i);
+    }
+    return value;
+}
+
+TEST(ArchiveBin, BinaryLayoutIsExact)
+{
+    // The phone's reader wants the objects, the offset table and the 32-byte trailer to fill the data exactly.
+    List many;
+    for (int i = 0; i < 300; ++i) {
+        many.push_back(std::int64_t{i});
+    }
+    const Value values[] = {Value("stopLocationSimulation"),
+                            Value(48.85837),
+                            Value(List{"a", "b"}),
+                            Value(Dict{{"k", std::int64_t{-7}}}),
+                            Value("caf\xc3\xa9 " + std::string(300, 'x')),
+                            Value(std::move(many)),
+                            Value::record(XCTTestIdentifier{3, {"A"}})};
+    for (const auto& value : values) {
+        const Bytes bytes = archive(value);
+        ASSERT_GE(bytes.size(), 40u);
+        const std::size_t trailer = bytes.size() - 32;
+        const std::uint64_t offsetSize = bytes[trailer + 6];
+        const std::uint64_t count = bigEndian(bytes, trailer + 8, 8);
+        const std::uint64_t table = bigEndian(bytes, trailer + 24, 8);
+        EXPECT_EQ(bytes.size(), table + count * offsetSize + 32) << formatValue(value);
+        EXPECT_EQ(testing::layoutProblem(bytes), "") << formatValue(value);
+    }
+}
+
+TEST(StrictLayoutCheck, RefusesWhatThePhoneRefuses)
+{
+    const Bytes good = archive("stopLocationSimulation");
+    ASSERT_EQ(testing::layoutProblem(good), "");
+    Bytes longTrailer = good; // one more unused byte in the trailer
+    longTrailer.insert(longTrailer.end() - 32, 0);
+    Bytes trailing = good;
+    trailing.push_back(0);
+    Bytes gap = good; // a byte between the objects and the offset table
+    const std::size_t table = bigEndian(good, good.size() - 8, 8);
+    gap.insert(gap.begin() + static_cast<std::ptrdiff_t>(table), 0);
+    gap.back() = static_cast<std::uint8_t>(table + 1);
+    Bytes header = good;
+    header[7] = '1';
+    const Bytes truncated(good.begin(), good.end() - 1);
+    for (const Bytes& bad : {longTrailer, trailing, gap, header, truncated}) {
+        EXPECT_NE(testing::layoutProblem(bad), "");
+    }
+}
+
 TEST(ArchiveBin, UnsupportedValuesFail)
 {
     EXPECT_EQ(ArchiveBin(Value()).err.text(), "NSKeyedArchiver unsupported object: '<nil>' of type: <nil>");
@@ -200,18 +255,47 @@ TEST(Unarchive, SelfContainingArrayHitsDepthLimit)
                                   "cyclic or maliciously nested archive)");
 }
 
-TEST(Unarchive, TapMessageReferringToItselfEnds)
+TEST(Unarchive, DictionariesReferringToThemselvesHitDepthLimit)
 {
-    // The tap message's dictionary holds the tap message again: the fallback to an empty dictionary ends it.
-    const PlistNode archive = archiveNode(
-        {std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}},
-         classDesc("DTTapMessage"),
-         PlistDict{
-             {"$class", PlistUid{4}}, {"NS.keys", PlistArray{PlistUid{5}}}, {"NS.objects", PlistArray{PlistUid{1}}}},
-         classDesc("NSDictionary"), std::string("again")});
+    const std::string depthFailure = "max unarchive depth 1000 exceeded, aborting to avoid stack overflow (possibly a "
+                                     "cyclic or maliciously nested archive)";
+    // Entry 1 is the object under test; entry 3 is a dictionary object whose one value is entry 1 again.
+    const auto cyclic = [](PlistDict object, const char* className) {
+        return archiveNode({std::string("$null"), std::move(object), classDesc(className),
+                            PlistDict{{"$class", PlistUid{4}},
+                                      {"NS.keys", PlistArray{PlistUid{5}}},
+                                      {"NS.objects", PlistArray{PlistUid{1}}}},
+                            classDesc("NSDictionary"), std::string("again")});
+    };
+    const PlistNode archives[] = {
+        // A tap message whose dictionary holds the tap message again.
+        cyclic({{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}}, "DTTapMessage"),
+        // An error whose user info holds the error again.
+        cyclic({{"$class", PlistUid{2}},
+                {"NSCode", std::uint64_t{1}},
+                {"NSDomain", PlistUid{5}},
+                {"NSUserInfo", PlistUid{3}}},
+               "NSError"),
+        // A dictionary that holds itself.
+        cyclic({{"$class", PlistUid{2}}, {"NS.keys", PlistArray{PlistUid{5}}}, {"NS.objects", PlistArray{PlistUid{1}}}},
+               "NSDictionary"),
+    };
+    for (const auto& archive : archives) {
+        EXPECT_EQ(failureOf(archive), depthFailure);
+    }
+}
+
+TEST(Unarchive, FaultInsideRecordDictionaryStillGivesEmptyDictionary)
+{
+    // A tap message whose dictionary object lacks its keys: the record stands with an empty dictionary.
+    const PlistNode archive =
+        archiveNode({std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}},
+                     classDesc("DTTapMessage"), PlistDict{{"$class", PlistUid{4}}}, classDesc("NSDictionary")});
     auto result = Unarchive(writeBinaryPlist(archive));
     ASSERT_FALSE(result.err) << result.err.text();
-    EXPECT_NE(result.value.at(0).getRecord<TapMessage>(), nullptr);
+    const auto* tap = result.value.at(0).getRecord<TapMessage>();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_TRUE(tap->plist.empty());
 }
 
 TEST(Unarchive, SharedReferencesCannotExpandWithoutBound)

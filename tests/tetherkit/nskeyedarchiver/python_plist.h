@@ -61,6 +61,16 @@ with open(sys.argv[1], "rb") as f:
                      bytes);
 }
 
+// What the fake phone's strict binary property-list check finds wrong with the bytes, or "" when it accepts them.
+inline std::string layoutProblem(const std::vector<std::uint8_t>& bytes)
+{
+    return runPython("import sys\nsys.path.insert(0, '" QUILLO_FAKES_DIR
+                     "')\nfrom fakephone.bplist import check_layout\n"
+                     "try:\n    check_layout(open(sys.argv[1], 'rb').read())\nexcept ValueError as exc:\n"
+                     "    print(exc, end='')\n",
+                     bytes);
+}
+
 // Bytes that a Python expression (with plistlib and UID imported) evaluates to.
 inline std::vector<std::uint8_t> pythonBytes(const std::string& expression)
 {

@@ -253,6 +253,27 @@ TEST(XpcDecoding, DuplicateKeyKeepsTheLastValueAndTrailingBytesAreIgnored)
     EXPECT_EQ(*m.value.Body->find("k"), Value(true));
 }
 
+TEST(XpcDecoding, HandshakeSizedBodyWithManyKeys)
+{
+    // About a megabyte of small entries, as a large handshake could carry: every key is kept, in order.
+    constexpr std::uint32_t kKeys = 87'000;
+    Dictionary body;
+    for (std::uint32_t i = 0; i < kKeys; ++i) {
+        body.set(std::to_string(i), Value(i % 2 == 0));
+    }
+    body.set("0", Value(std::uint64_t{7})); // a repeated key replaces the value in place
+    auto decoded = DecodeMessageBytes(encoded({0x1, body, 3}));
+    ASSERT_FALSE(decoded.err) << decoded.err.text();
+    const Dictionary& back = *decoded.value.Body;
+    ASSERT_EQ(back.size(), std::size_t{kKeys});
+    EXPECT_EQ(back.keyAt(0), "0");
+    EXPECT_EQ(back.keyAt(kKeys - 1), std::to_string(kKeys - 1));
+    EXPECT_EQ(*back.find("0"), Value(std::uint64_t{7}));
+    EXPECT_EQ(*back.find("86999"), Value(false));
+    EXPECT_EQ(back.find("87000"), nullptr);
+    EXPECT_EQ(back, body);
+}
+
 TEST(XpcDecoding, NestingIsCapped)
 {
     Bytes nested;

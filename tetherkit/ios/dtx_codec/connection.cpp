@@ -457,6 +457,35 @@ void Connection::recordEnd(base::Error err)
         }
     }
     closed_.store(true);
+    announceEnd();
+}
+
+void Connection::notifyWhenEnded(std::function<void(const base::Error&)> callback)
+{
+    base::Error err;
+    {
+        std::lock_guard lock(errMutex_);
+        if (!closed_.load()) {
+            endListeners_.push_back(std::move(callback));
+            return;
+        }
+        err = err_;
+    }
+    callback(err);
+}
+
+void Connection::announceEnd()
+{
+    std::vector<std::function<void(const base::Error&)>> listeners;
+    base::Error err;
+    {
+        std::lock_guard lock(errMutex_);
+        listeners.swap(endListeners_);
+        err = err_;
+    }
+    for (const auto& listener : listeners) {
+        listener(err);
+    }
 }
 
 std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string& identifier,
@@ -500,6 +529,7 @@ base::Error Connection::Close()
         }
     }
     closed_.store(true);
+    announceEnd();
     return result;
 }
 

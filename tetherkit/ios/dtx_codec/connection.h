@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -120,6 +121,11 @@ public:
     // The failure that ended the connection, if any.
     base::Error Err() const;
     bool closed() const { return closed_.load(); }
+    // Calls `callback` once with the failure that ended the connection (none after a clean Close) when its reader
+    // stops or it is closed; at once when that has already happened. It runs on the thread that ended the
+    // connection and must not block. This is how a holder of the connection that is not waiting on a call learns
+    // that the phone has gone.
+    void notifyWhenEnded(std::function<void(const base::Error&)> callback);
 
     Channel& globalChannel() { return *globalChannel_; }
     // The peer's own channel requests, at most five kept (the newest win).
@@ -135,6 +141,7 @@ private:
     explicit Connection(std::unique_ptr<ios::DeviceConnectionInterface> stream, ConnectionOptions options);
     void reader();
     void recordEnd(base::Error err);
+    void announceEnd();
 
     std::unique_ptr<ios::DeviceConnectionInterface> deviceConnection_;
     const ConnectionOptions options_;
@@ -147,6 +154,7 @@ private:
     std::deque<Message> requestChannelMessages_;
     mutable std::mutex errMutex_;
     base::Error err_;
+    std::vector<std::function<void(const base::Error&)>> endListeners_; // guarded by errMutex_
     std::atomic<bool> closed_{false};
     std::thread readerThread_;
 };

@@ -194,7 +194,9 @@ Bytes writeBinaryPlist(const PlistNode& root)
     for (std::uint64_t offset : offsets) {
         putBigEndian(out, offset, offsetSize);
     }
-    out.insert(out.end(), 6, 0);
+    // The 32-byte trailer: 5 unused bytes, the sort version, then the sizes, counts and offsets. The phone's
+    // reader wants header, objects, table and trailer to fill the data exactly.
+    out.insert(out.end(), 5, 0);
     out.push_back(0); // sort version
     out.push_back(static_cast<std::uint8_t>(offsetSize));
     out.push_back(static_cast<std::uint8_t>(refSize));

@@ -54,8 +54,13 @@ std::string nodeText(const PlistNode& node, bool fields)
         node.value);
 }
 
-// A plain error text that ends the decoding as it stands (range, kind and depth checks of the object graph).
+// A plain error text that ends the decoding as it stands (range and kind checks of the object graph).
 struct ArchiveFailure {
+    base::Error err;
+};
+// The depth or size bound of the object graph was passed. Unlike other faults it is never replaced by a record's
+// empty fallback: a graph that refers back to itself through a record must fail, not decode to a truncated value.
+struct LimitExceeded {
     base::Error err;
 };
 // A fault inside a record of the decoding table; reported behind "Unarchive: " with a trace.
@@ -72,12 +77,10 @@ public:
     Value object(std::uint64_t uid, int depth)
     {
         if (depth > kMaxUnarchiveDepth) {
-            fail(base::errorf("max unarchive depth %d exceeded, aborting to avoid stack overflow (possibly a cyclic "
-                              "or maliciously nested archive)",
-                              kMaxUnarchiveDepth));
+            exceedDepth();
         }
         if (++decoded_ > kMaxUnarchiveObjects) {
-            fail(base::errorf("archive expands to more than %d objects", kMaxUnarchiveObjects));
+            throw LimitExceeded{base::errorf("archive expands to more than %d objects", kMaxUnarchiveObjects)};
         }
         const PlistNode& entry = entryAt(uid);
         if (entry.is<PlistArray>() || entry.is<PlistUid>()) {
@@ -96,9 +99,7 @@ public:
     List objectList(const PlistArray& refs, int depth)
     {
         if (depth > kMaxUnarchiveDepth) {
-            fail(base::errorf("max unarchive depth %d exceeded, aborting to avoid stack overflow (possibly a cyclic "
-                              "or maliciously nested archive)",
-                              kMaxUnarchiveDepth));
+            exceedDepth();
         }
         List out;
         out.reserve(refs.size());
@@ -123,6 +124,12 @@ public:
 
 private:
     [[noreturn]] static void fail(base::Error err) { throw ArchiveFailure{std::move(err)}; }
+    [[noreturn]] static void exceedDepth()
+    {
+        throw LimitExceeded{base::errorf("max unarchive depth %d exceeded, aborting to avoid stack overflow (possibly "
+                                         "a cyclic or maliciously nested archive)",
+                                         kMaxUnarchiveDepth)};
+    }
     [[noreturn]] static void fault(std::string description) { throw RecordFault{std::move(description)}; }
 
     const PlistNode& entryAt(std::uint64_t uid) const
@@ -226,7 +233,8 @@ private:
         fault(std::string("key '") + name + "' does not refer to a text, got " + nodeKind(v));
     }
 
-    // A dictionary object under a reference key; a failure inside gives an empty dictionary.
+    // A dictionary object under a reference key; a failure inside gives an empty dictionary, except a passed
+    // depth or size bound, which ends the whole decoding.
     Dict dictRefOrEmpty(const PlistNode& entry, const char* name, int depth)
     {
         const PlistNode& v = key(entry, name);
@@ -253,9 +261,7 @@ private:
     Dict dictionary(const PlistNode& entry, int depth)
     {
         if (depth > kMaxUnarchiveDepth) {
-            fail(base::errorf("max unarchive depth %d exceeded, aborting to avoid stack overflow (possibly a cyclic "
-                              "or maliciously nested archive)",
-                              kMaxUnarchiveDepth));
+            exceedDepth();
         }
         const PlistNode* keysNode = entry.find("NS.keys");
         if (!keysNode || !keysNode->is<PlistArray>()) {
@@ -588,6 +594,8 @@ base::Result<List> Unarchive(std::span<const std::uint8_t> bytes)
         return {unarchiver.objectList(refs, 0), {}};
     } catch (const ArchiveFailure& failure) {
         return {{}, failure.err};
+    } catch (const LimitExceeded& limit) {
+        return {{}, limit.err};
     } catch (const RecordFault& fault) {
         return {{}, base::Error::make("Unarchive: " + fault.description + "\n" + unarchiver.traceText())};
     } catch (const std::bad_alloc&) {

@@ -6,24 +6,19 @@ namespace tetherkit::xpc {
 
 void Dictionary::set(std::string key, Value value)
 {
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i] == key) {
-            values_[i] = std::move(value);
-            return;
-        }
+    if (auto it = index_.find(key); it != index_.end()) {
+        values_[it->second] = std::move(value);
+        return;
     }
+    index_.emplace(key, keys_.size());
     keys_.push_back(std::move(key));
     values_.push_back(std::move(value));
 }
 
 const Value* Dictionary::find(std::string_view key) const
 {
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i] == key) {
-            return &values_[i];
-        }
-    }
-    return nullptr;
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &values_[it->second];
 }
 
 bool Dictionary::operator==(const Dictionary& other) const

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,7 +33,9 @@ struct Uuid {
 using Array = std::vector<Value>;
 
 // Keeps insertion order; setting an existing key replaces its value. Keys and values are kept apart so the
-// type stays complete-able while Value itself is being defined.
+// type stays complete-able while Value itself is being defined. An ordered index from key to position keeps
+// lookups logarithmic: a phone's body may hold tens of thousands of keys, and a tree index cannot be degraded by
+// chosen keys the way a hash table can.
 class Dictionary {
 public:
     void set(std::string key, Value value);
@@ -46,6 +49,7 @@ public:
 private:
     std::vector<std::string> keys_;
     std::vector<Value> values_;
+    std::map<std::string, std::size_t, std::less<>> index_;
 };
 
 struct FileTransfer {

@@ -69,6 +69,7 @@ void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
     engine->channelOpen = true;
+    engine->holdsLocation = true;
     engine->currentHealth = EngineHealth{true, true, false, {}};
 }
 

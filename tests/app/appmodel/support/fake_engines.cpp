@@ -65,9 +65,33 @@ QCoro::Task<void> FakeDeviceEngine::enableDeveloperMode(QString udid)
     co_return;
 }
 
+namespace {
+
+// Counts one start, stop or shutdown of the location for its whole run, and any other already running.
+class LocationOperation {
+public:
+    LocationOperation(int& running, int& overlaps)
+        : running_(running)
+    {
+        if (running_ > 0) {
+            ++overlaps;
+        }
+        ++running_;
+    }
+    ~LocationOperation() { --running_; }
+    LocationOperation(const LocationOperation&) = delete;
+    LocationOperation& operator=(const LocationOperation&) = delete;
+
+private:
+    int& running_;
+};
+
+} // namespace
+
 QCoro::Task<void> FakeDeviceEngine::startSimulation(QString udid, double latitude, double longitude)
 {
     calls << QStringLiteral("start %1 %2 %3").arg(udid).arg(latitude).arg(longitude);
+    const LocationOperation operation(locationOperations, overlaps);
     co_await passGate(startGate);
     if (!startFailures.empty()) {
         const EngineError failure = startFailures.front();
@@ -75,6 +99,7 @@ QCoro::Task<void> FakeDeviceEngine::startSimulation(QString udid, double latitud
         throw failure;
     }
     channelOpen = true;
+    holdsLocation = true;
     currentHealth = EngineHealth{true, true, false, {}};
 }
 
@@ -91,8 +116,10 @@ bool FakeDeviceEngine::writeLive(double latitude, double longitude)
 QCoro::Task<void> FakeDeviceEngine::stopSimulation()
 {
     calls << QStringLiteral("stop");
+    const LocationOperation operation(locationOperations, overlaps);
     co_await passGate(stopGate);
     channelOpen = false;
+    holdsLocation = false;
     currentHealth.alive = false;
     currentHealth.droppedUnexpectedly = false;
 }
@@ -100,9 +127,11 @@ QCoro::Task<void> FakeDeviceEngine::stopSimulation()
 QCoro::Task<void> FakeDeviceEngine::shutdown()
 {
     calls << QStringLiteral("shutdown");
+    const LocationOperation operation(locationOperations, overlaps);
+    co_await passGate(shutdownGate);
     channelOpen = false;
+    holdsLocation = false;
     currentHealth.alive = false;
-    co_return;
 }
 
 void FakeDeviceEngine::dropChannel()

@@ -36,6 +36,8 @@ public:
 
     // A confirmed live channel that then ended by itself.
     void dropChannel();
+    // Whether a start, stop or shutdown is running now.
+    bool locationOperationRunning() const { return locationOperations > 0; }
 
     bool available = true;
     QString versionText = QStringLiteral("2.0.1");
@@ -52,6 +54,13 @@ public:
     std::shared_ptr<Gate> startGate;       // starts wait here when set
     std::shared_ptr<Gate> listGate;        // listings wait here when set
     std::shared_ptr<Gate> stopGate;        // stops wait here when set
+    std::shared_ptr<Gate> shutdownGate;    // shutdowns wait here when set
+    // As the real engine, this one must never run a start or stop of the location while another runs: each
+    // one begun while another was running is counted here.
+    int overlaps = 0;
+    int locationOperations = 0;
+    // The phone holds a simulated location: a start succeeded and no stop or shutdown ended it since.
+    bool holdsLocation = false;
     bool channelOpen = false;
     bool writeResult = true;
     QList<QPair<double, double>> writes;

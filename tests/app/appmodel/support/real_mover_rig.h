@@ -17,6 +17,7 @@
 #include <QJsonObject>
 
 #include <chrono>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,8 +25,20 @@ namespace quillo::testing {
 
 class RealMoverRig {
 public:
+    RealMoverRig() = default;
+    // With more settings for the fake phone's configuration, for example R"("dtx": {"drop_after": 1})".
+    explicit RealMoverRig(const std::string& phoneSettings)
+        : phone(phoneConfig(phoneSettings))
+    {}
+
     // The phone's service discovery lists the instruments hub the mover opens the location channel on.
-    testsupport::FakePhone phone{R"({"services": {"com.apple.instruments.dtservicehub": 53001}})"};
+    static std::string phoneConfig(const std::string& settings)
+    {
+        return R"({"services": {"com.apple.instruments.dtservicehub": 53001})" +
+               (settings.empty() ? std::string() : ", " + settings) + "}";
+    }
+
+    testsupport::FakePhone phone{phoneConfig("")};
     testsupport::ScopedEnv mux{"USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address")};
     IphoneFakes fakes;
 

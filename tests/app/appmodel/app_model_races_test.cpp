@@ -1,0 +1,205 @@
+// Operations that meet while a recovery's or a resume's start is still on its way to the phone. Whatever the
+// order, no two starts or stops of the location overlap, and the phone ends on its real location with no
+// session shown or stored.
+#include "support/core_harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace coretest;
+
+namespace {
+
+// The phone's location as a user would check it after the dust has settled.
+void expectPhoneRestored(CoreHarness& h)
+{
+    AppModel& m = *h.model;
+    EXPECT_EQ(h.engine->overlaps, 0) << h.engine->calls.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(h.engine->holdsLocation) << h.engine->calls.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+    EXPECT_FALSE(AppModelProbe::recovering(m));
+}
+
+// A live session whose channel dropped; the clock has started its recovery, whose start waits at the gate.
+struct RecoveringRig : ReadyHarness {
+    explicit RecoveringRig(std::optional<QDateTime> expiresAt = std::nullopt, qint64 failedBefore = 0)
+    {
+        goLive(place(QStringLiteral("Held"), 10, 20), expiresAt);
+        AppModelProbe::persistSession(*model);
+        AppModelProbe::recoverAttempts(*model) = failedBefore;
+        engine->dropChannel();
+        engine->startGate = std::make_shared<Gate>();
+        AppModelProbe::tick(*model);
+    }
+
+    bool recoveryStartPending() const
+    {
+        return AppModelProbe::recovering(*model) && engine->calls.contains(QStringLiteral("start UDID-1 10 20")) &&
+               engine->locationOperationRunning();
+    }
+
+    // Lets the recovery's start reach the phone and waits until nothing of the model is left running.
+    void finish()
+    {
+        engine->startGate->open();
+        ASSERT_TRUE(settle([this] {
+            return !engine->locationOperationRunning() && model->busy() == Busy::idle &&
+                   !AppModelProbe::recovering(*model) && !model->session().has_value();
+        }));
+    }
+};
+
+struct RaceRow {
+    const char* name;
+    // Meets the pending recovery; returns a task of the model to finish, if the row started one.
+    std::function<std::optional<QCoro::Task<>>(RecoveringRig&)> meet;
+    std::optional<Banner> banner; // the banner left at the end
+    qint64 failedBefore = 0;      // failed recoveries in a row before this one
+};
+
+void PrintTo(const RaceRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class MeetsARecovery : public ::testing::TestWithParam<RaceRow> {};
+
+TEST_P(MeetsARecovery, ThePhoneEndsRestored)
+{
+    const RaceRow& row = GetParam();
+    RecoveringRig h(QDateTime(QDate(2026, 3, 1), QTime(9, 1), Qt::UTC), row.failedBefore);
+    ASSERT_TRUE(h.recoveryStartPending());
+    std::optional<QCoro::Task<>> task = row.meet(h);
+    h.finish();
+    if (task) {
+        run(std::move(*task));
+    }
+    expectPhoneRestored(h);
+    EXPECT_EQ(h.model->banner(), row.banner);
+}
+
+const RaceRow raceRows[] = {
+    {"restore",
+     [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
+         h.model->restore();
+         EXPECT_EQ(h.model->busy(), Busy::restoring);
+         return std::nullopt;
+     },
+     // The stop found the channel the recovery had just brought back.
+     Banner::restored()},
+    {"expiry",
+     [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
+         h.now = h.now.addSecs(90);
+         AppModelProbe::tick(*h.model);
+         EXPECT_EQ(h.model->busy(), Busy::restoring);
+         return std::nullopt;
+     },
+     Banner::restored()},
+    {"fallback",
+     // The recovery's start fails for the second time in a row while the user moves the session: the
+     // user's start goes first, then the drop ends it.
+     [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
+         h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("device locked")));
+         AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Elsewhere"), 30, 40));
+         h.model->changeLocation();
+         EXPECT_EQ(h.model->busy(), Busy::changing);
+         return std::nullopt;
+     },
+     Banner::dropped(), 1},
+    {"pollDrop",
+     [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
+         h.engine->devices.clear();
+         AppModelProbe::absentPolls(*h.model) = 2;
+         QCoro::Task<> poll = AppModelProbe::refresh(*h.model);
+         EXPECT_TRUE(settle([&] { return h.model->phase() == DevicePhase::reconnecting(); }));
+         return poll;
+     },
+     Banner::dropped()},
+    {"quit", [](RecoveringRig& h) -> std::optional<QCoro::Task<>> { return h.model->shutdownForQuit(); }, std::nullopt},
+    {"update", [](RecoveringRig& h) -> std::optional<QCoro::Task<>> { return h.model->restoreBeforeUpdate(); },
+     std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, MeetsARecovery, ::testing::ValuesIn(raceRows),
+                         [](const ::testing::TestParamInfo<RaceRow>& info) { return std::string(info.param.name); });
+
+TEST(ResumeDuringQuit, APollThatReachesTheResumeWhileTheQuitStopsStartsNothing)
+{
+    CoreHarness h([](Store& store) {
+        StoredSession stored;
+        stored.place = Place{QUuid::createUuid(), QStringLiteral("Stored"), QString(), 5, 6};
+        stored.startedAt = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+        store.setSession(stored);
+        store.save();
+    });
+    h.build();
+    h.showReadyPhone();
+    h.engine->devices = {iPhone(QStringLiteral("UDID-1"))};
+    h.engine->listGate = std::make_shared<Gate>();
+    h.engine->shutdownGate = std::make_shared<Gate>();
+
+    QCoro::Task<> poll = AppModelProbe::refresh(*h.model);
+    QCoro::Task<> quit = h.model->shutdownForQuit();
+    h.engine->listGate->open();
+    run(std::move(poll));
+    h.engine->shutdownGate->open();
+    run(std::move(quit));
+
+    EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start UDID-1 5 6")));
+    expectPhoneRestored(h);
+}
+
+TEST(ResumeDuringQuit, AResumeStartOnItsWayIsStoppedByTheQuit)
+{
+    CoreHarness h([](Store& store) {
+        StoredSession stored;
+        stored.place = Place{QUuid::createUuid(), QStringLiteral("Stored"), QString(), 5, 6};
+        stored.startedAt = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+        store.setSession(stored);
+        store.save();
+    });
+    h.build();
+    h.showReadyPhone();
+    h.engine->startGate = std::make_shared<Gate>();
+
+    QCoro::Task<> resume = AppModelProbe::maybeResume(*h.model);
+    ASSERT_EQ(h.model->busy(), Busy::changing);
+    QCoro::Task<> quit = h.model->shutdownForQuit();
+    h.engine->startGate->open();
+    run(std::move(resume));
+    run(std::move(quit));
+
+    EXPECT_EQ(h.engine->calls, (QStringList{QStringLiteral("start UDID-1 5 6"), QStringLiteral("shutdown")}));
+    expectPhoneRestored(h);
+    EXPECT_EQ(h.model->busy(), Busy::idle);
+    EXPECT_FALSE(h.model->banner().has_value()); // neither "resumed" nor a working banner left behind
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecoveryBehindADrop, FindsTheSessionGoneAndStartsNothing)
+{
+    ReadyHarness h;
+    h.goLive(h.place(QStringLiteral("Held"), 10, 20));
+    AppModelProbe::persistSession(*h.model);
+    h.engine->dropChannel();
+    h.engine->devices.clear();
+    AppModelProbe::absentPolls(*h.model) = 2;
+    h.engine->stopGate = std::make_shared<Gate>();
+
+    QCoro::Task<> poll = AppModelProbe::refresh(*h.model); // the third missed poll drops the session
+    ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
+    AppModelProbe::tick(*h.model); // the clock still sees the dropped channel and starts a recovery
+    ASSERT_TRUE(AppModelProbe::recovering(*h.model));
+    h.engine->stopGate->open();
+    run(std::move(poll));
+    ASSERT_TRUE(settle([&] { return !AppModelProbe::recovering(*h.model); }));
+
+    EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
+    expectPhoneRestored(h);
+    EXPECT_EQ(h.model->banner(), Banner::dropped());
+}
+
+} // namespace

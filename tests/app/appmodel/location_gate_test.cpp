@@ -1,0 +1,67 @@
+// Turns for the starts and stops of the phone's location: one at a time, in the order asked for.
+#include "app/appmodel/location_gate.h"
+#include "support/gate.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using namespace quillo;
+
+namespace {
+
+using coretest::Gate;
+
+// Takes a turn, notes it, and keeps it until `release` opens.
+QCoro::Task<> takeTurn(LocationGate& gate, int name, std::vector<int>* order, std::shared_ptr<Gate> release)
+{
+    const LocationGate::Turn turn = co_await gate.enter();
+    order->push_back(name);
+    co_await coretest::passGate(release);
+}
+
+TEST(LocationGate, TurnsFollowOneAnotherInTheOrderAskedFor)
+{
+    LocationGate gate;
+    std::vector<int> order;
+    const std::shared_ptr<Gate> release[3] = {std::make_shared<Gate>(), std::make_shared<Gate>(),
+                                              std::make_shared<Gate>()};
+    QCoro::Task<> first = takeTurn(gate, 1, &order, release[0]);
+    QCoro::Task<> second = takeTurn(gate, 2, &order, release[1]);
+    QCoro::Task<> third = takeTurn(gate, 3, &order, release[2]);
+    EXPECT_TRUE(gate.isBusy());
+    EXPECT_EQ(order, std::vector<int>{1});
+
+    release[0]->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 3000));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    release[2]->open(); // the third is still behind the second
+    QTest::qWait(20);
+    EXPECT_EQ(order.size(), 2U);
+
+    release[1]->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 3; }, 3000));
+    QCoro::waitFor(std::move(third));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(gate.isBusy());
+}
+
+TEST(LocationGate, AMovedTurnIsReleasedOnce)
+{
+    LocationGate gate;
+    std::optional<LocationGate::Turn> kept;
+    auto take = [](LocationGate& g, std::optional<LocationGate::Turn>* out) -> QCoro::Task<> {
+        LocationGate::Turn turn = co_await g.enter();
+        *out = std::move(turn);
+    };
+    QCoro::waitFor(take(gate, &kept));
+    EXPECT_TRUE(gate.isBusy()); // the moved-from turn gave nothing back
+    kept.reset();
+    EXPECT_FALSE(gate.isBusy());
+}
+
+} // namespace
