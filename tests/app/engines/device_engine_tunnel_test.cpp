@@ -3,9 +3,11 @@
 #include "app/engines/process_runner.h"
 #include "support/iphone_fakes.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -80,7 +82,8 @@ TEST_F(Tunnel, AStartedTunnelReportingAnotherPortIsQueriedThereFromThenOn)
 TEST_F(Tunnel, NegotiatedBeforeListedKeepsLooking)
 {
     fakes.setDeviceTool(
-        {{"tunnel start", QJsonObject{{"negotiatedFirst", true}, {"registerDelay", 0.4}, {"tunnel", phoneTunnel}}}});
+        {{"tunnel start",
+          QJsonObject{{"negotiatedFirst", true}, {"registerAfterLookups", 3}, {"tunnel", phoneTunnel}}}});
     DeviceEngine engine(fakes.options());
     const auto result = await(engine.ensureTunnel("u1"));
     ASSERT_TRUE(result.value) << result.error->description().toStdString();
@@ -110,6 +113,12 @@ TEST_F(Tunnel, NoEndpointInTimeIsATimeOutAndTheTunnelIsKept)
     DeviceEngine engine(options);
     EXPECT_EQ(await(engine.ensureTunnel("u1")).error, EngineError::timedOut());
     EXPECT_TRUE(isRunning(engine.state().tunnel));
+    // On a loaded machine the fake may still be starting: ask it to stop once it handles signals.
+    const QDeadlineTimer patience(std::chrono::seconds(20));
+    while (IphoneFakes::events(fakes.deviceToolLog(), "listening").isEmpty() && !patience.hasExpired()) {
+        QTest::qWait(20);
+    }
+    ASSERT_FALSE(IphoneFakes::events(fakes.deviceToolLog(), "listening").isEmpty());
     awaitVoid(engine.shutdown());
     EXPECT_EQ(engine.state().tunnel, nullptr);
     const auto received = IphoneFakes::events(fakes.deviceToolLog(), "signal");

@@ -30,8 +30,8 @@ A response:
 
 "tunnel start" prints the given lines, registers the endpoint of "tunnel": {"address", "rsdPort",
 "userspaceTunPort"} for the udid under the information port (or "reportPort" when given), prints
-"userspace tunnel negotiated" unless "negotiated": false (before registering, "registerDelay" earlier, with
-"negotiatedFirst"), exits with "exit" after "exitAfter" seconds when given, and otherwise stays until a
+"userspace tunnel negotiated" unless "negotiated": false (before registering, once "registerAfterLookups" lookups
+have run, with "negotiatedFirst"), exits with "exit" after "exitAfter" seconds when given, and otherwise stays until a
 signal ends it; its registration goes with it.
 "tunnel ls" without a configured response lists the tunnels registered under the asked port, or fails.
 """
@@ -137,11 +137,14 @@ def tunnel_start(argv, response):
                 pass
 
     install_signals(response, cleanup)
+    record({"event": "listening"})  # signals are handled from here on
     speak(response, port)
     negotiated = response.get("negotiated", True)
     if negotiated and response.get("negotiatedFirst"):
         say('{"level":"INFO","msg":"userspace tunnel negotiated"}')
-        time.sleep(response.get("registerDelay", 0))
+        # Registers only once the app has looked this many times, however slowly the machine runs.
+        while FAKE.earlier("run", command="tunnel ls") < response.get("registerAfterLookups", 0):
+            time.sleep(0.02)
     if "tunnel" in response:
         endpoint = dict(response["tunnel"])
         endpoint.setdefault("udid", option(argv, "udid"))
