@@ -18,7 +18,8 @@ function(quillo_folder_library target)
 endfunction()
 
 # quillo_qt_test_suite(<suite> [EXCLUDE <subfolder>...] LINK <link libraries>...) or
-# quillo_qt_test_suite(<suite> <link libraries>...): <suite>_tests on the Qt test main, one CTest entry per test.
+# quillo_qt_test_suite(<suite> <link libraries>...): <suite>_tests on the Qt test main, one CTest entry per test. CTest
+# names leave out parameter values, which can be long and change with every run.
 function(quillo_qt_test_suite suite)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;LINK")
   set(links ${arg_LINK} ${arg_UNPARSED_ARGUMENTS})
@@ -31,6 +32,6 @@ function(quillo_qt_test_suite suite)
   set_target_properties(${suite}_tests PROPERTIES AUTOMOC ON)
   target_include_directories(${suite}_tests PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${suite}_tests PRIVATE ${links} quillo_test_main Qt6::Test)
-  gtest_discover_tests(${suite}_tests DISCOVERY_TIMEOUT 30
+  gtest_discover_tests(${suite}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 30
     PROPERTIES TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

@@ -16,6 +16,8 @@ packages=(
   unzip zip adb gpsbabel
   # window tests: the real-window run under a virtual display, and contact sheets of screenshots
   xvfb xauth imagemagick
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -22,7 +22,7 @@
 #include "app/model/place.h"
 #include "app/model/saved_route.h"
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>

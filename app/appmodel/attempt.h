@@ -2,7 +2,7 @@
 // Awaiting an operation that may fail, without a co_await inside a catch block (where it is not allowed).
 #include "app/appmodel/failure_log.h"
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 // Cancellation for the model's background tasks. QCoro tasks cannot be cancelled from outside, so each loop
 // or delayed action carries a token: cancelling it wakes a pending cancellableSleep() and every later check
 // of isCancelled() sees it. A replaced loop keeps checking its own token, never the model's current handle.
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <chrono>
 #include <functional>

@@ -3,7 +3,7 @@
 // otherwise vanish with its discarded handle: here it leaves one line in the model's log instead.
 #include "app/appmodel/failure_log.h"
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 namespace quillo {
 

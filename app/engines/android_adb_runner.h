@@ -1,9 +1,9 @@
 #pragma once
 // Runs one `adb` command and reads its merged output whole once it has ended.
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 namespace quillo {
 

@@ -7,10 +7,10 @@
 #include "app/engines/android_tools_paths.h"
 #include "app/engines/engine_error.h"
 
+#include <QCoroSignal>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
-#include <qcoro/qcorosignal.h>
 #include <utility>
 
 namespace quillo {

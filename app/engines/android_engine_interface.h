@@ -5,11 +5,11 @@
 // Every operation is called on the main thread; the asynchronous ones resume their caller there.
 #include "app/engines/android_listed_device.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace quillo {
 

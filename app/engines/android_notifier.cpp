@@ -1,7 +1,7 @@
 #include "app/engines/android_notifier.h"
 
+#include <QCoroSignal>
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
 
 namespace quillo {
 

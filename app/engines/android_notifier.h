@@ -1,10 +1,10 @@
 #pragma once
 // A one-signal object that coroutines of the Android side await (qCoro(notifier, &AndroidNotifier::notified)).
 // QCoro delivers the signal queued, so a waiter never resumes inside the emitting call.
+#include <QCoroTask>
 #include <QObject>
 #include <chrono>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 namespace quillo {
 

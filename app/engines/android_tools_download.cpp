@@ -3,11 +3,11 @@
 #include "app/engines/android_tools_install_error.h"
 #include "app/engines/android_tools_manifest.h"
 
+#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <memory>
-#include <qcoro/qcoronetworkreply.h>
 
 namespace quillo {
 

@@ -2,9 +2,9 @@
 // Fetches one file for the platform-tools installer over HTTPS (plain HTTP to loopback only), following only
 // redirects that keep to the same rule.
 #include <QByteArray>
+#include <QCoroTask>
 #include <QUrl>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;
 

@@ -3,10 +3,10 @@
 // implements it; tests of the model substitute their own.
 #include "app/engines/android_tools_install_error.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 namespace quillo {
 

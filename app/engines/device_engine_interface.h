@@ -4,9 +4,9 @@
 #include "app/engines/engine_health.h"
 #include "app/engines/listed_device.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 namespace quillo {
 

@@ -6,7 +6,7 @@
 #include "app/engines/process_runner.h"
 #include "common/posix_number.h"
 
-#include <qcoro/qcorotimer.h>
+#include <QCoroTimer>
 
 namespace quillo {
 

@@ -5,7 +5,7 @@
 #include "app/engines/engine_error.h"
 #include "app/engines/process_runner.h"
 
-#include <qcoro/qcorotimer.h>
+#include <QCoroTimer>
 
 namespace quillo {
 

@@ -1,10 +1,10 @@
 #include "app/engines/process_runner.h"
 
+#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QStringDecoder>
 #include <QTimer>
 #include <memory>
-#include <qcoro/qcorosignal.h>
-#include <qcoro/qcorotimer.h>
 #include <signal.h>
 
 namespace quillo {

@@ -3,6 +3,7 @@
 // small steps that long-running children need (launch, interrupt, bounded waits). Everything runs on the main
 // thread and is awaited with QCoro.
 #include <QByteArray>
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <chrono>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace quillo {
 

@@ -3,7 +3,7 @@
 // file writes of every tenth step make up most of the time (and the wall time waits on the disk).
 #include <benchmark/benchmark.h>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 #include <QTemporaryDir>
 
 #include "app/appmodel/app_model.h"

@@ -37,12 +37,13 @@ std::optional<ConnectedPhone> phoneWith(std::optional<QStringList> connections)
 }
 
 struct Row {
+    const char* name; // the test's name: short and stable
     const char* text;
     std::optional<QStringList> connections;
     QString expected;
 };
 
-// Short, readable test names.
+// Failure messages show the row's text and connections.
 void PrintTo(const Row& row, std::ostream* out)
 {
     *out << '"' << row.text << '"';
@@ -66,35 +67,40 @@ const QStringList both{QStringLiteral("Network"), QStringLiteral("USB")};
 INSTANTIATE_TEST_SUITE_P(
     Rows, ExplainRows,
     ::testing::Values(
-        Row{"Developer Mode is OFF", std::nullopt, developerModeOff},
-        Row{"developer mode is turned off", std::nullopt, developerModeOff},
-        Row{"developer mode offline", std::nullopt, developerModeOff},
-        Row{"Developer Mode disabled on device", std::nullopt, developerModeOff},
-        Row{"developer mode not enabled", std::nullopt, developerModeOff},
+        Row{"DeveloperModeOff", "Developer Mode is OFF", std::nullopt, developerModeOff},
+        Row{"DeveloperModeTurnedOff", "developer mode is turned off", std::nullopt, developerModeOff},
+        Row{"DeveloperModeOffline", "developer mode offline", std::nullopt, developerModeOff},
+        Row{"DeveloperModeDisabled", "Developer Mode disabled on device", std::nullopt, developerModeOff},
+        Row{"DeveloperModeNotEnabled", "developer mode not enabled", std::nullopt, developerModeOff},
         // "enabled" alone is no row of its own; the tunnel word leads on to row 7.
-        Row{"developer mode enabled but tunnel failed", usbOnly, noConnection},
-        Row{"PasswordProtected", std::nullopt, unlockScreen}, Row{"PASSWORDPROTECTED", std::nullopt, unlockScreen},
-        Row{"Device Locked while starting the tunnel", networkOnly, unlockScreen},
-        Row{"enter passcode", std::nullopt, unlockScreen}, Row{"UserDeniedPairing", std::nullopt, tapTrust},
-        Row{"PairingDialogResponsePending", std::nullopt, tapTrust}, Row{"device not paired", std::nullopt, tapTrust},
-        Row{"Trust This Computer?", std::nullopt, tapTrust},
-        Row{"open: read-only file system", std::nullopt, saveFailed},
-        Row{"could not write pair record", std::nullopt, saveFailed},
-        Row{"InvalidService", std::nullopt, serviceFailed},
-        Row{"mount the Developer Image first", std::nullopt, serviceFailed},
-        Row{"com.apple.dt.simulatelocation refused", std::nullopt, serviceFailed},
-        Row{"http2: frame too large", std::nullopt, connectionDropped},
-        Row{"NewHttp2Connection failed", std::nullopt, connectionDropped},
-        Row{"wordsrsdwithin", std::nullopt, connectionDropped},
-        Row{"dial tcp: connection refused", networkOnly, overWiFi},
-        Row{"dial tcp: connection refused", both, noConnection},
-        Row{"dial tcp: connection refused", usbOnly, noConnection},
-        Row{"dial tcp: connection refused", std::nullopt, noConnection},
-        Row{"dial tcp: connection refused", QStringList{}, noConnection},
-        Row{"Tunnel not running", networkOnly, overWiFi},
-        Row{"The phone did not confirm the location", usbOnly, noConnection},
-        Row{"userspace listener gone", usbOnly, noConnection}, Row{"binary missing", std::nullopt, helperMissing},
-        Row{"Something Else Entirely", std::nullopt, QStringLiteral("Something Else Entirely")}));
+        Row{"EnabledButTunnelFailed", "developer mode enabled but tunnel failed", usbOnly, noConnection},
+        Row{"PasswordProtected", "PasswordProtected", std::nullopt, unlockScreen},
+        Row{"PasswordProtectedUpperCase", "PASSWORDPROTECTED", std::nullopt, unlockScreen},
+        Row{"DeviceLockedOnNetwork", "Device Locked while starting the tunnel", networkOnly, unlockScreen},
+        Row{"EnterPasscode", "enter passcode", std::nullopt, unlockScreen},
+        Row{"UserDeniedPairing", "UserDeniedPairing", std::nullopt, tapTrust},
+        Row{"PairingPending", "PairingDialogResponsePending", std::nullopt, tapTrust},
+        Row{"NotPaired", "device not paired", std::nullopt, tapTrust},
+        Row{"TrustThisComputer", "Trust This Computer?", std::nullopt, tapTrust},
+        Row{"ReadOnlyFileSystem", "open: read-only file system", std::nullopt, saveFailed},
+        Row{"PairRecordNotWritten", "could not write pair record", std::nullopt, saveFailed},
+        Row{"InvalidService", "InvalidService", std::nullopt, serviceFailed},
+        Row{"MountDeveloperImage", "mount the Developer Image first", std::nullopt, serviceFailed},
+        Row{"SimulateLocationRefused", "com.apple.dt.simulatelocation refused", std::nullopt, serviceFailed},
+        Row{"FrameTooLarge", "http2: frame too large", std::nullopt, connectionDropped},
+        Row{"Http2ConnectionFailed", "NewHttp2Connection failed", std::nullopt, connectionDropped},
+        Row{"RsdWithinAWord", "wordsrsdwithin", std::nullopt, connectionDropped},
+        Row{"RefusedOnNetwork", "dial tcp: connection refused", networkOnly, overWiFi},
+        Row{"RefusedOnNetworkAndUsb", "dial tcp: connection refused", both, noConnection},
+        Row{"RefusedOnUsb", "dial tcp: connection refused", usbOnly, noConnection},
+        Row{"RefusedWithoutPhone", "dial tcp: connection refused", std::nullopt, noConnection},
+        Row{"RefusedWithoutConnections", "dial tcp: connection refused", QStringList{}, noConnection},
+        Row{"TunnelNotRunningOnNetwork", "Tunnel not running", networkOnly, overWiFi},
+        Row{"NotConfirmedOnUsb", "The phone did not confirm the location", usbOnly, noConnection},
+        Row{"ListenerGone", "userspace listener gone", usbOnly, noConnection},
+        Row{"BinaryMissing", "binary missing", std::nullopt, helperMissing},
+        Row{"OtherTextShownAsIs", "Something Else Entirely", std::nullopt, QStringLiteral("Something Else Entirely")}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 TEST(FailureDescription, TakesTheErrorsOwnText)
 {

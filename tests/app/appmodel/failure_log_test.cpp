@@ -4,7 +4,7 @@
 #include "support/motion_harness.h"
 #include "tests/support/captured_log.h"
 
-#include <QCoro/QCoroTimer>
+#include <QCoroTimer>
 #include <QTest>
 #include <QTimer>
 

@@ -2,7 +2,7 @@
 #include "app/appmodel/location_gate.h"
 #include "support/gate.h"
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 #include <QTest>
 
 #include <gtest/gtest.h>

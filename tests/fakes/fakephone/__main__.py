@@ -1,7 +1,8 @@
 """Runs the fake phone: `python3 -m fakephone --config '<json>'` (or --config-file path).
 
 Prints one JSON line with its endpoints, then serves until standard input closes; then prints the report
-(DEVIATION / EVENT lines, then END) and exits."""
+(DEVIATION / EVENT lines, then END) and exits. Events of the kinds listed in the config's "live_events" are also
+printed as they happen, as LIVE lines before the report."""
 import argparse
 import importlib
 import json
@@ -37,7 +38,7 @@ def main():
                 raise
     config.setdefault("udid", "00008030-001A2B3C4D5E6F70")
     config.setdefault("devices", [{"serial": config["udid"], "device_id": 7}])
-    recorder = Recorder()
+    recorder = Recorder(config.get("live_events", ()), sys.stdout)
     workdir = tempfile.mkdtemp(prefix="fakephone-")
     material = PairingMaterial()
     lockdown_config = config.get("lockdown", {})

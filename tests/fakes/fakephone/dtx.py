@@ -268,6 +268,7 @@ class HubPeer:
             if not self.rec.expect(len(args) == 2, f"DTX location call with {len(args)} arguments"):
                 return
             self.location_calls += 1
+            self.rec.event("dtx_location_call", latitude=args[0], longitude=args[1], message_id=m.ident)
             self.answer_location(m, args)
         elif m.selector == "stopLocationSimulation":
             self.rec.expect(not m.aux, "DTX stop call carries arguments")

@@ -4,14 +4,22 @@ import threading
 
 
 class Recorder:
-    def __init__(self):
+    def __init__(self, live_kinds=(), live_out=None):
+        """Events of the kinds in `live_kinds` are also written to `live_out` as they happen ("LIVE <json>"), so a
+        test can wait for the phone to reach a point instead of sleeping."""
         self._lock = threading.Lock()
         self.events = []
         self.deviations = []
+        self._live_kinds = set(live_kinds)
+        self._live_out = live_out
 
     def event(self, kind, **fields):
         with self._lock:
-            self.events.append(dict(kind=kind, **fields))
+            event = dict(kind=kind, **fields)
+            self.events.append(event)
+            if kind in self._live_kinds:
+                self._live_out.write("LIVE " + json.dumps(event, sort_keys=True, default=repr) + "\n")
+                self._live_out.flush()
 
     def count(self, kind):
         """How many events of this kind were recorded so far."""

@@ -128,12 +128,13 @@ TEST(MoverEndToEnd, HappyPathTwoPositionsThenEndOfInput)
 
 TEST(MoverEndToEnd, SlowPhoneCoalescesToNewest)
 {
-    FakePhone phone(configWith("\"dtx\": {\"delay\": 0.4}"));
+    FakePhone phone(configWith("\"dtx\": {\"delay\": 0.4}, \"live_events\": [\"dtx_location_call\"]"));
     ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     expectFirstApplied(mover, "0 0", "applied 0.0000000 0.0000000");
     mover.send("1 1");
-    std::this_thread::sleep_for(150ms); // the call for 1 1 is in flight
+    // The phone holds the call for 1 1 while the next three arrive.
+    ASSERT_TRUE(phone.waitForEvent({"dtx_location_call", "\"latitude\": 1.0"}));
     mover.send("2 2");
     mover.send("3 3");
     mover.send("4 4");
@@ -168,10 +169,10 @@ TEST(MoverEndToEnd, SignalWhileConnectingEndsTheDefaultWay)
 {
     for (int sig : {SIGTERM, SIGINT}) {
         // The channel request is never answered: the mover sits in its 5 s wait while connecting.
-        FakePhone phone(configWith("\"dtx\": {\"no_channel_answer\": true}"));
+        FakePhone phone(configWith("\"dtx\": {\"no_channel_answer\": true}, \"live_events\": [\"dtx_channel\"]"));
         ASSERT_TRUE(phone.started());
         MoverRun mover(phone);
-        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(phone.waitForEvent({"dtx_channel"})) << sig;
         mover.process->signal(sig);
         EXPECT_EQ(mover.exitStatus(), 128 + sig);
         EXPECT_EQ(mover.process->restOfOutput(), "");

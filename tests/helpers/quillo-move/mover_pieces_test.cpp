@@ -5,6 +5,8 @@
 #include "helpers/quillo-move/stop_signals.h"
 #include "tetherkit/base/format.h"
 
+#include "tests/tetherkit/support/thread_state.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -100,11 +102,13 @@ TEST(CoordinateQueue, ReaderWaitsWhileFull)
         queue.push({double(i), 0});
     }
     std::atomic<bool> pushed{false};
+    std::atomic<pid_t> readerId{0};
     std::thread reader([&] {
+        readerId = gettid();
         queue.push({9, 0});
         pushed = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(testsupport::waitUntilAsleep(readerId)) << "the push never blocked";
     EXPECT_FALSE(pushed.load());
     Coordinate pair;
     queue.wait(pair);

@@ -1,10 +1,12 @@
 #include "tetherkit/base/socket.h"
 
 #include "tests/tetherkit/support/loopback.h"
+#include "tests/tetherkit/support/thread_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <unistd.h>
 
@@ -21,11 +23,13 @@ TEST(Socket, CloseWakesABlockedReaderWithTheClosedText)
     int peer = l.accept();
     Socket& s = *dialled.value;
     IoResult readResult;
+    std::atomic<pid_t> readerId{0};
     std::thread reader([&] {
+        readerId = gettid();
         std::uint8_t buf[8];
         readResult = s.read(buf);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(testsupport::waitUntilAsleep(readerId)) << "the reader never blocked";
     EXPECT_FALSE(s.close());
     reader.join();
     EXPECT_TRUE(readResult.err.is(errClosed()));

@@ -219,9 +219,18 @@ TEST_F(DtxConnectionTest, GlobalChannelTakesUnknownCodesAndRaisesIdentifier)
     Message ack = peer.read();
     EXPECT_EQ(ack.channelCode, 7u);
     EXPECT_EQ(connection->globalChannel().nextIdentifier(), 10u);
-    for (int i = 0; i < 100 && connection->takeRequestChannelMessages().empty(); ++i) {
-        std::this_thread::sleep_for(5ms);
+    std::deque<Message> queued;
+    for (int i = 0; i < 100 && queued.empty(); ++i) {
+        queued = connection->takeRequestChannelMessages();
+        if (queued.empty()) {
+            std::this_thread::sleep_for(5ms);
+        }
     }
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].identifier, 9u);
+    EXPECT_EQ(queued[0].channelCode, 7u);
+    EXPECT_EQ(*queued[0].payload.at(0).get<std::string>(), "_requestChannelWithCode:identifier:");
+    EXPECT_TRUE(connection->takeRequestChannelMessages().empty());
 }
 
 TEST_F(DtxConnectionTest, FragmentedReplyIsAssembled)

@@ -219,6 +219,8 @@ TEST(Http2Carrier, GarbledFramesEndInAFailureNotACrash)
     const Bytes valid = join({data(3, "three"), frameBytes(FramePing, 0, 0, Bytes(8, 0)), data(1, "0123456789"),
                               settings({{0x3, 1}}), data(1, "abcdefghijklmn")});
     std::mt19937 random(7);
+    int whole = 0;
+    int failed = 0;
     for (int round = 0; round < 500; ++round) {
         Bytes phone = valid;
         for (int e = 0; e < 3; ++e) {
@@ -228,6 +230,17 @@ TEST(Http2Carrier, GarbledFramesEndInAFailureNotACrash)
         ASSERT_FALSE(s.err);
         HttpStreamReadWriter s1(*s.h, 1);
         std::uint8_t buf[24];
-        s1.read(buf); // either the 24 bytes or a failure; the scripted stream always ends
+        // Either the 24 bytes or a failure that says what went wrong; the scripted stream always ends.
+        const base::IoResult result = s1.read(buf);
+        if (result.err) {
+            EXPECT_FALSE(result.err.text().empty()) << round;
+            ++failed;
+        } else {
+            EXPECT_EQ(result.n, sizeof buf) << round;
+            ++whole;
+        }
     }
+    // The edits reach both outcomes.
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(failed, 0);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <sys/socket.h>
 #include <thread>
 
@@ -101,6 +102,7 @@ TEST(LocationSimulation, SetsAndStops)
     };
     options.connection.timeout = 500ms;
 
+    std::promise<void> acknowledged;
     std::thread peer([&] {
         dtx::Message request = phone.read();
         auto identifier = nskeyedarchiver::Unarchive(*request.auxiliary.values.at(1).get<base::Bytes>());
@@ -121,6 +123,7 @@ TEST(LocationSimulation, SetsAndStops)
         ASSERT_FALSE(base::readFull(*phone.socket, ack).err);
         EXPECT_EQ(base::loadU32LE(&ack[16]), 40u);
         EXPECT_EQ(base::loadU32LE(&ack[20]), 1u);
+        acknowledged.set_value();
 
         dtx::Message stop = phone.read();
         EXPECT_EQ(*stop.payload.at(0).get<std::string>(), "stopLocationSimulation");
@@ -130,7 +133,8 @@ TEST(LocationSimulation, SetsAndStops)
     auto service = NewLocationSimulationService(phoneEntry(), options);
     ASSERT_FALSE(service.err) << service.err.text();
     EXPECT_FALSE(service.value->StartSimulateLocation(48.85837, 2.29448));
-    std::this_thread::sleep_for(50ms);
+    // The stop call follows the acknowledgement, not the other way round.
+    EXPECT_EQ(acknowledged.get_future().wait_for(5s), std::future_status::ready);
     EXPECT_FALSE(service.value->StopSimulateLocation());
     peer.join();
     EXPECT_TRUE(service.value->connection().closed());

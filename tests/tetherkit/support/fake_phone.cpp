@@ -1,6 +1,7 @@
 #include "tests/tetherkit/support/fake_phone.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -155,15 +156,54 @@ FakePhone::Report FakePhone::finish()
     return report;
 }
 
+namespace {
+
+bool containsAll(const std::string& text, const std::vector<std::string>& needles)
+{
+    for (const std::string& n : needles) {
+        if (text.find(n) == std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> FakePhone::waitForEvent(const std::vector<std::string>& needles, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        for (auto it = liveEvents_.begin(); it != liveEvents_.end(); ++it) {
+            if (containsAll(*it, needles)) {
+                std::string event = std::move(*it);
+                liveEvents_.erase(it);
+                return event;
+            }
+        }
+        if (!started_ || finished_) {
+            return std::nullopt;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return std::nullopt;
+        }
+        const auto line = readLine(static_cast<int>(left.count()));
+        if (!line) {
+            return std::nullopt;
+        }
+        if (line->starts_with("LIVE ")) {
+            liveEvents_.push_back(line->substr(5));
+        }
+    }
+}
+
 std::vector<std::string> FakePhone::Report::eventsWith(const std::vector<std::string>& needles) const
 {
     std::vector<std::string> out;
     for (const std::string& e : events) {
-        bool all = true;
-        for (const std::string& n : needles) {
-            all = all && e.find(n) != std::string::npos;
-        }
-        if (all) {
+        if (containsAll(e, needles)) {
             out.push_back(e);
         }
     }

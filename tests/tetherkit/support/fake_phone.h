@@ -4,7 +4,8 @@
 //   FakePhone phone(R"({"lockdown": {"product_version": "17.5"}})");
 //   ASSERT_TRUE(phone.started()) << phone.startupError();
 //   ScopedEnv mux("USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address"));
-//   ... drive the stack, close every socket ...
+//   ... drive the stack; phone.waitForEvent({"dtx_channel"}) waits for a "live_events" kind ...
+//   ... close every socket ...
 //   FakePhone::Report report = phone.finish();      // closes its stdin, waits for the report
 //   EXPECT_THAT(report.deviations, IsEmpty());
 #include <optional>
@@ -36,6 +37,10 @@ public:
     };
     Report finish();
 
+    // The next event listed in the config's "live_events" whose text contains every needle, waiting for it up to
+    // the timeout; nullopt when it did not come. Each live event is returned once.
+    std::optional<std::string> waitForEvent(const std::vector<std::string>& needles, int timeoutMs = 10000);
+
 private:
     bool started_ = false;
     bool finished_ = false;
@@ -45,6 +50,7 @@ private:
     int toChild_ = -1;
     int fromChild_ = -1;
     std::string pending_;
+    std::vector<std::string> liveEvents_; // live events read but not yet waited for
     std::optional<std::string> readLine(int timeoutMs);
 };
 

@@ -307,7 +307,18 @@ TEST(XpcDecoding, GarbledMessagesNeverCrash)
                 bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
             }
         }
-        decoded += DecodeMessageBytes(bytes).ok() ? 1 : 0;
+        const auto m = DecodeMessageBytes(bytes);
+        if (!m.ok()) {
+            EXPECT_FALSE(m.err.text().empty()) << round;
+            continue;
+        }
+        // What decodes is a whole message: written again, it reads back the same.
+        ++decoded;
+        const auto again = DecodeMessageBytes(encoded(m.value));
+        ASSERT_TRUE(again.ok()) << round << ": " << again.err.text();
+        EXPECT_EQ(again.value.Flags, m.value.Flags) << round;
+        EXPECT_EQ(again.value.Id, m.value.Id) << round;
+        EXPECT_EQ(again.value.Body, m.value.Body) << round;
     }
     EXPECT_GT(decoded, 0); // some mutations stay well-formed; none may crash or hang
 }

@@ -5,7 +5,7 @@
 
 #include "app/model/store.h"
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Holds a fake operation until the test opens it, so tests can look at the model while it waits.
-#include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTask>
+#include <QCoroSignal>
+#include <QCoroTask>
 #include <QObject>
 
 #include <memory>

@@ -2,7 +2,7 @@
 // A model on fake engines, a fake clock and fake desktop services, for the tests of routes, motion and the
 // library; and MotionProbe, which reaches the model's private motion state.
 #include <QCoreApplication>
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -2,6 +2,7 @@
 #include "support/android_printers.h"
 // Test handle on tests/fakes/adb/fake_adb.py: an executable `adb` in a temporary folder whose answers the
 // test chooses and whose calls it reads back.
+#include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <type_traits>
 
 namespace quillo::testing {

@@ -4,13 +4,13 @@
 #include "app/engines/device_engine.h"
 #include "app/engines/engine_error.h"
 
+#include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QTemporaryDir>
 #include <optional>
 #include <ostream>
-#include <qcoro/qcorotask.h>
 
 namespace quillo {
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang into ./build-fuzz and runs each one on its corpus for a short fixed
+# time (default 20 s each; `scripts/fuzz.sh 300` for longer). Fails on the first crash, leak or sanitizer report.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+build="$root/build-fuzz"
+"$root/scripts/install-deps.sh"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUILLO_BUILD_FUZZERS=ON -DQUILLO_BUILD_TESTS=OFF -DQUILLO_BUILD_BENCHMARKS=OFF "${launcher[@]}"
+cmake --build "$build" --parallel "$(nproc)" --target quillo_fuzzers
+
+# New inputs go to a working corpus in the build folder; the committed seeds are only read.
+for seeds in "$root"/fuzz/corpus/*/; do
+  name=$(basename "$seeds")
+  work="$build/corpus/$name"
+  artifacts="$build/artifacts/$name/"
+  mkdir -p "$work" "$artifacts"
+  echo "== ${name}_fuzzer for ${seconds} s"
+  "$build/bin/${name}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$artifacts" "$work" "$seeds"
+done

@@ -1,0 +1,22 @@
+# Fails when a CTest name is long or holds anything but a plain identifier path: parameterised tests name their
+# cases with short stable names, never with a dump of their values.
+#   cmake -DBUILD_DIR=<build> -DCTEST=<ctest> -P test_names.cmake
+execute_process(COMMAND ${CTEST} -N --test-dir ${BUILD_DIR} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest -N failed:\n${listing}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(offenders)
+foreach(line ${lines})
+  if(line MATCHES "Test +#[0-9]+: (.*)$")
+    set(name "${CMAKE_MATCH_1}")
+    string(LENGTH "${name}" length)
+    if(length GREATER 100 OR NOT name MATCHES "^[A-Za-z0-9_./]+$")
+      list(APPEND offenders "${name}")
+    endif()
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "CTest names must be short identifiers (give INSTANTIATE_TEST_SUITE_P a name generator):\n  ${text}")
+endif()
