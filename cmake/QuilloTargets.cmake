@@ -3,13 +3,13 @@
 
 # quillo_folder_library(<target> [EXCLUDE <subfolder>...] LINK <link libraries>...) or
 # quillo_folder_library(<target> <link libraries>...): a static Qt library (moc on) of the calling folder. Subfolders
-# named after EXCLUDE hold libraries of their own and are left out.
+# named after EXCLUDE hold libraries of their own and are left out; a file named there (a program's entry) too.
 function(quillo_folder_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;LINK")
   set(links ${arg_LINK} ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(sub ${arg_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}(/|$)")
   endforeach()
   add_library(${target} STATIC ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)

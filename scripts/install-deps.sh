@@ -14,8 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-h2 python3-hyperframe python3-cryptography
   unzip zip adb gpsbabel
-  # window tests: the real-window run under a virtual display, and contact sheets of screenshots
-  xvfb xauth imagemagick
+  # window tests: the real-window run under a virtual display (and the X client library it talks through),
+  # and contact sheets of screenshots
+  xvfb xauth libxcb1-dev imagemagick
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,38 @@
+#include "app/onboarding/guide_column_canvas.h"
+
+#include "app/onboarding/guide_parts.h"
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/shadow_cache.h"
+
+#include <QPainter>
+
+namespace quillo {
+
+GuideColumnCanvas::GuideColumnCanvas(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("guideColumn"));
+}
+
+void GuideColumnCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor shadow = brandColor(BrandColor::shadow, this);
+    for (const InstructionRow* row : findChildren<InstructionRow*>()) {
+        const qreal amount = row->selectionAmount();
+        if (amount > 0 && row->isVisible()) {
+            ShadowCache::shared().paint(p,
+                                        QRectF(row->geometry().translated(row->parentWidget()->mapTo(this, QPoint()))),
+                                        14, ShadowSpec{withOpacity(shadow, amount), 8, QPointF(0, 2)});
+        }
+    }
+    for (const ReadySummaryCard* card : findChildren<ReadySummaryCard*>()) {
+        if (card->isVisible()) {
+            ShadowCache::shared().paint(
+                p, QRectF(card->geometry().translated(card->parentWidget()->mapTo(this, QPoint()))), 16,
+                ShadowSpec{shadow, 10, QPointF(0, 3)});
+        }
+    }
+}
+
+} // namespace quillo

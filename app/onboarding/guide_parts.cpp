@@ -1,0 +1,480 @@
+#include "app/onboarding/guide_parts.h"
+
+#include "app/onboarding/guide_texts.h"
+#include "app/onboarding/text_block.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/motion.h"
+#include "app/shell/design/spinner.h"
+#include "app/shell/design/symbols.h"
+#include "app/shell/design/typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+QColor ink(const QWidget* w, BrandColor name, qreal opacity = 1.0)
+{
+    return withOpacity(brandColor(name, w), opacity);
+}
+
+qreal lineHeight(const QFont& font)
+{
+    return std::ceil(QFontMetricsF(font).height());
+}
+
+qreal textWidth(const QFont& font, const QString& text)
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QColor mix(const QColor& a, const QColor& b, qreal t)
+{
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QColor& color)
+{
+    p.save();
+    p.setPen(QPen(color, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
+    p.restore();
+}
+
+} // namespace
+
+// ---- eyebrow -----------------------------------------------------------------------------------------------
+
+namespace {
+QFont eyebrowFont()
+{
+    return brandFont(10.5, QFont::Bold, 1.1);
+}
+} // namespace
+
+StepEyebrow::StepEyebrow(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    setObjectName(QStringLiteral("guideEyebrow"));
+    setFixedSize(sizeHint());
+}
+
+QSize StepEyebrow::sizeHint() const
+{
+    // Letter spacing also follows the last letter; the capsule's right inset leaves it out.
+    return QSize(int(textWidth(eyebrowFont(), m_text) - 1.1 + 20), int(lineHeight(eyebrowFont()) + 10));
+}
+
+void StepEyebrow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(capsulePath(QRectF(rect())), ink(this, BrandColor::surface));
+    p.setFont(eyebrowFont());
+    p.setPen(ink(this, BrandColor::secondary));
+    p.drawText(QRectF(rect()).adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+// ---- instruction rows --------------------------------------------------------------------------------------
+
+namespace {
+
+struct RowMetrics {
+    qreal padX;
+    qreal padY;
+    QFont title;
+    QFont detail;
+    QFont badge;
+};
+
+RowMetrics rowMetrics(bool clickable)
+{
+    if (clickable) {
+        return {14, 12, brandFont(14, QFont::DemiBold), brandFont(12.5), brandFont(11.5, QFont::Bold)};
+    }
+    return {0, 0, brandFont(14.5, QFont::DemiBold), brandFont(13), brandFont(12, QFont::Bold)};
+}
+
+constexpr qreal badgeSide = 26;
+constexpr qreal badgeGap = 14;
+
+} // namespace
+
+InstructionRow::InstructionRow(int number, const QString& title, const QString& detail, bool clickable, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_number(number)
+    , m_title(title)
+    , m_detail(detail)
+    , m_clickable(clickable)
+    , m_selection(new Tween(this, [this] {
+        update();
+        if (parentWidget()) {
+            parentWidget()->update(); // the column paints the row's shadow
+        }
+    }))
+{
+    setText(title);
+    setAccessibleDescription(detail);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    if (clickable) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    } else {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+void InstructionRow::setSelected(bool selected)
+{
+    if (m_selected == selected) {
+        return;
+    }
+    m_selected = selected;
+    m_selection->animateTo(selected ? 1 : 0, Curve::easeOut(0.14));
+}
+
+qreal InstructionRow::selectionAmount() const
+{
+    return m_clickable ? m_selection->value() : 0;
+}
+
+int InstructionRow::heightForWidth(int width) const
+{
+    const RowMetrics m = rowMetrics(m_clickable);
+    const qreal textW = width - 2 * m.padX - badgeSide - badgeGap;
+    const qreal text =
+        lineHeight(m.title) + 3 + textBlockHeight({m_detail, m.detail, 2, Qt::AlignLeft}, std::max<qreal>(40, textW));
+    return int(std::ceil(2 * m.padY + std::max(badgeSide, text)));
+}
+
+QSize InstructionRow::sizeHint() const
+{
+    return QSize(440, heightForWidth(440));
+}
+
+QSize InstructionRow::minimumSizeHint() const
+{
+    // The height follows the width (heightForWidth); the minimum only bounds the width.
+    return QSize(200, int(badgeSide));
+}
+
+QRectF InstructionRow::shape() const
+{
+    return QRectF(rect());
+}
+
+bool InstructionRow::hitButton(const QPoint& pos) const
+{
+    return m_clickable && continuousRoundedRect(shape(), 14).contains(QPointF(pos));
+}
+
+void InstructionRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const RowMetrics m = rowMetrics(m_clickable);
+    const qreal t = m_clickable ? m_selection->value() : 0;
+    if (t > 0) {
+        const QPainterPath shape = continuousRoundedRect(this->shape(), 14);
+        p.fillPath(shape, ink(this, BrandColor::card, t));
+        strokeInside(p, this->shape(), 14, ink(this, BrandColor::borderStrong, t));
+    }
+    if (m_clickable && hasFocus()) {
+        strokeInside(p, this->shape(), 14, ink(this, BrandColor::accent, 0.6));
+    }
+    const QRectF badge(m.padX, m.padY, badgeSide, badgeSide);
+    QColor badgeFill = ink(this, BrandColor::accent);
+    QColor badgeText = ink(this, BrandColor::onAccent);
+    if (m_clickable) {
+        badgeFill = mix(ink(this, BrandColor::surfaceStrong), ink(this, BrandColor::accent), t);
+        badgeText = mix(ink(this, BrandColor::text), ink(this, BrandColor::onAccent), t);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(badgeFill);
+    p.drawEllipse(badge);
+    p.setFont(m.badge);
+    p.setPen(badgeText);
+    drawTabularText(p, badge, Qt::AlignCenter, QString::number(m_number));
+
+    const qreal left = badge.right() + badgeGap;
+    const qreal textW = width() - m.padX - left;
+    p.setFont(m.title);
+    p.setPen(ink(this, BrandColor::text));
+    p.drawText(QRectF(left, m.padY, textW, lineHeight(m.title)), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(m.title).elidedText(m_title, Qt::ElideRight, textW));
+    paintTextBlock(p, {m_detail, m.detail, 2, Qt::AlignLeft}, QRectF(left, m.padY + lineHeight(m.title) + 3, textW, 0),
+                   ink(this, BrandColor::secondary));
+}
+
+// ---- ready card --------------------------------------------------------------------------------------------
+
+namespace {
+QFont readyLabelFont()
+{
+    return brandFont(13);
+}
+QFont readyValueFont()
+{
+    return brandFont(13, QFont::DemiBold);
+}
+qreal readyRowHeight()
+{
+    return std::max<qreal>(lineHeight(readyValueFont()), 17);
+}
+} // namespace
+
+ReadySummaryCard::ReadySummaryCard(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("readySummary"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ReadySummaryCard::setRows(const QList<GuideReadyRow>& rows)
+{
+    m_rows = rows;
+    setFixedHeight(heightForWidth(width()));
+    updateGeometry();
+    update();
+}
+
+int ReadySummaryCard::heightForWidth(int) const
+{
+    const qsizetype n = m_rows.size();
+    return int(std::ceil(32 + n * readyRowHeight() + std::max<qsizetype>(0, n - 1) * 8));
+}
+
+QSize ReadySummaryCard::sizeHint() const
+{
+    return QSize(440, heightForWidth(440));
+}
+
+void ReadySummaryCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card(rect());
+    p.fillPath(continuousRoundedRect(card, 16), ink(this, BrandColor::card));
+    strokeInside(p, card, 16, ink(this, BrandColor::border));
+    qreal y = 16;
+    const qreal h = readyRowHeight();
+    for (const GuideReadyRow& row : m_rows) {
+        p.setFont(readyLabelFont());
+        p.setPen(ink(this, BrandColor::secondary));
+        p.drawText(QRectF(16, y, 120, h), Qt::AlignLeft | Qt::AlignVCenter, row.label);
+        const qreal valueLeft = 16 + 120 + 8;
+        const qreal valueWidth = width() - 16 - 14 - 8 - valueLeft;
+        p.setFont(readyValueFont());
+        p.setPen(ink(this, BrandColor::text));
+        p.drawText(QRectF(valueLeft, y, valueWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(readyValueFont()).elidedText(row.value, Qt::ElideRight, valueWidth));
+        paintSymbol(p, QRectF(width() - 16 - 14, y, 14, h), "checkmark.circle.fill", 14,
+                    ink(this, BrandColor::success));
+        y += h + 8;
+    }
+}
+
+// ---- status pill -------------------------------------------------------------------------------------------
+
+namespace {
+QFont pillFont()
+{
+    return brandFont(12.5, QFont::Medium);
+}
+constexpr qreal pillLead = 14;
+} // namespace
+
+GuideStatusPill::GuideStatusPill(QWidget* parent)
+    : QWidget(parent)
+    , m_spinner(new Spinner(12.8, BrandColor::secondary, this)) // the small spinner at 80 %
+{
+    setObjectName(QStringLiteral("guideStatusPill"));
+    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void GuideStatusPill::setState(GuidePill state, const QString& text)
+{
+    m_spinner->setVisible(state == GuidePill::waiting || state == GuidePill::warning);
+    if (state != m_state || text != m_text) {
+        m_state = state;
+        m_text = text;
+        updateGeometry();
+        update();
+    }
+}
+
+qreal GuideStatusPill::textWidthFor(int width) const
+{
+    return std::max<qreal>(40, width - 28 - pillLead - 10);
+}
+
+int GuideStatusPill::heightForWidth(int width) const
+{
+    const qreal text = textBlockHeight({m_text, pillFont(), 0, Qt::AlignLeft}, textWidthFor(width));
+    return int(std::ceil(20 + std::max(pillLead, text)));
+}
+
+QSize GuideStatusPill::sizeHint() const
+{
+    const int width = int(28 + pillLead + 10 + textBlockNaturalWidth({m_text, pillFont(), 0, Qt::AlignLeft}) + 1);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize GuideStatusPill::minimumSizeHint() const
+{
+    return QSize(120, int(20 + pillLead));
+}
+
+void GuideStatusPill::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape(rect());
+    BrandColor fill = BrandColor::surface;
+    QColor outline = ink(this, BrandColor::border);
+    if (m_state == GuidePill::passed) {
+        fill = BrandColor::successBg;
+        outline = ink(this, BrandColor::success, 0.28);
+    } else if (m_state == GuidePill::warning) {
+        fill = BrandColor::warningBg;
+        outline = ink(this, BrandColor::warning, 0.30);
+    }
+    p.fillPath(continuousRoundedRect(shape, 14), ink(this, fill));
+    strokeInside(p, shape, 14, outline);
+
+    const QRectF lead(14, 0, pillLead, height());
+    switch (m_state) {
+    case GuidePill::passed:
+        paintSymbol(p, lead, "checkmark.circle.fill", 14, ink(this, BrandColor::success));
+        break;
+    case GuidePill::warning:
+    case GuidePill::waiting:
+        break; // the spinner child
+    case GuidePill::idle:
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink(this, BrandColor::dotIdle));
+        p.drawEllipse(QRectF(lead.center().x() - 4, lead.center().y() - 4, 8, 8));
+        break;
+    }
+    const qreal textW = textWidthFor(width());
+    const qreal textH = textBlockHeight({m_text, pillFont(), 0, Qt::AlignLeft}, textW);
+    paintTextBlock(p, {m_text, pillFont(), 0, Qt::AlignLeft},
+                   QRectF(lead.right() + 10, (height() - textH) / 2, textW, textH), ink(this, BrandColor::text));
+}
+
+void GuideStatusPill::resizeEvent(QResizeEvent*)
+{
+    m_spinner->move(int(std::round(14 + pillLead / 2 - m_spinner->width() / 2.0)),
+                    int(std::round(height() / 2.0 - m_spinner->height() / 2.0)));
+}
+
+// ---- stepper -----------------------------------------------------------------------------------------------
+
+namespace {
+QFont chipTitleFont()
+{
+    return brandFont(12.5, QFont::DemiBold);
+}
+} // namespace
+
+StepChip::StepChip(OnboardingStep step, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_step(step)
+{
+    setText(guideChipTitle(step));
+    setObjectName(QStringLiteral("stepChip.%1").arg(rawValue(step)));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(sizeHint());
+}
+
+void StepChip::setLook(bool current, bool done)
+{
+    if (current == m_current && done == m_done) {
+        return;
+    }
+    m_current = current;
+    m_done = done;
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize StepChip::sizeHint() const
+{
+    const qreal inner = m_current ? 22 + 7 + textWidth(chipTitleFont(), text()) : 22;
+    const qreal pad = m_current ? 10 : 2;
+    return QSize(int(std::ceil(inner + 2 * pad)), 30);
+}
+
+void StepChip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_current) {
+        p.fillPath(capsulePath(QRectF(rect())), ink(this, BrandColor::surface));
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(ink(this, BrandColor::accent, 0.6), 1));
+        p.drawPath(capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
+    }
+    const QRectF badge(m_current ? 10 : 2, 4, 22, 22);
+    BrandColor fill = BrandColor::surfaceStrong;
+    if (m_current) {
+        fill = BrandColor::accent;
+    } else if (m_done) {
+        fill = BrandColor::success;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(this, fill));
+    p.drawEllipse(badge);
+    if (m_done) {
+        paintSymbol(p, badge, "checkmark", 10, Qt::white);
+    } else {
+        p.setFont(brandFont(11, QFont::Bold));
+        p.setPen(ink(this, m_current ? BrandColor::onAccent : BrandColor::secondary));
+        drawTabularText(p, badge, Qt::AlignCenter, QString::number(guideStepNumber(m_step)));
+    }
+    if (m_current) {
+        p.setFont(chipTitleFont());
+        p.setPen(ink(this, BrandColor::text));
+        p.drawText(QRectF(badge.right() + 7, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+}
+
+StepConnector::StepConnector(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(22 + 8, 30);
+}
+
+void StepConnector::setDone(bool done)
+{
+    if (done != m_done) {
+        m_done = done;
+        update();
+    }
+}
+
+void StepConnector::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar(4, height() / 2.0 - 1, 22, 2);
+    p.fillPath(capsulePath(bar), m_done ? ink(this, BrandColor::success, 0.6) : ink(this, BrandColor::border));
+}
+
+} // namespace quillo

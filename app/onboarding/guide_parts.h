@@ -1,0 +1,141 @@
+#pragma once
+// The small painted parts of the guide's column and bars: wrapping labels, the step eyebrow, instruction rows,
+// the ready summary card, the live status pill and the stepper's chips.
+#include "app/onboarding/guide_rules.h"
+#include "app/shell/design/brand_color.h"
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QWidget>
+
+namespace quillo {
+
+class Spinner;
+class Tween;
+
+// "STEP 2 OF 5" on a surface capsule.
+class StepEyebrow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StepEyebrow(const QString& text, QWidget* parent = nullptr);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};
+
+// An instruction: a number badge beside a title and a wrapping detail. The clickable form picks a phone screen and
+// shows as selected (card fill, strong outline, shadow, accent badge) while its screen is shown.
+class InstructionRow final : public QAbstractButton {
+    Q_OBJECT
+public:
+    InstructionRow(int number, const QString& title, const QString& detail, bool clickable, QWidget* parent = nullptr);
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    // 0 to 1 while the selected look fades in or out; the column paints the row's shadow at this strength.
+    qreal selectionAmount() const;
+    bool isClickable() const { return m_clickable; }
+    QString title() const { return m_title; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    QRectF shape() const;
+
+    int m_number;
+    QString m_title;
+    QString m_detail;
+    bool m_clickable;
+    bool m_selected = false;
+    Tween* m_selection;
+};
+
+// The ready step's summary: phone, system, cable and Developer Mode lines, each with a green check.
+class ReadySummaryCard final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReadySummaryCard(QWidget* parent = nullptr);
+    void setRows(const QList<GuideReadyRow>& rows);
+    const QList<GuideReadyRow>& rows() const { return m_rows; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<GuideReadyRow> m_rows;
+};
+
+// The live status: a check, a spinner or an idle dot beside the status sentence, tinted by state.
+class GuideStatusPill final : public QWidget {
+    Q_OBJECT
+public:
+    explicit GuideStatusPill(QWidget* parent = nullptr);
+    void setState(GuidePill state, const QString& text);
+    GuidePill state() const { return m_state; }
+    QString text() const { return m_text; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    qreal textWidthFor(int width) const;
+
+    GuidePill m_state = GuidePill::idle;
+    QString m_text;
+    Spinner* m_spinner;
+};
+
+// One chip of the stepper: a number (or check) badge, and the title while current.
+class StepChip final : public QAbstractButton {
+    Q_OBJECT
+public:
+    StepChip(OnboardingStep step, QWidget* parent = nullptr);
+    void setLook(bool current, bool done);
+    bool isCurrent() const { return m_current; }
+    bool isDone() const { return m_done; }
+    OnboardingStep step() const { return m_step; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    OnboardingStep m_step;
+    bool m_current = false;
+    bool m_done = false;
+};
+
+// The 22 × 2 capsule between two chips.
+class StepConnector final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StepConnector(QWidget* parent = nullptr);
+    void setDone(bool done);
+    bool isDone() const { return m_done; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_done = false;
+};
+
+} // namespace quillo

@@ -1,0 +1,45 @@
+#include "app/onboarding/help_tip.h"
+
+#include "app/shell/design/popover.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+// The popover is 340 wide with 18 of room inside; the popover's own padding is part of that room.
+constexpr int bubbleWidth = 340;
+constexpr int inset = 18 - Popover::padding;
+constexpr int contentWidth = bubbleWidth - 2 * Popover::padding;
+} // namespace
+
+HelpTip::HelpTip(const QString& tip, QWidget* parent)
+    : QWidget(parent)
+    , m_tip(new ParagraphLabel(tip, brandFont(12.5), BrandColor::secondary, 2, this))
+{
+    setObjectName(QStringLiteral("helpTip"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(8);
+    auto* heading = new ParagraphLabel(QStringLiteral("Troubleshooting"), brandFont(13.5, QFont::DemiBold),
+                                       BrandColor::text, 0, this);
+    heading->setObjectName(QStringLiteral("helpHeading"));
+    m_tip->setObjectName(QStringLiteral("helpTipText"));
+    column->addWidget(heading);
+    column->addWidget(m_tip);
+    setFixedSize(sizeHint());
+}
+
+QString HelpTip::tip() const
+{
+    return m_tip->text();
+}
+
+QSize HelpTip::sizeHint() const
+{
+    return QSize(contentWidth, layout()->totalHeightForWidth(contentWidth));
+}
+
+} // namespace quillo

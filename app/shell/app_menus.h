@@ -1,0 +1,43 @@
+#pragma once
+// The window's menu bar: the app menu "Quillo" (About, Check for Updates…, Quit) and the "Location" menu with
+// its shortcuts. Every item acts through the model; titles and enabled states follow it.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace quillo {
+
+class AppModel;
+class UpdaterController;
+
+class AppMenus final : public QObject {
+    Q_OBJECT
+
+public:
+    // Fills the menu bar; `quit` runs the app's one quit sequence.
+    AppMenus(AppModel& model, UpdaterController& updater, std::function<void()> quit, QMenuBar& bar,
+             QObject* parent = nullptr);
+
+    // The item of that object name, or none.
+    QAction* action(const QString& objectName) const;
+
+    // Brings titles and enabled states up to date with the model (also run on each change of it).
+    void refresh();
+
+private:
+    QAction* add(QMenu& menu, const QString& objectName, const QString& title, const QKeySequence& shortcut,
+                 std::function<void()> run);
+    void scheduleRefresh();
+
+    AppModel& m_model;
+    UpdaterController& m_updater;
+    QList<QAction*> m_actions;
+    bool m_refreshPending = false;
+};
+
+} // namespace quillo

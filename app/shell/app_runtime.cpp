@@ -1,0 +1,29 @@
+#include "app/shell/app_runtime.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/model/geocoder.h"
+#include "app/model/store.h"
+#include "app/platform/desktop/app_model_services.h"
+#include "app/platform/web_map_services.h"
+
+namespace quillo {
+
+AppRuntime::AppRuntime()
+    : m_web(std::make_shared<WebMapServices>())
+    , m_store(std::make_unique<Store>())
+{
+    m_model = std::make_unique<AppModel>(
+        *m_store, appModelServices(m_web, [this](AppearanceMode mode) { m_appearance.apply(mode); }));
+}
+
+AppRuntime::~AppRuntime() = default;
+
+MapWorkspaceServices AppRuntime::mapWorkspaceServices() const
+{
+    MapWorkspaceServices services = MapWorkspaceServices::defaults();
+    const MapServices map = m_web->services();
+    services.search = geocoderSearch(*map.placeSearch, *map.reverseGeocoding);
+    return services;
+}
+
+} // namespace quillo

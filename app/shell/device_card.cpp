@@ -1,0 +1,367 @@
+#include "app/shell/device_card.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/color_scheme.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/symbols.h"
+#include "app/shell/design/typography.h"
+#include "app/shell/menu_text.h"
+#include "app/shell/sidebar_toggle.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace quillo {
+
+namespace {
+
+constexpr qreal outerPaddingExpanded = 12;
+constexpr qreal outerPaddingCollapsed = 8;
+constexpr qreal padding = 12;
+constexpr qreal tileSide = 28;
+constexpr qreal collapsedSide = 40;
+
+QFont titleFont()
+{
+    return brandFont(12.5, QFont::DemiBold);
+}
+QFont detailFont()
+{
+    return brandFont(11);
+}
+QFont badgeFont()
+{
+    return brandFont(10, QFont::Medium);
+}
+QFont switchFont()
+{
+    return brandFont(10.5, QFont::DemiBold);
+}
+
+SymbolName symbolOf(const QString& name)
+{
+    return SymbolName::find(name).value_or(SymbolName("iphone"));
+}
+
+// The title wrapped to at most two lines at the width; its height and the lines' texts.
+QStringList wrappedTitle(const QString& text, qreal width)
+{
+    QTextLayout layout(text, titleFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines.size() > 2) {
+        const QFontMetricsF metrics(titleFont());
+        const QString rest = QStringList(lines.mid(1)).join(QLatin1Char(' '));
+        lines = QStringList{lines.first(), metrics.elidedText(rest, Qt::ElideRight, width)};
+    }
+    return lines;
+}
+
+qreal badgeWidth(const QString& text)
+{
+    return QFontMetricsF(badgeFont()).horizontalAdvance(text) + 12;
+}
+
+qreal badgeHeight()
+{
+    return QFontMetricsF(badgeFont()).height() + 4;
+}
+
+// The "Switch device" control: text and chevron, opening the phone menu.
+class PhoneSwitchButton final : public QAbstractButton {
+public:
+    explicit PhoneSwitchButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("deviceSwitchButton"));
+        setText(QStringLiteral("Switch device"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(switchFont());
+        return QSize(qCeil(metrics.horizontalAdvance(text()) + 4 + 10), qCeil(metrics.height() + 2));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = brandColor(BrandColor::secondary, this);
+        painter.setFont(switchFont());
+        painter.setPen(colour);
+        const QFontMetricsF metrics(switchFont());
+        const QRectF textBox(0, 2, metrics.horizontalAdvance(text()), height() - 2);
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text());
+        paintSymbol(painter, QRectF(textBox.right() + 4, 2, 10, height() - 2), SymbolName("chevron.up.chevron.down"),
+                    8.5, colour);
+    }
+};
+
+// The collapsed sidebar's phone tile: a symbol on a card square with the status dot at its corner.
+class CollapsedDeviceTile final : public QAbstractButton {
+public:
+    CollapsedDeviceTile(const DeviceCard& card, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_card(card)
+    {
+        setObjectName(QStringLiteral("deviceCollapsedTile"));
+        setFixedSize(qCeil(collapsedSide + 4), qCeil(collapsedSide + 4));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const DeviceCardTexts& texts = m_card.texts();
+        const QColor status = statusColorValue(texts.color, this);
+        const QRectF square(0, 4, collapsedSide, collapsedSide);
+        const QPainterPath shape = continuousRoundedRect(square, 9);
+        painter.fillPath(shape, brandColor(BrandColor::card, this));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.drawPath(continuousRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+        paintSymbol(painter, square, symbolOf(texts.collapsedSymbol), 14, status);
+        // The dot sits 2 px right of and above the square's corner, ringed in the card colour.
+        const QRectF dot(square.right() - 4 + 2 - 2, square.top() - 4 - 2 + 2, 8, 8);
+        painter.setBrush(status);
+        painter.setPen(QPen(brandColor(BrandColor::card, this), 1.5));
+        painter.drawEllipse(dot);
+    }
+
+private:
+    const DeviceCard& m_card;
+};
+
+} // namespace
+
+QColor statusColorValue(StatusColor color, const QWidget* widget)
+{
+    switch (color) {
+    case StatusColor::success:
+        return brandColor(BrandColor::success, widget);
+    case StatusColor::warning:
+        return brandColor(BrandColor::warning, widget);
+    case StatusColor::dotIdle:
+        return brandColor(BrandColor::dotIdle, widget);
+    case StatusColor::error:
+        break;
+    }
+    return brandColor(BrandColor::error, widget);
+}
+
+DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_collapsed(collapsed)
+{
+    setObjectName(QStringLiteral("deviceCard"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_tile = new CollapsedDeviceTile(*this, this);
+    connect(m_tile, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
+    m_switch = new PhoneSwitchButton(this);
+    connect(m_switch, &QAbstractButton::clicked, this, [this] {
+        QMenu* menu = buildPhoneMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_switch->mapToGlobal(QPoint(0, m_switch->height())));
+    });
+    connect(&m_model, &AppModel::changed, this, &DeviceCard::scheduleRefresh);
+    refresh();
+}
+
+void DeviceCard::setCollapsed(bool collapsed)
+{
+    if (collapsed == m_collapsed) {
+        return;
+    }
+    m_collapsed = collapsed;
+    refresh();
+    updateGeometry();
+}
+
+QMenu* DeviceCard::buildPhoneMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("devicePhoneMenu"));
+    for (const PhoneMenuItem& item : m_menuItems) {
+        QAction* action = menu->addAction(literalMenuText(item.title));
+        action->setCheckable(true);
+        action->setChecked(item.current);
+        // The current phone's item too: the model ignores a choice of the phone already chosen.
+        connect(action, &QAction::triggered, this, [this, udid = item.udid] { m_model.selectDevice(udid); });
+    }
+    return menu;
+}
+
+void DeviceCard::scheduleRefresh()
+{
+    if (m_refreshPending) {
+        return;
+    }
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void DeviceCard::refresh()
+{
+    m_refreshPending = false;
+    const DeviceCardTexts texts = deviceCardTexts(m_model.phase(), m_model.phone());
+    const QList<PhoneMenuItem> items =
+        phoneMenuItems(m_model.availableDevices(), m_model.phone(), m_model.session().has_value());
+    const bool same = texts.title == m_texts.title && texts.detail == m_texts.detail && texts.color == m_texts.color &&
+                      texts.badges == m_texts.badges && texts.expandedSymbol == m_texts.expandedSymbol &&
+                      texts.collapsedSymbol == m_texts.collapsedSymbol && items == m_menuItems;
+    m_texts = texts;
+    m_menuItems = items;
+    m_tile->setVisible(m_collapsed);
+    m_tile->setToolTip(m_texts.tooltip);
+    m_switch->setVisible(!m_collapsed && !m_menuItems.isEmpty());
+    if (same) {
+        return;
+    }
+    // Only the card's own texts change it: the one-second clock never repaints it.
+    updateGeometry();
+    placeChildren();
+    update();
+    m_tile->update();
+}
+
+DeviceCard::Geometry DeviceCard::layoutFor(int width) const
+{
+    Geometry g;
+    const qreal outer = outerPaddingExpanded;
+    const qreal contentLeft = outer + padding;
+    const qreal contentWidth = std::max<qreal>(40, width - 2 * (outer + padding));
+    const qreal textLeft = contentLeft + tileSide + 8;
+    const qreal titleWidth = std::max<qreal>(20, contentLeft + contentWidth - textLeft - 5 - 7);
+    const QStringList titleLines = wrappedTitle(m_texts.title, titleWidth);
+    const qreal titleHeight = QFontMetricsF(titleFont()).height() * std::max<qsizetype>(1, titleLines.size());
+    const qreal detailHeight = QFontMetricsF(detailFont()).height();
+    const qreal textHeight = titleHeight + 1 + detailHeight;
+    const qreal rowHeight = std::max(tileSide, textHeight);
+    qreal y = outer + padding;
+    g.tile = QRectF(contentLeft, y + (rowHeight - tileSide) / 2, tileSide, tileSide);
+    const qreal textTop = y + (rowHeight - textHeight) / 2;
+    g.title = QRectF(textLeft, textTop, titleWidth, titleHeight);
+    g.dot = QRectF(contentLeft + contentWidth - 7, textTop + QFontMetricsF(titleFont()).height() / 2 - 3.5, 7, 7);
+    g.detail = QRectF(textLeft, textTop + titleHeight + 1, contentLeft + contentWidth - textLeft, detailHeight);
+    y += rowHeight;
+    if (!m_texts.badges.isEmpty()) {
+        y += 6 + 2;
+        g.badgesTop = y;
+        y += badgeHeight();
+    }
+    if (!m_menuItems.isEmpty()) {
+        y += 6;
+        g.switchTop = y;
+        y += m_switch->sizeHint().height();
+    }
+    y += padding;
+    g.shape = QRectF(outer, outer, width - 2 * outer, y - outer);
+    g.height = y + outer;
+    return g;
+}
+
+int DeviceCard::heightForWidth(int width) const
+{
+    if (m_collapsed) {
+        return qCeil(collapsedSide + 4 + 2 * outerPaddingCollapsed);
+    }
+    return qCeil(layoutFor(width).height);
+}
+
+QSize DeviceCard::sizeHint() const
+{
+    if (m_collapsed) {
+        const int side = qCeil(collapsedSide + 4 + 2 * outerPaddingCollapsed);
+        return QSize(side, side);
+    }
+    return QSize(218, heightForWidth(218));
+}
+
+void DeviceCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void DeviceCard::placeChildren()
+{
+    if (m_collapsed) {
+        m_tile->move((width() - m_tile->width()) / 2, qRound(outerPaddingCollapsed));
+        return;
+    }
+    const Geometry g = layoutFor(width());
+    m_switch->resize(m_switch->sizeHint());
+    m_switch->move(qRound(outerPaddingExpanded + padding), qRound(g.switchTop));
+}
+
+void DeviceCard::paintEvent(QPaintEvent*)
+{
+    if (m_collapsed) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Geometry g = layoutFor(width());
+    const ColorScheme scheme = schemeOf(this);
+    const QColor status = statusColorValue(m_texts.color, this);
+
+    ShadowCache::shared().paint(painter, g.shape, 14,
+                                ShadowSpec{brandColor(BrandColor::shadow, scheme), 8, QPointF(0, 2)});
+    painter.fillPath(continuousRoundedRect(g.shape, 14), brandColor(BrandColor::card, scheme));
+    painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousRoundedRect(g.shape.adjusted(0.5, 0.5, -0.5, -0.5), 13.5));
+
+    painter.fillPath(continuousRoundedRect(g.tile, 7), withOpacity(status, 0.14));
+    paintSymbol(painter, g.tile, symbolOf(m_texts.expandedSymbol), 13, status);
+
+    painter.setFont(titleFont());
+    painter.setPen(brandColor(BrandColor::text, scheme));
+    const QStringList lines = wrappedTitle(m_texts.title, g.title.width());
+    const qreal lineHeight = QFontMetricsF(titleFont()).height();
+    for (int i = 0; i < lines.size(); ++i) {
+        painter.drawText(QRectF(g.title.left(), g.title.top() + i * lineHeight, g.title.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(status);
+    painter.drawEllipse(g.dot);
+
+    painter.setFont(detailFont());
+    painter.setPen(brandColor(BrandColor::secondary, scheme));
+    painter.drawText(g.detail, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(detailFont()).elidedText(m_texts.detail, Qt::ElideRight, g.detail.width()));
+
+    qreal x = g.tile.left();
+    painter.setFont(badgeFont());
+    for (const QString& badge : m_texts.badges) {
+        const QRectF box(x, g.badgesTop, badgeWidth(badge), badgeHeight());
+        painter.fillPath(continuousRoundedRect(box, 5), brandColor(BrandColor::surface, scheme));
+        painter.setPen(brandColor(BrandColor::secondary, scheme));
+        painter.drawText(box, Qt::AlignCenter, badge);
+        x = box.right() + 5;
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,56 @@
+// Quillo: the window, the menu bar, the tray and the one quit sequence around the shared model.
+#include "app/appmodel/app_model.h"
+#include "app/engines/bundle_info.h"
+#include "app/shell/app_runtime.h"
+#include "app/shell/main_window.h"
+#include "app/shell/quit_sequence.h"
+#include "app/shell/termination_signals.h"
+#include "app/shell/tray_controller.h"
+#include "app/shell/tray_icon.h"
+#include "app/shell/update_controller.h"
+#include "app/shell/window_content.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    using namespace quillo;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillo"));
+    QApplication::setApplicationVersion(applicationBundleInfo().shortVersion);
+    QApplication::setDesktopFileName(QStringLiteral("quillo"));
+    // The window's close and every other trigger end the app through the quit sequence, never directly.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    AppRuntime runtime;
+    AppModel& model = runtime.model();
+    UpdaterController updater;
+
+    MainWindow* window = nullptr;
+    QuitSequence quit(model, [&] {
+        if (window) {
+            window->allowClose();
+        }
+        QCoreApplication::exit(0);
+    });
+    const auto requestQuit = [&quit] { quit.request(); };
+
+    MainWindow mainWindow(model, updater, WindowContent::standard(runtime.mapWorkspaceServices()), requestQuit);
+    window = &mainWindow;
+
+    TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
+                                            [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
+    TrayIcon trayIcon(tray, [&mainWindow] { mainWindow.bringForward(); });
+
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);
+
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QTimer::singleShot(0, &updater, [&updater] { updater.startIfBundled(); });
+
+    return QApplication::exec();
+}

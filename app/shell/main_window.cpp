@@ -1,0 +1,53 @@
+#include "app/shell/main_window.h"
+
+#include "app/shell/app_menus.h"
+#include "app/shell/root_view.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+namespace quillo {
+
+MainWindow::MainWindow(AppModel& model, UpdaterController& updater, const WindowContent& content,
+                       std::function<void()> quit, QWidget* parent)
+    : QMainWindow(parent)
+    , m_quit(std::move(quit))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Quillo"));
+    m_root = new RootView(model, content, this);
+    setCentralWidget(m_root);
+    m_menus = new AppMenus(
+        model, updater, [this] { m_quit(); }, *menuBar(), this);
+    resize(defaultWindowSize.width(), defaultWindowSize.height() + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::bringForward()
+{
+    // A window closed for quitting stays closed: the item never opens a new one.
+    if (!isVisible()) {
+        return;
+    }
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeAllowed) {
+        event->accept();
+        return;
+    }
+    // Closing the window quits the app, but only after the phone has its real location back: the window goes
+    // away at once and the process follows when the quit sequence is done.
+    event->ignore();
+    hide();
+    m_quit();
+}
+
+} // namespace quillo

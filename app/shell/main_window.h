@@ -1,0 +1,43 @@
+#pragma once
+// The app's one window: the menu bar and the root view. Closing it quits the app through the quit sequence.
+#include <QMainWindow>
+
+#include <functional>
+
+namespace quillo {
+
+class AppMenus;
+class AppModel;
+class RootView;
+class UpdaterController;
+struct WindowContent;
+
+inline constexpr QSize defaultWindowSize{1220, 780};
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(AppModel& model, UpdaterController& updater, const WindowContent& content, std::function<void()> quit,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    RootView& rootView() const { return *m_root; }
+    AppMenus& menus() const { return *m_menus; }
+
+    // Once the quit sequence has finished, closing goes through without asking again.
+    void allowClose() { m_closeAllowed = true; }
+    // "Open Quillo": the window forward and focused.
+    void bringForward();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    RootView* m_root = nullptr;
+    AppMenus* m_menus = nullptr;
+    std::function<void()> m_quit;
+    bool m_closeAllowed = false;
+};
+
+} // namespace quillo

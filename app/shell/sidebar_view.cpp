@@ -1,0 +1,355 @@
+#include "app/shell/sidebar_view.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/brand_logo_mark.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/motion.h"
+#include "app/shell/design/symbols.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+#include "app/shell/device_card.h"
+#include "app/shell/sidebar_toggle.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+SymbolName symbolOf(const QString& name)
+{
+    return SymbolName::find(name).value_or(SymbolName("location"));
+}
+
+// The sidebar's collapse and expand controls: the "sidebar.left" symbol, on a surface box when expanding.
+class SidebarToggleButton final : public QAbstractButton {
+public:
+    SidebarToggleButton(bool boxed, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_boxed(boxed)
+    {
+        setObjectName(boxed ? QStringLiteral("sidebarExpandButton") : QStringLiteral("sidebarCollapseButton"));
+        setToolTip(boxed ? QStringLiteral("Expand sidebar (%1)") : QStringLiteral("Collapse sidebar (%1)"));
+        setToolTip(toolTip().arg(QKeySequence(Qt::CTRL | Qt::Key_Backslash).toString(QKeySequence::NativeText)));
+        setFixedSize(boxed ? QSize(34, 28) : QSize(26, 26));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_boxed) {
+            painter.fillPath(continuousRoundedRect(rect(), 7), brandColor(BrandColor::surface, this));
+        }
+        paintSymbol(painter, rect(), SymbolName("sidebar.left"), 13, brandColor(BrandColor::secondary, this));
+    }
+
+private:
+    bool m_boxed;
+};
+
+class LiveDot final : public QWidget {
+public:
+    explicit LiveDot(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("sidebarLiveDot"));
+        setFixedSize(7, 7);
+        setToolTip(QStringLiteral("Location simulation active"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brandColor(BrandColor::success, this));
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+} // namespace
+
+// ---- rows -------------------------------------------------------------------------------------------------
+
+SidebarRow::SidebarRow(const SidebarRowInfo& info, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_info(info)
+{
+    setObjectName(QStringLiteral("sidebarRow_") + caseName(info.section));
+    setToolTip(info.title);
+    setText(info.title);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_selection = new Tween(this, [this] { update(); });
+}
+
+void SidebarRow::setSelected(bool selected)
+{
+    if (selected == m_selected) {
+        return;
+    }
+    m_selected = selected;
+    m_selection->animateTo(selected ? 1.0 : 0.0, Curve::easeOut(0.14));
+    update();
+}
+
+void SidebarRow::setCollapsed(bool collapsed)
+{
+    if (collapsed == m_collapsed) {
+        return;
+    }
+    m_collapsed = collapsed;
+    setSizePolicy(collapsed ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
+
+void SidebarRow::setBadge(std::optional<qsizetype> badge)
+{
+    if (badge == m_badge) {
+        return;
+    }
+    m_badge = badge;
+    update();
+}
+
+bool SidebarRow::hintShown() const
+{
+    return !m_collapsed && m_hovering && !m_badge && !m_info.hint.isEmpty();
+}
+
+QSize SidebarRow::sizeHint() const
+{
+    return m_collapsed ? QSize(40, 36) : QSize(198, 36);
+}
+
+void SidebarRow::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SidebarRow::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void SidebarRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    const qreal radius = m_collapsed ? 9 : 10;
+    const qreal selection = m_selection->value();
+    const QColor hoverFill = m_hovering ? withOpacity(brandColor(BrandColor::text, this), 0.05) : QColor(0, 0, 0, 0);
+    const QColor fill = mixColors(hoverFill, brandColor(BrandColor::selected, this), selection);
+    if (fill.alpha() > 0) {
+        painter.fillPath(continuousRoundedRect(box, radius), fill);
+    }
+    const QColor content =
+        mixColors(brandColor(BrandColor::text, this), brandColor(BrandColor::accent, this), selection);
+    const SymbolName symbol = symbolOf(m_selected ? m_info.selectedSymbol : m_info.symbol);
+
+    if (m_collapsed) {
+        paintSymbol(painter, box, symbol, 14, content);
+        if (m_badge) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(brandColor(BrandColor::accent, this));
+            painter.drawEllipse(QRectF(box.right() - 6 - 6, box.top() + 6, 6, 6));
+        }
+        return;
+    }
+
+    paintSymbol(painter, QRectF(10, 0, 18, box.height()), symbol, 13, content);
+    qreal trailing = box.right() - 10;
+    if (m_badge) {
+        const QFont font = brandFont(10.5, QFont::DemiBold);
+        const QString count = QString::number(*m_badge);
+        const qreal textWidth = tabularWidth(font, count);
+        const qreal height = QFontMetricsF(font).height() + 4;
+        const QRectF capsule(trailing - textWidth - 12, (box.height() - height) / 2, textWidth + 12, height);
+        painter.fillPath(capsulePath(capsule), m_selected ? withOpacity(brandColor(BrandColor::accent, this), 0.12)
+                                                          : brandColor(BrandColor::surface, this));
+        painter.setFont(font);
+        painter.setPen(brandColor(m_selected ? BrandColor::accent : BrandColor::secondary, this));
+        drawTabularText(painter, capsule, Qt::AlignCenter, count);
+        trailing = capsule.left() - 6;
+    } else if (hintShown()) {
+        const QFont font = brandFont(10.5, QFont::Medium);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(m_info.hint);
+        painter.setFont(font);
+        painter.setPen(brandColor(BrandColor::tertiary, this));
+        painter.drawText(QRectF(trailing - width, 0, width, box.height()), Qt::AlignRight | Qt::AlignVCenter,
+                         m_info.hint);
+        trailing -= width + 6;
+    }
+    const QFont titleFont = brandFont(13.5, m_selected ? QFont::DemiBold : QFont::Medium);
+    const QRectF titleBox(10 + 18 + 9, 0, std::max<qreal>(0, trailing - (10 + 18 + 9)), box.height());
+    painter.setFont(titleFont);
+    painter.setPen(content);
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(titleFont).elidedText(m_info.title, Qt::ElideRight, titleBox.width()));
+}
+
+// ---- the column --------------------------------------------------------------------------------------------
+
+SidebarView::SidebarView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_collapsed(model.sidebarCollapsed())
+{
+    setObjectName(QStringLiteral("sidebar"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(38);
+
+    // Expanded header: mark, name, live dot and the collapse button.
+    m_expandedHeader = new QWidget(this);
+    m_expandedHeader->setObjectName(QStringLiteral("sidebarExpandedHeader"));
+    auto* header = new QHBoxLayout(m_expandedHeader);
+    header->setContentsMargins(14, 0, 14, 20);
+    header->setSpacing(10);
+    header->addWidget(new BrandLogoMark(32, m_expandedHeader));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(new ElidedLabel(QStringLiteral("Quillo"), brandFont(16, QFont::Bold, -0.2), BrandColor::text,
+                                     m_expandedHeader));
+    names->addWidget(new ElidedLabel(QStringLiteral("Simulator"), brandFont(11, QFont::Medium), BrandColor::secondary,
+                                     m_expandedHeader));
+    header->addLayout(names, 1);
+    m_liveDot = new LiveDot(m_expandedHeader);
+    header->addWidget(m_liveDot);
+    auto* collapse = new SidebarToggleButton(false, m_expandedHeader);
+    connect(collapse, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
+    header->addWidget(collapse);
+    column->addWidget(m_expandedHeader);
+
+    // Collapsed header: a smaller mark over the expand button.
+    m_collapsedHeader = new QWidget(this);
+    m_collapsedHeader->setObjectName(QStringLiteral("sidebarCollapsedHeader"));
+    auto* small = new QVBoxLayout(m_collapsedHeader);
+    small->setContentsMargins(0, 0, 0, 16);
+    small->setSpacing(10);
+    small->addWidget(new BrandLogoMark(28, m_collapsedHeader), 0, Qt::AlignHCenter);
+    auto* expand = new SidebarToggleButton(true, m_collapsedHeader);
+    connect(expand, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
+    small->addWidget(expand, 0, Qt::AlignHCenter);
+    column->addWidget(m_collapsedHeader);
+
+    const auto addGroup = [&](const QString& caption, const QList<SidebarRowInfo>& rowInfos, int captionTop) {
+        auto* group = new QWidget(this);
+        group->setObjectName(QStringLiteral("sidebarGroup_") + caption);
+        auto* rows = new QVBoxLayout(group);
+        rows->setSpacing(4);
+        auto* eyebrowHolder = new QWidget(group);
+        auto* eyebrowLayout = new QVBoxLayout(eyebrowHolder);
+        eyebrowLayout->setContentsMargins(10, captionTop, 10, 2);
+        eyebrowLayout->addWidget(new SectionEyebrow(caption, eyebrowHolder));
+        rows->addWidget(eyebrowHolder);
+        m_eyebrows.append(eyebrowHolder);
+        for (const SidebarRowInfo& info : rowInfos) {
+            auto* row = new SidebarRow(info, group);
+            connect(row, &QAbstractButton::clicked, this,
+                    [this, section = info.section] { m_model.setSection(section); });
+            rows->addWidget(row);
+            m_rows.append(row);
+        }
+        m_groups.append(group);
+        column->addWidget(group);
+    };
+    addGroup(QStringLiteral("Simulate"), simulateRows(), 0);
+    m_groupRule = new QWidget(this);
+    auto* rule = new QVBoxLayout(m_groupRule);
+    rule->setContentsMargins(14, 12, 14, 12);
+    rule->addWidget(new Hairline(m_groupRule));
+    column->addWidget(m_groupRule);
+    addGroup(QStringLiteral("Library"), libraryRows(), 18);
+
+    column->addStretch(1);
+    column->addSpacing(16);
+    m_card = new DeviceCard(m_model, m_collapsed, this);
+    column->addWidget(m_card);
+
+    applyLayout();
+    connect(&m_model, &AppModel::changed, this, &SidebarView::scheduleRefresh);
+    refresh();
+}
+
+SidebarRow* SidebarView::row(AppSection section) const
+{
+    for (SidebarRow* row : m_rows) {
+        if (row->info().section == section) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void SidebarView::scheduleRefresh()
+{
+    if (m_refreshPending) {
+        return;
+    }
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void SidebarView::refresh()
+{
+    m_refreshPending = false;
+    if (m_model.sidebarCollapsed() != m_collapsed) {
+        m_collapsed = m_model.sidebarCollapsed();
+        applyLayout();
+    }
+    for (SidebarRow* row : m_rows) {
+        row->setSelected(row->info().section == m_model.section());
+        row->setBadge(sidebarBadgeCount(m_model, row->info().section));
+    }
+    m_liveDot->setVisible(!m_collapsed && m_model.session().has_value());
+}
+
+void SidebarView::applyLayout()
+{
+    // The layouts switch at once; the window animates the width around them.
+    m_expandedHeader->setVisible(!m_collapsed);
+    m_collapsedHeader->setVisible(m_collapsed);
+    m_groupRule->setVisible(m_collapsed);
+    for (QWidget* eyebrow : m_eyebrows) {
+        eyebrow->setVisible(!m_collapsed);
+    }
+    for (QWidget* group : m_groups) {
+        const int side = m_collapsed ? 8 : 10;
+        group->layout()->setContentsMargins(side, 0, side, 0);
+        group->layout()->setAlignment(m_collapsed ? Qt::AlignHCenter : Qt::Alignment());
+    }
+    for (SidebarRow* row : m_rows) {
+        row->setCollapsed(m_collapsed);
+        row->parentWidget()->layout()->setAlignment(row, m_collapsed ? Qt::AlignHCenter : Qt::Alignment());
+    }
+    m_liveDot->setVisible(!m_collapsed && m_model.session().has_value());
+    m_card->setCollapsed(m_collapsed);
+}
+
+void SidebarView::paintEvent(QPaintEvent*)
+{
+    // No behind-window blur here: the sidebar colour at 0.55 over the window background stands in for the
+    // translucent material.
+    QPainter painter(this);
+    painter.fillRect(rect(), brandColor(BrandColor::windowBg, this));
+    painter.fillRect(rect(), withOpacity(brandColor(BrandColor::sidebar, this), 0.55));
+}
+
+} // namespace quillo

@@ -1,0 +1,31 @@
+#pragma once
+// Shows the tray controller where the desktop has a tray: the scope icon, the menu, and the remaining time
+// in the tooltip. Clicking the icon brings the window forward.
+#include <QIcon>
+#include <QObject>
+
+#include <functional>
+
+class QSystemTrayIcon;
+
+namespace quillo {
+
+class TrayController;
+
+// The scope symbol, drawn so it reads on light and dark panels alike.
+QIcon scopeTrayIcon();
+
+class TrayIcon final : public QObject {
+    Q_OBJECT
+
+public:
+    // Shows nothing when the desktop has no tray.
+    TrayIcon(TrayController& controller, std::function<void()> openWindow, QObject* parent = nullptr);
+
+    bool shown() const { return m_icon != nullptr; }
+
+private:
+    QSystemTrayIcon* m_icon = nullptr;
+};
+
+} // namespace quillo

@@ -1,0 +1,178 @@
+#include "app/shell/window_content.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/model/store.h"
+#include "app/onboarding/onboarding_view.h"
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+#include "app/shell/sidebar_view.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+InspectorKind inspectorFor(AppSection section)
+{
+    switch (section) {
+    case AppSection::route:
+        return InspectorKind::route;
+    case AppSection::joystick:
+        return InspectorKind::joystick;
+    default:
+        return InspectorKind::change;
+    }
+}
+
+bool isLibrarySection(AppSection section)
+{
+    return section == AppSection::favorites || section == AppSection::history || section == AppSection::settings;
+}
+
+SheetKind sheetToShow(const AppModel& model)
+{
+    if (model.showAboutSheet()) {
+        return SheetKind::about;
+    }
+    if (model.showTroubleshootingSheet()) {
+        return SheetKind::troubleshooting;
+    }
+    if (model.showAndroidSetupSheet()) {
+        return SheetKind::androidSetup;
+    }
+    return SheetKind::none;
+}
+
+namespace {
+
+// The name of what will be there, in the tertiary text colour on the window background.
+class Placeholder final : public QWidget {
+public:
+    Placeholder(const QString& text, QWidget* parent)
+        : QWidget(parent)
+        , m_text(text)
+    {}
+
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(brandFont(13, QFont::Medium));
+        painter.setPen(brandColor(BrandColor::tertiary, this));
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+QWidget* makePlaceholder(const QString& objectName, const QString& text, QWidget* parent)
+{
+    auto* placeholder = new Placeholder(text, parent);
+    placeholder->setObjectName(objectName);
+    return placeholder;
+}
+
+namespace {
+
+// The content of a sheet until the real one is built: its title and a Done button that lowers the flag that
+// raised it.
+QWidget* sheetStandIn(const QString& objectName, const QString& title, std::function<void()> close, QWidget* parent)
+{
+    auto* sheet = new QWidget(parent);
+    sheet->setObjectName(objectName);
+    sheet->setMinimumSize(420, 160);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(16);
+    layout->addWidget(new ElidedLabel(title, brandFont(15, QFont::Bold), BrandColor::text, sheet), 0, Qt::AlignHCenter);
+    auto* done = new HoverableButton(QStringLiteral("Done"), SecondaryButtonStyle{32}, sheet);
+    done->setObjectName(QStringLiteral("sheetDoneButton"));
+    QObject::connect(done, &QAbstractButton::clicked, sheet, [close = std::move(close)] { close(); });
+    layout->addWidget(done, 0, Qt::AlignHCenter);
+    return sheet;
+}
+
+// A bare guide for windows that show no guide content (tests of the frame): it shows while the flag is up, and
+// Skip records the guide as seen, as finishing it does.
+QWidget* guideStandIn(AppModel& model, QWidget* parent)
+{
+    auto* guide = new QWidget(parent);
+    QObject::connect(&model, &AppModel::showOnboardingChanged, guide, [guide, &model] {
+        guide->setVisible(model.showOnboarding());
+        guide->raise();
+    });
+    guide->setObjectName(QStringLiteral("onboardingPlaceholder"));
+    guide->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(guide);
+    layout->addStretch();
+    auto* title = new QLabel(QStringLiteral("Setup Guide"), guide);
+    title->setTextFormat(Qt::PlainText);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    auto* skip = new QPushButton(QStringLiteral("Skip"), guide);
+    skip->setObjectName(QStringLiteral("onboardingSkipButton"));
+    QObject::connect(skip, &QPushButton::clicked, &model, [&model] { model.skipOnboarding(); });
+    layout->addWidget(skip, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return guide;
+}
+
+ViewFactory placeholder(const char* objectName, const char* text)
+{
+    return [objectName, text](AppModel&, QWidget* parent) {
+        return makePlaceholder(QString::fromLatin1(objectName), QString::fromUtf8(text), parent);
+    };
+}
+
+} // namespace
+
+WindowContent WindowContent::bare()
+{
+    WindowContent content = standard();
+    content.mapPane = placeholder("mapPanePlaceholder", "Map");
+    content.onboarding = guideStandIn;
+    return content;
+}
+
+WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
+{
+    WindowContent content;
+    content.sidebar = [](AppModel& model, QWidget* parent) -> QWidget* { return new SidebarView(model, parent); };
+    content.mapPane = [mapServices](AppModel& model, QWidget* parent) -> QWidget* {
+        return new MapWorkspace(model, parent, mapServices);
+    };
+    content.changeInspector = placeholder("changeInspectorPlaceholder", "Change Location");
+    content.routeInspector = placeholder("routeInspectorPlaceholder", "Simulate Route");
+    content.joystickInspector = placeholder("joystickInspectorPlaceholder", "Move Freely");
+    content.favoritesPage = placeholder("favoritesPagePlaceholder", "Favorites");
+    content.historyPage = placeholder("historyPagePlaceholder", "History");
+    content.settingsPage = placeholder("settingsPagePlaceholder", "Settings");
+    content.onboarding = [](AppModel& model, QWidget* parent) -> QWidget* { return new OnboardingView(model, parent); };
+    content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return sheetStandIn(
+            QStringLiteral("aboutSheetPlaceholder"), QStringLiteral("About Quillo"),
+            [&model] { model.setShowAboutSheet(false); }, parent);
+    };
+    content.troubleshootingSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return sheetStandIn(
+            QStringLiteral("troubleshootingSheetPlaceholder"), QStringLiteral("Troubleshooting"),
+            [&model] { model.setShowTroubleshootingSheet(false); }, parent);
+    };
+    content.androidSetupSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return sheetStandIn(
+            QStringLiteral("androidSetupSheetPlaceholder"), QStringLiteral("Android Tools"),
+            [&model] { model.setShowAndroidSetupSheet(false); }, parent);
+    };
+    return content;
+}
+
+} // namespace quillo

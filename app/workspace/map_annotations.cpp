@@ -1,0 +1,87 @@
+#include "app/workspace/map_annotations.h"
+
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/color_scheme.h"
+#include "app/shell/design/map_markers.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/camera_rules.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace quillo {
+
+namespace {
+
+GeoPoint geoPoint(const Place& place)
+{
+    return {place.latitude, place.longitude};
+}
+
+void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor accent, QColor digits)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    ShadowCache::shared().paint(painter, box, box.width() / 2, {QColor(0, 0, 0, 51), 3, QPointF(0, 1)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawEllipse(box);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(box.adjusted(1, 1, -1, -1));
+    painter.setFont(brandFont(11, QFont::Bold));
+    painter.setPen(digits);
+    drawTabularText(painter, box, Qt::AlignCenter, QString::number(number));
+}
+
+} // namespace
+
+MapContent mapContent(const AppModel& model, const QWidget* palette, std::function<qreal()> haloProgress)
+{
+    MapContent content;
+    const bool route = model.section() == AppSection::route;
+    const QColor accent = brandColor(BrandColor::accent, palette);
+    const ColorScheme scheme = schemeOf(palette);
+    // White digits vanish on the dark appearance's light accent; the palette's ink for the accent never does.
+    const QColor digits = brandColor(BrandColor::onAccent, palette);
+    if (route) {
+        const QList<Coordinate> coordinates = model.activeRouteCoordinates();
+        if (coordinates.size() > 1) {
+            MapPolyline line;
+            line.color = accent;
+            line.width = 3.5;
+            for (const Coordinate& coordinate : coordinates) {
+                line.points.append({coordinate.latitude, coordinate.longitude});
+            }
+            content.routeLine = line;
+        }
+        const QList<Place> stops = model.routeStops();
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            const int number = static_cast<int>(i + 1);
+            content.annotations.append({stops[i].id.toString(), geoPoint(stops[i]), kStopBadgeSize,
+                                        MapAnnotation::Anchor::center, stops[i].title,
+                                        [number, accent, digits](QPainter& painter, const QRectF& box) {
+                                            paintStopBadge(painter, box, number, accent, digits);
+                                        }});
+        }
+    }
+    const std::optional<Place> live =
+        model.session() ? std::optional<Place>(model.session()->place) : std::optional<Place>();
+    if (live) {
+        content.annotations.append(
+            {QStringLiteral("live"), geoPoint(*live), kLiveMarkerSize, MapAnnotation::Anchor::center, live->title,
+             [scheme, haloProgress](QPainter& painter, const QRectF& box) {
+                 paintLiveLocationMarker(painter, box.center(), haloProgress ? haloProgress() : 0.0, scheme);
+             }});
+    }
+    if (!route && model.selected() && !pinHiddenByLiveMarker(*model.selected(), live)) {
+        const Place& selected = *model.selected();
+        content.annotations.append(
+            {QStringLiteral("selected"), geoPoint(selected), kPinSize, MapAnnotation::Anchor::bottomCenter,
+             selected.title, [](QPainter& painter, const QRectF& box) { paintLocationPin(painter, box.topLeft()); }});
+    }
+    return content;
+}
+
+} // namespace quillo

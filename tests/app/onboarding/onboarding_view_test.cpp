@@ -1,0 +1,297 @@
+// The first-run guide on a real model: each step follows the scripted phone, the footer and chips move the model,
+// and the guide closes through its primary button or "Skip setup".
+#include "support/guide_harness.h"
+
+#include "app/onboarding/guide_parts.h"
+#include "app/onboarding/help_tip.h"
+#include "app/onboarding/stage_visuals.h"
+#include "app/shell/design/motion.h"
+#include "app/shell/design/popover.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace guidetest;
+using coretest::iPhone;
+
+namespace {
+
+const QStringList usb{QStringLiteral("USB")};
+const QStringList network{QStringLiteral("Network")};
+
+void goTo(GuideHarness& g, OnboardingStep step)
+{
+    g.button(QStringLiteral("stepChip.%1").arg(rawValue(step)))->click();
+    g.settle();
+}
+
+void pressReturn(GuideHarness& g)
+{
+    QTest::keyClick(g.view, Qt::Key_Return);
+    g.settle();
+}
+
+TEST(Guide, WelcomeOffersGetStartedWithoutAPhone)
+{
+    GuideHarness g;
+    EXPECT_TRUE(g.view->isVisible());
+    EXPECT_EQ(g.view->geometry(), g.window->rect());
+    EXPECT_EQ(g.text("primaryButton"), "Get Started");
+    EXPECT_TRUE(g.button("primaryButton")->isEnabled());
+    EXPECT_FALSE(g.showing("backButton"));
+    EXPECT_FALSE(g.showing("guideInstructions"));
+    const auto* pill = g.find<GuideStatusPill>("guideStatusPill");
+    EXPECT_EQ(pill->state(), GuidePill::idle);
+    EXPECT_EQ(pill->text(), "iPhone (iOS 17+) over USB · Wireless isn't available in v1.0");
+    EXPECT_TRUE(g.showing("welcomeVisual"));
+    EXPECT_TRUE(g.find<StepChip>("stepChip.0")->isCurrent());
+    EXPECT_FALSE(g.find<StepChip>("stepChip.0")->isDone());
+
+    pressReturn(g);
+    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_TRUE(g.find<StepChip>("stepChip.0")->isDone());
+    EXPECT_TRUE(g.showing("backButton"));
+}
+
+TEST(Guide, ConnectWaitsForTheCableAndFollowsThePhone)
+{
+    GuideHarness g;
+    goTo(g, OnboardingStep::connect);
+    EXPECT_EQ(g.text("guideTitle"), "Connect your phone via USB");
+    EXPECT_FALSE(g.button("primaryButton")->isEnabled());
+    EXPECT_TRUE(g.showing("androidToolsButton"));
+    pressReturn(g);
+    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+
+    // Seen over the network only.
+    g.poll({iPhone(QStringLiteral("UDID-1"), network)});
+    const auto* pill = g.find<GuideStatusPill>("guideStatusPill");
+    EXPECT_EQ(pill->state(), GuidePill::warning);
+    EXPECT_EQ(pill->text(), "Ada's iPhone seen on Wi-Fi only — plug in USB cable");
+    EXPECT_EQ(g.find<ConnectVisual>("connectVisual")->diagram().cable, ConnectDiagram::Cable::wifiOnly);
+    EXPECT_FALSE(g.button("primaryButton")->isEnabled());
+
+    // Plugged in: the step may continue without a click.
+    g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+    EXPECT_EQ(pill->state(), GuidePill::passed);
+    EXPECT_EQ(pill->text(), "Ada's iPhone (iPhone 16 Pro) connected via USB");
+    EXPECT_EQ(g.find<ConnectVisual>("connectVisual")->diagram().cable, ConnectDiagram::Cable::usb);
+    EXPECT_TRUE(g.button("primaryButton")->isEnabled());
+    EXPECT_TRUE(g.find<StepConnector>("stepConnector.1")->isDone());
+    EXPECT_FALSE(g.find<StepChip>("stepChip.1")->isDone()); // the current chip never shows the check
+
+    g.button("androidToolsButton")->click();
+    EXPECT_TRUE(g.model->showAndroidSetupSheet());
+}
+
+TEST(Guide, TrustOffersThePromptUntilThePhoneTrusts)
+{
+    GuideHarness g;
+    g.core.engine->nameError = EngineError::failed(QStringLiteral("Please pair the phone"));
+    g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+    goTo(g, OnboardingStep::trust);
+    ASSERT_EQ(g.model->phase(), DevicePhase::needsTrust());
+    EXPECT_EQ(g.text("guideTitle"), "Trust this computer");
+    EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->text(), "Waiting for Trust confirmation on phone…");
+    ASSERT_TRUE(g.showing("trustPromptButton"));
+    EXPECT_EQ(g.text("trustPromptButton"), "Send Trust Prompt to iPhone");
+    EXPECT_TRUE(g.button("trustPromptButton")->isEnabled());
+    EXPECT_FALSE(g.button("primaryButton")->isEnabled());
+
+    // Pairing holds the model busy until its fresh poll is through.
+    g.core.engine->nameError.reset();
+    g.core.engine->listGate = std::make_shared<coretest::Gate>();
+    g.button("trustPromptButton")->click();
+    g.settle();
+    EXPECT_EQ(g.model->busy(), Busy::pairing);
+    EXPECT_EQ(g.text("trustPromptButton"), "Waiting for Trust…");
+    EXPECT_FALSE(g.button("trustPromptButton")->isEnabled());
+    // The guide's own navigation stays usable meanwhile.
+    EXPECT_TRUE(g.button("stepChip.0")->isEnabled());
+    EXPECT_TRUE(g.button("skipSetupButton")->isEnabled());
+    EXPECT_TRUE(g.button("backButton")->isEnabled());
+
+    g.core.engine->listGate->open();
+    ASSERT_TRUE(coretest::settle([&] { return g.model->busy() == Busy::idle; }));
+    g.settle();
+    EXPECT_EQ(g.core.engine->calls.filter(QStringLiteral("pair")).size(), 1);
+    EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->text(), "This computer is trusted over USB");
+    EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->state(), GuidePill::passed);
+    EXPECT_FALSE(g.showing("trustPromptButton"));
+    EXPECT_TRUE(g.button("primaryButton")->isEnabled());
+}
+
+TEST(Guide, DeveloperRowsAndSwitcherPickThePhoneScreen)
+{
+    GuideHarness g;
+    g.core.engine->developer = false;
+    g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+    goTo(g, OnboardingStep::developer);
+    EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->text(), "Developer Mode is currently off");
+    EXPECT_TRUE(g.showing("revealDeveloperButton"));
+    EXPECT_TRUE(g.showing("revealCaption"));
+    EXPECT_FALSE(g.button("primaryButton")->isEnabled());
+
+    auto* stage = g.find<PhoneStage>("developerVisual");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->screen(), 0);
+    g.button("instruction.2")->click();
+    EXPECT_EQ(g.view->devGuideScreen(), 2);
+    EXPECT_EQ(stage->screen(), 2);
+    EXPECT_TRUE(g.find<InstructionRow>("instruction.2")->isSelected());
+    EXPECT_FALSE(g.find<InstructionRow>("instruction.0")->isSelected());
+    EXPECT_EQ(stage->switcher()->selected(), 2);
+
+    stage->switcher()->capsule(3)->click();
+    EXPECT_EQ(g.view->devGuideScreen(), 3);
+    EXPECT_TRUE(g.find<InstructionRow>("instruction.3")->isSelected());
+
+    // Another long action keeps the reveal button waiting.
+    g.core.engine->listGate = std::make_shared<coretest::Gate>();
+    g.model->pair();
+    g.settle();
+    EXPECT_FALSE(g.button("revealDeveloperButton")->isEnabled());
+    g.core.engine->listGate->open();
+    ASSERT_TRUE(coretest::settle([&] { return g.model->busy() == Busy::idle; }));
+    g.settle();
+    EXPECT_TRUE(g.button("revealDeveloperButton")->isEnabled());
+    g.button("revealDeveloperButton")->click();
+    EXPECT_EQ(g.core.engine->calls.filter(QStringLiteral("reveal")).size(), 1);
+}
+
+TEST(Guide, ChosenScreensSurviveStepChangesButNotAReopen)
+{
+    GuideHarness g;
+    goTo(g, OnboardingStep::trust);
+    g.find<PhoneStage>("trustVisual")->switcher()->capsule(1)->click();
+    EXPECT_EQ(g.view->trustGuideScreen(), 1);
+    g.button("backButton")->click();
+    g.settle();
+    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+    goTo(g, OnboardingStep::trust);
+    EXPECT_EQ(g.find<PhoneStage>("trustVisual")->screen(), 1);
+    EXPECT_TRUE(g.find<InstructionRow>("instruction.1")->isSelected());
+
+    g.button("skipSetupButton")->click();
+    g.settle();
+    EXPECT_FALSE(g.view->isVisible());
+    g.model->setOnboardingStep(OnboardingStep::welcome);
+    g.model->setShowOnboarding(true);
+    g.settle();
+    EXPECT_TRUE(g.view->isVisible());
+    EXPECT_EQ(g.view->trustGuideScreen(), 0);
+    EXPECT_EQ(g.view->devGuideScreen(), 0);
+    EXPECT_TRUE(g.showing("welcomeVisual"));
+}
+
+TEST(Guide, ReadyChipJumpsAndOpenQuilloFinishes)
+{
+    GuideHarness g;
+    goTo(g, OnboardingStep::ready);
+    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::ready);
+    EXPECT_TRUE(g.find<StepChip>("stepChip.0")->isDone());
+    EXPECT_EQ(g.text("primaryButton"), "Open Quillo");
+    EXPECT_FALSE(g.button("primaryButton")->isEnabled());
+    EXPECT_FALSE(g.showing("readySummary"));
+    EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->text(), "Connect your phone via USB to finish");
+
+    g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+    ASSERT_EQ(g.model->phase(), DevicePhase::ready());
+    EXPECT_TRUE(g.showing("readySummary"));
+    const auto rows = g.find<ReadySummaryCard>("readySummary")->rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].value, "Ada's iPhone (iPhone 16 Pro)");
+    EXPECT_EQ(rows[3].label, "Developer Mode");
+    ASSERT_TRUE(g.button("primaryButton")->isEnabled());
+
+    bool finished = false;
+    QObject::connect(g.view, &OnboardingView::finished, [&] { finished = true; });
+    pressReturn(g);
+    EXPECT_FALSE(g.model->showOnboarding());
+    EXPECT_TRUE(g.core.store->onboardingDone);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(g.view->isVisible());
+}
+
+TEST(Guide, SkipClosesAtAnyStepWithoutMovingIt)
+{
+    GuideHarness g;
+    goTo(g, OnboardingStep::developer);
+    g.button("skipSetupButton")->click();
+    g.settle();
+    EXPECT_FALSE(g.model->showOnboarding());
+    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::developer);
+    EXPECT_FALSE(g.view->isVisible());
+}
+
+TEST(Guide, HelpPopoverShowsTheStepTipAndClosesOnAClickOutside)
+{
+    GuideHarness g;
+    goTo(g, OnboardingStep::trust);
+    g.button("helpButton")->click();
+    g.settle();
+    EXPECT_TRUE(g.view->showTroubleshoot());
+    ASSERT_TRUE(g.showing("helpPopover"));
+    EXPECT_TRUE(g.find<HelpTip>("helpTip")->tip().contains(QStringLiteral("Don’t Trust")));
+    // The tip follows the step while the popover stays open.
+    g.model->setOnboardingStep(OnboardingStep::ready);
+    g.settle();
+    EXPECT_TRUE(g.find<HelpTip>("helpTip")->tip().startsWith(QStringLiteral("Clicking Restore Real Location")));
+    QTest::mouseClick(g.find("guideColumnScroll")->findChild<QWidget*>("qt_scrollarea_viewport"), Qt::LeftButton, {},
+                      QPoint(5, 5));
+    g.settle();
+    EXPECT_FALSE(g.view->showTroubleshoot());
+    EXPECT_FALSE(g.showing("helpPopover"));
+
+    g.button("helpButton")->click();
+    g.button("helpButton")->click();
+    EXPECT_FALSE(g.view->showTroubleshoot());
+}
+
+TEST(Guide, FitsTheSmallestWindow)
+{
+    for (const OnboardingStep step : allOnboardingSteps()) {
+        GuideHarness g(QSize(960, 680));
+        g.model->setOnboardingStep(step);
+        g.settle();
+        const QRect middle(0, 56, 960, 680 - 56 - 72);
+        EXPECT_TRUE(middle.contains(g.view->stagePanelRect())) << rawValue(step);
+        for (const char* name : {"primaryButton", "backButton", "helpButton", "skipSetupButton", "guideStepper"}) {
+            const QWidget* w = g.find(QString::fromLatin1(name));
+            const QRect inView(w->mapTo(g.view, QPoint()), w->size());
+            EXPECT_TRUE(g.view->rect().contains(inView)) << name << " at step " << rawValue(step);
+        }
+        const QWidget* column = g.find("guideColumnScroll");
+        EXPECT_LE(column->geometry().right(), g.view->stagePanelRect().left());
+        EXPECT_GE(column->geometry().top(), 56 + 12);
+        EXPECT_LE(column->geometry().bottom(), 680 - 72 - 12);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Guide, AnimatesOnlyWhenAnimationsAreOn)
+{
+    GuideHarness g;
+    MotionSwitch::setAnimationsEnabled(true);
+    g.button("primaryButton")->click(); // welcome → connect, cross-faded
+    g.settle();
+    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_NE(g.find("guideCrossFade"), nullptr);
+    EXPECT_TRUE(coretest::settle([&] {
+        g.settle();
+        return g.find("guideCrossFade") == nullptr;
+    }));
+
+    // A change from elsewhere redraws at once.
+    g.model->setOnboardingStep(OnboardingStep::trust);
+    g.settle();
+    EXPECT_EQ(g.find("guideCrossFade"), nullptr);
+    EXPECT_TRUE(g.showing("trustVisual"));
+    MotionSwitch::setAnimationsEnabled(false);
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+// The main window's content on a real model: start on first showing, the map kept for the window's life,
+// inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
+#include "app/onboarding/onboarding_view.h"
+#include "app/shell/design/sheet_host.h"
+#include "app/shell/main_window.h"
+#include "app/shell/root_view.h"
+#include "app/shell/update_controller.h"
+
+#include "core_harness.h"
+#include "support/shell_harness.h"
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace coretest;
+using namespace shelltest;
+using namespace quillo::uitest;
+
+namespace {
+
+struct WindowRig : CoreHarness {
+    explicit WindowRig(bool guideDone = true)
+        : CoreHarness([guideDone](Store& store) { store.onboardingDone = guideDone; })
+    {
+        build();
+        view = std::make_unique<RootView>(*model, counting.content);
+        view->resize(1220, 780);
+    }
+
+    void settleView() { QCoreApplication::processEvents(); }
+
+    CountingContent counting;
+    std::unique_ptr<RootView> view;
+};
+
+} // namespace
+
+TEST(RootView, StartsTheModelOnceWhenFirstShown)
+{
+    WindowRig rig;
+    EXPECT_FALSE(rig.engine->calls.contains(QStringLiteral("version")));
+    rig.view->show();
+    ASSERT_TRUE(settle([&] { return rig.engine->calls.contains(QStringLiteral("list")); }));
+    rig.view->hide();
+    rig.view->show();
+    QTest::qWait(30);
+    EXPECT_EQ(rig.engine->calls.count(QStringLiteral("version")), 1);
+}
+
+TEST(RootView, LibraryPagesHideTheMapWhichLivesOn)
+{
+    WindowRig rig;
+    rig.view->show();
+    QWidget* map = rig.view->mapPane();
+    ASSERT_TRUE(rig.view->simulateLayer()->isVisible());
+    EXPECT_EQ(rig.view->libraryPage(), nullptr);
+
+    for (const AppSection section : {AppSection::favorites, AppSection::history, AppSection::settings}) {
+        rig.model->setSection(section);
+        rig.settleView();
+        EXPECT_FALSE(rig.view->simulateLayer()->isVisible());
+        ASSERT_NE(rig.view->libraryPage(), nullptr);
+        EXPECT_TRUE(rig.view->libraryPage()->isVisible());
+        // A click where the map would be reaches the page.
+        const QPoint middle = rig.view->libraryPage()->rect().center();
+        QWidget* hit = rig.view->libraryPage()->parentWidget()->childAt(rig.view->libraryPage()->mapToParent(middle));
+        EXPECT_TRUE(hit == rig.view->libraryPage() || rig.view->libraryPage()->isAncestorOf(hit));
+    }
+    rig.model->setSection(AppSection::change);
+    rig.settleView();
+    EXPECT_TRUE(rig.view->simulateLayer()->isVisible());
+    EXPECT_EQ(rig.view->libraryPage(), nullptr);
+    EXPECT_EQ(rig.view->mapPane(), map);
+    EXPECT_EQ(rig.counting.made.value(QStringLiteral("map")), 1);
+}
+
+TEST(RootView, InspectorIsRebuiltOnAChangeOfKindAndPagesOnEachEntry)
+{
+    WindowRig rig;
+    rig.view->show();
+    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeInspectorPlaceholder"));
+
+    // Route, then favorites, then route again: a new route inspector, the same map.
+    rig.model->setSection(AppSection::route);
+    rig.settleView();
+    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("routeInspectorPlaceholder"));
+    rig.model->setSection(AppSection::favorites);
+    rig.settleView();
+    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeInspectorPlaceholder"));
+    rig.model->setSection(AppSection::route);
+    rig.settleView();
+    rig.model->setSection(AppSection::joystick);
+    rig.settleView();
+    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("joystickInspectorPlaceholder"));
+    EXPECT_EQ(rig.counting.made.value(QStringLiteral("route")), 2);
+    EXPECT_EQ(rig.counting.made.value(QStringLiteral("change")), 2);
+
+    // The Change Location inspector stays through the library sections; each page entry makes a new page.
+    rig.model->setSection(AppSection::change);
+    rig.settleView();
+    const int changeMade = rig.counting.made.value(QStringLiteral("change"));
+    rig.model->setSection(AppSection::history);
+    rig.settleView();
+    rig.model->setSection(AppSection::settings);
+    rig.settleView();
+    rig.model->setSection(AppSection::history);
+    rig.settleView();
+    rig.model->setSection(AppSection::history);
+    rig.settleView();
+    EXPECT_EQ(rig.counting.made.value(QStringLiteral("change")), changeMade);
+    EXPECT_EQ(rig.counting.made.value(QStringLiteral("history")), 2);
+    EXPECT_EQ(rig.counting.made.value(QStringLiteral("settings")), 1);
+    EXPECT_EQ(rig.counting.made.value(QStringLiteral("map")), 1);
+}
+
+TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
+{
+    WindowRig rig(false);
+    ASSERT_TRUE(rig.model->showOnboarding());
+    rig.view->show();
+    ASSERT_NE(rig.view->onboarding(), nullptr);
+    EXPECT_EQ(rig.view->onboarding()->geometry(), rig.view->rect());
+    EXPECT_NE(rig.view->mapPane(), nullptr);
+    ASSERT_TRUE(settle([&] { return rig.engine->calls.contains(QStringLiteral("list")); }));
+    saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("guide-placeholder"));
+
+    rig.view->onboarding()->findChild<QPushButton*>(QStringLiteral("onboardingSkipButton"))->click();
+    rig.settleView();
+    EXPECT_FALSE(rig.model->showOnboarding());
+    EXPECT_TRUE(rig.view->onboarding()->isHidden());
+    EXPECT_TRUE(Store(rig.folder.path()).onboardingDone);
+
+    // "Setup Guide…" again: the same layer covers the window once more.
+    rig.model->setShowOnboarding(true);
+    rig.settleView();
+    EXPECT_FALSE(rig.view->onboarding()->isHidden());
+}
+
+TEST(RootView, TheProgramHostsTheFirstRunGuide)
+{
+    CoreHarness harness([](Store& store) { store.onboardingDone = false; });
+    harness.build();
+    RootView view(*harness.model, WindowContent::standard(shelltest::offlineMapServices()));
+    view.resize(1220, 780);
+    view.show();
+    ASSERT_NE(qobject_cast<OnboardingView*>(view.onboarding()), nullptr);
+    EXPECT_EQ(view.onboarding()->geometry(), view.rect());
+    AnimationsOff still;
+    QTest::qWait(50);
+    saveScreenshot(&view, QStringLiteral("window"), QStringLiteral("guide-over-window"));
+}
+
+TEST(RootView, SheetsFollowTheirFlagsAndCloseThemselves)
+{
+    AnimationsOff still;
+    WindowRig rig;
+    rig.view->show();
+    EXPECT_EQ(rig.view->sheet(), nullptr);
+    rig.model->setShowTroubleshootingSheet(true);
+    rig.model->setShowAboutSheet(true);
+    rig.settleView();
+    ASSERT_NE(rig.view->sheet(), nullptr);
+    // Two flags up: About first.
+    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("aboutSheetPlaceholder"));
+    saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("sheet-placeholder"));
+    rig.view->sheet()->findChild<QAbstractButton*>(QStringLiteral("sheetDoneButton"))->click();
+    rig.settleView();
+    EXPECT_FALSE(rig.model->showAboutSheet());
+    ASSERT_NE(rig.view->sheet(), nullptr);
+    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("troubleshootingSheetPlaceholder"));
+    QTest::keyClick(rig.view->sheetHost(), Qt::Key_Escape);
+    rig.settleView();
+    EXPECT_FALSE(rig.model->showTroubleshootingSheet());
+    EXPECT_EQ(rig.view->sheet(), nullptr);
+    // The same command opens it again.
+    rig.model->setShowAndroidSetupSheet(true);
+    rig.settleView();
+    EXPECT_EQ(rig.view->sheet()->objectName(), QStringLiteral("androidSetupSheetPlaceholder"));
+}
+
+TEST(RootView, SidebarTakesItsWidthFromTheFlagAndTheWorkAreaTheRest)
+{
+    AnimationsOff still;
+    WindowRig rig;
+    rig.view->show();
+    rig.settleView();
+    EXPECT_EQ(rig.view->sidebarWidth(), expandedSidebarWidth);
+    EXPECT_EQ(rig.view->inspector()->parentWidget()->width(), inspectorColumnWidth);
+    const int mapExpanded = rig.view->mapPane()->width();
+    AppModelProbe::setSidebarCollapsed(*rig.model, true);
+    rig.settleView();
+    EXPECT_EQ(rig.view->sidebarWidth(), collapsedSidebarWidth);
+    // The layout settles in the next turn of the event loop.
+    EXPECT_TRUE(settle(
+        [&] { return rig.view->mapPane()->width() == mapExpanded + expandedSidebarWidth - collapsedSidebarWidth; }));
+}
+
+TEST(RootView, SidebarAnimatesToItsNewWidth)
+{
+    WindowRig rig;
+    rig.view->show();
+    rig.settleView();
+    AppModelProbe::setSidebarCollapsed(*rig.model, true);
+    rig.settleView();
+    EXPECT_GT(rig.view->sidebarWidth(), collapsedSidebarWidth);
+    ASSERT_TRUE(settle([&] { return rig.view->sidebarWidth() == collapsedSidebarWidth; }, 2000));
+}
+
+TEST(MainWindow, OpensAtItsDefaultSizeAndCannotShrinkBelowTheMinimum)
+{
+    ReadyHarness harness;
+    UpdaterController updater([](const QUrl&) {});
+    int quits = 0;
+    MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()),
+                      [&] { ++quits; });
+    window.show();
+    EXPECT_EQ(window.rootView().size(), defaultWindowSize);
+    window.resize(400, 300);
+    EXPECT_GE(window.rootView().width(), 960);
+    EXPECT_GE(window.rootView().height(), 680);
+
+    // Closing the window asks the quit sequence and goes away; it closes for good only when allowed.
+    window.close();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(window.isVisible());
+    window.allowClose();
+    EXPECT_TRUE(window.close());
+}
+
+TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
+{
+    AnimationsOff still;
+    for (const auto& [scheme, modeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
+        for (const bool collapsed : {false, true}) {
+            WindowRig rig;
+            useScheme(rig.view.get(), scheme);
+            AppModelProbe::setSidebarCollapsed(*rig.model, collapsed);
+            rig.view->show();
+            for (const AppSection section : {AppSection::change, AppSection::route, AppSection::joystick,
+                                             AppSection::favorites, AppSection::history, AppSection::settings}) {
+                rig.model->setSection(section);
+                rig.settleView();
+                const QString name = QStringLiteral("section-%1-%2-%3")
+                                         .arg(caseName(section), collapsed ? "collapsed" : "expanded", modeName);
+                const QImage shot = saveScreenshot(rig.view.get(), QStringLiteral("window"), name);
+                EXPECT_EQ(shot.size(), QSize(1220, 780) * 2);
+            }
+        }
+    }
+}

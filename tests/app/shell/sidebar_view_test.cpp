@@ -1,0 +1,123 @@
+// The sidebar on a real model: rows choose the section, counts and hints, the collapsed form, the collapse
+// control and the live dot.
+#include "app/shell/device_card.h"
+#include "app/shell/sidebar_view.h"
+
+#include "core_harness.h"
+#include "ui_test_support.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace coretest;
+using namespace quillo::uitest;
+
+namespace {
+
+struct SidebarRig : CoreHarness {
+    SidebarRig()
+    {
+        build();
+        sidebar = std::make_unique<SidebarView>(*model);
+        sidebar->resize(218, 780);
+        sidebar->show();
+    }
+
+    void settleView() { QCoreApplication::processEvents(); }
+
+    AnimationsOff still;
+    std::unique_ptr<SidebarView> sidebar;
+};
+
+} // namespace
+
+TEST(Sidebar, RowsChooseTheSectionAndShowTheirCounts)
+{
+    SidebarRig rig;
+    ASSERT_EQ(rig.sidebar->rows().size(), 6);
+    EXPECT_TRUE(rig.sidebar->row(AppSection::change)->selected());
+    for (SidebarRow* row : rig.sidebar->rows()) {
+        EXPECT_FALSE(row->badge().has_value());
+        EXPECT_EQ(row->toolTip(), row->info().title);
+    }
+    QTest::mouseClick(rig.sidebar->row(AppSection::history), Qt::LeftButton);
+    EXPECT_EQ(rig.model->section(), AppSection::history);
+    rig.settleView();
+    EXPECT_TRUE(rig.sidebar->row(AppSection::history)->selected());
+    EXPECT_FALSE(rig.sidebar->row(AppSection::change)->selected());
+    // Clicking the selected row changes nothing.
+    rig.sidebar->row(AppSection::history)->click();
+    EXPECT_EQ(rig.model->section(), AppSection::history);
+
+    const Place a = rig.place(QStringLiteral("A"), 1, 2);
+    AppModelProbe::setRouteStops(*rig.model, {a, rig.place(QStringLiteral("B"), 3, 4)});
+    rig.settleView();
+    EXPECT_EQ(rig.sidebar->row(AppSection::route)->badge(), 2);
+}
+
+TEST(Sidebar, HintsOnlyOnHoverWithoutACount)
+{
+    SidebarRig rig;
+    SidebarRow* change = rig.sidebar->row(AppSection::change);
+    EXPECT_FALSE(change->hintShown());
+    hover(change);
+    EXPECT_TRUE(change->hintShown());
+    EXPECT_EQ(change->info().hint, QStringLiteral("Ctrl+1"));
+    saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-hover-hint"));
+    unhover(change);
+    EXPECT_FALSE(change->hintShown());
+
+    SidebarRow* settings = rig.sidebar->row(AppSection::settings);
+    hover(settings);
+    EXPECT_FALSE(settings->hintShown());
+
+    AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("A"), 1, 2)});
+    rig.settleView();
+    SidebarRow* route = rig.sidebar->row(AppSection::route);
+    hover(route);
+    EXPECT_FALSE(route->hintShown());
+}
+
+TEST(Sidebar, CollapseControlFlipsSavesAndSwitchesTheForm)
+{
+    SidebarRig rig;
+    auto* collapse = rig.sidebar->findChild<QAbstractButton*>(QStringLiteral("sidebarCollapseButton"));
+    ASSERT_NE(collapse, nullptr);
+    EXPECT_EQ(collapse->toolTip(), QStringLiteral("Collapse sidebar (Ctrl+\\)"));
+    collapse->click();
+    rig.settleView();
+    EXPECT_TRUE(rig.model->sidebarCollapsed());
+    EXPECT_TRUE(Store(rig.folder.path()).sidebarCollapsed);
+    EXPECT_TRUE(rig.sidebar->collapsed());
+    EXPECT_TRUE(rig.sidebar->deviceCard()->collapsed());
+
+    // Collapsed: a row with a count shows a dot only; the title is still the tooltip.
+    AppModelProbe::setHistory(*rig.model,
+                              {HistoryEntry{QUuid::createUuid(), rig.place(QStringLiteral("A"), 1, 2), rig.now}});
+    rig.settleView();
+    EXPECT_EQ(rig.sidebar->row(AppSection::history)->badge(), 1);
+    EXPECT_EQ(rig.sidebar->row(AppSection::history)->toolTip(), QStringLiteral("History"));
+    hover(rig.sidebar->row(AppSection::change));
+    EXPECT_FALSE(rig.sidebar->row(AppSection::change)->hintShown());
+
+    auto* expand = rig.sidebar->findChild<QAbstractButton*>(QStringLiteral("sidebarExpandButton"));
+    EXPECT_EQ(expand->toolTip(), QStringLiteral("Expand sidebar (Ctrl+\\)"));
+    expand->click();
+    rig.settleView();
+    EXPECT_FALSE(Store(rig.folder.path()).sidebarCollapsed);
+}
+
+TEST(Sidebar, LiveDotOnlyExpandedAndOnlyDuringASession)
+{
+    SidebarRig rig;
+    auto* dot = rig.sidebar->findChild<QWidget*>(QStringLiteral("sidebarLiveDot"));
+    EXPECT_FALSE(dot->isVisible());
+    rig.showReadyPhone();
+    rig.goLive(rig.place(QStringLiteral("Tower"), 48.85, 2.29));
+    rig.settleView();
+    EXPECT_TRUE(dot->isVisible());
+    EXPECT_EQ(dot->toolTip(), QStringLiteral("Location simulation active"));
+    AppModelProbe::setSidebarCollapsed(*rig.model, true);
+    rig.settleView();
+    EXPECT_FALSE(dot->isVisible());
+}

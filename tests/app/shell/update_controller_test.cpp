@@ -1,0 +1,62 @@
+// The website address a check opens, and the check itself.
+#include "app/shell/update_controller.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+TEST(UpdateCheck, WebsiteComesFromTheEnvironmentOnlyAsAnHttpAddress)
+{
+    const QUrl builtIn(QStringLiteral("https://quillo.app"));
+    const struct {
+        std::optional<QString> value;
+        QUrl expected;
+    } cases[] = {
+        {std::nullopt, builtIn},
+        {QString(), builtIn},
+        {QStringLiteral("not a url at all"), builtIn},
+        {QStringLiteral("file:///etc/passwd"), builtIn},
+        {QStringLiteral("javascript:alert(1)"), builtIn},
+        {QStringLiteral("ftp://example.org"), builtIn},
+        {QStringLiteral("http://"), builtIn},
+        {QStringLiteral("http://127.0.0.1:8080"), QUrl(QStringLiteral("http://127.0.0.1:8080"))},
+        {QStringLiteral("https://example.org/quillo/"), QUrl(QStringLiteral("https://example.org/quillo/"))},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(webBaseURL(entry.value), entry.expected)
+            << entry.value.value_or(QStringLiteral("<unset>")).toStdString();
+    }
+}
+
+TEST(UpdateCheck, DownloadPageIsOnePathComponentBelowTheBase)
+{
+    EXPECT_EQ(downloadPageURL(QUrl(QStringLiteral("https://quillo.app"))).toString(),
+              QStringLiteral("https://quillo.app/download"));
+    EXPECT_EQ(downloadPageURL(QUrl(QStringLiteral("https://example.org/quillo/"))).toString(),
+              QStringLiteral("https://example.org/quillo/download"));
+    EXPECT_EQ(downloadPageURL(QUrl(QStringLiteral("https://example.org/quillo"))).toString(),
+              QStringLiteral("https://example.org/quillo/download"));
+}
+
+TEST(UpdateCheck, CheckOutsideABundleOpensTheDownloadPageAndStaysIdle)
+{
+    qputenv("QUILLO_WEB_URL", "http://127.0.0.1:9/site");
+    QList<QUrl> opened;
+    UpdaterController updater([&](const QUrl& url) { opened.append(url); });
+    updater.startIfBundled();
+    updater.startIfBundled();
+    updater.checkForUpdatesNow();
+    qunsetenv("QUILLO_WEB_URL");
+
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/site/download"))}));
+    EXPECT_FALSE(updater.started());
+    EXPECT_FALSE(updater.canCheckForUpdates());
+    EXPECT_TRUE(updater.automaticallyChecksForUpdates());
+    EXPECT_TRUE(updater.checkItemEnabled());
+}
+
+TEST(UpdateCheck, BundlePathsEndInApp)
+{
+    EXPECT_TRUE(runsFromApplicationBundle(QStringLiteral("/Applications/Quillo.app/Contents/MacOS")));
+    EXPECT_FALSE(runsFromApplicationBundle(QStringLiteral("/home/ada/quillo/build/bin")));
+}

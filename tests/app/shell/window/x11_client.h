@@ -1,0 +1,34 @@
+#pragma once
+// Just enough of an X client for the real-window test: find a top-level window by its title, read its
+// pixels, and send it a key press as a user's keyboard would.
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+struct xcb_connection_t;
+
+class X11Client {
+public:
+    X11Client();
+    ~X11Client();
+    X11Client(const X11Client&) = delete;
+    X11Client& operator=(const X11Client&) = delete;
+
+    bool connected() const { return m_connection != nullptr; }
+
+    // A mapped top-level window whose title is exactly `title`.
+    std::optional<uint32_t> findWindow(const QString& title);
+    // The window's pixels as the server holds them.
+    QImage grab(uint32_t window);
+    // Presses and releases the key of the Latin-1 symbol with the Control modifier held.
+    bool sendControlKey(uint32_t window, uint32_t keysym);
+
+private:
+    QString titleOf(uint32_t window);
+    std::optional<uint8_t> keycodeFor(uint32_t keysym);
+
+    xcb_connection_t* m_connection = nullptr;
+    uint32_t m_root = 0;
+};
