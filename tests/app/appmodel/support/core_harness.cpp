@@ -34,6 +34,7 @@ AppModel& CoreHarness::build()
     services.androidToolsInstaller = std::move(installerOwned);
     services.timing = timing;
     services.applyAppearance = applyAppearance;
+    services.filePanels = std::move(filePanels);
     services.clock = [this] { return now; };
     services.uniform = [](double low, double) { return low; };
     model = std::make_unique<AppModel>(*store, std::move(services));

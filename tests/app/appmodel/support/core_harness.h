@@ -43,6 +43,8 @@ struct CoreHarness {
     AppModelTiming timing;
     // The application-wide appearance hook; none leaves it out.
     std::function<void(AppearanceMode)> applyAppearance;
+    // The save and open panels; none leaves them out.
+    std::unique_ptr<FilePanels> filePanels;
     FakeDeviceEngine* engine = nullptr;
     FakeAndroidEngine* android = nullptr;
     FakeInstaller* installer = nullptr;

@@ -1,0 +1,116 @@
+#include "app/library/about_sheet.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/library/notices_text.h"
+#include "app/library/settings_texts.h"
+#include "app/library/sheet_parts.h"
+#include "app/shell/design/brand_logo_mark.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+// The facts card: surface at 0.6 in a rounded rectangle with a border.
+class FactsCard : public QWidget {
+public:
+    FactsCard() { setObjectName(QStringLiteral("aboutFacts")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setBrush(withOpacity(brandColor(BrandColor::surface, this), 0.6));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.drawPath(continuousRoundedRect(box, 16));
+    }
+};
+
+QWidget* fact(SymbolName symbol, const QString& title, const QString& text)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(14);
+    layout->addWidget(new IconChip(symbol, BrandColor::text, 32), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new ElidedLabel(title, brandFont(13.5, QFont::DemiBold), BrandColor::text));
+    texts->addWidget(new ParagraphLabel(text, brandFont(12), BrandColor::secondary));
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+} // namespace
+
+AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_notices(new TextBox(11, 150, true))
+{
+    setObjectName(QStringLiteral("aboutSheet"));
+    auto* frame = new SheetFrame(520, [&model] { model.setShowAboutSheet(false); });
+    m_frame = frame;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+
+    auto* identity = new QVBoxLayout;
+    identity->setContentsMargins(0, 6, 0, 0);
+    identity->setSpacing(12);
+    identity->addWidget(new BrandLogoMark(72), 0, Qt::AlignHCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(4);
+    auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(24, QFont::DemiBold, -0.4), BrandColor::text);
+    name->setAlignment(Qt::AlignCenter);
+    auto* version = new ElidedLabel(QStringLiteral("Version ") + appVersion(), brandFont(13), BrandColor::secondary);
+    version->setObjectName(QStringLiteral("aboutVersion"));
+    version->setAlignment(Qt::AlignCenter);
+    names->addWidget(name);
+    names->addWidget(version);
+    identity->addLayout(names);
+    auto* description = new ParagraphLabel(QStringLiteral("Location simulation for your iPhone, from your computer."),
+                                           brandFont(13.5), BrandColor::secondary);
+    description->setAlignment(Qt::AlignHCenter);
+    identity->addWidget(description);
+    frame->body()->addLayout(identity);
+
+    auto* facts = new FactsCard;
+    auto* factStack = new QVBoxLayout(facts);
+    factStack->setContentsMargins(0, 0, 0, 0);
+    factStack->setSpacing(0);
+    factStack->addWidget(fact(SymbolName("lock.shield"), QStringLiteral("Private by design"),
+                              QStringLiteral("Your places and routes stay on this computer. Coordinates are never "
+                                             "sent to our servers.")));
+    auto* separator = new QWidget;
+    auto* inset = new QHBoxLayout(separator);
+    inset->setContentsMargins(52, 0, 0, 0);
+    inset->addWidget(new Hairline);
+    factStack->addWidget(separator);
+    factStack->addWidget(fact(SymbolName("exclamationmark.circle"), QStringLiteral("Know the limits"),
+                              QStringLiteral("USB only for now. The system marks the location as simulated, and "
+                                             "other apps may behave differently.")));
+    frame->body()->addWidget(facts);
+
+    auto* notices = new QVBoxLayout;
+    notices->setSpacing(8);
+    notices->addWidget(new SectionEyebrow(QStringLiteral("Open source licences")));
+    m_notices->setObjectName(QStringLiteral("aboutNotices"));
+    m_notices->setText(readNotices());
+    notices->addWidget(m_notices);
+    frame->body()->addLayout(notices);
+}
+
+HoverableButton* AboutSheet::doneButton() const
+{
+    return static_cast<SheetFrame*>(m_frame)->doneButton();
+}
+
+} // namespace quillo

@@ -1,0 +1,179 @@
+#include "app/library/android_tools_setup_sheet.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/engines/android_tools_installer_interface.h"
+#include "app/library/refresh_coalescer.h"
+#include "app/library/sheet_parts.h"
+#include "app/shell/design/card_surface.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/spinner.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+#include "app/shell/design/web_address_opener.h"
+
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+AndroidSetupState androidSetupState(bool installing, bool ready, const QString& status, const QString& error,
+                                    bool acceptedTerms)
+{
+    AndroidSetupState state;
+    if (installing) {
+        state.status = AndroidSetupState::Status::installing;
+        state.statusLine = status.isEmpty() ? QStringLiteral("Downloading from Google…") : status;
+    } else if (ready) {
+        state.status = AndroidSetupState::Status::installed;
+    } else if (!error.isEmpty()) {
+        state.status = AndroidSetupState::Status::failed;
+    }
+    state.closeEnabled = !installing;
+    state.installShown = !ready || installing;
+    state.installEnabled = state.installShown && acceptedTerms && !installing;
+    state.installTitle = installing ? QStringLiteral("Installing…") : QStringLiteral("Download and install");
+    return state;
+}
+
+AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_opener(std::make_shared<DesktopWebAddressOpener>())
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
+    , m_terms(new QCheckBox(QStringLiteral("I agree to Google's Android SDK Platform-Tools licence")))
+    , m_readTerms(new HoverableButton(QStringLiteral("Read terms"), MiniButtonStyle{false}))
+    , m_progress(new QWidget)
+    , m_success(new CalloutCard(SymbolName("checkmark.circle"), BrandColor::success, BrandColor::successBg,
+                                QStringLiteral("Android USB tools are installed"),
+                                QStringLiteral("Plug in your Android phone with USB debugging enabled.")))
+    , m_failure(new CalloutCard(SymbolName("exclamationmark.triangle"), BrandColor::error, BrandColor::errorBg,
+                                QStringLiteral("Setup didn't finish"), QString()))
+    , m_close(new HoverableButton(QStringLiteral("Close"), SecondaryButtonStyle{38}))
+    , m_install(new HoverableButton(QStringLiteral("Download and install"), PrimaryButtonStyle{true, 38}))
+{
+    setObjectName(QStringLiteral("androidToolsSetupSheet"));
+    auto* frame = new SheetFrame(560, {});
+    // The sheet closes with "Close"; the frame's Done row is not part of this sheet.
+    frame->doneButton()->parentWidget()->layout()->removeWidget(frame->doneButton());
+    frame->doneButton()->hide();
+    frame->setClosable([this] { return !m_model.androidToolsInstalling(); });
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    QVBoxLayout* body = frame->body();
+    body->addWidget(makeSheetHeader(SymbolName("cable.connector"), QStringLiteral("Set up Android USB tools"),
+                                    QStringLiteral("Optional. One click, with no Terminal, package manager or "
+                                                   "Android Studio.")));
+    body->addWidget(new CalloutCard(SymbolName("hourglass"), BrandColor::info, BrandColor::infoBg,
+                                    QStringLiteral("Android support is pending verification"),
+                                    QStringLiteral("It is still being tested on physical devices. iPhone is the "
+                                                   "verified experience today.")));
+
+    auto* explanation = new CardSurface(CardStyle{16, 16, BrandColor::card, false});
+    explanation->contentLayout()->setSpacing(12);
+    explanation->contentLayout()->addWidget(new ParagraphLabel(
+        QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
+                       "Google (") +
+            android_tools::downloadHost() +
+            QStringLiteral(") into your user data folder (~/.local/share/Quillo), as Google's licence requires."),
+        brandFont(12.5), BrandColor::secondary, 2));
+    auto* termsRow = new QHBoxLayout;
+    termsRow->setSpacing(10);
+    m_terms->setObjectName(QStringLiteral("acceptTermsBox"));
+    m_terms->setFont(brandFont(12.5, QFont::Medium));
+    m_terms->setChecked(true);
+    termsRow->addWidget(m_terms);
+    termsRow->addStretch(1);
+    m_readTerms->setObjectName(QStringLiteral("readTermsButton"));
+    termsRow->addWidget(m_readTerms);
+    explanation->contentLayout()->addLayout(termsRow);
+    body->addWidget(explanation);
+
+    auto* progressRow = new QHBoxLayout(m_progress);
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->setSpacing(10);
+    progressRow->addWidget(new Spinner(16));
+    auto* progressLabel = new ElidedLabel(QString(), brandFont(12.5, QFont::Medium), BrandColor::text);
+    m_progressLabel = progressLabel;
+    progressRow->addWidget(progressLabel, 1);
+    m_progress->setObjectName(QStringLiteral("installProgress"));
+    m_success->setObjectName(QStringLiteral("installSuccess"));
+    m_failure->setObjectName(QStringLiteral("installFailure"));
+    body->addWidget(m_progress);
+    body->addWidget(m_success);
+    body->addWidget(m_failure);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_close->setFixedWidth(100);
+    m_closeDim = new QGraphicsOpacityEffect(m_close);
+    m_close->setGraphicsEffect(m_closeDim);
+    m_install->setObjectName(QStringLiteral("installButton"));
+    m_install->setFixedWidth(190);
+    buttons->addWidget(m_close);
+    buttons->addWidget(m_install);
+    body->addLayout(buttons);
+
+    connect(m_close, &QAbstractButton::clicked, this, [this] {
+        if (!m_model.androidToolsInstalling()) {
+            m_model.setShowAndroidSetupSheet(false);
+        }
+    });
+    connect(m_install, &QAbstractButton::clicked, this, [this] { m_model.installAndroidTools(); });
+    connect(m_readTerms, &QAbstractButton::clicked, this, [this] {
+        if (m_opener) {
+            m_opener->open(android_tools::officialTermsUrl());
+        }
+    });
+    connect(m_terms, &QCheckBox::toggled, this, [this] { refresh(); });
+    for (auto signal : {&AppModel::androidToolsInstallingChanged, &AppModel::androidToolsReadyChanged,
+                        &AppModel::androidToolsStatusChanged, &AppModel::androidToolsErrorChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+    refresh();
+}
+
+void AndroidToolsSetupSheet::setWebAddressOpener(std::shared_ptr<WebAddressOpener> opener)
+{
+    m_opener = std::move(opener);
+}
+
+QString AndroidToolsSetupSheet::progressText() const
+{
+    return static_cast<ElidedLabel*>(m_progressLabel)->text();
+}
+
+void AndroidToolsSetupSheet::refreshNow()
+{
+    m_refresh->flush();
+}
+
+void AndroidToolsSetupSheet::refresh()
+{
+    const AndroidSetupState state =
+        androidSetupState(m_model.androidToolsInstalling(), m_model.androidToolsReady(), m_model.androidToolsStatus(),
+                          m_model.androidToolsError(), m_terms->isChecked());
+    using Status = AndroidSetupState::Status;
+    m_progress->setVisible(state.status == Status::installing);
+    static_cast<ElidedLabel*>(m_progressLabel)->setText(state.statusLine);
+    m_success->setVisible(state.status == Status::installed);
+    m_failure->setVisible(state.status == Status::failed);
+    if (state.status == Status::failed) {
+        m_failure->setContent(SymbolName("exclamationmark.triangle"), BrandColor::error, BrandColor::errorBg,
+                              QStringLiteral("Setup didn't finish"), m_model.androidToolsError());
+    }
+    m_close->setEnabled(state.closeEnabled);
+    // The secondary style has no disabled look of its own; a locked "Close" must read as locked.
+    m_closeDim->setOpacity(state.closeEnabled ? 1.0 : 0.45);
+    m_install->setVisible(state.installShown);
+    m_install->setEnabled(state.installEnabled);
+    m_install->setButtonStyle(PrimaryButtonStyle{state.installEnabled, 38});
+    m_install->setText(state.installTitle);
+}
+
+} // namespace quillo

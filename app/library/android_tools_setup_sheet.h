@@ -1,0 +1,66 @@
+#pragma once
+// The Android tools setup sheet: explains the download of Google's platform-tools, takes the user's agreement
+// to Google's terms, starts the model's installation and shows its progress, success or failure.
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QGraphicsOpacityEffect;
+
+namespace quillo {
+
+class AppModel;
+class CalloutCard;
+class HoverableButton;
+class RefreshCoalescer;
+class WebAddressOpener;
+
+// What the sheet shows for the model's installation fields and the agreement box.
+struct AndroidSetupState {
+    enum class Status { none, installing, installed, failed };
+    Status status = Status::none;
+    bool closeEnabled = true;
+    bool installShown = true;
+    bool installEnabled = true;
+    QString installTitle;
+    QString statusLine; // while installing
+};
+AndroidSetupState androidSetupState(bool installing, bool ready, const QString& status, const QString& error,
+                                    bool acceptedTerms);
+
+class AndroidToolsSetupSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit AndroidToolsSetupSheet(AppModel& model, QWidget* parent = nullptr);
+    void setWebAddressOpener(std::shared_ptr<WebAddressOpener> opener);
+
+    QCheckBox* termsBox() const { return m_terms; }
+    HoverableButton* closeButton() const { return m_close; }
+    HoverableButton* installButton() const { return m_install; }
+    HoverableButton* readTermsButton() const { return m_readTerms; }
+    QWidget* progressRow() const { return m_progress; }
+    QString progressText() const;
+    CalloutCard* successCard() const { return m_success; }
+    CalloutCard* failureCard() const { return m_failure; }
+    void refreshNow();
+
+private:
+    void refresh();
+
+    AppModel& m_model;
+    std::shared_ptr<WebAddressOpener> m_opener;
+    RefreshCoalescer* m_refresh;
+    QCheckBox* m_terms;
+    HoverableButton* m_readTerms;
+    QWidget* m_progress;
+    QWidget* m_progressLabel;
+    CalloutCard* m_success;
+    CalloutCard* m_failure;
+    HoverableButton* m_close;
+    QGraphicsOpacityEffect* m_closeDim;
+    HoverableButton* m_install;
+};
+
+} // namespace quillo

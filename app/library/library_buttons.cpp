@@ -1,0 +1,171 @@
+#include "app/library/library_buttons.h"
+
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillo {
+namespace {
+
+constexpr qreal pillHeight = 30;
+
+QFont clearFont()
+{
+    return brandFont(12, QFont::DemiBold);
+}
+
+} // namespace
+
+GlyphButton::GlyphButton(SymbolName symbol, qreal symbolSize, const ColorRef& tint, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_symbolSize(symbolSize)
+    , m_tint(tint)
+{
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize GlyphButton::sizeHint() const
+{
+    const int side = int(std::ceil(m_symbolSize + 6));
+    return QSize(side, side);
+}
+
+void GlyphButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor color = m_tint.resolve(this);
+    if (isDown()) {
+        color = withOpacity(color, 0.6);
+    }
+    paintSymbol(painter, rect(), m_symbol, m_symbolSize, color);
+}
+
+SquareIconButton::SquareIconButton(SymbolName symbol, const ColorRef& tint, const QString& help, qreal side,
+                                   qreal radius, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_tint(tint)
+    , m_side(side)
+    , m_radius(radius)
+{
+    setToolTip(help);
+    setAccessibleName(help);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(int(side), int(side));
+}
+
+void SquareIconButton::setSymbol(SymbolName symbol, const ColorRef& tint, const QString& help)
+{
+    m_symbol = symbol;
+    m_tint = tint;
+    setToolTip(help);
+    setAccessibleName(help);
+    update();
+}
+
+QSize SquareIconButton::sizeHint() const
+{
+    return QSize(int(m_side), int(m_side));
+}
+
+void SquareIconButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, m_side, m_side);
+    QColor fill = brandColor(isDown() ? BrandColor::surfaceStrong : BrandColor::surface, this);
+    painter.fillPath(continuousRoundedRect(box, m_radius), fill);
+    if (hasFocus()) {
+        painter.setPen(QPen(brandColor(BrandColor::accent, this), 1.5));
+        painter.drawPath(continuousRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), m_radius - 0.75));
+    }
+    paintSymbol(painter, box, m_symbol, 12, m_tint.resolve(this));
+}
+
+TabPill::TabPill(const QString& title, bool selected, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_selected(selected)
+{
+    setText(title);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TabPill::setSelected(bool selected)
+{
+    if (m_selected != selected) {
+        m_selected = selected;
+        updateGeometry();
+        update();
+    }
+}
+
+QFont TabPill::labelFont() const
+{
+    return brandFont(12.5, m_selected ? QFont::DemiBold : QFont::Medium);
+}
+
+QSize TabPill::sizeHint() const
+{
+    // Measured in the heavier face so the row does not shift when the selection moves.
+    const qreal width = QFontMetricsF(brandFont(12.5, QFont::DemiBold)).horizontalAdvance(text()) + 28;
+    return QSize(int(std::ceil(width)), int(pillHeight));
+}
+
+void TabPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, (height() - pillHeight) / 2, width(), pillHeight);
+    if (m_selected) {
+        painter.fillPath(capsulePath(box), brandColor(BrandColor::accent, this));
+    } else if (underMouse()) {
+        painter.fillPath(capsulePath(box), withOpacity(brandColor(BrandColor::surfaceStrong, this), 0.6));
+    }
+    painter.setFont(labelFont());
+    painter.setPen(brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, this));
+    drawTabularText(painter, box, Qt::AlignCenter, text());
+}
+
+CapsuleButton::CapsuleButton(SymbolName symbol, const QString& title, const ColorRef& tint, const ColorRef& fill,
+                             QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_tint(tint)
+    , m_fill(fill)
+{
+    setText(title);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize CapsuleButton::sizeHint() const
+{
+    const qreal width = 12 + 11 + 5 + QFontMetricsF(clearFont()).horizontalAdvance(text()) + 12;
+    return QSize(int(std::ceil(width)), int(pillHeight));
+}
+
+void CapsuleButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, (height() - pillHeight) / 2, width(), pillHeight);
+    QColor fill = m_fill.resolve(this);
+    if (isDown()) {
+        fill = mixColors(fill, m_tint.resolve(this), 0.12);
+    }
+    painter.fillPath(capsulePath(box), fill);
+    const QColor tint = m_tint.resolve(this);
+    paintSymbol(painter, QRectF(box.left() + 12, box.top(), 11, box.height()), m_symbol, 11, tint);
+    painter.setFont(clearFont());
+    painter.setPen(tint);
+    painter.drawText(QRectF(box.left() + 12 + 11 + 5, box.top(), box.width() - 40, box.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+} // namespace quillo

@@ -1,0 +1,253 @@
+#include "app/library/library_page.h"
+
+#include "app/library/library_buttons.h"
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+constexpr int columnMaxWidth = 820;
+
+// The scroll area's content: the window background under the whole page, not only under the column.
+class PageCanvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), brandColor(BrandColor::windowBg, this));
+    }
+};
+
+} // namespace
+
+LibraryPage::LibraryPage(int spacing, QWidget* parent)
+    : QWidget(parent)
+    , m_scroll(new QScrollArea(this))
+    , m_columnWidget(new QWidget)
+    , m_column(new QVBoxLayout(m_columnWidget))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+    m_scroll->setObjectName(QStringLiteral("libraryScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* canvas = new PageCanvas;
+    auto* row = new QHBoxLayout(canvas);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addWidget(m_columnWidget, 1000);
+    row->addStretch(1);
+    m_columnWidget->setObjectName(QStringLiteral("libraryColumn"));
+    m_columnWidget->setMaximumWidth(columnMaxWidth);
+    m_columnWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_column->setContentsMargins(36, 56, 36, 40);
+    m_column->setSpacing(spacing);
+    m_column->setAlignment(Qt::AlignTop);
+    m_scroll->setWidget(canvas);
+}
+
+LibraryHeader::LibraryHeader(const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent)
+    , m_trailing(new QHBoxLayout)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(5);
+    auto* titleLabel = new ParagraphLabel(title, brandFont(28, QFont::DemiBold, -0.5), BrandColor::text);
+    titleLabel->setObjectName(QStringLiteral("libraryTitle"));
+    auto* subtitleLabel = new ParagraphLabel(subtitle, brandFont(13.5), BrandColor::secondary);
+    subtitleLabel->setObjectName(QStringLiteral("librarySubtitle"));
+    texts->addWidget(titleLabel);
+    texts->addWidget(subtitleLabel);
+    row->addLayout(texts, 1);
+    row->addSpacing(12 + 16);
+    m_trailing->setContentsMargins(0, 0, 0, 0);
+    m_trailing->setSpacing(0);
+    row->addLayout(m_trailing);
+    row->setAlignment(m_trailing, Qt::AlignTop);
+}
+
+LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* parent)
+    : QWidget(parent)
+    , m_edit(new QLineEdit(this))
+    , m_clear(new GlyphButton(SymbolName("xmark.circle.fill"), 12.5, BrandColor::secondary, this))
+{
+    setObjectName(QStringLiteral("librarySearchField"));
+    setFixedHeight(42);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14 + 12 + 8, 0, 14, 0);
+    row->setSpacing(8);
+    m_edit->setObjectName(QStringLiteral("libraryFilterEdit"));
+    m_edit->setFrame(false);
+    m_edit->setFont(brandFont(13));
+    m_edit->setPlaceholderText(placeholder);
+    m_edit->setClearButtonEnabled(false);
+    row->addWidget(m_edit, 1);
+    m_clear->setObjectName(QStringLiteral("libraryFilterClear"));
+    m_clear->setToolTip(QStringLiteral("Clear"));
+    m_clear->setAccessibleName(QStringLiteral("Clear"));
+    m_clear->setVisible(false);
+    row->addWidget(m_clear);
+    applyColors();
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_clear->setVisible(!text.isEmpty());
+        Q_EMIT textChanged(text);
+    });
+    connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        m_edit->clear();
+        m_edit->setFocus();
+    });
+}
+
+void LibrarySearchField::setPlaceholder(const QString& placeholder)
+{
+    m_edit->setPlaceholderText(placeholder);
+}
+
+QString LibrarySearchField::text() const
+{
+    return m_edit->text();
+}
+
+void LibrarySearchField::setText(const QString& text)
+{
+    m_edit->setText(text);
+}
+
+void LibrarySearchField::applyColors()
+{
+    // Only the colours that differ from the window's palette are set, so the rest keeps following it.
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, brandColor(BrandColor::text, this));
+    palette.setColor(QPalette::PlaceholderText, brandColor(BrandColor::tertiary, this));
+    m_edit->setPalette(palette);
+}
+
+void LibrarySearchField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void LibrarySearchField::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    painter.fillPath(continuousRoundedRect(box, 12), brandColor(BrandColor::surface, this));
+    const bool focused = m_edit->hasFocus();
+    painter.setPen(QPen(brandColor(focused ? BrandColor::borderStrong : BrandColor::border, this), 1));
+    painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 11.5));
+    paintSymbol(painter, QRectF(14, 0, 12.5, height()), SymbolName("magnifyingglass"), 12.5,
+                brandColor(BrandColor::secondary, this));
+}
+
+EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const QString& message,
+                                   const QString& actionTitle, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_icon(icon)
+    , m_button(new HoverableButton(actionTitle, PrimaryButtonStyle{true, 40}))
+{
+    setObjectName(QStringLiteral("emptyLibraryCard"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(24, 56, 24, 56);
+    stack->setSpacing(16);
+
+    // The badge is painted by the card; this spacer keeps its room.
+    auto* badge = new QWidget;
+    badge->setFixedSize(72, 72);
+    badge->setObjectName(QStringLiteral("emptyLibraryBadge"));
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stack->addWidget(badge, 0, Qt::AlignHCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    auto* titleLabel = new ParagraphLabel(title, brandFont(17, QFont::DemiBold), BrandColor::text);
+    titleLabel->setAlignment(Qt::AlignHCenter);
+    titleLabel->setObjectName(QStringLiteral("emptyLibraryTitle"));
+    auto* messageLabel = new ParagraphLabel(message, brandFont(13), BrandColor::secondary, 2);
+    messageLabel->setAlignment(Qt::AlignHCenter);
+    messageLabel->setMaximumWidth(380);
+    messageLabel->setObjectName(QStringLiteral("emptyLibraryMessage"));
+    texts->addWidget(titleLabel);
+    // Centred by stretches rather than alignment, so the message keeps its height-for-width and wraps.
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addStretch(1);
+    messageLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    messageRow->addWidget(messageLabel, 1000);
+    messageRow->addStretch(1);
+    texts->addLayout(messageRow);
+    stack->addLayout(texts);
+    stack->addSpacing(4);
+    m_button->setObjectName(QStringLiteral("emptyLibraryAction"));
+    m_button->setFixedWidth(170);
+    stack->addWidget(m_button, 0, Qt::AlignHCenter);
+    connect(m_button, &QAbstractButton::clicked, this, &EmptyLibraryCard::actionTriggered);
+
+    m_badge = badge;
+}
+
+void EmptyLibraryCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.fillPath(continuousRoundedRect(box, 20), withOpacity(brandColor(BrandColor::surface, this), 0.5));
+    QPen dashed(withOpacity(brandColor(BrandColor::borderStrong, this), 0.6), 1);
+    dashed.setDashPattern({6, 5});
+    painter.setPen(dashed);
+    painter.drawPath(continuousRoundedRect(box, 20));
+
+    const QRectF badge = QRectF(m_badge->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    painter.setBrush(brandColor(BrandColor::surface, this));
+    painter.drawEllipse(badge);
+    paintSymbol(painter, badge, m_icon, 26, brandColor(BrandColor::text, this));
+}
+
+NoMatchLine::NoMatchLine(QWidget* parent)
+    : QWidget(parent)
+    , m_label(new ParagraphLabel(QString(), brandFont(13), BrandColor::secondary))
+{
+    setObjectName(QStringLiteral("libraryNoMatch"));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 8, 0, 0);
+    box->addWidget(m_label);
+}
+
+void NoMatchLine::setText(const QString& text)
+{
+    m_label->setText(text);
+}
+
+QString NoMatchLine::text() const
+{
+    return m_label->text();
+}
+
+} // namespace quillo

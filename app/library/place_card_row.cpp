@@ -1,0 +1,190 @@
+#include "app/library/place_card_row.h"
+
+#include "app/library/library_buttons.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/motion.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/shadow_caster.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+constexpr qreal cardRadius = 16;
+
+ShadowSpec restShadow(const QWidget* widget)
+{
+    return ShadowSpec{withOpacity(brandColor(BrandColor::shadow, widget), 0.5), 4, QPointF(0, 2)};
+}
+
+ShadowSpec hoverShadow(const QWidget* widget)
+{
+    return ShadowSpec{brandColor(BrandColor::shadow, widget), 8, QPointF(0, 2)};
+}
+
+void call(const std::function<void()>& action)
+{
+    if (action) {
+        action();
+    }
+}
+
+} // namespace
+
+PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
+    : QWidget(parent)
+    , m_fields(std::move(fields))
+    , m_hover(new Tween(this,
+                        [this] {
+                            update();
+                            m_caster->refresh();
+                        }))
+    , m_caster(new ShadowCaster(
+          this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(12, 12, 12, 14)))
+    , m_chip(new IconChip(m_fields.icon, m_fields.iconTint, 40))
+    , m_title(new ElidedLabel(QString(), brandFont(14, QFont::DemiBold), BrandColor::text))
+    , m_subtitle(new ElidedLabel(QString(), brandFont(12), BrandColor::secondary))
+    , m_meta(new ElidedLabel(QString(), brandFont(11), ColorRef(BrandColor::secondary, 0.85)))
+    , m_favorite(new SquareIconButton(SymbolName("star"), BrandColor::secondary, QString(), 30, 8))
+    , m_copy(new SquareIconButton(SymbolName("doc.on.doc"), BrandColor::secondary, QStringLiteral("Copy coordinates"),
+                                  30, 8))
+    , m_route(new SquareIconButton(SymbolName("point.topleft.down.to.point.bottomright.curvepath"),
+                                   BrandColor::secondary, QStringLiteral("Add to Simulate Route"), 30, 8))
+    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove"), 30, 8))
+    , m_use(new HoverableButton(QStringLiteral("Change location"), MiniButtonStyle{true}))
+{
+    setObjectName(QStringLiteral("placeCardRow"));
+    setAttribute(Qt::WA_Hover);
+    m_title->setObjectName(QStringLiteral("placeCardTitle"));
+    m_subtitle->setObjectName(QStringLiteral("placeCardSubtitle"));
+    m_meta->setObjectName(QStringLiteral("placeCardMeta"));
+    m_meta->setTabularDigits(true);
+    m_favorite->setObjectName(QStringLiteral("placeCardFavorite"));
+    m_copy->setObjectName(QStringLiteral("placeCardCopy"));
+    m_route->setObjectName(QStringLiteral("placeCardAddToRoute"));
+    m_remove->setObjectName(QStringLiteral("placeCardRemove"));
+    m_use->setObjectName(QStringLiteral("placeCardUse"));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(12);
+    row->addWidget(m_chip, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    texts->addWidget(m_meta);
+    row->addLayout(texts, 1);
+    row->addSpacing(10 - 12);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(6);
+    for (QWidget* button : {static_cast<QWidget*>(m_favorite), static_cast<QWidget*>(m_copy),
+                            static_cast<QWidget*>(m_route), static_cast<QWidget*>(m_remove)}) {
+        actions->addWidget(button, 0, Qt::AlignVCenter);
+        button->setVisible(false);
+    }
+    actions->addWidget(m_use, 0, Qt::AlignVCenter);
+    row->addSpacing(10);
+    row->addLayout(actions);
+
+    connect(m_favorite, &QAbstractButton::clicked, this, [this] { call(m_fields.onToggleFavorite); });
+    connect(m_copy, &QAbstractButton::clicked, this, [this] { call(m_fields.onCopy); });
+    connect(m_route, &QAbstractButton::clicked, this, [this] { call(m_fields.onAddToRoute); });
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { call(m_fields.onRemove); });
+    connect(m_use, &QAbstractButton::clicked, this, [this] { call(m_fields.onUse); });
+    applyFields();
+}
+
+void PlaceCardRow::setFields(PlaceCardFields fields)
+{
+    m_fields = std::move(fields);
+    applyFields();
+}
+
+QString PlaceCardRow::title() const
+{
+    return m_title->text();
+}
+
+QString PlaceCardRow::meta() const
+{
+    return m_meta->text();
+}
+
+void PlaceCardRow::applyFields()
+{
+    m_chip->setSymbol(m_fields.icon);
+    m_chip->setTint(m_fields.iconTint);
+    m_title->setText(m_fields.title);
+    m_subtitle->setText(m_fields.subtitle);
+    m_meta->setText(m_fields.meta);
+    if (m_fields.isFavorite) {
+        m_favorite->setSymbol(SymbolName("star.fill"), BrandColor::warning, QStringLiteral("Remove from Favorites"));
+    } else {
+        m_favorite->setSymbol(SymbolName("star"), BrandColor::secondary, QStringLiteral("Save to Favorites"));
+    }
+    setHovering(m_hovering);
+}
+
+void PlaceCardRow::setHovering(bool hovering)
+{
+    m_hovering = hovering;
+    m_favorite->setVisible(hovering && bool(m_fields.onToggleFavorite));
+    m_copy->setVisible(hovering);
+    m_route->setVisible(hovering);
+    m_remove->setVisible(hovering);
+    m_hover->animateTo(hovering ? 1 : 0, Curve::easeOut(0.14));
+}
+
+void PlaceCardRow::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    setHovering(true);
+}
+
+void PlaceCardRow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setHovering(false);
+}
+
+void PlaceCardRow::paintShadow(QPainter& painter) const
+{
+    // The two shadows cross-fade, so the cache holds two masks rather than one per animation frame.
+    const qreal t = m_hover->value();
+    const QRectF shape = QRectF(rect());
+    painter.save();
+    if (t < 1) {
+        painter.setOpacity(1 - t);
+        ShadowCache::shared().paint(painter, shape, cardRadius, restShadow(this));
+    }
+    if (t > 0) {
+        painter.setOpacity(t);
+        ShadowCache::shared().paint(painter, shape, cardRadius, hoverShadow(this));
+    }
+    painter.restore();
+}
+
+void PlaceCardRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal t = m_hover->value();
+    const QRectF shape = QRectF(rect());
+    const QColor card = brandColor(BrandColor::card, this);
+    const QColor hovered = withOpacity(brandColor(BrandColor::surface, this), 0.7);
+    painter.fillPath(continuousRoundedRect(shape, cardRadius), mixColors(card, hovered, t));
+    const QColor stroke =
+        mixColors(brandColor(BrandColor::border, this), brandColor(BrandColor::borderStrong, this), t);
+    painter.setPen(QPen(stroke, 1));
+    painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
+}
+
+} // namespace quillo

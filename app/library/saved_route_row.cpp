@@ -1,0 +1,139 @@
+#include "app/library/saved_route_row.h"
+
+#include "app/library/library_buttons.h"
+#include "app/library/library_texts.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/shadow_caster.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+constexpr qreal cardRadius = 16;
+
+// The route symbol on a surface square (the place chip's tint would be the text colour at 0.12 here).
+class RouteChip : public QWidget {
+public:
+    RouteChip() { setFixedSize(40, 40); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(0, 0, 40, 40);
+        painter.fillPath(continuousRoundedRect(box, 12), brandColor(BrandColor::surface, this));
+        paintSymbol(painter, box, SymbolName("point.topleft.down.to.point.bottomright.curvepath"), 14,
+                    brandColor(BrandColor::text, this));
+    }
+};
+
+void call(const std::function<void()>& action)
+{
+    if (action) {
+        action();
+    }
+}
+
+} // namespace
+
+SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLoad, std::function<void()> onExport,
+                             std::function<void()> onRemove, QWidget* parent)
+    : QWidget(parent)
+    , m_onLoad(std::move(onLoad))
+    , m_onExport(std::move(onExport))
+    , m_onRemove(std::move(onRemove))
+    , m_caster(new ShadowCaster(
+          this,
+          [this](QPainter& painter) {
+              ShadowCache::shared().paint(
+                  painter, QRectF(rect()), cardRadius,
+                  ShadowSpec{withOpacity(brandColor(BrandColor::shadow, this), 0.5), 4, QPointF(0, 2)});
+          },
+          QMargins(8, 8, 8, 10)))
+    , m_name(new ElidedLabel(QString(), brandFont(13.5, QFont::DemiBold), BrandColor::text))
+    , m_detail(new ElidedLabel(QString(), brandFont(11.5), BrandColor::secondary))
+    , m_export(new SquareIconButton(SymbolName("square.and.arrow.up"), BrandColor::secondary,
+                                    QStringLiteral("Export GPX"), 28, 7))
+    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove route"), 28, 7))
+    , m_load(new HoverableButton(QStringLiteral("Load route"), MiniButtonStyle{true}))
+{
+    setObjectName(QStringLiteral("savedRouteRow"));
+    m_name->setObjectName(QStringLiteral("savedRouteName"));
+    m_detail->setObjectName(QStringLiteral("savedRouteDetail"));
+    m_export->setObjectName(QStringLiteral("savedRouteExport"));
+    m_remove->setObjectName(QStringLiteral("savedRouteRemove"));
+    m_load->setObjectName(QStringLiteral("savedRouteLoad"));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(12);
+    row->addWidget(new RouteChip, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(m_name);
+    texts->addWidget(m_detail);
+    row->addLayout(texts, 1);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(6);
+    actions->addWidget(m_export, 0, Qt::AlignVCenter);
+    actions->addWidget(m_remove, 0, Qt::AlignVCenter);
+    actions->addWidget(m_load, 0, Qt::AlignVCenter);
+    row->addLayout(actions);
+
+    connect(m_export, &QAbstractButton::clicked, this, [this] { call(m_onExport); });
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { call(m_onRemove); });
+    connect(m_load, &QAbstractButton::clicked, this, [this] { call(m_onLoad); });
+    setRoute(route);
+}
+
+void SavedRouteRow::setRoute(const SavedRoute& route)
+{
+    m_name->setText(route.name);
+    m_detail->setText(savedRouteDetail(route));
+}
+
+QString SavedRouteRow::name() const
+{
+    return m_name->text();
+}
+
+QString SavedRouteRow::detail() const
+{
+    return m_detail->text();
+}
+
+void SavedRouteRow::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    m_hovering = true;
+    update();
+}
+
+void SavedRouteRow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    m_hovering = false;
+    update();
+}
+
+void SavedRouteRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect());
+    painter.fillPath(continuousRoundedRect(shape, cardRadius),
+                     m_hovering ? withOpacity(brandColor(BrandColor::surface, this), 0.7)
+                                : brandColor(BrandColor::card, this));
+    painter.setPen(QPen(brandColor(m_hovering ? BrandColor::borderStrong : BrandColor::border, this), 1));
+    painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
+}
+
+} // namespace quillo

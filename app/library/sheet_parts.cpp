@@ -1,0 +1,150 @@
+#include "app/library/sheet_parts.h"
+
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
+    : QWidget(parent)
+    , m_body(new QVBoxLayout)
+    , m_done(new HoverableButton(QStringLiteral("Done"), PrimaryButtonStyle{true, 38}))
+{
+    setFixedWidth(width);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(28, 28, 28, 28);
+    outer->setSpacing(20);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(20);
+    outer->addLayout(m_body);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch(1);
+    m_done->setObjectName(QStringLiteral("sheetDoneButton"));
+    m_done->setFixedWidth(110);
+    closing->addWidget(m_done);
+    outer->addLayout(closing);
+    connect(m_done, &QAbstractButton::clicked, this, [onDone = std::move(onDone)] {
+        if (onDone) {
+            onDone();
+        }
+    });
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void SheetFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), brandColor(BrandColor::windowBg, this));
+}
+
+void SheetFrame::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_done->isEnabled()) {
+        m_done->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_closable && !m_closable()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, const QString& subtitle)
+{
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("sheetHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    if (icon) {
+        row->addWidget(new IconChip(*icon, BrandColor::text, 44), 0, Qt::AlignTop);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* titleLabel = new ParagraphLabel(title, brandFont(19, QFont::DemiBold, -0.2), BrandColor::text);
+    titleLabel->setObjectName(QStringLiteral("sheetTitle"));
+    auto* subtitleLabel = new ParagraphLabel(subtitle, brandFont(13), BrandColor::secondary);
+    subtitleLabel->setObjectName(QStringLiteral("sheetSubtitle"));
+    texts->addWidget(titleLabel);
+    texts->addWidget(subtitleLabel);
+    // Spare height (a wrapped subtitle measured before its width is known) goes below the texts.
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    return header;
+}
+
+TextBox::TextBox(qreal fontSize, int viewHeight, bool fixedHeight, QWidget* parent)
+    : QWidget(parent)
+    , m_edit(new QPlainTextEdit(this))
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(1, 1, 1, 1);
+    m_edit->setReadOnly(true);
+    m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_edit->setFrameShape(QFrame::NoFrame);
+    m_edit->setFont(monoFont(fontSize));
+    m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_edit->document()->setDocumentMargin(11);
+    if (fixedHeight) {
+        m_edit->setFixedHeight(viewHeight);
+    } else {
+        m_edit->setMaximumHeight(viewHeight + 24);
+    }
+    box->addWidget(m_edit);
+    applyColors();
+}
+
+void TextBox::setText(const QString& text)
+{
+    // Plain text: error texts and notices are shown exactly as they are.
+    if (m_edit->toPlainText() != text) {
+        m_edit->setPlainText(text);
+    }
+}
+
+QString TextBox::text() const
+{
+    return m_edit->toPlainText();
+}
+
+void TextBox::applyColors()
+{
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, brandColor(BrandColor::secondary, this));
+    m_edit->setPalette(palette);
+    m_edit->viewport()->setAutoFillBackground(false);
+}
+
+void TextBox::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void TextBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setBrush(brandColor(BrandColor::surface, this));
+    painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    painter.drawPath(continuousRoundedRect(box, 12));
+}
+
+} // namespace quillo

@@ -1,0 +1,60 @@
+#pragma once
+// What the help sheets share: the fixed-width frame with its Done button on Return, the header with an optional
+// chip, and the bounded box of selectable monospaced text.
+#include "app/shell/design/symbols.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace quillo {
+
+class HoverableButton;
+
+// A sheet's panel: window background, 28 px padding, 20 px between elements, a fixed width, and a closing row
+// whose "Done" button is the default action (Return).
+class SheetFrame : public QWidget {
+    Q_OBJECT
+public:
+    SheetFrame(int width, std::function<void()> onDone, QWidget* parent = nullptr);
+    QVBoxLayout* body() const { return m_body; }
+    HoverableButton* doneButton() const { return m_done; }
+    // While this says no, Esc is kept from the sheet host (a running installation must not be left unseen).
+    void setClosable(std::function<bool()> closable) { m_closable = std::move(closable); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QVBoxLayout* m_body;
+    HoverableButton* m_done;
+    std::function<bool()> m_closable;
+};
+
+// A title (19 semibold) over a wrapping subtitle, after an optional 44 px chip.
+QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, const QString& subtitle);
+
+// A rounded surface box holding read-only, selectable monospaced text that scrolls within a height.
+class TextBox : public QWidget {
+    Q_OBJECT
+public:
+    TextBox(qreal fontSize, int viewHeight, bool fixedHeight, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const;
+    QPlainTextEdit* edit() const { return m_edit; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColors();
+    QPlainTextEdit* m_edit;
+};
+
+} // namespace quillo

@@ -1,0 +1,173 @@
+// The Android tools setup sheet through an installation on the scripted installer: success, failure, and the
+// sheet held open while the work runs.
+#include "app/engines/android_tools_install_error.h"
+#include "app/library/android_tools_setup_sheet.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/web_address_opener.h"
+#include "core_harness.h"
+#include "gate.h"
+#include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+using coretest::CoreHarness;
+using Status = AndroidSetupState::Status;
+
+class RecordingOpener final : public WebAddressOpener {
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+TEST(AndroidSetupState, InstallingWinsOverReadyAndReadyOverAnError)
+{
+    struct Row {
+        const char* what;
+        bool installing, ready;
+        const char* error;
+        bool accepted;
+        Status status;
+        bool close, shown, enabled;
+        const char* title;
+    };
+    const Row rows[] = {
+        {"installing", true, true, "old", true, Status::installing, false, true, false, "Installing…"},
+        {"ready", false, true, "old", true, Status::installed, true, false, false, "Download and install"},
+        {"failed", false, false, "boom", true, Status::failed, true, true, true, "Download and install"},
+        {"idle", false, false, "", true, Status::none, true, true, true, "Download and install"},
+        {"idle, terms refused", false, false, "", false, Status::none, true, true, false, "Download and install"},
+    };
+    for (const Row& row : rows) {
+        const AndroidSetupState state =
+            androidSetupState(row.installing, row.ready, QString(), QString::fromUtf8(row.error), row.accepted);
+        EXPECT_EQ(state.status, row.status) << row.what;
+        EXPECT_EQ(state.closeEnabled, row.close) << row.what;
+        EXPECT_EQ(state.installShown, row.shown) << row.what;
+        EXPECT_EQ(state.installEnabled, row.enabled) << row.what;
+        EXPECT_EQ(state.installTitle, QString::fromUtf8(row.title)) << row.what;
+    }
+    EXPECT_EQ(androidSetupState(true, false, QString(), QString(), true).statusLine,
+              QStringLiteral("Downloading from Google…"));
+}
+
+struct SheetFixture {
+    SheetFixture()
+    {
+        harness.android->available = false;
+        harness.build();
+        harness.model->setShowAndroidSetupSheet(true);
+        sheet = std::make_unique<AndroidToolsSetupSheet>(*harness.model);
+        sheet->setWebAddressOpener(opener);
+    }
+    AppModel& model() { return *harness.model; }
+    uitest::AnimationsOff still;
+    CoreHarness harness;
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    std::unique_ptr<AndroidToolsSetupSheet> sheet;
+};
+
+TEST(AndroidToolsSetupSheet, InstallsAndHoldsTheSheetOpenMeanwhile)
+{
+    SheetFixture f;
+    f.harness.installer->gate = std::make_shared<coretest::Gate>();
+    f.harness.android->availableAfterReload = true;
+    EXPECT_TRUE(f.sheet->termsBox()->isChecked());
+    f.sheet->termsBox()->setChecked(false);
+    EXPECT_FALSE(f.sheet->installButton()->isEnabled());
+    f.sheet->termsBox()->setChecked(true);
+    ASSERT_TRUE(f.sheet->installButton()->isEnabled());
+
+    f.sheet->installButton()->click();
+    ASSERT_TRUE(coretest::settle([&] {
+        f.sheet->refreshNow();
+        return f.sheet->progressText() == QStringLiteral("Verifying Android USB bridge…");
+    }));
+    EXPECT_TRUE(f.sheet->progressRow()->isVisibleTo(f.sheet.get()));
+    EXPECT_FALSE(f.sheet->closeButton()->isEnabled());
+    EXPECT_FALSE(f.sheet->installButton()->isEnabled());
+    EXPECT_EQ(f.sheet->installButton()->text(), QStringLiteral("Installing…"));
+    // Esc is kept from the host while the work runs; "Read terms" still works.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    escape.ignore();
+    QApplication::sendEvent(f.sheet->closeButton()->parentWidget(), &escape);
+    EXPECT_TRUE(escape.isAccepted());
+    f.sheet->readTermsButton()->click();
+    ASSERT_EQ(f.opener->opened.size(), 1);
+    EXPECT_EQ(f.opener->opened[0].host(), QStringLiteral("developer.android.com"));
+
+    f.harness.installer->gate->open();
+    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsInstalling(); }));
+    f.sheet->refreshNow();
+    EXPECT_TRUE(f.sheet->successCard()->isVisibleTo(f.sheet.get()));
+    EXPECT_FALSE(f.sheet->installButton()->isVisibleTo(f.sheet.get()));
+    ASSERT_TRUE(f.sheet->closeButton()->isEnabled());
+    f.sheet->closeButton()->click();
+    EXPECT_FALSE(f.model().showAndroidSetupSheet());
+}
+
+TEST(AndroidToolsSetupSheet, FailureShowsTheErrorAndOffersAnotherTry)
+{
+    SheetFixture f;
+    const AndroidToolsInstallError failure =
+        AndroidToolsInstallError::downloadFailed(QStringLiteral("<html>timed out</html>"));
+    f.harness.installer->failure = failure;
+    f.sheet->installButton()->click();
+    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsError().isEmpty(); }));
+    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsInstalling(); }));
+    f.sheet->refreshNow();
+    EXPECT_TRUE(f.sheet->failureCard()->isVisibleTo(f.sheet.get()));
+    EXPECT_EQ(f.sheet->failureCard()->detail(), failure.description());
+    EXPECT_TRUE(f.sheet->installButton()->isEnabled());
+    EXPECT_EQ(f.sheet->installButton()->text(), QStringLiteral("Download and install"));
+
+    f.harness.installer->failure.reset();
+    f.harness.installer->gate = std::make_shared<coretest::Gate>();
+    f.sheet->installButton()->click();
+    f.sheet->refreshNow();
+    EXPECT_FALSE(f.sheet->failureCard()->isVisibleTo(f.sheet.get()));
+    f.harness.installer->gate->open();
+    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsInstalling(); }));
+}
+
+class AndroidSheetScreens : public ::testing::TestWithParam<ColorScheme> {};
+
+TEST_P(AndroidSheetScreens, IdleInstallingAndFailed)
+{
+    const ColorScheme scheme = GetParam();
+    const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    SheetFixture f;
+    {
+        auto stage = uitest::stage(new AndroidToolsSetupSheet(f.model()), scheme);
+        uitest::saveScreenshot(stage.get(), QStringLiteral("library"), QStringLiteral("android-setup-idle-") + suffix);
+    }
+    AppModelProbe::setAndroidToolsInstalling(f.model(), true);
+    AppModelProbe::setAndroidToolsStatus(f.model(), QStringLiteral("Downloading official Android Platform-Tools…"));
+    {
+        auto stage = uitest::stage(new AndroidToolsSetupSheet(f.model()), scheme);
+        uitest::saveScreenshot(stage.get(), QStringLiteral("library"),
+                               QStringLiteral("android-setup-installing-") + suffix);
+    }
+    AppModelProbe::setAndroidToolsInstalling(f.model(), false);
+    AppModelProbe::setAndroidToolsError(f.model(), QStringLiteral("Could not download Android Platform-Tools: the "
+                                                                  "connection timed out."));
+    {
+        auto stage = uitest::stage(new AndroidToolsSetupSheet(f.model()), scheme);
+        uitest::saveScreenshot(stage.get(), QStringLiteral("library"),
+                               QStringLiteral("android-setup-failed-") + suffix);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, AndroidSheetScreens, ::testing::Values(ColorScheme::light, ColorScheme::dark));
+
+} // namespace
+} // namespace quillo

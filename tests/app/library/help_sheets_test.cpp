@@ -1,0 +1,176 @@
+// The About and troubleshooting sheets on a real model.
+#include "app/library/about_sheet.h"
+#include "app/library/notices_text.h"
+#include "app/library/sheet_parts.h"
+#include "app/library/troubleshooting_sheet.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
+#include "core_harness.h"
+#include "ui_test_support.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+using coretest::CoreHarness;
+
+QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+TEST(Notices, FallbackForMissingEmptyOrBrokenFiles)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(readNotices(dir.filePath(QStringLiteral("absent.txt"))), noticesFallback());
+    EXPECT_EQ(readNotices(writeFile(dir, "empty.txt", QByteArray())), noticesFallback());
+    EXPECT_EQ(readNotices(writeFile(dir, "latin1.txt", QByteArray("Caf\xe9 licence"))), noticesFallback());
+    EXPECT_EQ(readNotices(writeFile(dir, "good.txt", QByteArray("Café licence\n"))), QStringLiteral("Café licence\n"));
+}
+
+TEST(Notices, TheBuiltInFileNamesEveryPart)
+{
+    const QString notices = readNotices();
+    ASSERT_NE(notices, noticesFallback());
+    for (const char* name : {"Qt 6", "QCoro", "OpenSSL", "libplist", "liblz4", "Inter", "DejaVu", "Material Icons",
+                             "OpenStreetMap", "Sentinel-2 cloudless"}) {
+        EXPECT_TRUE(notices.contains(QString::fromLatin1(name))) << name;
+    }
+}
+
+TEST(AboutSheet, ShowsVersionAndNoticesAndClosesOnReturn)
+{
+    uitest::AnimationsOff still;
+    CoreHarness harness;
+    harness.build();
+    harness.model->setShowAboutSheet(true);
+    AboutSheet sheet(*harness.model);
+    EXPECT_EQ(sheet.findChild<ElidedLabel*>(QStringLiteral("aboutVersion"))->text(), QStringLiteral("Version 1.0.0"));
+    EXPECT_EQ(sheet.noticesBox()->text(), readNotices());
+    EXPECT_TRUE(sheet.noticesBox()->edit()->isReadOnly());
+    EXPECT_TRUE(sheet.noticesBox()->edit()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(sheet.doneButton()->parentWidget(), &enter);
+    EXPECT_FALSE(harness.model->showAboutSheet());
+}
+
+struct PhaseRow {
+    const char* what;
+    DevicePhase phase;
+    std::optional<ConnectedPhone> phone;
+    const char* text;
+};
+
+TEST(TroubleshootingSheet, PhoneSentenceForEveryPhase)
+{
+    ConnectedPhone android;
+    android.platform = DevicePlatform::android;
+    android.iosVersion = QStringLiteral("14");
+    ConnectedPhone bareIphone;
+    const PhaseRow rows[] = {
+        {"unsupported", DevicePhase::unsupported(QStringLiteral("16.4")), std::nullopt, "iOS 16.4 is not supported"},
+        {"unavailable", DevicePhase::unavailable(QStringLiteral("<b>usbmux</b> gone")), std::nullopt,
+         "<b>usbmux</b> gone"},
+        {"unavailable, empty", DevicePhase::unavailable(QString()), std::nullopt, ""},
+        {"engine missing", DevicePhase::engineMissing(), std::nullopt, "Required app files are missing"},
+        {"scanning", DevicePhase::scanning(), std::nullopt, "Scanning USB…"},
+        {"connecting", DevicePhase::connecting(), std::nullopt, "Scanning USB…"},
+        {"no device", DevicePhase::noDevice(), std::nullopt, "No phone detected over USB"},
+        {"usb required", DevicePhase::usbRequired(), std::nullopt, "iPhone is on Wi-Fi only. Plug in a USB cable."},
+        {"reconnecting", DevicePhase::reconnecting(), std::nullopt, "Reconnecting USB…"},
+        {"trust", DevicePhase::needsTrust(), std::nullopt, "Waiting for Trust approval on the phone"},
+        {"unlock", DevicePhase::needsUnlock(), std::nullopt, "Phone is locked"},
+        {"developer", DevicePhase::needsDeveloperMode(), std::nullopt, "Developer Mode is off"},
+        {"companion", DevicePhase::needsAndroidCompanion(), std::nullopt, "Android companion app not installed"},
+        {"mock", DevicePhase::needsAndroidMockPermission(), std::nullopt, "Mock location app not selected"},
+        {"ready, no phone", DevicePhase::ready(), std::nullopt, "Connected and ready (USB)"},
+        {"ready, android", DevicePhase::ready(), android, "Connected and ready (Android 14)"},
+        {"ready, no version", DevicePhase::ready(), bareIphone, "Connected and ready (iOS)"},
+    };
+    for (const PhaseRow& row : rows) {
+        EXPECT_EQ(deviceStatusLabel(row.phase, row.phone), QString::fromUtf8(row.text)) << row.what;
+    }
+}
+
+TEST(TroubleshootingSheet, FollowsTheModelAndItsActions)
+{
+    uitest::AnimationsOff still;
+    CoreHarness harness;
+    harness.android->available = false;
+    harness.build();
+    AppModel& model = *harness.model;
+    AppModelProbe::setPhase(model, DevicePhase::noDevice());
+    AppModelProbe::setTechnical(model, QString());
+    model.setShowTroubleshootingSheet(true);
+    TroubleshootingSheet sheet(model);
+    EXPECT_EQ(sheet.rowValues(),
+              (QStringList{QStringLiteral("No phone detected over USB"), QStringLiteral("Installed and verified"),
+                           QStringLiteral("Not installed (optional)")}));
+    EXPECT_FALSE(sheet.diagnosticSection()->isVisibleTo(&sheet));
+
+    const QString detail = QStringLiteral("lockdown: <InvalidHostID> returned by the phone\n").repeated(20);
+    AppModelProbe::setTechnical(model, detail);
+    sheet.refreshNow();
+    EXPECT_TRUE(sheet.diagnosticSection()->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.diagnosticBox()->text(), detail);
+    EXPECT_LE(sheet.diagnosticBox()->edit()->maximumHeight(), 110 + 24);
+
+    model.setOnboardingStep(OnboardingStep::developer);
+    model.setShowOnboarding(false);
+    sheet.guideButton()->click();
+    EXPECT_FALSE(model.showTroubleshootingSheet());
+    EXPECT_TRUE(model.showOnboarding());
+    EXPECT_EQ(model.onboardingStep(), OnboardingStep::welcome);
+
+    model.setShowTroubleshootingSheet(true);
+    sheet.doneButton()->click();
+    EXPECT_FALSE(model.showTroubleshootingSheet());
+}
+
+class SheetScreens : public ::testing::TestWithParam<ColorScheme> {};
+
+TEST_P(SheetScreens, AboutAndTroubleshooting)
+{
+    const ColorScheme scheme = GetParam();
+    const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    uitest::AnimationsOff still;
+    CoreHarness harness;
+    harness.android->available = false;
+    harness.build();
+    AppModel& model = *harness.model;
+    {
+        auto stage = uitest::stage(new AboutSheet(model), scheme);
+        uitest::saveScreenshot(stage.get(), QStringLiteral("library"), QStringLiteral("about-") + suffix);
+    }
+    AppModelProbe::setPhase(model, DevicePhase::needsTrust());
+    AppModelProbe::setTechnical(model, QString());
+    {
+        auto stage = uitest::stage(new TroubleshootingSheet(model), scheme);
+        uitest::saveScreenshot(stage.get(), QStringLiteral("library"),
+                               QStringLiteral("troubleshooting-plain-") + suffix);
+    }
+    AppModelProbe::setTechnical(
+        model, QStringLiteral("StartService com.apple.mobile.lockdown failed: <PasswordProtected> (the phone is "
+                              "locked)\n")
+                   .repeated(12));
+    {
+        auto stage = uitest::stage(new TroubleshootingSheet(model), scheme);
+        uitest::saveScreenshot(stage.get(), QStringLiteral("library"),
+                               QStringLiteral("troubleshooting-detail-") + suffix);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SheetScreens, ::testing::Values(ColorScheme::light, ColorScheme::dark));
+
+} // namespace
+} // namespace quillo

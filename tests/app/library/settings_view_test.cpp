@@ -1,0 +1,201 @@
+// The Settings page on a real model: the phone card follows the model, appearance tiles choose and store the
+// look, help rows open their places.
+#include "app/library/settings_components.h"
+#include "app/library/settings_texts.h"
+#include "app/library/settings_view.h"
+#include "app/shell/design/card_surface.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/web_address_opener.h"
+#include "core_harness.h"
+#include "support/library_fixtures.h"
+#include "ui_test_support.h"
+
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+using coretest::CoreHarness;
+
+class RecordingOpener final : public WebAddressOpener {
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+ConnectedPhone iphone(const QString& name, const QString& marketing, QStringList connections)
+{
+    ConnectedPhone phone;
+    phone.udid = QStringLiteral("00008030-001A");
+    phone.name = name;
+    phone.marketingName = marketing;
+    phone.iosVersion = QStringLiteral("17.4");
+    phone.connections = std::move(connections);
+    phone.developerMode = true;
+    return phone;
+}
+
+struct SettingsFixture {
+    SettingsFixture()
+    {
+        harness.applyAppearance = [this](AppearanceMode mode) { applied.append(mode); };
+        harness.build();
+        view = std::make_unique<SettingsView>(*harness.model);
+        view->setWebAddressOpener(opener);
+        view->resize(900, 900);
+    }
+    AppModel& model() { return *harness.model; }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        return view->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString phoneTitle() const { return find<ElidedLabel>("phoneName")->text(); }
+
+    uitest::AnimationsOff still;
+    CoreHarness harness;
+    QList<AppearanceMode> applied;
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    std::unique_ptr<SettingsView> view;
+};
+
+TEST(SettingsTexts, ConnectionAndDetailLines)
+{
+    EXPECT_EQ(connectionText({QStringLiteral("Network"), QStringLiteral("USB")}), QStringLiteral("USB"));
+    EXPECT_EQ(connectionText({QStringLiteral("Network")}), QStringLiteral("Wi-Fi (USB required)"));
+    EXPECT_EQ(connectionText({}), QStringLiteral("Connected"));
+    EXPECT_EQ(phoneDetailLine(iphone(QStringLiteral("IPHONE 15"), QStringLiteral("iPhone 15"), {"USB"})),
+              QStringLiteral("iOS 17.4 · USB"));
+    EXPECT_EQ(phoneDetailLine(iphone(QStringLiteral("Ada's phone"), QStringLiteral("iPhone 15"), {"USB"})),
+              QStringLiteral("iPhone 15"));
+    EXPECT_EQ(developerModeText(std::nullopt), QStringLiteral("Connect USB to check"));
+    EXPECT_EQ(developerModeText(false), QStringLiteral("Disabled"));
+}
+
+TEST(SettingsTexts, DownloadPageFollowsTheWebsiteAddress)
+{
+    qputenv("QUILLO_WEB_URL", "https://example.test/base");
+    EXPECT_EQ(productDownloadUrl().toString(), QStringLiteral("https://example.test/base/download"));
+    qputenv("QUILLO_WEB_URL", "");
+    EXPECT_EQ(productDownloadUrl().toString(), QStringLiteral("https://quillo.app/download"));
+    qunsetenv("QUILLO_WEB_URL");
+}
+
+TEST(SettingsView, PhoneCardFollowsTheModel)
+{
+    SettingsFixture f;
+    AppModelProbe::setPhone(f.model(), std::nullopt);
+    AppModelProbe::setPhase(f.model(), DevicePhase::noDevice());
+    f.view->refreshNow();
+    EXPECT_EQ(f.phoneTitle(), QStringLiteral("No phone connected"));
+    AppModelProbe::setPhase(f.model(), DevicePhase::scanning());
+    f.view->refreshNow();
+    EXPECT_EQ(f.phoneTitle(), QStringLiteral("Looking for your phone…"));
+    f.find<HoverableButton>("openGuideButton")->click();
+    EXPECT_TRUE(f.model().showOnboarding());
+    EXPECT_EQ(f.model().onboardingStep(), OnboardingStep::welcome);
+
+    AppModelProbe::setPhone(f.model(), iphone(QStringLiteral("<i>Ada</i>'s iPhone"), QStringLiteral("iPhone 15"),
+                                              {QStringLiteral("Network")}));
+    AppModelProbe::setPhase(f.model(), DevicePhase::needsTrust());
+    ASSERT_TRUE(coretest::settle([&] { return f.phoneTitle() == QStringLiteral("<i>Ada</i>'s iPhone"); }));
+    EXPECT_EQ(f.find<StatusPill>("phoneStatus")->text(), QStringLiteral("Needs attention"));
+    EXPECT_EQ(f.find<ElidedLabel>("phoneDetail")->text(), QStringLiteral("iPhone 15"));
+    QStringList values;
+    for (const InfoRow* row : f.view->findChildren<InfoRow*>()) {
+        values.append(row->value());
+    }
+    EXPECT_EQ(values, (QStringList{QStringLiteral("iOS 17.4"), QStringLiteral("Wi-Fi (USB required)"),
+                                   QStringLiteral("Enabled")}));
+
+    AppModelProbe::setPhase(f.model(), DevicePhase::ready());
+    f.view->refreshNow();
+    EXPECT_EQ(f.find<StatusPill>("phoneStatus")->text(), QStringLiteral("Ready"));
+}
+
+TEST(SettingsView, AndroidToolsRowOffersSetupUntilInstalled)
+{
+    SettingsFixture f;
+    AppModelProbe::setAndroidToolsReady(f.model(), false);
+    f.view->refreshNow();
+    ASSERT_NE(f.find<HoverableButton>("androidToolsSetUp"), nullptr);
+    f.find<HoverableButton>("androidToolsSetUp")->click();
+    EXPECT_TRUE(f.model().showAndroidSetupSheet());
+    AppModelProbe::setAndroidToolsReady(f.model(), true);
+    f.view->refreshNow();
+    EXPECT_EQ(f.find<HoverableButton>("androidToolsSetUp"), nullptr);
+    EXPECT_EQ(f.find<StatusPill>("androidToolsInstalled")->text(), QStringLiteral("Installed"));
+}
+
+TEST(SettingsView, AppearanceTilesChooseStoreAndApply)
+{
+    SettingsFixture f;
+    ASSERT_EQ(f.view->appearanceTiles().size(), 3);
+    AppearanceTile* dark = f.view->appearanceTiles()[2];
+    dark->click();
+    EXPECT_EQ(f.model().appearance(), AppearanceMode::dark);
+    EXPECT_EQ(librarytest::stateOnDisk(f.harness.statePath()).value("appearance").toString(), QStringLiteral("dark"));
+    ASSERT_FALSE(f.applied.isEmpty());
+    EXPECT_EQ(f.applied.last(), AppearanceMode::dark);
+    ASSERT_TRUE(coretest::settle([&] { return dark->isSelected(); }));
+    EXPECT_FALSE(f.view->appearanceTiles()[0]->isSelected());
+    // The chosen tile again runs every step again.
+    const qsizetype before = f.applied.size();
+    dark->click();
+    EXPECT_EQ(f.applied.size(), before + 1);
+}
+
+TEST(SettingsView, HelpRowsOpenTheirPlaces)
+{
+    SettingsFixture f;
+    const QList<LinkRow*>& rows = f.view->helpRows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0]->subtitle(),
+              QStringLiteral("Checks quillo.app and restores your real location before installing."));
+    EXPECT_EQ(rows[3]->subtitle(), QStringLiteral("Version 1.0.0, privacy and open-source licences."));
+    rows[0]->click();
+    ASSERT_EQ(f.opener->opened.size(), 1);
+    EXPECT_EQ(f.opener->opened[0].path(), QStringLiteral("/download"));
+    rows[2]->click();
+    EXPECT_TRUE(f.model().showTroubleshootingSheet());
+    rows[3]->click();
+    EXPECT_TRUE(f.model().showAboutSheet());
+    f.model().setShowOnboarding(false);
+    rows[1]->click();
+    EXPECT_TRUE(f.model().showOnboarding());
+}
+
+class SettingsScreens : public ::testing::TestWithParam<ColorScheme> {};
+
+TEST_P(SettingsScreens, NoPhoneAndPhone)
+{
+    const ColorScheme scheme = GetParam();
+    const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    SettingsFixture f;
+    uitest::useScheme(f.view.get(), scheme);
+    AppModelProbe::setPhone(f.model(), std::nullopt);
+    AppModelProbe::setPhase(f.model(), DevicePhase::noDevice());
+    AppModelProbe::setAndroidToolsReady(f.model(), false);
+    f.view->refreshNow();
+    uitest::saveScreenshot(f.view.get(), QStringLiteral("library"), QStringLiteral("settings-no-phone-") + suffix);
+
+    AppModelProbe::setPhone(
+        f.model(), iphone(QStringLiteral("Ada's iPhone"), QStringLiteral("iPhone 15 Pro"), {QStringLiteral("USB")}));
+    AppModelProbe::setPhase(f.model(), DevicePhase::ready());
+    AppModelProbe::setAndroidToolsReady(f.model(), true);
+    f.view->refreshNow();
+    uitest::hover(f.view->helpRows()[0]);
+    uitest::saveScreenshot(f.view.get(), QStringLiteral("library"), QStringLiteral("settings-phone-") + suffix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreens, ::testing::Values(ColorScheme::light, ColorScheme::dark));
+
+} // namespace
+} // namespace quillo
