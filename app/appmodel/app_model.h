@@ -46,7 +46,7 @@ struct PlaceNames {
 };
 
 // Everything the model uses from outside besides the store. The app fills it with the real engines and
-// services (see app_model_factory.h); tests fill it with fakes and short intervals.
+// services (see app/platform/desktop/app_model_services.h); tests fill it with fakes and short intervals.
 struct AppModelServices {
     std::unique_ptr<DeviceEngineInterface> engine;
     std::unique_ptr<AndroidEngineInterface> androidEngine;
@@ -201,14 +201,15 @@ public:
     DeviceEngineInterface& engine() const { return *m_engine; }
     AndroidEngineInterface& androidEngine() const { return *m_androidEngine; }
 
+    // ---- preferences kept in the state file (each sets the property, the store's copy, then saves) --------
+    void chooseAppearance(AppearanceMode value); // then applies it
+    void setNaturalDrift(bool value);
+    // The sidebar's collapse control and its menu command.
+    void toggleSidebar();
+
     // ---- start-up, loops, quit and update --------------------------------------------------------------
     // Applies `appearance` to the whole application.
     void applyAppearance();
-    void chooseAppearance(AppearanceMode value);
-    // Sets `naturalDrift`, the store's preference, then saves.
-    void setNaturalDrift(bool value);
-    // The sidebar's collapse control and its menu command: flips `sidebarCollapsed` and saves the choice.
-    void toggleSidebar();
     // Starts the one-second clock and the device poll; runs once per model.
     void start();
     // Stops the loops and both engines and clears the stored session before the application terminates.

@@ -33,7 +33,7 @@ QCoro::Task<> AppModel::pollLoop(CancelToken token)
 {
     QPointer<AppModel> self(this);
     // The version is shown when known; a failure leaves it empty.
-    co_await quietly(m_engine->loadVersion());
+    co_await quietly(m_engine->loadVersion(), "the device tool's version query");
     if (!self) {
         co_return;
     }
@@ -101,11 +101,11 @@ QCoro::Task<> AppModel::shutdownForQuit()
         if (!self) {
             co_return;
         }
-        co_await quietly(m_engine->shutdown());
+        co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
         if (!self) {
             co_return;
         }
-        co_await quietly(m_androidEngine->stop(std::nullopt));
+        co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
         if (!self) {
             co_return;
         }
@@ -121,7 +121,7 @@ QCoro::Task<> AppModel::shutdownEngineInTurn()
     if (!self) {
         co_return;
     }
-    co_await quietly(m_engine->shutdown());
+    co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
 }
 
 QCoro::Task<> AppModel::restoreBeforeUpdate()

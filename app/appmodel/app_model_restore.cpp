@@ -41,7 +41,7 @@ QCoro::Task<> AppModel::runRestore()
     const bool android = m_phone && m_phone->platform == DevicePlatform::android;
     // An Android channel counts as up; an iPhone's is asked.
     const bool channelUp = android || m_engine->health().alive;
-    co_await quietly(m_engine->stopSimulation());
+    co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
     if (!self) {
         co_return;
     }
@@ -50,7 +50,7 @@ QCoro::Task<> AppModel::runRestore()
     if (android && m_phone) {
         serial = m_phone->udid;
     }
-    co_await quietly(m_androidEngine->stop(serial));
+    co_await quietly(m_androidEngine->stop(serial), "stopping the Android location");
     if (!self) {
         co_return;
     }

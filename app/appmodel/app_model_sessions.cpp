@@ -202,11 +202,11 @@ QCoro::Task<> AppModel::stopPhoneSession(std::optional<QString> androidSerial)
     if (!self) {
         co_return;
     }
-    co_await quietly(m_engine->stopSimulation());
+    co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
     if (!self) {
         co_return;
     }
-    co_await quietly(m_androidEngine->stop(androidSerial));
+    co_await quietly(m_androidEngine->stop(androidSerial), "stopping the Android location");
 }
 
 void AppModel::forgetSession()

@@ -1,5 +1,7 @@
 #pragma once
 // Awaiting an operation that may fail, without a co_await inside a catch block (where it is not allowed).
+#include "app/appmodel/failure_log.h"
+
 #include <QCoroTask>
 
 #include <exception>
@@ -24,10 +26,12 @@ inline QCoro::Task<Attempt> attempt(QCoro::Task<> operation)
     co_return outcome;
 }
 
-// For the stops and shutdowns that never fail: a failure all the same must not end the caller's sequence.
-inline QCoro::Task<> quietly(QCoro::Task<> operation)
+// For the stops and shutdowns that never fail: a failure all the same must not end the caller's sequence; it
+// leaves a line in the model's log.
+inline QCoro::Task<> quietly(QCoro::Task<> operation, const char* what = "a stop or shutdown")
 {
-    co_await attempt(std::move(operation));
+    const Attempt outcome = co_await attempt(std::move(operation));
+    logFailure(outcome.failure, what);
 }
 
 } // namespace quillo

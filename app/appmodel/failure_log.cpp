@@ -8,8 +8,16 @@ Q_LOGGING_CATEGORY(appModelLog, "quillo.appmodel")
 
 void logCaughtFailure(const char* what)
 {
+    logFailure(std::current_exception(), what);
+}
+
+void logFailure(const std::exception_ptr& failure, const char* what)
+{
+    if (!failure) {
+        return;
+    }
     try {
-        throw;
+        std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         qCWarning(appModelLog).noquote() << what << "failed:" << QString::fromUtf8(error.what());
     } catch (...) {

@@ -9,12 +9,11 @@
 namespace quillo {
 
 AppRuntime::AppRuntime()
-    : m_web(std::make_unique<WebMapServices>())
+    : m_web(std::make_shared<WebMapServices>())
     , m_store(std::make_unique<Store>())
 {
-    AppModelServices services =
-        appModelServices(WebServiceSettings::load(), [this](AppearanceMode mode) { m_appearance.apply(mode); });
-    m_model = std::make_unique<AppModel>(*m_store, std::move(services));
+    m_model = std::make_unique<AppModel>(
+        *m_store, appModelServices(m_web, [this](AppearanceMode mode) { m_appearance.apply(mode); }));
 }
 
 AppRuntime::~AppRuntime() = default;

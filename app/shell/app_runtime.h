@@ -27,7 +27,8 @@ public:
 
 private:
     AppearanceController m_appearance;
-    std::unique_ptr<WebMapServices> m_web;
+    // Shared with the model's road paths and place names, so the map's search and they use one client.
+    std::shared_ptr<WebMapServices> m_web;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<AppModel> m_model;
 };

@@ -8,7 +8,6 @@
 #include "app/shell/update_controller.h"
 #include "app/shell/window_content.h"
 #include "benchmarks/appmodel/null_engines.h"
-#include "tests/app/appmodel/support/app_model_probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +20,22 @@
 
 #include <ctime>
 #include <unistd.h>
+
+namespace quillo {
+
+// The model keeps the setters of what views only read private; this benchmark puts it in a live session.
+class AppModelProbe {
+public:
+    static void goLive(AppModel& model, const ConnectedPhone& phone, const LiveSession& session)
+    {
+        model.setPhone(phone);
+        model.setPhase(DevicePhase::ready());
+        model.setSession(session);
+    }
+    static void setNow(AppModel& model, const QDateTime& now) { model.setNow(now); }
+};
+
+} // namespace quillo
 
 using namespace quillo;
 
@@ -180,19 +195,18 @@ void BM_ClockTickRepaintDuringSession(benchmark::State& state)
     UpdaterController updater([](const QUrl&) {});
     MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
-    AppModelProbe::setPhone(model, ConnectedPhone{QStringLiteral("U"),
-                                                  QStringLiteral("Phone"),
-                                                  QStringLiteral("iPhone17,1"),
-                                                  QStringLiteral("iPhone 16 Pro"),
-                                                  QStringLiteral("18.2"),
-                                                  {QStringLiteral("USB")},
-                                                  true,
-                                                  DevicePlatform::ios});
-    AppModelProbe::setPhase(model, DevicePhase::ready());
     const QDateTime start = QDateTime::currentDateTimeUtc();
-    AppModelProbe::setSession(model,
-                              LiveSession{Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.85, 2.29},
-                                          start, start.addSecs(3600)});
+    AppModelProbe::goLive(model,
+                          ConnectedPhone{QStringLiteral("U"),
+                                         QStringLiteral("Phone"),
+                                         QStringLiteral("iPhone17,1"),
+                                         QStringLiteral("iPhone 16 Pro"),
+                                         QStringLiteral("18.2"),
+                                         {QStringLiteral("USB")},
+                                         true,
+                                         DevicePlatform::ios},
+                          LiveSession{Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.85, 2.29},
+                                      start, start.addSecs(3600)});
     // Let the window settle after the session appeared (layout, first paints).
     QElapsedTimer settle;
     settle.start();

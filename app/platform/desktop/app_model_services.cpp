@@ -30,9 +30,8 @@ QCoro::Task<PlaceNames> placeNames(std::shared_ptr<WebMapServices> web, Coordina
 
 } // namespace
 
-void wireWebMapServices(AppModelServices& services, const WebServiceSettings& settings)
+void wireWebMapServices(AppModelServices& services, std::shared_ptr<WebMapServices> web)
 {
-    auto web = std::make_shared<WebMapServices>(settings);
     services.resolveRoadPath = [web](QList<Coordinate> stops, bool walking) {
         return roadPath(web, std::move(stops), walking);
     };
@@ -41,6 +40,12 @@ void wireWebMapServices(AppModelServices& services, const WebServiceSettings& se
 
 AppModelServices appModelServices(const WebServiceSettings& web, std::function<void(AppearanceMode)> applyAppearance)
 {
+    return appModelServices(std::make_shared<WebMapServices>(web), std::move(applyAppearance));
+}
+
+AppModelServices appModelServices(std::shared_ptr<WebMapServices> web,
+                                  std::function<void(AppearanceMode)> applyAppearance)
+{
     AppModelServices services;
     services.engine = std::make_unique<DeviceEngine>();
     services.androidEngine = std::make_unique<AndroidEngine>();
@@ -48,7 +53,7 @@ AppModelServices appModelServices(const WebServiceSettings& web, std::function<v
     services.pasteboard = std::make_unique<QtPasteboard>();
     services.filePanels = std::make_unique<QtFilePanels>();
     services.applyAppearance = std::move(applyAppearance);
-    wireWebMapServices(services, web);
+    wireWebMapServices(services, std::move(web));
     return services;
 }
 

@@ -6,6 +6,9 @@
 #include "app/platform/web_service_settings.h"
 
 #include <functional>
+#include <memory>
+
+class WebMapServices;
 
 namespace quillo {
 
@@ -14,7 +17,11 @@ namespace quillo {
 AppModelServices appModelServices(const WebServiceSettings& web = WebServiceSettings::load(),
                                   std::function<void(AppearanceMode)> applyAppearance = {});
 
+// The same around web map services the caller shares with other users (the map's place search).
+AppModelServices appModelServices(std::shared_ptr<WebMapServices> web,
+                                  std::function<void(AppearanceMode)> applyAppearance = {});
+
 // Only the parts that come from the web map services, for callers that bring their own engines.
-void wireWebMapServices(AppModelServices& services, const WebServiceSettings& web);
+void wireWebMapServices(AppModelServices& services, std::shared_ptr<WebMapServices> web);
 
 } // namespace quillo
