@@ -7,13 +7,15 @@ packages=(
   g++ cmake ninja-build pkg-config git
   # app
   qt6-base-dev qt6-svg-dev libqt6svg6 qcoro-qt6-dev qt6-qpa-plugins libgl-dev
-  fonts-material-design-icons-iconfont
+  fonts-material-design-icons-iconfont fonts-inter fonts-dejavu-core
   # mover and device library
   libssl-dev openssl libplist-dev liblz4-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-h2 python3-hyperframe python3-cryptography
   unzip zip adb gpsbabel
+  # window tests: the real-window run under a virtual display, and contact sheets of screenshots
+  xvfb xauth imagemagick
 )
 
 missing=()

@@ -1,0 +1,37 @@
+#pragma once
+// The product's logo mark: a dark rounded square with a white target (ring, four ticks, centre dot). Its colours
+// are fixed and do not follow the appearance.
+#include <QWidget>
+
+class QPainter;
+
+namespace quillo {
+
+// Paints the mark in an s × s square at the top-left; the shadow falls outside it.
+void paintBrandLogoMark(QPainter& painter, QPointF topLeft, qreal size);
+
+// Line widths of the mark at a size (they stop shrinking at small sizes).
+struct LogoMarkStrokes {
+    qreal outline;
+    qreal ring;
+    qreal tick;
+};
+LogoMarkStrokes logoMarkStrokes(qreal size);
+
+class BrandLogoMark : public QWidget {
+    Q_OBJECT
+public:
+    explicit BrandLogoMark(qreal size, QWidget* parent = nullptr);
+
+    qreal markSize() const { return m_size; }
+    // The mark's square inside the widget (which keeps room for the shadow).
+    QRectF markRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_size;
+};
+
+} // namespace quillo

@@ -1,0 +1,188 @@
+#include "app/shell/design/choice_pill.h"
+
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/motion.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/shadow_caster.h"
+#include "app/shell/design/typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillo {
+namespace {
+
+const Curve pillCurve = Curve::easeOut(0.12);
+
+QFont pillTitleFont(bool compact, bool selected)
+{
+    return brandFont(compact ? 11.5 : 12.5, selected ? QFont::DemiBold : QFont::Medium);
+}
+
+} // namespace
+
+ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, bool selected, bool compact,
+                       QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_selected(selected)
+    , m_compact(compact)
+    , m_hover(new Tween(this, [this] { update(); }))
+    , m_selection(new Tween(
+          this, [this] { update(); }, selected ? 1 : 0))
+{
+    setText(title);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight((compact ? 30 : 34));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(title);
+}
+
+void ChoicePill::setSelected(bool selected)
+{
+    if (selected == m_selected) {
+        return;
+    }
+    m_selected = selected;
+    m_selection->animateTo(selected ? 1 : 0, pillCurve);
+    update();
+}
+
+QSize ChoicePill::sizeHint() const
+{
+    const qreal spacing = m_compact ? 4 : 5;
+    const qreal symbol = m_compact ? 10 : 10.5;
+    qreal width = QFontMetricsF(pillTitleFont(m_compact, true)).horizontalAdvance(text());
+    if (m_symbol) {
+        width += symbol + spacing;
+    }
+    return QSize(int(std::ceil(width)) + 20, (m_compact ? 30 : 34));
+}
+
+QSize ChoicePill::minimumSizeHint() const
+{
+    return QSize(10, (m_compact ? 30 : 34));
+}
+
+QRectF ChoicePill::shapeRect() const
+{
+    return QRectF(0, 0, width(), m_compact ? 30 : 34);
+}
+
+bool ChoicePill::hitButton(const QPoint& pos) const
+{
+    return shapeRect().contains(pos);
+}
+
+void ChoicePill::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    m_hover->animateTo(1, pillCurve);
+    QAbstractButton::enterEvent(event);
+}
+
+void ChoicePill::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    m_hover->animateTo(0, pillCurve);
+    QAbstractButton::leaveEvent(event);
+}
+
+void ChoicePill::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = schemeOf(this);
+    const qreal selected = m_selection->value();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = shapeRect();
+    const QColor rest =
+        mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), m_hover->value());
+    const QColor fill = mixColors(rest, brandColor(BrandColor::accent, scheme), selected);
+    painter.fillPath(continuousRoundedRect(shape, 9), fill);
+    const QColor stroke = withOpacity(brandColor(BrandColor::border, scheme), 1 - selected);
+    if (stroke.alpha() > 0) {
+        painter.setPen(QPen(stroke, 1));
+        painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+    }
+    const QColor content =
+        mixColors(brandColor(BrandColor::text, scheme), brandColor(BrandColor::onAccent, scheme), selected);
+    const QFont font = pillTitleFont(m_compact, m_selected);
+    const qreal spacing = m_compact ? 4 : 5;
+    const qreal symbolSize = m_compact ? 10 : 10.5;
+    const QFontMetricsF metrics(font);
+    const qreal textWidth = std::min(metrics.horizontalAdvance(text()), shape.width() - 12);
+    const qreal total = textWidth + (m_symbol ? symbolSize + spacing : 0);
+    qreal x = shape.center().x() - total / 2;
+    if (m_symbol) {
+        paintSymbol(painter, QRectF(x, 0, symbolSize, shape.height()), *m_symbol, symbolSize, content);
+        x += symbolSize + spacing;
+    }
+    painter.setFont(font);
+    painter.setPen(content);
+    painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
+}
+
+InspectorGlyphButton::InspectorGlyphButton(SymbolName symbol, const QString& help, const ColorRef& tint,
+                                           QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_tint(tint)
+    , m_hover(new Tween(this, [this] { update(); }))
+{
+    setToolTip(help);
+    setAccessibleName(help);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(30, 30);
+}
+
+void InspectorGlyphButton::setSymbol(SymbolName symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
+void InspectorGlyphButton::setTint(const ColorRef& tint)
+{
+    m_tint = tint;
+    update();
+}
+
+void InspectorGlyphButton::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    m_hover->animateTo(1, pillCurve);
+    QAbstractButton::enterEvent(event);
+}
+
+void InspectorGlyphButton::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    m_hover->animateTo(0, pillCurve);
+    QAbstractButton::leaveEvent(event);
+}
+
+void InspectorGlyphButton::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = schemeOf(this);
+    const qreal hover = m_hover->value();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, 30, 30);
+    if (hover > 0) {
+        painter.fillPath(continuousRoundedRect(box, 8), withOpacity(brandColor(BrandColor::surface, scheme), hover));
+    }
+    QColor color = mixColors(m_tint.resolve(scheme), brandColor(BrandColor::text, scheme), hover);
+    if (!isEnabled()) {
+        color = withOpacity(color, 0.4);
+    }
+    paintSymbol(painter, box, m_symbol, 12.5, color);
+}
+
+} // namespace quillo

@@ -1,0 +1,279 @@
+#include "app/shell/design/hoverable_button.h"
+
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/motion.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/shadow_caster.h"
+#include "app/shell/design/typography.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillo {
+namespace {
+
+const Curve pressCurve = Curve::easeOut(0.14);
+const Curve hoverCurve = Curve::easeOut(0.14);
+constexpr qreal symbolGap = 6;
+
+// Width of a label row: symbol, gap, text.
+qreal labelWidth(const QFont& font, const QString& text, bool withSymbol, qreal symbolSize)
+{
+    qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    if (withSymbol) {
+        width += symbolSize + (text.isEmpty() ? 0 : symbolGap);
+    }
+    return width;
+}
+
+void paintLabelRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text,
+                   std::optional<SymbolName> symbol, qreal symbolSize, const QColor& color)
+{
+    const qreal width = labelWidth(font, text, symbol.has_value(), symbolSize);
+    qreal x = box.center().x() - width / 2;
+    if (symbol) {
+        paintSymbol(painter, QRectF(x, box.top(), symbolSize, box.height()), *symbol, symbolSize, color);
+        x += symbolSize + symbolGap;
+    }
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+} // namespace
+
+HoverableButton::HoverableButton(const QString& text, const ButtonStyle& style, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_style(style)
+    , m_hover(new Tween(this, [this] { update(); }))
+    , m_press(new Tween(this,
+                        [this] {
+                            update();
+                            m_caster->refresh();
+                        }))
+    , m_caster(new ShadowCaster(
+          this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(8, 6, 8, 10)))
+{
+    setText(text);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, pressCurve); });
+    connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, pressCurve); });
+    applyLook();
+}
+
+void HoverableButton::setButtonStyle(const ButtonStyle& style)
+{
+    m_style = style;
+    applyLook();
+    update();
+}
+
+ButtonLook HoverableButton::look() const
+{
+    ButtonStyle effective = m_style;
+    if (auto* primary = std::get_if<PrimaryButtonStyle>(&effective)) {
+        primary->isEnabled = primary->isEnabled && isEnabled();
+    }
+    return lookOf(effective);
+}
+
+void HoverableButton::setSymbol(std::optional<SymbolName> symbol)
+{
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
+void HoverableButton::applyLook()
+{
+    const ButtonLook l = lookOf(m_style);
+    const int height = int(std::ceil(l.height));
+    setFixedHeight(height);
+    setSizePolicy(l.hugging ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+QRectF HoverableButton::shapeRect() const
+{
+    const ButtonLook l = lookOf(m_style);
+    return QRectF(0, 0, width(), std::min(qreal(height()), l.height));
+}
+
+QSize HoverableButton::sizeHint() const
+{
+    const ButtonLook l = lookOf(m_style);
+    const qreal label = labelWidth(brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol.has_value(), l.fontSize);
+    const int width = int(std::ceil(label + 2 * hugPadding));
+    return QSize(width, int(std::ceil(l.height)));
+}
+
+QSize HoverableButton::minimumSizeHint() const
+{
+    const QSize hint = sizeHint();
+    return lookOf(m_style).hugging ? hint : QSize(std::min(hint.width(), 40), hint.height());
+}
+
+void HoverableButton::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    m_hover->animateTo(1, hoverCurve);
+    QAbstractButton::enterEvent(event);
+}
+
+void HoverableButton::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    m_hover->animateTo(0, hoverCurve);
+    QAbstractButton::leaveEvent(event);
+}
+
+void HoverableButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        update();
+        m_caster->refresh();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+bool HoverableButton::hitButton(const QPoint& pos) const
+{
+    return shapeRect().contains(pos);
+}
+
+void HoverableButton::paintShadow(QPainter& painter) const
+{
+    const ButtonLook l = look();
+    if (!l.shadow || !l.enabled) {
+        return;
+    }
+    const qreal press = m_press->value();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = shapeRect();
+    const QPointF c = shape.center();
+    painter.translate(c);
+    painter.scale(1 - 0.015 * press, 1 - 0.015 * press);
+    painter.translate(-c);
+    // Rest and pressed shadows cross-fade, so the cache holds two masks however the press animates.
+    ShadowCache& cache = ShadowCache::shared();
+    if (press < 1) {
+        cache.paint(painter, shape, l.radius, {withOpacity(QColor(0, 0, 0), 0.16 * (1 - press)), 6, {0, 3}});
+    }
+    if (press > 0) {
+        cache.paint(painter, shape, l.radius, {withOpacity(QColor(0, 0, 0), 0.06 * press), 2, {0, 1}});
+    }
+}
+
+void HoverableButton::paintEvent(QPaintEvent*)
+{
+    const ButtonLook l = look();
+    const ColorScheme scheme = schemeOf(this);
+    const qreal hover = l.enabled ? m_hover->value() : 0;
+    const qreal press = m_press->value();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF shape = shapeRect();
+    if (l.enabled && press > 0) {
+        const qreal scale = 1 - 0.015 * press;
+        const QPointF c = shape.center();
+        painter.translate(c);
+        painter.scale(scale, scale);
+        painter.translate(-c);
+    }
+    const QColor rest = mixColors(l.normal.resolve(scheme), l.hover.resolve(scheme), hover);
+    const QColor fill = mixColors(rest, l.pressed.resolve(scheme), press);
+    painter.fillPath(continuousRoundedRect(shape, l.radius), fill);
+    const QColor stroke = l.stroke.resolve(scheme);
+    if (stroke.alpha() > 0) {
+        painter.setPen(QPen(stroke, 1));
+        painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), l.radius - 0.5));
+    }
+    const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
+    paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol, l.fontSize,
+                  l.foreground.resolve(scheme));
+    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+        painter.setPen(QPen(withOpacity(brandColor(BrandColor::info, scheme), 0.6), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(continuousRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
+    }
+}
+
+QuietTextButton::QuietTextButton(const QString& title, std::optional<SymbolName> symbol, const ColorRef& tint,
+                                 QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_tint(tint)
+    , m_hover(new Tween(this, [this] { update(); }))
+{
+    setText(title);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void QuietTextButton::setTint(const ColorRef& tint)
+{
+    m_tint = tint;
+    update();
+}
+
+qreal QuietTextButton::contentOpacity() const
+{
+    return 1 - 0.28 * m_hover->value();
+}
+
+QSize QuietTextButton::sizeHint() const
+{
+    const QFont font = brandFont(12, QFont::DemiBold);
+    qreal width = QFontMetricsF(font).horizontalAdvance(text());
+    if (m_symbol) {
+        width += 11 + 5;
+    }
+    return QSize(int(std::ceil(width)), int(std::ceil(QFontMetricsF(font).height())));
+}
+
+void QuietTextButton::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    m_hover->animateTo(1, Curve::easeOut(0.12));
+    QAbstractButton::enterEvent(event);
+}
+
+void QuietTextButton::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    m_hover->animateTo(0, Curve::easeOut(0.12));
+    QAbstractButton::leaveEvent(event);
+}
+
+void QuietTextButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor color = m_tint.resolve(schemeOf(this));
+    if (!isEnabled()) {
+        color = withOpacity(color, 0.45);
+    }
+    painter.setOpacity(contentOpacity());
+    qreal x = 0;
+    if (m_symbol) {
+        paintSymbol(painter, QRectF(0, 0, 11, height()), *m_symbol, 11, color);
+        x = 16;
+    }
+    painter.setFont(brandFont(12, QFont::DemiBold));
+    painter.setPen(color);
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus()) {
+        painter.setOpacity(1);
+        painter.setPen(QPen(withOpacity(brandColor(BrandColor::info, schemeOf(this)), 0.6), 1));
+        painter.drawLine(QPointF(x, height() - 0.5), QPointF(width(), height() - 0.5));
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,80 @@
+#pragma once
+// The framed button of the window: fill, 1-px outline, optional shadow, hover tint and press feedback (fill,
+// shadow and a slight shrink), all animated with a 0.14 s ease-out. The look comes from a ButtonStyle.
+#include "app/shell/design/button_styles.h"
+#include "app/shell/design/symbols.h"
+
+#include <QAbstractButton>
+
+#include <optional>
+
+namespace quillo {
+
+class ShadowCaster;
+class Tween;
+
+class HoverableButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    HoverableButton(const QString& text, const ButtonStyle& style, QWidget* parent = nullptr);
+
+    void setButtonStyle(const ButtonStyle& style);
+    const ButtonStyle& buttonStyle() const { return m_style; }
+    // The look drawn now: a primary style also looks disabled while the widget is disabled.
+    ButtonLook look() const;
+
+    void setSymbol(std::optional<SymbolName> symbol);
+
+    // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
+    QRectF shapeRect() const;
+    bool hovering() const { return m_hovering; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    void applyLook();
+    void paintShadow(QPainter& painter) const;
+
+    ButtonStyle m_style;
+    std::optional<SymbolName> m_symbol;
+    bool m_hovering = false;
+    Tween* m_hover;
+    Tween* m_press;
+    ShadowCaster* m_caster;
+};
+
+// A frameless text link with an optional symbol, in a tint that dims to 0.72 under the pointer.
+class QuietTextButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    QuietTextButton(const QString& title, std::optional<SymbolName> symbol, const ColorRef& tint,
+                    QWidget* parent = nullptr);
+
+    void setTint(const ColorRef& tint);
+    bool hovering() const { return m_hovering; }
+    // The opacity the content is drawn at now.
+    qreal contentOpacity() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    std::optional<SymbolName> m_symbol;
+    ColorRef m_tint;
+    bool m_hovering = false;
+    Tween* m_hover;
+};
+
+} // namespace quillo

@@ -1,0 +1,85 @@
+#pragma once
+// Soft shadows under rounded shapes, from one cache of blurred masks. A mask is blurred once per corner radius,
+// blur, colour and pixel ratio and then painted in nine slices at any size, so a list of cards costs a few image
+// draws a frame and no blurring. Shapes too small for slicing get a mask of their own size.
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+
+#include <list>
+
+class QPainter;
+
+namespace quillo {
+
+struct ShadowSpec {
+    QColor color;
+    qreal blur = 0; // the blur radius: the Gaussian's standard deviation is half of it
+    QPointF offset; // where the shadow sits relative to the shape
+};
+
+class ShadowCache {
+public:
+    // The one cache of the process's window (main thread only). It holds derived images only and stays
+    // within its byte budget.
+    static ShadowCache& shared();
+
+    explicit ShadowCache(qint64 budgetBytes = 8 * 1024 * 1024);
+
+    // Paints the shadow of a continuous rounded rectangle under where the shape will be painted.
+    void paint(QPainter& painter, const QRectF& shape, qreal cornerRadius, const ShadowSpec& shadow);
+
+    // Paints a whole card (shadow, fill, 1-px border inside the edge) from one cached nine-slice image: the card
+    // look of every list row costs nine image draws a frame. A shadow with a clear colour is left out.
+    void paintCard(QPainter& painter, const QRectF& shape, qreal cornerRadius, const QColor& fill, const QColor& border,
+                   const ShadowSpec& shadow);
+
+    // How far a shadow reaches beyond its shape on each side (blur spread plus offset).
+    static QMarginsF extent(const ShadowSpec& shadow);
+
+    qint64 bytes() const { return m_bytes; }
+    int entries() const { return int(m_entries.size()); }
+    int blurs() const { return m_blurs; }
+    void clear();
+
+private:
+    struct Key {
+        int kind = 0; // 0 shadow mask, 1 card
+        QRgb fill = 0;
+        QRgb border = 0;
+        int offsetX = 0; // in 1/64 px, cards only
+        int offsetY = 0;
+        int width = 0; // 0 for a sliceable template
+        int height = 0;
+        int radius = 0; // in 1/64 px
+        int blur = 0;   // in 1/64 px
+        QRgb color = 0;
+        int ratio = 0; // device pixel ratio in 1/64
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) noexcept;
+
+    struct Entry {
+        Key key;
+        QImage image;
+    };
+
+    const QImage& mask(const Key& key, const QSizeF& shapeSize, qreal radius, qreal blur, const QColor& color,
+                       qreal ratio);
+    void trim();
+    const QImage& store(const Key& key, QImage image);
+    void paintSlices(QPainter& painter, const QImage& image, const QRectF& target, qreal edge, qreal ratio);
+
+    qint64 m_budget;
+    qint64 m_bytes = 0;
+    int m_blurs = 0;
+    std::list<Entry> m_entries; // most recently used first
+    QHash<Key, std::list<Entry>::iterator> m_index;
+};
+
+// Blurs the alpha of a premultiplied image in place (a Gaussian of the standard deviation, in pixels).
+void blurAlpha(QImage& image, qreal sigma);
+
+} // namespace quillo

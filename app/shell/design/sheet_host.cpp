@@ -1,0 +1,164 @@
+#include "app/shell/design/sheet_host.h"
+
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/card_surface.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/motion.h"
+#include "app/shell/design/shadow_cache.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillo {
+namespace {
+
+constexpr int windowMargin = 24;
+constexpr qreal panelRadius = 16;
+
+ShadowSpec panelShadow(ColorScheme scheme)
+{
+    return ShadowSpec{QColor::fromRgbF(0, 0, 0, scheme == ColorScheme::dark ? 0.5f : 0.2f), 24, QPointF(0, 10)};
+}
+
+// The sheet's panel: window-coloured, rounded, outlined.
+class SheetPanel : public QWidget {
+public:
+    explicit SheetPanel(QWidget* parent)
+        : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect());
+        painter.fillPath(continuousRoundedRect(box, panelRadius), brandColor(BrandColor::windowBg, this));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), panelRadius - 0.5));
+    }
+};
+
+} // namespace
+
+SheetHost::SheetHost(QWidget* over)
+    : QWidget(over)
+    , m_panel(new SheetPanel(this))
+    , m_shown(new Tween(this, [this] {
+        placePanel();
+        update();
+    }))
+{
+    setObjectName(QStringLiteral("sheetHost"));
+    m_panel->setObjectName(QStringLiteral("sheetPanel"));
+    setFocusPolicy(Qt::StrongFocus);
+    over->installEventFilter(this);
+    hide();
+}
+
+void SheetHost::present(const Factory& makeView, std::function<void()> onDismiss)
+{
+    if (m_view) {
+        delete m_view;
+    }
+    m_onDismiss = std::move(onDismiss);
+    m_view = makeView();
+    m_view->setParent(m_panel);
+    m_panel->layout()->addWidget(m_view);
+    m_view->show();
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    m_shown->jumpTo(0);
+    m_shown->animateTo(1, Curve::spring(0.32, 0.9));
+    placePanel();
+    QWidget* focus = m_view->nextInFocusChain();
+    if (focus && m_view->isAncestorOf(focus) && focus->focusPolicy() != Qt::NoFocus) {
+        focus->setFocus(Qt::PopupFocusReason);
+    } else {
+        setFocus(Qt::PopupFocusReason);
+    }
+}
+
+void SheetHost::dismiss()
+{
+    if (!m_view) {
+        return;
+    }
+    // A fresh view is built on the next opening: drop this one now.
+    delete m_view;
+    hide();
+    auto onDismiss = std::move(m_onDismiss);
+    m_onDismiss = {};
+    if (onDismiss) {
+        onDismiss();
+    }
+    Q_EMIT dismissed();
+}
+
+QRect SheetHost::panelRect() const
+{
+    return m_panel->geometry();
+}
+
+void SheetHost::placePanel()
+{
+    if (!m_view) {
+        return;
+    }
+    const QSize room = size() - QSize(2 * windowMargin, 2 * windowMargin);
+    const QSize hint = m_panel->layout()->totalSizeHint();
+    const int width = std::clamp(hint.width(), std::min(360, room.width()), room.width());
+    int height = m_panel->layout()->hasHeightForWidth() ? m_panel->layout()->totalHeightForWidth(width) : hint.height();
+    height = std::min(height, room.height());
+    // Slides up a little as it appears.
+    const int lift = int((1 - std::clamp(m_shown->value(), 0.0, 1.0)) * 16);
+    m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2 + lift, width, height);
+}
+
+void SheetHost::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = schemeOf(this);
+    const qreal shown = std::clamp(m_shown->value(), 0.0, 1.0);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float((scheme == ColorScheme::dark ? 0.5 : 0.28) * shown)));
+    if (m_view) {
+        ShadowSpec shadow = panelShadow(scheme);
+        shadow.color = withOpacity(shadow.color, shown);
+        ShadowCache::shared().paint(painter, QRectF(m_panel->geometry()), panelRadius, shadow);
+    }
+}
+
+void SheetHost::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SheetHost::mousePressEvent(QMouseEvent* event)
+{
+    // A click on the scrim is swallowed: the sheet is modal and closes only through its own controls or Esc.
+    event->accept();
+}
+
+bool SheetHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+        setGeometry(parentWidget()->rect());
+        placePanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quillo

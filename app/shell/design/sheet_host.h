@@ -1,0 +1,67 @@
+#pragma once
+// In-window sheets: a scrim over the window's content and a centred panel. Each opening builds a fresh view from
+// a factory (so no state leaks from the last time); Esc or dismiss() closes it and runs the dismiss callback,
+// which is where the presenting flag is cleared.
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace quillo {
+
+class Tween;
+
+class SheetHost : public QWidget {
+    Q_OBJECT
+public:
+    // Covers the whole of the given widget (usually the window's central widget) while a sheet shows.
+    explicit SheetHost(QWidget* over);
+
+    using Factory = std::function<QWidget*()>;
+    void present(const Factory& makeView, std::function<void()> onDismiss = {});
+    void dismiss();
+    bool isPresented() const { return m_view != nullptr; }
+    QWidget* view() const { return m_view; }
+    // The panel's rectangle within the host.
+    QRect panelRect() const;
+
+Q_SIGNALS:
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placePanel();
+
+    QPointer<QWidget> m_view;
+    QWidget* m_panel;
+    std::function<void()> m_onDismiss;
+    Tween* m_shown;
+};
+
+// Binds a sheet to a boolean flag: presents a fresh view whenever the flag turns true, clears the flag when the
+// sheet is dismissed, and closes the sheet when the flag turns false elsewhere.
+template <typename Model, typename Signal>
+void bindSheet(SheetHost* host, Model* model, Signal changed, bool (Model::*get)() const, void (Model::*set)(bool),
+               SheetHost::Factory makeView)
+{
+    QObject::connect(model, changed, host, [host, model, get, set, makeView] {
+        const bool wanted = (model->*get)();
+        if (wanted && !host->isPresented()) {
+            QPointer<Model> guard(model);
+            host->present(makeView, [guard, set] {
+                if (guard) {
+                    (guard.data()->*set)(false);
+                }
+            });
+        } else if (!wanted && host->isPresented()) {
+            host->dismiss();
+        }
+    });
+}
+
+} // namespace quillo

@@ -1,0 +1,56 @@
+#include "app/shell/design/spinner.h"
+
+#include "app/shell/design/motion.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillo {
+
+Spinner::Spinner(qreal size, const ColorRef& color, QWidget* parent)
+    : QWidget(parent)
+    , m_size(size)
+    , m_color(color)
+    , m_turn(new Pulse(this, 0.9, [this] { update(); }))
+{
+    const int side = int(std::ceil(size));
+    setFixedSize(side, side);
+    setAccessibleName(QStringLiteral("Working"));
+}
+
+bool Spinner::spinning() const
+{
+    return m_turn->active();
+}
+
+void Spinner::showEvent(QShowEvent* event)
+{
+    m_turn->start();
+    QWidget::showEvent(event);
+}
+
+void Spinner::hideEvent(QHideEvent* event)
+{
+    m_turn->stop();
+    QWidget::hideEvent(event);
+}
+
+void Spinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal line = std::max(1.5, m_size / 9);
+    const QRectF ring = QRectF(0, 0, m_size, m_size).adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    const QColor color = m_color.resolve(this);
+    painter.setPen(QPen(withOpacity(color, 0.2), line));
+    painter.drawEllipse(ring);
+    QPen arc(color, line);
+    arc.setCapStyle(Qt::RoundCap);
+    painter.setPen(arc);
+    // Qt angles are sixteenths of a degree, counter-clockwise; the arc turns clockwise.
+    const int start = int(std::lround((90 - 360 * m_turn->progress()) * 16));
+    painter.drawArc(ring, start, -100 * 16);
+}
+
+} // namespace quillo

@@ -1,0 +1,30 @@
+#pragma once
+// An indeterminate progress ring: a short arc circling while shown. It stands still (frozen) while animations
+// are switched off, so screenshots are stable.
+#include "app/shell/design/brand_color.h"
+
+#include <QWidget>
+
+namespace quillo {
+
+class Pulse;
+
+class Spinner : public QWidget {
+    Q_OBJECT
+public:
+    Spinner(qreal size, const ColorRef& color = BrandColor::secondary, QWidget* parent = nullptr);
+
+    bool spinning() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    qreal m_size;
+    ColorRef m_color;
+    Pulse* m_turn;
+};
+
+} // namespace quillo

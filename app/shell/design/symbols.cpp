@@ -1,0 +1,41 @@
+#include "app/shell/design/symbols.h"
+
+#include <QPainter>
+#include <QRectF>
+
+namespace quillo {
+
+std::optional<SymbolName> SymbolName::find(QStringView name)
+{
+    const QByteArray latin = name.toLatin1();
+    if (const SymbolEntry* entry = findSymbolEntry(std::string_view(latin.constData(), size_t(latin.size())))) {
+        return SymbolName(entry);
+    }
+    return std::nullopt;
+}
+
+std::span<const SymbolEntry> allSymbols()
+{
+    return symbolEntries;
+}
+
+QFont symbolFont(qreal size)
+{
+    QFont font(QString::fromLatin1(symbolFontFamily));
+    // Symbol sizes of the design are the height of a line of text beside them; the icon's em square is drawn
+    // slightly larger so its glyph matches the text's cap height visually.
+    font.setPointSizeF(size * 1.2 * 0.75);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void paintSymbol(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color)
+{
+    painter.save();
+    painter.setFont(symbolFont(size));
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignCenter, QString(symbol.glyph()));
+    painter.restore();
+}
+
+} // namespace quillo

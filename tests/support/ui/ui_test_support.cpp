@@ -1,0 +1,146 @@
+#include "ui_test_support.h"
+
+#include "app/shell/design/motion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <ostream>
+
+namespace quillo::uitest {
+
+void useScheme(QWidget* widget, ColorScheme scheme)
+{
+    widget->setPalette(brandPalette(scheme));
+}
+
+AnimationsOff::AnimationsOff()
+    : m_was(MotionSwitch::animationsEnabled())
+{
+    MotionSwitch::setAnimationsEnabled(false);
+}
+
+AnimationsOff::~AnimationsOff()
+{
+    MotionSwitch::setAnimationsEnabled(m_was);
+}
+
+namespace {
+
+class Backdrop : public QWidget {
+public:
+    explicit Backdrop(BrandColor background)
+        : m_background(background)
+    {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), brandColor(m_background, this)); }
+
+private:
+    BrandColor m_background;
+};
+
+} // namespace
+
+std::unique_ptr<QWidget> stage(QWidget* content, ColorScheme scheme, int width, int margin, BrandColor background)
+{
+    auto holder = std::make_unique<Backdrop>(background);
+    auto* layout = new QVBoxLayout(holder.get());
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    useScheme(holder.get(), scheme);
+    if (width > 0) {
+        holder->setFixedWidth(width);
+    }
+    return holder;
+}
+
+QImage render(QWidget* widget, qreal ratio)
+{
+    widget->setAttribute(Qt::WA_DontShowOnScreen);
+    widget->show();
+    if (widget->layout()) {
+        widget->layout()->activate();
+    }
+    // A widget sized by the test keeps its size; a stage of fixed width takes the height its content needs at
+    // that width; others their size hint.
+    const bool fixedWidth = widget->minimumWidth() == widget->maximumWidth();
+    const bool sized = widget->testAttribute(Qt::WA_Resized) && !fixedWidth;
+    const QSize hint = widget->sizeHint().expandedTo(widget->minimumSize());
+    const int width = sized ? widget->width() : fixedWidth ? widget->minimumWidth() : hint.width();
+    int height = sized ? widget->height() : hint.height();
+    if (!sized && widget->layout() && widget->layout()->hasHeightForWidth()) {
+        height = widget->layout()->totalHeightForWidth(width);
+    } else if (!sized && widget->hasHeightForWidth()) {
+        height = widget->heightForWidth(width);
+    }
+    widget->resize(width, height);
+    if (widget->layout()) {
+        widget->layout()->activate();
+    }
+    QApplication::processEvents();
+    QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    widget->render(&image);
+    return image;
+}
+
+QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name, qreal ratio)
+{
+    const QImage image = render(widget, ratio);
+    const QString folder = QStringLiteral(QUILLO_SCREENSHOT_DIR "/") + area;
+    QDir().mkpath(folder);
+    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return image;
+}
+
+QColor probe(const QImage& image, QPointF logical)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint device(int(logical.x() * ratio), int(logical.y() * ratio));
+    return image.pixelColor(device);
+}
+
+QColor over(const QColor& top, const QColor& bottom)
+{
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
+                            top.blueF() * a + bottom.blueF() * (1 - a));
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+void hover(QWidget* widget)
+{
+    const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+    QEnterEvent enter(inside, widget->mapToGlobal(inside), widget->mapToGlobal(inside));
+    QApplication::sendEvent(widget, &enter);
+}
+
+void unhover(QWidget* widget)
+{
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(widget, &leave);
+}
+
+QPointF positionIn(const QWidget* widget, const QWidget* ancestor)
+{
+    return QPointF(widget->mapTo(ancestor, QPoint(0, 0)));
+}
+
+} // namespace quillo::uitest
+
+void PrintTo(const QColor& color, std::ostream* out)
+{
+    *out << color.name(QColor::HexArgb).toStdString();
+}

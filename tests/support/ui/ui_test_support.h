@@ -1,0 +1,62 @@
+#pragma once
+// What every window test needs: a scheme for one widget tree, animations off, offscreen rendering at a fixed
+// device pixel ratio, screenshots under build/screenshots/<area>/, and pixel probes.
+#include "app/shell/design/brand_color.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace quillo::uitest {
+
+inline constexpr qreal screenshotRatio = 2.0;
+
+// Gives the widget tree the brand palette of the scheme (its own palette, not the application's).
+void useScheme(QWidget* widget, ColorScheme scheme);
+
+// Animations end at once and pulses freeze while this lives.
+class AnimationsOff {
+public:
+    AnimationsOff();
+    ~AnimationsOff();
+    AnimationsOff(const AnimationsOff&) = delete;
+    AnimationsOff& operator=(const AnimationsOff&) = delete;
+
+private:
+    bool m_was;
+};
+
+// A window-coloured backdrop holding one widget with a margin around it, in a scheme: what a screenshot shows.
+std::unique_ptr<QWidget> stage(QWidget* content, ColorScheme scheme, int width = 0, int margin = 16,
+                               BrandColor background = BrandColor::windowBg);
+
+// Lays the widget out as shown (offscreen, never on a screen) and paints it at the ratio.
+QImage render(QWidget* widget, qreal ratio = screenshotRatio);
+
+// Renders and saves build/screenshots/<area>/<name>.png; gives the image.
+QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name, qreal ratio = screenshotRatio);
+
+// The colour of the device pixel under a point in logical coordinates.
+QColor probe(const QImage& image, QPointF logical);
+
+// A translucent colour painted over an opaque one.
+QColor over(const QColor& top, const QColor& bottom);
+
+// Colours equal within a tolerance per component (antialiasing and rounding).
+bool near(const QColor& a, const QColor& b, int tolerance = 3);
+
+// Pointer entering and leaving a widget, as the platform reports them.
+void hover(QWidget* widget);
+void unhover(QWidget* widget);
+
+// Where a widget sits inside an ancestor (for probing a child in a rendered stage).
+QPointF positionIn(const QWidget* widget, const QWidget* ancestor);
+
+} // namespace quillo::uitest
+
+// Readable colours in assertion messages.
+void PrintTo(const QColor& color, std::ostream* out);
