@@ -239,7 +239,7 @@ void AppModel::setCustomKmh(double value)
     assignPublished(m_customKmh, value, &AppModel::customKmhChanged);
 }
 
-void AppModel::setNaturalDrift(bool value)
+void AppModel::publishNaturalDrift(bool value)
 {
     assignPublished(m_naturalDrift, value, &AppModel::naturalDriftChanged);
 }

@@ -69,63 +69,56 @@ struct AppModelServices {
 class AppModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(AppSection section READ section WRITE setSection NOTIFY sectionChanged)
-    Q_PROPERTY(DevicePhase phase READ phase WRITE setPhase NOTIFY phaseChanged)
-    Q_PROPERTY(std::optional<ConnectedPhone> phone READ phone WRITE setPhone NOTIFY phoneChanged)
-    Q_PROPERTY(QList<ListedDevice> availableDevices READ availableDevices WRITE setAvailableDevices NOTIFY
-                   availableDevicesChanged)
-    Q_PROPERTY(std::optional<QString> selectedUDID READ selectedUDID WRITE setSelectedUDID NOTIFY selectedUDIDChanged)
-    Q_PROPERTY(std::optional<Place> selected READ selected WRITE setSelected NOTIFY selectedChanged)
-    Q_PROPERTY(SessionLength length READ length WRITE setLength NOTIFY lengthChanged)
-    Q_PROPERTY(qint64 customHours READ customHours WRITE setCustomHours NOTIFY customHoursChanged)
-    Q_PROPERTY(qint64 customMinutes READ customMinutes WRITE setCustomMinutes NOTIFY customMinutesChanged)
-    Q_PROPERTY(AppearanceMode appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
-    Q_PROPERTY(QList<Place> favorites READ favorites WRITE setFavorites NOTIFY favoritesChanged)
-    Q_PROPERTY(QList<SavedRoute> savedRoutes READ savedRoutes WRITE setSavedRoutes NOTIFY savedRoutesChanged)
-    Q_PROPERTY(QList<HistoryEntry> history READ history WRITE setHistory NOTIFY historyChanged)
-    Q_PROPERTY(std::optional<LiveSession> session READ session WRITE setSession NOTIFY sessionChanged)
-    Q_PROPERTY(std::optional<Banner> banner READ banner WRITE setBanner NOTIFY bannerChanged)
+    Q_PROPERTY(DevicePhase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(std::optional<ConnectedPhone> phone READ phone NOTIFY phoneChanged)
+    Q_PROPERTY(QList<ListedDevice> availableDevices READ availableDevices NOTIFY availableDevicesChanged)
+    Q_PROPERTY(std::optional<QString> selectedUDID READ selectedUDID NOTIFY selectedUDIDChanged)
+    Q_PROPERTY(std::optional<Place> selected READ selected NOTIFY selectedChanged)
+    Q_PROPERTY(SessionLength length READ length NOTIFY lengthChanged)
+    Q_PROPERTY(qint64 customHours READ customHours NOTIFY customHoursChanged)
+    Q_PROPERTY(qint64 customMinutes READ customMinutes NOTIFY customMinutesChanged)
+    Q_PROPERTY(AppearanceMode appearance READ appearance NOTIFY appearanceChanged)
+    Q_PROPERTY(QList<Place> favorites READ favorites NOTIFY favoritesChanged)
+    Q_PROPERTY(QList<SavedRoute> savedRoutes READ savedRoutes NOTIFY savedRoutesChanged)
+    Q_PROPERTY(QList<HistoryEntry> history READ history NOTIFY historyChanged)
+    Q_PROPERTY(std::optional<LiveSession> session READ session NOTIFY sessionChanged)
+    Q_PROPERTY(std::optional<Banner> banner READ banner NOTIFY bannerChanged)
     Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
     Q_PROPERTY(OnboardingStep onboardingStep READ onboardingStep WRITE setOnboardingStep NOTIFY onboardingStepChanged)
-    Q_PROPERTY(Busy busy READ busy WRITE setBusy NOTIFY busyChanged)
-    Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY nowChanged)
+    Q_PROPERTY(Busy busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
     Q_PROPERTY(bool focusSearch READ focusSearch WRITE setFocusSearch NOTIFY focusSearchChanged)
     Q_PROPERTY(MapStyleOption mapStyle READ mapStyle WRITE setMapStyle NOTIFY mapStyleChanged)
-    Q_PROPERTY(QString engineVersion READ engineVersion WRITE setEngineVersion NOTIFY engineVersionChanged)
-    Q_PROPERTY(QString technical READ technical WRITE setTechnical NOTIFY technicalChanged)
-    Q_PROPERTY(QList<Place> routeStops READ routeStops WRITE setRouteStops NOTIFY routeStopsChanged)
+    Q_PROPERTY(QString engineVersion READ engineVersion NOTIFY engineVersionChanged)
+    Q_PROPERTY(QString technical READ technical NOTIFY technicalChanged)
+    Q_PROPERTY(QList<Place> routeStops READ routeStops NOTIFY routeStopsChanged)
     Q_PROPERTY(RouteShape routeShape READ routeShape WRITE setRouteShape NOTIFY routeShapeChanged)
-    Q_PROPERTY(RoutePathMode routePathMode READ routePathMode WRITE setRoutePathMode NOTIFY routePathModeChanged)
-    Q_PROPERTY(QList<Coordinate> resolvedRoadPath READ resolvedRoadPath WRITE setResolvedRoadPath NOTIFY
-                   resolvedRoadPathChanged)
-    Q_PROPERTY(
-        bool resolvingRoadRoute READ resolvingRoadRoute WRITE setResolvingRoadRoute NOTIFY resolvingRoadRouteChanged)
+    Q_PROPERTY(RoutePathMode routePathMode READ routePathMode NOTIFY routePathModeChanged)
+    Q_PROPERTY(QList<Coordinate> resolvedRoadPath READ resolvedRoadPath NOTIFY resolvedRoadPathChanged)
+    Q_PROPERTY(bool resolvingRoadRoute READ resolvingRoadRoute NOTIFY resolvingRoadRouteChanged)
     Q_PROPERTY(RouteLoopMode routeLoopMode READ routeLoopMode WRITE setRouteLoopMode NOTIFY routeLoopModeChanged)
-    Q_PROPERTY(bool isRoutePaused READ isRoutePaused WRITE setRoutePaused NOTIFY isRoutePausedChanged)
+    Q_PROPERTY(bool isRoutePaused READ isRoutePaused NOTIFY isRoutePausedChanged)
     Q_PROPERTY(TravelPace pace READ pace WRITE setPace NOTIFY paceChanged)
     Q_PROPERTY(double customKmh READ customKmh WRITE setCustomKmh NOTIFY customKmhChanged)
-    Q_PROPERTY(bool naturalDrift READ naturalDrift WRITE setNaturalDrift NOTIFY naturalDriftChanged)
-    Q_PROPERTY(MotionMode motion READ motion WRITE setMotion NOTIFY motionChanged)
-    Q_PROPERTY(double traveledMeters READ traveledMeters WRITE setTraveledMeters NOTIFY traveledMetersChanged)
+    Q_PROPERTY(bool naturalDrift READ naturalDrift NOTIFY naturalDriftChanged)
+    Q_PROPERTY(MotionMode motion READ motion NOTIFY motionChanged)
+    Q_PROPERTY(double traveledMeters READ traveledMeters NOTIFY traveledMetersChanged)
     Q_PROPERTY(qint64 mapFocus READ mapFocus WRITE setMapFocus NOTIFY mapFocusChanged)
-    Q_PROPERTY(qint64 liveMoveTick READ liveMoveTick WRITE setLiveMoveTick NOTIFY liveMoveTickChanged)
+    Q_PROPERTY(qint64 liveMoveTick READ liveMoveTick NOTIFY liveMoveTickChanged)
     Q_PROPERTY(MapRegion mapRegion READ mapRegion WRITE setMapRegion NOTIFY mapRegionChanged)
-    Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY sidebarCollapsedChanged)
+    Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
     Q_PROPERTY(bool showAboutSheet READ showAboutSheet WRITE setShowAboutSheet NOTIFY showAboutSheetChanged)
     Q_PROPERTY(bool showTroubleshootingSheet READ showTroubleshootingSheet WRITE setShowTroubleshootingSheet NOTIFY
                    showTroubleshootingSheetChanged)
     Q_PROPERTY(bool showAndroidSetupSheet READ showAndroidSetupSheet WRITE setShowAndroidSetupSheet NOTIFY
                    showAndroidSetupSheetChanged)
-    Q_PROPERTY(bool androidToolsReady READ androidToolsReady WRITE setAndroidToolsReady NOTIFY androidToolsReadyChanged)
-    Q_PROPERTY(bool androidToolsInstalling READ androidToolsInstalling WRITE setAndroidToolsInstalling NOTIFY
-                   androidToolsInstallingChanged)
-    Q_PROPERTY(
-        QString androidToolsStatus READ androidToolsStatus WRITE setAndroidToolsStatus NOTIFY androidToolsStatusChanged)
-    Q_PROPERTY(
-        QString androidToolsError READ androidToolsError WRITE setAndroidToolsError NOTIFY androidToolsErrorChanged)
-    Q_PROPERTY(bool joystickLocked READ joystickLocked WRITE setJoystickLocked NOTIFY joystickLockedChanged)
-    Q_PROPERTY(std::optional<double> joystickBearing READ joystickBearing WRITE setJoystickBearing NOTIFY
-                   joystickBearingChanged)
-    Q_PROPERTY(double joystickFraction READ joystickFraction WRITE setJoystickFraction NOTIFY joystickFractionChanged)
+    Q_PROPERTY(bool androidToolsReady READ androidToolsReady NOTIFY androidToolsReadyChanged)
+    Q_PROPERTY(bool androidToolsInstalling READ androidToolsInstalling NOTIFY androidToolsInstallingChanged)
+    Q_PROPERTY(QString androidToolsStatus READ androidToolsStatus NOTIFY androidToolsStatusChanged)
+    Q_PROPERTY(QString androidToolsError READ androidToolsError NOTIFY androidToolsErrorChanged)
+    Q_PROPERTY(bool joystickLocked READ joystickLocked NOTIFY joystickLockedChanged)
+    Q_PROPERTY(std::optional<double> joystickBearing READ joystickBearing NOTIFY joystickBearingChanged)
+    Q_PROPERTY(double joystickFraction READ joystickFraction NOTIFY joystickFractionChanged)
     Q_PROPERTY(QSizeF joystickOffset READ joystickOffset WRITE setJoystickOffset NOTIFY joystickOffsetChanged)
     Q_PROPERTY(bool followLivePin READ followLivePin WRITE setFollowLivePin NOTIFY followLivePinChanged)
 
@@ -186,63 +179,36 @@ public:
     const QSizeF& joystickOffset() const { return m_joystickOffset; }
     bool followLivePin() const { return m_followLivePin; }
 
+    // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
+    // other published property changes only through the operations below.
     void setSection(AppSection value);
-    void setPhase(const DevicePhase& value);
-    void setPhone(const std::optional<ConnectedPhone>& value);
-    void setAvailableDevices(const QList<ListedDevice>& value);
-    void setSelectedUDID(const std::optional<QString>& value);
-    void setSelected(const std::optional<Place>& value);
-    void setLength(SessionLength value);
-    void setCustomHours(qint64 value);
-    void setCustomMinutes(qint64 value);
-    void setAppearance(AppearanceMode value);
-    void setFavorites(const QList<Place>& value);
-    void setSavedRoutes(const QList<SavedRoute>& value);
-    void setHistory(const QList<HistoryEntry>& value);
-    void setSession(const std::optional<LiveSession>& value);
-    void setBanner(const std::optional<Banner>& value);
     void setShowOnboarding(bool value);
     void setOnboardingStep(OnboardingStep value);
-    void setBusy(Busy value);
-    void setNow(const QDateTime& value);
     void setFocusSearch(bool value);
     void setMapStyle(MapStyleOption value);
-    void setEngineVersion(const QString& value);
-    void setTechnical(const QString& value);
-    void setRouteStops(const QList<Place>& value);
     void setRouteShape(RouteShape value);
-    void setRoutePathMode(RoutePathMode value);
-    void setResolvedRoadPath(const QList<Coordinate>& value);
-    void setResolvingRoadRoute(bool value);
     void setRouteLoopMode(RouteLoopMode value);
-    void setRoutePaused(bool value);
     void setCustomKmh(double value);
-    void setNaturalDrift(bool value);
-    void setMotion(const MotionMode& value);
-    void setTraveledMeters(double value);
     void setMapFocus(qint64 value);
-    void setLiveMoveTick(qint64 value);
     void setMapRegion(const MapRegion& value);
-    void setSidebarCollapsed(bool value);
     void setShowAboutSheet(bool value);
     void setShowTroubleshootingSheet(bool value);
     void setShowAndroidSetupSheet(bool value);
-    void setAndroidToolsReady(bool value);
-    void setAndroidToolsInstalling(bool value);
-    void setAndroidToolsStatus(const QString& value);
-    void setAndroidToolsError(const QString& value);
-    void setJoystickLocked(bool value);
-    void setJoystickBearing(const std::optional<double>& value);
-    void setJoystickFraction(double value);
     void setJoystickOffset(const QSizeF& value);
     void setFollowLivePin(bool value);
 
     // ---- shared objects --------------------------------------------------------------------------------
-    Store& store() const { return m_store; }
     DeviceEngineInterface& engine() const { return *m_engine; }
     AndroidEngineInterface& androidEngine() const { return *m_androidEngine; }
 
+    // ---- preferences kept in the state file (each sets the property, the store's copy, then saves) --------
+    void chooseAppearance(AppearanceMode value); // then applies it
+    void setNaturalDrift(bool value);
+    // The sidebar's collapse control and its menu command.
+    void toggleSidebar();
+
     // ---- start-up, loops, quit and update --------------------------------------------------------------
+    // Applies `appearance` to the whole application.
     void applyAppearance();
     // Starts the one-second clock and the device poll; runs once per model.
     void start();
@@ -258,6 +224,8 @@ public:
 
     // ---- location change and timed sessions ------------------------------------------------------------
     void changeLocation();
+    // The duration selector's choice: sets `length`, the store's length, then saves.
+    void chooseSessionLength(SessionLength value);
     void setCustom(qint64 hours, qint64 minutes);
     void restore();
     // The banner's close button: cancels the pending dismissal and hides the banner.
@@ -276,6 +244,8 @@ public:
     bool onboardingCanContinue() const;
     void advanceOnboarding();
     void retreatOnboarding();
+    // Closes the guide for good without moving its step.
+    void skipOnboarding();
 
     // ---- route editing, pace and road path -------------------------------------------------------------
     void addStop(const Place& place);
@@ -286,6 +256,8 @@ public:
     void reverseStops();
     void clearStops();
     void recalculateRoadRoute();
+    // Sets `routePathMode`, the store's preference, saves, then recalculates the road path.
+    void chooseRoutePathMode(RoutePathMode value);
     // The pace is written through this operation (it also refreshes the road path when the walking rule
     // changes); it is also the property's setter.
     void setPace(TravelPace pace);
@@ -303,6 +275,11 @@ public:
     void use(const Place& place);
     bool isFavorite(const Place& place) const;
     void removeHistory(const HistoryEntry& entry);
+    void clearHistory();
+    void removeFavoritePlace(const Place& place);
+    // Removes the place from the favorites when one lies at its spot, else adds it.
+    void toggleFavoritePlace(const Place& place);
+    void removeSavedRoute(const SavedRoute& route);
     void copyCoordinates(const Place& place);
     void saveCurrentRoute();
     void loadSavedRoute(const SavedRoute& route);
@@ -383,6 +360,43 @@ Q_SIGNALS:
 private:
     friend class AppModelProbe; // tests of the core
     friend class MotionProbe;   // tests of motion, routes and the library
+
+    // ---- setters of the properties the views only read ---------------------------------------------------
+    void setPhase(const DevicePhase& value);
+    void setPhone(const std::optional<ConnectedPhone>& value);
+    void setAvailableDevices(const QList<ListedDevice>& value);
+    void setSelectedUDID(const std::optional<QString>& value);
+    void setSelected(const std::optional<Place>& value);
+    void setLength(SessionLength value);
+    void setCustomHours(qint64 value);
+    void setCustomMinutes(qint64 value);
+    void setAppearance(AppearanceMode value);
+    void setFavorites(const QList<Place>& value);
+    void setSavedRoutes(const QList<SavedRoute>& value);
+    void setHistory(const QList<HistoryEntry>& value);
+    void setSession(const std::optional<LiveSession>& value);
+    void setBanner(const std::optional<Banner>& value);
+    void setBusy(Busy value);
+    void setNow(const QDateTime& value);
+    void setEngineVersion(const QString& value);
+    void setTechnical(const QString& value);
+    void setRouteStops(const QList<Place>& value);
+    void setRoutePathMode(RoutePathMode value);
+    void setResolvedRoadPath(const QList<Coordinate>& value);
+    void setResolvingRoadRoute(bool value);
+    void setRoutePaused(bool value);
+    void publishNaturalDrift(bool value);
+    void setMotion(const MotionMode& value);
+    void setTraveledMeters(double value);
+    void setLiveMoveTick(qint64 value);
+    void setSidebarCollapsed(bool value);
+    void setAndroidToolsReady(bool value);
+    void setAndroidToolsInstalling(bool value);
+    void setAndroidToolsStatus(const QString& value);
+    void setAndroidToolsError(const QString& value);
+    void setJoystickLocked(bool value);
+    void setJoystickBearing(const std::optional<double>& value);
+    void setJoystickFraction(double value);
 
     template <typename T>
     void assignPublished(T& field, const T& value, void (AppModel::*signal)())

@@ -1,5 +1,7 @@
 // The device poll: which phone is in use and what it needs next.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
+#include "app/appmodel/failure_log.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/error_explanation.h"
@@ -25,7 +27,7 @@ DevicePhase AppModel::classify(const QString& text)
 
 void AppModel::retryDeviceCheck()
 {
-    runRetryDeviceCheck();
+    detach(runRetryDeviceCheck(), "the device check");
 }
 
 QCoro::Task<> AppModel::runRetryDeviceCheck()
@@ -44,7 +46,7 @@ void AppModel::selectDevice(const QString& udid)
     setSelectedUDID(udid);
     setPhone(std::nullopt);
     setPhase(DevicePhase::connecting());
-    runRetryDeviceCheck();
+    detach(runRetryDeviceCheck(), "the device check");
 }
 
 QCoro::Task<> AppModel::refresh()
@@ -63,6 +65,7 @@ QCoro::Task<> AppModel::refresh()
         co_await refreshStep();
     } catch (...) {
         // Every step handles its own failures; nothing may escape a poll.
+        logCaughtFailure("a device poll step");
     }
 }
 
@@ -140,6 +143,7 @@ QCoro::Task<> AppModel::refreshStep()
         try {
             name = co_await m_engine->deviceName(device.udid);
         } catch (...) {
+            logCaughtFailure("the phone's name query");
             name = QStringLiteral("iPhone");
         }
         if (!self) {
@@ -218,6 +222,7 @@ QCoro::Task<std::optional<bool>> AppModel::askDeveloperMode(QString udid)
     try {
         co_return co_await m_engine->developerMode(udid);
     } catch (...) {
+        logCaughtFailure("the Developer Mode query");
         co_return std::nullopt;
     }
 }
@@ -244,6 +249,7 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
     try {
         phones = co_await m_androidEngine->listDevices();
     } catch (...) {
+        logCaughtFailure("the Android phone listing");
         phones.clear();
     }
     if (!self || phones.isEmpty()) {
@@ -264,7 +270,7 @@ void AppModel::installAndroidTools()
     setAndroidToolsInstalling(true);
     setAndroidToolsError(QString());
     setAndroidToolsStatus(QStringLiteral("Starting download from Google…"));
-    runAndroidToolsInstall();
+    detach(runAndroidToolsInstall(), "the Android tools installation");
 }
 
 QCoro::Task<> AppModel::runAndroidToolsInstall()

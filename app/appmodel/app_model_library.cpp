@@ -1,5 +1,6 @@
 // Places, library and GPX operations.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -48,7 +49,7 @@ void AppModel::pick(const Coordinate& coordinate)
 {
     const Place picked = Place::picked(coordinate);
     setSelected(picked);
-    nameSelectionByGeocoding(picked);
+    detach(nameSelectionByGeocoding(picked), "naming the selection");
 }
 
 QCoro::Task<> AppModel::nameSelectionByGeocoding(Place place)
@@ -101,6 +102,35 @@ void AppModel::removeHistory(const HistoryEntry& entry)
     m_store.history.removeIf([&](const HistoryEntry& kept) { return kept.id == entry.id; });
     m_store.save();
     setHistory(m_store.history);
+}
+
+void AppModel::clearHistory()
+{
+    m_store.history.clear();
+    m_store.save();
+    setHistory({});
+}
+
+void AppModel::removeFavoritePlace(const Place& place)
+{
+    m_store.removeFavorite(place);
+    setFavorites(m_store.favorites);
+}
+
+void AppModel::toggleFavoritePlace(const Place& place)
+{
+    if (isFavorite(place)) {
+        m_store.removeFavorite(place);
+    } else {
+        m_store.saveFavorite(place);
+    }
+    setFavorites(m_store.favorites);
+}
+
+void AppModel::removeSavedRoute(const SavedRoute& route)
+{
+    m_store.removeRoute(route);
+    setSavedRoutes(m_store.savedRoutes);
 }
 
 void AppModel::copyCoordinates(const Place& place)

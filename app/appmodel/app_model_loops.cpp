@@ -1,5 +1,6 @@
 // The one-second clock, the device poll, and the two ways the model shuts down.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/scope_exit.h"
@@ -25,7 +26,7 @@ void AppModel::start()
 
     CancelToken token;
     m_poll = token;
-    pollLoop(token);
+    detach(pollLoop(token), "the device poll");
 }
 
 QCoro::Task<> AppModel::pollLoop(CancelToken token)
@@ -75,7 +76,7 @@ void AppModel::tick()
             return;
         }
         m_recovering = true;
-        runRecoveryTask();
+        detach(runRecoveryTask(), "the recovery");
     }
 }
 

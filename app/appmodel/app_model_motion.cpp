@@ -1,6 +1,7 @@
 // Route motion and Move Freely: starting the sessions, the motion loop and its step, pause, restart, the
 // joystick, its lock and nudges.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
 
 #include <QPointer>
 
@@ -37,7 +38,7 @@ void AppModel::startRoute()
     }
     m_routeReversed = false;
     setRoutePaused(false);
-    runRouteStart(*m_phone, start, destinationTitle, endTime);
+    detach(runRouteStart(*m_phone, start, destinationTitle, endTime), "the route start");
 }
 
 QCoro::Task<> AppModel::runRouteStart(ConnectedPhone phone, Place start, QString destinationTitle,
@@ -117,7 +118,7 @@ void AppModel::beginMotionLoop()
     }
     CancelToken token;
     m_motionTask = token;
-    runMotionLoop(token);
+    detach(runMotionLoop(token), "the motion loop");
 }
 
 QCoro::Task<> AppModel::runMotionLoop(CancelToken token)
@@ -257,7 +258,7 @@ void AppModel::startJoystickSession()
     const std::optional<QDateTime> endTime = sessionEndTime(currentTime());
     setBusy(Busy::changing);
     setBanner(Banner::working(QStringLiteral("Starting Move Freely\u2026")));
-    runJoystickStart(*m_phone, start, endTime);
+    detach(runJoystickStart(*m_phone, start, endTime), "the Move Freely start");
 }
 
 QCoro::Task<> AppModel::runJoystickStart(ConnectedPhone phone, Place start, std::optional<QDateTime> endTime)
@@ -324,7 +325,7 @@ void AppModel::setJoystick(std::optional<double> bearing, double fraction, QSize
     }
     // The first move after holding goes at once instead of waiting for the next tick.
     if (!wasSteering) {
-        stepMotion(m_timing.motionStepSeconds);
+        detach(stepMotion(m_timing.motionStepSeconds), "a motion step");
     }
 }
 

@@ -1,5 +1,6 @@
 // Pairing, Developer Mode and the steps of the first-run guide.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/phase_rules.h"
@@ -21,7 +22,7 @@ std::optional<ConnectedPhone> AppModel::claimPhoneAction(Busy action)
 void AppModel::pair()
 {
     if (const auto phone = claimPhoneAction(Busy::pairing)) {
-        runPair(*phone);
+        detach(runPair(*phone), "pairing");
     }
 }
 
@@ -47,7 +48,7 @@ QCoro::Task<> AppModel::runPair(ConnectedPhone phone)
 void AppModel::revealDeveloperMode()
 {
     if (const auto phone = claimPhoneAction(Busy::developer)) {
-        runRevealDeveloperMode(*phone);
+        detach(runRevealDeveloperMode(*phone), "revealing Developer Mode");
     }
 }
 
@@ -70,7 +71,7 @@ QCoro::Task<> AppModel::runRevealDeveloperMode(ConnectedPhone phone)
 void AppModel::enableDeveloperMode()
 {
     if (const auto phone = claimPhoneAction(Busy::developer)) {
-        runEnableDeveloperMode(*phone);
+        detach(runEnableDeveloperMode(*phone), "enabling Developer Mode");
     }
 }
 

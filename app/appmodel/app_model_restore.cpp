@@ -1,5 +1,7 @@
 // Restore, recovery of a dropped live channel, dropping a session and resuming one after a relaunch.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
+#include "app/appmodel/failure_log.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/pace_rules.h"
@@ -23,7 +25,7 @@ void AppModel::restore()
     setBanner(Banner::working(QStringLiteral("Restoring real location…")));
     m_stopping = true;
     stopMotionAndJoystick();
-    runRestore();
+    detach(runRestore(), "the restore");
 }
 
 QCoro::Task<> AppModel::runRestore()
@@ -238,6 +240,7 @@ QCoro::Task<QList<Coordinate>> AppModel::resumedRoutePath()
     try {
         path = co_await m_resolveRoadPath(stops, paceIsWalking(m_pace, m_customKmh));
     } catch (...) {
+        logCaughtFailure("the resumed route's road path lookup");
         path = stops;
     }
     if (!self) {

@@ -1,5 +1,7 @@
 // Route editing, pace and road path.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
+#include "app/appmodel/failure_log.h"
 
 #include <algorithm>
 
@@ -34,7 +36,7 @@ void AppModel::addStop(const Place& place)
     }
     recalculateRoadRoute();
     if (place.title == kPickedTitle) {
-        nameStopByGeocoding(place);
+        detach(nameStopByGeocoding(place), "naming a route stop");
     }
 }
 
@@ -122,7 +124,8 @@ void AppModel::recalculateRoadRoute()
     setResolvingRoadRoute(true);
     CancelToken token;
     m_roadRouteTask = token;
-    runRoadLookup(token, PlaceList::coordinates(m_routeStops), paceIsWalking(m_pace, m_customKmh));
+    detach(runRoadLookup(token, PlaceList::coordinates(m_routeStops), paceIsWalking(m_pace, m_customKmh)),
+           "the road path lookup");
 }
 
 QCoro::Task<> AppModel::runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking)
@@ -133,6 +136,7 @@ QCoro::Task<> AppModel::runRoadLookup(CancelToken token, QList<Coordinate> stops
         path = co_await m_resolveRoadPath(stops, walking);
     } catch (...) {
         // The lookup promises a usable path; should it break that promise, the stops serve as one.
+        logCaughtFailure("the road path lookup");
         path = stops;
     }
     // A later edit has started a newer lookup: this result belongs to stops that are gone.
@@ -152,6 +156,7 @@ QCoro::Task<std::optional<PlaceNames>> AppModel::namesFor(Coordinate coordinate)
     try {
         co_return co_await geocode(coordinate);
     } catch (...) {
+        logCaughtFailure("reverse geocoding");
         co_return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 // Location changes, timed sessions, the stored session and banner dismissal.
 #include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
 
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/error_explanation.h"
@@ -64,7 +65,7 @@ void AppModel::fullStart(const ConnectedPhone& phone, const Place& place, bool h
     const std::optional<QDateTime> endTime = sessionEndTime(currentTime());
     setBusy(Busy::changing);
     setBanner(Banner::working(QStringLiteral("Changing location to ") + place.title + QStringLiteral("…")));
-    runFullStart(phone, place, endTime, hadSession);
+    detach(runFullStart(phone, place, endTime, hadSession), "the location start");
 }
 
 QCoro::Task<> AppModel::runFullStart(ConnectedPhone phone, Place place, std::optional<QDateTime> endTime,
@@ -163,7 +164,7 @@ void AppModel::scheduleBannerDismiss()
     }
     CancelToken token;
     m_bannerTask = token; // kept until the next dismissal replaces it
-    runBannerDismiss(token);
+    detach(runBannerDismiss(token), "the banner dismissal");
 }
 
 QCoro::Task<> AppModel::runBannerDismiss(CancelToken token)

@@ -3,6 +3,7 @@
 #include "app/engines/android_tools_archive_check.h"
 #include "app/engines/android_tools_download.h"
 #include "app/engines/android_tools_manifest.h"
+#include "app/engines/android_tools_paths.h"
 #include "app/engines/process_runner.h"
 
 #include <QCryptographicHash>
@@ -169,7 +170,8 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
 
     co_await rejectUnsafeArchive(options, archivePath);
 
-    report(QStringLiteral("Installing into Application Support/Quillo…"));
+    report(QStringLiteral("Installing into ") + folderForDisplay(QFileInfo(options.installDirectory).path()) +
+           QStringLiteral("…"));
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(options.installDirectory).toStdString(), error);
     if (error) {

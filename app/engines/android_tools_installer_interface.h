@@ -19,8 +19,8 @@ public:
 
     // Downloads, checks and installs Google's platform-tools and returns the path of the installed `adb`.
     // Progress texts, in order: "Downloading official Android Platform-Tools from Google…",
-    // "Installing into Application Support/Quillo…", "Verifying Android USB bridge…" (called on the
-    // caller's thread). Throws InstallError or std::runtime_error; what() is the user text.
+    // "Installing into " + the app's data folder (as folderForDisplay() writes it) + "…", "Verifying Android USB
+    // bridge…" (called on the caller's thread). Throws InstallError or std::runtime_error; what() is the user text.
     virtual QCoro::Task<QString> downloadAndInstall(ProgressCallback onProgress) = 0;
 };
 

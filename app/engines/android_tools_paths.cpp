@@ -14,4 +14,14 @@ QString defaultAndroidToolsInstallDirectory()
     return QDir(base).filePath(QStringLiteral("Quillo/android-tools"));
 }
 
+QString folderForDisplay(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home != QLatin1String("/") && (clean == home || clean.startsWith(home + QLatin1Char('/')))) {
+        return QDir::toNativeSeparators(QStringLiteral("~") + clean.mid(home.size()));
+    }
+    return QDir::toNativeSeparators(clean);
+}
+
 } // namespace quillo

@@ -22,11 +22,10 @@ QString generate(const QString& name, const QList<Coordinate>& coordinates)
         points += quillo::formatFixed(c.longitude, 6);
         points += "\" />\n";
     }
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<gpx version=\"1.1\" creator=\"Quillo for Mac\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-               "  <trk>\n"
-               "    <name>") +
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<gpx version=\"1.1\" creator=\"Quillo\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                          "  <trk>\n"
+                          "    <name>") +
            escaped +
            QStringLiteral("</name>\n"
                           "    <trkseg>\n") +

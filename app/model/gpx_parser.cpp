@@ -1,9 +1,13 @@
 #include "app/model/gpx_parser.h"
 
+#include "app/model/utf8_prefix.h"
 #include "common/posix_number.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +41,51 @@ std::optional<double> readCoordinateNumber(QStringView text)
     return quillo::parseFiniteDouble(std::string_view(buffer, static_cast<size_t>(text.size())));
 }
 
+constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF");
+
+// Enough of the head to tell the encoding: the whole XML declaration, or a start that cannot be one.
+bool headTellsEncoding(const QByteArray& head)
+{
+    static constexpr qsizetype longestHead = 512;
+    if (head.size() >= longestHead) {
+        return true;
+    }
+    if (head.size() < utf8Mark.size() && utf8Mark.startsWith(head)) {
+        return false; // may still become the byte-order mark
+    }
+    const QByteArray body = head.startsWith(utf8Mark) ? head.mid(utf8Mark.size()) : head;
+    const QByteArray opening("<?xml");
+    if (body.size() < opening.size()) {
+        return !opening.startsWith(body);
+    }
+    return !body.startsWith(opening) || body.contains("?>");
+}
+
+// Whether the document is UTF-8: a UTF-8 byte-order mark, or no other byte-order mark and a declaration that
+// names UTF-8 or no encoding at all (XML's default).
+bool declaresUtf8(const QByteArray& head)
+{
+    if (head.startsWith(utf8Mark)) {
+        return true;
+    }
+    if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE") || head.startsWith(QByteArray("\0", 1)) ||
+        (head.size() > 1 && head.at(1) == '\0')) {
+        return false; // UTF-16 or UTF-32
+    }
+    if (!head.startsWith("<?xml")) {
+        return true;
+    }
+    const qsizetype close = head.indexOf("?>");
+    const QByteArray declaration = close < 0 ? head : head.left(close);
+    static const QRegularExpression encoding(QStringLiteral(R"(\sencoding\s*=\s*["']([A-Za-z0-9._-]+)["'])"));
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(declaration));
+    if (!match.hasMatch()) {
+        return true;
+    }
+    const QString name = match.captured(1).toLower();
+    return name == QLatin1String("utf-8") || name == QLatin1String("utf8");
+}
+
 } // namespace
 
 QList<Place> GPXParser::parse(const QString& path)
@@ -45,42 +94,84 @@ QList<Place> GPXParser::parse(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    // Streaming from the file keeps a long track's memory to the points themselves.
-    QXmlStreamReader reader(&file);
-    return run(reader);
+    // Reading in pieces keeps a long track's memory to the points themselves.
+    return parseDevice(file);
 }
 
 QList<Place> GPXParser::parseBytes(const QByteArray& bytes)
 {
-    QXmlStreamReader reader(bytes);
-    return run(reader);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return parseDevice(buffer, std::max<qsizetype>(bytes.size(), 1));
 }
 
-QList<Place> GPXParser::run(QXmlStreamReader& reader)
+QList<Place> GPXParser::parseDevice(QIODevice& device, qsizetype chunkSize)
 {
+    chunkSize = std::max<qsizetype>(chunkSize, 1);
     GPXParser handler;
+    QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
-    // The reader stops at the first error; whatever was accepted until then is used.
+
+    // The head is held back until the encoding can be told from it.
+    QByteArray pending;
+    bool decided = false;
+    bool checkUtf8 = false;
+    bool atEnd = false;
+    while (!atEnd) {
+        const QByteArray piece = device.read(chunkSize);
+        atEnd = piece.isEmpty();
+        pending += piece;
+        if (!decided) {
+            if (!atEnd && !headTellsEncoding(pending)) {
+                continue;
+            }
+            decided = true;
+            checkUtf8 = declaresUtf8(pending);
+        }
+        if (pending.isEmpty()) {
+            continue;
+        }
+        qsizetype usable = pending.size();
+        bool broken = false;
+        if (checkUtf8) {
+            const Utf8Prefix prefix = scanUtf8Prefix(pending);
+            usable = prefix.validLength;
+            // A sequence left unfinished by the last piece of the file can never be completed.
+            broken = prefix.invalid || (atEnd && usable < pending.size());
+        }
+        reader.addData(pending.left(usable));
+        pending.remove(0, usable);
+        handler.drain(reader);
+        // The reader stops at its first error; whatever was accepted until then is used.
+        if (broken || (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)) {
+            break;
+        }
+    }
+    return handler.places();
+}
+
+void GPXParser::drain(QXmlStreamReader& reader)
+{
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             // Only point elements read attributes; skipping the copy for the rest keeps long tracks fast.
-            handler.startElement(reader.qualifiedName(),
-                                 isPointElement(reader.qualifiedName()) ? reader.attributes() : QXmlStreamAttributes());
+            startElement(reader.qualifiedName(),
+                         isPointElement(reader.qualifiedName()) ? reader.attributes() : QXmlStreamAttributes());
             break;
         case QXmlStreamReader::Characters:
             if (!reader.isCDATA()) {
-                handler.characters(reader.text());
+                characters(reader.text());
             }
             break;
         case QXmlStreamReader::EndElement:
-            handler.endElement(reader.qualifiedName());
+            endElement(reader.qualifiedName());
             break;
         default:
             break;
         }
     }
-    return handler.places();
 }
 
 void GPXParser::startElement(QStringView qualifiedName, const QXmlStreamAttributes& attributes)

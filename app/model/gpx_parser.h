@@ -8,6 +8,8 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
+
+class QIODevice;
 #include <vector>
 
 class GPXParser {
@@ -18,6 +20,12 @@ public:
     // read up to the break.
     static QList<Place> parse(const QString& path);
     static QList<Place> parseBytes(const QByteArray& bytes);
+    // Reads the device in pieces of `chunkSize` bytes. A UTF-8 document (declared so, or by default) is handed
+    // to the XML reader only up to its first byte that is not UTF-8: the reader would drop the whole piece that
+    // holds such a byte, and with it the points before it.
+    static QList<Place> parseDevice(QIODevice& device, qsizetype chunkSize = defaultChunkSize);
+
+    static constexpr qsizetype defaultChunkSize = 64 * 1024;
 
     // Indices of the points kept from n accepted ones: all of them up to 64, else 64 spread evenly.
     static QList<qsizetype> keptIndices(qsizetype count);
@@ -33,7 +41,8 @@ private:
         std::optional<QString> name;
     };
 
-    static QList<Place> run(QXmlStreamReader& reader);
+    // Hands the reader's events to the parser until the reader needs more input or stops at an error.
+    void drain(QXmlStreamReader& reader);
     QList<Place> places() const;
 
     std::vector<Point> points;

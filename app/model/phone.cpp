@@ -35,7 +35,7 @@ std::optional<QString> DevicePhase::actionHint(const std::optional<QString>& pho
     case Kind::reconnecting:
         return QStringLiteral("Reconnecting USB\u2026");
     case Kind::needsTrust:
-        return QStringLiteral("Trust this Mac on ") + name + QStringLiteral(" to continue.");
+        return QStringLiteral("Trust this computer on ") + name + QStringLiteral(" to continue.");
     case Kind::needsUnlock:
         return QStringLiteral("Unlock ") + name + QStringLiteral(" to continue.");
     case Kind::needsDeveloperMode:

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace {
 
 constexpr double sameSpotDegrees = 0.00001;
 
+// Failures the app carries on from (it keeps its changes in memory) still leave one line here.
+Q_LOGGING_CATEGORY(storeLog, "quillo.store")
+
 } // namespace
 
 QString Store::defaultBaseFolder()
@@ -20,7 +24,7 @@ QString Store::defaultBaseFolder()
     if (!location.isEmpty()) {
         return location;
     }
-    return QDir::home().filePath(QStringLiteral("Library/Application Support"));
+    return QDir::home().filePath(QStringLiteral(".local/share"));
 }
 
 Store::Store(const QString& baseFolder, std::function<QDateTime()> now)
@@ -53,8 +57,16 @@ void Store::load()
         save();
         return;
     }
-    // A file that is there but does not read is kept for the user, never silently replaced by defaults.
+    // A file that is there but does not read is kept for the user, never silently replaced by defaults. The
+    // defaults are written at once, so a legacy file it was copied from is not copied in again next launch.
     writable_ = setAsideUnreadableFile();
+    if (writable_) {
+        qCWarning(storeLog).noquote() << "Unreadable state file moved to" << setAsidePath_;
+        save();
+    } else {
+        qCWarning(storeLog).noquote() << "Unreadable state file" << path_
+                                      << "could not be moved aside; changes stay in memory";
+    }
 }
 
 void Store::adopt(const StoreSnapshot& snapshot)
@@ -103,17 +115,26 @@ void Store::save()
     snapshot_.naturalDrift = naturalDrift;
     snapshot_.sidebarCollapsed = sidebarCollapsed;
     const auto bytes = snapshot_.encode();
-    if (!bytes || !writable_) {
+    if (!bytes) {
+        qCWarning(storeLog) << "State not saved: it holds a value the state file cannot represent";
         return;
+    }
+    if (!writable_) {
+        return; // said once at load
     }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
         return;
     }
     if (file.write(*bytes) != bytes->size()) {
+        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
         file.cancelWriting();
+        return;
     }
-    file.commit();
+    if (!file.commit()) {
+        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
+    }
 }
 
 bool Store::sameSpot(const Place& a, const Place& b)

@@ -13,10 +13,23 @@
 
 namespace quillo {
 
-// The model keeps its step private; this benchmark is the one outside caller.
+// The model keeps its step and the setters of what views only read private; this benchmark is the one outside
+// caller.
 class MotionProbe {
 public:
     static QCoro::Task<> step(AppModel& model, double interval) { return model.stepMotion(interval); }
+    static void setUp(AppModel& model, const ConnectedPhone& phone, const QList<Place>& stops)
+    {
+        model.setPhone(phone);
+        model.setPhase(DevicePhase::ready());
+        model.setRouteStops(stops);
+    }
+    static void goLive(AppModel& model, const QList<Coordinate>& roadPath, const LiveSession& session)
+    {
+        model.setResolvedRoadPath(roadPath);
+        model.setSession(session);
+        model.setMotion(MotionMode::route());
+    }
 };
 
 } // namespace quillo
@@ -44,17 +57,14 @@ void BM_OneHourOfModelSteps(benchmark::State& state)
     phone.udid = QStringLiteral("bench");
     phone.connections = {QStringLiteral("USB")};
     phone.developerMode = true;
-    model.setPhone(phone);
-    model.setPhase(DevicePhase::ready());
-    model.setRouteStops(
+    quillo::MotionProbe::setUp(
+        model, phone,
         {Place{QUuid::createUuid(), QStringLiteral("Start"), {}, path.front().latitude, path.front().longitude},
          Place{QUuid::createUuid(), QStringLiteral("End"), {}, path.back().latitude, path.back().longitude}});
     // The pace first: a change of transport drops the road path, as after an edit.
     model.setPace(TravelPace::drive);
-    model.setResolvedRoadPath(path);
     model.setRouteLoopMode(RouteLoopMode::loop);
-    model.setSession(quillo::LiveSession{model.routeStops().front(), now, std::nullopt});
-    model.setMotion(MotionMode::route());
+    quillo::MotionProbe::goLive(model, path, quillo::LiveSession{model.routeStops().front(), now, std::nullopt});
 
     if (model.activeRouteCoordinates().size() != path.size()) {
         state.SkipWithError("the road path is not the one travelled");

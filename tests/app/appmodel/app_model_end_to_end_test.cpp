@@ -82,8 +82,8 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     EXPECT_EQ(model.engineVersion(), QStringLiteral("1.0.0"));
 
     model.setCustom(0, 1);
-    model.setLength(SessionLength::custom);
-    model.setSelected(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813});
+    model.chooseSessionLength(SessionLength::custom);
+    model.select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813}, false);
     model.changeLocation();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
         << model.technical().toStdString();

@@ -65,11 +65,11 @@ TEST(Tick, RestoresAnExpiredSessionOnlyWhenIdle)
     AppModelProbe::tick(m);
     EXPECT_EQ(m.busy(), Busy::idle);
     h.now = h.now.addSecs(1);
-    m.setBusy(Busy::changing);
+    AppModelProbe::setBusy(m, Busy::changing);
     AppModelProbe::tick(m);
     EXPECT_EQ(m.busy(), Busy::changing);
     EXPECT_TRUE(m.session().has_value());
-    m.setBusy(Busy::idle);
+    AppModelProbe::setBusy(m, Busy::idle);
     h.engine->stopGate = std::make_shared<Gate>();
     AppModelProbe::tick(m);
     EXPECT_EQ(m.busy(), Busy::restoring);
@@ -121,7 +121,7 @@ TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 1, 2));
         h.engine->dropChannel();
-        m.setBusy(row.busy);
+        AppModelProbe::setBusy(m, row.busy);
         AppModelProbe::recovering(m) = row.recovering;
         h.engine->calls.clear();
         AppModelProbe::tick(m);
@@ -160,10 +160,10 @@ TEST(RestoreBeforeUpdate, WithoutSessionOnlyResetsMotionAndShutsDown)
 {
     ReadyHarness h;
     AppModel& m = *h.model;
-    m.setJoystickLocked(true);
-    m.setJoystickBearing(1.0);
-    m.setJoystickFraction(0.5);
-    m.setMotion(MotionMode::joystick(1.0, 0.5));
+    AppModelProbe::setJoystickLocked(m, true);
+    AppModelProbe::setJoystickBearing(m, 1.0);
+    AppModelProbe::setJoystickFraction(m, 0.5);
+    AppModelProbe::setMotion(m, MotionMode::joystick(1.0, 0.5));
     run(m.restoreBeforeUpdate());
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_FALSE(m.joystickLocked());

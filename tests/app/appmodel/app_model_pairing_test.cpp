@@ -34,7 +34,7 @@ TEST(PhoneActions, NeedAPhoneAndIdle)
         CoreHarness busy;
         busy.build();
         busy.showReadyPhone();
-        busy.model->setBusy(Busy::changing);
+        AppModelProbe::setBusy(*busy.model, Busy::changing);
         act(*busy.model, action);
         EXPECT_TRUE(busy.engine->calls.isEmpty());
         EXPECT_EQ(busy.model->busy(), Busy::changing);
@@ -155,8 +155,8 @@ TEST(Onboarding, MayContinueByStep)
         CoreHarness h;
         AppModel& m = h.build();
         m.setOnboardingStep(row.step);
-        m.setPhone(row.phone);
-        m.setPhase(row.phase);
+        AppModelProbe::setPhone(m, row.phone);
+        AppModelProbe::setPhase(m, row.phase);
         EXPECT_EQ(m.onboardingCanContinue(), row.expected)
             << rawValue(row.step) << " phase " << static_cast<int>(row.phase.kind);
     }

@@ -137,7 +137,7 @@ TEST(Poll, ListingFailureChangesNothingWhileAPhoneIsShown)
     EXPECT_FALSE(m.banner().has_value());
 
     h.showReadyPhone();
-    m.setTechnical(QString());
+    AppModelProbe::setTechnical(m, QString());
     run(AppModelProbe::refresh(m));
     EXPECT_EQ(m.phase(), DevicePhase::ready());
     EXPECT_TRUE(m.technical().isEmpty());
@@ -223,7 +223,7 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         if (stopping) {
             AppModelProbe::stopping(m) = true;
         } else {
-            m.setBusy(Busy::restoring);
+            AppModelProbe::setBusy(m, Busy::restoring);
         }
         run(AppModelProbe::refresh(m));
         EXPECT_EQ(m.phase(), DevicePhase::noDevice());

@@ -14,7 +14,7 @@ TEST(Restore, IgnoredUnlessIdleWithASession)
     for (const Busy busy : {Busy::changing, Busy::restoring, Busy::pairing, Busy::developer}) {
         ReadyHarness h;
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
-        h.model->setBusy(busy);
+        AppModelProbe::setBusy(*h.model, busy);
         h.model->restore();
         EXPECT_EQ(h.model->busy(), busy);
         EXPECT_TRUE(h.engine->calls.isEmpty());
@@ -43,9 +43,9 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
         h.engine->currentHealth.alive = row.channelAlive;
         h.store->setSession(StoredSession{});
-        m.setMotion(MotionMode::joystick(0.5, 1.0));
-        m.setRoutePaused(true);
-        m.setJoystickLocked(true);
+        AppModelProbe::setMotion(m, MotionMode::joystick(0.5, 1.0));
+        AppModelProbe::setRoutePaused(m, true);
+        AppModelProbe::setJoystickLocked(m, true);
         m.setJoystickOffset(QSizeF(3, 4));
         CancelToken loop;
         AppModelProbe::setMotionTask(m, loop);
@@ -112,7 +112,7 @@ TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
         ReadyHarness h;
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
-        m.setMotion(moving ? MotionMode::joystick(0.0, 0.5) : MotionMode::hold());
+        AppModelProbe::setMotion(m, moving ? MotionMode::joystick(0.0, 0.5) : MotionMode::hold());
         run(AppModelProbe::recover(m));
         EXPECT_EQ(AppModelProbe::hasMotionTask(m), moving);
         run(m.shutdownForQuit()); // ends the loop
@@ -172,19 +172,19 @@ TEST(Recovery, EndsOrDropsByState)
             AppModelProbe::stopping(m) = true;
             break;
         case Case::noSession:
-            m.setSession(std::nullopt);
+            AppModelProbe::setSession(m, std::nullopt);
             break;
         case Case::noPhone:
-            m.setPhone(std::nullopt);
+            AppModelProbe::setPhone(m, std::nullopt);
             break;
         case Case::busyRestoring:
-            m.setBusy(Busy::restoring);
+            AppModelProbe::setBusy(m, Busy::restoring);
             break;
         case Case::needsTrust:
-            m.setPhase(DevicePhase::needsTrust());
+            AppModelProbe::setPhase(m, DevicePhase::needsTrust());
             break;
         case Case::busyChanging:
-            m.setBusy(Busy::changing);
+            AppModelProbe::setBusy(m, Busy::changing);
             break;
         }
         run(AppModelProbe::recover(m));
@@ -200,10 +200,10 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     ReadyHarness h;
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
-    m.setPhone(std::nullopt);
+    AppModelProbe::setPhone(m, std::nullopt);
     AppModelProbe::absentPolls(m) = 3;
     AppModelProbe::recoverAttempts(m) = 1;
-    m.setJoystickLocked(true);
+    AppModelProbe::setJoystickLocked(m, true);
     run(AppModelProbe::dropSession(m));
     EXPECT_EQ(m.phase(), DevicePhase::noDevice());
     EXPECT_EQ(AppModelProbe::absentPolls(m), 0);
@@ -270,15 +270,15 @@ TEST(Resume, OfferedOncePerRunAndOnlyWhenReadyIdleAndFree)
 {
     ReadyHarness h;
     AppModel& m = *h.model;
-    m.setPhase(DevicePhase::connecting());
+    AppModelProbe::setPhase(m, DevicePhase::connecting());
     h.store->setSession(storedAt(h, h.now.addSecs(600)));
     run(AppModelProbe::maybeResume(m));
     EXPECT_FALSE(AppModelProbe::resumeStarted(m));
-    m.setPhase(DevicePhase::ready());
-    m.setBusy(Busy::pairing);
+    AppModelProbe::setPhase(m, DevicePhase::ready());
+    AppModelProbe::setBusy(m, Busy::pairing);
     run(AppModelProbe::maybeResume(m));
     EXPECT_FALSE(AppModelProbe::resumeStarted(m));
-    m.setBusy(Busy::idle);
+    AppModelProbe::setBusy(m, Busy::idle);
 
     ReadyHarness nothingStored;
     run(AppModelProbe::maybeResume(*nothingStored.model));
@@ -315,7 +315,7 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
     for (const Row& row : rows) {
         ReadyHarness h;
         AppModel& m = *h.model;
-        m.setRoutePathMode(RoutePathMode::direct);
+        AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
         StoredSession stored = storedAt(h, std::nullopt, QStringLiteral("route"));
         QList<Place> stops{h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0)};
         stops.resize(row.stops);

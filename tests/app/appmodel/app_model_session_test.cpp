@@ -13,19 +13,19 @@ TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
     for (const Missing missing : {Missing::idle, Missing::ready, Missing::phone, Missing::selection}) {
         ReadyHarness h;
         AppModel& m = *h.model;
-        m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
+        AppModelProbe::setSelected(m, h.place(QStringLiteral("Cafe"), 1, 2));
         switch (missing) {
         case Missing::idle:
-            m.setBusy(Busy::changing);
+            AppModelProbe::setBusy(m, Busy::changing);
             break;
         case Missing::ready:
-            m.setPhase(DevicePhase::needsTrust());
+            AppModelProbe::setPhase(m, DevicePhase::needsTrust());
             break;
         case Missing::phone:
-            m.setPhone(std::nullopt);
+            AppModelProbe::setPhone(m, std::nullopt);
             break;
         case Missing::selection:
-            m.setSelected(std::nullopt);
+            AppModelProbe::setSelected(m, std::nullopt);
             break;
         }
         const Busy busyBefore = m.busy();
@@ -42,7 +42,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     AppModel& m = *h.model;
     h.engine->startGate = std::make_shared<Gate>();
     const Place cafe = h.place(QStringLiteral("Cafe"), 48.8566, 2.3522);
-    m.setSelected(cafe);
+    AppModelProbe::setSelected(m, cafe);
     const QDateTime requested = h.now;
     m.changeLocation();
     EXPECT_EQ(m.busy(), Busy::changing);
@@ -75,10 +75,10 @@ TEST(ChangeLocation, EndTimeForEachLength)
     for (const auto& [length, seconds] : rows) {
         ReadyHarness h;
         AppModel& m = *h.model;
-        m.setLength(length);
-        m.setCustomHours(0);
-        m.setCustomMinutes(0); // as a damaged state file may hold them
-        m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
+        AppModelProbe::setLength(m, length);
+        AppModelProbe::setCustomHours(m, 0);
+        AppModelProbe::setCustomMinutes(m, 0); // as a damaged state file may hold them
+        AppModelProbe::setSelected(m, h.place(QStringLiteral("Cafe"), 1, 2));
         m.changeLocation();
         ASSERT_TRUE(settle([&] { return m.session().has_value(); }));
         if (seconds) {
@@ -96,7 +96,7 @@ TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
     ReadyHarness h;
     AppModel& m = *h.model;
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("InvalidService")));
-    m.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
+    AppModelProbe::setSelected(m, h.place(QStringLiteral("Cafe"), 1, 2));
     m.changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
     const QString sentence =
@@ -114,12 +114,12 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     AppModel& m = *h.model;
     const QDateTime end = h.now.addSecs(900);
     h.goLive(h.place(QStringLiteral("Old"), 1, 1), end);
-    m.setMotion(MotionMode::route());
-    m.setRoutePaused(true);
-    m.setJoystickLocked(true);
+    AppModelProbe::setMotion(m, MotionMode::route());
+    AppModelProbe::setRoutePaused(m, true);
+    AppModelProbe::setJoystickLocked(m, true);
     AppModelProbe::setMotionTask(m, CancelToken());
     const Place next = h.place(QStringLiteral("Louvre"), 48.86, 2.33);
-    m.setSelected(next);
+    AppModelProbe::setSelected(m, next);
     const qint64 focus = m.mapFocus();
     m.changeLocation();
     EXPECT_EQ(h.engine->writes, (QList<QPair<double, double>>{{48.86, 2.33}}));
@@ -149,8 +149,8 @@ TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
         } else {
             h.engine->channelOpen = false;
         }
-        m.setTraveledMeters(12.0);
-        m.setSelected(h.place(QStringLiteral("New"), 2, 2));
+        AppModelProbe::setTraveledMeters(m, 12.0);
+        AppModelProbe::setSelected(m, h.place(QStringLiteral("New"), 2, 2));
         h.engine->startGate = std::make_shared<Gate>();
         m.changeLocation();
         EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Changing location to New…")));
@@ -168,13 +168,13 @@ TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
     ReadyHarness h(DevicePlatform::android);
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("Old"), 1, 1));
-    m.setSelected(h.place(QStringLiteral("New"), 2, 3));
+    AppModelProbe::setSelected(m, h.place(QStringLiteral("New"), 2, 3));
     m.changeLocation();
     EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("enqueue SERIAL-1 2 3")});
     EXPECT_EQ(m.session()->place.title, QStringLiteral("New"));
 
     h.android->enqueueResult = false;
-    m.setSelected(h.place(QStringLiteral("Far"), 5, 6));
+    AppModelProbe::setSelected(m, h.place(QStringLiteral("Far"), 5, 6));
     m.changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && m.session()->place.title == QStringLiteral("Far"); }));
     EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 5 6")));
@@ -185,7 +185,7 @@ TEST(ChangeLocation, GatesForTheScreens)
     ReadyHarness h;
     AppModel& m = *h.model;
     const Place here = h.place(QStringLiteral("Here"), 10.0, 20.0);
-    m.setSelected(here);
+    AppModelProbe::setSelected(m, here);
     EXPECT_TRUE(m.canChange());
     EXPECT_FALSE(m.canTeleportLive());
     h.goLive(here);
@@ -193,13 +193,13 @@ TEST(ChangeLocation, GatesForTheScreens)
     Place near = here;
     near.latitude += 0.000009;
     near.longitude -= 0.000009;
-    m.setSelected(near);
+    AppModelProbe::setSelected(m, near);
     EXPECT_FALSE(m.canTeleportLive());
     Place apart = here;
     apart.longitude += 0.00002;
-    m.setSelected(apart);
+    AppModelProbe::setSelected(m, apart);
     EXPECT_TRUE(m.canTeleportLive());
-    m.setBusy(Busy::pairing);
+    AppModelProbe::setBusy(m, Busy::pairing);
     EXPECT_FALSE(m.canTeleportLive());
     EXPECT_FALSE(m.canRestore());
 }
@@ -211,9 +211,9 @@ TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
     AppModelProbe::persistSession(m);
     EXPECT_FALSE(h.store->session().has_value()); // no session yet
     h.goLive(h.place(QStringLiteral("Park"), 1, 2), h.now.addSecs(60));
-    m.setMotion(MotionMode::joystick(1.25, 0.5));
-    m.setTraveledMeters(33.0);
-    m.setRouteStops({h.place(QStringLiteral("A"), 1, 1)});
+    AppModelProbe::setMotion(m, MotionMode::joystick(1.25, 0.5));
+    AppModelProbe::setTraveledMeters(m, 33.0);
+    AppModelProbe::setRouteStops(m, {h.place(QStringLiteral("A"), 1, 1)});
     AppModelProbe::persistSession(m);
     const StoredSession stored = *h.store->session();
     EXPECT_EQ(stored.motion, std::optional<QString>(QStringLiteral("joystick")));
@@ -245,17 +245,17 @@ TEST(BannerDismissal, ClearsWhateverShowsAndOnlyTheNewestCounts)
 {
     CoreHarness h;
     AppModel& m = h.build();
-    m.setBanner(Banner::info(QStringLiteral("one")));
+    AppModelProbe::setBanner(m, Banner::info(QStringLiteral("one")));
     AppModelProbe::scheduleBannerDismiss(m);
-    m.setBanner(Banner::working(QStringLiteral("working")));
+    AppModelProbe::setBanner(m, Banner::working(QStringLiteral("working")));
     ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
 
     // A newer dismissal replaces the older one; closing cancels it.
-    m.setBanner(Banner::info(QStringLiteral("two")));
+    AppModelProbe::setBanner(m, Banner::info(QStringLiteral("two")));
     AppModelProbe::scheduleBannerDismiss(m);
     m.closeBanner();
     EXPECT_FALSE(m.banner().has_value());
-    m.setBanner(Banner::failed(QStringLiteral("stays")));
+    AppModelProbe::setBanner(m, Banner::failed(QStringLiteral("stays")));
     QTest::qWait(3 * h.timing.bannerDismiss.count());
     EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("stays")));
 }

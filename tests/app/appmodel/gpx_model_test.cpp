@@ -29,8 +29,9 @@ TEST(GpxModel, ExportWritesTheActiveRouteUnderASafeFileName)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.setRoutePathMode(RoutePathMode::direct);
-    m.setRouteStops({place(QStringLiteral("A/B: Z"), 48.0, 11.0), place(QStringLiteral("End"), 48.1, 11.1)});
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
+    AppModelProbe::setRouteStops(
+        m, {place(QStringLiteral("A/B: Z"), 48.0, 11.0), place(QStringLiteral("End"), 48.1, 11.1)});
     const QString target = QDir(h.folder.path()).filePath(QStringLiteral("out.gpx"));
     h.panels->saveAnswer = target;
     m.exportGPX();
@@ -45,7 +46,7 @@ TEST(GpxModel, ExportWritesTheActiveRouteUnderASafeFileName)
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Exported out.gpx.")));
 
     // Exporting stays open during a session.
-    m.setSession(LiveSession{m.routeStops().front(), h.now, std::nullopt});
+    AppModelProbe::setSession(m, LiveSession{m.routeStops().front(), h.now, std::nullopt});
     m.exportGPX();
     EXPECT_EQ(h.panels->saveTitles.size(), 2u);
 }
@@ -99,7 +100,7 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
     MotionHarness h;
     AppModel& m = *h.model;
     const QList<Place> before{place(QStringLiteral("A"), 1, 1), place(QStringLiteral("B"), 2, 2)};
-    m.setRouteStops(before);
+    AppModelProbe::setRouteStops(m, before);
 
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("one.gpx"), 1);
     m.importGPX();
@@ -113,7 +114,7 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
 
     // A session that starts while the modal panel is up is still respected.
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("late.gpx"), 5);
-    h.panels->duringOpen = [&] { m.setSession(LiveSession{before[0], h.now, std::nullopt}); };
+    h.panels->duringOpen = [&] { AppModelProbe::setSession(m, LiveSession{before[0], h.now, std::nullopt}); };
     m.importGPX();
     EXPECT_EQ(m.routeStops(), before);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));

@@ -11,7 +11,7 @@ namespace {
 void startHolding(MotionHarness& h)
 {
     h.readyIPhone();
-    h.model->setSelected(place(QStringLiteral("Start"), 48.0, 11.0));
+    AppModelProbe::setSelected(*h.model, place(QStringLiteral("Start"), 48.0, 11.0));
     h.model->startJoystickSession();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 2000));
     ASSERT_TRUE(h.model->session());
@@ -39,7 +39,7 @@ TEST(JoystickModel, StartWithoutSelectionUsesTheMapCentre)
     MotionHarness h;
     h.readyIPhone();
     AppModel& m = *h.model;
-    m.setSelected(std::nullopt);
+    AppModelProbe::setSelected(m, std::nullopt);
     m.setMapRegion(regionAround(-33.8688197, 151.2092955, 1.0));
     m.startJoystickSession();
     ASSERT_TRUE(m.session());
@@ -55,7 +55,7 @@ TEST(JoystickModel, FailedStartClearsTheStickButKeepsTheLock)
     h.readyIPhone();
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("Tunnel failed")));
     AppModel& m = *h.model;
-    m.setSelected(place(QStringLiteral("Start"), 48.0, 11.0));
+    AppModelProbe::setSelected(m, place(QStringLiteral("Start"), 48.0, 11.0));
     m.toggleJoystickLock();
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_FALSE(m.session());
@@ -130,8 +130,8 @@ TEST(JoystickModel, LockSteersNorthAtNinetyPercentAndIgnoresReleases)
     EXPECT_FALSE(m.joystickBearing());
     EXPECT_EQ(m.joystickFraction(), 0.0);
 
-    m.setJoystickFraction(0.95);
-    m.setJoystickBearing(M_PI);
+    AppModelProbe::setJoystickFraction(m, 0.95);
+    AppModelProbe::setJoystickBearing(m, M_PI);
     m.toggleJoystickLock();
     EXPECT_EQ(m.motion(), MotionMode::joystick(M_PI, 0.95));
 }
@@ -184,8 +184,9 @@ TEST(JoystickModel, NudgeWithoutASessionStartsOneStandingStill)
     MotionHarness h;
     h.readyIPhone();
     AppModel& m = *h.model;
-    m.setSelected(std::nullopt);
-    m.setRouteStops({place(QStringLiteral("First stop"), 47.0, 10.0), place(QStringLiteral("Second"), 47.1, 10.0)});
+    AppModelProbe::setSelected(m, std::nullopt);
+    AppModelProbe::setRouteStops(
+        m, {place(QStringLiteral("First stop"), 47.0, 10.0), place(QStringLiteral("Second"), 47.1, 10.0)});
     m.nudgeJoystick(0, 1);
     ASSERT_TRUE(m.session());
     EXPECT_EQ(m.session()->place.title, QStringLiteral("First stop"));
@@ -198,8 +199,8 @@ TEST(JoystickModel, SteeringReplacesARunningRoute)
     MotionHarness h;
     h.readyIPhone();
     AppModel& m = *h.model;
-    m.setRoutePathMode(RoutePathMode::direct);
-    m.setRouteStops({place(QStringLiteral("A"), 48.0, 11.0), place(QStringLiteral("B"), 48.01, 11.0)});
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
+    AppModelProbe::setRouteStops(m, {place(QStringLiteral("A"), 48.0, 11.0), place(QStringLiteral("B"), 48.01, 11.0)});
     m.startRoute();
     ASSERT_TRUE(m.session());
     m.toggleRoutePause();
@@ -214,7 +215,7 @@ TEST(JoystickModel, JoystickNeedsAReadyPhone)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.setSelected(place(QStringLiteral("Start"), 48.0, 11.0));
+    AppModelProbe::setSelected(m, place(QStringLiteral("Start"), 48.0, 11.0));
     m.toggleJoystickLock();
     m.nudgeJoystick(1, 0);
     m.setJoystick(0.0, 1.0, QSizeF(0, -44));
@@ -229,9 +230,9 @@ TEST(JoystickModel, NudgesWaitWhileBusyOrStopping)
     startHolding(h);
     AppModel& m = *h.model;
     const Place at = m.session()->place;
-    m.setBusy(Busy::restoring);
+    AppModelProbe::setBusy(m, Busy::restoring);
     m.nudgeJoystick(1, 0);
-    m.setBusy(Busy::idle);
+    AppModelProbe::setBusy(m, Busy::idle);
     MotionProbe::setStopping(m, true);
     m.nudgeJoystick(1, 0);
     EXPECT_EQ(m.session()->place, at);

@@ -71,21 +71,22 @@ TEST(LibraryModel, FavoritesHistoryAndTheirLimits)
     AppModel& m = *h.model;
     const Place tower = place(QStringLiteral("Tower"), 48.0, 2.0);
     h.store->saveFavorite(tower);
-    m.setFavorites(h.store->favorites);
+    AppModelProbe::setFavorites(m, h.store->favorites);
     EXPECT_TRUE(m.isFavorite(place(QStringLiteral("Near"), 48.000009, 2.000009)));
     EXPECT_FALSE(m.isFavorite(place(QStringLiteral("Off"), 48.00001, 2.0)));
 
     // Route starts write the history: newest first, one entry per spot, at most 50.
     h.readyIPhone();
-    m.setRoutePathMode(RoutePathMode::direct);
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     for (int i = 0; i < 53; ++i) {
-        m.setRouteStops(
-            {place(QStringLiteral("Start %1").arg(i), 10.0 + i * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
+        AppModelProbe::setRouteStops(
+            m, {place(QStringLiteral("Start %1").arg(i), 10.0 + i * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
         m.startRoute();
         ASSERT_TRUE(m.session());
-        m.setSession(std::nullopt);
+        AppModelProbe::setSession(m, std::nullopt);
     }
-    m.setRouteStops({place(QStringLiteral("Again"), 10.0 + 52 * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
+    AppModelProbe::setRouteStops(
+        m, {place(QStringLiteral("Again"), 10.0 + 52 * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
     m.startRoute();
     ASSERT_EQ(m.history().size(), 50);
     EXPECT_EQ(m.history().front().place.title, QStringLiteral("Again"));
@@ -116,11 +117,11 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     AppModel& m = *h.model;
     const Place home = place(QStringLiteral("Home"), 48.0, 11.0);
     const Place office = place(QStringLiteral("Office"), 48.1, 11.1);
-    m.setRouteStops({home});
+    AppModelProbe::setRouteStops(m, {home});
     m.saveCurrentRoute();
     EXPECT_TRUE(m.savedRoutes().isEmpty()) << "one stop is no route";
 
-    m.setRouteStops({home, office});
+    AppModelProbe::setRouteStops(m, {home, office});
     m.saveCurrentRoute();
     ASSERT_EQ(m.savedRoutes().size(), 1);
     EXPECT_EQ(m.savedRoutes()[0].name, QStringLiteral("Home \u2192 Office"));
@@ -131,10 +132,10 @@ TEST(LibraryModel, SaveAndLoadRoutes)
 
     const Place cafe = place(QStringLiteral("Cafe"), 48.2, 11.2);
     SavedRoute three{QUuid::createUuid(), QStringLiteral("Three"), {cafe, home, office}, h.now};
-    m.setRouteStops({});
+    AppModelProbe::setRouteStops(m, {});
     m.setSection(AppSection::favorites);
     const qint64 focus = m.mapFocus();
-    m.setBanner(std::nullopt);
+    AppModelProbe::setBanner(m, std::nullopt);
     m.loadSavedRoute(three);
     EXPECT_EQ(m.routeShape(), RouteShape::many);
     EXPECT_EQ(m.routeStops(), three.stops);
@@ -147,7 +148,7 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     m.loadSavedRoute(m.savedRoutes()[0]);
     EXPECT_EQ(m.routeShape(), RouteShape::two);
 
-    m.setSession(LiveSession{home, h.now, std::nullopt});
+    AppModelProbe::setSession(m, LiveSession{home, h.now, std::nullopt});
     m.loadSavedRoute(three);
     EXPECT_EQ(m.routeStops(), (QList<Place>{home, office})) << "left as it was during a session";
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before loading another route.")));

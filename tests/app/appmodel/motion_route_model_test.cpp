@@ -18,11 +18,11 @@ Coordinate north(double meters)
 void setUpRoute(MotionHarness& h, RouteLoopMode mode, double meters = 10)
 {
     AppModel& m = *h.model;
-    m.setRoutePathMode(RoutePathMode::direct);
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     m.setRouteLoopMode(mode);
     const Coordinate end = north(meters);
-    m.setRouteStops(
-        {place(QStringLiteral("Home"), 48.0, 11.0), place(QStringLiteral("Office"), end.latitude, end.longitude)});
+    AppModelProbe::setRouteStops(
+        m, {place(QStringLiteral("Home"), 48.0, 11.0), place(QStringLiteral("Office"), end.latitude, end.longitude)});
     h.readyIPhone();
 }
 
@@ -45,7 +45,7 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
     MotionHarness h;
     setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
-    m.setLength(SessionLength::thirty);
+    AppModelProbe::setLength(m, SessionLength::thirty);
     m.startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
     ASSERT_TRUE(m.session());
@@ -257,7 +257,7 @@ TEST(MotionRoute, WithoutAPhoneThePositionStillAdvances)
     setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     startRoute(h);
-    m.setPhone(std::nullopt);
+    AppModelProbe::setPhone(m, std::nullopt);
     h.step();
     EXPECT_NEAR(m.traveledMeters(), 0.49, 1e-9);
     EXPECT_EQ(MotionProbe::motionSteps(m), 1);
@@ -274,8 +274,8 @@ TEST(MotionRoute, ANewPathIsContinuedAtTheSameDistance)
     h.step();
     // A road path arrives: it heads east first.
     const QList<Coordinate> road{north(0), Geo::destination(north(0), M_PI / 2, 5), north(10)};
-    m.setRoutePathMode(RoutePathMode::roads);
-    m.setResolvedRoadPath(road);
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::roads);
+    AppModelProbe::setResolvedRoadPath(m, road);
     h.step();
     EXPECT_NEAR(m.traveledMeters(), 3 * 0.49, 1e-9);
     EXPECT_NEAR(Geo::distance(road[0], m.session()->place.coordinate()), 3 * 0.49, 1e-3);
@@ -318,9 +318,9 @@ TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
     setUpRoute(h, RouteLoopMode::once);
     AppModel& m = *h.model;
     startRoute(h);
-    m.setBusy(Busy::pairing);
+    AppModelProbe::setBusy(m, Busy::pairing);
     h.step();
-    m.setBusy(Busy::idle);
+    AppModelProbe::setBusy(m, Busy::idle);
     MotionProbe::setStopping(m, true);
     h.step();
     MotionProbe::setStopping(m, false);

@@ -17,7 +17,7 @@ QList<Place> stopsOf(int count)
 
 void makeLive(MotionHarness& h)
 {
-    h.model->setSession(LiveSession{place(QStringLiteral("Here"), 1, 2), h.now, std::nullopt});
+    AppModelProbe::setSession(*h.model, LiveSession{place(QStringLiteral("Here"), 1, 2), h.now, std::nullopt});
 }
 
 } // namespace
@@ -42,7 +42,7 @@ TEST(RouteEditing, ShapeTwoKeepsStartAndDestination)
     EXPECT_EQ(m.selected(), a) << "later stops leave the selection alone";
     EXPECT_EQ(m.mapFocus(), focus + 1);
 
-    m.setRouteStops(stopsOf(5));
+    AppModelProbe::setRouteStops(m, stopsOf(5));
     m.addStop(b);
     EXPECT_EQ(m.routeStops().size(), 5);
     EXPECT_EQ(m.routeStops()[1], b);
@@ -54,7 +54,7 @@ TEST(RouteEditing, ShapeManyStopsAtThirtyTwo)
     AppModel& m = *h.model;
     m.setRouteShape(RouteShape::many);
     const QList<Place> first31 = stopsOf(31);
-    m.setRouteStops(first31);
+    AppModelProbe::setRouteStops(m, first31);
     const auto extra = place(QStringLiteral("Extra"), 47.0, 10.0);
     m.addStop(extra);
     ASSERT_EQ(m.routeStops().size(), 32);
@@ -70,8 +70,8 @@ TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.setRouteStops(stopsOf(3));
-    m.setSelected(place(QStringLiteral("Selected"), 40, 10));
+    AppModelProbe::setRouteStops(m, stopsOf(3));
+    AppModelProbe::setSelected(m, place(QStringLiteral("Selected"), 40, 10));
     makeLive(h);
     const QList<Place> before = m.routeStops();
 
@@ -96,7 +96,7 @@ TEST(RouteEditing, AddFromLibrarySwitchesToManyOnlyWhenTwoAreSet)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.setRouteStops(stopsOf(1));
+    AppModelProbe::setRouteStops(m, stopsOf(1));
     m.addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
     EXPECT_EQ(m.routeShape(), RouteShape::two);
     EXPECT_EQ(m.routeStops().size(), 2);
@@ -110,7 +110,7 @@ TEST(RouteEditing, MoveRemoveReverseAndClear)
     MotionHarness h;
     AppModel& m = *h.model;
     const QList<Place> three = stopsOf(3);
-    m.setRouteStops(three);
+    AppModelProbe::setRouteStops(m, three);
 
     m.moveStop(0, -1);
     EXPECT_EQ(m.routeStops(), three);
@@ -121,7 +121,7 @@ TEST(RouteEditing, MoveRemoveReverseAndClear)
     m.removeStop(three[1]);
     EXPECT_EQ(m.routeStops(), (QList<Place>{three[0], three[2]}));
 
-    m.setTraveledMeters(12.0);
+    AppModelProbe::setTraveledMeters(m, 12.0);
     m.clearStops();
     EXPECT_TRUE(m.routeStops().isEmpty());
     EXPECT_TRUE(m.resolvedRoadPath().isEmpty());
@@ -160,7 +160,7 @@ TEST(RouteEditing, RoadPathIsResolvedAfterEditsAndAStaleOneIsDropped)
     EXPECT_EQ(m.activeRouteCoordinates(), fresh);
 
     // Direct legs: no lookup, the path is dropped and the stops are travelled.
-    m.setRoutePathMode(RoutePathMode::direct);
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     m.recalculateRoadRoute();
     EXPECT_EQ(h.roads.requests.size(), 2u);
     EXPECT_TRUE(m.resolvedRoadPath().isEmpty());
@@ -172,7 +172,7 @@ TEST(RouteEditing, PaceChangesLookUpOnlyWhenTheTransportChanges)
     MotionHarness h;
     h.roads.immediate = [](const QList<Coordinate>& stops) { return stops; };
     AppModel& m = *h.model;
-    m.setRouteStops(stopsOf(2));
+    AppModelProbe::setRouteStops(m, stopsOf(2));
 
     m.setPace(TravelPace::cycle);
     EXPECT_TRUE(h.roads.requests.empty());
@@ -199,27 +199,27 @@ TEST(RouteEditing, ProgressAndGates)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.setRoutePathMode(RoutePathMode::direct);
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     const auto a = place(QStringLiteral("A"), 0.0, 0.0);
-    m.setRouteStops({a});
+    AppModelProbe::setRouteStops(m, {a});
     EXPECT_FALSE(m.canStartRoute());
-    m.setRouteStops({a, place(QStringLiteral("B"), Geo::destination({0, 0}, 0, 100).latitude, 0.0)});
+    AppModelProbe::setRouteStops(m, {a, place(QStringLiteral("B"), Geo::destination({0, 0}, 0, 100).latitude, 0.0)});
     EXPECT_FALSE(m.canStartRoute()) << "no phone ready";
     h.readyIPhone();
     EXPECT_TRUE(m.canStartRoute());
     EXPECT_TRUE(m.canUseJoystick());
 
-    m.setTraveledMeters(25.0);
+    AppModelProbe::setTraveledMeters(m, 25.0);
     EXPECT_NEAR(m.routeProgress(), 0.25, 1e-9);
-    m.setTraveledMeters(150.0);
+    AppModelProbe::setTraveledMeters(m, 150.0);
     EXPECT_EQ(m.routeProgress(), 1.0);
-    m.setRouteStops({a, place(QStringLiteral("Near"), Geo::destination({0, 0}, 0, 0.9).latitude, 0.0)});
+    AppModelProbe::setRouteStops(m, {a, place(QStringLiteral("Near"), Geo::destination({0, 0}, 0, 0.9).latitude, 0.0)});
     EXPECT_EQ(m.routeProgress(), 0.0) << "a path of a metre or less shows no progress";
 
-    m.setRouteStops({a, place(QStringLiteral("B"), 1, 1)});
-    m.setBusy(Busy::pairing);
+    AppModelProbe::setRouteStops(m, {a, place(QStringLiteral("B"), 1, 1)});
+    AppModelProbe::setBusy(m, Busy::pairing);
     EXPECT_FALSE(m.canStartRoute());
-    m.setBusy(Busy::idle);
+    AppModelProbe::setBusy(m, Busy::idle);
     makeLive(h);
     EXPECT_FALSE(m.canStartRoute());
 }

@@ -13,12 +13,12 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
     h.autoAdvanceMs = 200;
     AppModel& m = *h.model;
     h.readyIPhone();
-    m.setRoutePathMode(RoutePathMode::direct);
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     m.setRouteLoopMode(RouteLoopMode::loop);
     const Coordinate start{48.0, 11.0};
     const Coordinate end = Geo::destination(start, 0.0, 5.0);
-    m.setRouteStops({place(QStringLiteral("Gate"), start.latitude, start.longitude),
-                     place(QStringLiteral("Fountain"), end.latitude, end.longitude)});
+    AppModelProbe::setRouteStops(m, {place(QStringLiteral("Gate"), start.latitude, start.longitude),
+                                     place(QStringLiteral("Fountain"), end.latitude, end.longitude)});
 
     QStringList subtitles;
     QObject::connect(&m, &AppModel::sessionChanged, [&] {

@@ -17,7 +17,7 @@ struct PendingStart {
 
 void startRoute(CoreHarness& h, AppModel& m)
 {
-    m.setRoutePathMode(RoutePathMode::direct);
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     m.addStop(h.place(QStringLiteral("Home"), 48.0, 2.0));
     m.addStop(h.place(QStringLiteral("Office"), 48.01, 2.0));
     m.startRoute();
@@ -25,7 +25,7 @@ void startRoute(CoreHarness& h, AppModel& m)
 
 void startMoveFreely(CoreHarness& h, AppModel& m)
 {
-    m.setSelected(h.place(QStringLiteral("Park"), 48.0, 2.0));
+    AppModelProbe::setSelected(m, h.place(QStringLiteral("Park"), 48.0, 2.0));
     m.startJoystickSession();
 }
 

@@ -1,5 +1,6 @@
 #include "app/engines/android_adb_lookup.h"
 #include "app/engines/android_tools_installer.h"
+#include "app/engines/android_tools_paths.h"
 #include "support/android_fake_adb.h"
 #include "support/android_loopback_http_server.h"
 
@@ -118,9 +119,10 @@ TEST_F(AndroidToolsInstallerTest, InstallsVerifiedToolsWhereTheEngineFindsThem)
     ASSERT_TRUE(installed.done());
     ASSERT_FALSE(installed.failed()) << installed.errorText().toStdString();
     EXPECT_EQ(*installed.box->value, installedAdb());
-    EXPECT_EQ(m_progress,
-              (QStringList{"Downloading official Android Platform-Tools from Google…",
-                           "Installing into Application Support/Quillo…", "Verifying Android USB bridge…"}));
+    EXPECT_EQ(m_progress, (QStringList{"Downloading official Android Platform-Tools from Google…",
+                                       "Installing into " +
+                                           quillo::folderForDisplay(m_work.filePath(QStringLiteral("Quillo"))) + "…",
+                                       "Verifying Android USB bridge…"}));
     EXPECT_EQ(m_server.requestedPaths(), (QStringList{kManifestPath, "/android/repository/good-first.zip"}));
     const QFileInfo adb(installedAdb());
     EXPECT_TRUE(adb.isExecutable());

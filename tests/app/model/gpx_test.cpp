@@ -2,6 +2,7 @@
 #include "app/model/gpx_parser.h"
 
 #include "qt_printers.h"
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -117,21 +118,89 @@ TEST(GPXParser, BrokenDocumentsKeepWhatWasRead)
     EXPECT_TRUE(GPXParser::parse(QStringLiteral("/nonexistent/route.gpx")).isEmpty());
 }
 
+// A track declared UTF-8 whose bytes stop being UTF-8 right after the given point.
+QByteArray trackWithBadByteAfter(int count, int goodPoints, const QByteArray& badBytes)
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx><trk><trkseg>\n";
+    for (int i = 0; i < count; ++i) {
+        text += "<trkpt lat=\"" + QByteArray::number(10 + i * 0.001, 'f', 6) + "\" lon=\"20\"><name>Caf\xC3\xA9 " +
+                QByteArray::number(i + 1) + "</name></trkpt>\n";
+        if (i + 1 == goodPoints) {
+            text += badBytes;
+        }
+    }
+    return text + "</trkseg></trk></gpx>\n";
+}
+
+QList<Place> parseInPieces(const QByteArray& bytes, qsizetype chunkSize)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return GPXParser::parseDevice(buffer, chunkSize);
+}
+
+TEST(GPXParser, BadUtf8KeepsThePointsBeforeItAtAnyChunkSize)
+{
+    const QByteArray badBytes[] = {"\xFF", "\xC3(", "\xED\xA0\x80", "\xE2\x82"};
+    for (const QByteArray& bad : badBytes) {
+        const QByteArray text = trackWithBadByteAfter(61, 40, bad);
+        for (const qsizetype chunk : {1, 2, 3, 7, 64, 1000, 4096, 8192, 65536}) {
+            SCOPED_TRACE(chunk);
+            const QList<Place> places = parseInPieces(text, chunk);
+            ASSERT_EQ(places.size(), 40);
+            EXPECT_EQ(places.front().title, QStringLiteral("Caf\u00E9 1"));
+            EXPECT_EQ(places.back().title, QStringLiteral("Caf\u00E9 40"));
+        }
+        EXPECT_EQ(GPXParser::parseBytes(text).size(), 40);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("broken.gpx");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(trackWithBadByteAfter(61, 40, "\xFF"));
+    }
+    EXPECT_EQ(GPXParser::parse(file).size(), 40);
+}
+
+TEST(GPXParser, WellFormedTextReadsWhole)
+{
+    // Characters split between pieces, a byte-order mark, another declared encoding, no declaration at all.
+    const QByteArray utf8 = trackWithBadByteAfter(61, 0, {});
+    const QByteArray withMark = "\xEF\xBB\xBF" + utf8;
+    const QByteArray latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><gpx><wpt lat=\"1\" lon=\"2\"><name>Caf\xE9"
+                              "</name></wpt><wpt lat=\"3\" lon=\"4\"/></gpx>";
+    const QByteArray bare = "<gpx><wpt lat=\"1\" lon=\"2\"><name>\xE2\x82\xAC</name></wpt></gpx>";
+    for (const qsizetype chunk : {1, 2, 5, 4096}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(parseInPieces(utf8, chunk).size(), 61);
+        EXPECT_EQ(parseInPieces(utf8, chunk)[60].title, QStringLiteral("Caf\u00E9 61"));
+        EXPECT_EQ(parseInPieces(withMark, chunk).size(), 61);
+        const QList<Place> latin = parseInPieces(latin1, chunk);
+        ASSERT_EQ(latin.size(), 2);
+        EXPECT_EQ(latin.front().title, QStringLiteral("Caf\u00E9"));
+        const QList<Place> euro = parseInPieces(bare, chunk);
+        ASSERT_EQ(euro.size(), 1);
+        EXPECT_EQ(euro.front().title, QStringLiteral("\u20AC"));
+    }
+}
+
 TEST(GPXExporter, Document)
 {
     const QString text = GPXExporter::generate(QStringLiteral("A & B <x> \"q\" &amp;"),
                                                {{48.1234565, -0.5}, {-33.8688197, 151.2092955}});
-    EXPECT_EQ(text, QStringLiteral(
-                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<gpx version=\"1.1\" creator=\"Quillo for Mac\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-                        "  <trk>\n"
-                        "    <name>A &amp; B &lt;x&gt; \"q\" &amp;amp;</name>\n"
-                        "    <trkseg>\n"
-                        "      <trkpt lat=\"48.123457\" lon=\"-0.500000\" />\n"
-                        "      <trkpt lat=\"-33.868820\" lon=\"151.209295\" />\n"
-                        "    </trkseg>\n"
-                        "  </trk>\n"
-                        "</gpx>\n"));
+    EXPECT_EQ(text,
+              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<gpx version=\"1.1\" creator=\"Quillo\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                             "  <trk>\n"
+                             "    <name>A &amp; B &lt;x&gt; \"q\" &amp;amp;</name>\n"
+                             "    <trkseg>\n"
+                             "      <trkpt lat=\"48.123457\" lon=\"-0.500000\" />\n"
+                             "      <trkpt lat=\"-33.868820\" lon=\"151.209295\" />\n"
+                             "    </trkseg>\n"
+                             "  </trk>\n"
+                             "</gpx>\n"));
     const QString empty = GPXExporter::generate(QStringLiteral("Empty"), {});
     EXPECT_TRUE(empty.contains("    <trkseg>\n    </trkseg>\n"));
 }

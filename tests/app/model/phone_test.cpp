@@ -98,7 +98,7 @@ TEST(DevicePhase, ActionHints)
         {DevicePhase::noDevice(), name, QStringLiteral("Connect your iPhone via USB to continue.")},
         {DevicePhase::usbRequired(), std::nullopt, QStringLiteral("Plug in a USB cable to continue with your phone.")},
         {DevicePhase::reconnecting(), name, QStringLiteral("Reconnecting USB\u2026")},
-        {DevicePhase::needsTrust(), name, QStringLiteral("Trust this Mac on Ann's iPhone to continue.")},
+        {DevicePhase::needsTrust(), name, QStringLiteral("Trust this computer on Ann's iPhone to continue.")},
         {DevicePhase::needsDeveloperMode(), name,
          QStringLiteral("Turn on Developer Mode on Ann's iPhone to continue.")},
         {DevicePhase::needsAndroidCompanion(), name, QStringLiteral("Install the Android companion app to continue.")},

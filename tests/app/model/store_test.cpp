@@ -2,6 +2,7 @@
 #include "app/model/store.h"
 
 #include "qt_printers.h"
+#include "tests/support/captured_log.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -203,6 +204,22 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndDefaultsUsed)
     }
 }
 
+TEST_F(StoreTest, UnreadableLegacyFileIsSetAsideOnlyOnce)
+{
+    const QString legacyPath = dir.filePath("Tessel/state.json");
+    writeFile(legacyPath, "not json");
+    for (int launch = 0; launch < 3; ++launch) {
+        Store store(dir.path());
+        EXPECT_EQ(store.length, SessionLength::oneHour);
+        EXPECT_EQ(store.setAsidePath().isEmpty(), launch > 0) << launch;
+    }
+    const QStringList setAside =
+        QDir(dir.filePath("Quillo")).entryList({QStringLiteral("state.json.unreadable-*")}, QDir::Files);
+    EXPECT_EQ(setAside.size(), 1) << setAside.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QFile::exists(legacyPath));
+    EXPECT_EQ(stateObject()["length"], "oneHour");
+}
+
 TEST_F(StoreTest, UnmovableUnreadableFileIsNeverOverwritten)
 {
     if (geteuid() == 0) {
@@ -281,6 +298,19 @@ TEST_F(StoreTest, NonFiniteNumberLeavesTheFileAsItWas)
     store.save();
     EXPECT_EQ(readState(), before);
     EXPECT_EQ(store.favorites.size(), 2); // the memory image keeps the change
+}
+
+TEST_F(StoreTest, FailedWritesAndSetAsideFilesLeaveOneLogLine)
+{
+    CapturedLog log("quillo.store");
+    writeFile(statePath(), "broken");
+    Store store(dir.path());
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines.at(0).startsWith(QStringLiteral("Unreadable state file moved to ")));
+    store.favorites.prepend(placeAt(std::nan(""), 1));
+    store.save();
+    ASSERT_EQ(log.lines.size(), 2);
+    EXPECT_TRUE(log.lines.at(1).startsWith(QStringLiteral("State not saved: ")));
 }
 
 TEST_F(StoreTest, UnwritableDateLeavesTheFileAsItWas)

@@ -33,6 +33,7 @@ AppModel& CoreHarness::build()
     services.androidEngine = std::move(androidOwned);
     services.androidToolsInstaller = std::move(installerOwned);
     services.timing = timing;
+    services.applyAppearance = applyAppearance;
     services.clock = [this] { return now; };
     services.uniform = [](double low, double) { return low; };
     model = std::make_unique<AppModel>(*store, std::move(services));
@@ -59,14 +60,14 @@ void CoreHarness::showReadyPhone(DevicePlatform platform)
                                true,
                                platform};
     }
-    model->setPhone(phone);
-    model->setSelectedUDID(phone.udid);
-    model->setPhase(DevicePhase::ready());
+    AppModelProbe::setPhone(*model, phone);
+    AppModelProbe::setSelectedUDID(*model, phone.udid);
+    AppModelProbe::setPhase(*model, DevicePhase::ready());
 }
 
 void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
-    model->setSession(LiveSession{place, now, expiresAt});
+    AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
     engine->channelOpen = true;
     engine->holdsLocation = true;
     engine->currentHealth = EngineHealth{true, true, false, {}};

@@ -41,6 +41,8 @@ struct CoreHarness {
     std::unique_ptr<Store> store;
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
     AppModelTiming timing;
+    // The application-wide appearance hook; none leaves it out.
+    std::function<void(AppearanceMode)> applyAppearance;
     FakeDeviceEngine* engine = nullptr;
     FakeAndroidEngine* android = nullptr;
     FakeInstaller* installer = nullptr;

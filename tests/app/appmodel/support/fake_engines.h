@@ -92,7 +92,7 @@ public:
     QCoro::Task<QString> downloadAndInstall(ProgressCallback onProgress) override;
 
     QStringList progress = {QStringLiteral("Downloading official Android Platform-Tools from Google…"),
-                            QStringLiteral("Installing into Application Support/Quillo…"),
+                            QStringLiteral("Installing into ~/.local/share/Quillo…"),
                             QStringLiteral("Verifying Android USB bridge…")};
     // Reported before the failure, if any.
     std::optional<AndroidToolsInstallError> failure;

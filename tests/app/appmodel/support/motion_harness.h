@@ -15,6 +15,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/model/store.h"
+#include "app_model_probe.h"
 #include "fake_engines.h"
 
 namespace quillo {
@@ -171,8 +172,8 @@ public:
         phone.connections = {QStringLiteral("USB")};
         phone.developerMode = true;
         phone.platform = platform;
-        model->setPhone(phone);
-        model->setPhase(DevicePhase::ready());
+        AppModelProbe::setPhone(*model, phone);
+        AppModelProbe::setPhase(*model, DevicePhase::ready());
     }
     void readyIPhone() { readyPhone(DevicePlatform::ios); }
     void readyAndroid() { readyPhone(DevicePlatform::android); }

@@ -1,4 +1,4 @@
-#include "app/appmodel/qt_file_panels.h"
+#include "app/platform/desktop/qt_file_panels.h"
 
 #include <QFileDialog>
 #include <QStandardPaths>

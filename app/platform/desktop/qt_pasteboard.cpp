@@ -1,4 +1,4 @@
-#include "app/appmodel/qt_pasteboard.h"
+#include "app/platform/desktop/qt_pasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

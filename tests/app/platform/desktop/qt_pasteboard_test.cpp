@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "app/appmodel/qt_pasteboard.h"
+#include "app/platform/desktop/qt_pasteboard.h"
 
 TEST(LibraryQtPasteboard, ReplacesTheClipboardWithPlainText)
 {

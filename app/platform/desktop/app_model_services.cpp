@@ -1,0 +1,55 @@
+#include "app/platform/desktop/app_model_services.h"
+
+#include "app/engines/android_engine.h"
+#include "app/engines/android_tools_installer.h"
+#include "app/engines/device_engine.h"
+#include "app/model/geocoder.h"
+#include "app/model/road_router.h"
+#include "app/platform/desktop/qt_file_panels.h"
+#include "app/platform/desktop/qt_pasteboard.h"
+#include "app/platform/web_map_services.h"
+
+#include <memory>
+
+namespace quillo {
+
+namespace {
+
+// Each call holds its own share of the web services, so a lookup still in flight when the model goes away
+// finishes on live objects.
+QCoro::Task<QList<Coordinate>> roadPath(std::shared_ptr<WebMapServices> web, QList<Coordinate> stops, bool walking)
+{
+    co_return co_await RoadRouter::resolve(*web->services().directions, std::move(stops), walking);
+}
+
+QCoro::Task<PlaceNames> placeNames(std::shared_ptr<WebMapServices> web, Coordinate coordinate)
+{
+    const Geocoder::PlaceLabel label = co_await Geocoder::reverse(*web->services().reverseGeocoding, coordinate);
+    co_return PlaceNames{label.title, label.subtitle};
+}
+
+} // namespace
+
+void wireWebMapServices(AppModelServices& services, const WebServiceSettings& settings)
+{
+    auto web = std::make_shared<WebMapServices>(settings);
+    services.resolveRoadPath = [web](QList<Coordinate> stops, bool walking) {
+        return roadPath(web, std::move(stops), walking);
+    };
+    services.reverseGeocode = [web](Coordinate coordinate) { return placeNames(web, coordinate); };
+}
+
+AppModelServices appModelServices(const WebServiceSettings& web, std::function<void(AppearanceMode)> applyAppearance)
+{
+    AppModelServices services;
+    services.engine = std::make_unique<DeviceEngine>();
+    services.androidEngine = std::make_unique<AndroidEngine>();
+    services.androidToolsInstaller = std::make_unique<AndroidToolsInstaller>();
+    services.pasteboard = std::make_unique<QtPasteboard>();
+    services.filePanels = std::make_unique<QtFilePanels>();
+    services.applyAppearance = std::move(applyAppearance);
+    wireWebMapServices(services, web);
+    return services;
+}
+
+} // namespace quillo

@@ -1,0 +1,20 @@
+#pragma once
+// The services of the running app: both phone engines as they find their helpers, the platform-tools
+// installer, Qt's file panels and clipboard, road paths from the directions service and place names from the
+// reverse geocoder (both web services, see web_map_services.h).
+#include "app/appmodel/app_model.h"
+#include "app/platform/web_service_settings.h"
+
+#include <functional>
+
+namespace quillo {
+
+// `applyAppearance` is the window's hook that sets the application-wide light or dark look; none leaves the
+// application as it is (a headless run).
+AppModelServices appModelServices(const WebServiceSettings& web = WebServiceSettings::load(),
+                                  std::function<void(AppearanceMode)> applyAppearance = {});
+
+// Only the parts that come from the web map services, for callers that bring their own engines.
+void wireWebMapServices(AppModelServices& services, const WebServiceSettings& web);
+
+} // namespace quillo
