@@ -1,0 +1,177 @@
+#include "app/workspace/joystick_pad.h"
+
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/symbols.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/joystick_pad_rules.h"
+#include "app/workspace/overlay_button.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+constexpr qreal kPad = 128;
+constexpr qreal kKnob = 34;
+constexpr qreal kCapsuleHeight = 22;
+constexpr qreal kSpacing = 8;
+constexpr qreal kLockHeight = 27;
+// Room around the pad for its shadow (blur 14, offset 5) inside the widget.
+constexpr qreal kShadowRoom = 20;
+
+} // namespace
+
+FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , radius_(radius)
+{
+    setObjectName(QStringLiteral("joystickPad"));
+    lock_ = new OverlayButton({}, this);
+    lock_->setObjectName(QStringLiteral("autoMoveButton"));
+    connect(lock_, &QAbstractButton::clicked, this, [this] { model_.toggleJoystickLock(); });
+    connect(&model_, &AppModel::changed, this, &FloatingJoystickHUD::refresh);
+    setFixedSize(int(kPad + 2 * kShadowRoom),
+                 int(kCapsuleHeight + kSpacing + kPad + kSpacing + kLockHeight + kShadowRoom));
+    refresh();
+}
+
+QRectF FloatingJoystickHUD::capsuleRect() const
+{
+    const QFont font = brandFont(10.5, QFont::DemiBold);
+    const qreal width = 9 + 6 + 5 + tabularWidth(font, hudStatusLabel(model_)) + 9;
+    return QRectF((this->width() - width) / 2, 0, width, kCapsuleHeight);
+}
+
+QRectF FloatingJoystickHUD::padRect() const
+{
+    return QRectF(kShadowRoom, kCapsuleHeight + kSpacing, kPad, kPad);
+}
+
+void FloatingJoystickHUD::refresh()
+{
+    const bool locked = model_.joystickLocked();
+    const bool usable = model_.canUseJoystick();
+    OverlayButton::Look look;
+    look.symbol = locked ? SymbolName("lock.fill") : SymbolName("lock.open");
+    look.symbolSize = 10.5;
+    look.text = locked ? QStringLiteral("Auto-Move On") : QStringLiteral("Auto-Move");
+    look.font = brandFont(11, QFont::DemiBold);
+    look.foreground = locked ? ColorRef(BrandColor::onAccent)
+                             : (usable ? ColorRef(BrandColor::text) : ColorRef(BrandColor::secondary));
+    look.background = locked ? ColorRef(BrandColor::accent) : ColorRef(BrandColor::card);
+    look.disabledOpacity = 1.0; // the colours already say it is unavailable
+    const qreal width = 11 + 10.5 + 5 + QFontMetricsF(look.font).horizontalAdvance(look.text) + 11;
+    look.fixedSize = QSizeF(std::ceil(width), kLockHeight);
+    lock_->setLook(look);
+    lock_->setEnabled(usable);
+    lock_->move(int((this->width() - lock_->width()) / 2), int(padRect().bottom() + kSpacing));
+    update();
+}
+
+void FloatingJoystickHUD::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const bool steering = model_.motion().is(MotionMode::Kind::joystick);
+    const bool usable = model_.canUseJoystick();
+
+    // Status capsule.
+    const QRectF capsule = capsuleRect();
+    ShadowCache::shared().paint(painter, capsule, capsule.height() / 2, {QColor(0, 0, 0, 20), 6, QPointF(0, 2)});
+    const QPainterPath capsuleShape = capsulePath(capsule.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.fillPath(capsuleShape, brandColor(BrandColor::card, this));
+    painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    painter.drawPath(capsuleShape);
+    const BrandColor dot = steering ? BrandColor::success : (usable ? BrandColor::text : BrandColor::dotIdle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brandColor(dot, this));
+    painter.drawEllipse(QRectF(capsule.left() + 9, capsule.center().y() - 3, 6, 6));
+    painter.setFont(brandFont(10.5, QFont::DemiBold));
+    painter.setPen(brandColor(BrandColor::text, this));
+    drawTabularText(painter, QRectF(capsule.left() + 20, capsule.top(), capsule.width() - 29, capsule.height()),
+                    Qt::AlignVCenter | Qt::AlignLeft, hudStatusLabel(model_));
+
+    // Pad.
+    const QRectF pad = padRect();
+    ShadowCache::shared().paint(painter, pad, kPad / 2, {QColor(0, 0, 0, 36), 14, QPointF(0, 5)});
+    painter.setBrush(brandColor(BrandColor::card, this));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(pad);
+    if (steering) {
+        painter.setPen(QPen(withOpacity(brandColor(BrandColor::success, this), 0.65), 2));
+    } else {
+        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(pad.adjusted(0.5, 0.5, -0.5, -0.5));
+    const QPointF centre = pad.center();
+    const struct {
+        const char* letter;
+        QPointF offset;
+        bool north;
+    } letters[] = {{"N", {0, -52}, true}, {"S", {0, 52}, false}, {"W", {-52, 0}, false}, {"E", {52, 0}, false}};
+    for (const auto& letter : letters) {
+        painter.setFont(brandFont(9, letter.north ? QFont::Bold : QFont::DemiBold));
+        painter.setPen(brandColor(letter.north ? BrandColor::text : BrandColor::secondary, this));
+        painter.drawText(QRectF(centre + letter.offset - QPointF(8, 8), QSizeF(16, 16)), Qt::AlignCenter,
+                         QString::fromLatin1(letter.letter));
+    }
+    painter.setPen(QPen(brandColor(BrandColor::surface, this), 10));
+    painter.drawEllipse(pad.adjusted(22 + 5, 22 + 5, -22 - 5, -22 - 5));
+
+    // Knob.
+    const QSizeF offset = model_.joystickOffset();
+    const QRectF knob(centre + QPointF(offset.width(), offset.height()) - QPointF(kKnob / 2, kKnob / 2),
+                      QSizeF(kKnob, kKnob));
+    painter.setOpacity(usable ? 1.0 : 0.35);
+    ShadowCache::shared().paint(painter, knob, kKnob / 2, {QColor(0, 0, 0, 61), 6, QPointF(0, 2)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brandColor(BrandColor::accent, this));
+    painter.drawEllipse(knob);
+    const bool locked = model_.joystickLocked();
+    painter.save();
+    painter.translate(knob.center());
+    painter.rotate(locked ? 0.0 : model_.joystickBearing().value_or(0.0) * 180.0 / M_PI);
+    paintSymbol(painter, QRectF(-kKnob / 2, -kKnob / 2, kKnob, kKnob),
+                locked ? SymbolName("lock.fill") : SymbolName("arrow.up"), 12, brandColor(BrandColor::onAccent, this));
+    painter.restore();
+}
+
+void FloatingJoystickHUD::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF delta = event->position() - padRect().center();
+    if (event->button() != Qt::LeftButton || std::hypot(delta.x(), delta.y()) > kPad / 2) {
+        event->ignore();
+        return;
+    }
+    dragging_ = true;
+    dragStart_ = event->position();
+}
+
+void FloatingJoystickHUD::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_ || !model_.canUseJoystick()) {
+        return;
+    }
+    const PadInput input = padInput(event->position() - dragStart_, radius_);
+    model_.setJoystick(input.bearing, input.fraction, input.offset);
+}
+
+void FloatingJoystickHUD::mouseReleaseEvent(QMouseEvent*)
+{
+    if (!dragging_) {
+        return;
+    }
+    dragging_ = false;
+    if (model_.canUseJoystick() && !model_.joystickLocked()) {
+        model_.setJoystick(std::nullopt, 0.0, QSizeF(0, 0));
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,38 @@
+#pragma once
+// The floating pad that steers Move Freely: a status capsule, the round pad with its draggable knob and the
+// Auto-Move lock button. It shows the model's joystick state and turns drags and clicks into model calls.
+#include "app/appmodel/app_model.h"
+
+#include <QWidget>
+
+namespace quillo {
+
+class OverlayButton;
+
+class FloatingJoystickHUD final : public QWidget {
+    Q_OBJECT
+public:
+    FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent = nullptr);
+
+    OverlayButton* lockButton() const { return lock_; }
+    // The pad's circle, in the HUD's coordinates.
+    QRectF padRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void refresh();
+    QRectF capsuleRect() const;
+
+    AppModel& model_;
+    double radius_;
+    OverlayButton* lock_ = nullptr;
+    bool dragging_ = false;
+    QPointF dragStart_;
+};
+
+} // namespace quillo

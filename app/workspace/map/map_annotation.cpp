@@ -1,0 +1,13 @@
+#include "app/workspace/map/map_annotation.h"
+
+namespace quillo {
+
+QRectF annotationBox(const MapAnnotation& annotation, QPointF anchorPoint)
+{
+    const QSizeF size = annotation.size;
+    const double top = annotation.anchor == MapAnnotation::Anchor::center ? anchorPoint.y() - size.height() / 2.0
+                                                                          : anchorPoint.y() - size.height();
+    return QRectF(anchorPoint.x() - size.width() / 2.0, top, size.width(), size.height());
+}
+
+} // namespace quillo

@@ -1,0 +1,714 @@
+#include "app/workspace/map/map_view.h"
+
+#include "app/workspace/map/tile_fetcher.h"
+#include "app/workspace/map/tile_grid.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QPainter>
+#include <QSet>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+// How far the map moves per arrow key, and how quickly it glides there.
+constexpr double kKeyPanStep = 120.0;
+constexpr int kKeyPanMs = 200;
+constexpr int kKeyZoomMs = 250;
+constexpr int kDoubleClickZoomMs = 250;
+// A mouse wheel notch zooms half a level; a smooth-scroll wheel reports fractions of a notch.
+constexpr double kLevelsPerNotch = 0.5;
+// The wheel counts as settled once it has been quiet this long.
+constexpr int kWheelSettleMs = 250;
+// A camera that has not moved for this long is drawn again with filtered tiles.
+constexpr int kRefineMs = 60;
+// How many levels up a stand-in tile may come from while the right one loads.
+constexpr int kDeepestStandIn = 8;
+
+double snap(double value, double ratio)
+{
+    return std::round(value * ratio) / ratio;
+}
+
+QRectF snapped(const QRectF& rect, double ratio)
+{
+    return QRectF(QPointF(snap(rect.left(), ratio), snap(rect.top(), ratio)),
+                  QPointF(snap(rect.right(), ratio), snap(rect.bottom(), ratio)));
+}
+
+} // namespace
+
+MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* parent)
+    : QWidget(parent)
+    , templates_(std::move(templates))
+    , options_(std::move(options))
+    , cache_(options_.memoryCacheBytes)
+{
+    setObjectName(QStringLiteral("mapView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents, false);
+    setCursor(Qt::OpenHandCursor);
+
+    network_ = new QNetworkAccessManager(this);
+    if (!options_.diskCacheDirectory.isEmpty()) {
+        auto* diskCache = new QNetworkDiskCache(network_);
+        diskCache->setCacheDirectory(options_.diskCacheDirectory);
+        diskCache->setMaximumCacheSize(options_.diskCacheBytes);
+        network_->setCache(diskCache);
+    }
+    TileFetcher::Options fetchOptions;
+    fetchOptions.userAgent = options_.userAgent;
+    fetchOptions.requestsPerHost = options_.requestsPerHost;
+    fetchOptions.maximumTileBytes = options_.maximumTileBytes;
+    fetchOptions.firstRetryDelay = options_.firstRetryDelay;
+    fetchOptions.timeout = options_.tileTimeout;
+    fetcher_ = new TileFetcher(network_, fetchOptions, this);
+    connect(fetcher_, &TileFetcher::tileLoaded, this, &MapView::onTileLoaded);
+    connect(fetcher_, &TileFetcher::tileMissing, this, &MapView::invalidateBase);
+    connect(fetcher_, &TileFetcher::failingChanged, this, [this](bool failing) {
+        offline_ = failing;
+        update();
+        emit offlineChanged(failing);
+    });
+
+    animation_ = new QVariantAnimation(this);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double progress = curveProgress(animationCurve_, value.toDouble());
+        applyCamera(interpolatedCamera(animationFrom_, animationTo_, progress));
+    });
+    connect(animation_, &QVariantAnimation::finished, this, [this] {
+        applyCamera(animationTo_);
+        endMovement();
+    });
+
+    wheelSettle_.setSingleShot(true);
+    wheelSettle_.setInterval(kWheelSettleMs);
+    connect(&wheelSettle_, &QTimer::timeout, this, &MapView::endMovement);
+    refineTimer_.setSingleShot(true);
+    refineTimer_.setInterval(kRefineMs);
+    connect(&refineTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    requestTimer_.setSingleShot(true);
+    requestTimer_.setInterval(0);
+    connect(&requestTimer_, &QTimer::timeout, this, &MapView::requestTiles);
+
+    sources_ = sourcesForStyle(style_, templates_);
+}
+
+MapView::~MapView() = default;
+
+GeoRegion MapView::region() const
+{
+    if (pendingRegion_) {
+        GeoRegion region = *pendingRegion_;
+        region.latitudeDelta = clampSpan(region.latitudeDelta);
+        region.longitudeDelta = clampSpan(region.longitudeDelta);
+        return region;
+    }
+    return regionForCamera(camera_, size());
+}
+
+void MapView::setRegion(const GeoRegion& region)
+{
+    stopAnimation(false);
+    if (size().isEmpty()) {
+        // Fitting needs the view's size; the first resize applies it.
+        pendingRegion_ = region;
+        return;
+    }
+    pendingRegion_.reset();
+    applyCamera(cameraForRegion(region, size()));
+}
+
+void MapView::animateToRegion(const GeoRegion& region, int durationMs, CameraCurve curve)
+{
+    if (size().isEmpty()) {
+        setRegion(region);
+        endMovement();
+        return;
+    }
+    animateToCamera(cameraForRegion(region, size()), durationMs, curve);
+}
+
+void MapView::setCamera(const CameraState& camera)
+{
+    stopAnimation(false);
+    pendingRegion_.reset();
+    applyCamera(camera);
+}
+
+void MapView::animateToCamera(const CameraState& camera, int durationMs, CameraCurve curve)
+{
+    stopAnimation(false);
+    pendingRegion_.reset();
+    const CameraState target = clampedCamera(camera);
+    if (!animationsEnabled_ || durationMs <= 0) {
+        applyCamera(target);
+        endMovement();
+        return;
+    }
+    animationFrom_ = camera_;
+    animationTo_ = target;
+    animationCurve_ = curve;
+    animation_->setDuration(durationMs);
+    animation_->start();
+}
+
+bool MapView::isAnimating() const
+{
+    return animation_->state() == QAbstractAnimation::Running;
+}
+
+std::optional<GeoPoint> MapView::coordinateAt(QPointF point) const
+{
+    return quillo::coordinateAt(camera_, size(), point);
+}
+
+QPointF MapView::pointFor(GeoPoint coordinate) const
+{
+    return quillo::pointFor(camera_, size(), coordinate);
+}
+
+void MapView::setStyle(MapStyle style)
+{
+    if (style == style_) {
+        return;
+    }
+    style_ = style;
+    sources_ = sourcesForStyle(style_, templates_);
+    scheduleTileRequests();
+    invalidateBase();
+}
+
+void MapView::setTileTemplates(const TileTemplates& templates)
+{
+    templates_ = templates;
+    sources_ = sourcesForStyle(style_, templates_);
+    scheduleTileRequests();
+    invalidateBase();
+}
+
+QString MapView::attributionText() const
+{
+    QStringList parts;
+    for (const TileSource& source : sources_) {
+        if (!source.attribution.isEmpty() && !parts.contains(source.attribution)) {
+            parts.append(source.attribution);
+        }
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+void MapView::setAnnotations(QList<MapAnnotation> annotations)
+{
+    annotations_ = std::move(annotations);
+    update();
+}
+
+void MapView::setPolyline(std::optional<MapPolyline> polyline)
+{
+    polyline_ = std::move(polyline);
+    polylineWorld_.clear();
+    if (polyline_ && !polyline_->points.isEmpty()) {
+        // Straight segments take the shorter way round, so a route over the antimeridian stays connected.
+        double x = worldX(polyline_->points.front().longitude);
+        double previous = x;
+        for (const GeoPoint& point : std::as_const(polyline_->points)) {
+            const double next = worldX(point.longitude);
+            double dx = next - previous;
+            dx -= std::round(dx);
+            x += polylineWorld_.isEmpty() ? 0.0 : dx;
+            previous = next;
+            polylineWorld_.append(QPointF(x, worldY(point.latitude)));
+        }
+    }
+    invalidateBase();
+}
+
+void MapView::setBackgroundColor(const QColor& color)
+{
+    background_ = color;
+    invalidateBase();
+}
+
+QString MapView::offlineNotice()
+{
+    return QStringLiteral("Map tiles can't be loaded right now. Retrying…");
+}
+
+void MapView::applyCamera(const CameraState& camera)
+{
+    const CameraState next = clampedCamera(camera);
+    if (next == camera_) {
+        return;
+    }
+    camera_ = next;
+    scheduleTileRequests();
+    update();
+    emit cameraChanged();
+}
+
+void MapView::stopAnimation(bool reportEnd)
+{
+    if (!isAnimating()) {
+        return;
+    }
+    animation_->stop();
+    if (reportEnd) {
+        endMovement();
+    }
+}
+
+void MapView::endMovement()
+{
+    update(); // the settled frame is drawn filtered
+    emit movementEnded(region());
+}
+
+void MapView::scheduleTileRequests()
+{
+    if (!requestTimer_.isActive()) {
+        requestTimer_.start();
+    }
+}
+
+bool MapView::highDensity(const TileSource& source) const
+{
+    return devicePixelRatioF() >= 1.5 && hasHighDensityTiles(source.urlTemplate);
+}
+
+QString MapView::tileKey(const TileSource& source, TileCoordinate tile, bool highDensity) const
+{
+    return tileUrl(source.urlTemplate, tile, highDensity).toString();
+}
+
+void MapView::requestTiles()
+{
+    if (size().isEmpty() || !isVisible()) {
+        fetcher_->setWanted({});
+        return;
+    }
+    QList<QUrl> wanted;
+    for (const TileSource& source : std::as_const(sources_)) {
+        if (!isUsableTemplate(source.urlTemplate)) {
+            continue;
+        }
+        const bool dense = highDensity(source);
+        const TileGrid grid = visibleTiles(camera_, size(), source.deepestLevel);
+        for (const PlacedTile& placed : grid.tiles) {
+            const QUrl url = tileUrl(source.urlTemplate, placed.tile, dense);
+            if (!url.isEmpty() && !cache_.contains(url.toString())) {
+                wanted.append(url);
+            }
+        }
+    }
+    fetcher_->setWanted(wanted);
+}
+
+bool MapView::isComplete() const
+{
+    for (const TileSource& source : sources_) {
+        if (!isUsableTemplate(source.urlTemplate)) {
+            continue;
+        }
+        const bool dense = highDensity(source);
+        for (const PlacedTile& placed : visibleTiles(camera_, size(), source.deepestLevel).tiles) {
+            const QString key = tileKey(source, placed.tile, dense);
+            if (!cache_.contains(key) && !fetcher_->isMissing(key)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void MapView::onTileLoaded(const QString& key, const QImage& image)
+{
+    cache_.insert(key, QPixmap::fromImage(image));
+    invalidateBase();
+}
+
+void MapView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (pendingRegion_ && !size().isEmpty()) {
+        const GeoRegion region = *pendingRegion_;
+        pendingRegion_.reset();
+        applyCamera(cameraForRegion(region, size()));
+    }
+    scheduleTileRequests();
+}
+
+void MapView::invalidateBase()
+{
+    baseValid_ = false;
+    update();
+}
+
+void MapView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const double ratio = painter.device()->devicePixelRatioF();
+    // A frame whose camera differs from the last one is part of a motion, whoever moves the camera.
+    const bool moving = isAnimating() || dragging_ || wheelSettle_.isActive() || camera_ != lastPaintCamera_;
+    const bool still = !moving;
+    lastPaintCamera_ = camera_;
+    if (moving) {
+        refineTimer_.start(); // once the camera rests, one filtered frame follows
+    }
+    if (still) {
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (!baseValid_ || baseCamera_ != camera_ || base_.size() != pixels || base_.devicePixelRatio() != ratio) {
+            base_ = QPixmap(pixels);
+            base_.setDevicePixelRatio(ratio);
+            QPainter basePainter(&base_);
+            paintBase(basePainter, true);
+            baseValid_ = true;
+            baseCamera_ = camera_;
+        }
+        painter.drawPixmap(0, 0, base_);
+    } else {
+        // Frames in motion filter tiles only once the motion ends: scaling without filtering is several times
+        // cheaper and its softness is invisible while the map moves.
+        paintBase(painter, !moving);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintAnnotations(painter);
+    paintFooter(painter);
+}
+
+void MapView::paintBase(QPainter& painter, bool smooth)
+{
+    painter.fillRect(rect(), background_);
+    for (const TileSource& source : std::as_const(sources_)) {
+        paintTiles(painter, source, smooth);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintRoute(painter);
+}
+
+void MapView::paintTiles(QPainter& painter, const TileSource& source, bool smooth)
+{
+    if (!isUsableTemplate(source.urlTemplate)) {
+        return;
+    }
+    // The device painted on decides the pixel grid: the screen, or an image when rendered off screen.
+    const double ratio = painter.device()->devicePixelRatioF();
+    const bool dense = highDensity(source);
+    const TileGrid grid = visibleTiles(camera_, size(), source.deepestLevel);
+    // Whole-level views blit tiles 1:1; everything else filters them.
+    const bool exact = std::abs(grid.tiles.isEmpty() ? 0.0 : grid.tiles.front().rect.width() - kTileSize) < 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && (!exact || ratio != 1.0));
+    for (const PlacedTile& placed : grid.tiles) {
+        const QRectF target = snapped(placed.rect, ratio);
+        if (const QPixmap* pixmap = cache_.find(tileKey(source, placed.tile, dense))) {
+            painter.drawPixmap(target, *pixmap, QRectF(pixmap->rect()));
+            continue;
+        }
+        paintFromOtherLevels(painter, source, placed.tile, target, dense);
+    }
+}
+
+bool MapView::paintFromOtherLevels(QPainter& painter, const TileSource& source, TileCoordinate tile, const QRectF& rect,
+                                   bool dense)
+{
+    // Zooming in: the nearest loaded ancestor, its matching quarter (or smaller) scaled up.
+    for (int up = 1; up <= std::min(kDeepestStandIn, tile.z); ++up) {
+        const TileCoordinate parent{tile.z - up, tile.x >> up, tile.y >> up};
+        if (const QPixmap* pixmap = cache_.find(tileKey(source, parent, dense))) {
+            const double part = pixmap->width() / std::exp2(up);
+            const int mask = (1 << up) - 1;
+            const QRectF from((tile.x & mask) * part, (tile.y & mask) * part, part, part);
+            painter.drawPixmap(rect, *pixmap, from);
+            return true;
+        }
+    }
+    // Zooming out: the four children, when all are loaded.
+    const TileCoordinate children[] = {{tile.z + 1, tile.x * 2, tile.y * 2},
+                                       {tile.z + 1, tile.x * 2 + 1, tile.y * 2},
+                                       {tile.z + 1, tile.x * 2, tile.y * 2 + 1},
+                                       {tile.z + 1, tile.x * 2 + 1, tile.y * 2 + 1}};
+    const QPixmap* found[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        found[i] = cache_.find(tileKey(source, children[i], dense));
+        if (!found[i]) {
+            return false;
+        }
+    }
+    const double half = rect.width() / 2.0;
+    for (int i = 0; i < 4; ++i) {
+        const QRectF quarter(rect.left() + (i % 2) * half, rect.top() + (i / 2) * half, half, half);
+        painter.drawPixmap(quarter, *found[i], QRectF(found[i]->rect()));
+    }
+    return true;
+}
+
+void MapView::paintRoute(QPainter& painter)
+{
+    if (!polyline_ || polylineWorld_.size() < 2) {
+        return;
+    }
+    const double scale = worldScale(camera_.zoom);
+    // The copy of the line nearest the centre, as for single points.
+    double shift = polylineWorld_.front().x() - camera_.center.x();
+    shift = std::round(shift);
+    const QPointF origin(camera_.center.x() + shift, camera_.center.y());
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    // Points closer than a fraction of a pixel to the last one kept add nothing but stroking work.
+    constexpr double kMinimumStep = 0.75;
+    QPolygonF line;
+    line.reserve(polylineWorld_.size());
+    for (qsizetype i = 0; i < polylineWorld_.size(); ++i) {
+        const QPointF point = (polylineWorld_[i] - origin) * scale + middle;
+        if (!line.isEmpty() && i + 1 < polylineWorld_.size() &&
+            (point - line.back()).manhattanLength() < kMinimumStep) {
+            continue;
+        }
+        line.append(point);
+    }
+    QPen pen(polyline_->color, polyline_->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // Short runs stroke far faster than one long self-crossing outline; round caps hide the seams and the
+    // line is opaque, so the overlap does not show.
+    constexpr qsizetype kRun = 16;
+    const double reach = polyline_->width;
+    const QRectF visible(rect());
+    for (qsizetype start = 0; start + 1 < line.size(); start += kRun) {
+        const qsizetype count = std::min(kRun + 1, line.size() - start);
+        const QPolygonF run(QList<QPointF>(line.constBegin() + start, line.constBegin() + start + count));
+        // Grown by the pen, so a straight horizontal or vertical run still has an area to test.
+        if (run.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(visible)) {
+            painter.drawPolyline(run);
+        }
+    }
+}
+
+void MapView::paintAnnotations(QPainter& painter)
+{
+    const QRectF visible = QRectF(rect()).adjusted(-64, -64, 64, 64);
+    for (const MapAnnotation& annotation : std::as_const(annotations_)) {
+        if (!annotation.paint) {
+            continue;
+        }
+        const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
+        if (!visible.intersects(box)) {
+            continue;
+        }
+        painter.save();
+        annotation.paint(painter, box);
+        painter.restore();
+    }
+}
+
+void MapView::paintFooter(QPainter& painter)
+{
+    QFont small = font();
+    small.setPixelSize(10);
+    painter.setFont(small);
+    const QFontMetricsF metrics(small);
+    const double padding = 5.0;
+    const QColor plate(255, 255, 255, 200);
+    const QColor ink(40, 40, 40);
+
+    double noticeRight = 0.0;
+    if (offline_) {
+        const QString notice = offlineNotice();
+        const QRectF box(0, height() - metrics.height() - 4, metrics.horizontalAdvance(notice) + 2 * padding,
+                         metrics.height() + 4);
+        painter.fillRect(box, plate);
+        painter.setPen(ink);
+        painter.drawText(box, Qt::AlignCenter, notice);
+        noticeRight = box.right() + 8;
+    }
+
+    const QString attribution = attributionText();
+    if (attribution.isEmpty()) {
+        return;
+    }
+    // Always shown: wrapped onto more lines rather than cut when the view is narrow.
+    const double room = std::max(40.0, width() - noticeRight - 2 * padding);
+    const QRectF textBox =
+        metrics.boundingRect(QRectF(0, 0, room, 1000), Qt::TextWordWrap | Qt::AlignRight, attribution);
+    const QRectF box(width() - textBox.width() - 2 * padding, height() - textBox.height() - 4,
+                     textBox.width() + 2 * padding, textBox.height() + 4);
+    painter.fillRect(box, plate);
+    painter.setPen(ink);
+    painter.drawText(box.adjusted(padding, 2, -padding, -2), Qt::TextWordWrap | Qt::AlignRight, attribution);
+}
+
+int MapView::annotationAt(QPointF point) const
+{
+    for (qsizetype i = annotations_.size() - 1; i >= 0; --i) {
+        if (annotationBox(annotations_[i], pointFor(annotations_[i].coordinate)).contains(point)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void MapView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    stopAnimation(true);
+    pressed_ = true;
+    dragging_ = false;
+    pressPoint_ = lastPoint_ = event->position();
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressed_) {
+        return;
+    }
+    const QPointF point = event->position();
+    if (!dragging_ && (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragging_ = true;
+        setCursor(Qt::ClosedHandCursor);
+    }
+    if (dragging_) {
+        applyCamera(panned(camera_, point - lastPoint_));
+        lastPoint_ = point;
+    }
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        return;
+    }
+    pressed_ = false;
+    if (dragging_) {
+        dragging_ = false;
+        setCursor(Qt::OpenHandCursor);
+        endMovement();
+        return;
+    }
+    emit clicked(event->position());
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const double levels = event->modifiers() & Qt::AltModifier ? -1.0 : 1.0;
+    animateToCamera(zoomedAbout(camera_, size(), event->position(), levels), kDoubleClickZoomMs,
+                    CameraCurve::easeInOut);
+}
+
+void MapView::wheelEvent(QWheelEvent* event)
+{
+    stopAnimation(false);
+    const bool touchpadScroll = !event->pixelDelta().isNull() && event->phase() != Qt::NoScrollPhase;
+    if (touchpadScroll && !(event->modifiers() & Qt::ControlModifier)) {
+        applyCamera(panned(camera_, QPointF(event->pixelDelta())));
+    } else {
+        const double notches = touchpadScroll ? event->pixelDelta().y() / 120.0 : event->angleDelta().y() / 120.0;
+        if (notches == 0.0) {
+            event->accept();
+            return;
+        }
+        applyCamera(zoomedAbout(camera_, size(), event->position(), notches * kLevelsPerNotch));
+    }
+    wheelSettle_.start();
+    event->accept();
+}
+
+void MapView::keyPressEvent(QKeyEvent* event)
+{
+    const CameraState base = isAnimating() ? animationTo_ : camera_;
+    QPointF step;
+    double levels = 0.0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = QPointF(kKeyPanStep, 0);
+        break;
+    case Qt::Key_Right:
+        step = QPointF(-kKeyPanStep, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPointF(0, kKeyPanStep);
+        break;
+    case Qt::Key_Down:
+        step = QPointF(0, -kKeyPanStep);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        levels = 1.0;
+        break;
+    case Qt::Key_Minus:
+        levels = -1.0;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (levels != 0.0) {
+        CameraState target = base;
+        target.zoom += levels;
+        animateToCamera(target, kKeyZoomMs, CameraCurve::easeInOut);
+    } else {
+        animateToCamera(panned(base, step), kKeyPanMs, CameraCurve::easeOut);
+    }
+    event->accept();
+}
+
+bool MapView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::NativeGesture: {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            stopAnimation(false);
+            const QPointF point = mapFromGlobal(gesture->globalPosition());
+            applyCamera(zoomedAbout(camera_, size(), point, std::log2(std::max(0.1, 1.0 + gesture->value()))));
+            wheelSettle_.start();
+            return true;
+        }
+        break;
+    }
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = annotationAt(help->pos());
+        if (index >= 0 && !annotations_[index].title.isEmpty()) {
+            // Titles are outside text: always shown as plain text, never as markup.
+            QToolTip::showText(
+                help->globalPos(), Qt::convertFromPlainText(annotations_[index].title), this,
+                annotationBox(annotations_[index], pointFor(annotations_[index].coordinate)).toAlignedRect());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    case QEvent::Show:
+    case QEvent::Hide:
+        scheduleTileRequests();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace quillo

@@ -1,0 +1,151 @@
+#pragma once
+// The interactive raster-tile map: pans with a drag, zooms with the wheel, a pinch, the keyboard or the
+// camera calls below, and paints tiles, the route line and annotations in one pass. It knows nothing of the
+// app: the pane feeds it regions, annotations and a style, and listens for clicks and ended movements.
+#include "app/workspace/map/camera_motion.h"
+#include "app/workspace/map/map_annotation.h"
+#include "app/workspace/map/map_camera.h"
+#include "app/workspace/map/tile_pixmap_cache.h"
+#include "app/workspace/map/tile_source.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+class QNetworkAccessManager;
+class QVariantAnimation;
+
+namespace quillo {
+
+class TileFetcher;
+
+struct MapViewOptions {
+    QByteArray userAgent;
+    QString diskCacheDirectory; // empty: memory only
+    qint64 diskCacheBytes = 256LL * 1024 * 1024;
+    qint64 memoryCacheBytes = 96LL * 1024 * 1024;
+    int requestsPerHost = 2;
+    qint64 maximumTileBytes = 2 * 1024 * 1024;
+    std::chrono::milliseconds firstRetryDelay{2000};
+    std::chrono::milliseconds tileTimeout{15000};
+};
+
+class MapView final : public QWidget {
+    Q_OBJECT
+public:
+    MapView(TileTemplates templates, MapViewOptions options, QWidget* parent = nullptr);
+    ~MapView() override;
+
+    // Camera. A region is fitted to the view (the larger span fills its side); region() is what is shown.
+    GeoRegion region() const;
+    CameraState camera() const { return camera_; }
+    void setRegion(const GeoRegion& region);
+    void animateToRegion(const GeoRegion& region, int durationMs, CameraCurve curve);
+    void setCamera(const CameraState& camera);
+    void animateToCamera(const CameraState& camera, int durationMs, CameraCurve curve);
+    bool isAnimating() const;
+    // Off: every animated move lands at once (tests, screenshots, reduced motion).
+    void setAnimationsEnabled(bool enabled) { animationsEnabled_ = enabled; }
+
+    std::optional<GeoPoint> coordinateAt(QPointF point) const;
+    QPointF pointFor(GeoPoint coordinate) const;
+
+    void setStyle(MapStyle style);
+    MapStyle style() const { return style_; }
+    void setTileTemplates(const TileTemplates& templates);
+    QString attributionText() const;
+
+    void setAnnotations(QList<MapAnnotation> annotations);
+    void setPolyline(std::optional<MapPolyline> polyline);
+    const QList<MapAnnotation>& annotations() const { return annotations_; }
+
+    void setBackgroundColor(const QColor& color);
+    // True while a tile server cannot be reached; the map shows a one-line notice and retries later.
+    bool isOffline() const { return offline_; }
+    static QString offlineNotice();
+
+    // Every visible tile of every layer is loaded or known to be missing.
+    bool isComplete() const;
+
+    TilePixmapCache& tileCache() { return cache_; }
+    TileFetcher& fetcher() { return *fetcher_; }
+
+signals:
+    // The camera changed (every frame of a gesture or animation).
+    void cameraChanged();
+    // A drag ended, the wheel settled, or an animation reached its end: the region now shown.
+    void movementEnded(const GeoRegion& region);
+    // A press and release without dragging, at a point of the view.
+    void clicked(QPointF point);
+    void offlineChanged(bool offline);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void applyCamera(const CameraState& camera);
+    void stopAnimation(bool reportEnd);
+    void endMovement();
+    void scheduleTileRequests();
+    void requestTiles();
+    void onTileLoaded(const QString& key, const QImage& image);
+    void paintBase(QPainter& painter, bool smooth);
+    void invalidateBase();
+    void paintTiles(QPainter& painter, const TileSource& source, bool smooth);
+    bool paintFromOtherLevels(QPainter& painter, const TileSource& source, TileCoordinate tile, const QRectF& rect,
+                              bool highDensity);
+    void paintRoute(QPainter& painter);
+    void paintAnnotations(QPainter& painter);
+    void paintFooter(QPainter& painter);
+    bool highDensity(const TileSource& source) const;
+    QString tileKey(const TileSource& source, TileCoordinate tile, bool highDensity) const;
+    int annotationAt(QPointF point) const;
+
+    TileTemplates templates_;
+    MapViewOptions options_;
+    MapStyle style_ = MapStyle::standard;
+    QList<TileSource> sources_;
+    CameraState camera_;
+    std::optional<GeoRegion> pendingRegion_;
+    QNetworkAccessManager* network_ = nullptr;
+    TileFetcher* fetcher_ = nullptr;
+    TilePixmapCache cache_;
+    QList<MapAnnotation> annotations_;
+    std::optional<MapPolyline> polyline_;
+    QList<QPointF> polylineWorld_; // the line in world units, unwrapped across the antimeridian
+
+    // Tiles and route of a still camera, kept as one image so repaints for markers cost a single blit.
+    QPixmap base_;
+    bool baseValid_ = false;
+    CameraState baseCamera_;
+    CameraState lastPaintCamera_;
+    QColor background_{0xE9, 0xE6, 0xE0};
+    bool offline_ = false;
+
+    QVariantAnimation* animation_ = nullptr;
+    CameraState animationFrom_;
+    CameraState animationTo_;
+    CameraCurve animationCurve_ = CameraCurve::linear;
+    bool animationsEnabled_ = true;
+
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPointF pressPoint_;
+    QPointF lastPoint_;
+    QTimer wheelSettle_;
+    QTimer keySettle_;
+    QTimer requestTimer_;
+    QTimer refineTimer_;
+};
+
+} // namespace quillo

@@ -1,0 +1,23 @@
+#include "app/workspace/map/tile_pixmap_cache.h"
+
+#include <algorithm>
+
+namespace quillo {
+
+TilePixmapCache::TilePixmapCache(qint64 budgetBytes)
+    : pixmaps_(static_cast<qsizetype>(std::max<qint64>(budgetBytes / 1024, 1)))
+{}
+
+void TilePixmapCache::insert(const QString& key, const QPixmap& pixmap)
+{
+    const qint64 bytes = static_cast<qint64>(pixmap.width()) * pixmap.height() * std::max(pixmap.depth() / 8, 1);
+    pixmaps_.insert(key, new QPixmap(pixmap), static_cast<qsizetype>(std::max<qint64>(bytes / 1024, 1)));
+    peakBytes_ = std::max(peakBytes_, this->bytes());
+}
+
+const QPixmap* TilePixmapCache::find(const QString& key) const
+{
+    return pixmaps_.object(key);
+}
+
+} // namespace quillo

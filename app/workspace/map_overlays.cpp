@@ -1,0 +1,236 @@
+#include "app/workspace/map_overlays.h"
+
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/floating_chrome.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace quillo {
+
+namespace {
+
+// The pill keeps its dark look in both appearances.
+const QColor kPillFill(14, 14, 16);
+const QColor kRestoreText(252, 165, 165);
+const QColor kSystemRed(255, 59, 48);
+
+OverlayButton::Look styleLook(const QString& title, bool selected)
+{
+    OverlayButton::Look look;
+    look.text = title;
+    look.font = brandFont(11.5, selected ? QFont::DemiBold : QFont::Medium);
+    look.foreground = selected ? ColorRef(BrandColor::onAccent) : ColorRef(BrandColor::text);
+    look.background = selected ? ColorRef(BrandColor::accent) : ColorRef::clear();
+    look.horizontalPadding = 13;
+    const qreal width = QFontMetricsF(look.font).horizontalAdvance(title) + 26;
+    look.fixedSize = QSizeF(std::ceil(width), 34);
+    return look;
+}
+
+} // namespace
+
+MapStyleSwitch::MapStyleSwitch(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+{
+    setObjectName(QStringLiteral("mapStyleSwitch"));
+    const QString titles[] = {QStringLiteral("Map"), QStringLiteral("Hybrid"), QStringLiteral("Satellite")};
+    const char* names[] = {"mapStyleStandard", "mapStyleHybrid", "mapStyleSatellite"};
+    for (int i = 0; i < 3; ++i) {
+        buttons_[i] = new OverlayButton(styleLook(titles[i], false), this);
+        buttons_[i]->setObjectName(QLatin1StringView(names[i]));
+        const auto option = static_cast<MapStyleOption>(i);
+        connect(buttons_[i], &QAbstractButton::clicked, this, [this, option] { model_.setMapStyle(option); });
+    }
+    connect(&model_, &AppModel::mapStyleChanged, this, &MapStyleSwitch::refresh);
+    refresh();
+}
+
+void MapStyleSwitch::refresh()
+{
+    const QString titles[] = {QStringLiteral("Map"), QStringLiteral("Hybrid"), QStringLiteral("Satellite")};
+    int x = 3;
+    for (int i = 0; i < 3; ++i) {
+        const bool selected = static_cast<int>(model_.mapStyle()) == i;
+        buttons_[i]->setLook(styleLook(titles[i], selected));
+        buttons_[i]->move(x, 4);
+        x += buttons_[i]->width() + 2;
+    }
+    setFixedSize(x - 2 + 3, 42);
+    update();
+}
+
+void MapStyleSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintFloatingChrome(painter, capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
+}
+
+RouteHint::RouteHint(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+{
+    setObjectName(QStringLiteral("routeHint"));
+    connect(&model_, &AppModel::routeShapeChanged, this, &RouteHint::refresh);
+    refresh();
+}
+
+QString RouteHint::text() const
+{
+    return model_.routeShape() == RouteShape::two ? QStringLiteral("Click the map to place Start & Destination")
+                                                  : QStringLiteral("Click the map to add waypoints");
+}
+
+void RouteHint::refresh()
+{
+    const qreal width = QFontMetricsF(brandFont(12, QFont::Medium)).horizontalAdvance(text());
+    setFixedSize(int(std::ceil(14 + 11 + 6 + width + 14)), 36);
+    update();
+}
+
+void RouteHint::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintFloatingChrome(painter, capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
+    const QColor ink = brandColor(BrandColor::text, this);
+    paintSymbol(painter, QRectF(14, 0, 11, height()), SymbolName("hand.tap"), 11, ink);
+    painter.setFont(brandFont(12, QFont::Medium));
+    painter.setPen(ink);
+    painter.drawText(QRectF(14 + 11 + 6, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+{
+    setObjectName(QStringLiteral("liveSessionPill"));
+    OverlayButton::Look pauseLook;
+    pauseLook.symbol = SymbolName("pause.fill");
+    pauseLook.symbolSize = 10.5;
+    pauseLook.foreground = ColorRef::fixed(Qt::white);
+    pauseLook.background = ColorRef::fixed(Qt::white, 0.16);
+    pauseLook.fixedSize = QSizeF(24, 24);
+    pause_ = new OverlayButton(pauseLook, this);
+    pause_->setObjectName(QStringLiteral("pauseRouteButton"));
+    connect(pause_, &QAbstractButton::clicked, this, [this] { model_.toggleRoutePause(); });
+
+    OverlayButton::Look restoreLook;
+    restoreLook.text = QStringLiteral("Restore Real Location");
+    restoreLook.font = brandFont(11.5, QFont::DemiBold);
+    restoreLook.foreground = ColorRef::fixed(kRestoreText);
+    restoreLook.background = ColorRef::fixed(kSystemRed, 0.22);
+    restoreLook.fixedSize = QSizeF(std::ceil(QFontMetricsF(restoreLook.font).horizontalAdvance(restoreLook.text) + 18),
+                                   std::ceil(QFontMetricsF(restoreLook.font).height() + 8));
+    restore_ = new OverlayButton(restoreLook, this);
+    restore_->setObjectName(QStringLiteral("restoreButton"));
+    connect(restore_, &QAbstractButton::clicked, this, [this] { model_.restore(); });
+
+    connect(&model_, &AppModel::changed, this, &LiveSessionPill::refresh);
+    refresh();
+}
+
+qreal LiveSessionPill::leadingWidth() const
+{
+    const qreal title = QFontMetricsF(brandFont(12, QFont::DemiBold)).horizontalAdvance(model_.activityTitle());
+    const qreal remaining = tabularWidth(brandFont(12, QFont::DemiBold), model_.remainingLabel());
+    return 8 + 6 + title + 10 + 1 + 10 + remaining;
+}
+
+void LiveSessionPill::refresh()
+{
+    const bool routeMotion = model_.motion().is(MotionMode::Kind::route);
+    pause_->setVisible(routeMotion);
+    if (routeMotion) {
+        OverlayButton::Look look = pause_->look();
+        look.symbol = model_.isRoutePaused() ? SymbolName("play.fill") : SymbolName("pause.fill");
+        pause_->setLook(look);
+        pause_->setToolTip(model_.isRoutePaused() ? QStringLiteral("Resume route") : QStringLiteral("Pause route"));
+    }
+    restore_->setEnabled(model_.canRestore());
+    qreal x = 16 + leadingWidth() + 10;
+    if (routeMotion) {
+        pause_->move(int(x), (42 - 24) / 2);
+        x += 24 + 10;
+    }
+    restore_->move(int(x), (42 - restore_->height()) / 2);
+    x += restore_->width() + 8;
+    setFixedSize(int(std::ceil(x)), 42);
+    update();
+}
+
+void LiveSessionPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPainterPath shape = capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.fillPath(shape, kPillFill);
+    painter.setPen(QPen(withOpacity(Qt::white, 0.14), 1));
+    painter.drawPath(shape);
+
+    const qreal middle = height() / 2.0;
+    qreal x = 16;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brandColor(model_.isRoutePaused() ? BrandColor::warning : BrandColor::success, this));
+    painter.drawEllipse(QRectF(x, middle - 4, 8, 8));
+    x += 8 + 6;
+    const QFont font = brandFont(12, QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const qreal titleWidth = QFontMetricsF(font).horizontalAdvance(model_.activityTitle());
+    painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, model_.activityTitle());
+    x += titleWidth + 10;
+    painter.fillRect(QRectF(x, middle - 7, 1, 14), withOpacity(Qt::white, 0.18));
+    x += 1 + 10;
+    painter.setPen(withOpacity(Qt::white, 0.78));
+    const qreal remainingWidth = tabularWidth(font, model_.remainingLabel());
+    drawTabularText(painter, QRectF(x, 0, remainingWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                    model_.remainingLabel());
+}
+
+ZoomColumn::ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::function<void()> recenter,
+                       QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+{
+    setObjectName(QStringLiteral("zoomColumn"));
+    const SymbolName symbols[] = {SymbolName("plus"), SymbolName("minus"), SymbolName("location.fill")};
+    const QString tips[] = {QStringLiteral("Zoom in"), QStringLiteral("Zoom out"), QStringLiteral("Center on pin")};
+    const char* names[] = {"zoomInButton", "zoomOutButton", "recenterButton"};
+    for (int i = 0; i < 3; ++i) {
+        OverlayButton::Look look;
+        look.symbol = symbols[i];
+        look.symbolSize = 12;
+        look.font = brandFont(12, QFont::DemiBold);
+        look.foreground = BrandColor::text;
+        look.fixedSize = QSizeF(40, 36);
+        buttons_[i] = new OverlayButton(look, this);
+        buttons_[i]->setObjectName(QLatin1StringView(names[i]));
+        buttons_[i]->setToolTip(tips[i]);
+        buttons_[i]->move(0, i * 37);
+    }
+    connect(buttons_[0], &QAbstractButton::clicked, this, [zoom] { zoom(0.5); });
+    connect(buttons_[1], &QAbstractButton::clicked, this, [zoom] { zoom(2.0); });
+    connect(buttons_[2], &QAbstractButton::clicked, this, [recenter] { recenter(); });
+    setFixedSize(40, 3 * 36 + 2);
+    connect(&model_, &AppModel::sessionChanged, this, &ZoomColumn::refresh);
+    connect(&model_, &AppModel::selectedChanged, this, &ZoomColumn::refresh);
+    refresh();
+}
+
+void ZoomColumn::refresh()
+{
+    buttons_[2]->setEnabled(model_.session() || model_.selected());
+}
+
+void ZoomColumn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintFloatingChrome(painter, continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 13), this);
+    const QColor hairline = brandColor(BrandColor::border, this);
+    painter.fillRect(QRectF(0, 36, width(), 1), hairline);
+    painter.fillRect(QRectF(0, 73, width(), 1), hairline);
+}
+
+} // namespace quillo

@@ -1,0 +1,96 @@
+#pragma once
+// The map half of the work area: the tile map with the model's route, stops, live marker and selection pin,
+// and over it the search column, the style switch, the banner or route hint, the joystick pad, the
+// live-session pill and the zoom column. It keeps only the camera and the search state; everything else it
+// reads from the model and changes through it.
+#include "app/appmodel/app_model.h"
+#include "app/workspace/map/map_view.h"
+#include "app/workspace/map/tile_source.h"
+#include "app/workspace/map_search.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+class PlaceSearchService;
+class ReverseGeocodingService;
+
+namespace quillo {
+
+class FloatingJoystickHUD;
+class FloatingShadowLayer;
+class LiveSessionPill;
+class MapStyleSwitch;
+class Pulse;
+class RouteHint;
+class SearchColumn;
+class StatusBanner;
+class ZoomColumn;
+
+struct MapWorkspaceServices {
+    TileTemplates tileTemplates = TileTemplates::defaults();
+    MapViewOptions mapOptions;
+    // Place search for the search column; none finds nothing (typed coordinates still work on Return).
+    MapSearch::SearchFunction search;
+
+    // The app's services: tile templates from the settings and environment, the disk cache in the user's cache
+    // folder, a User-Agent naming the app and its website.
+    static MapWorkspaceServices defaults();
+};
+
+// Place search through the geocoder over the app's search and reverse-geocoding services (which must outlive
+// the pane).
+MapSearch::SearchFunction geocoderSearch(PlaceSearchService& placeSearch, ReverseGeocodingService& reverse);
+
+class MapWorkspace final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapWorkspace(AppModel& model, QWidget* parent = nullptr,
+                          MapWorkspaceServices services = MapWorkspaceServices::defaults());
+    ~MapWorkspace() override;
+
+    // Camera operations of the zoom column and the model's requests.
+    void focusOnTarget();
+    void zoom(double factor);
+    void recenter();
+
+    MapView* map() const { return map_; }
+    MapSearch& search() { return *search_; }
+    SearchColumn* searchColumn() const { return searchColumn_; }
+    MapStyleSwitch* styleSwitch() const { return styleSwitch_; }
+    StatusBanner* statusBanner() const { return banner_; }
+    RouteHint* routeHint() const { return routeHint_; }
+    FloatingJoystickHUD* joystickPad() const { return pad_; }
+    LiveSessionPill* liveSessionPill() const { return pill_; }
+    ZoomColumn* zoomColumn() const { return zoomColumn_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void refresh();
+    void relayout();
+    void moveCamera(const MapRegion& region, int durationMs, CameraCurve curve);
+    void onMapClicked(QPointF point);
+    void followLivePlace();
+    void onFocusSearchRequest();
+
+    AppModel& model_;
+    MapView* map_ = nullptr;
+    FloatingShadowLayer* shadows_ = nullptr;
+    MapSearch* search_ = nullptr;
+    SearchColumn* searchColumn_ = nullptr;
+    MapStyleSwitch* styleSwitch_ = nullptr;
+    StatusBanner* banner_ = nullptr;
+    RouteHint* routeHint_ = nullptr;
+    FloatingJoystickHUD* pad_ = nullptr;
+    LiveSessionPill* pill_ = nullptr;
+    ZoomColumn* zoomColumn_ = nullptr;
+    Pulse* halo_ = nullptr;
+    QTimer refreshTimer_;
+    std::optional<MapRegion> initialRegion_;
+};
+
+} // namespace quillo

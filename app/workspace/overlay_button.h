@@ -1,0 +1,43 @@
+#pragma once
+// A borderless button painted over the map: a symbol or a text (or both), an optional filled capsule or
+// circle behind, fixed or palette colours, dimmed when disabled.
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/symbols.h"
+
+#include <QAbstractButton>
+#include <QFont>
+#include <optional>
+
+namespace quillo {
+
+class OverlayButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Look {
+        std::optional<SymbolName> symbol;
+        qreal symbolSize = 12;
+        QString text;
+        QFont font;
+        ColorRef foreground = BrandColor::text;
+        ColorRef background = ColorRef::clear(); // a capsule filling the button
+        QSizeF fixedSize;                        // empty: text width plus padding
+        qreal horizontalPadding = 0;
+        qreal disabledOpacity = 0.35;
+    };
+
+    explicit OverlayButton(Look look, QWidget* parent = nullptr);
+    void setLook(Look look);
+    const Look& look() const { return look_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Look look_;
+    bool hovering_ = false;
+};
+
+} // namespace quillo

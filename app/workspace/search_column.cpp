@@ -1,0 +1,254 @@
+#include "app/workspace/search_column.h"
+
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/symbols.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/floating_chrome.h"
+#include "app/workspace/overlay_button.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kFieldHeight = 42;
+constexpr int kGap = 6;
+constexpr int kRowHeight = 50;
+constexpr int kNoticeHeight = 36;
+
+} // namespace
+
+SearchResultRow::SearchResultRow(const Place& place, QWidget* parent)
+    : QAbstractButton(parent)
+    , place_(place)
+{
+    setObjectName(QStringLiteral("searchResultRow"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(kRowHeight);
+    setToolTip(QString()); // outside text is painted, never interpreted
+}
+
+void SearchResultRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (hovering_) {
+        painter.fillRect(rect(), brandColor(BrandColor::selected, this));
+    }
+    const qreal left = 12;
+    paintSymbol(painter, QRectF(left, 0, 14, height()), SymbolName("mappin.circle.fill"), 14,
+                withOpacity(brandColor(BrandColor::accent, this), 0.85));
+    const qreal textLeft = left + 14 + 9;
+    const qreal textWidth = width() - textLeft - 12;
+    const QFont titleFont = brandFont(12.5, QFont::DemiBold);
+    const QFont subtitleFont = brandFont(11);
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF subtitleMetrics(subtitleFont);
+    const qreal block = titleMetrics.height() + 1.5 + subtitleMetrics.height();
+    const qreal top = (height() - block) / 2;
+    painter.setFont(titleFont);
+    painter.setPen(brandColor(BrandColor::text, this));
+    painter.drawText(QRectF(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(place_.title, Qt::ElideRight, textWidth));
+    painter.setFont(subtitleFont);
+    painter.setPen(brandColor(BrandColor::secondary, this));
+    painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 1.5, textWidth, subtitleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     subtitleMetrics.elidedText(place_.subtitle, Qt::ElideRight, textWidth));
+}
+
+void SearchResultRow::enterEvent(QEnterEvent* event)
+{
+    hovering_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SearchResultRow::leaveEvent(QEvent* event)
+{
+    hovering_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , search_(search)
+{
+    setObjectName(QStringLiteral("searchColumn"));
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("searchField"));
+    field_->setFrame(false);
+    field_->setFont(brandFont(14));
+    field_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field_->setPalette(palette);
+    field_->installEventFilter(this);
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { search_.setQuery(text); });
+    connect(field_, &QLineEdit::returnPressed, this, [this] { search_.chooseFirst(); });
+
+    OverlayButton::Look look;
+    look.symbol = SymbolName("xmark.circle.fill");
+    look.symbolSize = 13;
+    look.foreground = ColorRef(BrandColor::secondary, 0.65);
+    look.fixedSize = QSizeF(20, 20);
+    clear_ = new OverlayButton(look, this);
+    clear_->setObjectName(QStringLiteral("clearSearchButton"));
+    clear_->setToolTip(QStringLiteral("Clear"));
+    connect(clear_, &QAbstractButton::clicked, this, [this] { search_.clear(); });
+
+    connect(&search_, &MapSearch::changed, this, &SearchColumn::refresh);
+    connect(&search_, &MapSearch::focusRequested, this, [this](bool focused) {
+        if (focused) {
+            field_->setFocus(Qt::OtherFocusReason);
+        } else if (field_->hasFocus()) {
+            field_->clearFocus();
+        }
+    });
+    connect(&model_, &AppModel::sectionChanged, this, &SearchColumn::refresh);
+    refresh();
+}
+
+bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == field_) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            search_.escape();
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn) {
+            search_.setFocused(true);
+        } else if (event->type() == QEvent::FocusOut) {
+            search_.setFocused(false);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchColumn::refresh()
+{
+    field_->setPlaceholderText(model_.section() == AppSection::route ? QStringLiteral("Search stop or lat, lon")
+                                                                     : QStringLiteral("Search place or lat, lon"));
+    if (field_->text() != search_.query()) {
+        field_->setText(search_.query());
+    }
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::Text, brandColor(BrandColor::text, this));
+    palette.setColor(QPalette::PlaceholderText, brandColor(BrandColor::tertiary, this));
+    field_->setPalette(palette);
+    clear_->setVisible(!search_.searching() && !search_.query().isEmpty());
+
+    // Rows follow the results by identity; rebuilt when the list changes.
+    bool same = rows_.size() == search_.results().size();
+    for (qsizetype i = 0; same && i < rows_.size(); ++i) {
+        same = rows_[i]->place().id == search_.results()[i].id;
+    }
+    if (!same) {
+        qDeleteAll(rows_);
+        rows_.clear();
+        for (const Place& place : search_.results()) {
+            auto* row = new SearchResultRow(place, this);
+            connect(row, &QAbstractButton::clicked, this, [this, place] { search_.choose(place); });
+            row->show();
+            rows_.append(row);
+        }
+    }
+    notice_ = search_.showsEmptyNotice();
+    place();
+    update();
+    emit heightChanged();
+}
+
+int SearchColumn::columnHeight() const
+{
+    if (!rows_.isEmpty()) {
+        return kFieldHeight + kGap + int(rows_.size()) * kRowHeight + int(rows_.size() - 1);
+    }
+    if (notice_) {
+        return kFieldHeight + kGap + kNoticeHeight;
+    }
+    return kFieldHeight;
+}
+
+QRectF SearchColumn::fieldRect() const
+{
+    return QRectF(0, 0, width(), kFieldHeight);
+}
+
+QRectF SearchColumn::cardRect() const
+{
+    if (rows_.isEmpty() && !notice_) {
+        return {};
+    }
+    const QFontMetricsF metrics(brandFont(12));
+    const qreal noticeWidth = std::min<qreal>(
+        width(),
+        12 + 11.5 + 8 + metrics.horizontalAdvance(QStringLiteral("No places found — try typing lat, lon")) + 12 + 2);
+    return QRectF(0, kFieldHeight + kGap, rows_.isEmpty() ? noticeWidth : width(),
+                  columnHeight() - kFieldHeight - kGap);
+}
+
+void SearchColumn::place()
+{
+    const int symbolRight = 14 + 16 + 8;
+    const int trailing = clear_->isVisible() || search_.searching() ? 20 + 8 : 0;
+    field_->setGeometry(symbolRight, (kFieldHeight - 24) / 2, width() - symbolRight - 14 - trailing, 24);
+    clear_->move(width() - 14 - 20, (kFieldHeight - 20) / 2);
+    int y = kFieldHeight + kGap;
+    for (SearchResultRow* row : std::as_const(rows_)) {
+        row->setGeometry(0, y, width(), kRowHeight);
+        y += kRowHeight + 1;
+    }
+}
+
+void SearchColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SearchColumn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF field = fieldRect().adjusted(0.5, 0.5, -0.5, -0.5);
+    paintFloatingChrome(painter, continuousRoundedRect(field, 13), this);
+    paintSymbol(painter, QRectF(14, 0, 16, kFieldHeight), SymbolName("magnifyingglass"), 14,
+                brandColor(BrandColor::secondary, this));
+    if (search_.searching()) {
+        // A small indeterminate ring where the clear button goes.
+        const QRectF ring(width() - 14 - 16, (kFieldHeight - 16) / 2.0, 16, 16);
+        painter.setPen(QPen(brandColor(BrandColor::border, this), 2));
+        painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(brandColor(BrandColor::secondary, this), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(ring.adjusted(1, 1, -1, -1), 90 * 16, -100 * 16);
+    }
+    const QRectF card = cardRect();
+    if (card.isEmpty()) {
+        return;
+    }
+    if (!rows_.isEmpty()) {
+        paintFloatingChrome(painter, continuousRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14), this);
+        const QColor hairline = brandColor(BrandColor::border, this);
+        for (qsizetype i = 0; i + 1 < rows_.size(); ++i) {
+            painter.fillRect(QRectF(12, rows_[i]->geometry().bottom() + 1, width() - 12, 1), hairline);
+        }
+        return;
+    }
+    paintFloatingChrome(painter, continuousRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 10), this);
+    const QColor secondary = brandColor(BrandColor::secondary, this);
+    paintSymbol(painter, QRectF(card.left() + 12, card.top(), 11.5, card.height()), SymbolName("magnifyingglass"), 11.5,
+                secondary);
+    painter.setFont(brandFont(12));
+    painter.setPen(secondary);
+    painter.drawText(card.adjusted(12 + 11.5 + 8, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     QStringLiteral("No places found — try typing lat, lon"));
+}
+
+} // namespace quillo

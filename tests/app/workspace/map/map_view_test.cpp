@@ -1,0 +1,386 @@
+#include "app/workspace/map/map_view.h"
+#include "app/workspace/map/tile_fetcher.h"
+#include "support/map_test_support.h"
+#include "support/tile_server.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace quillo {
+namespace {
+
+using testing::mapOnServer;
+using testing::spin;
+using testing::TileServer;
+using testing::waitUntil;
+
+CameraState cameraAt(QPointF center, double zoom)
+{
+    CameraState camera;
+    camera.center = center;
+    camera.zoom = zoom;
+    return camera;
+}
+
+bool colorNear(QColor a, QColor b, int tolerance = 6)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+int levelOf(const QString& path)
+{
+    return path.section(QLatin1Char('/'), 2, 2).toInt();
+}
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPointF point, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+TEST(MapView, LoadsTheVisibleTilesPolitelyAndPaintsThem)
+{
+    TileServer server;
+    QTemporaryDir cacheDir;
+    MapViewOptions options = testing::testMapOptions();
+    options.diskCacheDirectory = cacheDir.path();
+    auto map = mapOnServer(server, QSize(512, 512), options);
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return map->tileCache().count() == 4; }));
+    ASSERT_EQ(server.requests().size(), 4);
+    for (const TileServer::Request& request : server.requests()) {
+        EXPECT_EQ(request.userAgent, QByteArray("QuilloTest/1.0 (+https://quillo.app)"));
+        EXPECT_EQ(levelOf(request.path), 3);
+    }
+    const QImage image = map->grab().toImage();
+    EXPECT_TRUE(colorNear(image.pixelColor(60, 60), TileServer::levelColor(3)));
+    EXPECT_EQ(map->attributionText(), QStringLiteral("© OpenStreetMap contributors"));
+
+    // The tiles carry a caching lifetime: a second map on the same disk cache needs no request.
+    auto second = mapOnServer(server, QSize(512, 512), options);
+    second->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return second->tileCache().count() == 4; }));
+    EXPECT_EQ(server.requests().size(), 4);
+}
+
+TEST(MapView, ParentTilesStandInAndDeepViewsScaleTheDeepestLevel)
+{
+    TileServer server;
+    auto map = mapOnServer(server);
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return map->tileCache().count() == 4; }));
+    server.setOverride([](const TileServer::Request& request) -> std::optional<TileServer::Response> {
+        if (levelOf(request.path) == 4) {
+            TileServer::Response silence;
+            silence.neverAnswer = true;
+            return silence;
+        }
+        return std::nullopt;
+    });
+    map->setCamera(cameraAt({0.5, 0.5}, 4.0));
+    spin(100ms);
+    EXPECT_TRUE(colorNear(map->grab().toImage().pixelColor(60, 60), TileServer::levelColor(3)));
+
+    server.setOverride({});
+    map->setStyle(MapStyle::satellite);
+    map->setCamera(cameraAt({0.3, 0.4}, 16.3));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > 6 && server.inFlight() == 0; }));
+    for (qsizetype i = 6; i < server.requests().size(); ++i) {
+        EXPECT_TRUE(server.requests()[i].path.startsWith(QStringLiteral("/imagery/14/")))
+            << server.requests()[i].path.toStdString();
+    }
+}
+
+const QPoint kProbes[] = {QPoint(40, 40), QPoint(300, 280), QPoint(470, 470)};
+
+TEST(MapView, FastPanKeepsTwoRequestsInFlightAndAbortsTilesLeftBehind)
+{
+    TileServer server;
+    server.setDelay(150ms);
+    auto map = mapOnServer(server);
+    CameraState camera = cameraAt({0.5, 0.5}, 10.0);
+    map->setCamera(camera);
+    spin(30ms);
+    for (int screen = 0; screen < 10; ++screen) {
+        camera = panned(camera, QPointF(-512, 0));
+        map->setCamera(camera);
+        spin(40ms);
+    }
+    ASSERT_TRUE(waitUntil([&] { return map->fetcher().requestsInFlight() == 0 && server.inFlight() == 0; }, 10s));
+    EXPECT_LE(server.mostInFlight(), 2);
+    EXPECT_GT(map->fetcher().abortedCount(), 0);
+    EXPECT_GT(server.abandoned(), 0);
+    // Ten screens hold well over a hundred tiles; only a few were ever asked for.
+    EXPECT_LT(server.requests().size(), 40);
+    // The view where the pan stopped fills in.
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage image = map->grab().toImage();
+        return std::all_of(std::begin(kProbes), std::end(kProbes), [&](QPoint probe) {
+            return colorNear(image.pixelColor(probe), TileServer::levelColor(10));
+        });
+    }));
+}
+
+struct BadTile {
+    const char* name;
+    TileServer::Response response;
+};
+
+class MapViewBadTile : public ::testing::TestWithParam<BadTile> {};
+
+TEST_P(MapViewBadTile, LeavesTheMapUsableAndIsNotAskedForAgain)
+{
+    TileServer server;
+    const QString badPath = QStringLiteral("/base/3/3/3.png");
+    int badRequests = 0;
+    server.setOverride([&](const TileServer::Request& request) -> std::optional<TileServer::Response> {
+        if (request.path == badPath) {
+            ++badRequests;
+            return GetParam().response;
+        }
+        return std::nullopt;
+    });
+    auto map = mapOnServer(server);
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return map->tileCache().count() == 3 && map->fetcher().requestsInFlight() == 0; }));
+    EXPECT_TRUE(
+        map->fetcher().isMissing(server.tileTemplate().replace(QStringLiteral("/base/{z}/{x}/{y}.png"), badPath)));
+    EXPECT_FALSE(map->isOffline());
+    // Moving away and back asks for the good tiles only.
+    map->setCamera(cameraAt({0.5, 0.5}, 4.0));
+    ASSERT_TRUE(waitUntil([&] { return map->tileCache().count() == 7; }));
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    spin(100ms);
+    EXPECT_EQ(badRequests, 1);
+    // The map still pans.
+    const CameraState before = map->camera();
+    map->setCamera(panned(before, QPointF(30, 0)));
+    EXPECT_NE(map->camera(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, MapViewBadTile,
+                         ::testing::Values(BadTile{"NotAnImage", {200, "<html>not a tile</html>", "image/png"}},
+                                           BadTile{"NotFound", {404, "missing", "text/plain"}},
+                                           BadTile{"HugeBody", {200, QByteArray(10 * 1024 * 1024, 'x'), "image/png"}}),
+                         [](const ::testing::TestParamInfo<BadTile>& info) { return std::string(info.param.name); });
+
+TEST(MapView, TemplateWithoutZoomAsksForNothing)
+{
+    TileServer server;
+    TileTemplates templates;
+    templates.standard = QStringLiteral("http://127.0.0.1:%1/base/{x}/{y}.png").arg(server.port());
+    MapView map(templates, testing::testMapOptions());
+    map.resize(300, 200);
+    map.show();
+    map.setCamera(cameraAt({0.5, 0.5}, 3.0));
+    spin(150ms);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(colorNear(map.grab().toImage().pixelColor(150, 80), QColor(0xE9, 0xE6, 0xE0), 0));
+}
+
+TEST(MapView, SlowOrFailingServerShowsTheNoticeAndRetriesWithGrowingPauses)
+{
+    TileServer server;
+    server.setOverride([](const TileServer::Request&) -> std::optional<TileServer::Response> {
+        return TileServer::Response{503, "busy", "text/plain"};
+    });
+    MapViewOptions options = testing::testMapOptions();
+    options.tileTimeout = 300ms;
+    auto map = mapOnServer(server, QSize(512, 512), options);
+    QSignalSpy offline(map.get(), &MapView::offlineChanged);
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return map->isOffline(); }));
+    spin(1000ms);
+    // Pauses of 0.1, 0.2, 0.4 and 0.8 s: a handful of probes, not a stream.
+    EXPECT_LE(server.requests().size(), 6);
+    EXPECT_TRUE(map->isOffline());
+    QImage offlineImage = map->grab().toImage();
+    offlineImage.save(testing::screenshotPath(QStringLiteral("widget-offline-notice")));
+
+    // A server too slow to answer counts as failing too.
+    server.setOverride({});
+    server.setDelay(2s);
+    spin(1200ms);
+    EXPECT_TRUE(map->isOffline());
+
+    server.setDelay(0ms);
+    ASSERT_TRUE(waitUntil([&] { return !map->isOffline() && map->tileCache().count() == 4; }, 10s));
+    EXPECT_GE(offline.size(), 2);
+}
+
+TEST(MapView, RefusedConnectionsMeanOfflineUntilTheServerIsBack)
+{
+    TileServer server;
+    server.stop();
+    auto map = mapOnServer(server);
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return map->isOffline(); }));
+    ASSERT_TRUE(server.restart());
+    ASSERT_TRUE(waitUntil([&] { return !map->isOffline() && map->tileCache().count() == 4; }, 10s));
+}
+
+TEST(MapView, ClickIsToldApartFromDrag)
+{
+    TileServer server;
+    auto map = mapOnServer(server);
+    map->setRegion({48.8584, 2.2945, 0.05, 0.05});
+    QSignalSpy clicks(map.get(), &MapView::clicked);
+    QSignalSpy ended(map.get(), &MapView::movementEnded);
+
+    sendMouse(*map, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    sendMouse(*map, QEvent::MouseMove, {101, 100}, Qt::LeftButton);
+    sendMouse(*map, QEvent::MouseButtonRelease, {101, 100}, Qt::NoButton);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].toPointF(), QPointF(101, 100));
+    EXPECT_EQ(ended.size(), 0);
+
+    const GeoPoint grabbed = *map->coordinateAt({200, 200});
+    sendMouse(*map, QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton);
+    sendMouse(*map, QEvent::MouseMove, {220, 210}, Qt::LeftButton);
+    sendMouse(*map, QEvent::MouseMove, {260, 240}, Qt::LeftButton);
+    sendMouse(*map, QEvent::MouseButtonRelease, {260, 240}, Qt::NoButton);
+    EXPECT_EQ(clicks.size(), 1);
+    ASSERT_EQ(ended.size(), 1);
+    const GeoPoint under = *map->coordinateAt({260, 240});
+    EXPECT_NEAR(under.latitude, grabbed.latitude, 1e-9);
+    EXPECT_NEAR(under.longitude, grabbed.longitude, 1e-9);
+    EXPECT_EQ(ended[0][0].value<GeoRegion>(), map->region());
+}
+
+TEST(MapView, WheelZoomsAboutThePointerAndReportsOnceSettled)
+{
+    TileServer server;
+    auto map = mapOnServer(server);
+    map->setRegion({48.8584, 2.2945, 0.05, 0.05});
+    QSignalSpy ended(map.get(), &MapView::movementEnded);
+    const QPointF pointer(120, 380);
+    const GeoPoint before = *map->coordinateAt(pointer);
+    const double zoom = map->camera().zoom;
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel(pointer, map->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(map.get(), &wheel);
+    }
+    EXPECT_NEAR(map->camera().zoom, zoom + 1.0, 1e-9);
+    const GeoPoint after = *map->coordinateAt(pointer);
+    EXPECT_NEAR(after.latitude, before.latitude, 1e-9);
+    EXPECT_NEAR(after.longitude, before.longitude, 1e-9);
+    EXPECT_EQ(ended.size(), 0);
+    ASSERT_TRUE(ended.wait(1000));
+    spin(300ms);
+    EXPECT_EQ(ended.size(), 1);
+}
+
+TEST(MapView, ArrowKeysPanWithFocus)
+{
+    TileServer server;
+    auto map = mapOnServer(server);
+    map->setAnimationsEnabled(false);
+    map->setRegion({10, 20, 1, 1});
+    QSignalSpy ended(map.get(), &MapView::movementEnded);
+    const GeoPoint centre = *map->coordinateAt({256, 256});
+    QTest::keyClick(map.get(), Qt::Key_Right);
+    const GeoPoint moved = *map->coordinateAt({256 - 120, 256});
+    EXPECT_NEAR(moved.longitude, centre.longitude, 1e-9);
+    EXPECT_NEAR(moved.latitude, centre.latitude, 1e-9);
+    EXPECT_EQ(ended.size(), 1);
+}
+
+TEST(MapView, AnimatedMoveGlidesAndReportsOnceAtItsEnd)
+{
+    TileServer server;
+    auto map = mapOnServer(server, QSize(600, 400));
+    map->setRegion({48.8584, 2.2945, 0.05, 0.05});
+    QSignalSpy ended(map.get(), &MapView::movementEnded);
+    QSignalSpy frames(map.get(), &MapView::cameraChanged);
+    const GeoRegion target{40.7128, -74.006, 0.2, 0.2};
+    map->animateToRegion(target, 200, CameraCurve::easeInOut);
+    EXPECT_TRUE(map->isAnimating());
+    ASSERT_TRUE(ended.wait(2000));
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_GT(frames.size(), 3);
+    const GeoRegion shown = map->region();
+    EXPECT_NEAR(shown.centerLatitude, target.centerLatitude, 1e-9);
+    EXPECT_NEAR(shown.centerLongitude, target.centerLongitude, 1e-9);
+    EXPECT_NEAR(shown.latitudeDelta, 0.2, 1e-6);
+    EXPECT_GT(shown.longitudeDelta, 0.2);
+
+    // A press stops a glide where it is and counts as its end.
+    map->animateToRegion({0, 0, 10, 10}, 500, CameraCurve::linear);
+    spin(50ms);
+    sendMouse(*map, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    EXPECT_FALSE(map->isAnimating());
+    EXPECT_EQ(ended.size(), 2);
+    sendMouse(*map, QEvent::MouseButtonRelease, {10, 10}, Qt::NoButton);
+}
+
+TEST(MapView, AnnotationsAndRouteLinePaintAtTheirCoordinates)
+{
+    TileServer server;
+    auto map = mapOnServer(server, QSize(400, 300));
+    map->setRegion({48.8584, 2.2945, 0.05, 0.05});
+    const GeoPoint pinPoint{48.86, 2.29};
+    QList<QRectF> boxes;
+    auto record = [&boxes](QPainter& painter, const QRectF& box) {
+        boxes.append(box);
+        painter.fillRect(box, Qt::blue);
+    };
+    map->setAnnotations({
+        {QStringLiteral("dot"),
+         {48.8584, 2.2945},
+         QSizeF(20, 20),
+         MapAnnotation::Anchor::center,
+         QStringLiteral("<b>Tour</b> Eiffel"),
+         record},
+        {QStringLiteral("pin"), pinPoint, QSizeF(26, 33), MapAnnotation::Anchor::bottomCenter, QString(), record},
+    });
+    map->setPolyline(MapPolyline{{{48.85, 2.28}, {48.85, 2.31}}, QColor(255, 0, 0), 6.0});
+    const QImage image = map->grab().toImage();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], QRectF(190, 140, 20, 20));
+    const QPointF pin = map->pointFor(pinPoint);
+    EXPECT_EQ(boxes[1], QRectF(pin.x() - 13, pin.y() - 33, 26, 33));
+    const QPointF lineMiddle = map->pointFor({48.85, 2.295});
+    EXPECT_TRUE(colorNear(image.pixelColor(lineMiddle.toPoint()), QColor(255, 0, 0), 2));
+    EXPECT_TRUE(colorNear(image.pixelColor(200, 150), QColor(0, 0, 255), 0));
+
+    // Titles are plain text in the tooltip, markup and all.
+    QHelpEvent help(QEvent::ToolTip, QPoint(200, 150), map->mapToGlobal(QPoint(200, 150)));
+    QCoreApplication::sendEvent(map.get(), &help);
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;Tour&lt;/b&gt;")));
+    QToolTip::hideText();
+}
+
+TEST(MapView, ScreenshotsOfEachStyle)
+{
+    TileServer server;
+    auto map = mapOnServer(server, QSize(640, 420));
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
+    map->setPolyline(MapPolyline{{{20, -40}, {10, 0}, {30, 40}}, QColor(10, 132, 255), 3.5});
+    map->grab().save(testing::screenshotPath(QStringLiteral("widget-standard")));
+    for (MapStyle style : {MapStyle::satellite, MapStyle::hybrid}) {
+        map->setStyle(style);
+        ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
+        map->grab().save(testing::screenshotPath(style == MapStyle::satellite ? QStringLiteral("widget-satellite")
+                                                                              : QStringLiteral("widget-hybrid")));
+    }
+    map->setCamera(cameraAt({0.5, 0.5}, 3.4)); // between levels: tiles scale
+    ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
+    map->grab().save(testing::screenshotPath(QStringLiteral("widget-hybrid-fractional-zoom")));
+}
+
+} // namespace
+} // namespace quillo

@@ -1,0 +1,57 @@
+#include "support/map_test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+
+namespace quillo::testing {
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limit.count()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void spin(std::chrono::milliseconds duration)
+{
+    waitUntil([] { return false; }, duration);
+}
+
+MapViewOptions testMapOptions()
+{
+    MapViewOptions options;
+    options.userAgent = "QuilloTest/1.0 (+https://quillo.app)";
+    options.firstRetryDelay = std::chrono::milliseconds(100);
+    return options;
+}
+
+std::unique_ptr<MapView> mapOnServer(const TileServer& server, QSize size, MapViewOptions options)
+{
+    TileTemplates templates;
+    templates.standard = server.tileTemplate(QStringLiteral("base"));
+    templates.imagery = server.tileTemplate(QStringLiteral("imagery"));
+    templates.labels = server.tileTemplate(QStringLiteral("labels"));
+    auto map = std::make_unique<MapView>(templates, options);
+    map->resize(size);
+    map->show();
+    return map;
+}
+
+QString screenshotPath(const QString& name)
+{
+    const QString dir = QStringLiteral(QUILLO_BIN_DIR "/../screenshots/map");
+    QDir().mkpath(dir);
+    return QDir::cleanPath(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace quillo::testing

@@ -1,0 +1,29 @@
+#pragma once
+// Shared pieces of the map widget tests: waiting on the event loop, a map on the fixture tile server, and
+// where screenshots go.
+#include "app/workspace/map/map_view.h"
+#include "support/tile_server.h"
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace quillo::testing {
+
+// Runs the event loop until `done` holds or the time is up; returns whether it held.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// Lets the event loop run for a while.
+void spin(std::chrono::milliseconds duration);
+
+MapViewOptions testMapOptions();
+
+// A shown map of `size` whose three layers come from the server.
+std::unique_ptr<MapView> mapOnServer(const TileServer& server, QSize size = QSize(512, 512),
+                                     MapViewOptions options = testMapOptions());
+
+// build/screenshots/map/<name>.png
+QString screenshotPath(const QString& name);
+
+} // namespace quillo::testing

@@ -1,0 +1,161 @@
+#include "support/tile_server.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace quillo::testing {
+
+namespace {
+
+const char* const kPending = "tilePending";
+
+} // namespace
+
+TileServer::TileServer(QObject* parent)
+    : QObject(parent)
+{
+    server_.listen(QHostAddress::LocalHost, 0);
+    port_ = server_.serverPort();
+    connect(&server_, &QTcpServer::newConnection, this, &TileServer::onNewConnection);
+}
+
+QString TileServer::tileTemplate(const QString& layer) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2/{z}/{x}/{y}.png").arg(port_).arg(layer);
+}
+
+void TileServer::stop()
+{
+    server_.close();
+}
+
+bool TileServer::restart()
+{
+    return server_.listen(QHostAddress::LocalHost, port_);
+}
+
+QColor TileServer::levelColor(int z)
+{
+    return QColor::fromHsv((z * 47) % 360, 90, 235);
+}
+
+QByteArray TileServer::tilePng(const QString& layer, int z, int x, int y)
+{
+    QImage image(256, 256, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    if (layer == QLatin1StringView("labels")) {
+        image.fill(Qt::transparent);
+        painter.setPen(QColor(20, 20, 20));
+        painter.drawText(QRect(0, 200, 256, 40), Qt::AlignCenter,
+                         QStringLiteral("label %1/%2/%3").arg(z).arg(x).arg(y));
+    } else {
+        image.fill(levelColor(z));
+        painter.setPen(QColor(255, 255, 255, 160));
+        painter.drawRect(0, 0, 255, 255);
+        painter.setPen(QColor(60, 60, 60));
+        painter.drawText(QRect(0, 0, 256, 256), Qt::AlignCenter,
+                         QStringLiteral("%1 %2/%3/%4").arg(layer).arg(z).arg(x).arg(y));
+    }
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+std::optional<TileServer::Response> TileServer::pyramidAnswer(const QString& path) const
+{
+    static const QRegularExpression pattern(QStringLiteral("^/(\\w+)/(\\d+)/(\\d+)/(\\d+)\\.png$"));
+    const QRegularExpressionMatch match = pattern.match(path);
+    if (!match.hasMatch()) {
+        return Response{404, "not found", "text/plain"};
+    }
+    const int z = match.captured(2).toInt();
+    const int x = match.captured(3).toInt();
+    const int y = match.captured(4).toInt();
+    if (z > 22 || x >= (1 << z) || y >= (1 << z)) {
+        return Response{404, "not found", "text/plain"};
+    }
+    Response response;
+    response.body = tilePng(match.captured(1), z, x, y);
+    response.delay = delay_;
+    return response;
+}
+
+void TileServer::onNewConnection()
+{
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        socket->setParent(this);
+        ++connections_;
+        mostConnections_ = std::max(mostConnections_, connections_);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --connections_;
+            if (socket->property(kPending).toBool()) {
+                // The client hung up before the answer: it gave the request up.
+                socket->setProperty(kPending, false);
+                --inFlight_;
+                ++abandoned_;
+            }
+            socket->deleteLater();
+        });
+    }
+}
+
+void TileServer::onReadyRead(QTcpSocket* socket)
+{
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0) {
+        socket->setProperty("buffer", buffer);
+        return;
+    }
+    socket->setProperty("buffer", buffer.mid(end + 4));
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    Request request;
+    request.path = QString::fromLatin1(lines.value(0).trimmed().split(' ').value(1));
+    for (const QByteArray& line : lines) {
+        if (line.toLower().startsWith("user-agent:")) {
+            request.userAgent = line.mid(11).trimmed();
+        }
+    }
+    requests_.append(request);
+    ++inFlight_;
+    mostInFlight_ = std::max(mostInFlight_, inFlight_);
+    socket->setProperty(kPending, true);
+    std::optional<Response> response = override_ ? override_(request) : std::nullopt;
+    if (!response) {
+        response = pyramidAnswer(request.path);
+    }
+    if (response->neverAnswer) {
+        return;
+    }
+    QPointer<QTcpSocket> guarded(socket);
+    QTimer::singleShot(response->delay, this, [this, guarded, answer = *response] {
+        if (guarded) {
+            this->answer(guarded, answer);
+        }
+    });
+}
+
+void TileServer::answer(QTcpSocket* socket, const Response& response)
+{
+    if (!socket->property(kPending).toBool()) {
+        return;
+    }
+    socket->setProperty(kPending, false);
+    --inFlight_;
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) +
+                            " Status\r\nContent-Type: " + response.contentType +
+                            "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+                            "\r\nCache-Control: max-age=3600\r\nConnection: keep-alive\r\n\r\n";
+    socket->write(head + response.body);
+}
+
+} // namespace quillo::testing

@@ -1,0 +1,266 @@
+#include "app/workspace/map_workspace.h"
+
+#include "app/shell/design/motion.h"
+#include "app/workspace/joystick_pad.h"
+#include "app/workspace/map_annotations.h"
+#include "app/workspace/map_overlays.h"
+#include "app/workspace/overlay_button.h"
+#include "app/workspace/search_column.h"
+#include "app/workspace/status_banner.h"
+#include "core_harness.h"
+#include "support/map_test_support.h"
+#include "support/tile_server.h"
+#include "ui_test_support.h"
+
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace quillo {
+namespace {
+
+using testing::waitUntil;
+
+const QSize kPaneSize(1000, 680);
+
+class MapWorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness.build();
+        harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+    }
+
+    std::unique_ptr<MapWorkspace> makePane()
+    {
+        MapWorkspaceServices services;
+        services.tileTemplates.standard = server.tileTemplate(QStringLiteral("base"));
+        services.tileTemplates.imagery = server.tileTemplate(QStringLiteral("imagery"));
+        services.tileTemplates.labels = server.tileTemplate(QStringLiteral("labels"));
+        services.mapOptions = testing::testMapOptions();
+        auto pane = std::make_unique<MapWorkspace>(*harness.model, nullptr, std::move(services));
+        pane->resize(kPaneSize);
+        pane->show();
+        QCoreApplication::processEvents();
+        return pane;
+    }
+
+    void click(MapWorkspace& pane, QPointF point)
+    {
+        QWidget* map = pane.map();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, map->mapToGlobal(point), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(map, &event);
+        }
+    }
+
+    QImage shoot(MapWorkspace& pane, ColorScheme scheme, const QString& name)
+    {
+        uitest::useScheme(&pane, scheme);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitUntil([&] { return pane.map()->isComplete(); }));
+        QCoreApplication::processEvents();
+        return uitest::saveScreenshot(
+            &pane, QStringLiteral("map"),
+            name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+    }
+
+    uitest::AnimationsOff animationsOff;
+    testing::TileServer server;
+    coretest::CoreHarness harness;
+};
+
+TEST_F(MapWorkspaceTest, ClickPicksOrAddsStopsBySection)
+{
+    auto pane = makePane();
+    const QPointF point(400, 300);
+    const GeoPoint clicked = *pane->map()->coordinateAt(point);
+
+    click(*pane, point);
+    ASSERT_TRUE(harness.model->selected());
+    EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Selected location"));
+    EXPECT_NEAR(harness.model->selected()->latitude, clicked.latitude, 1e-9);
+
+    harness.model->setSection(AppSection::route);
+    click(*pane, point);
+    ASSERT_EQ(harness.model->routeStops().size(), 1);
+    EXPECT_EQ(harness.model->routeStops()[0].subtitle,
+              QString::asprintf("%.5f, %.5f", clicked.latitude, clicked.longitude));
+
+    harness.showReadyPhone();
+    harness.goLive(harness.place(QStringLiteral("Live"), 48.85, 2.29));
+    const auto selectedBefore = harness.model->selected();
+    click(*pane, QPointF(200, 200));
+    EXPECT_EQ(harness.model->routeStops().size(), 1);
+    EXPECT_EQ(harness.model->selected(), selectedBefore);
+}
+
+TEST_F(MapWorkspaceTest, CameraRulesWriteTheRegionAndMoveTheMap)
+{
+    auto pane = makePane();
+    harness.model->setMapRegion({48.8584, 2.2945, 0.03, 0.5});
+    QList<MapRegion> written;
+    QObject::connect(harness.model.get(), &AppModel::mapRegionChanged, pane.get(),
+                     [&] { written.append(harness.model->mapRegion()); });
+    harness.model->select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), true);
+    // The target first, then (at the end of the movement) the region actually shown.
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0], (MapRegion{48.8606, 2.3376, 0.03, 0.04}));
+    EXPECT_NEAR(written[1].latitudeDelta, 0.03, 1e-4);
+    EXPECT_GT(written[1].longitudeDelta, 0.04); // the wide pane shows more than asked
+    const GeoRegion shown = pane->map()->region();
+    EXPECT_NEAR(shown.centerLatitude, 48.8606, 1e-9);
+
+    // The zoom column halves the span; the movement's end reports the region actually shown.
+    pane->zoomColumn()->zoomInButton()->click();
+    EXPECT_NEAR(harness.model->mapRegion().latitudeDelta, pane->map()->region().latitudeDelta, 1e-9);
+    EXPECT_NEAR(pane->map()->region().latitudeDelta, 0.015, 1e-4);
+
+    EXPECT_FALSE(harness.model->session());
+    harness.model->setSelected(std::nullopt);
+    EXPECT_FALSE(pane->zoomColumn()->recenterButton()->isEnabled());
+    const MapRegion before = harness.model->mapRegion();
+    pane->recenter();
+    EXPECT_EQ(harness.model->mapRegion(), before);
+}
+
+TEST_F(MapWorkspaceTest, LiveMovesAreFollowedOnlyWhileFollowing)
+{
+    auto pane = makePane();
+    harness.showReadyPhone();
+    harness.goLive(harness.place(QStringLiteral("Live"), 40.0, -3.0));
+    harness.model->setLiveMoveTick(harness.model->liveMoveTick() + 1);
+    EXPECT_NEAR(pane->map()->region().centerLatitude, 40.0, 1e-9);
+    harness.model->setFollowLivePin(false);
+    harness.goLive(harness.place(QStringLiteral("Live"), 41.0, -3.0));
+    harness.model->setLiveMoveTick(harness.model->liveMoveTick() + 1);
+    EXPECT_NEAR(pane->map()->region().centerLatitude, 40.0, 1e-9);
+}
+
+TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
+{
+    auto pane = makePane();
+    harness.model->setSection(AppSection::route);
+    const Place first = harness.place(QStringLiteral("A"), 48.85, 2.28);
+    const Place second = harness.place(QStringLiteral("B"), 48.87, 2.31);
+    harness.model->setRouteStops({first, second});
+    harness.model->setRoutePathMode(RoutePathMode::direct);
+    QCoreApplication::processEvents();
+    const QList<MapAnnotation>& annotations = pane->map()->annotations();
+    ASSERT_EQ(annotations.size(), 2);
+    const QPointF a = pane->map()->pointFor({48.85, 2.28});
+    EXPECT_EQ(annotationBox(annotations[0], a), QRectF(a - QPointF(12, 12), kStopBadgeSize));
+
+    harness.model->setSection(AppSection::change);
+    harness.showReadyPhone();
+    harness.goLive(harness.place(QStringLiteral("Live"), 48.86, 2.30));
+    harness.model->setSelected(harness.place(QStringLiteral("<b>Pin</b>"), 48.855, 2.2945));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pane->map()->annotations().size(), 2);
+    const MapAnnotation& live = pane->map()->annotations()[0];
+    const MapAnnotation& pin = pane->map()->annotations()[1];
+    EXPECT_EQ(live.anchor, MapAnnotation::Anchor::center);
+    EXPECT_EQ(pin.anchor, MapAnnotation::Anchor::bottomCenter);
+    const QPointF pinPoint = pane->map()->pointFor({48.855, 2.2945});
+    EXPECT_EQ(annotationBox(pin, pinPoint), QRectF(pinPoint.x() - 13, pinPoint.y() - 33, 26, 33));
+    EXPECT_EQ(pin.title, QStringLiteral("<b>Pin</b>"));
+
+    harness.model->setSelected(harness.place(QStringLiteral("Same"), 48.860009, 2.300009));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->map()->annotations().size(), 1);
+}
+
+TEST_F(MapWorkspaceTest, BannerReplacesTheHintAndItsCloseButtonClearsIt)
+{
+    auto pane = makePane();
+    harness.model->setSection(AppSection::route);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane->routeHint()->isVisible());
+    EXPECT_EQ(pane->routeHint()->text(), QStringLiteral("Click the map to place Start & Destination"));
+    harness.model->setBanner(Banner::dropped());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->routeHint()->isVisible());
+    EXPECT_TRUE(pane->statusBanner()->isVisible());
+    EXPECT_EQ(pane->statusBanner()->text(),
+              QStringLiteral("Connection closed and simulated location stopped. Restart your phone if needed."));
+    pane->statusBanner()->closeButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(harness.model->banner());
+    EXPECT_TRUE(pane->routeHint()->isVisible());
+}
+
+TEST_F(MapWorkspaceTest, FocusRequestFocusesTheFieldAndResetsTheFlag)
+{
+    auto pane = makePane();
+    pane->activateWindow();
+    harness.model->requestSearchFocus();
+    EXPECT_FALSE(harness.model->focusSearch());
+    EXPECT_TRUE(pane->search().focused());
+}
+
+TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
+{
+    auto pane = makePane();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        harness.model->setSession(std::nullopt);
+        harness.model->setBanner(std::nullopt);
+        harness.model->setSection(AppSection::change);
+        harness.model->setMapStyle(MapStyleOption::standard);
+        harness.model->setSelected(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945));
+        shoot(*pane, scheme, QStringLiteral("pane-change-standard"));
+
+        harness.model->setMapStyle(MapStyleOption::hybrid);
+        harness.model->setBanner(Banner::info(QStringLiteral("Copied 48.85840, 2.29450")));
+        shoot(*pane, scheme, QStringLiteral("pane-change-hybrid-info-banner"));
+
+        harness.model->setMapStyle(MapStyleOption::satellite);
+        harness.model->setBanner(Banner::failed(
+            QStringLiteral("The phone refused the location change. Unlock it, keep it connected with the cable, and "
+                           "try again; if this keeps happening, restart the phone and reconnect it.")));
+        shoot(*pane, scheme, QStringLiteral("pane-change-satellite-failed-banner"));
+
+        harness.model->setMapStyle(MapStyleOption::standard);
+        harness.model->setBanner(std::nullopt);
+        harness.model->setSection(AppSection::route);
+        harness.model->setRouteStops({});
+        shoot(*pane, scheme, QStringLiteral("pane-route-hint"));
+
+        harness.model->setRoutePathMode(RoutePathMode::direct);
+        harness.model->setRouteStops({harness.place(QStringLiteral("Start"), 48.853, 2.27),
+                                      harness.place(QStringLiteral("Via"), 48.866, 2.29),
+                                      harness.place(QStringLiteral("End"), 48.858, 2.32)});
+        harness.showReadyPhone();
+        harness.goLive(harness.place(QStringLiteral("To End"), 48.8605, 2.285));
+        harness.model->setMotion(MotionMode{MotionMode::Kind::route});
+        harness.model->setBanner(Banner::working(QStringLiteral("Starting route…")));
+        shoot(*pane, scheme, QStringLiteral("pane-route-live-working-banner"));
+
+        harness.model->setBanner(Banner::restored());
+        harness.model->setSession(std::nullopt);
+        harness.model->setMotion(MotionMode{MotionMode::Kind::hold});
+        harness.model->setSection(AppSection::joystick);
+        shoot(*pane, scheme, QStringLiteral("pane-joystick-restored-banner"));
+
+        harness.model->setBanner(std::nullopt);
+        harness.goLive(harness.place(QStringLiteral("Moving"), 48.8584, 2.2945));
+        harness.model->setMotion(MotionMode{MotionMode::Kind::joystick});
+        harness.model->setJoystickBearing(0.8);
+        harness.model->setJoystickFraction(0.7);
+        harness.model->setJoystickOffset(QSizeF(22, -21));
+        shoot(*pane, scheme, QStringLiteral("pane-joystick-moving"));
+        harness.model->setJoystickBearing(std::nullopt);
+        harness.model->setJoystickFraction(0);
+        harness.model->setJoystickOffset(QSizeF());
+
+        harness.model->setSection(AppSection::change);
+        harness.model->setBanner(Banner::dropped());
+        harness.model->setSession(std::nullopt);
+        harness.model->setMotion(MotionMode{MotionMode::Kind::hold});
+        shoot(*pane, scheme, QStringLiteral("pane-change-dropped-banner"));
+    }
+}
+
+} // namespace
+} // namespace quillo
