@@ -24,9 +24,7 @@ namespace {
 // The one place the selector writes the model's length.
 void chooseLength(AppModel& model, SessionLength length)
 {
-    model.setLength(length);
-    model.store().length = length;
-    model.store().save();
+    model.chooseSessionLength(length);
 }
 
 // A plain minus or plus button of the stepper: the symbol at 10 bold in a 26 × 28 box, with a quiet hover fill.

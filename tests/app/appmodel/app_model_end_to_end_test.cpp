@@ -123,8 +123,9 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     model.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
         << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
-    model.setLength(SessionLength::unlimited);
-    model.setSelected(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813});
+    AppModelProbe::setLength(model, SessionLength::unlimited);
+    AppModelProbe::setSelected(model,
+                               Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813});
     model.changeLocation();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
         << model.technical().toStdString();

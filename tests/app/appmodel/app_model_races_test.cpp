@@ -100,7 +100,7 @@ const RaceRow raceRows[] = {
      // user's start goes first, then the drop ends it.
      [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
          h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("device locked")));
-         h.model->setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
+         AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Elsewhere"), 30, 40));
          h.model->changeLocation();
          EXPECT_EQ(h.model->busy(), Busy::changing);
          return std::nullopt;

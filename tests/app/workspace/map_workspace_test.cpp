@@ -119,7 +119,7 @@ TEST_F(MapWorkspaceTest, CameraRulesWriteTheRegionAndMoveTheMap)
     EXPECT_NEAR(pane->map()->region().latitudeDelta, 0.015, 1e-4);
 
     EXPECT_FALSE(harness.model->session());
-    harness.model->setSelected(std::nullopt);
+    AppModelProbe::setSelected(*harness.model, std::nullopt);
     EXPECT_FALSE(pane->zoomColumn()->recenterButton()->isEnabled());
     const MapRegion before = harness.model->mapRegion();
     pane->recenter();
@@ -131,11 +131,11 @@ TEST_F(MapWorkspaceTest, LiveMovesAreFollowedOnlyWhileFollowing)
     auto pane = makePane();
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Live"), 40.0, -3.0));
-    harness.model->setLiveMoveTick(harness.model->liveMoveTick() + 1);
+    AppModelProbe::setLiveMoveTick(*harness.model, harness.model->liveMoveTick() + 1);
     EXPECT_NEAR(pane->map()->region().centerLatitude, 40.0, 1e-9);
     harness.model->setFollowLivePin(false);
     harness.goLive(harness.place(QStringLiteral("Live"), 41.0, -3.0));
-    harness.model->setLiveMoveTick(harness.model->liveMoveTick() + 1);
+    AppModelProbe::setLiveMoveTick(*harness.model, harness.model->liveMoveTick() + 1);
     EXPECT_NEAR(pane->map()->region().centerLatitude, 40.0, 1e-9);
 }
 
@@ -145,8 +145,8 @@ TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
     harness.model->setSection(AppSection::route);
     const Place first = harness.place(QStringLiteral("A"), 48.85, 2.28);
     const Place second = harness.place(QStringLiteral("B"), 48.87, 2.31);
-    harness.model->setRouteStops({first, second});
-    harness.model->setRoutePathMode(RoutePathMode::direct);
+    AppModelProbe::setRouteStops(*harness.model, {first, second});
+    AppModelProbe::setRoutePathMode(*harness.model, RoutePathMode::direct);
     QCoreApplication::processEvents();
     const QList<MapAnnotation>& annotations = pane->map()->annotations();
     ASSERT_EQ(annotations.size(), 2);
@@ -156,7 +156,7 @@ TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
     harness.model->setSection(AppSection::change);
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Live"), 48.86, 2.30));
-    harness.model->setSelected(harness.place(QStringLiteral("<b>Pin</b>"), 48.855, 2.2945));
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("<b>Pin</b>"), 48.855, 2.2945));
     QCoreApplication::processEvents();
     ASSERT_EQ(pane->map()->annotations().size(), 2);
     const MapAnnotation& live = pane->map()->annotations()[0];
@@ -167,7 +167,7 @@ TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
     EXPECT_EQ(annotationBox(pin, pinPoint), QRectF(pinPoint.x() - 13, pinPoint.y() - 33, 26, 33));
     EXPECT_EQ(pin.title, QStringLiteral("<b>Pin</b>"));
 
-    harness.model->setSelected(harness.place(QStringLiteral("Same"), 48.860009, 2.300009));
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Same"), 48.860009, 2.300009));
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->map()->annotations().size(), 1);
 }
@@ -179,7 +179,7 @@ TEST_F(MapWorkspaceTest, BannerReplacesTheHintAndItsCloseButtonClearsIt)
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane->routeHint()->isVisible());
     EXPECT_EQ(pane->routeHint()->text(), QStringLiteral("Click the map to place Start & Destination"));
-    harness.model->setBanner(Banner::dropped());
+    AppModelProbe::setBanner(*harness.model, Banner::dropped());
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane->routeHint()->isVisible());
     EXPECT_TRUE(pane->statusBanner()->isVisible());
@@ -204,60 +204,62 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
 {
     auto pane = makePane();
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        harness.model->setSession(std::nullopt);
-        harness.model->setBanner(std::nullopt);
+        AppModelProbe::setSession(*harness.model, std::nullopt);
+        AppModelProbe::setBanner(*harness.model, std::nullopt);
         harness.model->setSection(AppSection::change);
         harness.model->setMapStyle(MapStyleOption::standard);
-        harness.model->setSelected(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945));
+        AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945));
         shoot(*pane, scheme, QStringLiteral("pane-change-standard"));
 
         harness.model->setMapStyle(MapStyleOption::hybrid);
-        harness.model->setBanner(Banner::info(QStringLiteral("Copied 48.85840, 2.29450")));
+        AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied 48.85840, 2.29450")));
         shoot(*pane, scheme, QStringLiteral("pane-change-hybrid-info-banner"));
 
         harness.model->setMapStyle(MapStyleOption::satellite);
-        harness.model->setBanner(Banner::failed(
-            QStringLiteral("The phone refused the location change. Unlock it, keep it connected with the cable, and "
-                           "try again; if this keeps happening, restart the phone and reconnect it.")));
+        AppModelProbe::setBanner(
+            *harness.model,
+            Banner::failed(QStringLiteral(
+                "The phone refused the location change. Unlock it, keep it connected with the cable, and "
+                "try again; if this keeps happening, restart the phone and reconnect it.")));
         shoot(*pane, scheme, QStringLiteral("pane-change-satellite-failed-banner"));
 
         harness.model->setMapStyle(MapStyleOption::standard);
-        harness.model->setBanner(std::nullopt);
+        AppModelProbe::setBanner(*harness.model, std::nullopt);
         harness.model->setSection(AppSection::route);
-        harness.model->setRouteStops({});
+        AppModelProbe::setRouteStops(*harness.model, {});
         shoot(*pane, scheme, QStringLiteral("pane-route-hint"));
 
-        harness.model->setRoutePathMode(RoutePathMode::direct);
-        harness.model->setRouteStops({harness.place(QStringLiteral("Start"), 48.853, 2.27),
-                                      harness.place(QStringLiteral("Via"), 48.866, 2.29),
-                                      harness.place(QStringLiteral("End"), 48.858, 2.32)});
+        AppModelProbe::setRoutePathMode(*harness.model, RoutePathMode::direct);
+        AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Start"), 48.853, 2.27),
+                                                      harness.place(QStringLiteral("Via"), 48.866, 2.29),
+                                                      harness.place(QStringLiteral("End"), 48.858, 2.32)});
         harness.showReadyPhone();
         harness.goLive(harness.place(QStringLiteral("To End"), 48.8605, 2.285));
-        harness.model->setMotion(MotionMode{MotionMode::Kind::route});
-        harness.model->setBanner(Banner::working(QStringLiteral("Starting route…")));
+        AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::route});
+        AppModelProbe::setBanner(*harness.model, Banner::working(QStringLiteral("Starting route…")));
         shoot(*pane, scheme, QStringLiteral("pane-route-live-working-banner"));
 
-        harness.model->setBanner(Banner::restored());
-        harness.model->setSession(std::nullopt);
-        harness.model->setMotion(MotionMode{MotionMode::Kind::hold});
+        AppModelProbe::setBanner(*harness.model, Banner::restored());
+        AppModelProbe::setSession(*harness.model, std::nullopt);
+        AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::hold});
         harness.model->setSection(AppSection::joystick);
         shoot(*pane, scheme, QStringLiteral("pane-joystick-restored-banner"));
 
-        harness.model->setBanner(std::nullopt);
+        AppModelProbe::setBanner(*harness.model, std::nullopt);
         harness.goLive(harness.place(QStringLiteral("Moving"), 48.8584, 2.2945));
-        harness.model->setMotion(MotionMode{MotionMode::Kind::joystick});
-        harness.model->setJoystickBearing(0.8);
-        harness.model->setJoystickFraction(0.7);
+        AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::joystick});
+        AppModelProbe::setJoystickBearing(*harness.model, 0.8);
+        AppModelProbe::setJoystickFraction(*harness.model, 0.7);
         harness.model->setJoystickOffset(QSizeF(22, -21));
         shoot(*pane, scheme, QStringLiteral("pane-joystick-moving"));
-        harness.model->setJoystickBearing(std::nullopt);
-        harness.model->setJoystickFraction(0);
+        AppModelProbe::setJoystickBearing(*harness.model, std::nullopt);
+        AppModelProbe::setJoystickFraction(*harness.model, 0);
         harness.model->setJoystickOffset(QSizeF());
 
         harness.model->setSection(AppSection::change);
-        harness.model->setBanner(Banner::dropped());
-        harness.model->setSession(std::nullopt);
-        harness.model->setMotion(MotionMode{MotionMode::Kind::hold});
+        AppModelProbe::setBanner(*harness.model, Banner::dropped());
+        AppModelProbe::setSession(*harness.model, std::nullopt);
+        AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::hold});
         shoot(*pane, scheme, QStringLiteral("pane-change-dropped-banner"));
     }
 }

@@ -69,7 +69,7 @@ TEST(ActionBlockedHint, FollowsTheModelAndTakesNoSpaceWhenSilent)
     uitest::AnimationsOff still;
     ReadyHarness harness;
     AppModel& model = *harness.model;
-    model.setSelected(std::nullopt);
+    AppModelProbe::setSelected(model, std::nullopt);
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -80,17 +80,17 @@ TEST(ActionBlockedHint, FollowsTheModelAndTakesNoSpaceWhenSilent)
     EXPECT_EQ(hint->message(), pickDestination);
     EXPECT_FALSE(hint->isHidden());
 
-    model.setSelected(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945));
+    AppModelProbe::setSelected(model, harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945));
     ASSERT_TRUE(settle([&] { return hint->isHidden(); }));
     EXPECT_EQ(hint->message(), std::nullopt);
 
-    model.setPhase(DevicePhase::noDevice());
+    AppModelProbe::setPhase(model, DevicePhase::noDevice());
     ASSERT_TRUE(settle([&] { return !hint->isHidden(); }));
     EXPECT_EQ(hint->message(), QStringLiteral("Connect your iPhone via USB to continue."));
     uitest::useScheme(stage.get(), ColorScheme::dark);
     uitest::saveScreenshot(stage.get(), QStringLiteral("kit"), QStringLiteral("action-hint-dark"));
 
-    model.setBusy(Busy::changing);
+    AppModelProbe::setBusy(model, Busy::changing);
     ASSERT_TRUE(settle([&] { return hint->isHidden(); }));
 }
 
@@ -169,7 +169,7 @@ TEST_F(DurationSelectorTest, CustomShowsSteppersAndOtherChoicesHideThem)
 
 TEST_F(DurationSelectorTest, SteppersProposeBoundedValuesThroughTheModel)
 {
-    model().setLength(SessionLength::custom);
+    AppModelProbe::setLength(model(), SessionLength::custom);
     model().setCustom(0, 1);
     ASSERT_TRUE(settle([&] { return selector->steppersShown() && selector->minutesStepper()->value() == 1; }));
     selector->minutesStepper()->minusButton()->click();
@@ -187,7 +187,7 @@ TEST_F(DurationSelectorTest, SteppersProposeBoundedValuesThroughTheModel)
 
 TEST_F(DurationSelectorTest, AnOldEightHourLengthSelectsNothing)
 {
-    model().setLength(SessionLength::eightHours);
+    AppModelProbe::setLength(model(), SessionLength::eightHours);
     ASSERT_TRUE(settle([&] {
         return !selector->pill(SessionLength::oneHour)->isSelected() &&
                !selector->pill(SessionLength::fifteen)->isSelected();
@@ -202,7 +202,7 @@ TEST_F(DurationSelectorTest, AnOldEightHourLengthSelectsNothing)
 
 TEST_F(DurationSelectorTest, StepperValueKeepsItsWidthAcrossDigits)
 {
-    model().setLength(SessionLength::custom);
+    AppModelProbe::setLength(model(), SessionLength::custom);
     model().setCustom(9, 5);
     ASSERT_TRUE(settle([&] { return selector->hoursStepper()->value() == 9; }));
     const int before = selector->hoursStepper()->sizeHint().width();
