@@ -71,6 +71,9 @@ EmptySelectionCard::EmptySelectionCard(QWidget* parent)
         new ParagraphLabel(QStringLiteral("Search for an address, paste coordinates, or click anywhere on the map."),
                            brandFont(12.5), BrandColor::secondary, 0, this);
     detail->setAlignment(Qt::AlignHCenter);
+    // The column is fixed at 320, so the card's text width is known; reserving its lines keeps the scroll area's
+    // content from clipping the last one.
+    detail->setMinimumHeight(detail->heightForWidth(320 - 2 * 20 - 2 * 18));
     layout->addWidget(title);
     layout->addWidget(detail);
 }
@@ -161,7 +164,8 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     m_ends = new ElidedLabel(QString(), brandFont(11.5, QFont::Medium), ColorRef::fixed(white(0.6)), this);
     m_ends->setObjectName(QStringLiteral("endsLabel"));
     m_ends->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    time->addWidget(m_remaining, 1, Qt::AlignBottom);
+    time->addWidget(m_remaining, 0, Qt::AlignBottom);
+    time->addStretch(1);
     time->addWidget(m_ends, 0, Qt::AlignBottom);
     layout->addLayout(time);
 
@@ -181,6 +185,8 @@ void LiveSessionCard::setContent(const LiveSession& session, const QString& rema
     m_subtitle->setText(session.place.subtitle);
     m_subtitle->setVisible(!session.place.subtitle.isEmpty());
     m_remaining->setText(remaining);
+    // The time is never elided: the end time gives way first.
+    m_remaining->setMinimumWidth(m_remaining->sizeHint().width());
     m_ends->setText(ends.value_or(QString()));
     m_ends->setVisible(ends.has_value());
     m_latitude->setValue(session.place.latitude);

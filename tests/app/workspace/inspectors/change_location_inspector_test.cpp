@@ -17,7 +17,7 @@ protected:
     std::unique_ptr<ChangeLocationInspector> make()
     {
         auto inspector = std::make_unique<ChangeLocationInspector>(*harness.model);
-        inspector->resize(320, 760);
+        inspector->resize(320, 900);
         inspector->show();
         QCoreApplication::processEvents();
         return inspector;
