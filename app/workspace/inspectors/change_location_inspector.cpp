@@ -7,12 +7,15 @@
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/duration_selector.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/popover.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 #include "app/workspace/inspectors/change_location_rules.h"
+#include "app/workspace/inspectors/coordinate_jump.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -89,8 +92,18 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_starButton = new InspectorGlyphButton(SymbolName("star"), QStringLiteral("Save to Favorites"),
                                             BrandColor::secondary, m_placeCard);
     m_starButton->setObjectName(QStringLiteral("favoriteStar"));
+    auto* scope = new InspectorGlyphButton(SymbolName("scope"), QStringLiteral("Enter exact coordinates"),
+                                           BrandColor::secondary, m_placeCard);
+    scope->setObjectName(QStringLiteral("enterExactCoordinatesButton"));
+    connect(scope, &QAbstractButton::clicked, this, [this, scope] {
+        if (m_model.selected()) {
+            openCoordinateJump(
+                scope, QString::asprintf("%.5f, %.5f", m_model.selected()->latitude, m_model.selected()->longitude));
+        }
+    });
     auto* glyphs = new QHBoxLayout;
     glyphs->setSpacing(0);
+    glyphs->addWidget(scope);
     glyphs->setContentsMargins(0, 0, -6, 0);
     glyphs->addWidget(m_copyButton);
     glyphs->addWidget(m_starButton);
@@ -125,6 +138,12 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
 
     m_emptyCard = new EmptySelectionCard(content);
     m_emptyCard->setObjectName(QStringLiteral("emptySelectionCard"));
+    auto* enter = new HoverableButton(QStringLiteral("Enter coordinates"), MiniButtonStyle{false}, m_emptyCard);
+    enter->setObjectName(QStringLiteral("enterCoordinatesButton"));
+    enter->setSymbol(SymbolName("scope"));
+    static_cast<QVBoxLayout*>(m_emptyCard->layout())->addSpacing(8);
+    static_cast<QVBoxLayout*>(m_emptyCard->layout())->addWidget(enter, 0, Qt::AlignHCenter);
+    connect(enter, &QAbstractButton::clicked, this, [this, enter] { openCoordinateJump(enter, QString()); });
     stack->addWidget(m_emptyCard);
 
     m_durationCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
@@ -174,6 +193,18 @@ void ChangeLocationInspector::toggleFavorite()
     if (m_model.selected()) {
         m_model.toggleFavoritePlace(*m_model.selected());
     }
+}
+
+void ChangeLocationInspector::openCoordinateJump(QWidget* anchor, const QString& text)
+{
+    if (!m_popover) {
+        m_popover = new Popover(window());
+    }
+    auto* jump = new CoordinateJump(m_model, text);
+    connect(jump, &CoordinateJump::closeRequested, m_popover.data(), &Popover::dismiss);
+    m_popover->showFor(anchor, jump, Qt::BottomEdge);
+    jump->field()->setFocus();
+    jump->field()->selectAll();
 }
 
 void ChangeLocationInspector::refresh()

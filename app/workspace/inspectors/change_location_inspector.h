@@ -2,6 +2,7 @@
 // The Change Location column: what the phone shows now, the picked place, the session length and the buttons that
 // start, move and end a session. A thin projection of changeLocationLayout(); it keeps only view state.
 
+#include <QPointer>
 #include <QWidget>
 
 class QScrollArea;
@@ -18,6 +19,7 @@ class HoverableButton;
 class InspectorGlyphButton;
 class LiveSessionCard;
 class ParagraphLabel;
+class Popover;
 class SectionEyebrow;
 
 class ChangeLocationInspector : public QWidget {
@@ -34,6 +36,8 @@ public:
 private:
     void scheduleRefresh();
     void toggleFavorite();
+    // Opens the coordinate popover under the anchor with the field pre-filled.
+    void openCoordinateJump(QWidget* anchor, const QString& text);
 
     AppModel& m_model;
     QTimer* m_refreshTimer;
@@ -55,6 +59,7 @@ private:
     HoverableButton* m_primary;
     HoverableButton* m_teleport;
     HoverableButton* m_restore;
+    QPointer<Popover> m_popover;
 };
 
 } // namespace quillo

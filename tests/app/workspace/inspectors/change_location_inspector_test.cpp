@@ -2,11 +2,13 @@
 
 #include "app/shell/design/choice_pill.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/workspace/inspectors/coordinate_jump.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "core_harness.h"
 #include "ui_test_support.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -110,6 +112,55 @@ TEST_F(ChangeLocationInspectorTest, StarTogglesTheFavorite)
     EXPECT_EQ(star->toolTip(), QStringLiteral("Remove from Favorites"));
     star->click();
     EXPECT_FALSE(harness.model->isFavorite(place));
+}
+
+TEST_F(ChangeLocationInspectorTest, CoordinateJumpSelectsOrReportsTheText)
+{
+    struct Row {
+        const char* text;
+        std::optional<Coordinate> expected;
+    };
+    const Row rows[] = {
+        {"35.6595, 139.7004", Coordinate{35.6595, 139.7004}},
+        {"35.6595° N, 139.7004° W", Coordinate{35.6595, -139.7004}},
+        {"https://maps.example/@33.8688,151.2093,17z", Coordinate{33.8688, 151.2093}},
+        {"91, 10", std::nullopt},
+        {"35.6595", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        AppModelProbe::setSelected(*harness.model, std::nullopt);
+        const qint64 focus = harness.model->mapFocus();
+        CoordinateJump jump(*harness.model, QString::fromUtf8(row.text));
+        bool closed = false;
+        QObject::connect(&jump, &CoordinateJump::closeRequested, [&] { closed = true; });
+        jump.jump();
+        EXPECT_EQ(closed, row.expected.has_value()) << row.text;
+        EXPECT_EQ(jump.hasError(), !row.expected.has_value()) << row.text;
+        if (row.expected) {
+            ASSERT_TRUE(harness.model->selected());
+            EXPECT_NEAR(harness.model->selected()->latitude, row.expected->latitude, 1e-9);
+            EXPECT_NEAR(harness.model->selected()->longitude, row.expected->longitude, 1e-9);
+            EXPECT_EQ(harness.model->mapFocus(), focus + 1);
+        } else {
+            EXPECT_FALSE(harness.model->selected()) << row.text;
+            EXPECT_EQ(jump.field()->text(), QString::fromUtf8(row.text));
+        }
+    }
+}
+
+TEST_F(ChangeLocationInspectorTest, CoordinatePopoverOpensFromTheEmptyCard)
+{
+    AppModelProbe::setSelected(*harness.model, std::nullopt);
+    auto inspector = make();
+    find<QAbstractButton>(*inspector, "enterCoordinatesButton")->click();
+    auto* jump = inspector->window()->findChild<CoordinateJump*>();
+    ASSERT_TRUE(jump);
+    EXPECT_TRUE(jump->field()->text().isEmpty());
+    jump->field()->setText(QStringLiteral("nowhere"));
+    jump->jump();
+    QCoreApplication::processEvents();
+    uitest::saveScreenshot(inspector.get(), QStringLiteral("inspectors"), QStringLiteral("change-jump-error-light"));
 }
 
 } // namespace
