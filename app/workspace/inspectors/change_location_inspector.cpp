@@ -202,6 +202,8 @@ void ChangeLocationInspector::openCoordinateJump(QWidget* anchor, const QString&
     }
     auto* jump = new CoordinateJump(m_model, text);
     connect(jump, &CoordinateJump::closeRequested, m_popover.data(), &Popover::dismiss);
+    connect(jump, &CoordinateJump::heightChanged, m_popover.data(),
+            [popover = m_popover.data(), anchor, jump] { popover->showFor(anchor, jump, Qt::BottomEdge); });
     m_popover->showFor(anchor, jump, Qt::BottomEdge);
     jump->field()->setFocus();
     jump->field()->selectAll();

@@ -5,24 +5,65 @@
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/popover.h"
+#include "app/shell/design/symbols.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillo {
+namespace {
+
+// The symbol and the sentence of a refused text, in the error colour.
+class ErrorLine : public QWidget {
+public:
+    ErrorLine(const QString& text, QWidget* parent)
+        : QWidget(parent)
+        , m_text(text)
+    {
+        // The card's width is fixed, so whether the sentence needs a second line is known now.
+        const QFontMetrics metrics(brandFont(11.5));
+        const bool fits = metrics.horizontalAdvance(text) <= 290 - 2 * 16 - kTextLeft;
+        setFixedHeight((fits ? 1 : 2) * metrics.lineSpacing() + 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = ColorRef(BrandColor::error).resolve(this);
+        const int line = QFontMetrics(brandFont(11.5)).lineSpacing();
+        paintSymbol(painter, QRectF(0, 0, 14, line + 2), SymbolName("exclamationmark.circle"), 12, color);
+        painter.setFont(brandFont(11.5));
+        painter.setPen(color);
+        painter.drawText(QRectF(kTextLeft, 0, width() - kTextLeft, height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_text);
+    }
+
+private:
+    static constexpr int kTextLeft = 18;
+    QString m_text;
+};
+
+} // namespace
 
 CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("coordinateJump"));
-    setFixedWidth(290);
+    // The popover's bubble pads by 12; 4 more here make the 16 around a 290-wide card.
+    setFixedWidth(290 - 2 * Popover::padding);
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(16, 16, 16, 16);
+    stack->setContentsMargins(4, 4, 4, 4);
     stack->setSpacing(12);
 
     auto* heading = new QVBoxLayout;
@@ -31,7 +72,9 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
         new ElidedLabel(QStringLiteral("Jump to coordinates"), brandFont(14, QFont::DemiBold), BrandColor::text, this));
     auto* detail = new ParagraphLabel(QStringLiteral("Paste latitude and longitude, or a Google or Apple Maps link."),
                                       brandFont(12), BrandColor::secondary, 0, this);
-    detail->setMinimumHeight(detail->heightForWidth(290 - 32));
+    // The popover has a fixed width, so the text's two lines are known before it is laid out.
+    // Two lines at this fixed width; reserved so that the popover's first layout pass already leaves room.
+    detail->setMinimumHeight(2 * QFontMetrics(brandFont(12)).lineSpacing() + 4);
     heading->addWidget(detail);
     stack->addLayout(heading);
 
@@ -49,11 +92,8 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     connect(m_field, &QLineEdit::returnPressed, this, &CoordinateJump::jump);
     stack->addWidget(m_field);
 
-    m_errorLine = new QuietTextButton(QStringLiteral("Enter valid coordinates like 35.6595, 139.7004"),
-                                      SymbolName("exclamationmark.circle"), BrandColor::error, this);
+    m_errorLine = new ErrorLine(QStringLiteral("Enter valid coordinates like 35.6595, 139.7004"), this);
     m_errorLine->setObjectName(QStringLiteral("coordinateError"));
-    m_errorLine->setFocusPolicy(Qt::NoFocus);
-    m_errorLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_errorLine->hide();
     stack->addWidget(m_errorLine);
 
@@ -69,6 +109,13 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     stack->addLayout(buttons);
     connect(cancel, &QAbstractButton::clicked, this, &CoordinateJump::closeRequested);
     connect(go, &QAbstractButton::clicked, this, &CoordinateJump::jump);
+}
+
+QSize CoordinateJump::sizeHint() const
+{
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->totalSizeHint().height();
+    return {width(), height};
 }
 
 void CoordinateJump::jump()
@@ -87,9 +134,13 @@ void CoordinateJump::jump()
 
 void CoordinateJump::setError(bool error)
 {
+    const bool changed = m_error != error;
     m_error = error;
     m_errorLine->setVisible(error);
     update();
+    if (changed) {
+        Q_EMIT heightChanged();
+    }
 }
 
 void CoordinateJump::paintEvent(QPaintEvent*)

@@ -20,8 +20,14 @@ public:
     // Parses the field; on success selects the spot, re-centres the map and asks to close.
     void jump();
 
+    // The popover sizes its bubble from these: the fixed width, and the height the wrapped text takes at it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 Q_SIGNALS:
     void closeRequested();
+    // The error line appeared or went: the bubble has to fit the new height.
+    void heightChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -160,7 +160,8 @@ TEST_F(ChangeLocationInspectorTest, CoordinatePopoverOpensFromTheEmptyCard)
     jump->field()->setText(QStringLiteral("nowhere"));
     jump->jump();
     QCoreApplication::processEvents();
-    uitest::saveScreenshot(inspector.get(), QStringLiteral("inspectors"), QStringLiteral("change-jump-error-light"));
+    uitest::saveScreenshot(jump->parentWidget(), QStringLiteral("inspectors"),
+                           QStringLiteral("change-jump-error-light"));
 }
 
 } // namespace
