@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillo {
 namespace {
 
@@ -161,12 +163,13 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     m_remaining = new ElidedLabel(QString(), brandFont(34, QFont::DemiBold, -0.5), ColorRef::fixed(white(1)), this);
     m_remaining->setObjectName(QStringLiteral("remainingLabel"));
     m_remaining->setTabularDigits(true);
-    m_ends = new ElidedLabel(QString(), brandFont(11.5, QFont::Medium), ColorRef::fixed(white(0.6)), this);
+    // Beside a time with hours the end time wraps under "Restores at" instead of being cut.
+    m_ends = new ParagraphLabel(QString(), brandFont(11.5, QFont::Medium), ColorRef::fixed(white(0.6)), 0, this);
     m_ends->setObjectName(QStringLiteral("endsLabel"));
-    m_ends->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    m_ends->setAlignment(Qt::AlignRight);
+    m_ends->setMaximumLines(2);
     time->addWidget(m_remaining, 0, Qt::AlignBottom);
-    time->addStretch(1);
-    time->addWidget(m_ends, 0, Qt::AlignBottom);
+    time->addWidget(m_ends, 1, Qt::AlignBottom);
     layout->addLayout(time);
 
     auto* coordinates = new QHBoxLayout;
@@ -189,6 +192,9 @@ void LiveSessionCard::setContent(const LiveSession& session, const QString& rema
     m_remaining->setMinimumWidth(m_remaining->sizeHint().width());
     m_ends->setText(ends.value_or(QString()));
     m_ends->setVisible(ends.has_value());
+    // The card's inner width is fixed by the 320 column, so the lines the end time needs are known here.
+    const int endsWidth = 320 - 2 * 20 - 2 * 18 - m_remaining->minimumWidth() - 6;
+    m_ends->setFixedHeight(m_ends->heightForWidth(std::max(endsWidth, 40)));
     m_latitude->setValue(session.place.latitude);
     m_longitude->setValue(session.place.longitude);
 }

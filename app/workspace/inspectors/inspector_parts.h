@@ -75,7 +75,7 @@ private:
     ParagraphLabel* m_title;
     ParagraphLabel* m_subtitle;
     ElidedLabel* m_remaining;
-    ElidedLabel* m_ends;
+    ParagraphLabel* m_ends;
     CoordinateCell* m_latitude;
     CoordinateCell* m_longitude;
 };
