@@ -3,6 +3,7 @@
 #include "app/shell/design/choice_pill.h"
 #include "app/shell/design/hoverable_button.h"
 #include "app/workspace/inspectors/coordinate_jump.h"
+#include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "core_harness.h"
 #include "ui_test_support.h"
@@ -162,6 +163,43 @@ TEST_F(ChangeLocationInspectorTest, CoordinatePopoverOpensFromTheEmptyCard)
     QCoreApplication::processEvents();
     uitest::saveScreenshot(jump->parentWidget(), QStringLiteral("inspectors"),
                            QStringLiteral("change-jump-error-light"));
+}
+
+} // namespace
+} // namespace quillo
+
+namespace quillo {
+namespace {
+
+class DeveloperConfirmTest : public ::testing::Test {
+protected:
+    uitest::AnimationsOff animationsOff;
+    coretest::ReadyHarness harness;
+};
+
+TEST_F(DeveloperConfirmTest, CancelSendsNothingAndContinueClosesThenAsks)
+{
+    for (const char* button : {"developerCancel", "developerContinue"}) {
+        DeveloperConfirm sheet(*harness.model);
+        sheet.show();
+        bool closed = false;
+        bool askedBeforeClose = false;
+        QObject::connect(&sheet, &DeveloperConfirm::closeRequested, [&] {
+            closed = true;
+            askedBeforeClose = harness.engine->calls.join(' ').contains(QStringLiteral("enable "));
+        });
+        const qsizetype before = harness.engine->calls.size();
+        sheet.findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(askedBeforeClose);
+        if (QString::fromLatin1(button) == QStringLiteral("developerCancel")) {
+            EXPECT_EQ(harness.engine->calls.size(), before);
+        } else {
+            uitest::saveScreenshot(&sheet, QStringLiteral("inspectors"), QStringLiteral("developer-confirm-light"));
+            EXPECT_TRUE(coretest::settle(
+                [&] { return harness.engine->calls.join(' ').contains(QStringLiteral("enable ")); }));
+        }
+    }
 }
 
 } // namespace
