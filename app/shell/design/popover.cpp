@@ -49,8 +49,11 @@ void Popover::showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred)
     }
     m_anchor = anchor;
     m_content = content;
-    content->setParent(this);
-    layout()->addWidget(content);
+    // Showing the same content again re-fits the bubble to it (content that grew, say an error line).
+    if (layout()->indexOf(content) < 0) {
+        content->setParent(this);
+        layout()->addWidget(content);
+    }
     content->show();
     QWidget* host = parentWidget();
     const QSize inner = content->sizeHint().expandedTo(content->minimumSizeHint());

@@ -1,0 +1,255 @@
+#include "app/workspace/inspectors/change_location_inspector.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/shell/design/action_blocked_hint.h"
+#include "app/shell/design/card_surface.h"
+#include "app/shell/design/choice_pill.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/duration_selector.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/popover.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/inspectors/change_location_rules.h"
+#include "app/workspace/inspectors/coordinate_jump.h"
+#include "app/workspace/inspectors/inspector_parts.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_refreshTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("changeLocationInspector"));
+    setFixedWidth(320);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(0);
+    connect(m_refreshTimer, &QTimer::timeout, this, &ChangeLocationInspector::refresh);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("inspectorScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(20, 52, 20, 20);
+    stack->setSpacing(16);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->setContentsMargins(0, 0, 0, 2);
+    header->addWidget(new ElidedLabel(QStringLiteral("Change Location"), brandFont(22, QFont::DemiBold, -0.3),
+                                      BrandColor::text, content));
+    m_subtitle = new ParagraphLabel(QString(), brandFont(12.5), BrandColor::secondary, 0, content);
+    m_subtitle->setObjectName(QStringLiteral("inspectorSubtitle"));
+    header->addWidget(m_subtitle);
+    stack->addLayout(header);
+
+    // The window puts the device attention banner here; it takes no room while empty.
+    m_attentionSlot = new QWidget(content);
+    m_attentionSlot->setObjectName(QStringLiteral("deviceAttentionSlot"));
+    auto* slotLayout = new QVBoxLayout(m_attentionSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_attentionSlot->hide();
+    stack->addWidget(m_attentionSlot);
+
+    m_liveCard = new LiveSessionCard(content);
+    connect(m_liveCard->copyButton(), &QAbstractButton::clicked, this, [this] {
+        if (m_model.session()) {
+            m_model.copyCoordinates(m_model.session()->place);
+        }
+    });
+    stack->addWidget(m_liveCard);
+
+    m_placeCard = new CardSurface(CardStyle{16, 16, BrandColor::card, true}, content);
+    m_placeCard->setObjectName(QStringLiteral("selectedPlaceCard"));
+    m_placeCard->contentLayout()->setSpacing(10);
+    auto* titleRow = new QHBoxLayout;
+    m_placeEyebrow = new SectionEyebrow(QString(), m_placeCard);
+    m_placeEyebrow->setObjectName(QStringLiteral("placeEyebrow"));
+    titleRow->addWidget(m_placeEyebrow);
+    titleRow->addStretch(1);
+    m_copyButton = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
+                                            BrandColor::secondary, m_placeCard);
+    m_copyButton->setObjectName(QStringLiteral("copyCoordinatesButton"));
+    m_starButton = new InspectorGlyphButton(SymbolName("star"), QStringLiteral("Save to Favorites"),
+                                            BrandColor::secondary, m_placeCard);
+    m_starButton->setObjectName(QStringLiteral("favoriteStar"));
+    auto* scope = new InspectorGlyphButton(SymbolName("scope"), QStringLiteral("Enter exact coordinates"),
+                                           BrandColor::secondary, m_placeCard);
+    scope->setObjectName(QStringLiteral("enterExactCoordinatesButton"));
+    connect(scope, &QAbstractButton::clicked, this, [this, scope] {
+        if (m_model.selected()) {
+            openCoordinateJump(
+                scope, QString::asprintf("%.5f, %.5f", m_model.selected()->latitude, m_model.selected()->longitude));
+        }
+    });
+    auto* glyphs = new QHBoxLayout;
+    glyphs->setSpacing(0);
+    glyphs->addWidget(scope);
+    glyphs->setContentsMargins(0, 0, -6, 0);
+    glyphs->addWidget(m_copyButton);
+    glyphs->addWidget(m_starButton);
+    titleRow->addLayout(glyphs);
+    m_placeCard->contentLayout()->addLayout(titleRow);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(3);
+    m_placeTitle =
+        new ParagraphLabel(QString(), brandFont(19, QFont::DemiBold, -0.2), BrandColor::text, 0, m_placeCard);
+    m_placeTitle->setObjectName(QStringLiteral("placeTitle"));
+    m_placeTitle->setMaximumLines(2);
+    m_placeSubtitle = new ParagraphLabel(QString(), brandFont(12.5), BrandColor::secondary, 0, m_placeCard);
+    m_placeSubtitle->setMaximumLines(3);
+    names->addWidget(m_placeTitle);
+    names->addWidget(m_placeSubtitle);
+    m_placeCard->contentLayout()->addLayout(names);
+    auto* coordinates = new QHBoxLayout;
+    coordinates->setSpacing(8);
+    coordinates->setContentsMargins(0, 2, 0, 0);
+    m_latitude = new CoordinateCell(QStringLiteral("Latitude"), false, m_placeCard);
+    m_longitude = new CoordinateCell(QStringLiteral("Longitude"), false, m_placeCard);
+    coordinates->addWidget(m_latitude);
+    coordinates->addWidget(m_longitude);
+    m_placeCard->contentLayout()->addLayout(coordinates);
+    connect(m_copyButton, &QAbstractButton::clicked, this, [this] {
+        if (m_model.selected()) {
+            m_model.copyCoordinates(*m_model.selected());
+        }
+    });
+    connect(m_starButton, &QAbstractButton::clicked, this, &ChangeLocationInspector::toggleFavorite);
+    stack->addWidget(m_placeCard);
+
+    m_emptyCard = new EmptySelectionCard(content);
+    m_emptyCard->setObjectName(QStringLiteral("emptySelectionCard"));
+    auto* enter = new HoverableButton(QStringLiteral("Enter coordinates"), MiniButtonStyle{false}, m_emptyCard);
+    enter->setObjectName(QStringLiteral("enterCoordinatesButton"));
+    enter->setSymbol(SymbolName("scope"));
+    static_cast<QVBoxLayout*>(m_emptyCard->layout())->addSpacing(8);
+    static_cast<QVBoxLayout*>(m_emptyCard->layout())->addWidget(enter, 0, Qt::AlignHCenter);
+    connect(enter, &QAbstractButton::clicked, this, [this, enter] { openCoordinateJump(enter, QString()); });
+    stack->addWidget(m_emptyCard);
+
+    m_durationCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
+    m_durationCard->setObjectName(QStringLiteral("durationCard"));
+    m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
+    stack->addWidget(m_durationCard);
+    stack->addStretch(1);
+    m_scroll->setWidget(content);
+    column->addWidget(m_scroll, 1);
+
+    // The action bar stays put under the scrolling cards.
+    column->addWidget(new Hairline(this));
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("actionBar"));
+    auto* actions = new QVBoxLayout(bar);
+    actions->setContentsMargins(20, 16, 20, 16);
+    actions->setSpacing(10);
+    m_hint = new ActionBlockedHint(&m_model, true, false, bar);
+    actions->addWidget(m_hint);
+    m_primary = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
+    m_primary->setObjectName(QStringLiteral("changeLocationButton"));
+    m_teleport = new HoverableButton(QStringLiteral("Change to new pin"), PrimaryButtonStyle{true, 42}, bar);
+    m_teleport->setObjectName(QStringLiteral("changeToNewPinButton"));
+    m_teleport->setSymbol(SymbolName("location.north.fill"));
+    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
+    m_restore->setObjectName(QStringLiteral("restoreButton"));
+    for (HoverableButton* button : {m_primary, m_teleport, m_restore}) {
+        actions->addWidget(button);
+    }
+    connect(m_primary, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
+    connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
+    connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
+    column->addWidget(bar);
+
+    connect(&m_model, &AppModel::changed, this, &ChangeLocationInspector::scheduleRefresh);
+    connect(&m_model, &AppModel::nowChanged, this, &ChangeLocationInspector::scheduleRefresh);
+    refresh();
+}
+
+void ChangeLocationInspector::scheduleRefresh()
+{
+    m_refreshTimer->start();
+}
+
+void ChangeLocationInspector::toggleFavorite()
+{
+    if (m_model.selected()) {
+        m_model.toggleFavoritePlace(*m_model.selected());
+    }
+}
+
+void ChangeLocationInspector::openCoordinateJump(QWidget* anchor, const QString& text)
+{
+    if (!m_popover) {
+        m_popover = new Popover(window());
+    }
+    auto* jump = new CoordinateJump(m_model, text);
+    connect(jump, &CoordinateJump::closeRequested, m_popover.data(), &Popover::dismiss);
+    connect(jump, &CoordinateJump::heightChanged, m_popover.data(),
+            [popover = m_popover.data(), anchor, jump] { popover->showFor(anchor, jump, Qt::BottomEdge); });
+    m_popover->showFor(anchor, jump, Qt::BottomEdge);
+    jump->field()->setFocus();
+    jump->field()->selectAll();
+}
+
+void ChangeLocationInspector::refresh()
+{
+    const ChangeLocationLayout view = changeLocationLayout(changeLocationInputs(m_model));
+    m_subtitle->setText(view.subtitle);
+
+    m_liveCard->setVisible(view.showLiveCard);
+    if (view.showLiveCard) {
+        m_liveCard->setContent(*m_model.session(), m_model.remainingLabel(), m_model.endsLabel());
+    }
+
+    m_placeCard->setVisible(view.placeCard == PlaceCardKind::selected);
+    if (view.placeCard == PlaceCardKind::selected) {
+        const Place& place = *m_model.selected();
+        m_placeEyebrow->setTitle(view.placeEyebrow);
+        m_placeTitle->setFont(brandFont(view.placeTitleSize, QFont::DemiBold, -0.2));
+        m_placeTitle->setText(place.title);
+        m_placeSubtitle->setText(place.subtitle);
+        m_placeSubtitle->setVisible(!place.subtitle.isEmpty());
+        m_latitude->setValue(place.latitude);
+        m_longitude->setValue(place.longitude);
+        const bool favorite = m_model.isFavorite(place);
+        m_starButton->setSymbol(favorite ? SymbolName("star.fill") : SymbolName("star"));
+        m_starButton->setTint(favorite ? BrandColor::warning : BrandColor::secondary);
+        m_starButton->setToolTip(favorite ? QStringLiteral("Remove from Favorites")
+                                          : QStringLiteral("Save to Favorites"));
+    }
+    m_emptyCard->setVisible(view.placeCard == PlaceCardKind::empty);
+    m_durationCard->setVisible(view.showDuration);
+
+    m_hint->setVisible(view.showPrimary);
+    m_primary->setVisible(view.showPrimary);
+    m_primary->setText(view.primaryText);
+    m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")));
+    m_primary->setButtonStyle(PrimaryButtonStyle{view.primaryLooksEnabled, 42});
+    m_primary->setEnabled(view.primaryEnabled);
+
+    m_teleport->setVisible(view.showTeleport);
+    m_restore->setVisible(view.showRestore);
+    m_restore->setText(view.restoreText);
+    m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
+    m_restore->setEnabled(view.restoreEnabled);
+}
+
+} // namespace quillo

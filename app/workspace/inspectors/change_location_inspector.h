@@ -1,0 +1,65 @@
+#pragma once
+// The Change Location column: what the phone shows now, the picked place, the session length and the buttons that
+// start, move and end a session. A thin projection of changeLocationLayout(); it keeps only view state.
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+class QTimer;
+
+namespace quillo {
+
+class ActionBlockedHint;
+class AppModel;
+class CardSurface;
+class CoordinateCell;
+class ElidedLabel;
+class HoverableButton;
+class InspectorGlyphButton;
+class LiveSessionCard;
+class ParagraphLabel;
+class Popover;
+class SectionEyebrow;
+
+class ChangeLocationInspector : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChangeLocationInspector(AppModel& model, QWidget* parent = nullptr);
+
+    // Projects the model now instead of on the next turn of the event loop.
+    void refresh();
+
+    // Where the window places the device attention banner.
+    QWidget* attentionSlot() const { return m_attentionSlot; }
+
+private:
+    void scheduleRefresh();
+    void toggleFavorite();
+    // Opens the coordinate popover under the anchor with the field pre-filled.
+    void openCoordinateJump(QWidget* anchor, const QString& text);
+
+    AppModel& m_model;
+    QTimer* m_refreshTimer;
+    QScrollArea* m_scroll;
+    ParagraphLabel* m_subtitle;
+    QWidget* m_attentionSlot;
+    LiveSessionCard* m_liveCard;
+    CardSurface* m_placeCard;
+    SectionEyebrow* m_placeEyebrow;
+    InspectorGlyphButton* m_copyButton;
+    InspectorGlyphButton* m_starButton;
+    ParagraphLabel* m_placeTitle;
+    ParagraphLabel* m_placeSubtitle;
+    CoordinateCell* m_latitude;
+    CoordinateCell* m_longitude;
+    QWidget* m_emptyCard;
+    CardSurface* m_durationCard;
+    ActionBlockedHint* m_hint;
+    HoverableButton* m_primary;
+    HoverableButton* m_teleport;
+    HoverableButton* m_restore;
+    QPointer<Popover> m_popover;
+};
+
+} // namespace quillo

@@ -1,0 +1,44 @@
+#pragma once
+// The popover content in which the user types or pastes a coordinate pair or a map link to select that spot.
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace quillo {
+
+class AppModel;
+class ElidedLabel;
+
+class CoordinateJump : public QWidget {
+    Q_OBJECT
+public:
+    CoordinateJump(AppModel& model, const QString& text, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return m_field; }
+    bool hasError() const { return m_error; }
+    // Parses the field; on success selects the spot, re-centres the map and asks to close.
+    void jump();
+
+    // The popover sizes its bubble from these: the fixed width, and the height the wrapped text takes at it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    void closeRequested();
+    // The error line appeared or went: the bubble has to fit the new height.
+    void heightChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setError(bool error);
+
+    AppModel& m_model;
+    QLineEdit* m_field;
+    QWidget* m_errorLine;
+    bool m_error = false;
+};
+
+} // namespace quillo

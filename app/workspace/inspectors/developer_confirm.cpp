@@ -1,0 +1,65 @@
+#include "app/workspace/inspectors/developer_confirm.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("developerConfirm"));
+    setFixedWidth(400);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(26, 26, 26, 26);
+    stack->setSpacing(18);
+    stack->addWidget(new IconChip(SymbolName("gearshape.2"), BrandColor::text, 44, this), 0, Qt::AlignLeft);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    texts->addWidget(new ElidedLabel(QStringLiteral("Turn on Developer Mode?"), brandFont(19, QFont::DemiBold, -0.2),
+                                     BrandColor::text, this));
+    auto* detail = new ParagraphLabel(QStringLiteral("Your iPhone will restart and ask you to confirm Developer Mode. "
+                                                     "Quillo can change locations once it restarts."),
+                                      brandFont(13), BrandColor::secondary, 2, this);
+    detail->setMinimumHeight(detail->heightForWidth(400 - 2 * 26));
+    texts->addWidget(detail);
+    stack->addLayout(texts);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto* cancel = new HoverableButton(QStringLiteral("Cancel"), SecondaryButtonStyle{38}, this);
+    cancel->setObjectName(QStringLiteral("developerCancel"));
+    auto* proceed = new HoverableButton(QStringLiteral("Continue"), PrimaryButtonStyle{true, 38}, this);
+    proceed->setObjectName(QStringLiteral("developerContinue"));
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(proceed, 1);
+    stack->addLayout(buttons);
+
+    connect(cancel, &QAbstractButton::clicked, this, &DeveloperConfirm::closeRequested);
+    QPointer<AppModel> target(&model);
+    connect(proceed, &QAbstractButton::clicked, this, [this, target] {
+        // The sheet closes first; the request then runs as the model's own task.
+        Q_EMIT closeRequested();
+        if (target) {
+            target->enableDeveloperMode();
+        }
+    });
+}
+
+void DeveloperConfirm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorRef(BrandColor::windowBg).resolve(this));
+}
+
+} // namespace quillo

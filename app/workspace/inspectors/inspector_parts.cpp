@@ -1,0 +1,226 @@
+#include "app/workspace/inspectors/inspector_parts.h"
+
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/choice_pill.h"
+#include "app/shell/design/color_scheme.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/motion.h"
+#include "app/shell/design/symbols.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillo {
+namespace {
+
+const QColor kLiveGreen(52, 211, 153);
+const QColor kLiveText(110, 231, 183);
+
+QColor white(qreal opacity)
+{
+    return QColor::fromRgbF(1, 1, 1, opacity);
+}
+
+} // namespace
+
+CoordinateCell::CoordinateCell(const QString& label, bool dark, QWidget* parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_dark(dark)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(48);
+}
+
+void CoordinateCell::setValue(double degrees)
+{
+    // Numbers for people are still written with a full stop: coordinates are pasted into other tools.
+    m_value = QString::asprintf("%.5f", degrees);
+    update();
+}
+
+void CoordinateCell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(continuousRoundedRect(rect(), 11),
+                     m_dark ? white(0.07) : ColorRef(BrandColor::surface).resolve(this));
+    const QRectF inner = QRectF(rect()).adjusted(11, 9, -11, -9);
+    painter.setFont(brandFont(9.5, QFont::DemiBold, 0.6));
+    painter.setPen(m_dark ? white(0.45) : ColorRef(BrandColor::tertiary).resolve(this));
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, m_dark ? m_label : m_label.toUpper());
+    painter.setFont(monoFont(12.5, QFont::DemiBold));
+    painter.setPen(m_dark ? white(1) : ColorRef(BrandColor::text).resolve(this));
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, m_value);
+}
+
+EmptySelectionCard::EmptySelectionCard(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 26 + 52 + 12, 18, 26);
+    layout->setSpacing(4);
+    auto* title =
+        new ElidedLabel(QStringLiteral("Choose a destination"), brandFont(15, QFont::DemiBold), BrandColor::text, this);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    auto* detail =
+        new ParagraphLabel(QStringLiteral("Search for an address, paste coordinates, or click anywhere on the map."),
+                           brandFont(12.5), BrandColor::secondary, 0, this);
+    detail->setAlignment(Qt::AlignHCenter);
+    // The column is fixed at 320, so the card's text width is known; reserving its lines keeps the scroll area's
+    // content from clipping the last one.
+    detail->setMinimumHeight(detail->heightForWidth(320 - 2 * 20 - 2 * 18));
+    layout->addWidget(title);
+    layout->addWidget(detail);
+}
+
+void EmptySelectionCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16);
+    painter.fillPath(shape, ColorRef(BrandColor::surface, 0.6).resolve(this));
+    QPen dashed(ColorRef(BrandColor::borderStrong, 0.7).resolve(this), 1);
+    dashed.setDashPattern({5, 4});
+    painter.strokePath(shape, dashed);
+    const QRectF circle(width() / 2.0 - 26, 26, 52, 52);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ColorRef(BrandColor::surface).resolve(this));
+    painter.drawEllipse(circle);
+    paintSymbol(painter, circle, SymbolName("mappin.and.ellipse"), 22, ColorRef(BrandColor::text).resolve(this));
+}
+
+PulseDot::PulseDot(QColor color, QWidget* parent)
+    : QWidget(parent)
+    , m_color(color)
+    , m_pulse(new Pulse(this, 1.6, [this] { update(); }))
+{
+    setFixedSize(14, 14);
+}
+
+void PulseDot::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_pulse->start();
+}
+
+void PulseDot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Ease-out from the resting halo (0.8×, 0.8 opaque) to the grown one (1.5×, clear); it never shrinks back.
+    const qreal t = m_pulse->active() ? m_pulse->progress() : 0.0;
+    const qreal eased = 1 - (1 - t) * (1 - t);
+    const qreal scale = 0.8 + 0.7 * eased;
+    const qreal opacity = 0.8 * (1 - eased);
+    const QPointF centre(7, 7);
+    QColor halo = m_color;
+    halo.setAlphaF(0.35 * opacity);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(halo);
+    painter.drawEllipse(centre, 7 * scale, 7 * scale);
+    painter.setBrush(m_color);
+    painter.drawEllipse(centre, 3.5, 3.5);
+}
+
+LiveSessionCard::LiveSessionCard(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("liveSessionCard"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(14);
+
+    auto* status = new QHBoxLayout;
+    status->setSpacing(8);
+    status->addWidget(new PulseDot(kLiveGreen, this));
+    status->addWidget(new ElidedLabel(QStringLiteral("LOCATION ACTIVE"), brandFont(10.5, QFont::Bold, 0.9),
+                                      ColorRef::fixed(kLiveText), this));
+    status->addStretch(1);
+    m_copy = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
+                                      ColorRef::fixed(white(0.6)), this);
+    m_copy->setObjectName(QStringLiteral("liveCopyButton"));
+    status->addWidget(m_copy);
+    layout->addLayout(status);
+
+    auto* names = new QVBoxLayout;
+    names->setSpacing(4);
+    m_title = new ParagraphLabel(QString(), brandFont(20, QFont::DemiBold, -0.2), ColorRef::fixed(white(1)), 0, this);
+    m_title->setMaximumLines(2);
+    m_subtitle = new ParagraphLabel(QString(), brandFont(12.5), ColorRef::fixed(white(0.62)), 0, this);
+    m_subtitle->setMaximumLines(2);
+    names->addWidget(m_title);
+    names->addWidget(m_subtitle);
+    layout->addLayout(names);
+
+    auto* time = new QHBoxLayout;
+    m_remaining = new ElidedLabel(QString(), brandFont(34, QFont::DemiBold, -0.5), ColorRef::fixed(white(1)), this);
+    m_remaining->setObjectName(QStringLiteral("remainingLabel"));
+    m_remaining->setTabularDigits(true);
+    // Beside a time with hours the end time wraps under "Restores at" instead of being cut.
+    m_ends = new ParagraphLabel(QString(), brandFont(11.5, QFont::Medium), ColorRef::fixed(white(0.6)), 0, this);
+    m_ends->setObjectName(QStringLiteral("endsLabel"));
+    m_ends->setAlignment(Qt::AlignRight);
+    m_ends->setMaximumLines(2);
+    time->addWidget(m_remaining, 0, Qt::AlignBottom);
+    time->addWidget(m_ends, 1, Qt::AlignBottom);
+    layout->addLayout(time);
+
+    auto* coordinates = new QHBoxLayout;
+    coordinates->setSpacing(8);
+    m_latitude = new CoordinateCell(QStringLiteral("LAT"), true, this);
+    m_longitude = new CoordinateCell(QStringLiteral("LON"), true, this);
+    coordinates->addWidget(m_latitude);
+    coordinates->addWidget(m_longitude);
+    layout->addLayout(coordinates);
+}
+
+void LiveSessionCard::setContent(const LiveSession& session, const QString& remaining,
+                                 const std::optional<QString>& ends)
+{
+    m_title->setText(session.place.title);
+    m_subtitle->setText(session.place.subtitle);
+    m_subtitle->setVisible(!session.place.subtitle.isEmpty());
+    m_remaining->setText(remaining);
+    // The time is never elided: the end time gives way first.
+    m_remaining->setMinimumWidth(m_remaining->sizeHint().width());
+    m_ends->setText(ends.value_or(QString()));
+    m_ends->setVisible(ends.has_value());
+    // The card's inner width is fixed by the 320 column, so the lines the end time needs are known here.
+    const int endsWidth = 320 - 2 * 20 - 2 * 18 - m_remaining->minimumWidth() - 6;
+    m_ends->setFixedHeight(m_ends->heightForWidth(std::max(endsWidth, 40)));
+    m_latitude->setValue(session.place.latitude);
+    m_longitude->setValue(session.place.longitude);
+}
+
+QString LiveSessionCard::remainingText() const
+{
+    return m_remaining->text();
+}
+
+QString LiveSessionCard::endsText() const
+{
+    return m_ends->isVisible() ? m_ends->text() : QString();
+}
+
+void LiveSessionCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath shape = continuousRoundedRect(box, 20);
+    // The same near-black in both appearances: the card is the one dark object of the column.
+    QLinearGradient fill(box.topLeft(), box.bottomRight());
+    fill.setColorAt(0, QColor(28, 28, 32));
+    fill.setColorAt(1, QColor(10, 10, 12));
+    painter.fillPath(shape, fill);
+    painter.strokePath(shape, QPen(white(0.1), 1));
+}
+
+} // namespace quillo

@@ -1,0 +1,83 @@
+#pragma once
+// Small painted parts of the inspectors: coordinate cells, the dashed empty-selection card and the dark
+// live-session card.
+
+#include "app/appmodel/live_session.h"
+
+#include <QWidget>
+
+namespace quillo {
+
+class ElidedLabel;
+class InspectorGlyphButton;
+class ParagraphLabel;
+class Pulse;
+
+// A label in capitals over a monospaced value, on a rounded cell (light on the surface colour, or dark on white
+// at 0.07 for the live-session card).
+class CoordinateCell : public QWidget {
+    Q_OBJECT
+public:
+    CoordinateCell(const QString& label, bool dark, QWidget* parent = nullptr);
+    void setValue(double degrees);
+    QString value() const { return m_value; }
+    QSize sizeHint() const override { return {120, 48}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_label;
+    QString m_value;
+    bool m_dark;
+};
+
+// The dashed invitation to pick a place.
+class EmptySelectionCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmptySelectionCard(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A dot with a halo that grows from 0.8 to 1.5 times its size while fading out, every 1.6 s.
+class PulseDot : public QWidget {
+    Q_OBJECT
+public:
+    explicit PulseDot(QColor color, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QColor m_color;
+    Pulse* m_pulse;
+};
+
+// The dark card of a live session: status, place, remaining time and coordinates.
+class LiveSessionCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit LiveSessionCard(QWidget* parent = nullptr);
+    void setContent(const LiveSession& session, const QString& remaining, const std::optional<QString>& ends);
+    InspectorGlyphButton* copyButton() const { return m_copy; }
+    QString remainingText() const;
+    QString endsText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    InspectorGlyphButton* m_copy;
+    ParagraphLabel* m_title;
+    ParagraphLabel* m_subtitle;
+    ElidedLabel* m_remaining;
+    ParagraphLabel* m_ends;
+    CoordinateCell* m_latitude;
+    CoordinateCell* m_longitude;
+};
+
+} // namespace quillo

@@ -1,0 +1,206 @@
+#include "app/workspace/inspectors/change_location_inspector.h"
+
+#include "app/shell/design/choice_pill.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/workspace/inspectors/coordinate_jump.h"
+#include "app/workspace/inspectors/developer_confirm.h"
+#include "app/workspace/inspectors/inspector_parts.h"
+#include "core_harness.h"
+#include "ui_test_support.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+class ChangeLocationInspectorTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ChangeLocationInspector> make()
+    {
+        auto inspector = std::make_unique<ChangeLocationInspector>(*harness.model);
+        inspector->resize(320, 900);
+        inspector->show();
+        QCoreApplication::processEvents();
+        return inspector;
+    }
+
+    template <typename T>
+    T* find(QWidget& root, const char* name)
+    {
+        return root.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    void shoot(ChangeLocationInspector& inspector, const QString& name)
+    {
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            uitest::useScheme(&inspector, scheme);
+            QCoreApplication::processEvents();
+            inspector.refresh();
+            uitest::saveScreenshot(
+                &inspector, QStringLiteral("inspectors"),
+                name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+        }
+    }
+
+    uitest::AnimationsOff animationsOff;
+    coretest::ReadyHarness harness;
+};
+
+TEST_F(ChangeLocationInspectorTest, NoSelectionDisablesTheStart)
+{
+    AppModelProbe::setSelected(*harness.model, std::nullopt);
+    auto inspector = make();
+    inspector->refresh();
+    EXPECT_TRUE(find<QWidget>(*inspector, "emptySelectionCard")->isVisible());
+    EXPECT_FALSE(find<QWidget>(*inspector, "selectedPlaceCard")->isVisible());
+    auto* primary = find<HoverableButton>(*inspector, "changeLocationButton");
+    EXPECT_EQ(primary->text(), QStringLiteral("Change location here"));
+    EXPECT_FALSE(primary->isEnabled());
+    EXPECT_EQ(inspector->width(), 320);
+    shoot(*inspector, QStringLiteral("change-empty"));
+}
+
+TEST_F(ChangeLocationInspectorTest, StartsASessionAtThePickedPlace)
+{
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    auto inspector = make();
+    inspector->refresh();
+    EXPECT_TRUE(find<QWidget>(*inspector, "selectedPlaceCard")->isVisible());
+    auto* primary = find<HoverableButton>(*inspector, "changeLocationButton");
+    ASSERT_TRUE(primary->isEnabled());
+    shoot(*inspector, QStringLiteral("change-selected"));
+
+    primary->click();
+    ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
+    inspector->refresh();
+    EXPECT_TRUE(find<QWidget>(*inspector, "liveSessionCard")->isVisible());
+    EXPECT_FALSE(primary->isVisible());
+    EXPECT_TRUE(find<HoverableButton>(*inspector, "restoreButton")->isVisible());
+    EXPECT_FALSE(find<QWidget>(*inspector, "selectedPlaceCard")->isVisible());
+}
+
+TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
+{
+    harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454),
+                   harness.now.addSecs(3 * 3600 + 125));
+    AppModelProbe::setNow(*harness.model, harness.now);
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    auto inspector = make();
+    inspector->refresh();
+    auto* live = find<LiveSessionCard>(*inspector, "liveSessionCard");
+    ASSERT_TRUE(live->isVisible());
+    EXPECT_EQ(live->remainingText(), QStringLiteral("3:02:05"));
+    EXPECT_TRUE(live->endsText().startsWith(QStringLiteral("Restores at ")));
+    EXPECT_TRUE(find<HoverableButton>(*inspector, "changeToNewPinButton")->isVisible());
+    EXPECT_TRUE(find<HoverableButton>(*inspector, "restoreButton")->isEnabled());
+    shoot(*inspector, QStringLiteral("change-live"));
+
+    find<HoverableButton>(*inspector, "restoreButton")->click();
+    ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+}
+
+TEST_F(ChangeLocationInspectorTest, StarTogglesTheFavorite)
+{
+    const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
+    AppModelProbe::setSelected(*harness.model, place);
+    auto inspector = make();
+    auto* star = find<InspectorGlyphButton>(*inspector, "favoriteStar");
+    star->click();
+    EXPECT_TRUE(harness.model->isFavorite(place));
+    inspector->refresh();
+    EXPECT_EQ(star->toolTip(), QStringLiteral("Remove from Favorites"));
+    star->click();
+    EXPECT_FALSE(harness.model->isFavorite(place));
+}
+
+TEST_F(ChangeLocationInspectorTest, CoordinateJumpSelectsOrReportsTheText)
+{
+    struct Row {
+        const char* text;
+        std::optional<Coordinate> expected;
+    };
+    const Row rows[] = {
+        {"35.6595, 139.7004", Coordinate{35.6595, 139.7004}},
+        {"35.6595° N, 139.7004° W", Coordinate{35.6595, -139.7004}},
+        {"https://maps.example/@33.8688,151.2093,17z", Coordinate{33.8688, 151.2093}},
+        {"91, 10", std::nullopt},
+        {"35.6595", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        AppModelProbe::setSelected(*harness.model, std::nullopt);
+        const qint64 focus = harness.model->mapFocus();
+        CoordinateJump jump(*harness.model, QString::fromUtf8(row.text));
+        bool closed = false;
+        QObject::connect(&jump, &CoordinateJump::closeRequested, [&] { closed = true; });
+        jump.jump();
+        EXPECT_EQ(closed, row.expected.has_value()) << row.text;
+        EXPECT_EQ(jump.hasError(), !row.expected.has_value()) << row.text;
+        if (row.expected) {
+            ASSERT_TRUE(harness.model->selected());
+            EXPECT_NEAR(harness.model->selected()->latitude, row.expected->latitude, 1e-9);
+            EXPECT_NEAR(harness.model->selected()->longitude, row.expected->longitude, 1e-9);
+            EXPECT_EQ(harness.model->mapFocus(), focus + 1);
+        } else {
+            EXPECT_FALSE(harness.model->selected()) << row.text;
+            EXPECT_EQ(jump.field()->text(), QString::fromUtf8(row.text));
+        }
+    }
+}
+
+TEST_F(ChangeLocationInspectorTest, CoordinatePopoverOpensFromTheEmptyCard)
+{
+    AppModelProbe::setSelected(*harness.model, std::nullopt);
+    auto inspector = make();
+    find<QAbstractButton>(*inspector, "enterCoordinatesButton")->click();
+    auto* jump = inspector->window()->findChild<CoordinateJump*>();
+    ASSERT_TRUE(jump);
+    EXPECT_TRUE(jump->field()->text().isEmpty());
+    jump->field()->setText(QStringLiteral("nowhere"));
+    jump->jump();
+    QCoreApplication::processEvents();
+    uitest::saveScreenshot(jump->parentWidget(), QStringLiteral("inspectors"),
+                           QStringLiteral("change-jump-error-light"));
+}
+
+} // namespace
+} // namespace quillo
+
+namespace quillo {
+namespace {
+
+class DeveloperConfirmTest : public ::testing::Test {
+protected:
+    uitest::AnimationsOff animationsOff;
+    coretest::ReadyHarness harness;
+};
+
+TEST_F(DeveloperConfirmTest, CancelSendsNothingAndContinueClosesThenAsks)
+{
+    for (const char* button : {"developerCancel", "developerContinue"}) {
+        DeveloperConfirm sheet(*harness.model);
+        sheet.show();
+        bool closed = false;
+        bool askedBeforeClose = false;
+        QObject::connect(&sheet, &DeveloperConfirm::closeRequested, [&] {
+            closed = true;
+            askedBeforeClose = harness.engine->calls.join(' ').contains(QStringLiteral("enable "));
+        });
+        const qsizetype before = harness.engine->calls.size();
+        sheet.findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(askedBeforeClose);
+        if (QString::fromLatin1(button) == QStringLiteral("developerCancel")) {
+            EXPECT_EQ(harness.engine->calls.size(), before);
+        } else {
+            uitest::saveScreenshot(&sheet, QStringLiteral("inspectors"), QStringLiteral("developer-confirm-light"));
+            EXPECT_TRUE(coretest::settle(
+                [&] { return harness.engine->calls.join(' ').contains(QStringLiteral("enable ")); }));
+        }
+    }
+}
+
+} // namespace
+} // namespace quillo
