@@ -13,7 +13,9 @@
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
+#include "app/shell/device_attention_banner.h"
 #include "app/shell/sidebar_view.h"
+#include "app/workspace/inspectors/change_location_inspector.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,7 +140,13 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
     content.mapPane = [mapServices](AppModel& model, QWidget* parent) -> QWidget* {
         return new MapWorkspace(model, parent, mapServices);
     };
-    content.changeInspector = placeholder("changeInspectorPlaceholder", "Change Location");
+    content.changeInspector = [](AppModel& model, QWidget* parent) -> QWidget* {
+        auto* inspector = new ChangeLocationInspector(model, parent);
+        // The banner explains what the phone needs before the inspector's action can run.
+        inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));
+        inspector->attentionSlot()->show();
+        return inspector;
+    };
     content.routeInspector = placeholder("routeInspectorPlaceholder", "Simulate Route");
     content.joystickInspector = placeholder("joystickInspectorPlaceholder", "Move Freely");
     content.favoritesPage = [](AppModel& model, QWidget* parent) -> QWidget* {

@@ -81,7 +81,7 @@ TEST(RootView, InspectorIsRebuiltOnAChangeOfKindAndPagesOnEachEntry)
 {
     WindowRig rig;
     rig.view->show();
-    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeInspectorPlaceholder"));
+    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeLocationInspector"));
 
     // Route, then favorites, then route again: a new route inspector, the same map.
     rig.model->setSection(AppSection::route);
@@ -89,7 +89,7 @@ TEST(RootView, InspectorIsRebuiltOnAChangeOfKindAndPagesOnEachEntry)
     EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("routeInspectorPlaceholder"));
     rig.model->setSection(AppSection::favorites);
     rig.settleView();
-    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeInspectorPlaceholder"));
+    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeLocationInspector"));
     rig.model->setSection(AppSection::route);
     rig.settleView();
     rig.model->setSection(AppSection::joystick);
