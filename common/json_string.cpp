@@ -1,5 +1,7 @@
 #include "common/json_string.h"
 
+#include "common/utf8.h"
+
 namespace quillo {
 namespace {
 
@@ -13,49 +15,6 @@ void appendEscape(std::string& out, char32_t unit)
     }
 }
 
-// Length of the well-formed UTF-8 character at the front (shortest form, no surrogates, at most U+10FFFF), or 0.
-std::size_t decodeCharacter(std::string_view text, char32_t& out)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    char32_t value;
-    char32_t minimum;
-    if (lead < 0x80) {
-        out = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return 0;
-    }
-    out = value;
-    return length;
-}
-
 } // namespace
 
 std::string jsonString(std::string_view text, ShownAsIs shownAsIs)
@@ -65,7 +24,7 @@ std::string jsonString(std::string_view text, ShownAsIs shownAsIs)
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = 0;
-        const std::size_t length = decodeCharacter(text.substr(i), c);
+        const std::size_t length = decodeUtf8Character(text.substr(i), c);
         if (length == 0) {
             appendEscape(out, 0xFFFD);
             ++i;

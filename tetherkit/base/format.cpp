@@ -1,5 +1,7 @@
 #include "tetherkit/base/format.h"
 
+#include "common/utf8.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -302,47 +304,7 @@ Error errorfArgs(std::string_view pattern, std::span<const FmtArg> args)
 
 std::size_t decodeUtf8(std::string_view text, char32_t& out)
 {
-    if (text.empty()) {
-        return 0;
-    }
-    auto b0 = static_cast<unsigned char>(text[0]);
-    if (b0 < 0x80) {
-        out = b0;
-        return 1;
-    }
-    std::size_t length;
-    char32_t value;
-    char32_t minimum;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        value = b0 & 0x1F;
-        minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        value = b0 & 0x0F;
-        minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        value = b0 & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        auto b = static_cast<unsigned char>(text[k]);
-        if ((b & 0xC0) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (b & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return 0;
-    }
-    out = value;
-    return length;
+    return quillo::decodeUtf8Character(text, out);
 }
 
 bool isUnicodeSpace(char32_t c)
