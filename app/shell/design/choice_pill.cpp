@@ -1,5 +1,7 @@
 #include "app/shell/design/choice_pill.h"
 
+#include "app/shell/design/focus_ring.h"
+
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
@@ -25,11 +27,10 @@ QFont pillTitleFont(bool compact, bool selected)
 
 ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, bool selected, bool compact,
                        QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(pillCurve, parent)
     , m_symbol(symbol)
     , m_selected(selected)
     , m_compact(compact)
-    , m_hover(new Tween(this, [this] { update(); }))
     , m_selection(new Tween(
           this, [this] { update(); }, selected ? 1 : 0))
 {
@@ -78,20 +79,6 @@ bool ChoicePill::hitButton(const QPoint& pos) const
     return shapeRect().contains(pos);
 }
 
-void ChoicePill::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    m_hover->animateTo(1, pillCurve);
-    QAbstractButton::enterEvent(event);
-}
-
-void ChoicePill::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    m_hover->animateTo(0, pillCurve);
-    QAbstractButton::leaveEvent(event);
-}
-
 void ChoicePill::paintEvent(QPaintEvent*)
 {
     const ColorScheme scheme = schemeOf(this);
@@ -103,7 +90,7 @@ void ChoicePill::paintEvent(QPaintEvent*)
     }
     const QRectF shape = shapeRect();
     const QColor rest =
-        mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), m_hover->value());
+        mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
     const QColor fill = mixColors(rest, brandColor(BrandColor::accent, scheme), selected);
     painter.fillPath(continuousRoundedRect(shape, 9), fill);
     const QColor stroke = withOpacity(brandColor(BrandColor::border, scheme), 1 - selected);
@@ -128,17 +115,16 @@ void ChoicePill::paintEvent(QPaintEvent*)
     painter.setPen(content);
     painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
-    if (m_keyboardFocus.shown()) {
+    if (keyboardFocusShown()) {
         paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), 8));
     }
 }
 
 InspectorGlyphButton::InspectorGlyphButton(SymbolName symbol, const QString& help, const ColorRef& tint,
                                            QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(pillCurve, parent)
     , m_symbol(symbol)
     , m_tint(tint)
-    , m_hover(new Tween(this, [this] { update(); }))
 {
     setToolTip(help);
     setAccessibleName(help);
@@ -160,24 +146,10 @@ void InspectorGlyphButton::setTint(const ColorRef& tint)
     update();
 }
 
-void InspectorGlyphButton::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    m_hover->animateTo(1, pillCurve);
-    QAbstractButton::enterEvent(event);
-}
-
-void InspectorGlyphButton::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    m_hover->animateTo(0, pillCurve);
-    QAbstractButton::leaveEvent(event);
-}
-
 void InspectorGlyphButton::paintEvent(QPaintEvent*)
 {
     const ColorScheme scheme = schemeOf(this);
-    const qreal hover = m_hover->value();
+    const qreal hover = hoverProgress();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, 30, 30);
@@ -189,7 +161,7 @@ void InspectorGlyphButton::paintEvent(QPaintEvent*)
         color = withOpacity(color, 0.4);
     }
     paintSymbol(painter, box, m_symbol, 12.5, color);
-    if (m_keyboardFocus.shown()) {
+    if (keyboardFocusShown()) {
         paintFocusRing(painter, this, continuousRoundedRect(box.adjusted(1, 1, -1, -1), 7));
     }
 }

@@ -2,10 +2,8 @@
 // Two small frameless buttons: ChoicePill, one option of a set of exclusive choices (accent-filled when selected),
 // and InspectorGlyphButton, a 30 × 30 symbol button with a tooltip for tool actions in panel title rows.
 #include "app/shell/design/brand_color.h"
-#include "app/shell/design/focus_ring.h"
+#include "app/shell/design/kit_button.h"
 #include "app/shell/design/symbols.h"
-
-#include <QAbstractButton>
 
 #include <optional>
 
@@ -14,7 +12,7 @@ namespace quillo {
 class ShadowCaster;
 class Tween;
 
-class ChoicePill : public QAbstractButton {
+class ChoicePill : public KitButton {
     Q_OBJECT
 public:
     ChoicePill(const QString& title, std::optional<SymbolName> symbol, bool selected, bool compact,
@@ -24,7 +22,6 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     bool isCompact() const { return m_compact; }
-    bool hovering() const { return m_hovering; }
     // The drawn pill: the whole widget, 30 or 34 high (the parent paints the selected shadow).
     QRectF shapeRect() const;
 
@@ -34,21 +31,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     std::optional<SymbolName> m_symbol;
     bool m_selected;
     bool m_compact;
-    bool m_hovering = false;
-    Tween* m_hover;
     Tween* m_selection;
     ShadowCaster* m_caster;
-    KeyboardFocus m_keyboardFocus;
 };
 
-class InspectorGlyphButton : public QAbstractButton {
+class InspectorGlyphButton : public KitButton {
     Q_OBJECT
 public:
     InspectorGlyphButton(SymbolName symbol, const QString& help, const ColorRef& tint, QWidget* parent = nullptr);
@@ -56,31 +48,15 @@ public:
     void setSymbol(SymbolName symbol);
     void setTint(const ColorRef& tint);
     SymbolName symbol() const { return m_symbol; }
-    bool hovering() const { return m_hovering; }
 
     QSize sizeHint() const override { return {30, 30}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus.focusIn(event);
-        QAbstractButton::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus.focusOut();
-        QAbstractButton::focusOutEvent(event);
-    }
 
 private:
     SymbolName m_symbol;
     ColorRef m_tint;
-    bool m_hovering = false;
-    Tween* m_hover;
-    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo

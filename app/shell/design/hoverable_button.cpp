@@ -1,5 +1,7 @@
 #include "app/shell/design/hoverable_button.h"
 
+#include "app/shell/design/focus_ring.h"
+
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
@@ -46,9 +48,8 @@ void paintLabelRow(QPainter& painter, const QRectF& box, const QFont& font, cons
 } // namespace
 
 HoverableButton::HoverableButton(const QString& text, const ButtonStyle& style, QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(hoverCurve, parent)
     , m_style(style)
-    , m_hover(new Tween(this, [this] { update(); }))
     , m_press(new Tween(this,
                         [this] {
                             update();
@@ -118,20 +119,6 @@ QSize HoverableButton::minimumSizeHint() const
     return lookOf(m_style).hugging ? hint : QSize(std::min(hint.width(), 40), hint.height());
 }
 
-void HoverableButton::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    m_hover->animateTo(1, hoverCurve);
-    QAbstractButton::enterEvent(event);
-}
-
-void HoverableButton::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    m_hover->animateTo(0, hoverCurve);
-    QAbstractButton::leaveEvent(event);
-}
-
 void HoverableButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange) {
@@ -173,7 +160,7 @@ void HoverableButton::paintEvent(QPaintEvent*)
 {
     const ButtonLook l = look();
     const ColorScheme scheme = schemeOf(this);
-    const qreal hover = l.enabled ? m_hover->value() : 0;
+    const qreal hover = l.enabled ? hoverProgress() : 0;
     const qreal press = m_press->value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -200,17 +187,16 @@ void HoverableButton::paintEvent(QPaintEvent*)
     const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
     paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol, l.fontSize,
                   l.foreground.resolve(scheme));
-    if (m_keyboardFocus.shown()) {
+    if (keyboardFocusShown()) {
         paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
     }
 }
 
 QuietTextButton::QuietTextButton(const QString& title, std::optional<SymbolName> symbol, const ColorRef& tint,
                                  QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(Curve::easeOut(0.12), parent)
     , m_symbol(symbol)
     , m_tint(tint)
-    , m_hover(new Tween(this, [this] { update(); }))
 {
     setText(title);
     setAttribute(Qt::WA_Hover);
@@ -227,7 +213,7 @@ void QuietTextButton::setTint(const ColorRef& tint)
 
 qreal QuietTextButton::contentOpacity() const
 {
-    return 1 - 0.28 * m_hover->value();
+    return 1 - 0.28 * hoverProgress();
 }
 
 QSize QuietTextButton::sizeHint() const
@@ -238,20 +224,6 @@ QSize QuietTextButton::sizeHint() const
         width += 11 + 5;
     }
     return QSize(int(std::ceil(width)), int(std::ceil(QFontMetricsF(font).height())));
-}
-
-void QuietTextButton::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    m_hover->animateTo(1, Curve::easeOut(0.12));
-    QAbstractButton::enterEvent(event);
-}
-
-void QuietTextButton::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    m_hover->animateTo(0, Curve::easeOut(0.12));
-    QAbstractButton::leaveEvent(event);
 }
 
 void QuietTextButton::paintEvent(QPaintEvent*)
@@ -271,7 +243,7 @@ void QuietTextButton::paintEvent(QPaintEvent*)
     painter.setFont(brandFont(12, QFont::DemiBold));
     painter.setPen(color);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (m_keyboardFocus.shown()) {
+    if (keyboardFocusShown()) {
         QPainterPath underline;
         underline.moveTo(x, height() - 1);
         underline.lineTo(width(), height() - 1);

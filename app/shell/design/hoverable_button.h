@@ -2,10 +2,8 @@
 // The framed button of the window: fill, 1-px outline, optional shadow, hover tint and press feedback (fill,
 // shadow and a slight shrink), all animated with a 0.14 s ease-out. The look comes from a ButtonStyle.
 #include "app/shell/design/button_styles.h"
-#include "app/shell/design/focus_ring.h"
+#include "app/shell/design/kit_button.h"
 #include "app/shell/design/symbols.h"
-
-#include <QAbstractButton>
 
 #include <optional>
 
@@ -14,7 +12,7 @@ namespace quillo {
 class ShadowCaster;
 class Tween;
 
-class HoverableButton : public QAbstractButton {
+class HoverableButton : public KitButton {
     Q_OBJECT
 public:
     HoverableButton(const QString& text, const ButtonStyle& style, QWidget* parent = nullptr);
@@ -28,27 +26,14 @@ public:
 
     // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
     QRectF shapeRect() const;
-    bool hovering() const { return m_hovering; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
-    void focusInEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus.focusIn(event);
-        QAbstractButton::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus.focusOut();
-        QAbstractButton::focusOutEvent(event);
-    }
 
 private:
     void applyLook();
@@ -56,22 +41,18 @@ private:
 
     ButtonStyle m_style;
     std::optional<SymbolName> m_symbol;
-    bool m_hovering = false;
-    Tween* m_hover;
     Tween* m_press;
     ShadowCaster* m_caster;
-    KeyboardFocus m_keyboardFocus;
 };
 
 // A frameless text link with an optional symbol, in a tint that dims to 0.72 under the pointer.
-class QuietTextButton : public QAbstractButton {
+class QuietTextButton : public KitButton {
     Q_OBJECT
 public:
     QuietTextButton(const QString& title, std::optional<SymbolName> symbol, const ColorRef& tint,
                     QWidget* parent = nullptr);
 
     void setTint(const ColorRef& tint);
-    bool hovering() const { return m_hovering; }
     // The opacity the content is drawn at now.
     qreal contentOpacity() const;
 
@@ -79,25 +60,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus.focusIn(event);
-        QAbstractButton::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus.focusOut();
-        QAbstractButton::focusOutEvent(event);
-    }
 
 private:
     std::optional<SymbolName> m_symbol;
     ColorRef m_tint;
-    bool m_hovering = false;
-    Tween* m_hover;
-    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo

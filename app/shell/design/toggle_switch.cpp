@@ -1,5 +1,7 @@
 #include "app/shell/design/toggle_switch.h"
 
+#include "app/shell/design/focus_ring.h"
+
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/motion.h"
@@ -10,10 +12,9 @@
 namespace quillo {
 
 ToggleSwitch::ToggleSwitch(bool on, QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(Curve::easeOut(0.12), parent)
     , m_knob(new Tween(
           this, [this] { update(); }, on ? 1 : 0))
-    , m_hover(new Tween(this, [this] { update(); }))
 {
     setCheckable(true);
     setChecked(on);
@@ -30,18 +31,6 @@ qreal ToggleSwitch::knobPosition() const
     return m_knob->value();
 }
 
-void ToggleSwitch::enterEvent(QEnterEvent* event)
-{
-    m_hover->animateTo(1, Curve::easeOut(0.12));
-    QAbstractButton::enterEvent(event);
-}
-
-void ToggleSwitch::leaveEvent(QEvent* event)
-{
-    m_hover->animateTo(0, Curve::easeOut(0.12));
-    QAbstractButton::leaveEvent(event);
-}
-
 void ToggleSwitch::paintEvent(QPaintEvent*)
 {
     const ColorScheme scheme = schemeOf(this);
@@ -53,7 +42,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     }
     const QRectF track(0, 0, 36, 20);
     const QColor offTrack = mixColors(brandColor(BrandColor::surfaceStrong, scheme),
-                                      brandColor(BrandColor::borderStrong, scheme), 0.5 * m_hover->value());
+                                      brandColor(BrandColor::borderStrong, scheme), 0.5 * hoverProgress());
     const QColor fill = mixColors(offTrack, brandColor(BrandColor::accent, scheme), std::clamp(on, 0.0, 1.0));
     painter.fillPath(capsulePath(track), fill);
     const qreal knobX = 2 + on * 16;
@@ -65,7 +54,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(knobColor);
     painter.drawEllipse(knob);
-    if (m_keyboardFocus.shown()) {
+    if (keyboardFocusShown()) {
         paintFocusRing(painter, this, capsulePath(track.adjusted(1, 1, -1, -1)));
     }
 }

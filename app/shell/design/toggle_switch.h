@@ -1,14 +1,12 @@
 #pragma once
 // An on/off switch: a capsule track (accent when on) with a white knob that slides across.
-#include "app/shell/design/focus_ring.h"
-
-#include <QAbstractButton>
+#include "app/shell/design/kit_button.h"
 
 namespace quillo {
 
 class Tween;
 
-class ToggleSwitch : public QAbstractButton {
+class ToggleSwitch : public KitButton {
     Q_OBJECT
 public:
     explicit ToggleSwitch(bool on = false, QWidget* parent = nullptr);
@@ -19,23 +17,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus.focusIn(event);
-        QAbstractButton::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus.focusOut();
-        QAbstractButton::focusOutEvent(event);
-    }
 
 private:
     Tween* m_knob;
-    Tween* m_hover;
-    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo
