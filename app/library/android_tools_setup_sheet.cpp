@@ -13,6 +13,7 @@
 #include "app/shell/design/web_address_opener.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -59,7 +60,6 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     // The sheet closes with "Close"; the frame's Done row is not part of this sheet.
     frame->doneButton()->parentWidget()->layout()->removeWidget(frame->doneButton());
     frame->doneButton()->hide();
-    frame->setClosable([this] { return !m_model.androidToolsInstalling(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
@@ -136,6 +136,16 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
+}
+
+void AndroidToolsSetupSheet::closeEvent(QCloseEvent* event)
+{
+    // A running installation keeps its sheet: it cannot be stopped, and its outcome must not go unseen.
+    if (m_model.androidToolsInstalling()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void AndroidToolsSetupSheet::setWebAddressOpener(std::shared_ptr<WebAddressOpener> opener)

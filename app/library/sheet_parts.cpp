@@ -54,10 +54,6 @@ void SheetFrame::keyPressEvent(QKeyEvent* event)
         m_done->click();
         return;
     }
-    if (event->key() == Qt::Key_Escape && m_closable && !m_closable()) {
-        event->accept();
-        return;
-    }
     QWidget::keyPressEvent(event);
 }
 

@@ -23,8 +23,6 @@ public:
     SheetFrame(int width, std::function<void()> onDone, QWidget* parent = nullptr);
     QVBoxLayout* body() const { return m_body; }
     HoverableButton* doneButton() const { return m_done; }
-    // While this says no, Esc is kept from the sheet host (a running installation must not be left unseen).
-    void setClosable(std::function<bool()> closable) { m_closable = std::move(closable); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,7 +31,6 @@ protected:
 private:
     QVBoxLayout* m_body;
     HoverableButton* m_done;
-    std::function<bool()> m_closable;
 };
 
 // A title (19 semibold) over a wrapping subtitle, after an optional 44 px chip.

@@ -6,6 +6,8 @@
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -103,6 +105,20 @@ void SheetHost::dismiss()
     Q_EMIT dismissed();
 }
 
+bool SheetHost::requestDismiss()
+{
+    if (!m_view) {
+        return false;
+    }
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_view, &close);
+    if (!close.isAccepted()) {
+        return false;
+    }
+    dismiss();
+    return true;
+}
+
 QRect SheetHost::panelRect() const
 {
     return m_panel->geometry();
@@ -140,7 +156,7 @@ void SheetHost::paintEvent(QPaintEvent*)
 void SheetHost::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        dismiss();
+        requestDismiss();
         return;
     }
     QWidget::keyPressEvent(event);
