@@ -179,7 +179,9 @@ void AndroidToolsSetupSheet::refresh()
     }
     m_close->setEnabled(state.closeEnabled);
     // The secondary style has no disabled look of its own; a locked "Close" must read as locked.
-    m_closeDim->setOpacity(state.closeEnabled ? 1.0 : 0.45);
+    m_closeDim->setOpacity(0.45);
+    // Off when enabled: the effect then paints nothing of its own (an opaque effect renders the button blank).
+    m_closeDim->setEnabled(!state.closeEnabled);
     m_install->setVisible(state.installShown);
     m_install->setEnabled(state.installEnabled);
     m_install->setButtonStyle(PrimaryButtonStyle{state.installEnabled, 38});

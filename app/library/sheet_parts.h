@@ -15,8 +15,8 @@ namespace quillo {
 
 class HoverableButton;
 
-// A sheet's panel: window background, 28 px padding, 20 px between elements, a fixed width, and a closing row
-// whose "Done" button is the default action (Return).
+// A sheet's panel (the sheet host paints its rounded window-coloured surface): 28 px padding, 20 px between elements, a
+// fixed width, and a closing row whose "Done" button is the default action (Return).
 class SheetFrame : public QWidget {
     Q_OBJECT
 public:
@@ -25,7 +25,6 @@ public:
     HoverableButton* doneButton() const { return m_done; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

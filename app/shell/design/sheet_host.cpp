@@ -62,6 +62,7 @@ SheetHost::SheetHost(QWidget* over)
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
     setFocusPolicy(Qt::StrongFocus);
     over->installEventFilter(this);
+    m_panel->installEventFilter(this);
     hide();
 }
 
@@ -173,6 +174,12 @@ bool SheetHost::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
         setGeometry(parentWidget()->rect());
         placePanel();
+    }
+    // The view grew or shrank (a status row or a callout came or went): the panel follows its new height.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::eventFilter(watched, event);
+        placePanel();
+        return handled;
     }
     return QWidget::eventFilter(watched, event);
 }
