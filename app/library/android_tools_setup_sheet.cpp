@@ -2,6 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/engines/android_tools_installer_interface.h"
+#include "app/library/agreement_check_box.h"
 #include "app/library/refresh_coalescer.h"
 #include "app/library/sheet_parts.h"
 #include "app/shell/design/card_surface.h"
@@ -19,6 +20,16 @@
 #include <QVBoxLayout>
 
 namespace quillo {
+
+namespace {
+
+// A folder path wraps as a whole: word joiners after its slashes keep the line from breaking inside it.
+QString unbrokenPath(QString path)
+{
+    return path.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+}
+
+} // namespace
 
 AndroidSetupState androidSetupState(bool installing, bool ready, const QString& status, const QString& error,
                                     bool acceptedTerms)
@@ -44,7 +55,7 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_opener(std::make_shared<DesktopWebAddressOpener>())
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
-    , m_terms(new QCheckBox(QStringLiteral("I agree to Google's Android SDK Platform-Tools licence")))
+    , m_terms(new AgreementCheckBox(QStringLiteral("I agree to Google's Android SDK Platform-Tools licence")))
     , m_readTerms(new HoverableButton(QStringLiteral("Read terms"), MiniButtonStyle{false}))
     , m_progress(new QWidget)
     , m_success(new CalloutCard(SymbolName("checkmark.circle"), BrandColor::success, BrandColor::successBg,
@@ -77,8 +88,8 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     explanation->contentLayout()->addWidget(new ParagraphLabel(
         QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
                        "Google (") +
-            android_tools::downloadHost() +
-            QStringLiteral(") into your user data folder (~/.local/share/Quillo), as Google's licence requires."),
+            android_tools::downloadHost() + QStringLiteral(") into your user data folder (") +
+            unbrokenPath(QStringLiteral("~/.local/share/Quillo")) + QStringLiteral("), as Google's licence requires."),
         brandFont(12.5), BrandColor::secondary, 2));
     auto* termsRow = new QHBoxLayout;
     termsRow->setSpacing(10);

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -116,6 +117,19 @@ TEST(AndroidToolsSetupSheet, InstallsAndHoldsTheSheetOpenMeanwhile)
     ASSERT_TRUE(f.sheet->closeButton()->isEnabled());
     f.sheet->closeButton()->click();
     EXPECT_FALSE(f.model().showAndroidSetupSheet());
+}
+
+TEST(AndroidToolsSetupSheet, ClickingTheAgreementOrItsLabelTogglesIt)
+{
+    SheetFixture f;
+    QCheckBox* terms = f.sheet->termsBox();
+    terms->resize(terms->sizeHint());
+    QTest::mouseClick(terms, Qt::LeftButton, Qt::NoModifier, QPoint(8, terms->height() / 2));
+    EXPECT_FALSE(terms->isChecked());
+    EXPECT_FALSE(f.sheet->installButton()->isEnabled());
+    QTest::mouseClick(terms, Qt::LeftButton, Qt::NoModifier, QPoint(terms->width() - 10, terms->height() / 2));
+    EXPECT_TRUE(terms->isChecked());
+    EXPECT_TRUE(f.sheet->installButton()->isEnabled());
 }
 
 TEST(AndroidToolsSetupSheet, FailureShowsTheErrorAndOffersAnotherTry)
