@@ -143,6 +143,13 @@ public:
     {
         return m_home.filePath(QStringLiteral(".local/share/Quillo/android-tools/platform-tools/adb"));
     }
+    // Puts a plain file where the install folder goes, so the folder cannot be made.
+    void blockInstallFolder() const
+    {
+        QDir().mkpath(m_home.filePath(QStringLiteral(".local/share/Quillo")));
+        QFile blocker(m_home.filePath(QStringLiteral(".local/share/Quillo/android-tools")));
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     bool leftNothingBehind() const
     {
         return QDir(temporaryDirectory()).isEmpty() &&
@@ -280,6 +287,13 @@ const std::vector<FailureCase>& failureCases()
          kInstalling},
         {"adb does not answer", [](InstallRig& rig) { rig.publish(QStringLiteral("failing-version.zip")); },
          kUnverified, kVerifying},
+        // The system's own words, whatever they are here.
+        {"install folder blocked",
+         [](InstallRig& rig) {
+             rig.publish(QStringLiteral("good-first.zip"));
+             rig.blockInstallFolder();
+         },
+         QString(), kInstalling},
     };
     return cases;
 }
@@ -297,7 +311,12 @@ TEST(AndroidToolsInstallSheet, EachFailureShowsItsTextAndOffersAnotherTry)
         ASSERT_TRUE(rig.finish());
 
         AndroidToolsSetupSheet* sheet = hosted.shown();
-        EXPECT_EQ(model.androidToolsError(), c.error);
+        if (c.error.isEmpty()) {
+            EXPECT_FALSE(model.androidToolsError().isEmpty());
+            EXPECT_FALSE(model.androidToolsError().startsWith(QStringLiteral("Could not")));
+        } else {
+            EXPECT_EQ(model.androidToolsError(), c.error);
+        }
         EXPECT_EQ(model.androidToolsStatus(), c.status);
         EXPECT_FALSE(model.androidToolsReady());
         EXPECT_FALSE(QFileInfo::exists(rig.installedAdb()));
@@ -305,7 +324,7 @@ TEST(AndroidToolsInstallSheet, EachFailureShowsItsTextAndOffersAnotherTry)
         EXPECT_FALSE(sheet->progressRow()->isVisibleTo(sheet));
         EXPECT_FALSE(sheet->successCard()->isVisibleTo(sheet));
         ASSERT_TRUE(sheet->failureCard()->isVisibleTo(sheet));
-        EXPECT_EQ(sheet->failureCard()->detail(), c.error);
+        EXPECT_EQ(sheet->failureCard()->detail(), model.androidToolsError());
         EXPECT_TRUE(sheet->closeButton()->isEnabled());
         EXPECT_TRUE(sheet->installButton()->isVisibleTo(sheet));
         EXPECT_TRUE(sheet->installButton()->isEnabled());
@@ -408,6 +427,7 @@ TEST_P(AndroidInstallScreens, EveryStateOfARealInstall)
         {"unsafe path", "failed-unsafe-path"},
         {"no adb in archive", "failed-no-adb"},
         {"adb does not answer", "failed-adb-silent"},
+        {"install folder blocked", "failed-folder-blocked"},
     };
     for (const auto& [caseName, shot] : failures) {
         const auto c = std::find_if(failureCases().begin(), failureCases().end(),
