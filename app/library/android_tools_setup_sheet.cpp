@@ -191,7 +191,7 @@ void AndroidToolsSetupSheet::refresh()
     m_close->setEnabled(state.closeEnabled);
     // The secondary style has no disabled look of its own; a locked "Close" must read as locked.
     m_closeDim->setOpacity(0.45);
-    // Off when enabled: the effect then paints nothing of its own (an opaque effect renders the button blank).
+    // Off while enabled: an effect left on at full opacity kept the button from being painted at all.
     m_closeDim->setEnabled(!state.closeEnabled);
     m_install->setVisible(state.installShown);
     m_install->setEnabled(state.installEnabled);

@@ -15,8 +15,8 @@ namespace quillo {
 
 class HoverableButton;
 
-// A sheet's panel (the sheet host paints its rounded window-coloured surface): 28 px padding, 20 px between elements, a
-// fixed width, and a closing row whose "Done" button is the default action (Return).
+// A sheet's content: 28 px padding, 20 px between elements, a fixed width, and a closing row whose "Done" button is
+// the default action (Return). It paints nothing: the sheet host's rounded window-coloured panel shows through.
 class SheetFrame : public QWidget {
     Q_OBJECT
 public:
