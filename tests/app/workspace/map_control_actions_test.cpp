@@ -156,6 +156,19 @@ TEST_F(MapControlActionsTest, PadReleaseLeavesALockedOrUnreadyJoystickAlone)
     EXPECT_FALSE(pane->joystickPad()->lockButton()->isEnabled());
 }
 
+TEST_F(MapControlActionsTest, PadDragStartsMoveFreely)
+{
+    harness.showReadyPhone();
+    harness.model->setSection(AppSection::joystick);
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376));
+    QCoreApplication::processEvents();
+    dragRight(40);
+    ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
+    EXPECT_EQ(harness.model->session()->place.title, QStringLiteral("Louvre"));
+    release();
+    EXPECT_FALSE(harness.model->joystickBearing());
+}
+
 TEST_F(MapControlActionsTest, RecenterNeedsASessionOrASelection)
 {
     OverlayButton* recenter = pane->zoomColumn()->recenterButton();
