@@ -211,7 +211,12 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
     column->addWidget(bar);
 
-    connect(&m_model, &AppModel::changed, this, &JoystickInspector::scheduleRefresh);
+    // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
+    for (auto signal : {&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::joystickBearingChanged,
+                        &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::followLivePinChanged,
+                        &AppModel::naturalDriftChanged}) {
+        connect(&m_model, signal, this, &JoystickInspector::scheduleRefresh);
+    }
     refresh();
 }
 

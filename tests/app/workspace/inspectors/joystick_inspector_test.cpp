@@ -285,6 +285,35 @@ TEST_F(JoystickInspectorTest, LongTitleIsCutToOneLine)
     EXPECT_GE(explanation->height(), explanation->heightForWidth(explanation->width()));
 }
 
+// Counts paint events of a widget tree.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(JoystickInspectorTest, TheClockRepaintsNothingInTheColumn)
+{
+    harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454), harness.now.addSecs(3600));
+    auto inspector = make();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    inspector->installEventFilter(&counter);
+    for (QWidget* child : inspector->findChildren<QWidget*>()) {
+        child->installEventFilter(&counter);
+    }
+    AppModelProbe::setNow(*harness.model, harness.now.addSecs(1));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+}
+
 class AndroidJoystickInspectorTest : public JoystickInspectorTest {
 protected:
     AndroidJoystickInspectorTest()
