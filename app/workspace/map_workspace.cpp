@@ -115,11 +115,8 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
 
     bannerPresence_ = new Tween(
         this, [this] { relayout(); }, model_.banner() ? 1.0 : 0.0);
-    halo_ = new Pulse(this, liveHaloPeriod, [this] {
-        if (model_.session()) {
-            map_->update();
-        }
-    });
+    // Each frame of the halo repaints the live marker alone, not the map around it.
+    halo_ = new Pulse(this, liveHaloPeriod, [this] { map_->updateAnnotation(QStringLiteral("live")); });
 
     connect(map_, &MapView::movementEnded, this,
             [this](const GeoRegion& region) { model_.setMapRegion(modelRegion(region)); });
@@ -130,6 +127,10 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     connect(&model_, &AppModel::mapStyleChanged, this, [this] { map_->setStyle(mapStyle(model_.mapStyle())); });
     connect(&model_, &AppModel::changed, this, &MapWorkspace::scheduleRefresh);
     connect(searchColumn_, &SearchColumn::heightChanged, this, &MapWorkspace::relayout);
+
+    // The map at the bottom, the shadows over it and under every control.
+    shadows_->lower();
+    map_->lower();
 
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(0);
@@ -209,9 +210,7 @@ void MapWorkspace::relayout()
     const int middle = (leftEnd + zoomColumn_->x()) / 2;
     pill_->move(middle - pill_->width() / 2, h - kInset - pill_->height());
 
-    shadows_->lower();
-    map_->lower();
-    shadows_->update();
+    shadows_->refresh();
 }
 
 void MapWorkspace::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QPainter>
+#include <QRegion>
 #include <QSet>
 #include <QTextDocument>
 #include <QToolTip>
@@ -215,12 +216,51 @@ QString MapView::attributionText() const
 
 void MapView::setAnnotations(QList<MapAnnotation> annotations)
 {
+    // Only the annotations that changed are repainted, where they were and where they are now: the pane sets
+    // them again after every change of the model, most of which move nothing on the map.
+    QRegion dirty;
+    const qsizetype count = std::max(annotations.size(), annotations_.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const MapAnnotation* before = i < annotations_.size() ? &annotations_[i] : nullptr;
+        const MapAnnotation* after = i < annotations.size() ? &annotations[i] : nullptr;
+        if (before && after && drawsTheSame(*before, *after)) {
+            continue;
+        }
+        for (const MapAnnotation* annotation : {before, after}) {
+            if (annotation) {
+                dirty += annotationPaintRect(*annotation);
+            }
+        }
+    }
     annotations_ = std::move(annotations);
-    update();
+    if (!dirty.isEmpty()) {
+        update(dirty);
+    }
+}
+
+void MapView::updateAnnotation(const QString& id)
+{
+    for (const MapAnnotation& annotation : std::as_const(annotations_)) {
+        if (annotation.id == id) {
+            update(annotationPaintRect(annotation));
+        }
+    }
+}
+
+QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
+{
+    const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
+    return box
+        .adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin)
+        .toAlignedRect()
+        .intersected(rect());
 }
 
 void MapView::setPolyline(std::optional<MapPolyline> polyline)
 {
+    if (polyline == polyline_) {
+        return;
+    }
     polyline_ = std::move(polyline);
     polylineWorld_.clear();
     if (polyline_ && !polyline_->points.isEmpty()) {
@@ -241,6 +281,9 @@ void MapView::setPolyline(std::optional<MapPolyline> polyline)
 
 void MapView::setBackgroundColor(const QColor& color)
 {
+    if (color == background_) {
+        return;
+    }
     background_ = color;
     invalidateBase();
 }

@@ -59,6 +59,8 @@ public:
 
     void setAnnotations(QList<MapAnnotation> annotations);
     void setPolyline(std::optional<MapPolyline> polyline);
+    // Repaints one annotation where it stands (an animated marker between changes).
+    void updateAnnotation(const QString& id);
     const QList<MapAnnotation>& annotations() const { return annotations_; }
 
     void setBackgroundColor(const QColor& color);
@@ -110,6 +112,7 @@ private:
     bool highDensity(const TileSource& source) const;
     QString tileKey(const TileSource& source, TileCoordinate tile, bool highDensity) const;
     int annotationAt(QPointF point) const;
+    QRect annotationPaintRect(const MapAnnotation& annotation) const;
 
     TileTemplates templates_;
     MapViewOptions options_;

@@ -360,8 +360,10 @@ TEST(MapView, AnnotationsAndRouteLinePaintAtTheirCoordinates)
          QSizeF(20, 20),
          MapAnnotation::Anchor::center,
          QStringLiteral("<b>Tour</b> Eiffel"),
-         record},
-        {QStringLiteral("pin"), pinPoint, QSizeF(26, 33), MapAnnotation::Anchor::bottomCenter, QString(), record},
+         record,
+         QStringLiteral("blue")},
+        {QStringLiteral("pin"), pinPoint, QSizeF(26, 33), MapAnnotation::Anchor::bottomCenter, QString(), record,
+         QStringLiteral("blue")},
     });
     map->setPolyline(MapPolyline{{{48.85, 2.28}, {48.85, 2.31}}, QColor(255, 0, 0), 6.0});
     const QImage image = map->grab().toImage();
