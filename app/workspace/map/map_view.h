@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPolygonF>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -103,10 +104,12 @@ private:
     void onTileLoaded(const QString& key, const QImage& image);
     void paintBase(QPainter& painter, bool smooth);
     void invalidateBase();
-    void paintTiles(QPainter& painter, const TileSource& source, bool smooth);
-    bool paintFromOtherLevels(QPainter& painter, const TileSource& source, TileCoordinate tile, const QRectF& rect,
-                              bool highDensity);
+    // Fills tileDraws_ with what to draw for each visible tile of a source: its own pixmap, or a loaded
+    // ancestor's part or its four children while it loads.
+    void collectTileDraws(const TileSource& source, double ratio);
+    bool collectFromOtherLevels(const TileSource& source, TileCoordinate tile, const QRectF& rect, bool highDensity);
     void paintRoute(QPainter& painter);
+    const QList<QPointF>& routeAtScale(double devicePixelsPerUnit);
     void paintAnnotations(QPainter& painter);
     void paintFooter(QPainter& painter);
     bool highDensity(const TileSource& source) const;
@@ -126,6 +129,23 @@ private:
     QList<MapAnnotation> annotations_;
     std::optional<MapPolyline> polyline_;
     QList<QPointF> polylineWorld_; // the line in world units, unwrapped across the antimeridian
+    QList<QPointF> routeSimplified_;
+    int routeBucket_ = 0;
+    bool routeSimplifiedValid_ = false;
+    QPolygonF routeLine_;
+
+    struct TileDraw {
+        QRectF target;
+        const QPixmap* pixmap = nullptr; // owned by the cache, which does not change while painting
+        QRectF source;
+    };
+    struct TileDraws {
+        QList<TileDraw> draws;
+        bool complete = false; // every visible tile has something to show
+        QRectF bounds;         // the visible tiles together
+        bool exact = false;    // tiles at their own size in device pixels
+    };
+    TileDraws tileDraws_; // kept between frames so painting allocates nothing
 
     // Tiles and route of a still camera, kept as one image so repaints for markers cost a single blit.
     QPixmap base_;
