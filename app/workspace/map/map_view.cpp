@@ -1,5 +1,6 @@
 #include "app/workspace/map/map_view.h"
 
+#include "app/workspace/map/nearest_scale.h"
 #include "app/workspace/map/polyline_simplify.h"
 #include "app/workspace/map/tile_fetcher.h"
 #include "app/workspace/map/tile_grid.h"
@@ -19,6 +20,7 @@
 #include <QToolTip>
 #include <QVariantAnimation>
 #include <QWheelEvent>
+#include <QtMath>
 #include <cmath>
 
 namespace quillo {
@@ -450,7 +452,8 @@ void MapView::paintEvent(QPaintEvent*)
 void MapView::paintBase(QPainter& painter, bool smooth)
 {
     const double ratio = paintRatio(painter);
-    for (qsizetype i = 0; i < sources_.size(); ++i) {
+    const qsizetype drawn = smooth ? 0 : paintMovingBaseLayer(painter, ratio);
+    for (qsizetype i = drawn; i < sources_.size(); ++i) {
         collectTileDraws(sources_[i], ratio);
         // The base layer's tiles are opaque: when they cover the whole view, filling it first would be wasted
         // work (a full fill costs a tenth of a frame in motion).
@@ -468,6 +471,60 @@ void MapView::paintBase(QPainter& painter, bool smooth)
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     paintRoute(painter);
+}
+
+qsizetype MapView::paintMovingBaseLayer(QPainter& painter, double ratio)
+{
+    // Only where the painter draws straight into 32-bit pixels (the backing store, or an image when rendered off
+    // screen) at the map's own pixel ratio, without rotation and on whole pixels; otherwise the painter scales.
+    QPaintEngine* engine = painter.paintEngine();
+    if (sources_.isEmpty() || !engine || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+        !engine->paintDevice() || engine->paintDevice()->devType() != QInternal::Image) {
+        return 0;
+    }
+    auto* device = static_cast<QImage*>(engine->paintDevice());
+    if (device->format() != QImage::Format_RGB32 && device->format() != QImage::Format_ARGB32 &&
+        device->format() != QImage::Format_ARGB32_Premultiplied) {
+        return 0;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio ||
+        transform.dx() != std::round(transform.dx()) || transform.dy() != std::round(transform.dy())) {
+        return 0;
+    }
+    collectTileDraws(sources_.front(), ratio);
+    motionImages_.clear();
+    for (const TileDraw& draw : std::as_const(tileDraws_.draws)) {
+        // Opaque 32-bit tiles only; anything else goes through the painter.
+        if (draw.pixmap->hasAlphaChannel() || draw.pixmap->depth() != 32) {
+            return 0;
+        }
+        motionImages_.append(draw.pixmap->toImage()); // shares the pixmap's pixels
+        if (motionImages_.back().format() != QImage::Format_RGB32) {
+            return 0;
+        }
+    }
+    if (!(tileDraws_.complete && tileDraws_.bounds.contains(QRectF(rect())))) {
+        painter.fillRect(rect(), background_);
+    }
+    // The system clip holds what this paint may change, in device pixels; none means the whole device.
+    const QRect view = transform.mapRect(QRectF(rect())).toAlignedRect().intersected(device->rect());
+    const QRegion systemClip = engine->systemClip();
+    const QRegion allowed = systemClip.isEmpty() ? QRegion(view) : systemClip.intersected(view);
+    // The painter writes into the same pixels; asking for bits() would detach them from it.
+    auto* bits = const_cast<uchar*>(device->constBits());
+    const QPoint origin(int(transform.dx()), int(transform.dy()));
+    for (const QRect& clip : allowed) {
+        const PixelTarget frame{bits, device->bytesPerLine(), clip};
+        for (qsizetype i = 0; i < tileDraws_.draws.size(); ++i) {
+            const QRectF& target = tileDraws_.draws[i].target;
+            const QPoint topLeft(qRound(target.left() * ratio), qRound(target.top() * ratio));
+            const QPoint bottomRight(qRound(target.right() * ratio), qRound(target.bottom() * ratio));
+            const QRect pixels(origin + topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+            drawNearest(frame, pixels, motionImages_[i], tileDraws_.draws[i].source.toRect(), nearestColumns_);
+        }
+    }
+    return 1;
 }
 
 void MapView::collectTileDraws(const TileSource& source, double ratio)

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 class QVariantAnimation;
@@ -107,6 +108,9 @@ private:
     // Fills tileDraws_ with what to draw for each visible tile of a source: its own pixmap, or a loaded
     // ancestor's part or its four children while it loads.
     void collectTileDraws(const TileSource& source, double ratio);
+    // A frame in motion: the base layer's opaque tiles scaled straight into the device's pixels (see
+    // drawNearest); how many layers it drew (0 where the painter must scale them itself).
+    qsizetype paintMovingBaseLayer(QPainter& painter, double ratio);
     bool collectFromOtherLevels(const TileSource& source, TileCoordinate tile, const QRectF& rect, bool highDensity);
     void paintRoute(QPainter& painter);
     const QList<QPointF>& routeAtScale(double devicePixelsPerUnit);
@@ -146,6 +150,8 @@ private:
         bool exact = false;    // tiles at their own size in device pixels
     };
     TileDraws tileDraws_; // kept between frames so painting allocates nothing
+    QList<QImage> motionImages_;
+    std::vector<int> nearestColumns_;
 
     // Tiles and route of a still camera, kept as one image so repaints for markers cost a single blit.
     QPixmap base_;

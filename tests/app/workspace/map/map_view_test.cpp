@@ -382,6 +382,59 @@ TEST(MapView, AnnotationsAndRouteLinePaintAtTheirCoordinates)
     QToolTip::hideText();
 }
 
+// Share of pixels whose colours differ by more than antialiasing and filtering explain.
+double shareUnlike(const QImage& a, const QImage& b, QRect area)
+{
+    int unlike = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            unlike += colorNear(a.pixelColor(x, y), b.pixelColor(x, y), 48) ? 0 : 1;
+        }
+    }
+    return double(unlike) / (double(area.width()) * area.height());
+}
+
+TEST(MapView, FramesInMotionShowWhatTheSettledFrameShowsAndStayInTheirRegion)
+{
+    TileServer server;
+    auto map = mapOnServer(server, QSize(400, 300));
+    const CameraState start = cameraAt({0.5, 0.5}, 3.3);
+    const CameraState end = cameraAt({0.52, 0.49}, 3.4); // between levels: tiles scale
+    map->setCamera(end);
+    ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
+    const QColor outside(255, 0, 255);
+    for (const double ratio : {1.0, 2.0}) {
+        const QPoint offset(30, 20);
+        const QRect region(50, 40, 200, 150);
+        auto canvas = [&] {
+            QImage image(QSize(460, 340) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(outside);
+            return image;
+        };
+        // A frame whose camera changed since the last one is drawn as in motion.
+        map->setCamera(start);
+        QImage scratch = canvas();
+        map->render(&scratch);
+        map->setCamera(end);
+        QImage moving = canvas();
+        map->render(&moving, offset, QRegion(region));
+        QImage settled = canvas();
+        map->render(&settled, offset, QRegion(region));
+
+        // The region's top left corner lands on the offset.
+        const QRect inside = QRect(offset * ratio, region.size() * ratio);
+        EXPECT_LT(shareUnlike(moving, settled, inside), 0.03) << "ratio " << ratio;
+        for (const QPoint probe :
+             {inside.topLeft() - QPoint(1, 1), inside.bottomRight() + QPoint(1, 1),
+              QPoint(inside.left() - 1, inside.center().y()), QPoint(inside.center().x(), inside.bottom() + 1)}) {
+            EXPECT_EQ(moving.pixelColor(probe), outside) << "ratio " << ratio;
+        }
+        EXPECT_NE(moving.pixelColor(inside.topLeft()), outside);
+        EXPECT_NE(moving.pixelColor(inside.bottomRight()), outside);
+    }
+}
+
 TEST(MapView, ScreenshotsOfEachStyle)
 {
     TileServer server;
