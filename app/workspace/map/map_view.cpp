@@ -479,6 +479,7 @@ qsizetype MapView::paintMovingBaseLayer(QPainter& painter, double ratio)
     // screen) at the map's own pixel ratio, without rotation and on whole pixels; otherwise the painter scales.
     QPaintEngine* engine = painter.paintEngine();
     if (sources_.isEmpty() || !engine || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         !engine->paintDevice() || engine->paintDevice()->devType() != QInternal::Image) {
         return 0;
     }
