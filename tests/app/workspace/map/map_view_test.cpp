@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -433,6 +434,57 @@ TEST(MapView, FramesInMotionShowWhatTheSettledFrameShowsAndStayInTheirRegion)
         EXPECT_NE(moving.pixelColor(inside.topLeft()), outside);
         EXPECT_NE(moving.pixelColor(inside.bottomRight()), outside);
     }
+}
+
+TEST(MapView, FramesInMotionOnScreenStayInsideTheMapUnderItsOverlays)
+{
+    TileServer server;
+    QWidget window;
+    window.setAttribute(Qt::WA_StyledBackground);
+    window.setAutoFillBackground(true);
+    QPalette red;
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    window.setPalette(red);
+    TileTemplates templates;
+    templates.standard = server.tileTemplate(QStringLiteral("base"));
+    auto* map = new MapView(templates, testing::testMapOptions(), &window);
+    map->setGeometry(100, 30, 300, 200);
+    auto* overlay = new QWidget(map);
+    overlay->setAutoFillBackground(true);
+    QPalette blue;
+    blue.setColor(QPalette::Window, QColor(0, 0, 255));
+    overlay->setPalette(blue);
+    overlay->setGeometry(10, 10, 40, 40);
+    window.resize(460, 280);
+    window.show();
+    map->setCamera(cameraAt({0.5, 0.5}, 3.4));
+    ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
+    spin(100ms);
+
+    // The next frame is one in motion, painted into the window's pixels at the map's place.
+    map->setCamera(cameraAt({0.51, 0.5}, 3.45));
+    QCoreApplication::processEvents();
+    const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_TRUE(colorNear(screen.pixelColor(50, 100), QColor(255, 0, 0)));              // left of the map
+    EXPECT_TRUE(colorNear(screen.pixelColor(250, 10), QColor(255, 0, 0)));              // above it
+    EXPECT_TRUE(colorNear(screen.pixelColor(420, 100), QColor(255, 0, 0)));             // right of it
+    EXPECT_TRUE(colorNear(screen.pixelColor(250, 250), QColor(255, 0, 0)));             // below it
+    EXPECT_TRUE(colorNear(screen.pixelColor(130, 60), QColor(0, 0, 255)));              // the overlay
+    EXPECT_TRUE(colorNear(screen.pixelColor(300, 170), TileServer::levelColor(3), 40)); // tiles
+
+    // The tiles sit where the settled frame puts them: the tile border crossing row 170 is in the same column.
+    spin(150ms);
+    const QImage settled = window.screen()->grabWindow(window.winId()).toImage();
+    auto borderColumn = [](const QImage& image) {
+        for (int x = 101; x < 399; ++x) {
+            if (image.pixelColor(x, 170).lightness() > 230) {
+                return x;
+            }
+        }
+        return -1;
+    };
+    ASSERT_GT(borderColumn(settled), 0);
+    EXPECT_NEAR(borderColumn(screen), borderColumn(settled), 1);
 }
 
 TEST(MapView, ScreenshotsOfEachStyle)
