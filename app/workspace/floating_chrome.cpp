@@ -3,6 +3,7 @@
 #include "app/shell/design/brand_color.h"
 
 #include <QPainter>
+#include <QRegion>
 
 namespace quillo {
 
@@ -32,24 +33,67 @@ FloatingShadowLayer::FloatingShadowLayer(QWidget* parent)
 void FloatingShadowLayer::setCasters(QList<Caster> casters)
 {
     casters_ = std::move(casters);
+    painted_ = casts();
     update();
+}
+
+QList<FloatingShadowLayer::Cast> FloatingShadowLayer::casts() const
+{
+    QList<Cast> result;
+    result.reserve(casters_.size());
+    for (const Caster& caster : casters_) {
+        Cast cast{QRectF(), 0, caster.shadow};
+        // A control fading in or out (it carries an opacity effect) casts no shadow until it rests.
+        if (caster.widget && caster.widget->isVisible() && !caster.widget->graphicsEffect()) {
+            const QRectF local = caster.shape ? caster.shape() : QRectF(caster.widget->rect());
+            if (!local.isEmpty()) {
+                cast.shape = local.translated(caster.widget->mapTo(parentWidget(), QPoint(0, 0)) - pos());
+                cast.radius = caster.radius < 0 ? cast.shape.height() / 2 : caster.radius;
+            }
+        }
+        result.append(cast);
+    }
+    return result;
+}
+
+QRect FloatingShadowLayer::reach(const Cast& cast)
+{
+    if (cast.shape.isEmpty()) {
+        return QRect();
+    }
+    // One pixel more for the antialiased edge of the scaled mask.
+    return cast.shape.marginsAdded(ShadowCache::extent(cast.shadow)).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void FloatingShadowLayer::refresh()
+{
+    QList<Cast> now = casts();
+    QRegion dirty;
+    for (qsizetype i = 0; i < std::max(now.size(), painted_.size()); ++i) {
+        const Cast* before = i < painted_.size() ? &painted_[i] : nullptr;
+        const Cast* after = i < now.size() ? &now[i] : nullptr;
+        if (before && after && before->shape == after->shape && before->radius == after->radius) {
+            continue;
+        }
+        for (const Cast* cast : {before, after}) {
+            if (cast) {
+                dirty += reach(*cast);
+            }
+        }
+    }
+    painted_ = std::move(now);
+    if (!dirty.isEmpty()) {
+        update(dirty);
+    }
 }
 
 void FloatingShadowLayer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    for (const Caster& caster : std::as_const(casters_)) {
-        // A control fading in or out (it carries an opacity effect) casts no shadow until it rests.
-        if (!caster.widget || !caster.widget->isVisible() || caster.widget->graphicsEffect()) {
-            continue;
+    for (const Cast& cast : casts()) {
+        if (!cast.shape.isEmpty()) {
+            ShadowCache::shared().paint(painter, cast.shape, cast.radius, cast.shadow);
         }
-        const QRectF local = caster.shape ? caster.shape() : QRectF(caster.widget->rect());
-        if (local.isEmpty()) {
-            continue;
-        }
-        const QRectF shape = local.translated(caster.widget->mapTo(parentWidget(), QPoint(0, 0)) - pos());
-        const qreal radius = caster.radius < 0 ? shape.height() / 2 : caster.radius;
-        ShadowCache::shared().paint(painter, shape, radius, caster.shadow);
     }
 }
 

@@ -30,12 +30,25 @@ public:
 
     explicit FloatingShadowLayer(QWidget* parent);
     void setCasters(QList<Caster> casters);
+    // Repaints the shadows that moved, resized, appeared or went since the last call, and nothing else: the
+    // layer covers the whole map, so repainting all of it would repaint the map under it as well.
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Cast {
+        QRectF shape; // in the layer's coordinates
+        qreal radius = 0;
+        ShadowSpec shadow;
+    };
+    // The shadows to paint now, one per caster (an empty shape for a caster that casts none).
+    QList<Cast> casts() const;
+    static QRect reach(const Cast& cast);
+
     QList<Caster> casters_;
+    QList<Cast> painted_;
 };
 
 } // namespace quillo

@@ -25,6 +25,11 @@ constexpr qreal kLockHeight = 27;
 // Room around the pad for its shadow (blur 14, offset 5) inside the widget.
 constexpr qreal kShadowRoom = 20;
 
+ShadowSpec capsuleShadow()
+{
+    return {QColor(0, 0, 0, 20), 6, QPointF(0, 2)};
+}
+
 } // namespace
 
 FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent)
@@ -86,7 +91,26 @@ void FloatingJoystickHUD::refresh()
             knobY_->jumpTo(offset.height());
         }
     }
-    update();
+    // The clock and most other changes of the model leave the HUD as it is: repaint only what changed.
+    const Face face{model_.motion().is(MotionMode::Kind::joystick),
+                    usable,
+                    locked,
+                    model_.joystickBearing(),
+                    hudStatusLabel(model_),
+                    capsuleRect()};
+    if (face == face_) {
+        return;
+    }
+    Face onlyStatus = face_;
+    onlyStatus.status = face.status;
+    onlyStatus.capsule = face.capsule;
+    if (onlyStatus == face) {
+        const QMarginsF shadow = ShadowCache::extent(capsuleShadow());
+        update(face_.capsule.united(face.capsule).marginsAdded(shadow).toAlignedRect().adjusted(-1, -1, 1, 1));
+    } else {
+        update();
+    }
+    face_ = face;
 }
 
 void FloatingJoystickHUD::paintEvent(QPaintEvent*)
@@ -98,7 +122,7 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
 
     // Status capsule.
     const QRectF capsule = capsuleRect();
-    ShadowCache::shared().paint(painter, capsule, capsule.height() / 2, {QColor(0, 0, 0, 20), 6, QPointF(0, 2)});
+    ShadowCache::shared().paint(painter, capsule, capsule.height() / 2, capsuleShadow());
     const QPainterPath capsuleShape = capsulePath(capsule.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(capsuleShape, brandColor(BrandColor::card, this));
     painter.setPen(QPen(brandColor(BrandColor::border, this), 1));

@@ -4,6 +4,7 @@
 #include "app/appmodel/app_model.h"
 
 #include <QWidget>
+#include <optional>
 
 namespace quillo {
 
@@ -26,6 +27,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // What the HUD's own painting shows besides the knob's place (its tweens repaint that).
+    struct Face {
+        bool steering = false;
+        bool usable = false;
+        bool locked = false;
+        std::optional<double> bearing;
+        QString status;
+        QRectF capsule;
+        bool operator==(const Face&) const = default;
+    };
     void refresh();
     QRectF capsuleRect() const;
 
@@ -38,6 +49,7 @@ private:
     Tween* knobX_ = nullptr;
     Tween* knobY_ = nullptr;
     bool springBack_ = false;
+    Face face_;
 };
 
 } // namespace quillo

@@ -59,11 +59,13 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
         const QList<Place> stops = model.routeStops();
         for (qsizetype i = 0; i < stops.size(); ++i) {
             const int number = static_cast<int>(i + 1);
-            content.annotations.append({stops[i].id.toString(), geoPoint(stops[i]), kStopBadgeSize,
-                                        MapAnnotation::Anchor::center, stops[i].title,
-                                        [number, accent, digits](QPainter& painter, const QRectF& box) {
-                                            paintStopBadge(painter, box, number, accent, digits);
-                                        }});
+            content.annotations.append(
+                {stops[i].id.toString(), geoPoint(stops[i]), kStopBadgeSize, MapAnnotation::Anchor::center,
+                 stops[i].title,
+                 [number, accent, digits](QPainter& painter, const QRectF& box) {
+                     paintStopBadge(painter, box, number, accent, digits);
+                 },
+                 QStringLiteral("badge %1 %2 %3").arg(number).arg(accent.rgba()).arg(digits.rgba())});
         }
     }
     const std::optional<Place> live =
@@ -73,13 +75,15 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
             {QStringLiteral("live"), geoPoint(*live), kLiveMarkerSize, MapAnnotation::Anchor::center, live->title,
              [scheme, haloProgress](QPainter& painter, const QRectF& box) {
                  paintLiveLocationMarker(painter, box.center(), haloProgress ? haloProgress() : 0.0, scheme);
-             }});
+             },
+             scheme == ColorScheme::dark ? QStringLiteral("live dark") : QStringLiteral("live light")});
     }
     if (!route && model.selected() && !pinHiddenByLiveMarker(*model.selected(), live)) {
         const Place& selected = *model.selected();
         content.annotations.append(
             {QStringLiteral("selected"), geoPoint(selected), kPinSize, MapAnnotation::Anchor::bottomCenter,
-             selected.title, [](QPainter& painter, const QRectF& box) { paintLocationPin(painter, box.topLeft()); }});
+             selected.title, [](QPainter& painter, const QRectF& box) { paintLocationPin(painter, box.topLeft()); },
+             QStringLiteral("pin")});
     }
     return content;
 }

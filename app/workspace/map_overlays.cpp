@@ -156,8 +156,25 @@ void LiveSessionPill::refresh()
     }
     restore_->move(int(x), (42 - restore_->height()) / 2);
     x += restore_->width() + 8;
-    setFixedSize(int(std::ceil(x)), 42);
-    update();
+    setFixedSize(int(std::ceil(x)), 42); // a new size repaints the whole pill by itself
+
+    const Face face{model_.isRoutePaused(), model_.activityTitle(), model_.remainingLabel(), remainingRect()};
+    if (face == face_) {
+        return;
+    }
+    if (face.paused != face_.paused || face.title != face_.title) {
+        update();
+    } else {
+        update(face_.remainingRect.united(face.remainingRect).toAlignedRect());
+    }
+    face_ = face;
+}
+
+QRectF LiveSessionPill::remainingRect() const
+{
+    const QFont font = brandFont(12, QFont::DemiBold);
+    const qreal x = 16 + 8 + 6 + QFontMetricsF(font).horizontalAdvance(model_.activityTitle()) + 10 + 1 + 10;
+    return QRectF(x, 0, tabularWidth(font, model_.remainingLabel()), height());
 }
 
 void LiveSessionPill::paintEvent(QPaintEvent*)

@@ -44,16 +44,27 @@ public:
     explicit LiveSessionPill(AppModel& model, QWidget* parent = nullptr);
     OverlayButton* pauseButton() const { return pause_; }
     OverlayButton* restoreButton() const { return restore_; }
+    // Where the remaining time is drawn: the one-second clock repaints this and nothing else of the pill.
+    QRectF remainingRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the pill's own painting shows; the buttons repaint themselves.
+    struct Face {
+        bool paused = false;
+        QString title;
+        QString remaining;
+        QRectF remainingRect;
+        bool operator==(const Face&) const = default;
+    };
     void refresh();
     qreal leadingWidth() const;
     AppModel& model_;
     OverlayButton* pause_ = nullptr;
     OverlayButton* restore_ = nullptr;
+    Face face_;
 };
 
 class ZoomColumn final : public QWidget {

@@ -115,11 +115,10 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
 
     bannerPresence_ = new Tween(
         this, [this] { relayout(); }, model_.banner() ? 1.0 : 0.0);
-    halo_ = new Pulse(this, liveHaloPeriod, [this] {
-        if (model_.session()) {
-            map_->update();
-        }
-    });
+    hintPresence_ = new Tween(
+        this, [this] { relayout(); }, hintWanted() ? 1.0 : 0.0);
+    // Each frame of the halo repaints the live marker alone, not the map around it.
+    halo_ = new Pulse(this, liveHaloPeriod, [this] { map_->updateAnnotation(QStringLiteral("live")); });
 
     connect(map_, &MapView::movementEnded, this,
             [this](const GeoRegion& region) { model_.setMapRegion(modelRegion(region)); });
@@ -130,6 +129,10 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     connect(&model_, &AppModel::mapStyleChanged, this, [this] { map_->setStyle(mapStyle(model_.mapStyle())); });
     connect(&model_, &AppModel::changed, this, &MapWorkspace::scheduleRefresh);
     connect(searchColumn_, &SearchColumn::heightChanged, this, &MapWorkspace::relayout);
+
+    // The map at the bottom, the shadows over it and under every control.
+    shadows_->lower();
+    map_->lower();
 
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(0);
@@ -165,7 +168,40 @@ void MapWorkspace::refresh()
     if (bannerPresence_->target() != presence) {
         bannerPresence_->animateTo(presence, Curve::easeInOut(0.2));
     }
+    const qreal hint = hintWanted() ? 1.0 : 0.0;
+    if (hintPresence_->target() != hint) {
+        hintPresence_->animateTo(hint, Curve::easeInOut(0.2));
+    }
     relayout();
+}
+
+bool MapWorkspace::hintWanted() const
+{
+    return !model_.banner() && model_.section() == AppSection::route && !model_.session() &&
+           model_.routeStops().size() < 2;
+}
+
+void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presence)
+{
+    // In and out of the message slot: a move from the pane's top edge combined with a fade.
+    widget->setVisible(presence > 0);
+    if (presence <= 0) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    widget->setGeometry(rest.translated(0, -qRound((1 - presence) * (rest.bottom() + 1))));
+    if (presence >= 1) {
+        if (widget->graphicsEffect()) {
+            widget->setGraphicsEffect(nullptr); // at rest it paints directly and casts its shadow again
+        }
+        return;
+    }
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(presence);
 }
 
 void MapWorkspace::relayout()
@@ -181,18 +217,13 @@ void MapWorkspace::relayout()
     searchColumn_->setGeometry(kInset, kInset, searchWidth, searchColumn_->columnHeight());
     const int topRow = std::max(searchColumn_->columnHeight(), styleSwitch_->height());
 
-    // Message slot: the banner, else the route hint while it applies.
+    // Message slot: the banner, else the route hint while it applies; each comes and goes with its presence.
     const int slotTop = kInset + topRow + 8;
-    const bool showBanner = model_.banner().has_value();
-    const bool showHint =
-        !showBanner && model_.section() == AppSection::route && !model_.session() && model_.routeStops().size() < 2;
-    banner_->setVisible(showBanner);
-    if (showBanner) {
-        const int bannerWidth = std::min(460, w - 2 * kInset);
-        banner_->setGeometry((w - bannerWidth) / 2, slotTop, bannerWidth, banner_->heightForWidth(bannerWidth));
-    }
-    routeHint_->setVisible(showHint);
-    routeHint_->move((w - routeHint_->width()) / 2, slotTop);
+    const int bannerWidth = std::min(460, w - 2 * kInset);
+    placeInSlot(banner_, QRect((w - bannerWidth) / 2, slotTop, bannerWidth, banner_->heightForWidth(bannerWidth)),
+                bannerPresence_->value());
+    placeInSlot(routeHint_, QRect(QPoint((w - routeHint_->width()) / 2, slotTop), routeHint_->size()),
+                hintPresence_->value());
 
     // Bottom row: the pad (or its empty 44-wide slot), the pill between, the zoom column at the right.
     zoomColumn_->move(w - kInset - zoomColumn_->width(), h - kInset - zoomColumn_->height());
@@ -209,9 +240,7 @@ void MapWorkspace::relayout()
     const int middle = (leftEnd + zoomColumn_->x()) / 2;
     pill_->move(middle - pill_->width() / 2, h - kInset - pill_->height());
 
-    shadows_->lower();
-    map_->lower();
-    shadows_->update();
+    shadows_->refresh();
 }
 
 void MapWorkspace::resizeEvent(QResizeEvent* event)

@@ -77,6 +77,9 @@ private:
     void onMapClicked(QPointF point);
     void followLivePlace();
     void onFocusSearchRequest();
+    // The route hint applies: route section, no banner, no session and fewer than two stops.
+    bool hintWanted() const;
+    void placeInSlot(QWidget* widget, const QRect& rest, qreal presence);
 
     AppModel& model_;
     MapView* map_ = nullptr;
@@ -92,6 +95,8 @@ private:
     Pulse* halo_ = nullptr;
     // 0 without a banner, 1 with one: the banner slides in from above and fades as it changes.
     Tween* bannerPresence_ = nullptr;
+    // The same for the route hint, which enters and leaves the slot the same way.
+    Tween* hintPresence_ = nullptr;
     QTimer refreshTimer_;
     std::optional<MapRegion> initialRegion_;
 };

@@ -22,6 +22,10 @@ OverlayButton::OverlayButton(Look look, QWidget* parent)
 
 void OverlayButton::setLook(Look look)
 {
+    // Owners set their buttons' looks on every change of the model; most change nothing.
+    if (look == look_) {
+        return;
+    }
     look_ = std::move(look);
     setText(look_.text);
     setFixedSize(sizeHint());

@@ -23,6 +23,8 @@ public:
         QSizeF fixedSize;                        // empty: text width plus padding
         qreal horizontalPadding = 0;
         qreal disabledOpacity = 0.35;
+
+        bool operator==(const Look&) const = default;
     };
 
     explicit OverlayButton(Look look, QWidget* parent = nullptr);

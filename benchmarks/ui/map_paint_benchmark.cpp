@@ -57,13 +57,15 @@ QList<MapAnnotation> markers()
          QSizeF(55, 55),
          MapAnnotation::Anchor::center,
          QStringLiteral("Live"),
-         dot(QColor(52, 199, 89), 20)},
+         dot(QColor(52, 199, 89), 20),
+         QStringLiteral("live")},
         {QStringLiteral("pin"),
          {48.861, 2.30},
          QSizeF(26, 33),
          MapAnnotation::Anchor::bottomCenter,
          QStringLiteral("Pin"),
-         dot(QColor(13, 13, 13), 26)},
+         dot(QColor(13, 13, 13), 26),
+         QStringLiteral("pin")},
     };
 }
 

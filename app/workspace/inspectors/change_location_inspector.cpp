@@ -223,6 +223,14 @@ void ChangeLocationInspector::refresh()
         m_liveCard->setContent(*m_model.session(), m_model.remainingLabel(), m_model.endsLabel());
     }
 
+    // The clock ticks every second during a session and changes nothing below: leave it unpainted.
+    const std::optional<Place> selected = m_model.selected();
+    Projection projection{view, selected, selected && m_model.isFavorite(*selected)};
+    if (projection == m_projected) {
+        return;
+    }
+    m_projected = std::move(projection);
+
     m_placeCard->setVisible(view.placeCard == PlaceCardKind::selected);
     if (view.placeCard == PlaceCardKind::selected) {
         const Place& place = *m_model.selected();

@@ -2,8 +2,12 @@
 // The Change Location column: what the phone shows now, the picked place, the session length and the buttons that
 // start, move and end a session. A thin projection of changeLocationLayout(); it keeps only view state.
 
+#include "app/model/place.h"
+#include "app/workspace/inspectors/change_location_rules.h"
+
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QScrollArea;
 class QTimer;
@@ -39,6 +43,14 @@ private:
     // Opens the coordinate popover under the anchor with the field pre-filled.
     void openCoordinateJump(QWidget* anchor, const QString& text);
 
+    // What the cards and buttons under the live card show; they are set again only when it changes.
+    struct Projection {
+        ChangeLocationLayout view;
+        std::optional<Place> selected;
+        bool favorite = false;
+        bool operator==(const Projection&) const = default;
+    };
+
     AppModel& m_model;
     QTimer* m_refreshTimer;
     QScrollArea* m_scroll;
@@ -60,6 +72,7 @@ private:
     HoverableButton* m_teleport;
     HoverableButton* m_restore;
     QPointer<Popover> m_popover;
+    std::optional<Projection> m_projected;
 };
 
 } // namespace quillo

@@ -44,6 +44,8 @@ struct ChangeLocationLayout {
     QString restoreText;
     bool restoreWorking = false;
     bool restoreEnabled = false;
+
+    bool operator==(const ChangeLocationLayout&) const = default;
 };
 
 // Two places share a spot when both coordinates differ by strictly less than 0.00001 degrees.

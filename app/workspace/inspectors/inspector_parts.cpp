@@ -41,7 +41,11 @@ CoordinateCell::CoordinateCell(const QString& label, bool dark, QWidget* parent)
 void CoordinateCell::setValue(double degrees)
 {
     // Numbers for people are still written with a full stop: coordinates are pasted into other tools.
-    m_value = QString::asprintf("%.5f", degrees);
+    const QString value = QString::asprintf("%.5f", degrees);
+    if (value == m_value) {
+        return; // set again on every change of the model, the clock's included
+    }
+    m_value = value;
     update();
 }
 

@@ -10,4 +10,10 @@ QRectF annotationBox(const MapAnnotation& annotation, QPointF anchorPoint)
     return QRectF(anchorPoint.x() - size.width() / 2.0, top, size.width(), size.height());
 }
 
+bool drawsTheSame(const MapAnnotation& a, const MapAnnotation& b)
+{
+    return a.id == b.id && a.coordinate == b.coordinate && a.size == b.size && a.anchor == b.anchor &&
+           a.title == b.title && a.look == b.look && bool(a.paint) == bool(b.paint);
+}
+
 } // namespace quillo

@@ -22,15 +22,26 @@ struct MapAnnotation {
     QString title; // shown as plain text when the pointer rests on the annotation
     // Paints the annotation into its box (logical pixels of the view).
     std::function<void(QPainter&, const QRectF&)> paint;
+    // Names what `paint` draws (its colours, number, symbol): the painter cannot be compared, so an annotation
+    // whose place, size, title and look stay the same is not repainted when the annotations are set again.
+    QString look;
 };
 
 struct MapPolyline {
     QList<GeoPoint> points;
     QColor color;
     double width = 3.5;
+
+    friend bool operator==(const MapPolyline&, const MapPolyline&) = default;
 };
 
 // The box an annotation occupies when its coordinate lies at `anchorPoint`.
 QRectF annotationBox(const MapAnnotation& annotation, QPointF anchorPoint);
+
+// What an annotation's painter may cover around its box: shadows and antialiased edges reach past it.
+inline constexpr double kAnnotationPaintMargin = 12.0;
+
+// Both draw the same thing at the same place (everything but the painter, which `look` stands for).
+bool drawsTheSame(const MapAnnotation& a, const MapAnnotation& b);
 
 } // namespace quillo

@@ -1,5 +1,7 @@
 #include "app/workspace/map/map_view.h"
 
+#include "app/workspace/map/nearest_scale.h"
+#include "app/workspace/map/polyline_simplify.h"
 #include "app/workspace/map/tile_fetcher.h"
 #include "app/workspace/map/tile_grid.h"
 
@@ -10,12 +12,15 @@
 #include <QNativeGestureEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QSet>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVariantAnimation>
 #include <QWheelEvent>
+#include <QtMath>
 #include <cmath>
 
 namespace quillo {
@@ -45,6 +50,16 @@ QRectF snapped(const QRectF& rect, double ratio)
 {
     return QRectF(QPointF(snap(rect.left(), ratio), snap(rect.top(), ratio)),
                   QPointF(snap(rect.right(), ratio), snap(rect.bottom(), ratio)));
+}
+
+// The pixel ratio of what the painter really draws on: the backing store, or an image when the map is rendered
+// off screen (a widget's painter reports the widget, whose ratio is its screen's).
+double paintRatio(const QPainter& painter)
+{
+    if (const QPaintEngine* engine = painter.paintEngine(); engine && engine->paintDevice()) {
+        return engine->paintDevice()->devicePixelRatioF();
+    }
+    return painter.device()->devicePixelRatioF();
 }
 
 } // namespace
@@ -215,14 +230,54 @@ QString MapView::attributionText() const
 
 void MapView::setAnnotations(QList<MapAnnotation> annotations)
 {
+    // Only the annotations that changed are repainted, where they were and where they are now: the pane sets
+    // them again after every change of the model, most of which move nothing on the map.
+    QRegion dirty;
+    const qsizetype count = std::max(annotations.size(), annotations_.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const MapAnnotation* before = i < annotations_.size() ? &annotations_[i] : nullptr;
+        const MapAnnotation* after = i < annotations.size() ? &annotations[i] : nullptr;
+        if (before && after && drawsTheSame(*before, *after)) {
+            continue;
+        }
+        for (const MapAnnotation* annotation : {before, after}) {
+            if (annotation) {
+                dirty += annotationPaintRect(*annotation);
+            }
+        }
+    }
     annotations_ = std::move(annotations);
-    update();
+    if (!dirty.isEmpty()) {
+        update(dirty);
+    }
+}
+
+void MapView::updateAnnotation(const QString& id)
+{
+    for (const MapAnnotation& annotation : std::as_const(annotations_)) {
+        if (annotation.id == id) {
+            update(annotationPaintRect(annotation));
+        }
+    }
+}
+
+QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
+{
+    const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
+    return box
+        .adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin)
+        .toAlignedRect()
+        .intersected(rect());
 }
 
 void MapView::setPolyline(std::optional<MapPolyline> polyline)
 {
+    if (polyline == polyline_) {
+        return;
+    }
     polyline_ = std::move(polyline);
     polylineWorld_.clear();
+    routeSimplifiedValid_ = false;
     if (polyline_ && !polyline_->points.isEmpty()) {
         // Straight segments take the shorter way round, so a route over the antimeridian stays connected.
         double x = worldX(polyline_->points.front().longitude);
@@ -241,6 +296,9 @@ void MapView::setPolyline(std::optional<MapPolyline> polyline)
 
 void MapView::setBackgroundColor(const QColor& color)
 {
+    if (color == background_) {
+        return;
+    }
     background_ = color;
     invalidateBase();
 }
@@ -362,7 +420,7 @@ void MapView::invalidateBase()
 void MapView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const double ratio = painter.device()->devicePixelRatioF();
+    const double ratio = paintRatio(painter);
     // A frame whose camera differs from the last one is part of a motion, whoever moves the camera.
     const bool moving = isAnimating() || dragging_ || wheelSettle_.isActive() || camera_ != lastPaintCamera_;
     const bool still = !moving;
@@ -393,38 +451,112 @@ void MapView::paintEvent(QPaintEvent*)
 
 void MapView::paintBase(QPainter& painter, bool smooth)
 {
-    painter.fillRect(rect(), background_);
-    for (const TileSource& source : std::as_const(sources_)) {
-        paintTiles(painter, source, smooth);
+    const double ratio = paintRatio(painter);
+    const qsizetype drawn = smooth ? 0 : paintMovingBaseLayer(painter, ratio);
+    for (qsizetype i = drawn; i < sources_.size(); ++i) {
+        collectTileDraws(sources_[i], ratio);
+        // The base layer's tiles are opaque: when they cover the whole view, filling it first would be wasted
+        // work (a full fill costs a tenth of a frame in motion).
+        if (i == 0 && !(tileDraws_.complete && tileDraws_.bounds.contains(QRectF(rect())))) {
+            painter.fillRect(rect(), background_);
+        }
+        // Whole-level views blit tiles 1:1; everything else filters them once the camera rests.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && !tileDraws_.exact);
+        for (const TileDraw& draw : std::as_const(tileDraws_.draws)) {
+            painter.drawPixmap(draw.target, *draw.pixmap, draw.source);
+        }
+    }
+    if (sources_.isEmpty()) {
+        painter.fillRect(rect(), background_);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     paintRoute(painter);
 }
 
-void MapView::paintTiles(QPainter& painter, const TileSource& source, bool smooth)
+qsizetype MapView::paintMovingBaseLayer(QPainter& painter, double ratio)
 {
+    // Only where the painter draws straight into 32-bit pixels (the backing store, or an image when rendered off
+    // screen) at the map's own pixel ratio, without rotation and on whole pixels; otherwise the painter scales.
+    QPaintEngine* engine = painter.paintEngine();
+    if (sources_.isEmpty() || !engine || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !engine->paintDevice() || engine->paintDevice()->devType() != QInternal::Image) {
+        return 0;
+    }
+    auto* device = static_cast<QImage*>(engine->paintDevice());
+    if (device->format() != QImage::Format_RGB32 && device->format() != QImage::Format_ARGB32 &&
+        device->format() != QImage::Format_ARGB32_Premultiplied) {
+        return 0;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio ||
+        transform.dx() != std::round(transform.dx()) || transform.dy() != std::round(transform.dy())) {
+        return 0;
+    }
+    collectTileDraws(sources_.front(), ratio);
+    motionImages_.clear();
+    for (const TileDraw& draw : std::as_const(tileDraws_.draws)) {
+        // Opaque 32-bit tiles only; anything else goes through the painter.
+        if (draw.pixmap->hasAlphaChannel() || draw.pixmap->depth() != 32) {
+            return 0;
+        }
+        motionImages_.append(draw.pixmap->toImage()); // shares the pixmap's pixels
+        if (motionImages_.back().format() != QImage::Format_RGB32) {
+            return 0;
+        }
+    }
+    if (!(tileDraws_.complete && tileDraws_.bounds.contains(QRectF(rect())))) {
+        painter.fillRect(rect(), background_);
+    }
+    // The system clip holds what this paint may change, in device pixels; none means the whole device.
+    const QRect view = transform.mapRect(QRectF(rect())).toAlignedRect().intersected(device->rect());
+    const QRegion systemClip = engine->systemClip();
+    const QRegion allowed = systemClip.isEmpty() ? QRegion(view) : systemClip.intersected(view);
+    // The painter writes into the same pixels; asking for bits() would detach them from it.
+    auto* bits = const_cast<uchar*>(device->constBits());
+    const QPoint origin(int(transform.dx()), int(transform.dy()));
+    for (const QRect& clip : allowed) {
+        const PixelTarget frame{bits, device->bytesPerLine(), clip};
+        for (qsizetype i = 0; i < tileDraws_.draws.size(); ++i) {
+            const QRectF& target = tileDraws_.draws[i].target;
+            const QPoint topLeft(qRound(target.left() * ratio), qRound(target.top() * ratio));
+            const QPoint bottomRight(qRound(target.right() * ratio), qRound(target.bottom() * ratio));
+            const QRect pixels(origin + topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+            drawNearest(frame, pixels, motionImages_[i], tileDraws_.draws[i].source.toRect(), nearestColumns_);
+        }
+    }
+    return 1;
+}
+
+void MapView::collectTileDraws(const TileSource& source, double ratio)
+{
+    tileDraws_.draws.clear(); // keeps its capacity: no allocation per frame
+    tileDraws_.complete = false;
+    tileDraws_.bounds = QRectF();
+    tileDraws_.exact = false;
     if (!isUsableTemplate(source.urlTemplate)) {
         return;
     }
-    // The device painted on decides the pixel grid: the screen, or an image when rendered off screen.
-    const double ratio = painter.device()->devicePixelRatioF();
+    tileDraws_.complete = true;
     const bool dense = highDensity(source);
     const TileGrid grid = visibleTiles(camera_, size(), source.deepestLevel);
-    // Whole-level views blit tiles 1:1; everything else filters them.
-    const bool exact = std::abs(grid.tiles.isEmpty() ? 0.0 : grid.tiles.front().rect.width() - kTileSize) < 1e-6;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && (!exact || ratio != 1.0));
+    if (!grid.tiles.isEmpty()) {
+        const double devicePixels = grid.tiles.front().rect.width() * ratio;
+        const double texels = kTileSize * (dense ? 2 : 1);
+        tileDraws_.exact = std::abs(devicePixels - texels) < 1e-6;
+    }
     for (const PlacedTile& placed : grid.tiles) {
         const QRectF target = snapped(placed.rect, ratio);
+        tileDraws_.bounds = tileDraws_.bounds.united(target);
         if (const QPixmap* pixmap = cache_.find(tileKey(source, placed.tile, dense))) {
-            painter.drawPixmap(target, *pixmap, QRectF(pixmap->rect()));
-            continue;
+            tileDraws_.draws.append({target, pixmap, QRectF(pixmap->rect())});
+        } else if (!collectFromOtherLevels(source, placed.tile, target, dense)) {
+            tileDraws_.complete = false;
         }
-        paintFromOtherLevels(painter, source, placed.tile, target, dense);
     }
 }
 
-bool MapView::paintFromOtherLevels(QPainter& painter, const TileSource& source, TileCoordinate tile, const QRectF& rect,
-                                   bool dense)
+bool MapView::collectFromOtherLevels(const TileSource& source, TileCoordinate tile, const QRectF& rect, bool dense)
 {
     // Zooming in: the nearest loaded ancestor, its matching quarter (or smaller) scaled up.
     for (int up = 1; up <= std::min(kDeepestStandIn, tile.z); ++up) {
@@ -432,8 +564,7 @@ bool MapView::paintFromOtherLevels(QPainter& painter, const TileSource& source, 
         if (const QPixmap* pixmap = cache_.find(tileKey(source, parent, dense))) {
             const double part = pixmap->width() / std::exp2(up);
             const int mask = (1 << up) - 1;
-            const QRectF from((tile.x & mask) * part, (tile.y & mask) * part, part, part);
-            painter.drawPixmap(rect, *pixmap, from);
+            tileDraws_.draws.append({rect, pixmap, QRectF((tile.x & mask) * part, (tile.y & mask) * part, part, part)});
             return true;
         }
     }
@@ -452,9 +583,23 @@ bool MapView::paintFromOtherLevels(QPainter& painter, const TileSource& source, 
     const double half = rect.width() / 2.0;
     for (int i = 0; i < 4; ++i) {
         const QRectF quarter(rect.left() + (i % 2) * half, rect.top() + (i / 2) * half, half, half);
-        painter.drawPixmap(quarter, *found[i], QRectF(found[i]->rect()));
+        tileDraws_.draws.append({quarter, found[i], QRectF(found[i]->rect())});
     }
     return true;
+}
+
+const QList<QPointF>& MapView::routeAtScale(double devicePixelsPerUnit)
+{
+    // One simplification per quarter of a zoom level, made for the largest scale of that quarter, so the line
+    // drawn never strays from the full one by more than a fifth of a device pixel.
+    constexpr double kTolerance = 0.2;
+    const int bucket = static_cast<int>(std::floor(std::log2(devicePixelsPerUnit) * 4));
+    if (!routeSimplifiedValid_ || bucket != routeBucket_) {
+        routeSimplified_ = simplifiedPolyline(polylineWorld_, kTolerance / std::exp2((bucket + 1) / 4.0));
+        routeBucket_ = bucket;
+        routeSimplifiedValid_ = true;
+    }
+    return routeSimplified_;
 }
 
 void MapView::paintRoute(QPainter& painter)
@@ -463,22 +608,16 @@ void MapView::paintRoute(QPainter& painter)
         return;
     }
     const double scale = worldScale(camera_.zoom);
+    const QList<QPointF>& world = routeAtScale(scale * paintRatio(painter));
     // The copy of the line nearest the centre, as for single points.
-    double shift = polylineWorld_.front().x() - camera_.center.x();
+    double shift = world.front().x() - camera_.center.x();
     shift = std::round(shift);
     const QPointF origin(camera_.center.x() + shift, camera_.center.y());
     const QPointF middle(width() / 2.0, height() / 2.0);
-    // Points closer than a fraction of a pixel to the last one kept add nothing but stroking work.
-    constexpr double kMinimumStep = 0.75;
-    QPolygonF line;
-    line.reserve(polylineWorld_.size());
-    for (qsizetype i = 0; i < polylineWorld_.size(); ++i) {
-        const QPointF point = (polylineWorld_[i] - origin) * scale + middle;
-        if (!line.isEmpty() && i + 1 < polylineWorld_.size() &&
-            (point - line.back()).manhattanLength() < kMinimumStep) {
-            continue;
-        }
-        line.append(point);
+    QPolygonF& line = routeLine_; // kept between frames: no allocation per frame
+    line.clear();
+    for (const QPointF& point : world) {
+        line.append((point - origin) * scale + middle);
     }
     QPen pen(polyline_->color, polyline_->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
@@ -488,13 +627,20 @@ void MapView::paintRoute(QPainter& painter)
     // line is opaque, so the overlap does not show.
     constexpr qsizetype kRun = 16;
     const double reach = polyline_->width;
-    const QRectF visible(rect());
+    const QRectF visible = QRectF(rect()).adjusted(-reach, -reach, reach, reach);
     for (qsizetype start = 0; start + 1 < line.size(); start += kRun) {
         const qsizetype count = std::min(kRun + 1, line.size() - start);
-        const QPolygonF run(QList<QPointF>(line.constBegin() + start, line.constBegin() + start + count));
-        // Grown by the pen, so a straight horizontal or vertical run still has an area to test.
-        if (run.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(visible)) {
-            painter.drawPolyline(run);
+        const QPointF* run = line.constData() + start;
+        double left = run[0].x(), right = left, top = run[0].y(), bottom = top;
+        for (qsizetype i = 1; i < count; ++i) {
+            left = std::min(left, run[i].x());
+            right = std::max(right, run[i].x());
+            top = std::min(top, run[i].y());
+            bottom = std::max(bottom, run[i].y());
+        }
+        // Grown by the pen (through `visible`), so a straight horizontal or vertical run still counts.
+        if (right >= visible.left() && left <= visible.right() && bottom >= visible.top() && top <= visible.bottom()) {
+            painter.drawPolyline(run, static_cast<int>(count));
         }
     }
 }

@@ -10,9 +10,11 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPolygonF>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 class QVariantAnimation;
@@ -59,6 +61,8 @@ public:
 
     void setAnnotations(QList<MapAnnotation> annotations);
     void setPolyline(std::optional<MapPolyline> polyline);
+    // Repaints one annotation where it stands (an animated marker between changes).
+    void updateAnnotation(const QString& id);
     const QList<MapAnnotation>& annotations() const { return annotations_; }
 
     void setBackgroundColor(const QColor& color);
@@ -101,15 +105,21 @@ private:
     void onTileLoaded(const QString& key, const QImage& image);
     void paintBase(QPainter& painter, bool smooth);
     void invalidateBase();
-    void paintTiles(QPainter& painter, const TileSource& source, bool smooth);
-    bool paintFromOtherLevels(QPainter& painter, const TileSource& source, TileCoordinate tile, const QRectF& rect,
-                              bool highDensity);
+    // Fills tileDraws_ with what to draw for each visible tile of a source: its own pixmap, or a loaded
+    // ancestor's part or its four children while it loads.
+    void collectTileDraws(const TileSource& source, double ratio);
+    // A frame in motion: the base layer's opaque tiles scaled straight into the device's pixels (see
+    // drawNearest); how many layers it drew (0 where the painter must scale them itself).
+    qsizetype paintMovingBaseLayer(QPainter& painter, double ratio);
+    bool collectFromOtherLevels(const TileSource& source, TileCoordinate tile, const QRectF& rect, bool highDensity);
     void paintRoute(QPainter& painter);
+    const QList<QPointF>& routeAtScale(double devicePixelsPerUnit);
     void paintAnnotations(QPainter& painter);
     void paintFooter(QPainter& painter);
     bool highDensity(const TileSource& source) const;
     QString tileKey(const TileSource& source, TileCoordinate tile, bool highDensity) const;
     int annotationAt(QPointF point) const;
+    QRect annotationPaintRect(const MapAnnotation& annotation) const;
 
     TileTemplates templates_;
     MapViewOptions options_;
@@ -123,6 +133,25 @@ private:
     QList<MapAnnotation> annotations_;
     std::optional<MapPolyline> polyline_;
     QList<QPointF> polylineWorld_; // the line in world units, unwrapped across the antimeridian
+    QList<QPointF> routeSimplified_;
+    int routeBucket_ = 0;
+    bool routeSimplifiedValid_ = false;
+    QPolygonF routeLine_;
+
+    struct TileDraw {
+        QRectF target;
+        const QPixmap* pixmap = nullptr; // owned by the cache, which does not change while painting
+        QRectF source;
+    };
+    struct TileDraws {
+        QList<TileDraw> draws;
+        bool complete = false; // every visible tile has something to show
+        QRectF bounds;         // the visible tiles together
+        bool exact = false;    // tiles at their own size in device pixels
+    };
+    TileDraws tileDraws_; // kept between frames so painting allocates nothing
+    QList<QImage> motionImages_;
+    std::vector<int> nearestColumns_;
 
     // Tiles and route of a still camera, kept as one image so repaints for markers cost a single blit.
     QPixmap base_;

@@ -102,7 +102,9 @@ void TileFetcher::pump()
 void TileFetcher::start(const QUrl& url)
 {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, options_.userAgent);
+    if (!options_.userAgent.isEmpty()) { // an empty value is refused with a warning for every tile
+        request.setHeader(QNetworkRequest::UserAgentHeader, options_.userAgent);
+    }
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     request.setTransferTimeout(static_cast<int>(options_.timeout.count()));
     QNetworkReply* reply = network_->get(request);

@@ -14,6 +14,7 @@
 #include "support/tile_server.h"
 #include "ui_test_support.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -194,6 +195,41 @@ TEST_F(MapWorkspaceTest, BannerReplacesTheHintAndItsCloseButtonClearsIt)
     QCoreApplication::processEvents();
     EXPECT_FALSE(harness.model->banner());
     EXPECT_TRUE(pane->routeHint()->isVisible());
+}
+
+TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
+{
+    auto pane = makePane();
+    harness.model->setSection(AppSection::route);
+    QCoreApplication::processEvents();
+    // With animations off it is at rest at once: this is where it settles.
+    const QRect rest = pane->routeHint()->geometry();
+    ASSERT_TRUE(pane->routeHint()->isVisible());
+    EXPECT_EQ(pane->routeHint()->graphicsEffect(), nullptr);
+    harness.model->setSection(AppSection::change);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->routeHint()->isVisible());
+
+    MotionSwitch::setAnimationsEnabled(true);
+    harness.model->setSection(AppSection::route);
+    // On its way in: above its place, partly transparent.
+    ASSERT_TRUE(waitUntil([&] { return pane->routeHint()->isVisible(); }));
+    const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(pane->routeHint()->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_LT(fade->opacity(), 1.0);
+    EXPECT_LT(pane->routeHint()->y(), rest.y());
+    EXPECT_EQ(pane->routeHint()->x(), rest.x());
+    // At rest after the 0.2 s ease-in-out: in its place, opaque, without the effect.
+    ASSERT_TRUE(waitUntil([&] { return pane->routeHint()->graphicsEffect() == nullptr; }));
+    EXPECT_EQ(pane->routeHint()->geometry(), rest);
+    EXPECT_TRUE(pane->routeHint()->isVisible());
+
+    // A banner takes the slot: the hint leaves the same way.
+    AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied")));
+    ASSERT_TRUE(waitUntil([&] { return pane->routeHint()->graphicsEffect() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !pane->routeHint()->isVisible(); }));
+    EXPECT_TRUE(pane->statusBanner()->isVisible());
+    MotionSwitch::setAnimationsEnabled(false);
 }
 
 TEST_F(MapWorkspaceTest, FocusRequestFocusesTheFieldAndResetsTheFlag)

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -360,8 +361,10 @@ TEST(MapView, AnnotationsAndRouteLinePaintAtTheirCoordinates)
          QSizeF(20, 20),
          MapAnnotation::Anchor::center,
          QStringLiteral("<b>Tour</b> Eiffel"),
-         record},
-        {QStringLiteral("pin"), pinPoint, QSizeF(26, 33), MapAnnotation::Anchor::bottomCenter, QString(), record},
+         record,
+         QStringLiteral("blue")},
+        {QStringLiteral("pin"), pinPoint, QSizeF(26, 33), MapAnnotation::Anchor::bottomCenter, QString(), record,
+         QStringLiteral("blue")},
     });
     map->setPolyline(MapPolyline{{{48.85, 2.28}, {48.85, 2.31}}, QColor(255, 0, 0), 6.0});
     const QImage image = map->grab().toImage();
@@ -378,6 +381,110 @@ TEST(MapView, AnnotationsAndRouteLinePaintAtTheirCoordinates)
     QCoreApplication::sendEvent(map.get(), &help);
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;Tour&lt;/b&gt;")));
     QToolTip::hideText();
+}
+
+// Share of pixels whose colours differ by more than antialiasing and filtering explain.
+double shareUnlike(const QImage& a, const QImage& b, QRect area)
+{
+    int unlike = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            unlike += colorNear(a.pixelColor(x, y), b.pixelColor(x, y), 48) ? 0 : 1;
+        }
+    }
+    return double(unlike) / (double(area.width()) * area.height());
+}
+
+TEST(MapView, FramesInMotionShowWhatTheSettledFrameShowsAndStayInTheirRegion)
+{
+    TileServer server;
+    auto map = mapOnServer(server, QSize(400, 300));
+    const CameraState start = cameraAt({0.5, 0.5}, 3.3);
+    const CameraState end = cameraAt({0.52, 0.49}, 3.4); // between levels: tiles scale
+    map->setCamera(end);
+    ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
+    const QColor outside(255, 0, 255);
+    for (const double ratio : {1.0, 2.0}) {
+        const QPoint offset(30, 20);
+        const QRect region(50, 40, 200, 150);
+        auto canvas = [&] {
+            QImage image(QSize(460, 340) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(outside);
+            return image;
+        };
+        // A frame whose camera changed since the last one is drawn as in motion.
+        map->setCamera(start);
+        QImage scratch = canvas();
+        map->render(&scratch);
+        map->setCamera(end);
+        QImage moving = canvas();
+        map->render(&moving, offset, QRegion(region));
+        QImage settled = canvas();
+        map->render(&settled, offset, QRegion(region));
+
+        // The region's top left corner lands on the offset.
+        const QRect inside = QRect(offset * ratio, region.size() * ratio);
+        EXPECT_LT(shareUnlike(moving, settled, inside), 0.03) << "ratio " << ratio;
+        for (const QPoint probe :
+             {inside.topLeft() - QPoint(1, 1), inside.bottomRight() + QPoint(1, 1),
+              QPoint(inside.left() - 1, inside.center().y()), QPoint(inside.center().x(), inside.bottom() + 1)}) {
+            EXPECT_EQ(moving.pixelColor(probe), outside) << "ratio " << ratio;
+        }
+        EXPECT_NE(moving.pixelColor(inside.topLeft()), outside);
+        EXPECT_NE(moving.pixelColor(inside.bottomRight()), outside);
+    }
+}
+
+TEST(MapView, FramesInMotionOnScreenStayInsideTheMapUnderItsOverlays)
+{
+    TileServer server;
+    QWidget window;
+    window.setAttribute(Qt::WA_StyledBackground);
+    window.setAutoFillBackground(true);
+    QPalette red;
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    window.setPalette(red);
+    TileTemplates templates;
+    templates.standard = server.tileTemplate(QStringLiteral("base"));
+    auto* map = new MapView(templates, testing::testMapOptions(), &window);
+    map->setGeometry(100, 30, 300, 200);
+    auto* overlay = new QWidget(map);
+    overlay->setAutoFillBackground(true);
+    QPalette blue;
+    blue.setColor(QPalette::Window, QColor(0, 0, 255));
+    overlay->setPalette(blue);
+    overlay->setGeometry(10, 10, 40, 40);
+    window.resize(460, 280);
+    window.show();
+    map->setCamera(cameraAt({0.5, 0.5}, 3.4));
+    ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
+    spin(100ms);
+
+    // The next frame is one in motion, painted into the window's pixels at the map's place.
+    map->setCamera(cameraAt({0.51, 0.5}, 3.45));
+    QCoreApplication::processEvents();
+    const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_TRUE(colorNear(screen.pixelColor(50, 100), QColor(255, 0, 0)));              // left of the map
+    EXPECT_TRUE(colorNear(screen.pixelColor(250, 10), QColor(255, 0, 0)));              // above it
+    EXPECT_TRUE(colorNear(screen.pixelColor(420, 100), QColor(255, 0, 0)));             // right of it
+    EXPECT_TRUE(colorNear(screen.pixelColor(250, 250), QColor(255, 0, 0)));             // below it
+    EXPECT_TRUE(colorNear(screen.pixelColor(130, 60), QColor(0, 0, 255)));              // the overlay
+    EXPECT_TRUE(colorNear(screen.pixelColor(300, 170), TileServer::levelColor(3), 40)); // tiles
+
+    // The tiles sit where the settled frame puts them: the tile border crossing row 170 is in the same column.
+    spin(150ms);
+    const QImage settled = window.screen()->grabWindow(window.winId()).toImage();
+    auto borderColumn = [](const QImage& image) {
+        for (int x = 101; x < 399; ++x) {
+            if (image.pixelColor(x, 170).lightness() > 230) {
+                return x;
+            }
+        }
+        return -1;
+    };
+    ASSERT_GT(borderColumn(settled), 0);
+    EXPECT_NEAR(borderColumn(screen), borderColumn(settled), 1);
 }
 
 TEST(MapView, ScreenshotsOfEachStyle)
