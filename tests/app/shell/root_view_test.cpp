@@ -8,10 +8,12 @@
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
+#include "support/qt_warning_log.h"
 #include "support/shell_harness.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -228,6 +230,23 @@ TEST(MainWindow, OpensAtItsDefaultSizeAndCannotShrinkBelowTheMinimum)
     EXPECT_FALSE(window.isVisible());
     window.allowClose();
     EXPECT_TRUE(window.close());
+}
+
+TEST(MainWindow, StartsAndFetchesItsFirstTilesWithoutQtWarnings)
+{
+    ReadyHarness harness;
+    UpdaterController updater([](const QUrl&) {});
+    QtWarningLog warnings;
+    MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()), [] {});
+    int answered = 0;
+    for (QNetworkAccessManager* network : window.findChildren<QNetworkAccessManager*>()) {
+        QObject::connect(network, &QNetworkAccessManager::finished, [&] { ++answered; });
+    }
+    window.show();
+    // Nothing listens on the tile port: the first request fails at once, after its headers were set.
+    ASSERT_TRUE(settle([&] { return answered > 0; }));
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(QLatin1Char('\n')).toStdString();
+    window.allowClose();
 }
 
 TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
