@@ -60,13 +60,21 @@ TEST(Sidebar, HintsOnlyOnHoverWithoutACount)
 {
     SidebarRig rig;
     SidebarRow* change = rig.sidebar->row(AppSection::change);
-    EXPECT_FALSE(change->hintShown());
-    hover(change);
-    EXPECT_TRUE(change->hintShown());
     EXPECT_EQ(change->info().hint, QStringLiteral("Ctrl+1"));
+    SidebarRow* freely = rig.sidebar->row(AppSection::joystick);
+    EXPECT_FALSE(freely->hintShown());
+    hover(freely);
+    EXPECT_TRUE(freely->hintShown());
+    EXPECT_EQ(freely->info().hint, QStringLiteral("Ctrl+3"));
     saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-hover-hint"));
-    unhover(change);
+    unhover(freely);
+    EXPECT_FALSE(freely->hintShown());
+
+    // The selected "Change Location" in semibold leaves no room for "Ctrl+1": the title stays whole.
+    hover(change);
     EXPECT_FALSE(change->hintShown());
+    saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-hover-long-title"));
+    unhover(change);
 
     SidebarRow* settings = rig.sidebar->row(AppSection::settings);
     hover(settings);
