@@ -171,3 +171,20 @@ TEST(Sidebar, ScreensWithCountsAndALiveSession)
         }
     }
 }
+
+// A phone name too long for one line takes the card's second title line; the card grows to show it whole.
+TEST(Sidebar, LongPhoneNameGrowsTheCard)
+{
+    SidebarRig rig;
+    rig.showReadyPhone();
+    std::optional<ConnectedPhone> phone = rig.model->phone();
+    phone->name = QStringLiteral("Ada's very own iPhone for testing");
+    AppModelProbe::setPhone(*rig.model, phone);
+    for (int turn = 0; turn < 6; ++turn) {
+        rig.settleView();
+    }
+    const DeviceCard* card = rig.sidebar->deviceCard();
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+    EXPECT_GT(card->heightForWidth(card->width()), card->heightForWidth(1000));
+    saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-long-phone-name"));
+}
