@@ -307,7 +307,8 @@ void DeviceCard::resizeEvent(QResizeEvent* event)
 void DeviceCard::placeChildren()
 {
     if (m_collapsed) {
-        m_tile->move((width() - m_tile->width()) / 2, qRound(outerPaddingCollapsed));
+        // The square is centred, in line with the row icons above; the dot's room hangs off its right.
+        m_tile->move(qRound((width() - collapsedSide) / 2), qRound(outerPaddingCollapsed));
         return;
     }
     const Geometry g = layoutFor(width());

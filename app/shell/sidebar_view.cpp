@@ -122,9 +122,34 @@ void SidebarRow::setBadge(std::optional<qsizetype> badge)
     update();
 }
 
+namespace {
+
+constexpr qreal rowPadding = 10;
+constexpr qreal titleLeft = rowPadding + 18 + 9;
+constexpr qreal hintGap = 6;
+
+QFont rowTitleFont(bool selected)
+{
+    return brandFont(13.5, selected ? QFont::DemiBold : QFont::Medium);
+}
+
+QFont hintFont()
+{
+    return brandFont(10.5, QFont::Medium);
+}
+
+} // namespace
+
 bool SidebarRow::hintShown() const
 {
-    return !m_collapsed && m_hovering && !m_badge && !m_info.hint.isEmpty();
+    if (m_collapsed || !m_hovering || m_badge || m_info.hint.isEmpty()) {
+        return false;
+    }
+    // The title comes first: a shortcut text wider than the row has room for beside the whole title (Ctrl+1
+    // takes more than a symbol and a digit) stays hidden rather than cutting the title short.
+    const qreal titleWidth = QFontMetricsF(rowTitleFont(m_selected)).horizontalAdvance(m_info.title);
+    const qreal hintWidth = QFontMetricsF(hintFont()).horizontalAdvance(m_info.hint);
+    return titleLeft + titleWidth + hintGap + hintWidth <= width() - rowPadding;
 }
 
 QSize SidebarRow::sizeHint() const
@@ -187,16 +212,16 @@ void SidebarRow::paintEvent(QPaintEvent*)
         drawTabularText(painter, capsule, Qt::AlignCenter, count);
         trailing = capsule.left() - 6;
     } else if (hintShown()) {
-        const QFont font = brandFont(10.5, QFont::Medium);
+        const QFont font = hintFont();
         const qreal width = QFontMetricsF(font).horizontalAdvance(m_info.hint);
         painter.setFont(font);
         painter.setPen(brandColor(BrandColor::tertiary, this));
         painter.drawText(QRectF(trailing - width, 0, width, box.height()), Qt::AlignRight | Qt::AlignVCenter,
                          m_info.hint);
-        trailing -= width + 6;
+        trailing -= width + hintGap;
     }
-    const QFont titleFont = brandFont(13.5, m_selected ? QFont::DemiBold : QFont::Medium);
-    const QRectF titleBox(10 + 18 + 9, 0, std::max<qreal>(0, trailing - (10 + 18 + 9)), box.height());
+    const QFont titleFont = rowTitleFont(m_selected);
+    const QRectF titleBox(titleLeft, 0, std::max<qreal>(0, trailing - titleLeft), box.height());
     painter.setFont(titleFont);
     painter.setPen(content);
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,

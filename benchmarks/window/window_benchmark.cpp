@@ -12,12 +12,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -104,6 +106,8 @@ MapWorkspaceServices offlineMapServices()
     MapWorkspaceServices services;
     const QString nowhere = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
     services.tileTemplates = TileTemplates{nowhere, nowhere, nowhere};
+    // Tile servers ask every client to name itself, as the real window does.
+    services.mapOptions.userAgent = "QuilloTest/1.0 (+https://quillo.app)";
     return services;
 }
 
@@ -125,7 +129,20 @@ public:
     }
     ~PaintMeter() override { qApp->removeEventFilter(this); }
 
-    void reset() { m_painted = QRegion(); }
+    void reset()
+    {
+        m_painted = QRegion();
+        m_byWidget.clear();
+    }
+    // What repainted since the reset, one line per widget: class, object name and painted area.
+    QStringList breakdown() const
+    {
+        QStringList lines;
+        for (auto it = m_byWidget.cbegin(); it != m_byWidget.cend(); ++it) {
+            lines.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+        }
+        return lines;
+    }
     double share() const
     {
         qint64 area = 0;
@@ -144,14 +161,38 @@ protected:
             if (widget->window() == &m_window) {
                 const QRegion region = static_cast<QPaintEvent*>(event)->region();
                 m_painted += region.translated(widget->mapTo(&m_window, QPoint(0, 0)));
+                qint64 area = 0;
+                for (const QRect& rect : region) {
+                    area += qint64(rect.width()) * rect.height();
+                }
+                m_byWidget[describe(widget)] += area;
             }
         }
         return false;
     }
 
 private:
+    // Class and object name; an unnamed widget also names the nearest named ancestor.
+    static QString describe(const QWidget* widget)
+    {
+        QString text =
+            QStringLiteral("%1#%2").arg(QLatin1String(widget->metaObject()->className()), widget->objectName());
+        if (widget->objectName().isEmpty()) {
+            const QWidget* named = widget->parentWidget();
+            while (named && named->objectName().isEmpty()) {
+                named = named->parentWidget();
+            }
+            if (named) {
+                text += QStringLiteral(" in %1#%2")
+                            .arg(QLatin1String(named->metaObject()->className()), named->objectName());
+            }
+        }
+        return text;
+    }
+
     QWidget& m_window;
     QRegion m_painted;
+    QMap<QString, qint64> m_byWidget;
 };
 
 void BM_StartupToFirstPaint(benchmark::State& state)
@@ -223,6 +264,10 @@ void BM_ClockTickRepaintDuringSession(benchmark::State& state)
             QCoreApplication::processEvents();
         }
         share += meter.share();
+    }
+    // Which widgets the last tick repainted, for finding the ones that need not.
+    for (const QString& line : meter.breakdown()) {
+        std::fprintf(stderr, "tick repainted %s\n", qPrintable(line));
     }
     state.counters["repaintedShareOfWindow"] = ticks ? share / ticks : 0;
     QCoro::waitFor(model.shutdownForQuit());

@@ -3,6 +3,7 @@
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
+#include "app/shell/design/wrapping_row_layout.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -178,7 +179,7 @@ CalloutCard::CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& 
     , m_title(new ParagraphLabel(title, brandFont(13.5, QFont::DemiBold), BrandColor::text, 0, this))
     , m_detail(new ParagraphLabel(detail, brandFont(12), BrandColor::secondary, 2, this))
     , m_actionsRow(new QWidget(this))
-    , m_actions(new QHBoxLayout(m_actionsRow))
+    , m_actions(new WrappingRowLayout(12, 6, m_actionsRow))
 {
     m_chip->setObjectName(QStringLiteral("calloutIcon"));
     m_title->setObjectName(QStringLiteral("calloutTitle"));
@@ -194,15 +195,15 @@ CalloutCard::CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& 
     column->addWidget(m_title);
     column->addWidget(m_detail);
     m_actions->setContentsMargins(0, 4, 0, 0);
-    m_actions->setSpacing(12);
-    m_actions->addStretch(1);
     column->addWidget(m_actionsRow);
     // Aligned to the top: a lone title sits level with the top of the chip, not centred beside it.
     column->addStretch(1);
     row->addLayout(column, 1);
     m_detail->setVisible(!detail.isEmpty());
     m_actionsRow->setVisible(false);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its height follows its width through the wrapped text; a Fixed policy would cap it at the size hint's
+    // height, measured at the text's natural width.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void CalloutCard::setContent(SymbolName icon, const ColorRef& tint, const ColorRef& fill, const QString& title,
@@ -220,13 +221,13 @@ void CalloutCard::setContent(SymbolName icon, const ColorRef& tint, const ColorR
 
 void CalloutCard::addAction(QWidget* action)
 {
-    m_actions->insertWidget(m_actions->count() - 1, action);
+    m_actions->addWidget(action);
     m_actionsRow->setVisible(true);
 }
 
 void CalloutCard::clearActions()
 {
-    while (m_actions->count() > 1) {
+    while (m_actions->count() > 0) {
         QLayoutItem* item = m_actions->takeAt(0);
         delete item->widget();
         delete item;
@@ -236,7 +237,7 @@ void CalloutCard::clearActions()
 
 int CalloutCard::actionCount() const
 {
-    return m_actions->count() - 1;
+    return m_actions->count();
 }
 
 QString CalloutCard::title() const

@@ -6,12 +6,11 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
-
 namespace quillo {
 
 class ParagraphLabel;
 class ElidedLabel;
+class WrappingRowLayout;
 
 // A 1-px rule in the border colour, as wide as offered.
 class Hairline : public QWidget {
@@ -104,7 +103,8 @@ public:
 
     void setContent(SymbolName icon, const ColorRef& tint, const ColorRef& fill, const QString& title,
                     const QString& detail);
-    // Actions stand in a row under the text, left-aligned, 12 px apart; the row takes no space while empty.
+    // Actions stand in a row under the text, left-aligned, 12 px apart, continuing on a second line when the card
+    // is too narrow for them; the row takes no space while empty.
     void addAction(QWidget* action);
     // Removes and deletes every action.
     void clearActions();
@@ -124,7 +124,7 @@ private:
     ParagraphLabel* m_title;
     ParagraphLabel* m_detail;
     QWidget* m_actionsRow;
-    QHBoxLayout* m_actions;
+    WrappingRowLayout* m_actions;
 };
 
 } // namespace quillo

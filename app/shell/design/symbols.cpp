@@ -29,11 +29,22 @@ QFont symbolFont(qreal size)
     return font;
 }
 
+bool drawnMirrored(SymbolName symbol)
+{
+    // The font's sidebar glyph has its panel on the right; the sidebar it stands for is on the left.
+    return symbol == SymbolName("sidebar.left");
+}
+
 void paintSymbol(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color)
 {
     painter.save();
     painter.setFont(symbolFont(size));
     painter.setPen(color);
+    if (drawnMirrored(symbol)) {
+        painter.translate(box.center().x(), 0);
+        painter.scale(-1, 1);
+        painter.translate(-box.center().x(), 0);
+    }
     painter.drawText(box, Qt::AlignCenter, QString(symbol.glyph()));
     painter.restore();
 }

@@ -75,5 +75,7 @@ QFont symbolFont(qreal size);
 
 // Paints a symbol centred in the box at a size in logical pixels.
 void paintSymbol(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color);
+// Whether paintSymbol flips the glyph left to right (a font glyph drawn facing the other way than the symbol).
+bool drawnMirrored(SymbolName symbol);
 
 } // namespace quillo

@@ -120,8 +120,9 @@ ParagraphLabel::ParagraphLabel(const QString& text, const QFont& font, const Col
     , m_lineSpacing(lineSpacing)
 {
     setFont(font);
-    // As high as its text at the width it gets, never stretched.
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As high as its text at the width it gets. Not Fixed: layouts cap a Fixed widget at its size hint, which is
+    // measured at the natural width, so a narrower place would cut the wrapped lines off.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

@@ -22,7 +22,14 @@ struct BannerRig : CoreHarness {
         banner = std::make_unique<DeviceAttentionBanner>(*model);
     }
 
-    void settleView() { QCoreApplication::processEvents(); }
+    // The refresh runs on a zero-time timer and each nested layout passes its new size up on a posted request
+    // of its own, so a few turns of the loop let the whole column settle.
+    void settleView()
+    {
+        for (int turn = 0; turn < 6; ++turn) {
+            QCoreApplication::processEvents();
+        }
+    }
     QAbstractButton* action(const char* name) const
     {
         return banner->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -57,16 +64,25 @@ TEST(DeviceAttentionBanner, EveryPhaseInBothSchemes)
     };
     for (const auto& [scheme, schemeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
         BannerRig rig;
+        // As the inspector column holds it: 320 wide with 20 on each side, the phase changing under it.
+        auto stage = quillo::uitest::stage(rig.banner.get(), scheme, 320, 20);
+        render(stage.get());
         for (const auto& entry : phases) {
             AppModelProbe::setPhase(*rig.model, entry.phase);
             rig.settleView();
             EXPECT_FALSE(rig.banner->isHidden());
             EXPECT_EQ(rig.banner->card()->actionCount(), entry.actions) << entry.name;
-            auto stage = quillo::uitest::stage(rig.banner.get(), scheme, 320);
             saveScreenshot(stage.get(), QStringLiteral("window"),
                            QStringLiteral("banner-%1-%2").arg(QString::fromLatin1(entry.name), schemeName));
-            rig.banner->setParent(nullptr);
+            // Every line of the sentence and every action is shown in full.
+            const auto* card = rig.banner->card();
+            EXPECT_EQ(card->height(), card->heightForWidth(card->width())) << entry.name;
+            for (const QAbstractButton* button : card->findChildren<QAbstractButton*>()) {
+                EXPECT_TRUE(button->isVisible()) << entry.name;
+                EXPECT_EQ(button->size(), button->sizeHint()) << entry.name;
+            }
         }
+        rig.banner->setParent(nullptr);
     }
 }
 

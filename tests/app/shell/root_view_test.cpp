@@ -2,16 +2,20 @@
 // inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
 #include "app/onboarding/onboarding_view.h"
 #include "app/shell/design/sheet_host.h"
+#include "app/shell/device_attention_banner.h"
+#include "app/shell/device_card.h"
 #include "app/shell/main_window.h"
 #include "app/shell/root_view.h"
 #include "app/shell/update_controller.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
+#include "support/qt_warning_log.h"
 #include "support/shell_harness.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -230,6 +234,23 @@ TEST(MainWindow, OpensAtItsDefaultSizeAndCannotShrinkBelowTheMinimum)
     EXPECT_TRUE(window.close());
 }
 
+TEST(MainWindow, StartsAndFetchesItsFirstTilesWithoutQtWarnings)
+{
+    ReadyHarness harness;
+    UpdaterController updater([](const QUrl&) {});
+    QtWarningLog warnings;
+    MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()), [] {});
+    int answered = 0;
+    for (QNetworkAccessManager* network : window.findChildren<QNetworkAccessManager*>()) {
+        QObject::connect(network, &QNetworkAccessManager::finished, [&] { ++answered; });
+    }
+    window.show();
+    // Nothing listens on the tile port: the first request fails at once, after its headers were set.
+    ASSERT_TRUE(settle([&] { return answered > 0; }));
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(QLatin1Char('\n')).toStdString();
+    window.allowClose();
+}
+
 TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
 {
     AnimationsOff still;
@@ -249,5 +270,57 @@ TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
                 EXPECT_EQ(shot.size(), QSize(1220, 780) * 2);
             }
         }
+    }
+}
+
+// The whole window in each phone phase: the card at the foot of the sidebar and the banner over the inspector
+// tell the same story, side by side.
+TEST(WindowScreens, EachPhonePhaseInTheCardAndTheBanner)
+{
+    AnimationsOff still;
+    const struct {
+        const char* name;
+        DevicePhase phase;
+    } phases[] = {
+        {"unsupported", DevicePhase::unsupported(QStringLiteral("16.7"))},
+        {"unavailable", DevicePhase::unavailable(QStringLiteral("The phone stopped answering."))},
+        {"engine-missing", DevicePhase::engineMissing()},
+        {"scanning", DevicePhase::scanning()},
+        {"no-device", DevicePhase::noDevice()},
+        {"usb-required", DevicePhase::usbRequired()},
+        {"connecting", DevicePhase::connecting()},
+        {"reconnecting", DevicePhase::reconnecting()},
+        {"needs-trust", DevicePhase::needsTrust()},
+        {"needs-unlock", DevicePhase::needsUnlock()},
+        {"needs-developer-mode", DevicePhase::needsDeveloperMode()},
+        {"needs-android-companion", DevicePhase::needsAndroidCompanion()},
+        {"needs-android-mock-permission", DevicePhase::needsAndroidMockPermission()},
+        {"ready", DevicePhase::ready()},
+    };
+    for (const auto& [scheme, modeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
+        WindowRig rig;
+        // The phone poll waits at its listing, so the phase set here stays until the picture is taken.
+        rig.engine->listGate = std::make_shared<Gate>();
+        useScheme(rig.view.get(), scheme);
+        rig.view->show();
+        rig.showReadyPhone();
+        for (const auto& entry : phases) {
+            AppModelProbe::setPhase(*rig.model, entry.phase);
+            for (int turn = 0; turn < 6; ++turn) {
+                rig.settleView();
+            }
+            const QImage shot =
+                saveScreenshot(rig.view.get(), QStringLiteral("window"),
+                               QStringLiteral("phase-%1-%2").arg(QString::fromLatin1(entry.name), modeName));
+            EXPECT_EQ(shot.size(), QSize(1220, 780) * 2);
+            auto* banner = rig.view->findChild<DeviceAttentionBanner*>();
+            ASSERT_NE(banner, nullptr);
+            EXPECT_EQ(banner->isVisible(), entry.phase != DevicePhase::ready()) << entry.name;
+            auto* card = rig.view->findChild<DeviceCard*>();
+            ASSERT_NE(card, nullptr);
+            EXPECT_FALSE(card->texts().title.isEmpty()) << entry.name;
+        }
+        rig.engine->listGate->open();
+        rig.settleView();
     }
 }

@@ -60,13 +60,21 @@ TEST(Sidebar, HintsOnlyOnHoverWithoutACount)
 {
     SidebarRig rig;
     SidebarRow* change = rig.sidebar->row(AppSection::change);
-    EXPECT_FALSE(change->hintShown());
-    hover(change);
-    EXPECT_TRUE(change->hintShown());
     EXPECT_EQ(change->info().hint, QStringLiteral("Ctrl+1"));
+    SidebarRow* freely = rig.sidebar->row(AppSection::joystick);
+    EXPECT_FALSE(freely->hintShown());
+    hover(freely);
+    EXPECT_TRUE(freely->hintShown());
+    EXPECT_EQ(freely->info().hint, QStringLiteral("Ctrl+3"));
     saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-hover-hint"));
-    unhover(change);
+    unhover(freely);
+    EXPECT_FALSE(freely->hintShown());
+
+    // The selected "Change Location" in semibold leaves no room for "Ctrl+1": the title stays whole.
+    hover(change);
     EXPECT_FALSE(change->hintShown());
+    saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-hover-long-title"));
+    unhover(change);
 
     SidebarRow* settings = rig.sidebar->row(AppSection::settings);
     hover(settings);
@@ -121,4 +129,62 @@ TEST(Sidebar, LiveDotOnlyExpandedAndOnlyDuringASession)
     AppModelProbe::setSidebarCollapsed(*rig.model, true);
     rig.settleView();
     EXPECT_FALSE(dot->isVisible());
+}
+
+// Counts on three rows, the live dot, the selected row with a count, in both forms and both schemes.
+TEST(Sidebar, ScreensWithCountsAndALiveSession)
+{
+    for (const auto& [scheme, modeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
+        for (const bool collapsed : {false, true}) {
+            SidebarRig rig;
+            useScheme(rig.sidebar.get(), scheme);
+            rig.showReadyPhone();
+            const Place a = rig.place(QStringLiteral("A"), 1, 2);
+            const Place b = rig.place(QStringLiteral("B"), 3, 4);
+            AppModelProbe::setRouteStops(*rig.model, {a, b, rig.place(QStringLiteral("C"), 5, 6)});
+            AppModelProbe::setFavorites(*rig.model, {a, b});
+            QList<HistoryEntry> history;
+            for (int i = 0; i < 12; ++i) {
+                history.append(HistoryEntry{QUuid::createUuid(), a, rig.now.addSecs(-60 * i)});
+            }
+            AppModelProbe::setHistory(*rig.model, history);
+            rig.model->setSection(AppSection::route);
+            rig.goLive(a);
+            AppModelProbe::setSidebarCollapsed(*rig.model, collapsed);
+            rig.settleView();
+            if (collapsed) {
+                rig.sidebar->resize(64, 780);
+            }
+            saveScreenshot(rig.sidebar.get(), QStringLiteral("window"),
+                           QStringLiteral("sidebar-counts-live-%1-%2")
+                               .arg(collapsed ? "collapsed" : "expanded", QLatin1String(modeName)));
+            if (collapsed) {
+                // The phone tile's square stands in line with the row icons.
+                const QWidget* tile = rig.sidebar->deviceCard()->collapsedTile();
+                const SidebarRow* row = rig.sidebar->row(AppSection::change);
+                EXPECT_NEAR(positionIn(tile, rig.sidebar.get()).x() + 20,
+                            positionIn(row, rig.sidebar.get()).x() + row->width() / 2.0, 0.5);
+            }
+            EXPECT_EQ(rig.sidebar->row(AppSection::route)->badge(), 3);
+            EXPECT_EQ(rig.sidebar->row(AppSection::favorites)->badge(), 2);
+            EXPECT_EQ(rig.sidebar->row(AppSection::history)->badge(), 12);
+        }
+    }
+}
+
+// A phone name too long for one line takes the card's second title line; the card grows to show it whole.
+TEST(Sidebar, LongPhoneNameGrowsTheCard)
+{
+    SidebarRig rig;
+    rig.showReadyPhone();
+    std::optional<ConnectedPhone> phone = rig.model->phone();
+    phone->name = QStringLiteral("Ada's very own iPhone for testing");
+    AppModelProbe::setPhone(*rig.model, phone);
+    for (int turn = 0; turn < 6; ++turn) {
+        rig.settleView();
+    }
+    const DeviceCard* card = rig.sidebar->deviceCard();
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+    EXPECT_GT(card->heightForWidth(card->width()), card->heightForWidth(1000));
+    saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-long-phone-name"));
 }

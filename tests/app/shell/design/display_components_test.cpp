@@ -8,6 +8,7 @@
 #include "app/shell/design/typography.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -240,6 +241,78 @@ TEST(ChoicePill, ClickingASelectedPillRunsTheActionAndKeepsItSelected)
     pill.click();
     EXPECT_EQ(clicked.count(), 2);
     EXPECT_TRUE(pill.isSelected());
+}
+
+// Cards in a narrow column, each behind a plain wrapper as the screens place them: the wrapped paragraphs get the
+// height they need at the width they are given, not the one they would need at their natural width.
+TEST(Labels, WrappedParagraphsInNarrowCardsGetTheirFullHeight)
+{
+    uitest::AnimationsOff still;
+    const QString sentence = QStringLiteral("Unlock your iPhone, tap Trust, and enter your passcode.");
+    QWidget column;
+    column.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto wrapped = [layout](QWidget* content) {
+        auto* wrapper = new QWidget;
+        auto* inner = new QVBoxLayout(wrapper);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->addWidget(content);
+        layout->addWidget(wrapper);
+    };
+    auto* callout =
+        new CalloutCard(SymbolName("checkmark.shield"), BrandColor::error, BrandColor::errorBg, sentence, sentence);
+    auto* prompt = new QuietTextButton(QStringLiteral("Send Trust Prompt"), SymbolName("hand.tap"), BrandColor::text);
+    auto* guide = new QuietTextButton(QStringLiteral("How to Trust"), SymbolName("iphone"), BrandColor::text);
+    callout->addAction(prompt);
+    callout->addAction(guide);
+    wrapped(callout);
+    auto* surface = new CardSurface(CardStyle{14, 14, BrandColor::card, false});
+    auto* inCard = new ParagraphLabel(sentence, brandFont(12), BrandColor::secondary, 2);
+    surface->contentLayout()->addWidget(inCard);
+    wrapped(surface);
+    layout->addStretch(1);
+    column.resize(320, 640);
+    column.show();
+    QApplication::processEvents();
+
+    auto* detail = callout->findChild<ParagraphLabel*>(QStringLiteral("calloutDetail"));
+    auto* title = callout->findChild<ParagraphLabel*>(QStringLiteral("calloutTitle"));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(title, nullptr);
+    for (ParagraphLabel* label : {title, detail, inCard}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_GT(label->lineCount(label->width()), 1);
+        EXPECT_EQ(label->height(), label->heightForWidth(label->width()));
+    }
+    EXPECT_EQ(callout->height(), callout->heightForWidth(callout->width()));
+    // Two actions too wide for one line: the second continues below, neither is cut.
+    for (QuietTextButton* action : {prompt, guide}) {
+        EXPECT_EQ(action->size(), action->sizeHint());
+        EXPECT_LE(uitest::positionIn(action, callout).x() + action->width(), callout->width() - 14);
+    }
+    EXPECT_GT(guide->y(), prompt->y());
+    EXPECT_EQ(guide->x(), prompt->x());
+}
+
+TEST(Labels, ActionsShareOneLineWhenTheyFit)
+{
+    uitest::AnimationsOff still;
+    auto* callout = new CalloutCard(SymbolName("gearshape"), BrandColor::error, BrandColor::errorBg,
+                                    QStringLiteral("Developer Mode off"), QString());
+    auto* reveal = new QuietTextButton(QStringLiteral("Reveal on iPhone"), SymbolName("iphone"), BrandColor::text);
+    auto* guide = new QuietTextButton(QStringLiteral("4-Step Guide"), SymbolName("list.number"), BrandColor::text);
+    callout->addAction(reveal);
+    callout->addAction(guide);
+    auto stage = uitest::stage(callout, ColorScheme::light, 520);
+    uitest::render(stage.get());
+    EXPECT_EQ(guide->y(), reveal->y());
+    EXPECT_EQ(guide->x(), reveal->x() + reveal->width() + 12);
+    callout->clearActions();
+    EXPECT_EQ(callout->actionCount(), 0);
+    QApplication::processEvents();
+    uitest::render(stage.get());
+    EXPECT_EQ(callout->height(), 14 + 34 + 14);
 }
 
 TEST(Labels, OutsideTextIsNeverReadAsMarkup)

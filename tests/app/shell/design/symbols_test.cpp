@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -145,6 +147,44 @@ TEST(Symbols, EveryGlyphOfTheTableIsInTheSymbolFont)
     for (const SymbolEntry& entry : allSymbols()) {
         EXPECT_TRUE(font.supportsCharacter(QChar(entry.glyph))) << entry.name << " -> " << entry.materialName;
     }
+}
+
+// The sidebar symbol shows its narrow panel (three small blocks, with gaps between them) on the left, where the
+// window's sidebar is; the wide solid block is on the right.
+TEST(Symbols, SidebarSymbolHasItsPanelOnTheLeft)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintSymbol(painter, QRectF(0, 0, 64, 64), SymbolName("sidebar.left"), 48, Qt::black);
+    }
+    int left = 64;
+    int right = -1;
+    int top = 64;
+    int bottom = -1;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (qAlpha(image.pixel(x, y)) > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_LT(left, right);
+    // Rows of the glyph without ink in a column near one edge: the gaps between the panel's blocks.
+    const auto gapsAt = [&](int x) {
+        int gaps = 0;
+        for (int y = top; y <= bottom; ++y) {
+            gaps += qAlpha(image.pixel(x, y)) <= 128 ? 1 : 0;
+        }
+        return gaps;
+    };
+    const int width = right - left;
+    EXPECT_GT(gapsAt(left + width / 10), 0);
+    EXPECT_EQ(gapsAt(right - width / 4), 0);
 }
 
 TEST(Symbols, NamesWrittenInCodeAreCheckedWhileCompiling)

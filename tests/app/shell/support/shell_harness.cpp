@@ -7,6 +7,8 @@ quillo::MapWorkspaceServices offlineMapServices()
     quillo::MapWorkspaceServices services;
     const QString nowhere = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
     services.tileTemplates = quillo::TileTemplates{nowhere, nowhere, nowhere};
+    // Tile servers ask every client to name itself, as the real window does.
+    services.mapOptions.userAgent = "QuilloTest/1.0 (+https://quillo.app)";
     return services;
 }
 
