@@ -103,6 +103,10 @@ protected:
         return region;
     }
 
+    // The map's first frames are drawn as in motion, with a filtered one some 60 ms after the camera rests:
+    // wait well past it, so what is on screen is the settled map.
+    static void settle() { testing::spin(std::chrono::milliseconds(250)); }
+
     // Pixels where what the partial repaints left on screen differs from a full repaint of the window
     // (gradients may round a level apart between the two paths).
     int pixelsOffFromFullPaint()
@@ -143,7 +147,7 @@ TEST_P(ClockRepaintTest, OnlyTheTimeTextsRepaint)
     harness.goLive(harness.place(QStringLiteral("Live"), 48.8584, 2.2945), harness.now.addSecs(50 * 60));
     AppModelProbe::setMotion(*harness.model, MotionMode{session.motion});
     ASSERT_TRUE(testing::waitUntil([&] { return pane->map()->isComplete(); }));
-    testing::spin(std::chrono::milliseconds(50));
+    settle();
     ASSERT_TRUE(pane->liveSessionPill()->isVisible());
 
     for (int second = 1; second <= 3; ++second) {
@@ -177,6 +181,7 @@ namespace {
 TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
 {
     ASSERT_TRUE(testing::waitUntil([&] { return pane->map()->isComplete(); }));
+    settle();
     const std::function<void()> steps[] = {
         [&] { harness.model->setSection(AppSection::route); },
         [&] { AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied 48.85840, 2.29450"))); },
@@ -196,7 +201,7 @@ TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
     int step = 0;
     for (const auto& change : steps) {
         change();
-        testing::spin(std::chrono::milliseconds(30));
+        testing::spin(std::chrono::milliseconds(80));
         EXPECT_EQ(pixelsOffFromFullPaint(), 0) << "after step " << step;
         ++step;
     }
