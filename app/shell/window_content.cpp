@@ -16,6 +16,7 @@
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/sidebar_view.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
+#include "app/workspace/inspectors/route_inspector.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -147,7 +148,13 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
         inspector->attentionSlot()->show();
         return inspector;
     };
-    content.routeInspector = placeholder("routeInspectorPlaceholder", "Simulate Route");
+    content.routeInspector = [](AppModel& model, QWidget* parent) -> QWidget* {
+        auto* inspector = new RouteInspector(model, parent);
+        // The banner explains what the phone needs before the route can start.
+        inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));
+        inspector->attentionSlot()->show();
+        return inspector;
+    };
     content.joystickInspector = placeholder("joystickInspectorPlaceholder", "Move Freely");
     content.favoritesPage = [](AppModel& model, QWidget* parent) -> QWidget* {
         return new FavoritesView(model, parent);
