@@ -16,6 +16,7 @@
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/sidebar_view.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
+#include "app/workspace/inspectors/joystick_inspector.h"
 #include "app/workspace/inspectors/route_inspector.h"
 
 #include <QKeyEvent>
@@ -155,7 +156,12 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
         inspector->attentionSlot()->show();
         return inspector;
     };
-    content.joystickInspector = placeholder("joystickInspectorPlaceholder", "Move Freely");
+    content.joystickInspector = [](AppModel& model, QWidget* parent) -> QWidget* {
+        auto* inspector = new JoystickInspector(model, parent);
+        inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));
+        inspector->attentionSlot()->show();
+        return inspector;
+    };
     content.favoritesPage = [](AppModel& model, QWidget* parent) -> QWidget* {
         return new FavoritesView(model, parent);
     };

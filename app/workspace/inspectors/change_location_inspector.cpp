@@ -13,6 +13,7 @@
 #include "app/workspace/inspectors/change_location_rules.h"
 #include "app/workspace/inspectors/coordinate_jump.h"
 #include "app/workspace/inspectors/inspector_parts.h"
+#include "app/workspace/inspectors/scroll_indicator.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -44,7 +45,6 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -67,6 +67,9 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_attentionSlot->setObjectName(QStringLiteral("deviceAttentionSlot"));
     auto* slotLayout = new QVBoxLayout(m_attentionSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
+    // Whatever the banner would like, the column keeps its width: the slot never asks for more.
+    slotLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_attentionSlot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_attentionSlot->hide();
     stack->addWidget(m_attentionSlot);
 
@@ -152,6 +155,7 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     stack->addWidget(m_durationCard);
     stack->addStretch(1);
     m_scroll->setWidget(content);
+    new ScrollIndicator(m_scroll);
     column->addWidget(m_scroll, 1);
 
     // The action bar stays put under the scrolling cards.

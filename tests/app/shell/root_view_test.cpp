@@ -94,7 +94,7 @@ TEST(RootView, InspectorIsRebuiltOnAChangeOfKindAndPagesOnEachEntry)
     rig.settleView();
     rig.model->setSection(AppSection::joystick);
     rig.settleView();
-    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("joystickInspectorPlaceholder"));
+    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("joystickInspector"));
     EXPECT_EQ(rig.counting.made.value(QStringLiteral("route")), 2);
     EXPECT_EQ(rig.counting.made.value(QStringLiteral("change")), 2);
 

@@ -1,0 +1,169 @@
+#include "app/workspace/inspectors/inspector_tiles.h"
+
+#include "app/shell/design/brand_color.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/focus_ring.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/shadow_caster.h"
+#include "app/shell/design/typography.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace quillo {
+namespace {
+
+const Curve hoverCurve = Curve::easeOut(0.12);
+constexpr qreal tileRadius = 12;
+
+struct TileContent {
+    SymbolName symbol;
+    qreal symbolSize;
+    QColor symbolColor;
+    QString word;
+    QFont wordFont;
+    QColor wordColor;
+};
+
+// The symbol over the word, 3 apart, centred as one block in the tile.
+void paintTileContent(QPainter& painter, const QRectF& tile, const TileContent& content)
+{
+    const QFontMetricsF metrics(content.wordFont);
+    const qreal symbolHeight = content.symbolSize + 2;
+    const qreal blockHeight = symbolHeight + 3 + metrics.height();
+    const qreal top = tile.center().y() - blockHeight / 2;
+    paintSymbol(painter, QRectF(tile.left(), top, tile.width(), symbolHeight), content.symbol, content.symbolSize,
+                content.symbolColor);
+    painter.setFont(content.wordFont);
+    painter.setPen(content.wordColor);
+    const QRectF wordBox(tile.left() + 4, top + symbolHeight + 3, tile.width() - 8, metrics.height());
+    painter.drawText(wordBox, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(content.word, Qt::ElideRight, wordBox.width()));
+}
+
+// A card-coloured tile brightens a little under the pointer, as the kit's pills do.
+QColor restingFill(ColorScheme scheme, qreal hover)
+{
+    return mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hover);
+}
+
+void strokeTile(QPainter& painter, const QRectF& tile, const QColor& color)
+{
+    painter.setPen(QPen(color, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), tileRadius - 0.5));
+}
+
+ShadowSpec paceShadow(bool selected, ColorScheme scheme)
+{
+    if (selected) {
+        return ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.16), 5, QPointF(0, 2)};
+    }
+    return ShadowSpec{withOpacity(brandColor(BrandColor::shadow, scheme), 0.5), 3, QPointF(0, 2)};
+}
+
+ShadowSpec nudgeShadow(ColorScheme scheme)
+{
+    return ShadowSpec{brandColor(BrandColor::shadow, scheme), 4, QPointF(0, 1)};
+}
+
+} // namespace
+
+PacePill::PacePill(const QString& title, SymbolName symbol, QWidget* parent)
+    : KitButton(hoverCurve, parent)
+    , m_symbol(symbol)
+    , m_caster(new ShadowCaster(
+          this,
+          [this](QPainter& painter) {
+              ShadowCache::shared().paint(painter, QRectF(rect()), tileRadius, paceShadow(m_selected, schemeOf(this)));
+          },
+          QMargins(8, 8, 8, 10)))
+{
+    setText(title);
+    setAccessibleName(title);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight(54);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PacePill::setSelected(bool selected)
+{
+    if (selected == m_selected) {
+        return;
+    }
+    m_selected = selected;
+    update();
+    m_caster->refresh();
+}
+
+void PacePill::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = schemeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(rect());
+    const QColor fill = m_selected ? brandColor(BrandColor::accent, scheme) : restingFill(scheme, hoverProgress());
+    painter.fillPath(continuousRoundedRect(tile, tileRadius), fill);
+    if (!m_selected) {
+        strokeTile(painter, tile, brandColor(BrandColor::border, scheme));
+    }
+    const QColor content = brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, scheme);
+    paintTileContent(painter, tile,
+                     TileContent{m_symbol, 12, content, text(),
+                                 brandFont(10.5, m_selected ? QFont::DemiBold : QFont::Medium), content});
+    if (keyboardFocusShown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
+    }
+}
+
+NudgeButton::NudgeButton(SymbolName symbol, const QString& letter, QWidget* parent)
+    : KitButton(hoverCurve, parent)
+    , m_symbol(symbol)
+    , m_caster(new ShadowCaster(
+          this,
+          [this](QPainter& painter) {
+              // The disabled row is drawn faded as a whole, its shadows included.
+              painter.setOpacity(isEnabled() ? 1.0 : 0.45);
+              ShadowCache::shared().paint(painter, QRectF(rect()), tileRadius, nudgeShadow(schemeOf(this)));
+          },
+          QMargins(8, 8, 8, 8)))
+{
+    setText(letter);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight(46);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void NudgeButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        m_caster->refresh();
+    }
+    KitButton::changeEvent(event);
+}
+
+void NudgeButton::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = schemeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
+    }
+    const QRectF tile(rect());
+    painter.fillPath(continuousRoundedRect(tile, tileRadius), restingFill(scheme, isEnabled() ? hoverProgress() : 0));
+    strokeTile(painter, tile, brandColor(BrandColor::border, scheme));
+    paintTileContent(painter, tile,
+                     TileContent{m_symbol, 12, brandColor(BrandColor::text, scheme), text(),
+                                 brandFont(10, QFont::DemiBold), brandColor(BrandColor::secondary, scheme)});
+    if (keyboardFocusShown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
+    }
+}
+
+} // namespace quillo

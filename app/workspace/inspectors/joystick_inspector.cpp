@@ -1,0 +1,262 @@
+#include "app/workspace/inspectors/joystick_inspector.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/shell/design/action_blocked_hint.h"
+#include "app/shell/design/card_surface.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/duration_selector.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/toggle_switch.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/inspectors/button_progress.h"
+#include "app/workspace/inspectors/inspector_tiles.h"
+#include "app/workspace/inspectors/joystick_rules.h"
+#include "app/workspace/inspectors/scroll_indicator.h"
+#include "app/workspace/inspectors/speed_control_section.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+// Room under the nudge tiles for their shadows, which the row paints inside its own rectangle.
+constexpr int nudgeShadowRoom = 4;
+
+// The shortcut hint in the desktop's own word for the modifier.
+QString nudgeShortcutHint()
+{
+#ifdef Q_OS_MACOS
+    return QStringLiteral("⌥ + Arrows");
+#else
+    return QStringLiteral("Alt + Arrows");
+#endif
+}
+
+// One row of the switch card: the title, then the switch at the trailing edge.
+QWidget* switchRow(const QString& title, ToggleSwitch* toggle, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 12, 0, 12);
+    layout->addWidget(new ElidedLabel(title, brandFont(13, QFont::Medium), BrandColor::text, row), 1);
+    toggle->setParent(row);
+    toggle->setAccessibleName(title);
+    layout->addWidget(toggle, 0, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace
+
+JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_refreshTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("joystickInspector"));
+    setFixedWidth(320);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(0);
+    connect(m_refreshTimer, &QTimer::timeout, this, &JoystickInspector::refresh);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("inspectorScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(20, 52, 20, 20);
+    stack->setSpacing(16);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(new ElidedLabel(QStringLiteral("Move Freely"), brandFont(22, QFont::DemiBold, -0.3),
+                                      BrandColor::text, content));
+    auto* explanation = new ParagraphLabel(
+        QStringLiteral("Drag the pad on the map to steer in 360°, or use Auto-walk to keep going hands-free."),
+        brandFont(12.5), BrandColor::secondary, 0, content);
+    explanation->setObjectName(QStringLiteral("inspectorSubtitle"));
+    header->addWidget(explanation);
+    stack->addLayout(header);
+
+    // The window puts the device attention banner here; it takes no room while empty.
+    m_attentionSlot = new QWidget(content);
+    m_attentionSlot->setObjectName(QStringLiteral("deviceAttentionSlot"));
+    auto* slotLayout = new QVBoxLayout(m_attentionSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    // Whatever the banner would like, the column keeps its width: the slot never asks for more.
+    slotLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_attentionSlot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_attentionSlot->hide();
+    stack->addWidget(m_attentionSlot);
+
+    m_positionCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
+    m_positionCard->setObjectName(QStringLiteral("positionCard"));
+    m_positionCard->contentLayout()->setSpacing(6);
+    m_positionEyebrow = new SectionEyebrow(QString(), m_positionCard);
+    m_positionEyebrow->setObjectName(QStringLiteral("positionEyebrow"));
+    m_positionCard->contentLayout()->addWidget(m_positionEyebrow);
+    m_positionTitle = new ElidedLabel(QString(), brandFont(15, QFont::DemiBold), BrandColor::text, m_positionCard);
+    m_positionTitle->setObjectName(QStringLiteral("positionTitle"));
+    m_positionCard->contentLayout()->addWidget(m_positionTitle);
+    auto* coordinateRow = new QHBoxLayout;
+    m_coordinates = new ElidedLabel(QString(), monoFont(12, QFont::Medium), BrandColor::secondary, m_positionCard);
+    m_coordinates->setObjectName(QStringLiteral("positionCoordinates"));
+    coordinateRow->addWidget(m_coordinates);
+    coordinateRow->addStretch(1);
+    m_compass = new ElidedLabel(QString(), brandFont(11, QFont::DemiBold), BrandColor::accent, m_positionCard);
+    m_compass->setObjectName(QStringLiteral("positionCompass"));
+    m_compass->setTabularDigits(true);
+    m_compass->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    coordinateRow->addWidget(m_compass);
+    m_positionCard->contentLayout()->addLayout(coordinateRow);
+    stack->addWidget(m_positionCard);
+
+    auto* nudge = new QVBoxLayout;
+    nudge->setSpacing(8);
+    auto* nudgeHeader = new QHBoxLayout;
+    nudgeHeader->addWidget(new SectionEyebrow(QStringLiteral("Quick Nudge"), content));
+    nudgeHeader->addStretch(1);
+    auto* hint = new ElidedLabel(nudgeShortcutHint(), brandFont(10.5, QFont::Medium), BrandColor::secondary, content);
+    hint->setObjectName(QStringLiteral("nudgeShortcutHint"));
+    nudgeHeader->addWidget(hint);
+    nudge->addLayout(nudgeHeader);
+    m_nudgeRow = new QWidget(content);
+    m_nudgeRow->setObjectName(QStringLiteral("nudgeRow"));
+    auto* nudges = new QHBoxLayout(m_nudgeRow);
+    nudges->setContentsMargins(0, 0, 0, nudgeShadowRoom);
+    nudges->setSpacing(6);
+    for (std::size_t i = 0; i < nudgeChoices().size(); ++i) {
+        const NudgeChoice& choice = nudgeChoices()[i];
+        auto* button = new NudgeButton(choice.symbol, QString::fromLatin1(choice.letter), m_nudgeRow);
+        button->setObjectName(QStringLiteral("nudge") + QString::fromLatin1(choice.letter));
+        // The button's own shortcut: it fires only while the button is shown and enabled, so only while this
+        // column is on screen and the phone can be moved.
+        button->setShortcut(QKeySequence(Qt::ALT | Qt::Key(choice.key)));
+        button->setToolTip(QKeySequence(Qt::ALT | Qt::Key(choice.key)).toString(QKeySequence::NativeText));
+        connect(button, &QAbstractButton::clicked, &m_model,
+                [this, dx = choice.dx, dy = choice.dy] { m_model.nudgeJoystick(dx, dy); });
+        nudges->addWidget(button, 1);
+        m_nudges[i] = button;
+    }
+    nudge->addWidget(m_nudgeRow);
+    stack->addLayout(nudge);
+
+    m_speed = new SpeedControlSection(m_model, content);
+    stack->addWidget(m_speed);
+
+    auto* switches = new CardSurface(CardStyle{0, 14, BrandColor::card, false}, content);
+    switches->setObjectName(QStringLiteral("switchCard"));
+    switches->contentLayout()->setContentsMargins(14, 0, 14, 0);
+    switches->contentLayout()->setSpacing(0);
+    m_follow = new ToggleSwitch(m_model.followLivePin());
+    m_follow->setObjectName(QStringLiteral("followLivePinSwitch"));
+    connect(m_follow, &QAbstractButton::clicked, &m_model, [this](bool on) { m_model.setFollowLivePin(on); });
+    switches->contentLayout()->addWidget(switchRow(QStringLiteral("Follow live pin on map"), m_follow, switches));
+    switches->contentLayout()->addWidget(new Hairline(switches));
+    m_drift = new ToggleSwitch(m_model.naturalDrift());
+    m_drift->setObjectName(QStringLiteral("naturalDriftSwitch"));
+    connect(m_drift, &QAbstractButton::clicked, &m_model, [this](bool on) { m_model.setNaturalDrift(on); });
+    switches->contentLayout()->addWidget(switchRow(QStringLiteral("Natural GPS drift"), m_drift, switches));
+    stack->addWidget(switches);
+
+    m_durationCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
+    m_durationCard->setObjectName(QStringLiteral("durationCard"));
+    m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
+    stack->addWidget(m_durationCard);
+    stack->addStretch(1);
+    scroll->setWidget(content);
+    new ScrollIndicator(scroll);
+    column->addWidget(scroll, 1);
+
+    // The footer stays put under the scrolling column.
+    column->addWidget(new Hairline(this));
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("actionBar"));
+    auto* actions = new QVBoxLayout(bar);
+    actions->setContentsMargins(20, 16, 20, 16);
+    actions->setSpacing(10);
+    m_hint = new ActionBlockedHint(&m_model, false, false, bar);
+    actions->addWidget(m_hint);
+    m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
+    m_start->setObjectName(QStringLiteral("startMovingButton"));
+    // The start is under way only while the model is busy, when the button wears its disabled look: the progress
+    // takes that look's text colour so it reads on it in both appearances.
+    m_startProgress =
+        new ButtonProgress(m_start, lookOf(PrimaryButtonStyle{false, 42}).foreground, QStringLiteral("Starting…"));
+    m_teleport = new HoverableButton(QStringLiteral("Change Location Here"), PrimaryButtonStyle{true, 42}, bar);
+    m_teleport->setObjectName(QStringLiteral("changeLocationHereButton"));
+    m_teleport->setSymbol(SymbolName("location.north.fill"));
+    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
+    m_restore->setObjectName(QStringLiteral("restoreButton"));
+    m_restoreProgress = new ButtonProgress(m_restore, lookOf(DestructiveButtonStyle{42}).foreground);
+    for (HoverableButton* button : {m_start, m_teleport, m_restore}) {
+        actions->addWidget(button);
+    }
+    connect(m_start, &QAbstractButton::clicked, &m_model, &AppModel::startJoystickSession);
+    connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
+    connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
+    column->addWidget(bar);
+
+    // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
+    for (auto signal : {&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::joystickBearingChanged,
+                        &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::followLivePinChanged,
+                        &AppModel::naturalDriftChanged}) {
+        connect(&m_model, signal, this, &JoystickInspector::scheduleRefresh);
+    }
+    refresh();
+}
+
+void JoystickInspector::scheduleRefresh()
+{
+    m_refreshTimer->start();
+}
+
+void JoystickInspector::refresh()
+{
+    const JoystickLayout view = joystickLayout(joystickInputs(m_model));
+
+    m_positionCard->setVisible(view.showPosition);
+    if (view.showPosition) {
+        m_positionEyebrow->setTitle(view.positionEyebrow);
+        m_positionTitle->setText(view.positionTitle);
+        m_coordinates->setText(view.coordinates);
+        m_compass->setText(view.compass.value_or(QString()));
+        m_compass->setVisible(view.compass.has_value());
+    }
+    // Disabled buttons take neither clicks nor their shortcuts.
+    m_nudgeRow->setEnabled(view.nudgesEnabled);
+
+    m_follow->setChecked(m_model.followLivePin());
+    m_drift->setChecked(m_model.naturalDrift());
+    m_durationCard->setVisible(view.showDuration);
+
+    m_start->setVisible(view.showStart);
+    m_start->setText(view.startWorking ? QString() : QStringLiteral("Start moving here"));
+    m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")));
+    m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, 42});
+    m_start->setEnabled(view.startEnabled);
+    m_startProgress->setVisible(view.startWorking);
+
+    m_teleport->setVisible(view.showTeleport);
+    m_restore->setVisible(view.showRestore);
+    m_restore->setText(view.restoreWorking ? QString() : QStringLiteral("Restore Real Location"));
+    m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
+    m_restore->setEnabled(view.restoreEnabled);
+    m_restoreProgress->setVisible(view.restoreWorking);
+}
+
+} // namespace quillo

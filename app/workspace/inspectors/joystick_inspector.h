@@ -1,0 +1,61 @@
+#pragma once
+// The Move Freely column: where the session starts or stands, Quick Nudge steps (also Alt + arrow keys while the
+// column is shown), the shared speed section, the follow and drift switches, the session length and the footer's
+// start, move and restore buttons. A thin projection of joystickLayout(); it keeps only view state.
+
+#include <QWidget>
+
+#include <array>
+
+class QTimer;
+
+namespace quillo {
+
+class ActionBlockedHint;
+class AppModel;
+class ButtonProgress;
+class CardSurface;
+class ElidedLabel;
+class HoverableButton;
+class NudgeButton;
+class SectionEyebrow;
+class SpeedControlSection;
+class ToggleSwitch;
+
+class JoystickInspector : public QWidget {
+    Q_OBJECT
+public:
+    explicit JoystickInspector(AppModel& model, QWidget* parent = nullptr);
+
+    // Projects the model now instead of on the next turn of the event loop.
+    void refresh();
+
+    // Where the window places the device attention banner.
+    QWidget* attentionSlot() const { return m_attentionSlot; }
+
+private:
+    void scheduleRefresh();
+
+    AppModel& m_model;
+    QTimer* m_refreshTimer;
+    QWidget* m_attentionSlot;
+    CardSurface* m_positionCard;
+    SectionEyebrow* m_positionEyebrow;
+    ElidedLabel* m_positionTitle;
+    ElidedLabel* m_coordinates;
+    ElidedLabel* m_compass;
+    QWidget* m_nudgeRow;
+    std::array<NudgeButton*, 4> m_nudges{};
+    SpeedControlSection* m_speed;
+    ToggleSwitch* m_follow;
+    ToggleSwitch* m_drift;
+    CardSurface* m_durationCard;
+    ActionBlockedHint* m_hint;
+    HoverableButton* m_start;
+    ButtonProgress* m_startProgress;
+    HoverableButton* m_teleport;
+    HoverableButton* m_restore;
+    ButtonProgress* m_restoreProgress;
+};
+
+} // namespace quillo

@@ -1,0 +1,108 @@
+#include "app/workspace/inspectors/speed_control_section.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/model/case_names.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/inspectors/inspector_tiles.h"
+#include "app/workspace/inspectors/speed_rules.h"
+
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+// Room under the pills for their shadows, which their parent paints inside its own rectangle.
+constexpr int shadowRoom = 6;
+
+QString pillName(TravelPace pace)
+{
+    return QStringLiteral("pacePill-") + caseName(pace);
+}
+
+} // namespace
+
+SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_refreshTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("speedSection"));
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(0);
+    connect(m_refreshTimer, &QTimer::timeout, this, &SpeedControlSection::refresh);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, shadowRoom);
+    stack->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(new SectionEyebrow(QStringLiteral("Speed"), this));
+    header->addStretch(1);
+    m_speed = new ElidedLabel(QString(), brandFont(12, QFont::DemiBold), BrandColor::accent, this);
+    m_speed->setObjectName(QStringLiteral("speedKmhLabel"));
+    m_speed->setTabularDigits(true);
+    m_speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    header->addWidget(m_speed);
+    stack->addLayout(header);
+
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(6);
+    for (std::size_t i = 0; i < paceChoices().size(); ++i) {
+        const PaceChoice& choice = paceChoices()[i];
+        auto* pill = new PacePill(QString::fromUtf8(choice.title), choice.symbol, this);
+        pill->setObjectName(pillName(choice.pace));
+        // Every click sets the pace, the chosen one again too; the model decides whether anything follows.
+        connect(pill, &QAbstractButton::clicked, &m_model, [this, pace = choice.pace] { m_model.setPace(pace); });
+        pills->addWidget(pill, 1);
+        m_pills[i] = pill;
+    }
+    stack->addLayout(pills);
+
+    m_custom = new QWidget(this);
+    m_custom->setObjectName(QStringLiteral("customSpeedBlock"));
+    auto* custom = new QVBoxLayout(m_custom);
+    custom->setContentsMargins(0, 2, 0, 0);
+    custom->setSpacing(4);
+    m_slider = new QSlider(Qt::Horizontal, m_custom);
+    m_slider->setObjectName(QStringLiteral("customSpeedSlider"));
+    m_slider->setRange(customKmhMinimum, customKmhMaximum);
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(5);
+    m_slider->setAccessibleName(QStringLiteral("Custom speed"));
+    // Every movement is stored at once: there is no separate commit when a drag ends.
+    connect(m_slider, &QSlider::valueChanged, &m_model, [this](int value) { m_model.setCustomKmh(value); });
+    custom->addWidget(m_slider);
+    auto* ends = new QHBoxLayout;
+    ends->addWidget(new ElidedLabel(QStringLiteral("1 km/h"), brandFont(10), BrandColor::secondary, m_custom));
+    ends->addStretch(1);
+    auto* fastest = new ElidedLabel(QStringLiteral("120 km/h"), brandFont(10), BrandColor::secondary, m_custom);
+    fastest->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ends->addWidget(fastest);
+    custom->addLayout(ends);
+    stack->addWidget(m_custom);
+
+    connect(&m_model, &AppModel::paceChanged, m_refreshTimer, qOverload<>(&QTimer::start));
+    connect(&m_model, &AppModel::customKmhChanged, m_refreshTimer, qOverload<>(&QTimer::start));
+    refresh();
+}
+
+void SpeedControlSection::refresh()
+{
+    const SpeedLayout view = speedLayout(speedInputs(m_model));
+    m_speed->setText(view.header);
+    for (std::size_t i = 0; i < m_pills.size(); ++i) {
+        m_pills[i]->setSelected(view.selected[i]);
+    }
+    m_custom->setVisible(view.showCustom);
+    // Placing the thumb is no movement of the user's: a speed above the range stays as it is.
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setValue(view.sliderValue);
+}
+
+} // namespace quillo

@@ -1,0 +1,37 @@
+#pragma once
+// The speed block both travelling inspectors share: the current speed, one pill per pace and, for the custom pace,
+// a slider. It keeps nothing: it shows the model's pace and custom speed and writes them back there.
+
+#include <QWidget>
+
+#include <array>
+
+class QSlider;
+class QTimer;
+
+namespace quillo {
+
+class AppModel;
+class ElidedLabel;
+class PacePill;
+
+class SpeedControlSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpeedControlSection(AppModel& model, QWidget* parent = nullptr);
+
+    // Projects the model now instead of on the next turn of the event loop.
+    void refresh();
+
+    QSlider* slider() const { return m_slider; }
+
+private:
+    AppModel& m_model;
+    QTimer* m_refreshTimer;
+    ElidedLabel* m_speed;
+    std::array<PacePill*, 4> m_pills{};
+    QWidget* m_custom;
+    QSlider* m_slider;
+};
+
+} // namespace quillo

@@ -1,0 +1,66 @@
+#include "app/workspace/inspectors/scroll_indicator.h"
+
+#include "ui_test_support.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+struct ScrollRig {
+    explicit ScrollRig(int contentHeight)
+    {
+        area.setFrameShape(QFrame::NoFrame);
+        area.setWidgetResizable(true);
+        auto* content = new QWidget;
+        content->setMinimumHeight(contentHeight);
+        area.setWidget(content);
+        indicator = new ScrollIndicator(&area);
+        area.resize(200, 100);
+        area.show();
+        QCoreApplication::processEvents();
+    }
+
+    QScrollBar* bar() const { return area.verticalScrollBar(); }
+
+    uitest::AnimationsOff animationsOff;
+    QScrollArea area;
+    ScrollIndicator* indicator;
+};
+
+TEST(ScrollIndicator, TakesNoWidthAndShowsOnlyWhenThereIsMoreToSee)
+{
+    ScrollRig tall(400);
+    EXPECT_EQ(tall.area.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(tall.area.viewport()->width(), 200);
+    EXPECT_TRUE(tall.indicator->isVisible());
+    EXPECT_EQ(tall.indicator->geometry().right(), 199);
+    EXPECT_FALSE(tall.indicator->handleRect().isEmpty());
+
+    ScrollRig shortOne(50);
+    EXPECT_FALSE(shortOne.indicator->isVisible());
+    EXPECT_TRUE(shortOne.indicator->handleRect().isEmpty());
+}
+
+TEST(ScrollIndicator, HandleDragsAndTheTrackPages)
+{
+    ScrollRig rig(400);
+    const QRectF handle = rig.indicator->handleRect();
+    const QPoint grip = handle.center().toPoint();
+    QTest::mousePress(rig.indicator, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(rig.indicator, QPoint(grip.x(), rig.indicator->height() + 50));
+    QTest::mouseRelease(rig.indicator, Qt::LeftButton, {}, QPoint(grip.x(), rig.indicator->height() + 50));
+    EXPECT_EQ(rig.bar()->value(), rig.bar()->maximum());
+    EXPECT_NEAR(rig.indicator->handleRect().bottom(), rig.indicator->height() - 3, 1);
+
+    const int before = rig.bar()->value();
+    QTest::mouseClick(rig.indicator, Qt::LeftButton, {}, QPoint(grip.x(), 5));
+    EXPECT_EQ(rig.bar()->value(), before - rig.bar()->pageStep());
+}
+
+} // namespace
+} // namespace quillo
