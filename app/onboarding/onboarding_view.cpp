@@ -5,7 +5,7 @@
 #include "app/onboarding/guide_texts.h"
 #include "app/onboarding/help_tip.h"
 #include "app/onboarding/phone_screens.h"
-#include "app/shell/design/slim_scroll_bar.h"
+#include "app/onboarding/slim_scroll_bar.h"
 #include "app/onboarding/stage_visuals.h"
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/brand_logo_mark.h"

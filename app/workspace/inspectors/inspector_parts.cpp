@@ -4,14 +4,11 @@
 #include "app/shell/design/choice_pill.h"
 #include "app/shell/design/color_scheme.h"
 #include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/motion.h"
-#include "app/shell/design/spinner.h"
 #include "app/shell/design/symbols.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -224,48 +221,6 @@ void LiveSessionCard::paintEvent(QPaintEvent*)
     fill.setColorAt(1, QColor(10, 10, 12));
     painter.fillPath(shape, fill);
     painter.strokePath(shape, QPen(white(0.1), 1));
-}
-
-ButtonProgressLabel::ButtonProgressLabel(HoverableButton* button, const ColorRef& spinnerColor,
-                                         const ColorRef& textColor)
-    : QWidget(button)
-{
-    setObjectName(QStringLiteral("buttonProgressLabel"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
-    row->addStretch(1);
-    row->addWidget(new Spinner(14, spinnerColor, this), 0, Qt::AlignVCenter);
-    m_text =
-        new ElidedLabel(QString(), brandFont(lookOf(button->buttonStyle()).fontSize, QFont::DemiBold), textColor, this);
-    row->addWidget(m_text, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    button->installEventFilter(this);
-    hide();
-}
-
-bool ButtonProgressLabel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-    }
-    return false;
-}
-
-void ButtonProgressLabel::setWorkingText(const QString& text)
-{
-    m_text->setText(text);
-    setVisible(!text.isEmpty());
-    if (!text.isEmpty()) {
-        setGeometry(parentWidget()->rect());
-        raise();
-    }
-}
-
-QString ButtonProgressLabel::workingText() const
-{
-    return isVisible() ? m_text->text() : QString();
 }
 
 } // namespace quillo

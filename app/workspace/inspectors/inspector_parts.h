@@ -3,14 +3,12 @@
 // live-session card.
 
 #include "app/appmodel/live_session.h"
-#include "app/shell/design/brand_color.h"
 
 #include <QWidget>
 
 namespace quillo {
 
 class ElidedLabel;
-class HoverableButton;
 class InspectorGlyphButton;
 class ParagraphLabel;
 class Pulse;
@@ -80,24 +78,6 @@ private:
     ParagraphLabel* m_ends;
     CoordinateCell* m_latitude;
     CoordinateCell* m_longitude;
-};
-
-// A small spinner and a text centred over a button while its action runs ("Starting…"). It lies over the button
-// without taking its clicks; the button shows no label of its own meanwhile.
-class ButtonProgressLabel : public QWidget {
-    Q_OBJECT
-public:
-    ButtonProgressLabel(HoverableButton* button, const ColorRef& spinnerColor, const ColorRef& textColor);
-
-    // Shows the text with the spinner over the button, or hides both for an empty text.
-    void setWorkingText(const QString& text);
-    QString workingText() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    ElidedLabel* m_text;
 };
 
 } // namespace quillo

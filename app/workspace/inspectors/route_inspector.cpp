@@ -8,16 +8,18 @@
 #include "app/shell/design/duration_selector.h"
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/sheet_host.h"
-#include "app/shell/design/slim_scroll_bar.h"
 #include "app/shell/design/spinner.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/toggle_switch.h"
 #include "app/shell/design/typography.h"
+#include "app/workspace/inspectors/button_progress.h"
 #include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "app/workspace/inspectors/route_cards.h"
 #include "app/workspace/inspectors/route_rules.h"
 #include "app/workspace/inspectors/route_stop_list.h"
+#include "app/workspace/inspectors/scroll_indicator.h"
+#include "app/workspace/inspectors/speed_control_section.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -92,7 +94,6 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    overlaySlimScrollBar(m_scroll);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -162,6 +163,9 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_attentionSlot->setObjectName(QStringLiteral("deviceAttentionSlot"));
     auto* slotLayout = new QVBoxLayout(m_attentionSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
+    // The banner's wide one-line hint must never widen the fixed column.
+    slotLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_attentionSlot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_attentionSlot->hide();
     stack->addWidget(m_attentionSlot);
 
@@ -191,13 +195,8 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_stops = new RouteStopList(m_model, content);
     stack->addWidget(m_stops);
 
-    // The window puts the shared speed section here; it takes no room while empty.
-    m_speedSlot = new QWidget(content);
-    m_speedSlot->setObjectName(QStringLiteral("speedSectionSlot"));
-    auto* speedLayout = new QVBoxLayout(m_speedSlot);
-    speedLayout->setContentsMargins(0, 0, 0, 0);
-    m_speedSlot->hide();
-    stack->addWidget(m_speedSlot);
+    m_speed = new SpeedControlSection(m_model, content);
+    stack->addWidget(m_speed);
 
     auto* driftCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
     driftCard->setObjectName(QStringLiteral("driftCard"));
@@ -241,6 +240,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     stack->addWidget(m_durationSelector);
     stack->addStretch(1);
     m_scroll->setWidget(content);
+    new ScrollIndicator(m_scroll);
     column->addWidget(m_scroll, 1);
 
     // The action bar stays put under the scrolling cards.
@@ -254,7 +254,8 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
     m_start->setObjectName(QStringLiteral("startRouteButton"));
-    m_startProgress = new ButtonProgressLabel(m_start, ColorRef::fixed(Qt::white), BrandColor::onAccent);
+    // The start keeps its prominent fill while it runs, so the progress takes the fill's text colour.
+    m_startProgress = new ButtonProgress(m_start, BrandColor::onAccent, QStringLiteral("Starting…"));
     m_pause = new HoverableButton(QString(), SecondaryButtonStyle{38}, bar);
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
     m_replay = new HoverableButton(QStringLiteral("Replay Route"), SecondaryButtonStyle{38}, bar);
@@ -262,7 +263,8 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_replay->setSymbol(SymbolName("arrow.counterclockwise"));
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
-    m_restoreProgress = new ButtonProgressLabel(m_restore, BrandColor::error, BrandColor::error);
+    m_restoreProgress =
+        new ButtonProgress(m_restore, lookOf(DestructiveButtonStyle{42}).foreground, QStringLiteral("Restoring…"));
     for (HoverableButton* button : {m_start, m_pause, m_replay, m_restore}) {
         m_actions->addWidget(button);
     }
@@ -364,7 +366,6 @@ void RouteInspector::refresh()
     }
 
     m_stops->apply(view);
-    m_speedSlot->setVisible(m_speedSlot->layout()->count() > 0);
 
     {
         const QSignalBlocker quiet(m_drift);
@@ -387,7 +388,7 @@ void RouteInspector::refresh()
         m_start->setEnabled(view.startEnabled || view.startWorking);
         m_start->setAttribute(Qt::WA_TransparentForMouseEvents, view.startWorking);
         m_start->setFocusPolicy(view.startWorking ? Qt::NoFocus : Qt::StrongFocus);
-        m_startProgress->setWorkingText(view.startWorking ? view.startText : QString());
+        m_startProgress->setVisible(view.startWorking);
     }
 
     const bool pausable = view.secondary == SecondaryAction::pause || view.secondary == SecondaryAction::resume;
@@ -404,7 +405,7 @@ void RouteInspector::refresh()
         m_restore->setText(view.restoreWorking ? QString() : view.restoreText);
         m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
         m_restore->setEnabled(view.restoreEnabled);
-        m_restoreProgress->setWorkingText(view.restoreWorking ? view.restoreText : QString());
+        m_restoreProgress->setVisible(view.restoreWorking);
     }
 }
 

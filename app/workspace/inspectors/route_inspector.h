@@ -18,7 +18,7 @@ namespace quillo {
 
 class AppModel;
 class ActionBlockedHint;
-class ButtonProgressLabel;
+class ButtonProgress;
 class CalloutCard;
 class CardSurface;
 class ChoicePill;
@@ -28,6 +28,7 @@ class ParagraphLabel;
 class RouteProgressCard;
 class RouteStopList;
 class SheetHost;
+class SpeedControlSection;
 class Spinner;
 class StatBadge;
 class ToggleSwitch;
@@ -43,8 +44,6 @@ public:
 
     // Where the window places the device attention banner.
     QWidget* attentionSlot() const { return m_attentionSlot; }
-    // Where the window places the shared speed section, between the stop list and the drift card.
-    QWidget* speedSlot() const { return m_speedSlot; }
 
     // The Developer Mode confirmation shows while this is true; the sheet's buttons set it back to false.
     bool confirmDeveloper() const { return m_confirmDeveloper; }
@@ -75,7 +74,7 @@ private:
     RouteProgressCard* m_progressCard;
     CalloutCard* m_notice;
     RouteStopList* m_stops;
-    QWidget* m_speedSlot;
+    SpeedControlSection* m_speed;
     ToggleSwitch* m_drift;
     QWidget* m_loopBlock;
     std::map<RouteLoopMode, ChoicePill*> m_loopPills;
@@ -83,11 +82,11 @@ private:
     QVBoxLayout* m_actions;
     ActionBlockedHint* m_hint;
     HoverableButton* m_start;
-    ButtonProgressLabel* m_startProgress;
+    ButtonProgress* m_startProgress;
     HoverableButton* m_pause;
     HoverableButton* m_replay;
     HoverableButton* m_restore;
-    ButtonProgressLabel* m_restoreProgress;
+    ButtonProgress* m_restoreProgress;
     bool m_confirmDeveloper = false;
     QPointer<SheetHost> m_sheet;
 };

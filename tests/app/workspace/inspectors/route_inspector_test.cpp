@@ -6,13 +6,14 @@
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/sheet_host.h"
-#include "app/shell/design/slim_scroll_bar.h"
 #include "app/shell/design/spinner.h"
 #include "app/shell/design/toggle_switch.h"
+#include "app/workspace/inspectors/button_progress.h"
 #include "app/workspace/inspectors/developer_confirm.h"
-#include "app/workspace/inspectors/inspector_parts.h"
 #include "app/workspace/inspectors/route_cards.h"
 #include "app/workspace/inspectors/route_stop_list.h"
+#include "app/workspace/inspectors/scroll_indicator.h"
+#include "app/workspace/inspectors/speed_control_section.h"
 #include "core_harness.h"
 #include "motion_harness.h"
 #include "ui_test_support.h"
@@ -311,6 +312,24 @@ TEST_F(RouteInspectorTest, TwoStopsKeepsTheFirstTwoAndNamesTheStart)
     EXPECT_EQ(start->text(), QStringLiteral("Start multi-stop route"));
 }
 
+TEST_F(RouteInspectorTest, SpeedSectionSitsBetweenTheStopsAndTheDrift)
+{
+    directRoute();
+    auto inspector = make();
+    auto* speed = find<SpeedControlSection>(*inspector, "speedSection");
+    ASSERT_TRUE(speed);
+    EXPECT_TRUE(speed->isVisible());
+    const int stopsBottom = inspector->stopList()->geometry().bottom();
+    EXPECT_GT(speed->geometry().top(), stopsBottom);
+    EXPECT_LT(speed->geometry().bottom(), find(*inspector, "driftCard")->geometry().top());
+
+    // A faster pace shortens the time badge at once.
+    find<QAbstractButton>(*inspector, "pacePill-drive")->click();
+    settleView(*inspector);
+    EXPECT_EQ(model().pace(), TravelPace::drive);
+    EXPECT_EQ(find<StatBadge>(*inspector, "routeDurationBadge")->text(), QStringLiteral("58s"));
+}
+
 TEST_F(RouteInspectorTest, LoopModesAndDriftAreWrittenToTheModel)
 {
     directRoute();
@@ -352,7 +371,8 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     EXPECT_EQ(model().busy(), Busy::changing);
     EXPECT_TRUE(start->look().enabled);
     EXPECT_TRUE(start->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(find<ButtonProgressLabel>(*start, "buttonProgressLabel")->workingText(), QStringLiteral("Starting…"));
+    EXPECT_TRUE(find<ButtonProgress>(*start, "buttonProgress")->isVisible());
+    EXPECT_TRUE(start->text().isEmpty());
     shoot(*inspector, QStringLiteral("route-starting"));
     harness.engine->startGate->open();
     ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
@@ -375,8 +395,10 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
         harness.step();
     }
     settleView(*inspector);
-    EXPECT_NEAR(card->progress(), 40 * 0.35 * 1.4 / 800, 1e-6);
-    EXPECT_EQ(card->traveled(), QStringLiteral("20 m traveled"));
+    ASSERT_GT(model().traveledMeters(), 19.0);
+    EXPECT_DOUBLE_EQ(card->progress(), model().routeProgress());
+    EXPECT_EQ(card->traveled(), Geo::distanceLabel(model().traveledMeters()) + QStringLiteral(" traveled"));
+    EXPECT_EQ(card->left(), Geo::distanceLabel(800 - model().traveledMeters()) + QStringLiteral(" left"));
     shoot(*inspector, QStringLiteral("route-live"));
 
     pause->click();
@@ -415,7 +437,7 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     settleView(*inspector);
     EXPECT_EQ(model().busy(), Busy::restoring);
     EXPECT_TRUE(restore->isEnabled());
-    EXPECT_EQ(find<ButtonProgressLabel>(*restore, "buttonProgressLabel")->workingText(), QStringLiteral("Restoring…"));
+    EXPECT_TRUE(find<ButtonProgress>(*restore, "buttonProgress")->isVisible());
     harness.engine->stopGate->open();
     ASSERT_TRUE(coretest::settle([&] { return !model().session() && model().busy() == Busy::idle; }));
     settleView(*inspector);
@@ -536,9 +558,10 @@ TEST_F(RouteInspectorTest, ManyStopsScrollWithoutSqueezingTheColumn)
     }
     AppModelProbe::setRouteStops(model(), many);
     settleView(*inspector);
-    QScrollBar* bar = inspector->scrollArea()->findChild<SlimScrollBar*>();
-    ASSERT_TRUE(bar);
-    EXPECT_TRUE(bar->isVisible());
+    auto* indicator = inspector->scrollArea()->findChild<ScrollIndicator*>();
+    ASSERT_TRUE(indicator);
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_FALSE(inspector->scrollArea()->verticalScrollBar()->isVisible());
     EXPECT_EQ(find<ChoicePill>(*inspector, "loopPill_roundTrip")->width(), pillWidth)
         << "the scroll bar lies over the margin instead of taking width";
     EXPECT_EQ(inspector->stopList()->rows().size(), 12);
