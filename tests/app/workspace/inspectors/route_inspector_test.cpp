@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -517,6 +518,11 @@ TEST_F(RouteInspectorTest, DeveloperModeConfirmationOpensAndCloses)
     QWidget window;
     window.resize(900, 700);
     auto* inspector = new RouteInspector(model(), &window);
+    // The column on the right of a window, where the map would be on its left.
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(inspector);
     window.show();
     QCoreApplication::processEvents();
     const qsizetype before = harness.engine->calls.size();
