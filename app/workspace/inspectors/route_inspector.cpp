@@ -277,7 +277,21 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
     column->addWidget(bar);
 
-    connect(&m_model, &AppModel::changed, this, &RouteInspector::scheduleRefresh);
+    // Only what the column shows; the one-second clock matters only while a session's time left is on show.
+    for (auto signal :
+         {&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged, &AppModel::busyChanged,
+          &AppModel::routeStopsChanged, &AppModel::selectedChanged, &AppModel::resolvingRoadRouteChanged,
+          &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged, &AppModel::routePathModeChanged,
+          &AppModel::routeLoopModeChanged, &AppModel::naturalDriftChanged, &AppModel::traveledMetersChanged,
+          &AppModel::paceChanged, &AppModel::customKmhChanged, &AppModel::phaseChanged, &AppModel::phoneChanged,
+          &AppModel::joystickLockedChanged}) {
+        connect(&m_model, signal, this, &RouteInspector::scheduleRefresh);
+    }
+    connect(&m_model, &AppModel::nowChanged, this, [this] {
+        if (m_model.session() && m_model.session()->expiresAt) {
+            scheduleRefresh();
+        }
+    });
     refresh();
 }
 

@@ -472,6 +472,19 @@ TEST_F(RouteInspectorTest, AnotherSessionIsNamedWithOnlyRestoreOffered)
     EXPECT_TRUE(shown(*inspector, "replayRouteButton"));
 }
 
+TEST_F(RouteInspectorTest, TimeLeftFollowsTheClock)
+{
+    directRoute();
+    AppModelProbe::setSession(model(), LiveSession{model().routeStops()[0], harness.now, harness.now.addSecs(1800)});
+    AppModelProbe::setMotion(model(), MotionMode::route());
+    auto inspector = make();
+    auto* card = find<RouteProgressCard>(*inspector, "routeProgressCard");
+    EXPECT_EQ(card->remaining(), QStringLiteral("30:00"));
+    AppModelProbe::setNow(model(), harness.now.addSecs(65));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card->remaining(), QStringLiteral("28:55"));
+}
+
 TEST_F(RouteInspectorTest, StartNeedsAReadyPhone)
 {
     directRoute();
