@@ -374,10 +374,10 @@ void RouteInspector::refresh()
 
     m_choices->setVisible(view.block == SessionBlock::choices);
     for (auto& [shape, pill] : m_shapePills) {
-        pill->setSelected(shape == m_model.routeShape());
+        pill->setSelected(shape == view.selectedShape);
     }
     for (auto& [mode, pill] : m_pathPills) {
-        pill->setSelected(mode == m_model.routePathMode());
+        pill->setSelected(mode == view.selectedPathMode);
     }
     m_progressCard->setVisible(view.block == SessionBlock::progressCard);
     if (view.block == SessionBlock::progressCard) {
@@ -407,7 +407,7 @@ void RouteInspector::refresh()
     }
     m_loopBlock->setVisible(view.showLoopAndDuration);
     for (auto& [mode, pill] : m_loopPills) {
-        pill->setSelected(mode == m_model.routeLoopMode());
+        pill->setSelected(mode == view.selectedLoopMode);
     }
     m_durationSelector->setVisible(view.showLoopAndDuration);
 

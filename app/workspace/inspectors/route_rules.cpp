@@ -79,6 +79,9 @@ RouteLayout routeLayout(const RouteInputs& in)
         out.showRoadSpinner = in.resolvingRoad;
     }
 
+    out.selectedShape = in.shape;
+    out.selectedPathMode = in.pathMode;
+    out.selectedLoopMode = in.loopMode;
     if (!live) {
         out.block = SessionBlock::choices;
     } else if (routeMotion || twoOrMore) {

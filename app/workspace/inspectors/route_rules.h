@@ -47,8 +47,10 @@ struct RouteLayout {
     QString durationText;
     bool showRoadSpinner = false;
 
-    // The block under the attention callout.
+    // The block under the attention callout, with the chosen shape and path mode.
     SessionBlock block = SessionBlock::choices;
+    RouteShape selectedShape = RouteShape::two;
+    RoutePathMode selectedPathMode = RoutePathMode::roads;
     QString cardTitle;
     CardTone cardTone = CardTone::success;
     QString cardRemaining;
@@ -68,6 +70,7 @@ struct RouteLayout {
 
     // At destination and session length.
     bool showLoopAndDuration = false;
+    RouteLoopMode selectedLoopMode = RouteLoopMode::once;
 
     // Footer with no session.
     bool showStart = false;

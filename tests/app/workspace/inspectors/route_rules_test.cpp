@@ -237,6 +237,30 @@ TEST(RouteRules, RowButtonsByPosition)
     }
 }
 
+TEST(RouteRules, ChoicesShowTheModelsSelection)
+{
+    struct Row {
+        RouteShape shape;
+        RoutePathMode path;
+        RouteLoopMode loop;
+    };
+    const Row rows[] = {
+        {RouteShape::two, RoutePathMode::roads, RouteLoopMode::once},
+        {RouteShape::many, RoutePathMode::direct, RouteLoopMode::loop},
+        {RouteShape::many, RoutePathMode::roads, RouteLoopMode::roundTrip},
+    };
+    for (const Row& row : rows) {
+        RouteInputs in;
+        in.shape = row.shape;
+        in.pathMode = row.path;
+        in.loopMode = row.loop;
+        const RouteLayout view = routeLayout(in);
+        EXPECT_EQ(view.selectedShape, row.shape);
+        EXPECT_EQ(view.selectedPathMode, row.path);
+        EXPECT_EQ(view.selectedLoopMode, row.loop);
+    }
+}
+
 TEST(RouteRules, ChoiceTitles)
 {
     EXPECT_EQ(shapeTitle(RouteShape::two), QStringLiteral("Two stops"));
