@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillo {
@@ -215,6 +216,7 @@ void CalloutCard::setContent(SymbolName icon, const ColorRef& tint, const ColorR
     m_title->setText(title);
     m_detail->setText(detail);
     m_detail->setVisible(!detail.isEmpty());
+    arrangeActions();
     update();
 }
 
@@ -222,6 +224,45 @@ void CalloutCard::addAction(QWidget* action)
 {
     m_actions->insertWidget(m_actions->count() - 1, action);
     m_actionsRow->setVisible(true);
+    arrangeActions();
+}
+
+bool CalloutCard::actionsStacked() const
+{
+    return m_actions->direction() == QBoxLayout::TopToBottom;
+}
+
+void CalloutCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeActions();
+}
+
+void CalloutCard::arrangeActions()
+{
+    // The text column's width: the card less its padding, the chip and the gap beside it.
+    const int available = width() - 2 * 14 - 34 - 12;
+    int needed = 0;
+    int actions = 0;
+    for (int i = 0; i < m_actions->count(); ++i) {
+        if (QWidget* action = m_actions->itemAt(i)->widget()) {
+            needed += action->sizeHint().width();
+            ++actions;
+        }
+    }
+    needed += 12 * std::max(actions - 1, 0);
+    // Labels keep their one-line height of their own; at the text column's width their lines are known.
+    if (available > 0) {
+        m_title->setMinimumHeight(m_title->text().isEmpty() ? 0 : m_title->heightForWidth(available));
+        m_detail->setMinimumHeight(m_detail->text().isEmpty() ? 0 : m_detail->heightForWidth(available));
+    }
+    // A narrow card (an inspector column) stacks its actions rather than cutting them.
+    const bool stack = actions > 1 && needed > available;
+    const QBoxLayout::Direction direction = stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_actions->direction() != direction) {
+        m_actions->setDirection(direction);
+        m_actions->setSpacing(stack ? 6 : 12);
+    }
 }
 
 void CalloutCard::clearActions()

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
+class QBoxLayout;
 
 namespace quillo {
 
@@ -113,9 +113,12 @@ public:
     QString title() const;
     QString detail() const;
     bool detailShown() const;
+    // Whether the actions stand one under another (they do when side by side they would not fit).
+    bool actionsStacked() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ColorRef m_tint;
@@ -123,8 +126,11 @@ private:
     IconChip* m_chip;
     ParagraphLabel* m_title;
     ParagraphLabel* m_detail;
+    // Fits the texts and the actions to the card's width.
+    void arrangeActions();
+
     QWidget* m_actionsRow;
-    QHBoxLayout* m_actions;
+    QBoxLayout* m_actions;
 };
 
 } // namespace quillo

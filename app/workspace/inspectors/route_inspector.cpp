@@ -189,8 +189,6 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_notice = new CalloutCard(SymbolName("dot.radiowaves.left.and.right"), BrandColor::success, BrandColor::successBg,
                                QString(), QString(), content);
     m_notice->setObjectName(QStringLiteral("otherSessionNotice"));
-    // The card grows to the lines its texts need rather than keeping its one-line size hint.
-    m_notice->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     stack->addWidget(m_notice);
 
     m_stops = new RouteStopList(m_model, content);
@@ -389,14 +387,6 @@ void RouteInspector::refresh()
     if (view.block == SessionBlock::otherSession) {
         m_notice->setContent(SymbolName("dot.radiowaves.left.and.right"), BrandColor::success, BrandColor::successBg,
                              view.noticeTitle, view.noticeDetail);
-        // The column's width is fixed, so the lines the notice's texts need are known: reserve them (inside its
-        // padding of 14 and beside its 34 icon, 12 apart).
-        constexpr int noticeTextWidth = kContentWidth - 2 * 14 - 34 - 12;
-        for (const char* name : {"calloutTitle", "calloutDetail"}) {
-            if (auto* label = m_notice->findChild<ParagraphLabel*>(QString::fromLatin1(name))) {
-                label->setMinimumHeight(label->heightForWidth(noticeTextWidth));
-            }
-        }
     }
 
     m_stops->apply(view);
