@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <memory>
 
 namespace quillo {
@@ -14,6 +15,7 @@ namespace quillo {
 namespace {
 
 const QString kInsecure = QStringLiteral("The download address is not a secure HTTPS address.");
+const QString kTimedOut = QStringLiteral("The request timed out.");
 
 } // namespace
 
@@ -26,7 +28,6 @@ QCoro::Task<QByteArray> fetchForInstall(QNetworkAccessManager& network, QUrl url
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(static_cast<int>(transferTimeout.count()));
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quillo"));
 
     std::unique_ptr<QNetworkReply> reply(network.get(request));
@@ -40,12 +41,29 @@ QCoro::Task<QByteArray> fetchForInstall(QNetworkAccessManager& network, QUrl url
             raw->abort();
         }
     });
+    // A server that stops answering, before the headers or in the middle of the body, must not hold the install
+    // (and the sheet that waits for it) forever: each answer or piece of the body restarts the clock.
+    bool timedOut = false;
+    QTimer stall;
+    stall.setSingleShot(true);
+    stall.setInterval(transferTimeout);
+    QObject::connect(&stall, &QTimer::timeout, raw, [raw, &timedOut] {
+        timedOut = true;
+        raw->abort();
+    });
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &stall, [&stall] { stall.start(); });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, &stall, [&stall] { stall.start(); });
     if (!reply->isFinished()) {
+        stall.start();
         co_await qCoro(raw).waitForFinished();
     }
+    stall.stop();
 
     if (refusedRedirect) {
         throw AndroidToolsInstallError::downloadFailed(kInsecure);
+    }
+    if (timedOut) {
+        throw AndroidToolsInstallError::downloadFailed(kTimedOut);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {

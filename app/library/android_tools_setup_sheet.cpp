@@ -2,6 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/engines/android_tools_installer_interface.h"
+#include "app/library/agreement_check_box.h"
 #include "app/library/refresh_coalescer.h"
 #include "app/library/sheet_parts.h"
 #include "app/shell/design/card_surface.h"
@@ -13,11 +14,22 @@
 #include "app/shell/design/web_address_opener.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace quillo {
+
+namespace {
+
+// A folder path wraps as a whole: word joiners after its slashes keep the line from breaking inside it.
+QString unbrokenPath(QString path)
+{
+    return path.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+}
+
+} // namespace
 
 AndroidSetupState androidSetupState(bool installing, bool ready, const QString& status, const QString& error,
                                     bool acceptedTerms)
@@ -43,7 +55,7 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_opener(std::make_shared<DesktopWebAddressOpener>())
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
-    , m_terms(new QCheckBox(QStringLiteral("I agree to Google's Android SDK Platform-Tools licence")))
+    , m_terms(new AgreementCheckBox(QStringLiteral("I agree to Google's Android SDK Platform-Tools licence")))
     , m_readTerms(new HoverableButton(QStringLiteral("Read terms"), MiniButtonStyle{false}))
     , m_progress(new QWidget)
     , m_success(new CalloutCard(SymbolName("checkmark.circle"), BrandColor::success, BrandColor::successBg,
@@ -59,7 +71,6 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     // The sheet closes with "Close"; the frame's Done row is not part of this sheet.
     frame->doneButton()->parentWidget()->layout()->removeWidget(frame->doneButton());
     frame->doneButton()->hide();
-    frame->setClosable([this] { return !m_model.androidToolsInstalling(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
@@ -77,8 +88,8 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     explanation->contentLayout()->addWidget(new ParagraphLabel(
         QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
                        "Google (") +
-            android_tools::downloadHost() +
-            QStringLiteral(") into your user data folder (~/.local/share/Quillo), as Google's licence requires."),
+            android_tools::downloadHost() + QStringLiteral(") into your user data folder (") +
+            unbrokenPath(QStringLiteral("~/.local/share/Quillo")) + QStringLiteral("), as Google's licence requires."),
         brandFont(12.5), BrandColor::secondary, 2));
     auto* termsRow = new QHBoxLayout;
     termsRow->setSpacing(10);
@@ -138,6 +149,16 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     refresh();
 }
 
+void AndroidToolsSetupSheet::closeEvent(QCloseEvent* event)
+{
+    // A running installation keeps its sheet: it cannot be stopped, and its outcome must not go unseen.
+    if (m_model.androidToolsInstalling()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
 void AndroidToolsSetupSheet::setWebAddressOpener(std::shared_ptr<WebAddressOpener> opener)
 {
     m_opener = std::move(opener);
@@ -169,7 +190,9 @@ void AndroidToolsSetupSheet::refresh()
     }
     m_close->setEnabled(state.closeEnabled);
     // The secondary style has no disabled look of its own; a locked "Close" must read as locked.
-    m_closeDim->setOpacity(state.closeEnabled ? 1.0 : 0.45);
+    m_closeDim->setOpacity(0.45);
+    // Off while enabled: an effect left on at full opacity kept the button from being painted at all.
+    m_closeDim->setEnabled(!state.closeEnabled);
     m_install->setVisible(state.installShown);
     m_install->setEnabled(state.installEnabled);
     m_install->setButtonStyle(PrimaryButtonStyle{state.installEnabled, 38});

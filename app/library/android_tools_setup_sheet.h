@@ -46,6 +46,10 @@ public:
     CalloutCard* failureCard() const { return m_failure; }
     void refreshNow();
 
+protected:
+    // Refused while the installation runs (Esc in the sheet host asks this way).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void refresh();
 

@@ -42,20 +42,10 @@ SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void SheetFrame::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), brandColor(BrandColor::windowBg, this));
-}
-
 void SheetFrame::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_done->isEnabled()) {
         m_done->click();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && m_closable && !m_closable()) {
-        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);

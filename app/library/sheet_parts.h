@@ -15,25 +15,21 @@ namespace quillo {
 
 class HoverableButton;
 
-// A sheet's panel: window background, 28 px padding, 20 px between elements, a fixed width, and a closing row
-// whose "Done" button is the default action (Return).
+// A sheet's content: 28 px padding, 20 px between elements, a fixed width, and a closing row whose "Done" button is
+// the default action (Return). It paints nothing: the sheet host's rounded window-coloured panel shows through.
 class SheetFrame : public QWidget {
     Q_OBJECT
 public:
     SheetFrame(int width, std::function<void()> onDone, QWidget* parent = nullptr);
     QVBoxLayout* body() const { return m_body; }
     HoverableButton* doneButton() const { return m_done; }
-    // While this says no, Esc is kept from the sheet host (a running installation must not be left unseen).
-    void setClosable(std::function<bool()> closable) { m_closable = std::move(closable); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QVBoxLayout* m_body;
     HoverableButton* m_done;
-    std::function<bool()> m_closable;
 };
 
 // A title (19 semibold) over a wrapping subtitle, after an optional 44 px chip.

@@ -1,8 +1,10 @@
 #include "app/shell/main_window.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/shell/app_menus.h"
 #include "app/shell/root_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -11,6 +13,7 @@ namespace quillo {
 MainWindow::MainWindow(AppModel& model, UpdaterController& updater, const WindowContent& content,
                        std::function<void()> quit, QWidget* parent)
     : QMainWindow(parent)
+    , m_model(model)
     , m_quit(std::move(quit))
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -41,6 +44,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closeAllowed) {
         event->accept();
+        return;
+    }
+    // The window's close button is the sheet's way out too, and the install sheet has none while it works:
+    // the window stays with the sheet in sight. Quitting from the menu, the tray or a signal still goes ahead.
+    if (m_model.androidToolsInstalling()) {
+        event->ignore();
+        QApplication::beep();
         return;
     }
     // Closing the window quits the app, but only after the phone has its real location back: the window goes

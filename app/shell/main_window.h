@@ -1,5 +1,6 @@
 #pragma once
-// The app's one window: the menu bar and the root view. Closing it quits the app through the quit sequence.
+// The app's one window: the menu bar and the root view. Closing it quits the app through the quit sequence,
+// except while the Android tools are being installed: then the window stays, as its sheet does.
 #include <QMainWindow>
 
 #include <functional>
@@ -34,6 +35,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    AppModel& m_model;
     RootView* m_root = nullptr;
     AppMenus* m_menus = nullptr;
     std::function<void()> m_quit;

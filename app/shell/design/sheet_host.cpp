@@ -6,6 +6,8 @@
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -60,6 +62,7 @@ SheetHost::SheetHost(QWidget* over)
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
     setFocusPolicy(Qt::StrongFocus);
     over->installEventFilter(this);
+    m_panel->installEventFilter(this);
     hide();
 }
 
@@ -103,6 +106,20 @@ void SheetHost::dismiss()
     Q_EMIT dismissed();
 }
 
+bool SheetHost::requestDismiss()
+{
+    if (!m_view) {
+        return false;
+    }
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_view, &close);
+    if (!close.isAccepted()) {
+        return false;
+    }
+    dismiss();
+    return true;
+}
+
 QRect SheetHost::panelRect() const
 {
     return m_panel->geometry();
@@ -140,7 +157,7 @@ void SheetHost::paintEvent(QPaintEvent*)
 void SheetHost::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        dismiss();
+        requestDismiss();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -157,6 +174,12 @@ bool SheetHost::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
         setGeometry(parentWidget()->rect());
         placePanel();
+    }
+    // The view grew or shrank (a status row or a callout came or went): the panel follows its new height.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::eventFilter(watched, event);
+        placePanel();
+        return handled;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // In-window sheets: a scrim over the window's content and a centred panel. Each opening builds a fresh view from
 // a factory (so no state leaks from the last time); Esc or dismiss() closes it and runs the dismiss callback,
-// which is where the presenting flag is cleared.
+// which is where the presenting flag is cleared. Esc first offers the view a close event, as a window's close
+// button does: a view that ignores it (work running that must stay in sight) keeps the sheet up.
 #include <QPointer>
 #include <QWidget>
 
@@ -19,7 +20,10 @@ public:
 
     using Factory = std::function<QWidget*()>;
     void present(const Factory& makeView, std::function<void()> onDismiss = {});
+    // Closes the sheet whatever the view says (its flag went down elsewhere).
     void dismiss();
+    // The user's way out: closes the sheet unless the view refuses its close event; true when it closed.
+    bool requestDismiss();
     bool isPresented() const { return m_view != nullptr; }
     QWidget* view() const { return m_view; }
     // The panel's rectangle within the host.

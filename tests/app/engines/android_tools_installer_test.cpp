@@ -27,6 +27,7 @@ const QString kUnsafe =
 const QString kUnreadable =
     QStringLiteral("Could not unpack Android Platform-Tools: Could not read the downloaded archive.");
 const QString kUnverified = QStringLiteral("Android tools finished extracting, but adb could not be verified.");
+const QString kTimedOut = kDownloadFailed + QStringLiteral("The request timed out.");
 
 QByteArray readFile(const QString& path)
 {
@@ -60,18 +61,7 @@ public:
             checksumText.isEmpty() ? QCryptographicHash::hash(archive, QCryptographicHash::Sha1).toHex() : checksumText;
         const QByteArray size = sizeText.isEmpty() ? QByteArray::number(archive.size()) : sizeText;
         const QByteArray url = urlText.isEmpty() ? archiveName.toUtf8() : urlText;
-        m_server.serve(kManifestPath,
-                       "<?xml version=\"1.0\" ?><sdk:sdk-repository "
-                       "xmlns:sdk=\"http://schemas.android.com/sdk/android/repo/repository2/01\">"
-                       "<channel id=\"channel-0\">stable</channel>"
-                       "<remotePackage path=\"platform-tools\"><revision><major>35</major><minor>0</minor>"
-                       "<micro>2</micro></revision><channelRef ref=\"channel-0\"/><archives>"
-                       "<archive><complete><size>1</size><checksum>0000000000000000000000000000000000000000</checksum>"
-                       "<url>darwin.zip</url></complete><host-os>macosx</host-os></archive>"
-                       "<archive><complete><size>" +
-                           size + "</size><checksum>" + checksum + "</checksum><url>" + url +
-                           "</url></complete><host-os>linux</host-os></archive>"
-                           "</archives></remotePackage></sdk:sdk-repository>");
+        m_server.serve(kManifestPath, testing::platformToolsManifest(size, checksum, url));
     }
 
     AndroidToolsInstallerOptions options() const
@@ -193,6 +183,37 @@ TEST_F(AndroidToolsInstallerTest, EveryFailureLeavesTheWorkingInstallAlone)
         expectNoLeftovers();
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/quillo-test-evil")));
+}
+
+TEST_F(AndroidToolsInstallerTest, StalledTransferEndsInTheTimeOut)
+{
+    publish("good-first.zip");
+    ASSERT_FALSE(install().failed());
+
+    const struct {
+        const char* name;
+        std::function<void(AndroidToolsInstallerTest&)> arrange;
+    } cases[] = {
+        {"manifest never answered", [](auto& t) { t.m_server.hang(kManifestPath); }},
+        {"archive stops midway",
+         [](auto& t) {
+             t.publish("good-second.zip");
+             t.m_server.hang("/android/repository/good-second.zip", QByteArray(512, 'x'));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.clear();
+        c.arrange(*this);
+        AndroidToolsInstallerOptions o = options();
+        o.transferTimeout = milliseconds(300);
+        const auto result = install(o);
+        ASSERT_TRUE(result.done());
+        EXPECT_EQ(result.errorText(), kTimedOut);
+        EXPECT_EQ(m_progress.size(), 1);
+        EXPECT_TRUE(readFile(installedAdb()).contains("first"));
+        expectNoLeftovers();
+    }
 }
 
 TEST_F(AndroidToolsInstallerTest, UnusableInstallFolderIsReportedWithTheSystemText)

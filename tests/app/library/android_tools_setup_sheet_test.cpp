@@ -10,7 +10,8 @@
 #include "ui_test_support.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
+#include <QCloseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -96,11 +97,11 @@ TEST(AndroidToolsSetupSheet, InstallsAndHoldsTheSheetOpenMeanwhile)
     EXPECT_FALSE(f.sheet->closeButton()->isEnabled());
     EXPECT_FALSE(f.sheet->installButton()->isEnabled());
     EXPECT_EQ(f.sheet->installButton()->text(), QStringLiteral("Installing…"));
-    // Esc is kept from the host while the work runs; "Read terms" still works.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    escape.ignore();
-    QApplication::sendEvent(f.sheet->closeButton()->parentWidget(), &escape);
-    EXPECT_TRUE(escape.isAccepted());
+    // The sheet refuses to close while the work runs (the sheet host's Esc asks this way); "Read terms" still
+    // works.
+    QCloseEvent refused;
+    QApplication::sendEvent(f.sheet.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
     f.sheet->readTermsButton()->click();
     ASSERT_EQ(f.opener->opened.size(), 1);
     EXPECT_EQ(f.opener->opened[0].host(), QStringLiteral("developer.android.com"));
@@ -110,9 +111,25 @@ TEST(AndroidToolsSetupSheet, InstallsAndHoldsTheSheetOpenMeanwhile)
     f.sheet->refreshNow();
     EXPECT_TRUE(f.sheet->successCard()->isVisibleTo(f.sheet.get()));
     EXPECT_FALSE(f.sheet->installButton()->isVisibleTo(f.sheet.get()));
+    QCloseEvent allowed;
+    QApplication::sendEvent(f.sheet.get(), &allowed);
+    EXPECT_TRUE(allowed.isAccepted());
     ASSERT_TRUE(f.sheet->closeButton()->isEnabled());
     f.sheet->closeButton()->click();
     EXPECT_FALSE(f.model().showAndroidSetupSheet());
+}
+
+TEST(AndroidToolsSetupSheet, ClickingTheAgreementOrItsLabelTogglesIt)
+{
+    SheetFixture f;
+    QCheckBox* terms = f.sheet->termsBox();
+    terms->resize(terms->sizeHint());
+    QTest::mouseClick(terms, Qt::LeftButton, Qt::NoModifier, QPoint(8, terms->height() / 2));
+    EXPECT_FALSE(terms->isChecked());
+    EXPECT_FALSE(f.sheet->installButton()->isEnabled());
+    QTest::mouseClick(terms, Qt::LeftButton, Qt::NoModifier, QPoint(terms->width() - 10, terms->height() / 2));
+    EXPECT_TRUE(terms->isChecked());
+    EXPECT_TRUE(f.sheet->installButton()->isEnabled());
 }
 
 TEST(AndroidToolsSetupSheet, FailureShowsTheErrorAndOffersAnotherTry)

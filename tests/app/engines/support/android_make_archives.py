@@ -29,6 +29,14 @@ FILE = 0o100755
 LINK = 0o120777
 write("good-first.zip", [("platform-tools/adb", answering("first"), FILE),
                          ("platform-tools/NOTICE.txt", "notice", 0o100644)])
+# An adb that also lists one authorised phone, for installs that end with the phone adopted.
+PHONE = adb_script("""case "$1" in
+version) echo "Android Debug Bridge version 1.0.41 phone"; exit 0;;
+devices) printf 'List of devices attached\\nR58M12ABC\\tdevice usb:1-1 product:a52q model:SM_A525F\\n'; exit 0;;
+-s) case "$*" in *getprop*) printf 'M=SM-A525F\\nV=14\\nN=1\\n';; esac; exit 0;;
+esac
+exit 1""")
+write("with-phone.zip", [("platform-tools/adb", PHONE, FILE)])
 write("good-second.zip", [("platform-tools/adb", answering("second"), FILE)])
 write("failing-version.zip", [("platform-tools/adb", adb_script("exit 3"), FILE)])
 write("hanging-version.zip", [("platform-tools/adb", adb_script("exec sleep 30"), FILE)])

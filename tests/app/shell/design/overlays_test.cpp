@@ -11,6 +11,7 @@
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -136,6 +137,45 @@ TEST(SheetHost, EscDismissesClearsTheFlagAndTheNextOpeningIsFresh)
     // Closed from elsewhere: the flag turning false takes the sheet down.
     model.setShowAboutSheet(false);
     EXPECT_FALSE(host.isPresented());
+}
+
+// A view with work in sight: it refuses to close while busy, as a window may refuse its close button.
+class BusyView : public QWidget {
+public:
+    bool busy = true;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(!busy); }
+};
+
+TEST(SheetHost, AViewThatRefusesToCloseKeepsItsSheetThroughEscAndClicksOnTheScrim)
+{
+    uitest::AnimationsOff still;
+    FakeWindow window(ColorScheme::light);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    SheetHost host(&window);
+    int dismissals = 0;
+    BusyView* view = nullptr;
+    host.present(
+        [&] {
+            view = new BusyView;
+            view->setFocusPolicy(Qt::StrongFocus);
+            view->setMinimumSize(200, 120);
+            return view;
+        },
+        [&] { ++dismissals; });
+    QTest::keyClick(&host, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_FALSE(host.requestDismiss());
+    EXPECT_TRUE(host.isPresented());
+    EXPECT_EQ(dismissals, 0);
+
+    view->busy = false;
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(host.isPresented());
+    EXPECT_EQ(dismissals, 1);
 }
 
 TEST(Popover, EscAndClicksOutsideDismissIt)
