@@ -255,6 +255,9 @@ public:
     void moveStop(qint64 index, qint64 delta);
     void reverseStops();
     void clearStops();
+    // The route inspector's shape choice: sets `routeShape`; choosing two stops without a session keeps only the
+    // first two stops (the rest are dropped for good) and recalculates the road path.
+    void chooseRouteShape(RouteShape shape);
     void recalculateRoadRoute();
     // Sets `routePathMode`, the store's preference, saves, then recalculates the road path.
     void chooseRoutePathMode(RoutePathMode value);

@@ -111,6 +111,16 @@ void AppModel::clearStops()
     setTraveledMeters(0.0);
 }
 
+void AppModel::chooseRouteShape(RouteShape shape)
+{
+    setRouteShape(shape);
+    if (shape != RouteShape::two || m_session || m_routeStops.size() <= 2) {
+        return;
+    }
+    setRouteStops(m_routeStops.mid(0, 2));
+    recalculateRoadRoute();
+}
+
 void AppModel::recalculateRoadRoute()
 {
     if (m_roadRouteTask) {

@@ -17,6 +17,7 @@
 #include "app/shell/sidebar_view.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
 #include "app/workspace/inspectors/joystick_inspector.h"
+#include "app/workspace/inspectors/route_inspector.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -148,7 +149,13 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
         inspector->attentionSlot()->show();
         return inspector;
     };
-    content.routeInspector = placeholder("routeInspectorPlaceholder", "Simulate Route");
+    content.routeInspector = [](AppModel& model, QWidget* parent) -> QWidget* {
+        auto* inspector = new RouteInspector(model, parent);
+        // The banner explains what the phone needs before the route can start.
+        inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));
+        inspector->attentionSlot()->show();
+        return inspector;
+    };
     content.joystickInspector = [](AppModel& model, QWidget* parent) -> QWidget* {
         auto* inspector = new JoystickInspector(model, parent);
         inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));

@@ -92,6 +92,33 @@ TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 2000)) << "the refusal goes away by itself";
 }
 
+TEST(RouteEditing, ChoosingTwoStopsKeepsTheFirstTwoForGood)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    m.setRouteShape(RouteShape::many);
+    const QList<Place> five = stopsOf(5);
+    AppModelProbe::setRouteStops(m, five);
+
+    m.chooseRouteShape(RouteShape::two);
+    EXPECT_EQ(m.routeShape(), RouteShape::two);
+    EXPECT_EQ(m.routeStops(), (QList<Place>{five[0], five[1]}));
+    ASSERT_EQ(h.roads.requests.size(), 1u);
+    EXPECT_EQ(h.roads.requests[0].stops.size(), 2);
+
+    m.chooseRouteShape(RouteShape::many);
+    EXPECT_EQ(m.routeShape(), RouteShape::many);
+    EXPECT_EQ(m.routeStops().size(), 2) << "the dropped stops do not come back";
+    EXPECT_EQ(h.roads.requests.size(), 1u);
+
+    // During a session only the shape changes.
+    AppModelProbe::setRouteStops(m, five);
+    makeLive(h);
+    m.chooseRouteShape(RouteShape::two);
+    EXPECT_EQ(m.routeShape(), RouteShape::two);
+    EXPECT_EQ(m.routeStops(), five);
+}
+
 TEST(RouteEditing, AddFromLibrarySwitchesToManyOnlyWhenTwoAreSet)
 {
     MotionHarness h;

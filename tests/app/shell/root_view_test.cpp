@@ -90,7 +90,7 @@ TEST(RootView, InspectorIsRebuiltOnAChangeOfKindAndPagesOnEachEntry)
     // Route, then favorites, then route again: a new route inspector, the same map.
     rig.model->setSection(AppSection::route);
     rig.settleView();
-    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("routeInspectorPlaceholder"));
+    EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("routeInspector"));
     rig.model->setSection(AppSection::favorites);
     rig.settleView();
     EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeLocationInspector"));

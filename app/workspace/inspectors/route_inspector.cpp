@@ -1,0 +1,436 @@
+#include "app/workspace/inspectors/route_inspector.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/shell/design/action_blocked_hint.h"
+#include "app/shell/design/card_surface.h"
+#include "app/shell/design/choice_pill.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/duration_selector.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/sheet_host.h"
+#include "app/shell/design/spinner.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/toggle_switch.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/inspectors/button_progress.h"
+#include "app/workspace/inspectors/developer_confirm.h"
+#include "app/workspace/inspectors/inspector_parts.h"
+#include "app/workspace/inspectors/route_cards.h"
+#include "app/workspace/inspectors/route_rules.h"
+#include "app/workspace/inspectors/route_stop_list.h"
+#include "app/workspace/inspectors/scroll_indicator.h"
+#include "app/workspace/inspectors/speed_control_section.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+constexpr int kColumnWidth = 320;
+// The text width inside the scrolling column (20 on each side).
+constexpr int kContentWidth = kColumnWidth - 2 * 20;
+
+std::optional<SymbolName> pathModeSymbol(RoutePathMode mode)
+{
+    return mode == RoutePathMode::roads ? SymbolName("road.lanes") : SymbolName("line.diagonal");
+}
+
+SymbolName loopModeSymbol(RouteLoopMode mode)
+{
+    switch (mode) {
+    case RouteLoopMode::once:
+        return SymbolName("arrow.right");
+    case RouteLoopMode::loop:
+        return SymbolName("repeat");
+    case RouteLoopMode::roundTrip:
+        break;
+    }
+    return SymbolName("arrow.left.arrow.right");
+}
+
+// One row of equal compact pills, one per case of the choice.
+template <typename Enum, typename Title, typename Symbol, typename Choose>
+QHBoxLayout* pillRow(QWidget* parent, std::map<Enum, ChoicePill*>& pills, const char* prefix, Title title,
+                     Symbol symbol, Choose choose)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    for (const auto& [value, name] : CaseTable<Enum>::cases) {
+        auto* pill = new ChoicePill(title(value), symbol(value), false, true, parent);
+        pill->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(name));
+        pill->setMinimumWidth(10);
+        QObject::connect(pill, &QAbstractButton::clicked, parent, [choose, value] { choose(value); });
+        row->addWidget(pill, 1);
+        pills[value] = pill;
+    }
+    return row;
+}
+
+} // namespace
+
+RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_refreshTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("routeInspector"));
+    setFixedWidth(kColumnWidth);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(0);
+    connect(m_refreshTimer, &QTimer::timeout, this, &RouteInspector::refresh);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("inspectorScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(20, 52, 20, 20);
+    stack->setSpacing(16);
+
+    // Header: the title with the file buttons, then the statistics or the hint.
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(new ElidedLabel(QStringLiteral("Simulate Route"), brandFont(22, QFont::DemiBold, -0.3),
+                                        BrandColor::text, content),
+                        1);
+    m_headerButtons = new QWidget(content);
+    auto* glyphs = new QHBoxLayout(m_headerButtons);
+    // The buttons' own padding would misalign them with the cards' right edge: they sit 6 further right.
+    glyphs->setContentsMargins(0, 0, 0, 0);
+    glyphs->setSpacing(0);
+    m_save = new InspectorGlyphButton(SymbolName("star"), QStringLiteral("Save route to Favorites"),
+                                      BrandColor::secondary, m_headerButtons);
+    m_save->setObjectName(QStringLiteral("saveRouteButton"));
+    m_export = new InspectorGlyphButton(SymbolName("square.and.arrow.up"), QStringLiteral("Export GPX"),
+                                        BrandColor::secondary, m_headerButtons);
+    m_export->setObjectName(QStringLiteral("exportGpxButton"));
+    m_import = new InspectorGlyphButton(SymbolName("square.and.arrow.down"), QStringLiteral("Import a GPX track"),
+                                        BrandColor::secondary, m_headerButtons);
+    m_import->setObjectName(QStringLiteral("importGpxButton"));
+    for (InspectorGlyphButton* button : {m_save, m_export, m_import}) {
+        glyphs->addWidget(button);
+    }
+    titleRow->addWidget(m_headerButtons);
+    titleRow->setContentsMargins(0, 0, -6, 0);
+    header->addLayout(titleRow);
+    connect(m_save, &QAbstractButton::clicked, &m_model, &AppModel::saveCurrentRoute);
+    connect(m_export, &QAbstractButton::clicked, this, [this] { m_model.exportGPX(); });
+    connect(m_import, &QAbstractButton::clicked, &m_model, &AppModel::importGPX);
+
+    m_hintText =
+        new ParagraphLabel(QStringLiteral("Click the map or search to add stops. You can also import a .gpx track."),
+                           brandFont(12.5), BrandColor::secondary, 0, content);
+    m_hintText->setObjectName(QStringLiteral("routeHint"));
+    // The column's width is fixed, so the hint's lines are known; reserving them keeps the last from clipping.
+    m_hintText->setMinimumHeight(m_hintText->heightForWidth(kContentWidth));
+    header->addWidget(m_hintText);
+    m_stats = new QWidget(content);
+    m_stats->setObjectName(QStringLiteral("routeStats"));
+    auto* statsRow = new QHBoxLayout(m_stats);
+    statsRow->setContentsMargins(0, 2, 0, 0);
+    statsRow->setSpacing(8);
+    m_distance = new StatBadge(SymbolName("point.topleft.down.to.point.bottomright.curvepath"), m_stats);
+    m_distance->setObjectName(QStringLiteral("routeDistanceBadge"));
+    m_duration = new StatBadge(SymbolName("clock"), m_stats);
+    m_duration->setObjectName(QStringLiteral("routeDurationBadge"));
+    m_roadSpinner = new Spinner(14, BrandColor::secondary, m_stats);
+    m_roadSpinner->setObjectName(QStringLiteral("roadLookupSpinner"));
+    statsRow->addWidget(m_distance);
+    statsRow->addWidget(m_duration);
+    statsRow->addWidget(m_roadSpinner, 0, Qt::AlignVCenter);
+    statsRow->addStretch(1);
+    header->addWidget(m_stats);
+    stack->addLayout(header);
+
+    // The window puts the device attention banner here; it takes no room while empty.
+    m_attentionSlot = new QWidget(content);
+    m_attentionSlot->setObjectName(QStringLiteral("deviceAttentionSlot"));
+    auto* slotLayout = new QVBoxLayout(m_attentionSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    // The banner's wide one-line hint must never widen the fixed column.
+    slotLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_attentionSlot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_attentionSlot->hide();
+    stack->addWidget(m_attentionSlot);
+
+    // Without a session: shape and path mode.
+    m_choices = new QWidget(content);
+    m_choices->setObjectName(QStringLiteral("routeChoices"));
+    auto* choices = new QVBoxLayout(m_choices);
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->setSpacing(16);
+    choices->addLayout(pillRow(
+        m_choices, m_shapePills, "shapePill_", shapeTitle, [](RouteShape) { return std::optional<SymbolName>(); },
+        [this](RouteShape shape) { m_model.chooseRouteShape(shape); }));
+    choices->addLayout(pillRow(m_choices, m_pathPills, "pathModePill_", pathModeTitle, pathModeSymbol,
+                               [this](RoutePathMode mode) { m_model.chooseRoutePathMode(mode); }));
+    stack->addWidget(m_choices);
+
+    // With a session: the route's progress, or what else is live.
+    m_progressCard = new RouteProgressCard(content);
+    stack->addWidget(m_progressCard);
+    m_notice = new CalloutCard(SymbolName("dot.radiowaves.left.and.right"), BrandColor::success, BrandColor::successBg,
+                               QString(), QString(), content);
+    m_notice->setObjectName(QStringLiteral("otherSessionNotice"));
+    stack->addWidget(m_notice);
+
+    m_stops = new RouteStopList(m_model, content);
+    stack->addWidget(m_stops);
+
+    m_speed = new SpeedControlSection(m_model, content);
+    stack->addWidget(m_speed);
+
+    auto* driftCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
+    driftCard->setObjectName(QStringLiteral("driftCard"));
+    auto* driftRow = new QHBoxLayout;
+    driftRow->setSpacing(10);
+    auto* driftTexts = new QVBoxLayout;
+    driftTexts->setSpacing(2);
+    driftTexts->addWidget(new ElidedLabel(QStringLiteral("Natural GPS drift"), brandFont(13, QFont::Medium),
+                                          BrandColor::text, driftCard));
+    auto* driftDetail = new ParagraphLabel(QStringLiteral("Subtle, realistic variation in speed and position."),
+                                           brandFont(11.5), BrandColor::secondary, 0, driftCard);
+    driftDetail->setMinimumHeight(driftDetail->heightForWidth(kContentWidth - 2 * 14 - 10 - 36));
+    driftTexts->addWidget(driftDetail);
+    driftRow->addLayout(driftTexts, 1);
+    m_drift = new ToggleSwitch(m_model.naturalDrift(), driftCard);
+    m_drift->setObjectName(QStringLiteral("naturalDriftSwitch"));
+    m_drift->setAccessibleName(QStringLiteral("Natural GPS drift"));
+    driftRow->addWidget(m_drift, 0, Qt::AlignVCenter);
+    driftCard->contentLayout()->addLayout(driftRow);
+    connect(m_drift, &QAbstractButton::clicked, this, [this](bool on) {
+        m_model.setNaturalDrift(on);
+        // The switch shows the model's value, whatever the click proposed.
+        const QSignalBlocker quiet(m_drift);
+        m_drift->setChecked(m_model.naturalDrift());
+    });
+    stack->addWidget(driftCard);
+
+    // Without a session: what happens at the destination, and for how long.
+    m_loopBlock = new QWidget(content);
+    m_loopBlock->setObjectName(QStringLiteral("loopControl"));
+    auto* loop = new QVBoxLayout(m_loopBlock);
+    loop->setContentsMargins(0, 0, 0, 0);
+    loop->setSpacing(8);
+    loop->addWidget(new SectionEyebrow(QStringLiteral("At Destination"), m_loopBlock));
+    loop->addLayout(pillRow(
+        m_loopBlock, m_loopPills, "loopPill_", loopModeTitle,
+        [](RouteLoopMode mode) { return std::optional<SymbolName>(loopModeSymbol(mode)); },
+        [this](RouteLoopMode mode) { m_model.setRouteLoopMode(mode); }));
+    stack->addWidget(m_loopBlock);
+    m_durationSelector = new DurationSelector(&m_model, content);
+    stack->addWidget(m_durationSelector);
+    stack->addStretch(1);
+    m_scroll->setWidget(content);
+    new ScrollIndicator(m_scroll);
+    column->addWidget(m_scroll, 1);
+
+    // The action bar stays put under the scrolling cards.
+    column->addWidget(new Hairline(this));
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("actionBar"));
+    m_actions = new QVBoxLayout(bar);
+    m_actions->setContentsMargins(20, 16, 20, 16);
+    m_actions->setSpacing(10);
+    m_hint = new ActionBlockedHint(&m_model, false, true, bar);
+    // The hint changes its sentence on its own; each change asks its layout again, which is when it is fitted.
+    m_hint->installEventFilter(this);
+    m_actions->addWidget(m_hint);
+    m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
+    m_start->setObjectName(QStringLiteral("startRouteButton"));
+    // The start keeps its prominent fill while it runs, so the progress takes the fill's text colour.
+    m_startProgress = new ButtonProgress(m_start, BrandColor::onAccent, QStringLiteral("Starting…"));
+    m_pause = new HoverableButton(QString(), SecondaryButtonStyle{38}, bar);
+    m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
+    m_replay = new HoverableButton(QStringLiteral("Replay Route"), SecondaryButtonStyle{38}, bar);
+    m_replay->setObjectName(QStringLiteral("replayRouteButton"));
+    m_replay->setSymbol(SymbolName("arrow.counterclockwise"));
+    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
+    m_restore->setObjectName(QStringLiteral("restoreButton"));
+    m_restoreProgress =
+        new ButtonProgress(m_restore, lookOf(DestructiveButtonStyle{42}).foreground, QStringLiteral("Restoring…"));
+    for (HoverableButton* button : {m_start, m_pause, m_replay, m_restore}) {
+        m_actions->addWidget(button);
+    }
+    connect(m_start, &QAbstractButton::clicked, &m_model, &AppModel::startRoute);
+    connect(m_pause, &QAbstractButton::clicked, &m_model, &AppModel::toggleRoutePause);
+    connect(m_replay, &QAbstractButton::clicked, &m_model, &AppModel::restartRoute);
+    connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
+    column->addWidget(bar);
+
+    // Only what the column shows; the one-second clock matters only while a session's time left is on show.
+    for (auto signal :
+         {&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged, &AppModel::busyChanged,
+          &AppModel::routeStopsChanged, &AppModel::selectedChanged, &AppModel::resolvingRoadRouteChanged,
+          &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged, &AppModel::routePathModeChanged,
+          &AppModel::routeLoopModeChanged, &AppModel::naturalDriftChanged, &AppModel::traveledMetersChanged,
+          &AppModel::paceChanged, &AppModel::customKmhChanged, &AppModel::phaseChanged, &AppModel::phoneChanged,
+          &AppModel::joystickLockedChanged}) {
+        connect(&m_model, signal, this, &RouteInspector::scheduleRefresh);
+    }
+    connect(&m_model, &AppModel::nowChanged, this, [this] {
+        if (m_model.session() && m_model.session()->expiresAt) {
+            scheduleRefresh();
+        }
+    });
+    refresh();
+}
+
+RouteInspector::~RouteInspector()
+{
+    // The sheet lives over the window, not in this column: it goes with the column.
+    delete m_sheet.data();
+}
+
+bool RouteInspector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_hint && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
+        fitHint();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RouteInspector::fitHint()
+{
+    // The label keeps a one-line height of its own; at the fixed width its lines are known.
+    auto* label = m_hint->findChild<ParagraphLabel*>(QStringLiteral("actionBlockedHintText"));
+    if (label) {
+        label->setMinimumHeight(label->text().isEmpty() ? 0 : label->heightForWidth(kContentWidth));
+    }
+}
+
+void RouteInspector::scheduleRefresh()
+{
+    m_refreshTimer->start();
+}
+
+void RouteInspector::setConfirmDeveloper(bool value)
+{
+    if (value == m_confirmDeveloper) {
+        return;
+    }
+    m_confirmDeveloper = value;
+    if (!value) {
+        if (m_sheet) {
+            m_sheet->dismiss();
+        }
+        return;
+    }
+    if (!m_sheet) {
+        m_sheet = new SheetHost(window());
+        m_sheet->setObjectName(QStringLiteral("routeInspectorSheet"));
+    }
+    QPointer<RouteInspector> self(this);
+    m_sheet->present(
+        [this] {
+            auto* sheet = new DeveloperConfirm(m_model);
+            // Queued: the sheet is deleted when it closes, which must not happen inside its own button's click.
+            connect(
+                sheet, &DeveloperConfirm::closeRequested, this, [this] { setConfirmDeveloper(false); },
+                Qt::QueuedConnection);
+            return sheet;
+        },
+        [self] {
+            if (self) {
+                self->m_confirmDeveloper = false;
+            }
+        });
+}
+
+void RouteInspector::refresh()
+{
+    m_refreshTimer->stop();
+    const RouteLayout view = routeLayout(routeInputs(m_model));
+
+    m_headerButtons->setVisible(view.showImport);
+    m_save->setVisible(view.showSaveAndExport);
+    m_export->setVisible(view.showSaveAndExport);
+    m_hintText->setVisible(!view.showStats);
+    m_stats->setVisible(view.showStats);
+    if (view.showStats) {
+        m_distance->setText(view.distanceText);
+        m_duration->setText(view.durationText);
+        m_roadSpinner->setVisible(view.showRoadSpinner);
+    }
+
+    m_choices->setVisible(view.block == SessionBlock::choices);
+    for (auto& [shape, pill] : m_shapePills) {
+        pill->setSelected(shape == view.selectedShape);
+    }
+    for (auto& [mode, pill] : m_pathPills) {
+        pill->setSelected(mode == view.selectedPathMode);
+    }
+    m_progressCard->setVisible(view.block == SessionBlock::progressCard);
+    if (view.block == SessionBlock::progressCard) {
+        m_progressCard->setContent(view.cardTitle,
+                                   view.cardTone == CardTone::warning ? BrandColor::warning : BrandColor::success,
+                                   view.cardRemaining, view.cardProgress, view.traveledText, view.leftText);
+    }
+    m_notice->setVisible(view.block == SessionBlock::otherSession);
+    if (view.block == SessionBlock::otherSession) {
+        m_notice->setContent(SymbolName("dot.radiowaves.left.and.right"), BrandColor::success, BrandColor::successBg,
+                             view.noticeTitle, view.noticeDetail);
+    }
+
+    m_stops->apply(view);
+
+    {
+        const QSignalBlocker quiet(m_drift);
+        m_drift->setChecked(m_model.naturalDrift());
+    }
+    m_loopBlock->setVisible(view.showLoopAndDuration);
+    for (auto& [mode, pill] : m_loopPills) {
+        pill->setSelected(mode == view.selectedLoopMode);
+    }
+    m_durationSelector->setVisible(view.showLoopAndDuration);
+
+    m_actions->setSpacing(view.showStart ? 10 : 8);
+    m_start->setVisible(view.showStart);
+    if (view.showStart) {
+        m_start->setText(view.startWorking ? QString() : view.startText);
+        m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("play.fill")));
+        m_start->setButtonStyle(PrimaryButtonStyle{view.startLooksEnabled, 42});
+        // While the start runs the button keeps its prominent look (a disabled primary button would dim) but lets
+        // clicks and focus pass; the model ignores a second start anyway.
+        m_start->setEnabled(view.startEnabled || view.startWorking);
+        m_start->setAttribute(Qt::WA_TransparentForMouseEvents, view.startWorking);
+        m_start->setFocusPolicy(view.startWorking ? Qt::NoFocus : Qt::StrongFocus);
+        m_startProgress->setVisible(view.startWorking);
+    }
+
+    const bool pausable = view.secondary == SecondaryAction::pause || view.secondary == SecondaryAction::resume;
+    m_pause->setVisible(pausable);
+    if (pausable) {
+        const bool resume = view.secondary == SecondaryAction::resume;
+        m_pause->setText(resume ? QStringLiteral("Resume Route") : QStringLiteral("Pause Route"));
+        m_pause->setSymbol(resume ? SymbolName("play.fill") : SymbolName("pause.fill"));
+    }
+    m_replay->setVisible(view.secondary == SecondaryAction::replay);
+
+    m_restore->setVisible(view.showRestore);
+    if (view.showRestore) {
+        m_restore->setText(view.restoreWorking ? QString() : view.restoreText);
+        m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
+        m_restore->setEnabled(view.restoreEnabled);
+        m_restoreProgress->setVisible(view.restoreWorking);
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,403 @@
+#include "app/workspace/inspectors/route_stop_list.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/shell/design/color_scheme.h"
+#include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/display_components.h"
+#include "app/shell/design/focus_ring.h"
+#include "app/shell/design/text_labels.h"
+#include "app/shell/design/typography.h"
+#include "app/workspace/inspectors/route_rules.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quillo {
+namespace {
+
+constexpr qreal kSymbolGap = 5;
+constexpr int kBadgeSize = 22;
+constexpr int kSeparatorInset = 42;
+
+// The button of the empty card that makes the selected place the first stop.
+class StartFromButton final : public KitButton {
+public:
+    explicit StartFromButton(QWidget* parent)
+        : KitButton(Curve::easeOut(0.12), parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const qreal text = QFontMetricsF(font11()).horizontalAdvance(this->text());
+        const qreal height = std::ceil(QFontMetricsF(font11()).height()) + 12;
+        return QSize(int(std::ceil(10 + 11 + kSymbolGap + text + 10)), int(height));
+    }
+    QSize minimumSizeHint() const override { return QSize(80, sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ColorScheme scheme = schemeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor fill =
+            mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
+        painter.fillPath(continuousRoundedRect(box, 7), fill);
+        painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
+        painter.drawPath(continuousRoundedRect(box, 7));
+        const QColor ink = brandColor(BrandColor::text, scheme);
+        const QRectF inner = QRectF(rect()).adjusted(10, 0, -10, 0);
+        paintSymbol(painter, QRectF(inner.left(), 0, 11, height()), SymbolName("plus.circle.fill"), 11, ink);
+        const qreal x = inner.left() + 11 + kSymbolGap;
+        painter.setFont(font11());
+        painter.setPen(ink);
+        const QFontMetricsF metrics(font11());
+        painter.drawText(QRectF(x, 0, inner.right() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(text(), Qt::ElideRight, inner.right() - x));
+        if (keyboardFocusShown()) {
+            paintFocusRing(painter, this, continuousRoundedRect(box.adjusted(1, 1, -1, -1), 6));
+        }
+    }
+
+private:
+    static QFont font11() { return brandFont(11.5, QFont::DemiBold); }
+};
+
+// The dashed card shown while the route has no stops.
+class EmptyStopsCard final : public QWidget {
+public:
+    explicit EmptyStopsCard(QWidget* parent)
+        : QWidget(parent)
+    {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14);
+        painter.fillPath(shape, ColorRef(BrandColor::surface, 0.7).resolve(this));
+        QPen dashed(ColorRef(BrandColor::borderStrong, 0.6).resolve(this), 1);
+        dashed.setDashPattern({5, 4});
+        painter.strokePath(shape, dashed);
+    }
+};
+
+// The filled card behind the rows, outlined, without padding or shadow.
+class StopsCard final : public QWidget {
+public:
+    explicit StopsCard(QWidget* parent)
+        : QWidget(parent)
+    {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14);
+        painter.fillPath(shape, ColorRef(BrandColor::card).resolve(this));
+        painter.strokePath(shape, QPen(ColorRef(BrandColor::border).resolve(this), 1));
+    }
+};
+
+// A symbol and a text side by side, both secondary: the empty card's sentence.
+class SymbolCaption final : public QWidget {
+public:
+    SymbolCaption(SymbolName symbol, const QString& text, QWidget* parent)
+        : QWidget(parent)
+        , m_symbol(symbol)
+        , m_text(text)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(brandFont(12.5));
+        return QSize(int(std::ceil(13 + 8 + metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = ColorRef(BrandColor::secondary).resolve(this);
+        paintSymbol(painter, QRectF(0, 0, 13, height()), m_symbol, 13, ink);
+        painter.setFont(brandFont(12.5));
+        painter.setPen(ink);
+        painter.drawText(QRectF(21, 0, width() - 21, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    }
+
+private:
+    SymbolName m_symbol;
+    QString m_text;
+};
+
+} // namespace
+
+PlainGlyphButton::PlainGlyphButton(std::optional<SymbolName> symbol, qreal symbolSize, const QString& text,
+                                   const QFont& font, const ColorRef& tint, QWidget* parent)
+    : KitButton(Curve::easeOut(0.12), parent)
+    , m_symbol(symbol)
+    , m_symbolSize(symbolSize)
+    , m_font(font)
+    , m_tint(tint)
+{
+    setText(text);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize PlainGlyphButton::sizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    qreal width = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
+    if (m_symbol) {
+        width += m_symbolSize + (text().isEmpty() ? 0 : kSymbolGap);
+    }
+    return QSize(int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), m_symbolSize + 4))));
+}
+
+void PlainGlyphButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = mixColors(m_tint.resolve(schemeOf(this)), ColorRef(BrandColor::text).resolve(this), hoverProgress());
+    if (!isEnabled()) {
+        ink = withOpacity(ink, 0.45);
+    }
+    const QFontMetricsF metrics(m_font);
+    const qreal textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
+    const qreal total = textWidth + (m_symbol ? m_symbolSize + (text().isEmpty() ? 0 : kSymbolGap) : 0);
+    qreal x = (width() - total) / 2;
+    if (m_symbol) {
+        paintSymbol(painter, QRectF(x, 0, m_symbolSize, height()), *m_symbol, m_symbolSize, ink);
+        x += m_symbolSize + kSymbolGap;
+    }
+    if (!text().isEmpty()) {
+        painter.setFont(m_font);
+        painter.setPen(ink);
+        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+    if (keyboardFocusShown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4));
+    }
+}
+
+StopRow::StopRow(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stopRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12 + kBadgeSize + 8, 10, 12, 10);
+    row->setSpacing(8);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    m_title = new ElidedLabel(QString(), brandFont(12.5, QFont::DemiBold), BrandColor::text, this);
+    m_title->setObjectName(QStringLiteral("stopTitle"));
+    m_subtitle = new ElidedLabel(QString(), brandFont(11), BrandColor::secondary, this);
+    m_subtitle->setObjectName(QStringLiteral("stopSubtitle"));
+    names->addWidget(m_title);
+    names->addWidget(m_subtitle);
+    row->addLayout(names, 1);
+
+    auto makeButton = [this](SymbolName symbol, const QString& help, const char* name) {
+        auto* button =
+            new PlainGlyphButton(symbol, 9.5, QString(), brandFont(9.5, QFont::Bold), BrandColor::secondary, this);
+        button->setFixedSize(18, 20);
+        button->setToolTip(help);
+        button->setAccessibleName(help);
+        button->setObjectName(QString::fromLatin1(name));
+        return button;
+    };
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    m_up = makeButton(SymbolName("chevron.up"), QStringLiteral("Move up"), "moveStopUpButton");
+    m_down = makeButton(SymbolName("chevron.down"), QStringLiteral("Move down"), "moveStopDownButton");
+    m_remove = makeButton(SymbolName("xmark"), QStringLiteral("Remove stop"), "removeStopButton");
+    for (PlainGlyphButton* button : {m_up, m_down, m_remove}) {
+        buttons->addWidget(button);
+    }
+    row->addLayout(buttons);
+
+    // The row reads its index and place when clicked, so a reused row acts on where it stands now.
+    connect(m_up, &QAbstractButton::clicked, this, [this] { Q_EMIT moveRequested(m_index, -1); });
+    connect(m_down, &QAbstractButton::clicked, this, [this] { Q_EMIT moveRequested(m_index, 1); });
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_place); });
+}
+
+void StopRow::setStop(const Place& place, qsizetype index, qsizetype count, bool sessionLive)
+{
+    const bool badgeChanged = index != m_index;
+    const bool lastChanged = (index == count - 1) != m_last;
+    m_place = place;
+    m_index = index;
+    m_last = index == count - 1;
+    m_title->setText(place.title);
+    m_subtitle->setText(place.subtitle);
+    m_subtitle->setVisible(!place.subtitle.isEmpty());
+    const StopRowButtons buttons = stopRowButtons(index, count, sessionLive);
+    m_up->setVisible(buttons.moveUp);
+    m_down->setVisible(buttons.moveDown);
+    m_remove->setVisible(buttons.remove);
+    if (badgeChanged || lastChanged) {
+        update();
+    }
+}
+
+QString StopRow::numberText() const
+{
+    return QString::asprintf("%lld", static_cast<long long>(m_index + 1));
+}
+
+void StopRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF badge(12, (height() - kBadgeSize) / 2.0, kBadgeSize, kBadgeSize);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ColorRef(BrandColor::accent).resolve(this));
+    painter.drawEllipse(badge);
+    painter.setFont(brandFont(10.5, QFont::Bold));
+    painter.setPen(ColorRef(BrandColor::onAccent).resolve(this));
+    drawTabularText(painter, badge, Qt::AlignCenter, numberText());
+    if (!m_last) {
+        painter.fillRect(QRectF(kSeparatorInset, height() - 1, width() - kSeparatorInset, 1),
+                         ColorRef(BrandColor::border).resolve(this));
+    }
+}
+
+RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("routeStopList"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    m_caption = new SectionEyebrow(QString(), this);
+    m_caption->setObjectName(QStringLiteral("waypointsCaption"));
+    header->addWidget(m_caption, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    m_reverse = new PlainGlyphButton(SymbolName("arrow.up.arrow.down"), 11, QString(), brandFont(11, QFont::DemiBold),
+                                     BrandColor::secondary, this);
+    m_reverse->setObjectName(QStringLiteral("reverseStopsButton"));
+    m_reverse->setToolTip(QStringLiteral("Reverse route"));
+    m_reverse->setAccessibleName(QStringLiteral("Reverse route"));
+    m_reverse->setFixedWidth(18);
+    m_clear = new PlainGlyphButton(std::nullopt, 0, QStringLiteral("Clear"), brandFont(11.5, QFont::Medium),
+                                   BrandColor::secondary, this);
+    m_clear->setObjectName(QStringLiteral("clearStopsButton"));
+    header->addWidget(m_reverse, 0, Qt::AlignVCenter);
+    header->addWidget(m_clear, 0, Qt::AlignVCenter);
+    stack->addLayout(header);
+    connect(m_reverse, &QAbstractButton::clicked, &m_model, &AppModel::reverseStops);
+    connect(m_clear, &QAbstractButton::clicked, &m_model, &AppModel::clearStops);
+
+    m_listCard = new StopsCard(this);
+    m_listCard->setObjectName(QStringLiteral("stopsCard"));
+    m_rowsLayout = new QVBoxLayout(m_listCard);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    stack->addWidget(m_listCard);
+
+    m_emptyCard = new EmptyStopsCard(this);
+    m_emptyCard->setObjectName(QStringLiteral("emptyStopsCard"));
+    auto* empty = new QVBoxLayout(m_emptyCard);
+    empty->setContentsMargins(14, 14, 14, 14);
+    empty->setSpacing(8);
+    empty->addWidget(
+        new SymbolCaption(SymbolName("mappin.and.ellipse"), QStringLiteral("No waypoints added yet."), m_emptyCard));
+    m_startFrom = new StartFromButton(m_emptyCard);
+    m_startFrom->setObjectName(QStringLiteral("startFromSelectedButton"));
+    empty->addWidget(m_startFrom, 0, Qt::AlignLeft);
+    stack->addWidget(m_emptyCard);
+    connect(m_startFrom, &QAbstractButton::clicked, &m_model, &AppModel::useSelectedAsRouteStart);
+}
+
+void RouteStopList::apply(const RouteLayout& layout)
+{
+    m_caption->setTitle(layout.stopsCaption);
+    m_reverse->setVisible(layout.showReverse);
+    m_clear->setVisible(layout.showClear);
+    const bool any = !m_model.routeStops().isEmpty();
+    m_listCard->setVisible(any);
+    m_emptyCard->setVisible(!any);
+    m_startFrom->setVisible(layout.showStartFrom);
+    if (layout.showStartFrom) {
+        m_startFrom->setText(layout.startFromText);
+        m_startFrom->setToolTip(layout.startFromText);
+        m_startFrom->updateGeometry();
+    }
+    applyRows(!layout.stopsEditable);
+}
+
+void RouteStopList::applyRows(bool sessionLive)
+{
+    const QList<Place>& stops = m_model.routeStops();
+    // Each stop takes the first unused row that showed a stop with its id; copies of one place (same id) take
+    // the rows of the copies in order. Rows left over are deleted; stops without a row get a new one.
+    QList<StopRow*> unused = m_rows;
+    QList<StopRow*> next;
+    next.reserve(stops.size());
+    for (const Place& stop : stops) {
+        StopRow* row = nullptr;
+        for (qsizetype i = 0; i < unused.size(); ++i) {
+            if (unused[i]->place().id == stop.id) {
+                row = unused.takeAt(i);
+                break;
+            }
+        }
+        if (!row) {
+            row = new StopRow(m_listCard);
+            connect(row, &StopRow::moveRequested, &m_model,
+                    [this](qsizetype index, qsizetype delta) { m_model.moveStop(index, delta); });
+            connect(row, &StopRow::removeRequested, &m_model,
+                    [this](const Place& place) { m_model.removeStop(place); });
+        }
+        next.append(row);
+    }
+    for (StopRow* row : unused) {
+        m_rowsLayout->removeWidget(row);
+        row->deleteLater();
+        row->hide();
+    }
+    // Rows stay where they are when the order did not change; otherwise the layout takes them in the new order
+    // (the same widgets, so focus and hover stay with them).
+    bool sameOrder = next.size() == m_rowsLayout->count();
+    for (qsizetype i = 0; sameOrder && i < next.size(); ++i) {
+        sameOrder = m_rowsLayout->itemAt(int(i))->widget() == next[i];
+    }
+    if (!sameOrder) {
+        for (StopRow* row : next) {
+            m_rowsLayout->removeWidget(row);
+        }
+        for (StopRow* row : next) {
+            m_rowsLayout->addWidget(row);
+        }
+    }
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        next[i]->setStop(stops[i], i, stops.size(), sessionLive);
+        next[i]->show();
+    }
+    m_rows = next;
+}
+
+} // namespace quillo

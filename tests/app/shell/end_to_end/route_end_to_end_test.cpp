@@ -1,0 +1,121 @@
+// A whole route started from the window's Simulate Route column on the real engines: the fake device tool lists
+// the fake phone, the real mover moves it along the route to its end, and the column's restore button gives the
+// phone its real location back.
+#include "app/appmodel/app_model.h"
+#include "app/engines/android_engine.h"
+#include "app/engines/device_engine.h"
+#include "app/model/store.h"
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/window_content.h"
+#include "app/workspace/inspectors/route_cards.h"
+#include "app/workspace/inspectors/route_inspector.h"
+#include "real_mover_rig.h"
+#include "ui_test_support.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::testing;
+
+namespace {
+
+QJsonObject answer(const QString& line)
+{
+    return QJsonObject{{"lines", QJsonArray{line}}};
+}
+
+Place placeAt(const QString& title, const Coordinate& at)
+{
+    return Place{QUuid::createUuid(), title, QString(), at.latitude, at.longitude};
+}
+
+} // namespace
+
+TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
+{
+    uitest::AnimationsOff still;
+    RealMoverRig rig;
+    ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
+    rig.fakes.setDeviceTool({{"version", answer(R"({"version":"1.0.0"})")},
+                             {"list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
+                                                            R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
+                                                 .arg(rig.udid()))},
+                             {"devicename", answer(R"({"devicename":"Test iPhone"})")},
+                             {"devmode get", answer(R"({"DeveloperModeEnabled":true})")},
+                             {"tunnel start", rig.tunnelStartAnswer()}});
+
+    QTemporaryDir folder;
+    Store store(folder.path());
+    AppModelServices services;
+    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
+    services.androidEngine =
+        std::make_unique<AndroidEngine>([] { return std::optional<QString>(); }, AndroidEngineTiming{});
+    services.timing.clockInterval = std::chrono::milliseconds(50);
+    services.timing.pollInterval = std::chrono::milliseconds(200);
+    services.timing.bannerDismiss = std::chrono::milliseconds(300);
+    AppModel model(store, std::move(services));
+    model.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
+        << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
+
+    // Three stops about 20 m apart at driving pace: a few steps each.
+    const Coordinate start{48.8583701, 2.2944813};
+    const Coordinate middle = Geo::destination(start, 0.0, 20);
+    const Coordinate end = Geo::destination(middle, M_PI / 2, 20);
+    model.setSection(AppSection::route);
+    std::unique_ptr<QWidget> column(WindowContent::standard().routeInspector(model, nullptr));
+    auto* inspector = qobject_cast<RouteInspector*>(column.get());
+    ASSERT_TRUE(inspector);
+    column->setFixedHeight(900);
+    column->show();
+    const auto click = [&](const char* name) {
+        QCoreApplication::processEvents();
+        inspector->refresh();
+        auto* button = column->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << name;
+        button->click();
+    };
+    click("shapePill_many");
+    click("pathModePill_direct");
+    click("loopPill_once");
+    click("pacePill-drive");
+    click("durationPill_unlimited");
+    model.addStop(placeAt(QStringLiteral("Tower"), start));
+    model.addStop(placeAt(QStringLiteral("Corner"), middle));
+    model.addStop(placeAt(QStringLiteral("Gate"), end));
+    ASSERT_EQ(model.routeStops().size(), 3);
+
+    click("startRouteButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
+        << model.technical().toStdString();
+    ASSERT_TRUE(model.motion().is(MotionMode::Kind::route));
+
+    // The route runs to its end and holds the last stop; the column says so.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.motion().is(MotionMode::Kind::hold); }, 30'000));
+    QCoreApplication::processEvents();
+    inspector->refresh();
+    EXPECT_EQ(column->findChild<RouteProgressCard*>()->title(), QStringLiteral("ARRIVED · HOLDING"));
+    EXPECT_DOUBLE_EQ(model.routeProgress(), 1.0);
+
+    click("restoreButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
+    EXPECT_EQ(model.banner(), std::optional<Banner>(Banner::restored()));
+    EXPECT_FALSE(Store(folder.path()).session().has_value());
+    QCoreApplication::processEvents();
+    inspector->refresh();
+    EXPECT_TRUE(column->findChild<HoverableButton*>(QStringLiteral("startRouteButton"))->isVisible());
+
+    QCoro::waitFor(model.shutdownForQuit());
+    const auto report = rig.phone.finish();
+    EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
+    const auto moved = RealMoverRig::positions(report);
+    ASSERT_GE(moved.size(), 3u);
+    EXPECT_NEAR(moved.front().first, start.latitude, 1e-7);
+    EXPECT_NEAR(moved.front().second, start.longitude, 1e-7);
+    EXPECT_NEAR(moved.back().first, end.latitude, 1e-6);
+    EXPECT_NEAR(moved.back().second, end.longitude, 1e-6);
+    EXPECT_EQ(report.eventsWith({"\"dtx_stop\""}).size(), 1u);
+}
