@@ -12,8 +12,8 @@
 #include "app/shell/design/typography.h"
 #include "app/workspace/inspectors/change_location_rules.h"
 #include "app/workspace/inspectors/coordinate_jump.h"
+#include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_parts.h"
-#include "app/workspace/inspectors/scroll_indicator.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -29,28 +29,14 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     , m_refreshTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("changeLocationInspector"));
-    setFixedWidth(320);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(0);
     connect(m_refreshTimer, &QTimer::timeout, this, &ChangeLocationInspector::refresh);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("inspectorScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(20, 52, 20, 20);
-    stack->setSpacing(16);
+    const InspectorFrame frame = buildInspectorFrame(*this);
+    m_scroll = frame.scroll;
+    QWidget* content = frame.content;
+    QVBoxLayout* stack = frame.cards;
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
@@ -63,14 +49,7 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     stack->addLayout(header);
 
     // The window puts the device attention banner here; it takes no room while empty.
-    m_attentionSlot = new QWidget(content);
-    m_attentionSlot->setObjectName(QStringLiteral("deviceAttentionSlot"));
-    auto* slotLayout = new QVBoxLayout(m_attentionSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    // Whatever the banner would like, the column keeps its width: the slot never asks for more.
-    slotLayout->setSizeConstraint(QLayout::SetNoConstraint);
-    m_attentionSlot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_attentionSlot->hide();
+    m_attentionSlot = makeAttentionSlot(content);
     stack->addWidget(m_attentionSlot);
 
     m_liveCard = new LiveSessionCard(content);
@@ -154,17 +133,10 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
     stack->addWidget(m_durationCard);
     stack->addStretch(1);
-    m_scroll->setWidget(content);
-    new ScrollIndicator(m_scroll);
-    column->addWidget(m_scroll, 1);
 
     // The action bar stays put under the scrolling cards.
-    column->addWidget(new Hairline(this));
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("actionBar"));
-    auto* actions = new QVBoxLayout(bar);
-    actions->setContentsMargins(20, 16, 20, 16);
-    actions->setSpacing(10);
+    QWidget* bar = frame.bar;
+    QVBoxLayout* actions = frame.actions;
     m_hint = new ActionBlockedHint(&m_model, true, false, bar);
     actions->addWidget(m_hint);
     m_primary = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
@@ -180,7 +152,6 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     connect(m_primary, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
     connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
-    column->addWidget(bar);
 
     connect(&m_model, &AppModel::changed, this, &ChangeLocationInspector::scheduleRefresh);
     connect(&m_model, &AppModel::nowChanged, this, &ChangeLocationInspector::scheduleRefresh);

@@ -10,9 +10,9 @@
 #include "app/shell/design/toggle_switch.h"
 #include "app/shell/design/typography.h"
 #include "app/workspace/inspectors/button_progress.h"
+#include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
 #include "app/workspace/inspectors/joystick_rules.h"
-#include "app/workspace/inspectors/scroll_indicator.h"
 #include "app/workspace/inspectors/speed_control_section.h"
 
 #include <QHBoxLayout>
@@ -58,28 +58,13 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     , m_refreshTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("joystickInspector"));
-    setFixedWidth(320);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(0);
     connect(m_refreshTimer, &QTimer::timeout, this, &JoystickInspector::refresh);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("inspectorScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(20, 52, 20, 20);
-    stack->setSpacing(16);
+    const InspectorFrame frame = buildInspectorFrame(*this);
+    QWidget* content = frame.content;
+    QVBoxLayout* stack = frame.cards;
 
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
@@ -93,14 +78,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     stack->addLayout(header);
 
     // The window puts the device attention banner here; it takes no room while empty.
-    m_attentionSlot = new QWidget(content);
-    m_attentionSlot->setObjectName(QStringLiteral("deviceAttentionSlot"));
-    auto* slotLayout = new QVBoxLayout(m_attentionSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    // Whatever the banner would like, the column keeps its width: the slot never asks for more.
-    slotLayout->setSizeConstraint(QLayout::SetNoConstraint);
-    m_attentionSlot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_attentionSlot->hide();
+    m_attentionSlot = makeAttentionSlot(content);
     stack->addWidget(m_attentionSlot);
 
     m_positionCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
@@ -178,17 +156,10 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
     stack->addWidget(m_durationCard);
     stack->addStretch(1);
-    scroll->setWidget(content);
-    new ScrollIndicator(scroll);
-    column->addWidget(scroll, 1);
 
-    // The footer stays put under the scrolling column.
-    column->addWidget(new Hairline(this));
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("actionBar"));
-    auto* actions = new QVBoxLayout(bar);
-    actions->setContentsMargins(20, 16, 20, 16);
-    actions->setSpacing(10);
+    // The action bar stays put under the scrolling cards.
+    QWidget* bar = frame.bar;
+    QVBoxLayout* actions = frame.actions;
     m_hint = new ActionBlockedHint(&m_model, false, false, bar);
     actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
@@ -209,7 +180,6 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     connect(m_start, &QAbstractButton::clicked, &m_model, &AppModel::startJoystickSession);
     connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
-    column->addWidget(bar);
 
     // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
     for (auto signal : {&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::joystickBearingChanged,

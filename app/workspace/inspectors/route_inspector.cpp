@@ -14,11 +14,11 @@
 #include "app/shell/design/typography.h"
 #include "app/workspace/inspectors/button_progress.h"
 #include "app/workspace/inspectors/developer_confirm.h"
+#include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "app/workspace/inspectors/route_cards.h"
 #include "app/workspace/inspectors/route_rules.h"
 #include "app/workspace/inspectors/route_stop_list.h"
-#include "app/workspace/inspectors/scroll_indicator.h"
 #include "app/workspace/inspectors/speed_control_section.h"
 
 #include <QEvent>
@@ -31,9 +31,8 @@
 namespace quillo {
 namespace {
 
-constexpr int kColumnWidth = 320;
 // The text width inside the scrolling column (20 on each side).
-constexpr int kContentWidth = kColumnWidth - 2 * 20;
+constexpr int kContentWidth = kInspectorWidth - 2 * 20;
 
 std::optional<SymbolName> pathModeSymbol(RoutePathMode mode)
 {
@@ -79,28 +78,14 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     , m_refreshTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("routeInspector"));
-    setFixedWidth(kColumnWidth);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(0);
     connect(m_refreshTimer, &QTimer::timeout, this, &RouteInspector::refresh);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("inspectorScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(20, 52, 20, 20);
-    stack->setSpacing(16);
+    const InspectorFrame frame = buildInspectorFrame(*this);
+    m_scroll = frame.scroll;
+    QWidget* content = frame.content;
+    QVBoxLayout* stack = frame.cards;
 
     // Header: the title with the file buttons, then the statistics or the hint.
     auto* header = new QVBoxLayout;
@@ -160,14 +145,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     stack->addLayout(header);
 
     // The window puts the device attention banner here; it takes no room while empty.
-    m_attentionSlot = new QWidget(content);
-    m_attentionSlot->setObjectName(QStringLiteral("deviceAttentionSlot"));
-    auto* slotLayout = new QVBoxLayout(m_attentionSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    // The banner's wide one-line hint must never widen the fixed column.
-    slotLayout->setSizeConstraint(QLayout::SetNoConstraint);
-    m_attentionSlot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_attentionSlot->hide();
+    m_attentionSlot = makeAttentionSlot(content);
     stack->addWidget(m_attentionSlot);
 
     // Without a session: shape and path mode.
@@ -238,17 +216,10 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_durationSelector = new DurationSelector(&m_model, content);
     stack->addWidget(m_durationSelector);
     stack->addStretch(1);
-    m_scroll->setWidget(content);
-    new ScrollIndicator(m_scroll);
-    column->addWidget(m_scroll, 1);
 
     // The action bar stays put under the scrolling cards.
-    column->addWidget(new Hairline(this));
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("actionBar"));
-    m_actions = new QVBoxLayout(bar);
-    m_actions->setContentsMargins(20, 16, 20, 16);
-    m_actions->setSpacing(10);
+    QWidget* bar = frame.bar;
+    m_actions = frame.actions;
     m_hint = new ActionBlockedHint(&m_model, false, true, bar);
     // The hint changes its sentence on its own; each change asks its layout again, which is when it is fitted.
     m_hint->installEventFilter(this);
@@ -273,7 +244,6 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     connect(m_pause, &QAbstractButton::clicked, &m_model, &AppModel::toggleRoutePause);
     connect(m_replay, &QAbstractButton::clicked, &m_model, &AppModel::restartRoute);
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
-    column->addWidget(bar);
 
     // Only what the column shows; the one-second clock matters only while a session's time left is on show.
     for (auto signal :

@@ -1,0 +1,59 @@
+#include "app/workspace/inspectors/inspector_frame.h"
+
+#include "app/shell/design/display_components.h"
+#include "app/workspace/inspectors/scroll_indicator.h"
+
+#include <QPalette>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+InspectorFrame buildInspectorFrame(QWidget& inspector)
+{
+    inspector.setFixedWidth(kInspectorWidth);
+    inspector.setAutoFillBackground(true);
+    inspector.setBackgroundRole(QPalette::Window);
+    auto* column = new QVBoxLayout(&inspector);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    InspectorFrame frame;
+    frame.scroll = new QScrollArea(&inspector);
+    frame.scroll->setObjectName(QStringLiteral("inspectorScroll"));
+    frame.scroll->setFrameShape(QFrame::NoFrame);
+    frame.scroll->setWidgetResizable(true);
+    frame.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame.content = new QWidget;
+    frame.content->setAutoFillBackground(false);
+    frame.scroll->viewport()->setAutoFillBackground(false);
+    frame.cards = new QVBoxLayout(frame.content);
+    frame.cards->setContentsMargins(20, 52, 20, 20);
+    frame.cards->setSpacing(16);
+    frame.scroll->setWidget(frame.content);
+    new ScrollIndicator(frame.scroll);
+    column->addWidget(frame.scroll, 1);
+
+    column->addWidget(new Hairline(&inspector));
+    frame.bar = new QWidget(&inspector);
+    frame.bar->setObjectName(QStringLiteral("actionBar"));
+    frame.actions = new QVBoxLayout(frame.bar);
+    frame.actions->setContentsMargins(20, 16, 20, 16);
+    frame.actions->setSpacing(10);
+    column->addWidget(frame.bar);
+    return frame;
+}
+
+QWidget* makeAttentionSlot(QWidget* parent)
+{
+    auto* slot = new QWidget(parent);
+    slot->setObjectName(QStringLiteral("deviceAttentionSlot"));
+    auto* layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    slot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    slot->hide();
+    return slot;
+}
+
+} // namespace quillo

@@ -1,0 +1,33 @@
+#pragma once
+// The frame the three inspector columns share: a fixed width on the window's background, the cards in a scroll
+// area under a thin indicator (a stock bar would take width and make the text re-wrap), and an action bar that
+// stays put under a hairline.
+
+#include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quillo {
+
+inline constexpr int kInspectorWidth = 320;
+
+struct InspectorFrame {
+    QScrollArea* scroll = nullptr;
+    // The parent of the cards and their layout.
+    QWidget* content = nullptr;
+    QVBoxLayout* cards = nullptr;
+    // The parent of the actions and their layout.
+    QWidget* bar = nullptr;
+    QVBoxLayout* actions = nullptr;
+};
+
+// Lays the frame out in `inspector`, which has no layout yet. The caller fills `cards` and `actions` and ends
+// the cards with a stretch, so they stay at the top of a tall window.
+InspectorFrame buildInspectorFrame(QWidget& inspector);
+
+// The slot where the window puts the device attention banner: hidden and taking no room while empty, and never
+// asking for more than the column's width whatever the banner would like.
+QWidget* makeAttentionSlot(QWidget* parent);
+
+} // namespace quillo
