@@ -151,10 +151,9 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     switches->contentLayout()->addWidget(switchRow(QStringLiteral("Natural GPS drift"), m_drift, switches));
     stack->addWidget(switches);
 
-    m_durationCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
-    m_durationCard->setObjectName(QStringLiteral("durationCard"));
-    m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
-    stack->addWidget(m_durationCard);
+    // The session length stands on the column itself, as in the route column (only Change Location cards it).
+    m_durationSelector = new DurationSelector(&m_model, content);
+    stack->addWidget(m_durationSelector);
     stack->addStretch(1);
 
     // The action bar stays put under the scrolling cards.
@@ -212,7 +211,7 @@ void JoystickInspector::refresh()
 
     m_follow->setChecked(m_model.followLivePin());
     m_drift->setChecked(m_model.naturalDrift());
-    m_durationCard->setVisible(view.showDuration);
+    m_durationSelector->setVisible(view.showDuration);
 
     m_start->setVisible(view.showStart);
     m_start->setText(view.startWorking ? QString() : QStringLiteral("Start moving here"));

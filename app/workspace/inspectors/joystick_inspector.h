@@ -15,6 +15,7 @@ class ActionBlockedHint;
 class AppModel;
 class ButtonProgress;
 class CardSurface;
+class DurationSelector;
 class ElidedLabel;
 class HoverableButton;
 class NudgeButton;
@@ -49,7 +50,7 @@ private:
     SpeedControlSection* m_speed;
     ToggleSwitch* m_follow;
     ToggleSwitch* m_drift;
-    CardSurface* m_durationCard;
+    DurationSelector* m_durationSelector;
     ActionBlockedHint* m_hint;
     HoverableButton* m_start;
     ButtonProgress* m_startProgress;

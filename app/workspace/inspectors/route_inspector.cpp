@@ -21,7 +21,6 @@
 #include "app/workspace/inspectors/route_stop_list.h"
 #include "app/workspace/inspectors/speed_control_section.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -221,8 +220,6 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     QWidget* bar = frame.bar;
     m_actions = frame.actions;
     m_hint = new ActionBlockedHint(&m_model, false, true, bar);
-    // The hint changes its sentence on its own; each change asks its layout again, which is when it is fitted.
-    m_hint->installEventFilter(this);
     m_actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
     m_start->setObjectName(QStringLiteral("startRouteButton"));
@@ -267,23 +264,6 @@ RouteInspector::~RouteInspector()
 {
     // The sheet lives over the window, not in this column: it goes with the column.
     delete m_sheet.data();
-}
-
-bool RouteInspector::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_hint && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
-        fitHint();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void RouteInspector::fitHint()
-{
-    // The label keeps a one-line height of its own; at the fixed width its lines are known.
-    auto* label = m_hint->findChild<ParagraphLabel*>(QStringLiteral("actionBlockedHintText"));
-    if (label) {
-        label->setMinimumHeight(label->text().isEmpty() ? 0 : label->heightForWidth(kContentWidth));
-    }
 }
 
 void RouteInspector::scheduleRefresh()

@@ -52,13 +52,8 @@ public:
     RouteStopList* stopList() const { return m_stops; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void scheduleRefresh();
-    // Gives the footer's hint the lines its sentence needs at the column's width.
-    void fitHint();
 
     AppModel& m_model;
     QTimer* m_refreshTimer;

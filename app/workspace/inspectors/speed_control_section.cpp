@@ -2,12 +2,14 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/model/case_names.h"
+#include "app/shell/design/brand_color.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
 #include "app/workspace/inspectors/speed_rules.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -77,6 +79,8 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     m_slider->setAccessibleName(QStringLiteral("Custom speed"));
     // Every movement is stored at once: there is no separate commit when a drag ends.
     connect(m_slider, &QSlider::valueChanged, &m_model, [this](int value) { m_model.setCustomKmh(value); });
+    m_slider->setFixedHeight(22); // room for the whole round handle
+    styleSlider();
     custom->addWidget(m_slider);
     auto* ends = new QHBoxLayout;
     ends->addWidget(new ElidedLabel(QStringLiteral("1 km/h"), brandFont(10), BrandColor::secondary, m_custom));
@@ -90,6 +94,25 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     connect(&m_model, &AppModel::paceChanged, m_refreshTimer, qOverload<>(&QTimer::start));
     connect(&m_model, &AppModel::customKmhChanged, m_refreshTimer, qOverload<>(&QTimer::start));
     refresh();
+}
+
+void SpeedControlSection::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange) {
+        styleSlider();
+    }
+    QWidget::changeEvent(event);
+}
+
+void SpeedControlSection::styleSlider()
+{
+    const auto color = [this](BrandColor name) { return brandColor(name, this).name(QColor::HexArgb); };
+    m_slider->setStyleSheet(
+        QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px; background: %1; }"
+                       "QSlider::sub-page:horizontal { height: 4px; border-radius: 2px; background: %2; }"
+                       "QSlider::handle:horizontal { width: 16px; margin: -7px 0; border-radius: 9px;"
+                       " background: %3; border: 1px solid %1; }")
+            .arg(color(BrandColor::borderStrong), color(BrandColor::accent), color(BrandColor::onAccent)));
 }
 
 void SpeedControlSection::refresh()

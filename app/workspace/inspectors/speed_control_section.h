@@ -25,7 +25,13 @@ public:
 
     QSlider* slider() const { return m_slider; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The slider in the brand's colours: the stock style's track all but vanishes on the dark background.
+    void styleSlider();
+
     AppModel& m_model;
     QTimer* m_refreshTimer;
     ElidedLabel* m_speed;

@@ -14,8 +14,10 @@
 #include "support/tile_server.h"
 #include "ui_test_support.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QVariantAnimation>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -197,6 +199,33 @@ TEST_F(MapWorkspaceTest, BannerReplacesTheHintAndItsCloseButtonClearsIt)
     EXPECT_TRUE(pane->routeHint()->isVisible());
 }
 
+// Runs the pane's pending work until its animations have started, then holds each running one at half its
+// duration, so a test sees a frame in the middle whatever the machine's load.
+std::vector<QVariantAnimation*> holdAnimationsHalfWay(QWidget& pane)
+{
+    std::vector<QVariantAnimation*> held;
+    QElapsedTimer spent;
+    spent.start();
+    while (held.empty() && spent.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        for (QVariantAnimation* animation : pane.findChildren<QVariantAnimation*>()) {
+            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() == 1) {
+                animation->pause();
+                animation->setCurrentTime(animation->duration() / 2);
+                held.push_back(animation);
+            }
+        }
+    }
+    return held;
+}
+
+void resume(const std::vector<QVariantAnimation*>& animations)
+{
+    for (QVariantAnimation* animation : animations) {
+        animation->resume();
+    }
+}
+
 TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
 {
     auto pane = makePane();
@@ -212,13 +241,18 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
 
     MotionSwitch::setAnimationsEnabled(true);
     harness.model->setSection(AppSection::route);
-    // On its way in: above its place, partly transparent.
-    ASSERT_TRUE(waitUntil([&] { return pane->routeHint()->isVisible(); }));
+    // On its way in, held half-way (a loaded machine may otherwise skip every frame of 0.2 s): above its place,
+    // partly transparent.
+    std::vector<QVariantAnimation*> entrance = holdAnimationsHalfWay(*pane);
+    ASSERT_FALSE(entrance.empty());
+    ASSERT_TRUE(pane->routeHint()->isVisible());
     const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(pane->routeHint()->graphicsEffect());
     ASSERT_NE(fade, nullptr);
+    EXPECT_GT(fade->opacity(), 0.0);
     EXPECT_LT(fade->opacity(), 1.0);
     EXPECT_LT(pane->routeHint()->y(), rest.y());
     EXPECT_EQ(pane->routeHint()->x(), rest.x());
+    resume(entrance);
     // At rest after the 0.2 s ease-in-out: in its place, opaque, without the effect.
     ASSERT_TRUE(waitUntil([&] { return pane->routeHint()->graphicsEffect() == nullptr; }));
     EXPECT_EQ(pane->routeHint()->geometry(), rest);
@@ -226,7 +260,12 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
 
     // A banner takes the slot: the hint leaves the same way.
     AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied")));
-    ASSERT_TRUE(waitUntil([&] { return pane->routeHint()->graphicsEffect() != nullptr; }));
+    std::vector<QVariantAnimation*> exit = holdAnimationsHalfWay(*pane);
+    ASSERT_FALSE(exit.empty());
+    EXPECT_TRUE(pane->routeHint()->isVisible());
+    EXPECT_LT(pane->routeHint()->y(), rest.y());
+    EXPECT_NE(pane->routeHint()->graphicsEffect(), nullptr);
+    resume(exit);
     ASSERT_TRUE(waitUntil([&] { return !pane->routeHint()->isVisible(); }));
     EXPECT_TRUE(pane->statusBanner()->isVisible());
     MotionSwitch::setAnimationsEnabled(false);

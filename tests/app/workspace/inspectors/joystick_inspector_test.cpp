@@ -82,7 +82,7 @@ TEST_F(JoystickInspectorTest, StartButtonStartsAtTheMapCentreWithoutAPlace)
     auto inspector = make();
     EXPECT_EQ(inspector->width(), 320);
     EXPECT_FALSE(shown(*inspector, "positionCard"));
-    EXPECT_TRUE(shown(*inspector, "durationCard"));
+    EXPECT_TRUE(shown(*inspector, "durationSelector"));
     auto* start = find<HoverableButton>(*inspector, "startMovingButton");
     EXPECT_EQ(start->text(), QStringLiteral("Start moving here"));
     EXPECT_TRUE(start->isEnabled());
@@ -96,7 +96,7 @@ TEST_F(JoystickInspectorTest, StartButtonStartsAtTheMapCentreWithoutAPlace)
     EXPECT_EQ(find<SectionEyebrow>(*inspector, "positionEyebrow")->shownText(), QStringLiteral("CURRENT POSITION"));
     EXPECT_EQ(text(*inspector, "positionTitle"), QStringLiteral("Selected location"));
     EXPECT_FALSE(start->isVisibleTo(inspector.get()));
-    EXPECT_FALSE(shown(*inspector, "durationCard"));
+    EXPECT_FALSE(shown(*inspector, "durationSelector"));
     EXPECT_TRUE(shown(*inspector, "restoreButton"));
 }
 
@@ -108,7 +108,7 @@ TEST_F(JoystickInspectorTest, SelectedPlaceIsTheStartingPoint)
     EXPECT_EQ(text(*inspector, "positionTitle"), QStringLiteral("Shibuya Crossing"));
     EXPECT_EQ(text(*inspector, "positionCoordinates"), QStringLiteral("35.65950, 139.70040"));
     EXPECT_FALSE(shown(*inspector, "positionCompass"));
-    EXPECT_TRUE(shown(*inspector, "durationCard"));
+    EXPECT_TRUE(shown(*inspector, "durationSelector"));
     shoot(*inspector, QStringLiteral("joystick-selected"));
 }
 
@@ -258,7 +258,7 @@ TEST_F(JoystickInspectorTest, RestoringShowsTheSpinnerAndStaysEnabled)
     ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
     inspector->refresh();
     EXPECT_TRUE(shown(*inspector, "startMovingButton"));
-    EXPECT_TRUE(shown(*inspector, "durationCard"));
+    EXPECT_TRUE(shown(*inspector, "durationSelector"));
 }
 
 TEST_F(JoystickInspectorTest, AutoMoveLockedSessionShowsTheDirection)

@@ -163,6 +163,7 @@ TEST_F(RouteInspectorTest, StartFromTheSelectedPlaceMakesItStopOne)
 
 TEST_F(RouteInspectorTest, StopsAreReorderedReversedAndRemovedInPlace)
 {
+    model().setRouteShape(RouteShape::many); // a two-stop route never holds three
     AppModelProbe::setRouteStops(
         model(), {stop(QStringLiteral("X"), 0), stop(QStringLiteral("Y"), 300), stop(QStringLiteral("Z"), 600)});
     auto inspector = make();
