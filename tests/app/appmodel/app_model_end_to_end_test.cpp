@@ -6,7 +6,7 @@
 #include "app/engines/device_engine.h"
 #include "app/model/store.h"
 #include "support/app_model_probe.h"
-#include "support/real_mover_rig.h"
+#include "support/ready_phone_services.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,63 +16,20 @@
 using namespace quillo;
 using namespace quillo::testing;
 
-namespace {
-
-QJsonObject answer(const QString& line)
-{
-    return QJsonObject{{"lines", QJsonArray{line}}};
-}
-
-// The fake device tool lists the rig's phone as a ready USB iPhone and hands out its tunnel.
-void listPhone(RealMoverRig& rig)
-{
-    rig.fakes.setDeviceTool({{"version", answer(R"({"version":"1.0.0"})")},
-                             {"list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
-                                                            R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
-                                                 .arg(rig.udid()))},
-                             {"devicename", answer(R"({"devicename":"Test iPhone"})")},
-                             {"devmode get", answer(R"({"DeveloperModeEnabled":true})")},
-                             {"tunnel start", rig.tunnelStartAnswer()}});
-}
-
-AppModelServices servicesFor(const RealMoverRig& rig)
-{
-    AppModelServices services;
-    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
-    services.androidEngine =
-        std::make_unique<AndroidEngine>([] { return std::optional<QString>(); }, AndroidEngineTiming{});
-    services.timing.clockInterval = std::chrono::milliseconds(50);
-    services.timing.pollInterval = std::chrono::milliseconds(200);
-    services.timing.bannerDismiss = std::chrono::milliseconds(300);
-    return services;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
 {
     RealMoverRig rig;
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
-    rig.fakes.setDeviceTool({{"version", answer(R"({"version":"1.0.0"})")},
-                             {"list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
-                                                            R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
-                                                 .arg(rig.udid()))},
-                             {"devicename", answer(R"({"devicename":"Test iPhone"})")},
-                             {"devmode get", answer(R"({"DeveloperModeEnabled":true})")},
-                             {"tunnel start", rig.tunnelStartAnswer()}});
+    listReadyPhone(rig);
 
     QTemporaryDir folder;
     Store store(folder.path());
     // The model's clock runs with the wall clock plus a jump the test makes to end the session.
     qint64 jumpSeconds = 0;
-    AppModelServices services;
-    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
-    services.androidEngine =
-        std::make_unique<AndroidEngine>([] { return std::optional<QString>(); }, AndroidEngineTiming{});
+    AppModelServices services = readyPhoneServices(rig);
     services.clock = [&] { return QDateTime::currentDateTimeUtc().addSecs(jumpSeconds); };
-    services.timing.clockInterval = std::chrono::milliseconds(50);
-    services.timing.pollInterval = std::chrono::milliseconds(200);
-    services.timing.bannerDismiss = std::chrono::milliseconds(300);
     AppModel model(store, std::move(services));
 
     model.start();
@@ -115,10 +72,10 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     // The phone holds the first position for a moment, then ends that DTX connection; later connections stay.
     RealMoverRig rig(R"("dtx": {"drop_after": 1, "drop_delay": 1.0, "drop_connections": 1})");
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
-    listPhone(rig);
+    listReadyPhone(rig);
     QTemporaryDir folder;
     Store store(folder.path());
-    AppModel model(store, servicesFor(rig));
+    AppModel model(store, readyPhoneServices(rig));
 
     model.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))

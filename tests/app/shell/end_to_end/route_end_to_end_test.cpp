@@ -9,7 +9,7 @@
 #include "app/shell/window_content.h"
 #include "app/workspace/inspectors/route_cards.h"
 #include "app/workspace/inspectors/route_inspector.h"
-#include "real_mover_rig.h"
+#include "ready_phone_services.h"
 #include "ui_test_support.h"
 
 #include <QTemporaryDir>
@@ -21,11 +21,6 @@ using namespace quillo;
 using namespace quillo::testing;
 
 namespace {
-
-QJsonObject answer(const QString& line)
-{
-    return QJsonObject{{"lines", QJsonArray{line}}};
-}
 
 Place placeAt(const QString& title, const Coordinate& at)
 {
@@ -39,24 +34,11 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
     uitest::AnimationsOff still;
     RealMoverRig rig;
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
-    rig.fakes.setDeviceTool({{"version", answer(R"({"version":"1.0.0"})")},
-                             {"list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
-                                                            R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
-                                                 .arg(rig.udid()))},
-                             {"devicename", answer(R"({"devicename":"Test iPhone"})")},
-                             {"devmode get", answer(R"({"DeveloperModeEnabled":true})")},
-                             {"tunnel start", rig.tunnelStartAnswer()}});
+    listReadyPhone(rig);
 
     QTemporaryDir folder;
     Store store(folder.path());
-    AppModelServices services;
-    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
-    services.androidEngine =
-        std::make_unique<AndroidEngine>([] { return std::optional<QString>(); }, AndroidEngineTiming{});
-    services.timing.clockInterval = std::chrono::milliseconds(50);
-    services.timing.pollInterval = std::chrono::milliseconds(200);
-    services.timing.bannerDismiss = std::chrono::milliseconds(300);
-    AppModel model(store, std::move(services));
+    AppModel model(store, readyPhoneServices(rig));
     model.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
         << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
