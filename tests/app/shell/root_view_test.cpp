@@ -2,6 +2,7 @@
 // inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
 #include "app/onboarding/onboarding_view.h"
 #include "app/shell/design/sheet_host.h"
+#include "app/shell/design/text_labels.h"
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/device_card.h"
 #include "app/shell/main_window.h"
@@ -34,7 +35,13 @@ struct WindowRig : CoreHarness {
         view->resize(1220, 780);
     }
 
-    void settleView() { QCoreApplication::processEvents(); }
+    // A new inspector refreshes on the next turn and its layouts settle in the turns after.
+    void settleView()
+    {
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::processEvents();
+        }
+    }
 
     CountingContent counting;
     std::unique_ptr<RootView> view;
@@ -268,6 +275,13 @@ TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
                                          .arg(caseName(section), collapsed ? "collapsed" : "expanded", modeName);
                 const QImage shot = saveScreenshot(rig.view.get(), QStringLiteral("window"), name);
                 EXPECT_EQ(shot.size(), QSize(1220, 780) * 2);
+                // Every paragraph on screen keeps all its lines (the attention banner in the inspector among them).
+                for (auto* paragraph : rig.view->findChildren<ParagraphLabel*>()) {
+                    if (paragraph->isVisibleTo(rig.view.get()) && !paragraph->visibleRegion().isEmpty()) {
+                        EXPECT_GE(paragraph->height(), paragraph->heightForWidth(paragraph->width()))
+                            << name.toStdString() << ": " << paragraph->text().toStdString();
+                    }
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 // ready.
 #include "app/shell/design/action_blocked_hint.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/window_content.h"
 #include "app/workspace/inspectors/route_inspector.h"
@@ -85,6 +86,12 @@ TEST(RouteColumn, PhoneStatesShowTheBannerAndHoldTheStart)
         auto* hint = view.column->findChild<ActionBlockedHint*>();
         auto* label = hint->findChild<QWidget*>(QStringLiteral("actionBlockedHintText"));
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the reason is shown whole";
+        for (auto* paragraph : view.banner()->findChildren<ParagraphLabel*>()) {
+            if (paragraph->isVisibleTo(view.column.get())) {
+                EXPECT_GE(paragraph->height(), paragraph->heightForWidth(paragraph->width()))
+                    << row.shot << " " << paragraph->text().toStdString();
+            }
+        }
     }
 }
 
@@ -100,6 +107,28 @@ TEST(RouteColumn, ReadyPhoneHidesTheBanner)
         EXPECT_TRUE(view.column->findChild<HoverableButton*>(QStringLiteral("startRouteButton"))->isEnabled());
         if (platform == DevicePlatform::android) {
             view.shoot(QStringLiteral("route-android-ready"));
+        }
+    }
+}
+
+TEST(RouteColumn, BannerArrivingInAShortColumnKeepsEveryLine)
+{
+    AnimationsOff still;
+    coretest::ReadyHarness harness;
+    RouteColumn view(harness);
+    // A window's height: the cards are taller than the column and scroll.
+    view.column->setFixedHeight(700);
+    QCoreApplication::processEvents();
+    AppModelProbe::setPhone(*harness.model, std::nullopt);
+    AppModelProbe::setPhase(*harness.model, DevicePhase::noDevice());
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(view.banner()->isVisibleTo(view.column.get()));
+    for (auto* paragraph : view.banner()->findChildren<ParagraphLabel*>()) {
+        if (paragraph->isVisibleTo(view.column.get())) {
+            EXPECT_GE(paragraph->height(), paragraph->heightForWidth(paragraph->width()))
+                << paragraph->text().toStdString();
         }
     }
 }
