@@ -72,7 +72,16 @@ void AppModel::applyAppearance()
     }
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    // Every task left waiting on a sleep wakes up and ends: it holds the model weakly and finds it gone. A task
+    // left asleep would keep its frame, its timer and its sleep for the rest of the run.
+    for (std::optional<CancelToken>* task : {&m_poll, &m_bannerTask, &m_motionTask, &m_roadRouteTask}) {
+        if (*task) {
+            (*task)->cancel();
+        }
+    }
+}
 
 QDateTime AppModel::currentTime() const
 {

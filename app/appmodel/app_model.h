@@ -560,8 +560,29 @@ private:
     // A resume that meets a quit or update: nothing is shown as live, the stop queued behind it ends the phone's
     // location, and the stored session is left to the quit or to the next launch.
     void abandonResume();
-    // The iPhone engine's shutdown (session and tunnel), in its turn.
-    QCoro::Task<> shutdownEngineInTurn();
+
+    // ---- the phone that holds the session --------------------------------------------------------------------
+    // Recorded when the session's start is confirmed: every stop of the session ends this phone, whatever phone
+    // is shown by then.
+    struct SessionPhone {
+        QString udid;
+        DevicePlatform platform = DevicePlatform::ios;
+    };
+    std::optional<SessionPhone> m_sessionPhone;
+    // Publishes a session whose start the phone has just confirmed.
+    void beginSession(const LiveSession& session, const ConnectedPhone& phone);
+    // The recorded phone, else (a session set up without a start) the phone shown.
+    std::optional<SessionPhone> sessionPhone() const;
+    // The serial for the Android stop of the session: its phone's when that is an Android phone, else none
+    // (which stops whatever the Android engine runs).
+    std::optional<QString> sessionAndroidSerial() const;
+    // Set by the quit and never cleared: nothing may start the phone once the application is terminating.
+    bool m_quitting = false;
+    // A restore, the update's restore or the quit is ending the phone's location: no start may begin, and one
+    // that was on its way is abandoned.
+    bool startsRefused() const { return m_stopping || m_quitting; }
+    // A start that met a stop on its way: nothing new is shown as live and the model is free again.
+    void abandonStart();
 
     // ---- helpers of routes, motion and the library (kept below this line) --------------------------------
     QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);

@@ -103,7 +103,13 @@ QCoro::Task<> AppModel::refreshStep()
     setAvailableDevices(listing);
 
     // The selection as it is when the listing returns.
-    const std::optional<ListedDevice> chosen = chooseListedDevice(listing, m_selectedUDID);
+    std::optional<ListedDevice> chosen = chooseListedDevice(listing, m_selectedUDID);
+    // During a session only its own phone is shown: another one listed in its place counts as a missed poll,
+    // as choosing a phone refuses a switch during a session.
+    const std::optional<SessionPhone> held = m_session ? sessionPhone() : std::nullopt;
+    if (held && chosen && (held->platform != DevicePlatform::ios || chosen->udid != held->udid)) {
+        chosen.reset();
+    }
     const bool onUsb = chosen && hasUsb(chosen->connections);
     if (!onUsb) {
         const bool adopted = co_await adoptUSBAndroidIfPresent();
@@ -255,10 +261,25 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
     if (!self || phones.isEmpty()) {
         co_return false;
     }
-    const ListedAndroidDevice& first = phones.first();
+    // During a session only its own phone is adopted; without it the poll counts a miss.
+    qsizetype index = 0;
+    if (m_session) {
+        const std::optional<SessionPhone> held = sessionPhone();
+        index = -1;
+        for (qsizetype i = 0; held && held->platform == DevicePlatform::android && i < phones.size(); ++i) {
+            if (phones[i].serial == held->udid) {
+                index = i;
+                break;
+            }
+        }
+        if (index < 0) {
+            co_return false;
+        }
+    }
+    const ListedAndroidDevice& adopted = phones[index];
     m_absentPolls = 0;
-    setPhone(phoneFromAndroid(first));
-    setPhase(androidPhase(first));
+    setPhone(phoneFromAndroid(adopted));
+    setPhase(androidPhase(adopted));
     co_return true;
 }
 

@@ -57,7 +57,7 @@ QCoro::Task<> AppModel::pollLoop(CancelToken token)
 void AppModel::tick()
 {
     setNow(currentTime());
-    if (m_stopping) {
+    if (startsRefused()) {
         return;
     }
     if (m_session && m_session->expiresAt && m_now >= *m_session->expiresAt) {
@@ -72,7 +72,7 @@ void AppModel::tick()
         return;
     }
     if (health.droppedUnexpectedly) {
-        if (m_busy != Busy::idle || m_recovering || m_stopping) {
+        if (m_busy != Busy::idle || m_recovering || startsRefused()) {
             return;
         }
         m_recovering = true;
@@ -95,6 +95,8 @@ QCoro::Task<> AppModel::shutdownForQuit()
     m_clockTimer.reset();
     cancelMotionTask();
     m_stopping = true; // for good: the application is about to terminate
+    // A restore that ends meanwhile clears `stopping`; this flag stays, so no start can follow the shutdown.
+    m_quitting = true;
     {
         // After any start in flight (a recovery or a resume), so that none can hold the phone after the quit.
         const LocationGate::Turn turn = co_await m_locationGate.enter();
@@ -114,43 +116,42 @@ QCoro::Task<> AppModel::shutdownForQuit()
     forgetSession();
 }
 
-QCoro::Task<> AppModel::shutdownEngineInTurn()
-{
-    QPointer<AppModel> self(this);
-    const LocationGate::Turn turn = co_await m_locationGate.enter();
-    if (!self) {
-        co_return;
-    }
-    co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
-}
-
 QCoro::Task<> AppModel::restoreBeforeUpdate()
 {
     QPointer<AppModel> self(this);
     stopMotionAndJoystick();
+    m_stopping = true;
     ScopeExit clearStopping([self] {
+        // A quit that came meanwhile keeps starts refused through its own flag.
         if (self) {
             self->m_stopping = false;
         }
     });
-    if (!m_session) {
-        // A resume in flight sees the stop coming and leaves the phone to it.
-        m_stopping = true;
-        co_await shutdownEngineInTurn();
+    // The session is judged once this stop has its turn: a start that was on its way has given its phone back
+    // by then, and a restore or drop that went first has ended its session.
+    const LocationGate::Turn turn = co_await m_locationGate.enter();
+    if (!self) {
         co_return;
     }
-    m_stopping = true;
-    std::optional<QString> androidSerial;
-    if (m_phone && m_phone->platform == DevicePlatform::android) {
-        androidSerial = m_phone->udid;
+    if (!m_session) {
+        // The Android engine still stops whatever it runs: a first start may have just set a phone up.
+        co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
+        if (!self) {
+            co_return;
+        }
+        co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
+        co_return;
     }
-    co_await stopPhoneSession(androidSerial);
+    co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
+    if (!self) {
+        co_return;
+    }
+    co_await quietly(m_androidEngine->stop(sessionAndroidSerial()), "stopping the Android location");
     if (!self) {
         co_return;
     }
     forgetSession();
-    m_stopping = false;
-    co_await shutdownEngineInTurn();
+    co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
 }
 
 } // namespace quillo

@@ -24,7 +24,7 @@ constexpr qint64 kPersistEverySteps = 10;
 
 void AppModel::startRoute()
 {
-    if (!canStartRoute() || !m_phone) {
+    if (!canStartRoute() || !m_phone || startsRefused()) {
         return;
     }
     const Place start = m_routeStops.front();
@@ -49,6 +49,10 @@ QCoro::Task<> AppModel::runRouteStart(ConnectedPhone phone, Place start, QString
     if (!self) {
         co_return;
     }
+    if (startsRefused()) {
+        abandonStart();
+        co_return;
+    }
     if (!started.succeeded()) {
         showStartFailure(started.failure);
         co_return;
@@ -56,7 +60,7 @@ QCoro::Task<> AppModel::runRouteStart(ConnectedPhone phone, Place start, QString
     Place shown = start;
     shown.title = QStringLiteral("To ") + destinationTitle;
     shown.subtitle = routeStartSubtitle(m_routeStops.size(), m_pace);
-    setSession(LiveSession{shown, currentTime(), endTime});
+    beginSession(LiveSession{shown, currentTime(), endTime}, phone);
     setMotion(MotionMode::route());
     setTraveledMeters(0.0);
     m_recoverAttempts = 0;
@@ -243,7 +247,7 @@ const MeasuredPath& AppModel::measuredRoute()
 
 void AppModel::startJoystickSession()
 {
-    if (m_busy != Busy::idle || !canUseJoystick() || !m_phone || m_session) {
+    if (m_busy != Busy::idle || !canUseJoystick() || !m_phone || m_session || startsRefused()) {
         return;
     }
     Place start;
@@ -268,6 +272,11 @@ QCoro::Task<> AppModel::runJoystickStart(ConnectedPhone phone, Place start, std:
     if (!self) {
         co_return;
     }
+    if (startsRefused()) {
+        releaseJoystick();
+        abandonStart();
+        co_return;
+    }
     if (!started.succeeded()) {
         // The stick lets go; the Auto-Move lock is the user's setting and stays.
         releaseJoystick();
@@ -276,7 +285,7 @@ QCoro::Task<> AppModel::runJoystickStart(ConnectedPhone phone, Place start, std:
     }
     Place shown = start;
     shown.subtitle = kJoystickReadySubtitle;
-    setSession(LiveSession{shown, currentTime(), endTime});
+    beginSession(LiveSession{shown, currentTime(), endTime}, phone);
     const bool steering = m_joystickBearing && m_joystickFraction >= kJoystickDeadZone;
     setMotion(steering ? MotionMode::joystick(*m_joystickBearing, m_joystickFraction) : MotionMode::hold());
     m_recoverAttempts = 0;

@@ -38,17 +38,14 @@ QCoro::Task<> AppModel::runRestore()
         co_return;
     }
     // The channel as the stop finds it, so that a recovery that just brought it back counts as up.
-    const bool android = m_phone && m_phone->platform == DevicePlatform::android;
+    // The phone that holds the session, which need not be the one shown by now.
+    const std::optional<QString> serial = sessionAndroidSerial();
+    const bool android = serial.has_value();
     // An Android channel counts as up; an iPhone's is asked.
     const bool channelUp = android || m_engine->health().alive;
     co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
     if (!self) {
         co_return;
-    }
-    // The serial of the phone shown by now: none when it is gone, which stops whatever the engine runs.
-    std::optional<QString> serial;
-    if (android && m_phone) {
-        serial = m_phone->udid;
     }
     co_await quietly(m_androidEngine->stop(serial), "stopping the Android location");
     if (!self) {
@@ -71,7 +68,7 @@ QCoro::Task<> AppModel::recoverActiveSession()
             self->m_recovering = false;
         }
     });
-    if (m_stopping || !m_session || !m_phone) {
+    if (startsRefused() || !m_session || !m_phone) {
         co_return;
     }
     if (m_busy != Busy::idle && m_busy != Busy::changing) {
@@ -87,7 +84,14 @@ QCoro::Task<> AppModel::recoverActiveSession()
     }
     // A restore, drop or quit that took its turn first has ended the session: there is nothing to bring back,
     // and a start now would hold the phone with no session shown.
-    if (m_stopping || !m_session || !m_phone) {
+    if (startsRefused() || !m_session || !m_phone) {
+        co_return;
+    }
+    // Only the session's own phone is brought back: one shown in its place was never chosen for it.
+    const std::optional<SessionPhone> held = sessionPhone();
+    if (!held || held->udid != m_phone->udid || held->platform != m_phone->platform) {
+        turn = {};
+        co_await dropSession();
         co_return;
     }
     // The session and phone as they are now: a change made while waiting is where the phone belongs.
@@ -122,7 +126,7 @@ QCoro::Task<> AppModel::dropSession()
     setMotion(MotionMode::hold());
     setRoutePaused(false);
     setJoystickLocked(false);
-    co_await stopPhoneSession(std::nullopt);
+    co_await stopPhoneSession(sessionAndroidSerial());
     if (!self) {
         co_return;
     }
@@ -138,7 +142,8 @@ QCoro::Task<> AppModel::maybeResume()
 {
     QPointer<AppModel> self(this);
     // A quit or update under way has stopped the phone for good; the offer waits for the next launch.
-    if (!m_phase.is(DevicePhase::Kind::ready) || m_session || m_busy != Busy::idle || m_resumeStarted || m_stopping) {
+    if (!m_phase.is(DevicePhase::Kind::ready) || m_session || m_busy != Busy::idle || m_resumeStarted ||
+        startsRefused()) {
         co_return;
     }
     // Offered once per run, whether or not a session was stored.
@@ -164,7 +169,7 @@ QCoro::Task<> AppModel::maybeResume()
     if (!self) {
         co_return;
     }
-    if (m_stopping) {
+    if (startsRefused()) {
         abandonResume();
         co_return;
     }
@@ -178,7 +183,7 @@ QCoro::Task<> AppModel::maybeResume()
         co_return;
     }
 
-    setSession(LiveSession{stored->place, stored->startedAt, stored->expiresAt});
+    beginSession(LiveSession{stored->place, stored->startedAt, stored->expiresAt}, phone);
     setRouteStops(stored->stops.value_or(QList<Place>{}));
     setTraveledMeters(stored->traveledMeters.value_or(0.0));
     if (stored->pace) {
@@ -197,7 +202,7 @@ QCoro::Task<> AppModel::maybeResume()
         if (!self) {
             co_return;
         }
-        if (m_stopping) {
+        if (startsRefused()) {
             abandonResume();
             co_return;
         }
@@ -223,6 +228,7 @@ void AppModel::abandonResume()
 {
     cancelMotionTask();
     setMotion(MotionMode::hold());
+    m_sessionPhone.reset();
     setSession(std::nullopt);
     setBusy(Busy::idle);
     setBanner(std::nullopt);

@@ -27,7 +27,7 @@ std::optional<QDateTime> AppModel::sessionEndTime(const QDateTime& from) const
 
 void AppModel::changeLocation()
 {
-    if (m_busy != Busy::idle || !m_phase.is(DevicePhase::Kind::ready) || !m_phone || !m_selected) {
+    if (m_busy != Busy::idle || startsRefused() || !m_phase.is(DevicePhase::Kind::ready) || !m_phone || !m_selected) {
         return;
     }
     const Place place = *m_selected;
@@ -76,6 +76,10 @@ QCoro::Task<> AppModel::runFullStart(ConnectedPhone phone, Place place, std::opt
     if (!self) {
         co_return;
     }
+    if (startsRefused()) {
+        abandonStart();
+        co_return;
+    }
     if (!started.succeeded()) {
         setBusy(Busy::idle);
         const QString sentence = explain(started.failure);
@@ -83,7 +87,7 @@ QCoro::Task<> AppModel::runFullStart(ConnectedPhone phone, Place place, std::opt
         setBanner(Banner::failed(sentence));
         co_return;
     }
-    setSession(LiveSession{place, currentTime(), endTime});
+    beginSession(LiveSession{place, currentTime(), endTime}, phone);
     setMotion(MotionMode::hold());
     if (!hadSession) {
         setRoutePaused(false);
@@ -105,10 +109,23 @@ QCoro::Task<> AppModel::applyDeviceStart(ConnectedPhone phone, Place place)
     }
     // A quit or update that came first has stopped the phone for good: starting it again would leave it on a
     // simulated location that nothing ends.
-    if (m_stopping) {
+    if (startsRefused()) {
         throw EngineError::failed(QStringLiteral("Quillo is shutting down."));
     }
-    co_await startOnEngine(std::move(phone), std::move(place));
+    co_await startOnEngine(phone, std::move(place));
+    if (!self) {
+        co_return;
+    }
+    // A stop asked for while the phone was starting: the phone goes back before the turn passes on, so nothing
+    // is left simulated whatever that stop decides.
+    if (startsRefused()) {
+        if (phone.platform == DevicePlatform::android) {
+            co_await quietly(m_androidEngine->stop(phone.udid), "stopping the Android location");
+        } else {
+            co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
+        }
+        throw EngineError::failed(QStringLiteral("Quillo is shutting down."));
+    }
 }
 
 QCoro::Task<> AppModel::startOnEngine(ConnectedPhone phone, Place place)
@@ -209,8 +226,42 @@ QCoro::Task<> AppModel::stopPhoneSession(std::optional<QString> androidSerial)
     co_await quietly(m_androidEngine->stop(androidSerial), "stopping the Android location");
 }
 
+void AppModel::beginSession(const LiveSession& session, const ConnectedPhone& phone)
+{
+    m_sessionPhone = SessionPhone{phone.udid, phone.platform};
+    setSession(session);
+}
+
+std::optional<AppModel::SessionPhone> AppModel::sessionPhone() const
+{
+    if (m_sessionPhone) {
+        return m_sessionPhone;
+    }
+    if (m_phone) {
+        return SessionPhone{m_phone->udid, m_phone->platform};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> AppModel::sessionAndroidSerial() const
+{
+    const std::optional<SessionPhone> phone = sessionPhone();
+    if (phone && phone->platform == DevicePlatform::android) {
+        return phone->udid;
+    }
+    return std::nullopt;
+}
+
+void AppModel::abandonStart()
+{
+    setMotion(MotionMode::hold());
+    setBusy(Busy::idle);
+    setBanner(std::nullopt);
+}
+
 void AppModel::forgetSession()
 {
+    m_sessionPhone.reset();
     setSession(std::nullopt);
     m_store.setSession(std::nullopt);
     m_store.save();

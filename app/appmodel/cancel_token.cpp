@@ -66,6 +66,16 @@ struct SleepState {
     explicit SleepState(CancelToken t)
         : token(std::move(t))
     {}
+    SleepState(const SleepState&) = delete;
+    SleepState& operator=(const SleepState&) = delete;
+    // A sleep whose task went away before it woke takes its timer and its place in the token along.
+    ~SleepState()
+    {
+        if (!fired) {
+            token.removeCallback(callbackId);
+        }
+        delete timer;
+    }
 };
 
 void finishSleep(const std::shared_ptr<SleepState>& state, bool completed)
@@ -105,8 +115,12 @@ struct SleepAwaiter {
                 finishSleep(strong, true);
             }
         });
-        auto shared = state;
-        state->callbackId = state->token.onCancel([shared]() { finishSleep(shared, false); });
+        // Weakly: the token outlives the sleep, and a strong hold here would keep both alive in a cycle.
+        state->callbackId = state->token.onCancel([weak]() {
+            if (auto strong = weak.lock()) {
+                finishSleep(strong, false);
+            }
+        });
         state->timer->start(std::max<std::chrono::milliseconds>(duration, std::chrono::milliseconds(0)));
     }
 

@@ -6,6 +6,14 @@
 
 namespace quillo {
 
+LocationGate::~LocationGate()
+{
+    const std::deque<std::coroutine_handle<>> waiting = std::exchange(m_state->waiting, {});
+    for (const std::coroutine_handle<> waiter : waiting) {
+        QTimer::singleShot(std::chrono::milliseconds(0), [waiter] { waiter.resume(); });
+    }
+}
+
 LocationGate::Turn& LocationGate::Turn::operator=(Turn&& other) noexcept
 {
     if (this != &other) {

@@ -17,6 +17,12 @@ class LocationGate {
     };
 
 public:
+    LocationGate() = default;
+    LocationGate(const LocationGate&) = delete;
+    LocationGate& operator=(const LocationGate&) = delete;
+    // Wakes whoever still waits (from the event loop, with no turn to hold): they find their owner gone and end.
+    ~LocationGate();
+
     // The right to start or stop the location; the next waiter gets its turn when this is destroyed.
     class Turn {
     public:

@@ -232,6 +232,16 @@ QCoro::Task<> stopIn(std::shared_ptr<State> state, std::optional<QString> explic
         state->stopsRunning -= 1;
         state->stopEnded.notify();
     });
+    if (explicitSerial && state->activeSerial && *explicitSerial != *state->activeSerial) {
+        // Another phone than the one this engine drives: its provider goes, the running session stays.
+        try {
+            co_await runCommand(state, adb::shellArguments(*explicitSerial, adb::stopCommand()),
+                                state->timing.stopTimeout);
+        } catch (...) {
+            // A phone that is gone has nothing to restore.
+        }
+        co_return;
+    }
     std::optional<QString> serial = explicitSerial ? explicitSerial : state->activeSerial;
     if (!serial && !state->runningLiveCommands.isEmpty()) {
         // A first set-up still in flight: its phone is the one to restore.

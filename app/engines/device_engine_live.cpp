@@ -167,12 +167,12 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
     m_state.input = process;
 
     QPointer<QProcess> own = process;
-    if (auto launchError = co_await launchProcess(process, QIODevice::ReadWrite)) {
+    if (auto launchError = co_await launchProcess(own, QIODevice::ReadWrite)) {
         if (!self) {
             throw shuttingDown();
         }
         releaseOwn(own);
-        process->deleteLater();
+        discardProcess(own);
         throw EngineError::failed(*launchError);
     }
     if (!self) {
@@ -183,12 +183,14 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
         throw overtaken();
     }
     if (!m_state.writeLive(latitude, longitude)) {
-        process->terminate();
-        retire(process, m_options.timings.killGrace);
+        if (own) {
+            own->terminate();
+        }
+        retire(own, m_options.timings.killGrace);
         releaseOwn(own); // no longer the holder, so its end will not close the input for us
         throw EngineError::failed(QStringLiteral("Quillo could not send the location to the iPhone."));
     }
-    co_await awaitConfirmation(process, true, request);
+    co_await awaitConfirmation(own, true, request);
 }
 
 QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double longitude)
@@ -220,11 +222,11 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
     m_state.holder = process;
 
     QPointer<QProcess> own = process;
-    if (auto launchError = co_await launchProcess(process, QIODevice::ReadOnly)) {
+    if (auto launchError = co_await launchProcess(own, QIODevice::ReadOnly)) {
         if (self) {
             releaseOwn(own);
         }
-        process->deleteLater();
+        discardProcess(own);
         throw EngineError::failed(*launchError);
     }
     if (!self) {
@@ -235,7 +237,7 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
         retire(own, m_options.timings.stopTerminateWait);
         throw overtaken();
     }
-    co_await awaitConfirmation(process, false, request);
+    co_await awaitConfirmation(own, false, request);
 }
 
 QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request)

@@ -88,16 +88,16 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
         process->deleteLater();
     });
 
-    if (auto launchError = co_await launchProcess(process, QIODevice::ReadOnly)) {
-        process->deleteLater();
+    QPointer<QProcess> tunnel = process;
+    if (auto launchError = co_await launchProcess(tunnel, QIODevice::ReadOnly)) {
+        discardProcess(tunnel);
         throw EngineError::failed(*launchError);
     }
     if (!self) {
         throw gone();
     }
-    m_state.tunnel = process;
+    m_state.tunnel = tunnel;
     m_state.tunnelPort = m_tunnelPort;
-    QPointer<QProcess> tunnel = process;
 
     const auto deadline = std::chrono::steady_clock::now() + m_options.timings.tunnelReady;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -73,16 +73,23 @@ QCoro::Task<bool> waitUntilExit(QPointer<QProcess> process, std::chrono::millise
     co_return !isRunning(process);
 }
 
-QCoro::Task<std::optional<QString>> launchProcess(QProcess* process, QIODevice::OpenMode mode)
+void discardProcess(const QPointer<QProcess>& process)
+{
+    if (process) {
+        process->deleteLater();
+    }
+}
+
+QCoro::Task<std::optional<QString>> launchProcess(QPointer<QProcess> process, QIODevice::OpenMode mode)
 {
     auto watch = std::make_unique<ProcessWatch>();
     ProcessWatch* w = watch.get();
-    auto startedConnection = QObject::connect(process, &QProcess::started, &w->wakeup, [w] {
+    auto startedConnection = QObject::connect(process.data(), &QProcess::started, &w->wakeup, [w] {
         w->started = true;
         w->wakeup.fire();
     });
     auto errorConnection =
-        QObject::connect(process, &QProcess::errorOccurred, &w->wakeup, [w](QProcess::ProcessError error) {
+        QObject::connect(process.data(), &QProcess::errorOccurred, &w->wakeup, [w](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart) {
                 w->failedToStart = true;
                 w->wakeup.fire();
@@ -91,11 +98,14 @@ QCoro::Task<std::optional<QString>> launchProcess(QProcess* process, QIODevice::
     process->start(mode);
     // Either signal always comes; the bound only keeps a broken platform from hanging the caller.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!w->started && !w->failedToStart && std::chrono::steady_clock::now() < deadline) {
+    while (process && !w->started && !w->failedToStart && std::chrono::steady_clock::now() < deadline) {
         co_await qCoro(&w->wakeup, &Wakeup::fired, std::chrono::milliseconds(1000));
     }
     QObject::disconnect(startedConnection);
     QObject::disconnect(errorConnection);
+    if (!process) {
+        co_return QStringLiteral("The helper was closed before it started.");
+    }
     if (w->started) {
         co_return std::nullopt;
     }

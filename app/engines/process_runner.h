@@ -42,9 +42,18 @@ struct ChildRun {
 // Standard input is empty.
 QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options);
 
+// The lifetime rule of the helper processes. A one-shot command owns its process for the length of its own
+// wait (runChild). A long-running helper (the live session, the tunnel) is a child of its engine, which may be
+// destroyed while a task waits on it: after any wait such a process is reached only through a QPointer, and
+// let go only through discardProcess(), so nothing touches or deletes a process that went with its engine.
+
 // Starts a prepared process and waits until it runs or has failed to start. Nothing on success, the
-// system's description of the failure otherwise. The process must not be running yet.
-QCoro::Task<std::optional<QString>> launchProcess(QProcess* process, QIODevice::OpenMode mode);
+// system's description of the failure otherwise. The process must not be running yet; one deleted during
+// the wait counts as failed to start.
+QCoro::Task<std::optional<QString>> launchProcess(QPointer<QProcess> process, QIODevice::OpenMode mode);
+
+// Deletes a helper process later, unless it is already gone (with its engine).
+void discardProcess(const QPointer<QProcess>& process);
 
 // True when the process exists and has not ended.
 bool isRunning(const QProcess* process);

@@ -156,7 +156,7 @@ TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
     }
 }
 
-TEST(RestoreBeforeUpdate, WithoutSessionOnlyResetsMotionAndShutsDown)
+TEST(RestoreBeforeUpdate, WithoutSessionResetsMotionAndStopsBothEngines)
 {
     ReadyHarness h;
     AppModel& m = *h.model;
@@ -169,7 +169,8 @@ TEST(RestoreBeforeUpdate, WithoutSessionOnlyResetsMotionAndShutsDown)
     EXPECT_FALSE(m.joystickLocked());
     EXPECT_FALSE(m.joystickBearing().has_value());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("shutdown")});
-    EXPECT_TRUE(h.android->stops.isEmpty());
+    // A first Android start may have just set a phone up: whatever the Android engine runs stops too.
+    EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
     EXPECT_FALSE(QFileInfo::exists(h.statePath()) && Store(h.folder.path()).session().has_value());
 }
 

@@ -170,7 +170,9 @@ TEST(ResumeDuringQuit, AResumeStartOnItsWayIsStoppedByTheQuit)
     run(std::move(resume));
     run(std::move(quit));
 
-    EXPECT_EQ(h.engine->calls, (QStringList{QStringLiteral("start UDID-1 5 6"), QStringLiteral("shutdown")}));
+    // The start gives the phone back itself before the quit's shutdown.
+    EXPECT_EQ(h.engine->calls,
+              (QStringList{QStringLiteral("start UDID-1 5 6"), QStringLiteral("stop"), QStringLiteral("shutdown")}));
     expectPhoneRestored(h);
     EXPECT_EQ(h.model->busy(), Busy::idle);
     EXPECT_FALSE(h.model->banner().has_value()); // neither "resumed" nor a working banner left behind
@@ -202,5 +204,141 @@ TEST(RecoveryBehindADrop, FindsTheSessionGoneAndStartsNothing)
     expectPhoneRestored(h);
     EXPECT_EQ(h.model->banner(), Banner::dropped());
 }
+
+} // namespace
+
+namespace {
+
+// ---- sequences that once ended with a phone still simulated, or with a session that no phone holds ----------
+
+// Both engines as a user would find the phones after the dust has settled.
+void expectEveryPhoneRestored(CoreHarness& h)
+{
+    expectPhoneRestored(h);
+    EXPECT_TRUE(h.android->holding.isEmpty()) << h.android->calls.join(QStringLiteral(", ")).toStdString();
+}
+
+// An Android phone listed by `adb`, adopted by a poll and started by the user's Change Location.
+void goLiveOnAndroid(CoreHarness& h, const QString& serial)
+{
+    h.android->available = true;
+    h.android->phones = {androidPhone(serial)};
+    run(AppModelProbe::refresh(*h.model));
+    ASSERT_EQ(h.model->phase(), DevicePhase::ready());
+    AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Cafe"), 1, 2));
+    h.model->changeLocation();
+    ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && h.model->session().has_value(); }));
+}
+
+// The user's Change Location is on its way to the phone when the update's restore begins.
+void updateMeetsAStart(CoreHarness& h, const std::shared_ptr<Gate>& startGate)
+{
+    AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Cafe"), 1, 2));
+    h.model->changeLocation();
+    ASSERT_EQ(h.model->busy(), Busy::changing);
+    QCoro::Task<> update = h.model->restoreBeforeUpdate();
+    startGate->open();
+    run(std::move(update));
+    ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.engine->locationOperationRunning(); }));
+}
+
+struct SequenceRow {
+    const char* name;
+    std::function<void(CoreHarness&)> play;
+    // The banner left at the end; none when it is a passing one that dismisses itself.
+    std::optional<std::optional<Banner>> banner;
+};
+
+void PrintTo(const SequenceRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class Sequence : public ::testing::TestWithParam<SequenceRow> {};
+
+TEST_P(Sequence, EndsWithEveryPhoneRestored)
+{
+    const SequenceRow& row = GetParam();
+    CoreHarness h;
+    h.build();
+    row.play(h);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    expectEveryPhoneRestored(h);
+    if (row.banner) {
+        EXPECT_EQ(h.model->banner(), *row.banner);
+    }
+}
+
+const SequenceRow sequenceRows[] = {
+    {"restoreAfterThePollSwitchedAndroidPhones",
+     // A later listing puts another phone first: the shown phone stays the session's, and the restore stops
+     // the phone that holds the session.
+     [](CoreHarness& h) {
+         goLiveOnAndroid(h, QStringLiteral("AAA"));
+         h.android->phones = {androidPhone(QStringLiteral("BBB")), androidPhone(QStringLiteral("AAA"))};
+         run(AppModelProbe::refresh(*h.model));
+         EXPECT_EQ(h.model->phone()->udid, QStringLiteral("AAA"));
+         h.model->restore();
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
+     },
+     std::nullopt},
+    {"updateRestoreMeetsAFirstAndroidStart",
+     [](CoreHarness& h) {
+         h.showReadyPhone(DevicePlatform::android);
+         h.android->startGate = std::make_shared<Gate>();
+         updateMeetsAStart(h, h.android->startGate);
+     },
+     std::optional<Banner>()},
+    {"updateRestoreMeetsAnIPhoneStart",
+     [](CoreHarness& h) {
+         h.showReadyPhone();
+         h.engine->startGate = std::make_shared<Gate>();
+         updateMeetsAStart(h, h.engine->startGate);
+     },
+     std::optional<Banner>()},
+    {"recoveryWhileAnotherPhoneIsAttached",
+     // The iPhone leaves while an Android phone is attached: the poll does not show the Android phone in its
+     // place, the recovery tries only the iPhone, and the missed polls drop the session.
+     [](CoreHarness& h) {
+         h.showReadyPhone();
+         h.goLive(h.place(QStringLiteral("Held"), 10, 20));
+         AppModelProbe::persistSession(*h.model);
+         h.android->available = true;
+         h.android->phones = {androidPhone(QStringLiteral("SERIAL-9"))};
+         h.engine->dropChannel();
+         h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("No device found with udid UDID-1.")));
+         run(AppModelProbe::refresh(*h.model));
+         AppModelProbe::tick(*h.model);
+         ASSERT_TRUE(settle([&] { return !AppModelProbe::recovering(*h.model); }));
+         run(AppModelProbe::refresh(*h.model));
+         run(AppModelProbe::refresh(*h.model));
+         EXPECT_EQ(h.android->calls.filter(QStringLiteral("start")), QStringList{});
+     },
+     Banner::dropped()},
+    {"changeLocationBetweenARestoreAndTheQuitBehindIt",
+     [](CoreHarness& h) {
+         h.showReadyPhone();
+         h.goLive(h.place(QStringLiteral("Held"), 10, 20));
+         AppModelProbe::persistSession(*h.model);
+         h.engine->stopGate = std::make_shared<Gate>();
+         h.model->restore();
+         ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
+         QCoro::Task<> quit = h.model->shutdownForQuit();
+         h.engine->stopGate->open();
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
+         AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Elsewhere"), 30, 40));
+         h.model->changeLocation();
+         run(std::move(quit));
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.engine->locationOperationRunning(); }));
+     },
+     std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, Sequence, ::testing::ValuesIn(sequenceRows),
+                         [](const ::testing::TestParamInfo<SequenceRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -129,6 +129,30 @@ TEST(Recovery, AndroidSessionRecoversThroughItsOwnEngine)
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start SERIAL-1 3 4")));
 }
 
+TEST(Recovery, ASessionWhosePhoneIsNoLongerShownIsDroppedNotMoved)
+{
+    ReadyHarness h;
+    AppModel& m = *h.model;
+    h.goLive(h.place(QStringLiteral("P"), 3, 4));
+    h.store->setSession(StoredSession{});
+    // Another phone is shown in the session's place: the recovery never starts it.
+    AppModelProbe::setPhone(m, ConnectedPhone{QStringLiteral("SERIAL-9"),
+                                              QStringLiteral("Pixel 8"),
+                                              QStringLiteral("Android"),
+                                              QStringLiteral("Pixel 8"),
+                                              QStringLiteral("14"),
+                                              {QStringLiteral("USB")},
+                                              true,
+                                              DevicePlatform::android});
+    run(AppModelProbe::recover(m));
+    EXPECT_TRUE(h.android->calls.filter(QStringLiteral("start")).isEmpty());
+    EXPECT_TRUE(h.engine->calls.filter(QStringLiteral("start")).isEmpty());
+    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+    EXPECT_EQ(m.banner(), Banner::dropped());
+    EXPECT_FALSE(AppModelProbe::recovering(m));
+}
+
 TEST(Recovery, SecondFailureInARowDropsTheSession)
 {
     ReadyHarness h;

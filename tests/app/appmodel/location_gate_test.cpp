@@ -64,4 +64,19 @@ TEST(LocationGate, AMovedTurnIsReleasedOnce)
     EXPECT_FALSE(gate.isBusy());
 }
 
+TEST(LocationGate, AWaiterOfAGateThatGoesAwayEndsWithoutATurn)
+{
+    auto gate = std::make_unique<LocationGate>();
+    std::vector<int> order;
+    const auto release = std::make_shared<Gate>();
+    QCoro::Task<> holder = takeTurn(*gate, 1, &order, release);
+    QCoro::Task<> waiter = takeTurn(*gate, 2, &order, nullptr);
+    gate.reset();
+    // The waiter is not left suspended for good: it wakes and ends.
+    QCoro::waitFor(std::move(waiter));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    release->open();
+    QCoro::waitFor(std::move(holder)); // its turn gives back nothing to a gate that is gone
+}
+
 } // namespace

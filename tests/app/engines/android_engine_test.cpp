@@ -371,6 +371,24 @@ TEST(AndroidEngine, StopAfterStartRemovesTheProviderAndTheNextStartSetsUpAgain)
                                       }));
 }
 
+TEST(AndroidEngine, StopOfAnotherPhoneKeepsTheRunningSession)
+{
+    EngineWithFake f;
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
+    ASSERT_TRUE(finish(f.engine.stop(QStringLiteral("OTHER"))).done());
+    // The running phone keeps its heartbeat and its fast path, and a stop without a serial still finds it.
+    EXPECT_TRUE(f.engine.heartbeatRunning());
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 2, 2, "y")).failed());
+    ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
+    EXPECT_FALSE(f.engine.heartbeatRunning());
+    EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList>{
+                                          shell(adb::setupCommand(1, 1)),
+                                          shell(adb::stopCommand(), QStringLiteral("OTHER")),
+                                          shell(adb::updateCommand(2, 2)),
+                                          shell(adb::stopCommand()),
+                                      }));
+}
+
 TEST(AndroidEngine, StopWaitsForAnUpdateInFlightAndDropsItsResult)
 {
     EngineWithFake f;

@@ -24,6 +24,12 @@ public:
     static void scheduleBannerDismiss(AppModel& m) { m.scheduleBannerDismiss(); }
 
     static bool& stopping(AppModel& m) { return m.m_stopping; }
+    static bool quitting(const AppModel& m) { return m.m_quitting; }
+    // As a confirmed start does: the phone shown now holds the session.
+    static void recordSessionPhone(AppModel& m)
+    {
+        m.m_sessionPhone = AppModel::SessionPhone{m.m_phone->udid, m.m_phone->platform};
+    }
     static bool& recovering(AppModel& m) { return m.m_recovering; }
     static bool& refreshing(AppModel& m) { return m.m_refreshing; }
     static bool& resumeStarted(AppModel& m) { return m.m_resumeStarted; }

@@ -69,6 +69,13 @@ void CoreHarness::showReadyPhone(DevicePlatform platform)
 void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
+    if (model->phone()) {
+        AppModelProbe::recordSessionPhone(*model);
+    }
+    if (model->phone() && model->phone()->platform == DevicePlatform::android) {
+        android->holding.insert(model->phone()->udid);
+        android->activeSerial = model->phone()->udid;
+    }
     engine->channelOpen = true;
     engine->holdsLocation = true;
     engine->currentHealth = EngineHealth{true, true, false, {}};

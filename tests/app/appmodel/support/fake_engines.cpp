@@ -155,12 +155,14 @@ QCoro::Task<QList<ListedAndroidDevice>> FakeAndroidEngine::listDevices()
 QCoro::Task<> FakeAndroidEngine::startOrUpdate(QString serial, double latitude, double longitude, QString)
 {
     calls << QStringLiteral("start %1 %2 %3").arg(serial).arg(latitude).arg(longitude);
+    co_await passGate(startGate);
     if (!startFailures.empty()) {
         const EngineError failure = startFailures.front();
         startFailures.pop_front();
         throw failure;
     }
-    co_return;
+    holding.insert(serial);
+    activeSerial = serial;
 }
 
 bool FakeAndroidEngine::enqueueLiveUpdate(const QString& serial, double latitude, double longitude, const QString&)
@@ -173,6 +175,13 @@ QCoro::Task<> FakeAndroidEngine::stop(std::optional<QString> serial)
 {
     calls << QStringLiteral("stop ") + serial.value_or(QStringLiteral("-"));
     stops.append(serial);
+    const std::optional<QString> stopped = serial ? serial : activeSerial;
+    if (stopped) {
+        holding.remove(*stopped);
+    }
+    if (stopped == activeSerial) {
+        activeSerial.reset();
+    }
     co_return;
 }
 

@@ -7,6 +7,7 @@
 #include "app/engines/device_engine_interface.h"
 #include "app/engines/engine_error.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <deque>
@@ -82,8 +83,13 @@ public:
     bool availableAfterReload = false;
     QList<ListedAndroidDevice> phones;
     std::deque<EngineError> startFailures;
+    std::shared_ptr<Gate> startGate; // starts wait here when set
     bool enqueueResult = true;
     QList<std::optional<QString>> stops;
+    // As the real engine: the phones whose test provider is set up, and the one the engine drives. A stop
+    // without a serial ends the driven phone; one naming another phone leaves the driven one running.
+    QSet<QString> holding;
+    std::optional<QString> activeSerial;
     QStringList calls;
 };
 
