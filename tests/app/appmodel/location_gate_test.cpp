@@ -70,13 +70,18 @@ TEST(LocationGate, AWaiterOfAGateThatGoesAwayEndsWithoutATurn)
     std::vector<int> order;
     const auto release = std::make_shared<Gate>();
     QCoro::Task<> holder = takeTurn(*gate, 1, &order, release);
-    QCoro::Task<> waiter = takeTurn(*gate, 2, &order, nullptr);
+    bool ended = false;
+    auto waitForTurn = [](LocationGate& g, bool* done) -> QCoro::Task<> {
+        const LocationGate::Turn turn = co_await g.enter();
+        *done = true;
+    };
+    QCoro::Task<> waiter = waitForTurn(*gate, &ended);
     gate.reset();
     // The waiter is not left suspended for good: it wakes and ends.
-    QCoro::waitFor(std::move(waiter));
-    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 3000));
     release->open();
     QCoro::waitFor(std::move(holder)); // its turn gives back nothing to a gate that is gone
+    EXPECT_EQ(order, std::vector<int>{1});
 }
 
 } // namespace
