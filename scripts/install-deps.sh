@@ -17,6 +17,8 @@ packages=(
   # window tests: the real-window run under a virtual display (and the X client library it talks through),
   # and contact sheets of screenshots
   xvfb xauth libxcb1-dev imagemagick
+  # installing and packaging: desktop entry and AppStream checks, the .deb's library dependencies
+  desktop-file-utils appstream dpkg-dev file
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
 )

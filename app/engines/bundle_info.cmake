@@ -1,7 +1,7 @@
 # Writes the header that compiles the application's Info dictionary in.
-#   -DOUTPUT=<header> -DVERSION=<x.y.z> [-DHELPERS=name=path;name=path] [-DSTRIP=<strip program>]
-# With HELPERS, each helper is stripped first (when STRIP is given) and its SHA-256 recorded, so the digest
-# is that of the file that ships; a helper that is missing fails the build.
+#   -DOUTPUT=<header> -DVERSION=<x.y.z> [-DHELPERS=name=path;name=path -DSHIP_DIR=<folder>] [-DSTRIP=<strip program>]
+# With HELPERS, each helper is copied to SHIP_DIR/<name>, the copy stripped (when STRIP is given) and its SHA-256
+# recorded, so the digest is that of the file that ships; a helper that is missing fails the build.
 cmake_minimum_required(VERSION 3.25)
 
 set(hash_entries "")
@@ -13,15 +13,24 @@ foreach(helper IN LISTS HELPERS)
   if(NOT EXISTS "${path}")
     message(FATAL_ERROR "Cannot record the digest of ${name}: ${path} does not exist")
   endif()
+  if(NOT SHIP_DIR)
+    message(FATAL_ERROR "HELPERS needs SHIP_DIR, the folder of the copies that ship")
+  endif()
+  set(shipped "${SHIP_DIR}/${name}")
+  file(MAKE_DIRECTORY "${SHIP_DIR}")
+  # The helpers in the build tree keep their symbols for debugging; only the copies that ship are stripped.
+  file(COPY_FILE "${path}" "${shipped}")
+  file(CHMOD "${shipped}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
   if(STRIP)
-    execute_process(COMMAND "${STRIP}" "${path}" RESULT_VARIABLE strip_result)
+    execute_process(COMMAND "${STRIP}" "${shipped}" RESULT_VARIABLE strip_result)
     if(NOT strip_result EQUAL 0)
-      message(FATAL_ERROR "Cannot strip ${path} before recording its digest")
+      message(FATAL_ERROR "Cannot strip ${shipped} before recording its digest")
     endif()
   endif()
-  file(SHA256 "${path}" digest)
+  file(SHA256 "${shipped}" digest)
   if(NOT digest MATCHES "^[0-9a-f]+$")
-    message(FATAL_ERROR "Cannot compute the digest of ${path}")
+    message(FATAL_ERROR "Cannot compute the digest of ${shipped}")
   endif()
   list(APPEND hash_entries "\"${name}\": \"${digest}\"")
 endforeach()

@@ -1,7 +1,9 @@
 // Quillo: the window, the menu bar, the tray and the one quit sequence around the shared model.
 #include "app/appmodel/app_model.h"
 #include "app/engines/bundle_info.h"
+#include "app/shell/app_identity.h"
 #include "app/shell/app_runtime.h"
+#include "app/shell/design/app_icon.h"
 #include "app/shell/main_window.h"
 #include "app/shell/quit_sequence.h"
 #include "app/shell/termination_signals.h"
@@ -18,10 +20,12 @@ int main(int argc, char** argv)
     using namespace quillo;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillo"));
+    // The application name is also the window class (StartupWMClass of the desktop entry).
+    QApplication::setApplicationName(appName);
+    QApplication::setApplicationDisplayName(appName);
     QApplication::setApplicationVersion(applicationBundleInfo().shortVersion);
-    QApplication::setDesktopFileName(QStringLiteral("quillo"));
+    QApplication::setDesktopFileName(appDesktopFileName);
+    QApplication::setWindowIcon(appIcon());
     // The window's close and every other trigger end the app through the quit sequence, never directly.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,7 +1,6 @@
 #pragma once
-// Shows the tray controller where the desktop has a tray: the scope icon, the menu, and the remaining time
-// in the tooltip. Clicking the icon brings the window forward.
-#include <QIcon>
+// Shows the tray controller where the desktop has a tray: the app's icon (the same as the window's), the menu,
+// and the remaining time in the tooltip. Clicking the icon brings the window forward.
 #include <QObject>
 
 #include <functional>
@@ -11,9 +10,6 @@ class QSystemTrayIcon;
 namespace quillo {
 
 class TrayController;
-
-// The scope symbol, drawn so it reads on light and dark panels alike.
-QIcon scopeTrayIcon();
 
 class TrayIcon final : public QObject {
     Q_OBJECT

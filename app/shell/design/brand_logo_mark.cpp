@@ -5,6 +5,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -24,37 +25,61 @@ LogoMarkStrokes logoMarkStrokes(qreal size)
     return LogoMarkStrokes{std::max(0.025 * size, 0.8), std::max(0.075 * size, 1.4), std::max(0.068 * size, 1.3)};
 }
 
-void paintBrandLogoMark(QPainter& painter, QPointF topLeft, qreal size)
+LogoMarkGeometry logoMarkGeometry(const QRectF& square)
 {
-    const qreal s = size;
+    const qreal s = square.width();
     const LogoMarkStrokes strokes = logoMarkStrokes(s);
-    const QRectF square(topLeft, QSizeF(s, s));
+    LogoMarkGeometry geometry;
+    geometry.body = continuousRoundedRect(square, 0.28 * s);
+    geometry.bodyTop = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
+    geometry.bodyBottom = QColor::fromRgbF(0.04f, 0.04f, 0.04f);
+    geometry.outlineColor = QColor::fromRgbF(1, 1, 1, 0.14f);
+    geometry.outlineWidth = strokes.outline;
+    geometry.centre = square.center();
+    geometry.ringRadius = 0.24 * s;
+    geometry.ringWidth = strokes.ring;
+    const QRectF tick(-strokes.tick / 2, -0.31 * s - 0.065 * s, strokes.tick, 0.13 * s);
+    for (int i = 0; i < 4; ++i) {
+        QTransform placement;
+        placement.translate(geometry.centre.x(), geometry.centre.y());
+        placement.rotate(90.0 * i);
+        geometry.ticks.append(placement.map(capsulePath(tick)));
+    }
+    geometry.dotRadius = 0.085 * s;
+    return geometry;
+}
+
+void paintBrandLogoMarkShape(QPainter& painter, const QRectF& square)
+{
+    const LogoMarkGeometry geometry = logoMarkGeometry(square);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    ShadowCache::shared().paint(painter, square, 0.28 * s, logoShadow(s));
     QLinearGradient gradient(square.topLeft(), square.bottomLeft());
-    gradient.setColorAt(0, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
-    gradient.setColorAt(1, QColor::fromRgbF(0.04f, 0.04f, 0.04f));
-    const QPainterPath shape = continuousRoundedRect(square, 0.28 * s);
-    painter.fillPath(shape, gradient);
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.14f), strokes.outline));
-    painter.drawPath(shape);
-    const QPointF c = square.center();
-    painter.setPen(QPen(Qt::white, strokes.ring));
+    gradient.setColorAt(0, geometry.bodyTop);
+    gradient.setColorAt(1, geometry.bodyBottom);
+    painter.fillPath(geometry.body, gradient);
+    painter.setPen(QPen(geometry.outlineColor, geometry.outlineWidth));
+    painter.drawPath(geometry.body);
+    painter.setPen(QPen(Qt::white, geometry.ringWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(c, 0.24 * s, 0.24 * s);
+    painter.drawEllipse(geometry.centre, geometry.ringRadius, geometry.ringRadius);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    for (int i = 0; i < 4; ++i) {
-        painter.save();
-        painter.translate(c);
-        painter.rotate(90.0 * i);
-        const QRectF tick(-strokes.tick / 2, -0.31 * s - 0.065 * s, strokes.tick, 0.13 * s);
-        painter.drawPath(capsulePath(tick));
-        painter.restore();
+    for (const QPainterPath& tick : geometry.ticks) {
+        painter.drawPath(tick);
     }
-    painter.drawEllipse(c, 0.085 * s, 0.085 * s);
+    painter.drawEllipse(geometry.centre, geometry.dotRadius, geometry.dotRadius);
     painter.restore();
+}
+
+void paintBrandLogoMark(QPainter& painter, QPointF topLeft, qreal size)
+{
+    const QRectF square(topLeft, QSizeF(size, size));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    ShadowCache::shared().paint(painter, square, 0.28 * size, logoShadow(size));
+    painter.restore();
+    paintBrandLogoMarkShape(painter, square);
 }
 
 BrandLogoMark::BrandLogoMark(qreal size, QWidget* parent)

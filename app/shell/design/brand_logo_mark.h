@@ -1,6 +1,9 @@
 #pragma once
 // The product's logo mark: a dark rounded square with a white target (ring, four ticks, centre dot). Its colours
 // are fixed and do not follow the appearance.
+#include <QColor>
+#include <QList>
+#include <QPainterPath>
 #include <QWidget>
 
 class QPainter;
@@ -17,6 +20,24 @@ struct LogoMarkStrokes {
     qreal tick;
 };
 LogoMarkStrokes logoMarkStrokes(qreal size);
+
+// Every shape of the mark in a square, so the painter and the icon files draw the same picture.
+struct LogoMarkGeometry {
+    QPainterPath body; // the rounded square, filled with a vertical gradient from bodyTop to bodyBottom
+    QColor bodyTop;
+    QColor bodyBottom;
+    QColor outlineColor; // the body's thin light edge
+    qreal outlineWidth;
+    QPointF centre;
+    qreal ringRadius; // the white ring, stroked
+    qreal ringWidth;
+    QList<QPainterPath> ticks; // filled white, already in place around the ring
+    qreal dotRadius;           // the white centre dot
+};
+LogoMarkGeometry logoMarkGeometry(const QRectF& square);
+
+// Paints the mark without its shadow (the app icon).
+void paintBrandLogoMarkShape(QPainter& painter, const QRectF& square);
 
 class BrandLogoMark : public QWidget {
     Q_OBJECT

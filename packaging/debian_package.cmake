@@ -1,0 +1,41 @@
+# The Debian package (`cpack -G DEB` from the build folder; scripts/package.sh wraps a packaged build and it).
+# Library dependencies come from dpkg-shlibdeps; the rest are what the app runs or loads without linking it.
+set(QUILLO_PACKAGE_MAINTAINER "Quillo <packages@${QUILLO_WEBSITE_HOST}>" CACHE STRING
+  "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillo)
+set(CPACK_PACKAGE_VENDOR Quillo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Change the GPS location a USB-connected phone reports")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT ${QUILLO_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# The app is stripped; the helpers are installed as they ship and never stripped again (their digests are recorded).
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://${QUILLO_WEBSITE_HOST})
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Change the GPS location a USB-connected phone reports
+Quillo changes the GPS position that a USB-connected phone reports: an iPhone
+(iOS 17 and later) through its developer location-simulation service, an
+Android phone through the mock-location test provider over adb. Pick a place
+on the map, then hold it for a chosen time, follow a route at a chosen pace,
+or steer freely; the real location comes back on restore, when a timed session
+ends and when the app quits.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's platform plugins (X11), the window's fonts and symbol font, unzip for the Android platform-tools install.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "qt6-qpa-plugins, fonts-inter, fonts-material-design-icons-iconfont, fonts-dejavu-core, unzip")
+# Qt's Wayland platform plugin (without it Qt falls back to X11 through XWayland), and adb for Android phones
+# (the app can also install Google's platform-tools itself).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, adb")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+# Refuse to package an app that does not record its helpers' digests, unless asked to (the layout check in CI).
+set(CPACK_QUILLO_APP_RECORDS_DIGESTS ${QUILLO_EMBED_HELPER_HASHES})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cpack_project_config.cmake)
+
+include(CPack)
