@@ -13,6 +13,11 @@ AndroidToolsInstallError AndroidToolsInstallError::downloadFailed(const QString&
     return AndroidToolsInstallError(Kind::downloadFailed, text);
 }
 
+AndroidToolsInstallError AndroidToolsInstallError::archiveMismatch()
+{
+    return AndroidToolsInstallError(Kind::archiveMismatch, QString());
+}
+
 AndroidToolsInstallError AndroidToolsInstallError::extractFailed(const QString& text)
 {
     return AndroidToolsInstallError(Kind::extractFailed, text);
@@ -28,6 +33,9 @@ QString AndroidToolsInstallError::description() const
     switch (m_kind) {
     case Kind::downloadFailed:
         return QStringLiteral("Could not download Android Platform-Tools from Google: ") + m_payload;
+    case Kind::archiveMismatch:
+        return QStringLiteral("The downloaded Android Platform-Tools archive failed its check: its size or checksum "
+                              "does not match the one Google lists. Nothing was installed.");
     case Kind::extractFailed:
         return QStringLiteral("Could not unpack Android Platform-Tools: ") + m_payload;
     case Kind::verificationFailed:

@@ -10,9 +10,11 @@ namespace quillo {
 
 class AndroidToolsInstallError : public std::exception {
 public:
-    enum class Kind { downloadFailed, extractFailed, verificationFailed };
+    enum class Kind { downloadFailed, archiveMismatch, extractFailed, verificationFailed };
 
     static AndroidToolsInstallError downloadFailed(const QString& text);
+    // The downloaded archive's size or checksum is not the one Google's repository lists for it.
+    static AndroidToolsInstallError archiveMismatch();
     static AndroidToolsInstallError extractFailed(const QString& text);
     static AndroidToolsInstallError verificationFailed();
 

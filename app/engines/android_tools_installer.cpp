@@ -153,7 +153,7 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
     const QByteArray bytes = co_await fetchForInstall(network, archive->url, options.transferTimeout);
     if ((archive->size >= 0 && bytes.size() != archive->size) ||
         QCryptographicHash::hash(bytes, archive->algorithm).toHex() != archive->checksum) {
-        throw AndroidToolsInstallError::verificationFailed();
+        throw AndroidToolsInstallError::archiveMismatch();
     }
 
     const QString archivePath =

@@ -53,7 +53,7 @@ QWidget* fact(SymbolName symbol, const QString& title, const QString& text)
 
 AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     : QWidget(parent)
-    , m_notices(new TextBox(11, 150, true))
+    , m_notices(new TextBox(11, TextBox::Sizing::boxExactly, 150))
 {
     setObjectName(QStringLiteral("aboutSheet"));
     auto* frame = new SheetFrame(520, [&model] { model.setShowAboutSheet(false); });

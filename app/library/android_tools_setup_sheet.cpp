@@ -2,6 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/engines/android_tools_installer_interface.h"
+#include "app/engines/android_tools_paths.h"
 #include "app/library/agreement_check_box.h"
 #include "app/library/refresh_coalescer.h"
 #include "app/library/sheet_parts.h"
@@ -30,6 +31,14 @@ QString unbrokenPath(QString path)
 }
 
 } // namespace
+
+QString androidSetupExplanation(const QString& downloadHost, const QString& installFolder)
+{
+    return QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
+                          "Google (") +
+           downloadHost + QStringLiteral(") into your user data folder (") +
+           unbrokenPath(folderForDisplay(installFolder)) + QStringLiteral("), as Google's licence requires.");
+}
 
 AndroidSetupState androidSetupState(bool installing, bool ready, const QString& status, const QString& error,
                                     bool acceptedTerms)
@@ -85,12 +94,12 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
 
     auto* explanation = new CardSurface(CardStyle{16, 16, BrandColor::card, false});
     explanation->contentLayout()->setSpacing(12);
-    explanation->contentLayout()->addWidget(new ParagraphLabel(
-        QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
-                       "Google (") +
-            android_tools::downloadHost() + QStringLiteral(") into your user data folder (") +
-            unbrokenPath(QStringLiteral("~/.local/share/Quillo")) + QStringLiteral("), as Google's licence requires."),
-        brandFont(12.5), BrandColor::secondary, 2));
+    // The folder the installer really uses, which follows $XDG_DATA_HOME.
+    auto* sentence = new ParagraphLabel(
+        androidSetupExplanation(android_tools::downloadHost(), defaultAndroidToolsInstallDirectory()), brandFont(12.5),
+        BrandColor::secondary, 2);
+    sentence->setObjectName(QStringLiteral("setupExplanation"));
+    explanation->contentLayout()->addWidget(sentence);
     auto* termsRow = new QHBoxLayout;
     termsRow->setSpacing(10);
     m_terms->setObjectName(QStringLiteral("acceptTermsBox"));

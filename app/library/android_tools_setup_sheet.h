@@ -27,6 +27,10 @@ struct AndroidSetupState {
     QString installTitle;
     QString statusLine; // while installing
 };
+// The explanation card's sentence: where the tools come from and the folder they are installed into, as the
+// user reads it (the home folder written "~").
+QString androidSetupExplanation(const QString& downloadHost, const QString& installFolder);
+
 AndroidSetupState androidSetupState(bool installing, bool ready, const QString& status, const QString& error,
                                     bool acceptedTerms);
 

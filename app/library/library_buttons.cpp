@@ -75,10 +75,19 @@ QSize SquareIconButton::sizeHint() const
     return QSize(int(m_side), int(m_side));
 }
 
+void SquareIconButton::setOpacity(qreal opacity)
+{
+    if (opacity != m_opacity) {
+        m_opacity = opacity;
+        update();
+    }
+}
+
 void SquareIconButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     const QRectF box(0, 0, m_side, m_side);
     QColor fill = brandColor(isDown() ? BrandColor::surfaceStrong : BrandColor::surface, this);
     painter.fillPath(continuousRoundedRect(box, m_radius), fill);

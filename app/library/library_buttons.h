@@ -33,6 +33,9 @@ public:
     void setSymbol(SymbolName symbol, const ColorRef& tint, const QString& help);
     SymbolName symbol() const { return m_symbol; }
     const ColorRef& tint() const { return m_tint; }
+    // How much of the button shows (1 whole, 0 nothing), for buttons that fade in and out with their card.
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
     QSize sizeHint() const override;
 
 protected:
@@ -41,6 +44,7 @@ protected:
 private:
     SymbolName m_symbol;
     ColorRef m_tint;
+    qreal m_opacity = 1;
     qreal m_side;
     qreal m_radius;
 };

@@ -1,25 +1,15 @@
 #include "app/library/library_filter.h"
 
-#include <QChar>
+#include <QLocale>
 
 namespace quillo {
 namespace {
 
-// Decomposes the text and drops the combining marks, then folds case: "Crème" and "CREME" compare equal.
+// Composed and lower-cased under the user's locale: letters that differ only in case compare equal, while an
+// accent or another mark stays part of its letter, so "cafe" does not find "Café".
 QString folded(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-            category == QChar::Mark_Enclosing) {
-            continue;
-        }
-        out.append(c);
-    }
-    return out.toCaseFolded();
+    return QLocale().toLower(text.normalized(QString::NormalizationForm_C));
 }
 
 template <typename T, typename Match>

@@ -1,6 +1,6 @@
 #pragma once
 // The filter of the library lists: the typed text, trimmed, must appear in a place's title, subtitle or
-// coordinate text (or a route's name), ignoring letter case and accents; an empty query keeps everything.
+// coordinate text (or a route's name), ignoring letter case but not accents; an empty query keeps everything.
 // Entries keep the model's order.
 #include "app/model/history_entry.h"
 #include "app/model/place.h"
@@ -14,7 +14,8 @@ namespace quillo {
 // The typed text without white space or line breaks at either end.
 QString libraryQuery(const QString& typed);
 
-// Whether the query appears in the text, ignoring case and accents (so "cafe" finds "Café").
+// Whether the query appears in the text, ignoring case under the user's locale; accents and other marks must
+// match ("café" finds "Café", "cafe" does not).
 bool libraryTextContains(const QString& text, const QString& query);
 
 bool placeMatches(const Place& place, const QString& query);

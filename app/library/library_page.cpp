@@ -4,6 +4,7 @@
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/scroll_indicator.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 
@@ -62,6 +63,8 @@ LibraryPage::LibraryPage(int spacing, QWidget* parent)
     m_column->setSpacing(spacing);
     m_column->setAlignment(Qt::AlignTop);
     m_scroll->setWidget(canvas);
+    // The slim indicator in place of the arrowed stock bar, over the page in both appearances.
+    new ScrollIndicator(m_scroll);
 }
 
 LibraryHeader::LibraryHeader(const QString& title, const QString& subtitle, QWidget* parent)
@@ -80,7 +83,8 @@ LibraryHeader::LibraryHeader(const QString& title, const QString& subtitle, QWid
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
-    row->addSpacing(12 + 16);
+    // The stack's 16 on both sides of a flexible space of at least 12.
+    row->addSpacing(16 + 12 + 16);
     m_trailing->setContentsMargins(0, 0, 0, 0);
     m_trailing->setSpacing(0);
     row->addLayout(m_trailing);

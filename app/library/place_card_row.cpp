@@ -45,6 +45,7 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
                         [this] {
                             update();
                             m_caster->refresh();
+                            fadeHoverButtons();
                         }))
     , m_caster(new ShadowCaster(
           this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(12, 12, 12, 14)))
@@ -136,11 +137,23 @@ void PlaceCardRow::applyFields()
 void PlaceCardRow::setHovering(bool hovering)
 {
     m_hovering = hovering;
-    m_favorite->setVisible(hovering && bool(m_fields.onToggleFavorite));
-    m_copy->setVisible(hovering);
-    m_route->setVisible(hovering);
-    m_remove->setVisible(hovering);
     m_hover->animateTo(hovering ? 1 : 0, Curve::easeOut(0.14));
+    fadeHoverButtons();
+}
+
+void PlaceCardRow::fadeHoverButtons()
+{
+    // The buttons come at once and fade in with the card; leaving, they fade out and only then give their room
+    // back, so the texts do not jump while the card still shows them.
+    const qreal shown = m_hover->value();
+    const bool present = m_hovering || shown > 0;
+    m_favorite->setVisible(present && bool(m_fields.onToggleFavorite));
+    for (SquareIconButton* button : {m_favorite, m_copy, m_route, m_remove}) {
+        if (button != m_favorite) {
+            button->setVisible(present);
+        }
+        button->setOpacity(shown);
+    }
 }
 
 void PlaceCardRow::enterEvent(QEnterEvent* event)

@@ -58,6 +58,7 @@ protected:
 private:
     void applyFields();
     void setHovering(bool hovering);
+    void fadeHoverButtons();
     void paintShadow(QPainter& painter) const;
 
     PlaceCardFields m_fields;

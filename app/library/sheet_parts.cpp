@@ -4,6 +4,7 @@
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/scroll_indicator.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 
@@ -75,23 +76,46 @@ QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, c
     return header;
 }
 
-TextBox::TextBox(qreal fontSize, int viewHeight, bool fixedHeight, QWidget* parent)
+namespace {
+
+// The text view, with room kept at its right edge for the scroll indicator when the padding stays put.
+class BoxEdit final : public QPlainTextEdit {
+public:
+    explicit BoxEdit(QWidget* parent)
+        : QPlainTextEdit(parent)
+    {}
+    void keepIndicatorRoom(int room) { setViewportMargins(0, 0, room, 0); }
+};
+
+// The scroll indicator's strip: the handle stays clear of the text beside it.
+constexpr int indicatorRoom = 10;
+
+} // namespace
+
+TextBox::TextBox(qreal fontSize, Sizing sizing, int height, QWidget* parent)
     : QWidget(parent)
-    , m_edit(new QPlainTextEdit(this))
 {
+    auto* edit = new BoxEdit(this);
+    m_edit = edit;
     auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(1, 1, 1, 1);
     m_edit->setReadOnly(true);
     m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setFont(monoFont(fontSize));
     m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_edit->document()->setDocumentMargin(11);
-    if (fixedHeight) {
-        m_edit->setFixedHeight(viewHeight);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new ScrollIndicator(m_edit);
+    if (sizing == Sizing::viewAtMost) {
+        // The padding is the box's, outside the view; the indicator takes the strip between text and padding.
+        box->setContentsMargins(padding, padding, padding - indicatorRoom, padding);
+        edit->keepIndicatorRoom(indicatorRoom);
+        m_edit->document()->setDocumentMargin(0);
+        m_edit->setMaximumHeight(height);
     } else {
-        m_edit->setMaximumHeight(viewHeight + 24);
+        // Inside the 1 px outline; the document's own margin is the padding, so it scrolls with the text.
+        box->setContentsMargins(1, 1, 1, 1);
+        m_edit->document()->setDocumentMargin(padding - 1);
+        setFixedHeight(height);
     }
     box->addWidget(m_edit);
     applyColors();

@@ -35,11 +35,20 @@ private:
 // A title (19 semibold) over a wrapping subtitle, after an optional 44 px chip.
 QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, const QString& subtitle);
 
-// A rounded surface box holding read-only, selectable monospaced text that scrolls within a height.
+// A rounded surface box holding read-only, selectable monospaced text that scrolls within a height, under the
+// window's slim scroll indicator.
 class TextBox : public QWidget {
     Q_OBJECT
 public:
-    TextBox(qreal fontSize, int viewHeight, bool fixedHeight, QWidget* parent = nullptr);
+    enum class Sizing {
+        // 12 px of padding stay put around a scrolling view at most `height` tall.
+        viewAtMost,
+        // The box is exactly `height` tall and its 12 px padding scrolls with the text.
+        boxExactly,
+    };
+    static constexpr int padding = 12;
+
+    TextBox(qreal fontSize, Sizing sizing, int height, QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const;
     QPlainTextEdit* edit() const { return m_edit; }

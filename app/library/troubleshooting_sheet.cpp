@@ -131,7 +131,7 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
     , m_diagnostic(new QWidget)
-    , m_detail(new TextBox(11.5, 110, false))
+    , m_detail(new TextBox(11.5, TextBox::Sizing::viewAtMost, 110))
     , m_retry(new HoverableButton(QStringLiteral("Retry connection"), SecondaryButtonStyle{38}))
     , m_guide(new HoverableButton(QStringLiteral("Setup guide"), SecondaryButtonStyle{38}))
 {

@@ -6,10 +6,12 @@
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
 #include "app/shell/design/shadow_caster.h"
+#include "app/shell/design/spinner.h"
 #include "app/shell/design/typography.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -20,6 +22,8 @@ namespace {
 const Curve pressCurve = Curve::easeOut(0.14);
 const Curve hoverCurve = Curve::easeOut(0.14);
 constexpr qreal symbolGap = 6;
+constexpr qreal spinnerSize = 14;
+constexpr qreal spinnerGap = 8;
 
 // Width of a label row: symbol, gap, text.
 qreal labelWidth(const QFont& font, const QString& text, bool withSymbol, qreal symbolSize)
@@ -45,11 +49,34 @@ void paintLabelRow(QPainter& painter, const QRectF& box, const QFont& font, cons
     painter.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
+// Width of a working row: spinner, gap, text.
+qreal workingWidth(const QFont& font, const QString& text)
+{
+    return spinnerSize + (text.isEmpty() ? 0 : spinnerGap + QFontMetricsF(font).horizontalAdvance(text));
+}
+
+void paintWorkingRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text, qreal turn,
+                     const QColor& color)
+{
+    const qreal x = box.center().x() - workingWidth(font, text) / 2;
+    const qreal top = box.center().y() - spinnerSize / 2;
+    paintSpinnerRing(painter, QRectF(x, top, spinnerSize, spinnerSize), color, turn);
+    if (text.isEmpty()) {
+        return;
+    }
+    const qreal textLeft = x + spinnerSize + spinnerGap;
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRectF(textLeft, box.top(), box.right() - textLeft, box.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
 } // namespace
 
 HoverableButton::HoverableButton(const QString& text, const ButtonStyle& style, QWidget* parent)
     : KitButton(hoverCurve, parent)
     , m_style(style)
+    , m_spin(new Pulse(this, 0.9, [this] { update(); }))
     , m_press(new Tween(this,
                         [this] {
                             update();
@@ -90,6 +117,71 @@ void HoverableButton::setSymbol(std::optional<SymbolName> symbol)
     update();
 }
 
+void HoverableButton::setWorking(bool working)
+{
+    if (working == m_working) {
+        return;
+    }
+    m_working = working;
+    if (working) {
+        setDown(false);
+        m_press->jumpTo(0);
+    }
+    setCursor(working ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    syncSpin();
+    updateGeometry();
+    update();
+    m_caster->refresh();
+}
+
+void HoverableButton::syncSpin()
+{
+    if (m_working && isVisible()) {
+        m_spin->start();
+    } else {
+        m_spin->stop();
+    }
+}
+
+void HoverableButton::showEvent(QShowEvent* event)
+{
+    KitButton::showEvent(event);
+    syncSpin();
+}
+
+void HoverableButton::hideEvent(QHideEvent* event)
+{
+    KitButton::hideEvent(event);
+    syncSpin();
+}
+
+bool HoverableButton::event(QEvent* event)
+{
+    // A shortcut would click the button behind the running action's back.
+    if (m_working && event->type() == QEvent::Shortcut) {
+        return true;
+    }
+    return KitButton::event(event);
+}
+
+void HoverableButton::keyPressEvent(QKeyEvent* event)
+{
+    if (m_working) {
+        event->ignore();
+        return;
+    }
+    KitButton::keyPressEvent(event);
+}
+
+void HoverableButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (m_working) {
+        event->ignore();
+        return;
+    }
+    KitButton::keyReleaseEvent(event);
+}
+
 void HoverableButton::applyLook()
 {
     const ButtonLook l = lookOf(m_style);
@@ -108,7 +200,9 @@ QRectF HoverableButton::shapeRect() const
 QSize HoverableButton::sizeHint() const
 {
     const ButtonLook l = lookOf(m_style);
-    const qreal label = labelWidth(brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol.has_value(), l.fontSize);
+    const QFont font = brandFont(l.fontSize, QFont::DemiBold);
+    const qreal label =
+        m_working ? workingWidth(font, text()) : labelWidth(font, text(), m_symbol.has_value(), l.fontSize);
     const int width = int(std::ceil(label + 2 * hugPadding));
     return QSize(width, int(std::ceil(l.height)));
 }
@@ -130,7 +224,7 @@ void HoverableButton::changeEvent(QEvent* event)
 
 bool HoverableButton::hitButton(const QPoint& pos) const
 {
-    return shapeRect().contains(pos);
+    return !m_working && shapeRect().contains(pos);
 }
 
 void HoverableButton::paintShadow(QPainter& painter) const
@@ -160,7 +254,7 @@ void HoverableButton::paintEvent(QPaintEvent*)
 {
     const ButtonLook l = look();
     const ColorScheme scheme = schemeOf(this);
-    const qreal hover = l.enabled ? hoverProgress() : 0;
+    const qreal hover = l.enabled && !m_working ? hoverProgress() : 0;
     const qreal press = m_press->value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -185,8 +279,13 @@ void HoverableButton::paintEvent(QPaintEvent*)
         painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), l.radius - 0.5));
     }
     const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
-    paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol, l.fontSize,
-                  l.foreground.resolve(scheme));
+    if (m_working) {
+        paintWorkingRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_spin->progress(),
+                        l.foreground.resolve(scheme));
+    } else {
+        paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol, l.fontSize,
+                      l.foreground.resolve(scheme));
+    }
     if (keyboardFocusShown()) {
         paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
     }

@@ -9,6 +9,7 @@
 
 namespace quillo {
 
+class Pulse;
 class ShadowCaster;
 class Tween;
 
@@ -24,6 +25,12 @@ public:
 
     void setSymbol(std::optional<SymbolName> symbol);
 
+    // While working, a small spinner stands before the text (in place of the symbol), drawn in the button's own
+    // text colour; the button keeps the look its style and enabled state give it and takes no clicks, keys or
+    // shortcuts, while its owner's action runs.
+    void setWorking(bool working);
+    bool working() const { return m_working; }
+
     // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
     QRectF shapeRect() const;
 
@@ -34,13 +41,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void applyLook();
     void paintShadow(QPainter& painter) const;
+    void syncSpin();
 
     ButtonStyle m_style;
     std::optional<SymbolName> m_symbol;
+    bool m_working = false;
+    Pulse* m_spin;
     Tween* m_press;
     ShadowCaster* m_caster;
 };

@@ -4,9 +4,30 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillo {
+
+void paintSpinnerRing(QPainter& painter, const QRectF& box, const QColor& color, qreal progress)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const qreal size = std::min(box.width(), box.height());
+    const qreal line = std::max(1.5, size / 9);
+    const QRectF square(box.center().x() - size / 2, box.center().y() - size / 2, size, size);
+    const QRectF ring = square.adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    painter.setPen(QPen(withOpacity(color, 0.2), line));
+    painter.drawEllipse(ring);
+    QPen arc(color, line);
+    arc.setCapStyle(Qt::RoundCap);
+    painter.setPen(arc);
+    // Qt angles are sixteenths of a degree, counter-clockwise; the arc turns clockwise.
+    const int start = int(std::lround((90 - 360 * progress) * 16));
+    painter.drawArc(ring, start, -100 * 16);
+    painter.restore();
+}
 
 Spinner::Spinner(qreal size, const ColorRef& color, QWidget* parent)
     : QWidget(parent)
@@ -39,18 +60,7 @@ void Spinner::hideEvent(QHideEvent* event)
 void Spinner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal line = std::max(1.5, m_size / 9);
-    const QRectF ring = QRectF(0, 0, m_size, m_size).adjusted(line / 2, line / 2, -line / 2, -line / 2);
-    const QColor color = m_color.resolve(this);
-    painter.setPen(QPen(withOpacity(color, 0.2), line));
-    painter.drawEllipse(ring);
-    QPen arc(color, line);
-    arc.setCapStyle(Qt::RoundCap);
-    painter.setPen(arc);
-    // Qt angles are sixteenths of a degree, counter-clockwise; the arc turns clockwise.
-    const int start = int(std::lround((90 - 360 * m_turn->progress()) * 16));
-    painter.drawArc(ring, start, -100 * 16);
+    paintSpinnerRing(painter, QRectF(0, 0, m_size, m_size), m_color.resolve(this), m_turn->progress());
 }
 
 } // namespace quillo

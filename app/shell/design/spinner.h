@@ -5,7 +5,13 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace quillo {
+
+// Paints the ring into a square box: a faint full circle and a short arc at the progress of one turn (0 to 1).
+// Buttons that draw their own progress use it too, so every spinner of the window looks alike.
+void paintSpinnerRing(QPainter& painter, const QRectF& box, const QColor& color, qreal progress);
 
 class Pulse;
 

@@ -12,6 +12,7 @@
 #include "app/shell/design/typography.h"
 #include "app/workspace/inspectors/change_location_rules.h"
 #include "app/workspace/inspectors/coordinate_jump.h"
+#include "app/workspace/inspectors/developer_confirm_presenter.h"
 #include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 
@@ -33,7 +34,8 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_refreshTimer->setInterval(0);
     connect(m_refreshTimer, &QTimer::timeout, this, &ChangeLocationInspector::refresh);
 
-    const InspectorFrame frame = buildInspectorFrame(*this);
+    const InspectorFrame frame = buildInspectorFrame(*this, m_model);
+    m_developerConfirm = frame.developerConfirm;
     m_scroll = frame.scroll;
     QWidget* content = frame.content;
     QVBoxLayout* stack = frame.cards;
@@ -184,6 +186,16 @@ void ChangeLocationInspector::openCoordinateJump(QWidget* anchor, const QString&
     jump->field()->selectAll();
 }
 
+bool ChangeLocationInspector::confirmDeveloper() const
+{
+    return m_developerConfirm->isPresented();
+}
+
+void ChangeLocationInspector::setConfirmDeveloper(bool value)
+{
+    m_developerConfirm->setPresented(value);
+}
+
 void ChangeLocationInspector::refresh()
 {
     const ChangeLocationLayout view = changeLocationLayout(changeLocationInputs(m_model));
@@ -226,13 +238,17 @@ void ChangeLocationInspector::refresh()
     m_primary->setText(view.primaryText);
     m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")));
     m_primary->setButtonStyle(PrimaryButtonStyle{view.primaryLooksEnabled, 42});
-    m_primary->setEnabled(view.primaryEnabled);
+    // While the start runs the button keeps its enabled look, shows its spinner and takes no clicks; the model
+    // ignores a second start anyway.
+    m_primary->setEnabled(view.primaryEnabled || view.primaryWorking);
+    m_primary->setWorking(view.primaryWorking);
 
     m_teleport->setVisible(view.showTeleport);
     m_restore->setVisible(view.showRestore);
     m_restore->setText(view.restoreText);
     m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
     m_restore->setEnabled(view.restoreEnabled);
+    m_restore->setWorking(view.restoreWorking);
 }
 
 } // namespace quillo

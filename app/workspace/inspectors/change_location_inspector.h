@@ -18,6 +18,7 @@ class ActionBlockedHint;
 class AppModel;
 class CardSurface;
 class CoordinateCell;
+class DeveloperConfirmPresenter;
 class ElidedLabel;
 class HoverableButton;
 class InspectorGlyphButton;
@@ -36,6 +37,10 @@ public:
 
     // Where the window places the device attention banner.
     QWidget* attentionSlot() const { return m_attentionSlot; }
+
+    // The Developer Mode confirmation shows while this is true; the sheet's buttons set it back to false.
+    bool confirmDeveloper() const;
+    void setConfirmDeveloper(bool value);
 
 private:
     void scheduleRefresh();
@@ -71,6 +76,7 @@ private:
     HoverableButton* m_primary;
     HoverableButton* m_teleport;
     HoverableButton* m_restore;
+    DeveloperConfirmPresenter* m_developerConfirm;
     QPointer<Popover> m_popover;
     std::optional<Projection> m_projected;
 };

@@ -1,7 +1,8 @@
 #include "app/workspace/inspectors/inspector_frame.h"
 
 #include "app/shell/design/display_components.h"
-#include "app/workspace/inspectors/scroll_indicator.h"
+#include "app/shell/design/scroll_indicator.h"
+#include "app/workspace/inspectors/developer_confirm_presenter.h"
 
 #include <QPalette>
 #include <QScrollArea>
@@ -9,7 +10,7 @@
 
 namespace quillo {
 
-InspectorFrame buildInspectorFrame(QWidget& inspector)
+InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
 {
     inspector.setFixedWidth(kInspectorWidth);
     inspector.setAutoFillBackground(true);
@@ -41,6 +42,7 @@ InspectorFrame buildInspectorFrame(QWidget& inspector)
     frame.actions->setContentsMargins(20, 16, 20, 16);
     frame.actions->setSpacing(10);
     column->addWidget(frame.bar);
+    frame.developerConfirm = new DeveloperConfirmPresenter(model, inspector);
     return frame;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame the three inspector columns share: a fixed width on the window's background, the cards in a scroll
-// area under a thin indicator (a stock bar would take width and make the text re-wrap), and an action bar that
-// stays put under a hairline.
+// area under a thin indicator (a stock bar would take width and make the text re-wrap), an action bar that
+// stays put under a hairline, and the Developer Mode confirmation each column can present.
 
 #include <QWidget>
 
@@ -9,6 +9,9 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace quillo {
+
+class AppModel;
+class DeveloperConfirmPresenter;
 
 inline constexpr int kInspectorWidth = 320;
 
@@ -20,11 +23,13 @@ struct InspectorFrame {
     // The parent of the actions and their layout.
     QWidget* bar = nullptr;
     QVBoxLayout* actions = nullptr;
+    // Shows the Developer Mode confirmation over the window while the column asks for it.
+    DeveloperConfirmPresenter* developerConfirm = nullptr;
 };
 
 // Lays the frame out in `inspector`, which has no layout yet. The caller fills `cards` and `actions` and ends
 // the cards with a stretch, so they stay at the top of a tall window.
-InspectorFrame buildInspectorFrame(QWidget& inspector);
+InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model);
 
 // The slot where the window puts the device attention banner: hidden and taking no room while empty, and never
 // asking for more than the column's width whatever the banner would like.

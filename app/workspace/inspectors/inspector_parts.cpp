@@ -5,6 +5,8 @@
 #include "app/shell/design/color_scheme.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/motion.h"
+#include "app/shell/design/shadow_cache.h"
+#include "app/shell/design/shadow_caster.h"
 #include "app/shell/design/symbols.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillo {
 namespace {
@@ -25,6 +28,13 @@ const QColor kLiveText(110, 231, 183);
 QColor white(qreal opacity)
 {
     return QColor::fromRgbF(1, 1, 1, opacity);
+}
+
+QMargins shadowReach(const ShadowSpec& shadow)
+{
+    const QMarginsF extent = ShadowCache::extent(shadow);
+    return QMargins(int(std::ceil(extent.left())), int(std::ceil(extent.top())), int(std::ceil(extent.right())),
+                    int(std::ceil(extent.bottom())));
 }
 
 } // namespace
@@ -133,8 +143,19 @@ void PulseDot::paintEvent(QPaintEvent*)
     painter.drawEllipse(centre, 3.5, 3.5);
 }
 
+ShadowSpec LiveSessionCard::shadow()
+{
+    return ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.22), 18, QPointF(0, 8)};
+}
+
 LiveSessionCard::LiveSessionCard(QWidget* parent)
     : QWidget(parent)
+    , m_caster(new ShadowCaster(
+          this,
+          [this](QPainter& painter) {
+              ShadowCache::shared().paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, shadow());
+          },
+          shadowReach(shadow())))
 {
     setObjectName(QStringLiteral("liveSessionCard"));
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 // live-session card.
 
 #include "app/appmodel/live_session.h"
+#include "app/shell/design/shadow_cache.h"
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class ElidedLabel;
 class InspectorGlyphButton;
 class ParagraphLabel;
 class Pulse;
+class ShadowCaster;
 
 // A label in capitals over a monospaced value, on a rounded cell (light on the surface colour, or dark on white
 // at 0.07 for the live-session card).
@@ -67,10 +69,14 @@ public:
     QString remainingText() const;
     QString endsText() const;
 
+    // The card's drop shadow: black at 0.22, blur 18, 8 down.
+    static ShadowSpec shadow();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    ShadowCaster* m_caster;
     InspectorGlyphButton* m_copy;
     ParagraphLabel* m_title;
     ParagraphLabel* m_subtitle;

@@ -9,7 +9,7 @@
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/toggle_switch.h"
 #include "app/shell/design/typography.h"
-#include "app/workspace/inspectors/button_progress.h"
+#include "app/workspace/inspectors/developer_confirm_presenter.h"
 #include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
 #include "app/workspace/inspectors/joystick_rules.h"
@@ -62,7 +62,8 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_refreshTimer->setInterval(0);
     connect(m_refreshTimer, &QTimer::timeout, this, &JoystickInspector::refresh);
 
-    const InspectorFrame frame = buildInspectorFrame(*this);
+    const InspectorFrame frame = buildInspectorFrame(*this, m_model);
+    m_developerConfirm = frame.developerConfirm;
     QWidget* content = frame.content;
     QVBoxLayout* stack = frame.cards;
 
@@ -163,16 +164,11 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
     m_start->setObjectName(QStringLiteral("startMovingButton"));
-    // The start is under way only while the model is busy, when the button wears its disabled look: the progress
-    // takes that look's text colour so it reads on it in both appearances.
-    m_startProgress =
-        new ButtonProgress(m_start, lookOf(PrimaryButtonStyle{false, 42}).foreground, QStringLiteral("Starting…"));
     m_teleport = new HoverableButton(QStringLiteral("Change Location Here"), PrimaryButtonStyle{true, 42}, bar);
     m_teleport->setObjectName(QStringLiteral("changeLocationHereButton"));
     m_teleport->setSymbol(SymbolName("location.north.fill"));
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
-    m_restoreProgress = new ButtonProgress(m_restore, lookOf(DestructiveButtonStyle{42}).foreground);
     for (HoverableButton* button : {m_start, m_teleport, m_restore}) {
         actions->addWidget(button);
     }
@@ -192,6 +188,16 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
 void JoystickInspector::scheduleRefresh()
 {
     m_refreshTimer->start();
+}
+
+bool JoystickInspector::confirmDeveloper() const
+{
+    return m_developerConfirm->isPresented();
+}
+
+void JoystickInspector::setConfirmDeveloper(bool value)
+{
+    m_developerConfirm->setPresented(value);
 }
 
 void JoystickInspector::refresh()
@@ -214,18 +220,21 @@ void JoystickInspector::refresh()
     m_durationSelector->setVisible(view.showDuration);
 
     m_start->setVisible(view.showStart);
-    m_start->setText(view.startWorking ? QString() : QStringLiteral("Start moving here"));
+    m_start->setText(view.startWorking ? QStringLiteral("Starting…") : QStringLiteral("Start moving here"));
     m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")));
     m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, 42});
     m_start->setEnabled(view.startEnabled);
-    m_startProgress->setVisible(view.startWorking);
+    // The spinner takes the button's own text colour, whichever look the button wears.
+    m_start->setWorking(view.startWorking);
 
     m_teleport->setVisible(view.showTeleport);
     m_restore->setVisible(view.showRestore);
+    // While restoring the spinner stands alone.
     m_restore->setText(view.restoreWorking ? QString() : QStringLiteral("Restore Real Location"));
+    m_restore->setAccessibleName(QStringLiteral("Restore Real Location"));
     m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
     m_restore->setEnabled(view.restoreEnabled);
-    m_restoreProgress->setVisible(view.restoreWorking);
+    m_restore->setWorking(view.restoreWorking);
 }
 
 } // namespace quillo

@@ -13,8 +13,8 @@ namespace quillo {
 
 class ActionBlockedHint;
 class AppModel;
-class ButtonProgress;
 class CardSurface;
+class DeveloperConfirmPresenter;
 class DurationSelector;
 class ElidedLabel;
 class HoverableButton;
@@ -33,6 +33,10 @@ public:
 
     // Where the window places the device attention banner.
     QWidget* attentionSlot() const { return m_attentionSlot; }
+
+    // The Developer Mode confirmation shows while this is true; the sheet's buttons set it back to false.
+    bool confirmDeveloper() const;
+    void setConfirmDeveloper(bool value);
 
 private:
     void scheduleRefresh();
@@ -53,10 +57,9 @@ private:
     DurationSelector* m_durationSelector;
     ActionBlockedHint* m_hint;
     HoverableButton* m_start;
-    ButtonProgress* m_startProgress;
     HoverableButton* m_teleport;
     HoverableButton* m_restore;
-    ButtonProgress* m_restoreProgress;
+    DeveloperConfirmPresenter* m_developerConfirm;
 };
 
 } // namespace quillo

@@ -7,13 +7,11 @@
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/duration_selector.h"
 #include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/sheet_host.h"
 #include "app/shell/design/spinner.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/toggle_switch.h"
 #include "app/shell/design/typography.h"
-#include "app/workspace/inspectors/button_progress.h"
-#include "app/workspace/inspectors/developer_confirm.h"
+#include "app/workspace/inspectors/developer_confirm_presenter.h"
 #include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "app/workspace/inspectors/route_cards.h"
@@ -81,7 +79,8 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_refreshTimer->setInterval(0);
     connect(m_refreshTimer, &QTimer::timeout, this, &RouteInspector::refresh);
 
-    const InspectorFrame frame = buildInspectorFrame(*this);
+    const InspectorFrame frame = buildInspectorFrame(*this, m_model);
+    m_developerConfirm = frame.developerConfirm;
     m_scroll = frame.scroll;
     QWidget* content = frame.content;
     QVBoxLayout* stack = frame.cards;
@@ -223,8 +222,6 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
     m_start->setObjectName(QStringLiteral("startRouteButton"));
-    // The start keeps its prominent fill while it runs, so the progress takes the fill's text colour.
-    m_startProgress = new ButtonProgress(m_start, BrandColor::onAccent, QStringLiteral("Starting…"));
     m_pause = new HoverableButton(QString(), SecondaryButtonStyle{38}, bar);
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
     m_replay = new HoverableButton(QStringLiteral("Replay Route"), SecondaryButtonStyle{38}, bar);
@@ -232,8 +229,6 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_replay->setSymbol(SymbolName("arrow.counterclockwise"));
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
-    m_restoreProgress =
-        new ButtonProgress(m_restore, lookOf(DestructiveButtonStyle{42}).foreground, QStringLiteral("Restoring…"));
     for (HoverableButton* button : {m_start, m_pause, m_replay, m_restore}) {
         m_actions->addWidget(button);
     }
@@ -260,48 +255,19 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     refresh();
 }
 
-RouteInspector::~RouteInspector()
-{
-    // The sheet lives over the window, not in this column: it goes with the column.
-    delete m_sheet.data();
-}
-
 void RouteInspector::scheduleRefresh()
 {
     m_refreshTimer->start();
 }
 
+bool RouteInspector::confirmDeveloper() const
+{
+    return m_developerConfirm->isPresented();
+}
+
 void RouteInspector::setConfirmDeveloper(bool value)
 {
-    if (value == m_confirmDeveloper) {
-        return;
-    }
-    m_confirmDeveloper = value;
-    if (!value) {
-        if (m_sheet) {
-            m_sheet->dismiss();
-        }
-        return;
-    }
-    if (!m_sheet) {
-        m_sheet = new SheetHost(window());
-        m_sheet->setObjectName(QStringLiteral("routeInspectorSheet"));
-    }
-    QPointer<RouteInspector> self(this);
-    m_sheet->present(
-        [this] {
-            auto* sheet = new DeveloperConfirm(m_model);
-            // Queued: the sheet is deleted when it closes, which must not happen inside its own button's click.
-            connect(
-                sheet, &DeveloperConfirm::closeRequested, this, [this] { setConfirmDeveloper(false); },
-                Qt::QueuedConnection);
-            return sheet;
-        },
-        [self] {
-            if (self) {
-                self->m_confirmDeveloper = false;
-            }
-        });
+    m_developerConfirm->setPresented(value);
 }
 
 void RouteInspector::refresh()
@@ -354,15 +320,13 @@ void RouteInspector::refresh()
     m_actions->setSpacing(view.showStart ? 10 : 8);
     m_start->setVisible(view.showStart);
     if (view.showStart) {
-        m_start->setText(view.startWorking ? QString() : view.startText);
+        m_start->setText(view.startText);
         m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("play.fill")));
         m_start->setButtonStyle(PrimaryButtonStyle{view.startLooksEnabled, 42});
-        // While the start runs the button keeps its prominent look (a disabled primary button would dim) but lets
-        // clicks and focus pass; the model ignores a second start anyway.
+        // While the start runs the button keeps its prominent look (a disabled primary button would dim) and
+        // takes no clicks; the model ignores a second start anyway.
         m_start->setEnabled(view.startEnabled || view.startWorking);
-        m_start->setAttribute(Qt::WA_TransparentForMouseEvents, view.startWorking);
-        m_start->setFocusPolicy(view.startWorking ? Qt::NoFocus : Qt::StrongFocus);
-        m_startProgress->setVisible(view.startWorking);
+        m_start->setWorking(view.startWorking);
     }
 
     const bool pausable = view.secondary == SecondaryAction::pause || view.secondary == SecondaryAction::resume;
@@ -376,10 +340,10 @@ void RouteInspector::refresh()
 
     m_restore->setVisible(view.showRestore);
     if (view.showRestore) {
-        m_restore->setText(view.restoreWorking ? QString() : view.restoreText);
+        m_restore->setText(view.restoreText);
         m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
         m_restore->setEnabled(view.restoreEnabled);
-        m_restoreProgress->setVisible(view.restoreWorking);
+        m_restore->setWorking(view.restoreWorking);
     }
 }
 

@@ -18,16 +18,15 @@ namespace quillo {
 
 class AppModel;
 class ActionBlockedHint;
-class ButtonProgress;
 class CalloutCard;
 class CardSurface;
 class ChoicePill;
+class DeveloperConfirmPresenter;
 class HoverableButton;
 class InspectorGlyphButton;
 class ParagraphLabel;
 class RouteProgressCard;
 class RouteStopList;
-class SheetHost;
 class SpeedControlSection;
 class Spinner;
 class StatBadge;
@@ -37,7 +36,6 @@ class RouteInspector : public QWidget {
     Q_OBJECT
 public:
     explicit RouteInspector(AppModel& model, QWidget* parent = nullptr);
-    ~RouteInspector() override;
 
     // Projects the model now instead of on the next turn of the event loop.
     void refresh();
@@ -46,7 +44,7 @@ public:
     QWidget* attentionSlot() const { return m_attentionSlot; }
 
     // The Developer Mode confirmation shows while this is true; the sheet's buttons set it back to false.
-    bool confirmDeveloper() const { return m_confirmDeveloper; }
+    bool confirmDeveloper() const;
     void setConfirmDeveloper(bool value);
 
     RouteStopList* stopList() const { return m_stops; }
@@ -82,13 +80,10 @@ private:
     QVBoxLayout* m_actions;
     ActionBlockedHint* m_hint;
     HoverableButton* m_start;
-    ButtonProgress* m_startProgress;
     HoverableButton* m_pause;
     HoverableButton* m_replay;
     HoverableButton* m_restore;
-    ButtonProgress* m_restoreProgress;
-    bool m_confirmDeveloper = false;
-    QPointer<SheetHost> m_sheet;
+    DeveloperConfirmPresenter* m_developerConfirm;
 };
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 #include "app/appmodel/app_model.h"
 #include "app/model/case_names.h"
 #include "app/shell/design/brand_color.h"
+#include "app/shell/design/brand_slider.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,7 +71,8 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     auto* custom = new QVBoxLayout(m_custom);
     custom->setContentsMargins(0, 2, 0, 0);
     custom->setSpacing(4);
-    m_slider = new QSlider(Qt::Horizontal, m_custom);
+    // Painted in the app's look, so its track and knob read on both appearances' backgrounds.
+    m_slider = new BrandSlider(m_custom);
     m_slider->setObjectName(QStringLiteral("customSpeedSlider"));
     m_slider->setRange(customKmhMinimum, customKmhMaximum);
     m_slider->setSingleStep(1);
@@ -79,8 +80,6 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     m_slider->setAccessibleName(QStringLiteral("Custom speed"));
     // Every movement is stored at once: there is no separate commit when a drag ends.
     connect(m_slider, &QSlider::valueChanged, &m_model, [this](int value) { m_model.setCustomKmh(value); });
-    m_slider->setFixedHeight(22); // room for the whole round handle
-    styleSlider();
     custom->addWidget(m_slider);
     auto* ends = new QHBoxLayout;
     ends->addWidget(new ElidedLabel(QStringLiteral("1 km/h"), brandFont(10), BrandColor::secondary, m_custom));
@@ -96,23 +95,9 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     refresh();
 }
 
-void SpeedControlSection::changeEvent(QEvent* event)
+QSlider* SpeedControlSection::slider() const
 {
-    if (event->type() == QEvent::PaletteChange) {
-        styleSlider();
-    }
-    QWidget::changeEvent(event);
-}
-
-void SpeedControlSection::styleSlider()
-{
-    const auto color = [this](BrandColor name) { return brandColor(name, this).name(QColor::HexArgb); };
-    m_slider->setStyleSheet(
-        QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px; background: %1; }"
-                       "QSlider::sub-page:horizontal { height: 4px; border-radius: 2px; background: %2; }"
-                       "QSlider::handle:horizontal { width: 16px; margin: -7px 0; border-radius: 9px;"
-                       " background: %3; border: 1px solid %1; }")
-            .arg(color(BrandColor::borderStrong), color(BrandColor::accent), color(BrandColor::onAccent)));
+    return m_slider;
 }
 
 void SpeedControlSection::refresh()

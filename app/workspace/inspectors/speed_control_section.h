@@ -12,6 +12,7 @@ class QTimer;
 namespace quillo {
 
 class AppModel;
+class BrandSlider;
 class ElidedLabel;
 class PacePill;
 
@@ -23,21 +24,15 @@ public:
     // Projects the model now instead of on the next turn of the event loop.
     void refresh();
 
-    QSlider* slider() const { return m_slider; }
-
-protected:
-    void changeEvent(QEvent* event) override;
+    QSlider* slider() const;
 
 private:
-    // The slider in the brand's colours: the stock style's track all but vanishes on the dark background.
-    void styleSlider();
-
     AppModel& m_model;
     QTimer* m_refreshTimer;
     ElidedLabel* m_speed;
     std::array<PacePill*, 4> m_pills{};
     QWidget* m_custom;
-    QSlider* m_slider;
+    BrandSlider* m_slider;
 };
 
 } // namespace quillo

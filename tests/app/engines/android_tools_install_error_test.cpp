@@ -18,6 +18,9 @@ TEST(AndroidToolsInstallError, CarriesTheUserTextOfEachCase)
          "Could not download Android Platform-Tools from Google: Google server returned an unexpected response."},
         {AndroidToolsInstallError::extractFailed(QStringLiteral("The downloaded archive contained an unsafe path.")),
          "Could not unpack Android Platform-Tools: The downloaded archive contained an unsafe path."},
+        {AndroidToolsInstallError::archiveMismatch(),
+         "The downloaded Android Platform-Tools archive failed its check: its size or checksum does not match the one "
+         "Google lists. Nothing was installed."},
         {AndroidToolsInstallError::verificationFailed(),
          "Android tools finished extracting, but adb could not be verified."},
     };

@@ -27,6 +27,8 @@ const QString kUnsafe =
 const QString kUnreadable =
     QStringLiteral("Could not unpack Android Platform-Tools: Could not read the downloaded archive.");
 const QString kUnverified = QStringLiteral("Android tools finished extracting, but adb could not be verified.");
+const QString kMismatch = QStringLiteral("The downloaded Android Platform-Tools archive failed its check: its size or "
+                                         "checksum does not match the one Google lists. Nothing was installed.");
 const QString kTimedOut = kDownloadFailed + QStringLiteral("The request timed out.");
 
 QByteArray readFile(const QString& path)
@@ -146,9 +148,9 @@ TEST_F(AndroidToolsInstallerTest, EveryFailureLeavesTheWorkingInstallAlone)
         {"manifest 404", [](auto& t, auto&) { t.m_server.clear(); }, kUnexpected, 1},
         {"archive 404", [](auto& t, auto&) { t.publish("good-second.zip", {}, {}, "missing.zip"); }, kUnexpected, 1},
         {"wrong checksum",
-         [](auto& t, auto&) { t.publish("good-second.zip", "1111111111111111111111111111111111111111"); }, kUnverified,
+         [](auto& t, auto&) { t.publish("good-second.zip", "1111111111111111111111111111111111111111"); }, kMismatch,
          1},
-        {"wrong size", [](auto& t, auto&) { t.publish("good-second.zip", {}, "12"); }, kUnverified, 1},
+        {"wrong size", [](auto& t, auto&) { t.publish("good-second.zip", {}, "12"); }, kMismatch, 1},
         {"corrupt archive", [](auto& t, auto&) { t.publish("corrupt.zip"); }, kUnreadable, 1},
         {"dot dot", [](auto& t, auto&) { t.publish("dotdot.zip"); }, kUnsafe, 1},
         {"absolute path", [](auto& t, auto&) { t.publish("absolute.zip"); }, kUnsafe, 1},

@@ -46,6 +46,9 @@ const QString kVerifying = QStringLiteral("Verifying Android USB bridge…");
 const QString kDownloadFailed = QStringLiteral("Could not download Android Platform-Tools from Google: ");
 const QString kUnpackFailed = QStringLiteral("Could not unpack Android Platform-Tools: ");
 const QString kUnverified = QStringLiteral("Android tools finished extracting, but adb could not be verified.");
+const QString kArchiveMismatch =
+    QStringLiteral("The downloaded Android Platform-Tools archive failed its check: its size or checksum does not "
+                   "match the one Google lists. Nothing was installed.");
 
 QByteArray readFile(const QString& path)
 {
@@ -278,7 +281,7 @@ const std::vector<FailureCase>& failureCases()
              rig.publish(QStringLiteral("good-first.zip"),
                          QByteArrayLiteral("1111111111111111111111111111111111111111"));
          },
-         kUnverified, kDownloading},
+         kArchiveMismatch, kDownloading},
         {"broken archive", [](InstallRig& rig) { rig.publish(QStringLiteral("corrupt.zip")); },
          kUnpackFailed + QStringLiteral("Could not read the downloaded archive."), kDownloading},
         {"unsafe path", [](InstallRig& rig) { rig.publish(QStringLiteral("dotdot.zip")); },

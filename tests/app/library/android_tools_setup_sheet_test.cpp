@@ -1,9 +1,11 @@
 // The Android tools setup sheet through an installation on the scripted installer: success, failure, and the
 // sheet held open while the work runs.
 #include "app/engines/android_tools_install_error.h"
+#include "app/engines/android_tools_paths.h"
 #include "app/library/android_tools_setup_sheet.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/text_labels.h"
 #include "app/shell/design/web_address_opener.h"
 #include "core_harness.h"
 #include "gate.h"
@@ -11,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -76,6 +80,39 @@ struct SheetFixture {
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     std::unique_ptr<AndroidToolsSetupSheet> sheet;
 };
+
+TEST(AndroidToolsSetupSheet, ExplanationNamesTheFolderTheInstallerUses)
+{
+    QTemporaryDir data;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    const bool had = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QString shown;
+    QString installerFolder;
+    {
+        SheetFixture f;
+        auto* sentence = f.sheet->findChild<ParagraphLabel*>(QStringLiteral("setupExplanation"));
+        ASSERT_TRUE(sentence);
+        shown = sentence->text().remove(QChar(0x2060));
+        installerFolder = defaultAndroidToolsInstallDirectory();
+    }
+    if (had) {
+        qputenv("XDG_DATA_HOME", before);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(installerFolder, data.path() + QStringLiteral("/Quillo/android-tools"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("into your user data folder (") + data.path() +
+                               QStringLiteral("/Quillo/android-tools), as Google's licence requires.")))
+        << shown.toStdString();
+    // Under the home folder the sentence writes it with "~".
+    EXPECT_EQ(androidSetupExplanation(QStringLiteral("dl.google.com"),
+                                      QDir::homePath() + QStringLiteral("/.local/share/Quillo/android-tools"))
+                  .remove(QChar(0x2060)),
+              QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
+                             "Google (dl.google.com) into your user data folder (~/.local/share/Quillo/android-tools), "
+                             "as Google's licence requires."));
+}
 
 TEST(AndroidToolsSetupSheet, InstallsAndHoldsTheSheetOpenMeanwhile)
 {

@@ -4,6 +4,7 @@
 #include "app/library/sheet_parts.h"
 #include "app/library/troubleshooting_sheet.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/scroll_indicator.h"
 #include "app/shell/design/text_labels.h"
 #include "core_harness.h"
 #include "ui_test_support.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -48,6 +50,16 @@ TEST(Notices, TheBuiltInFileNamesEveryPart)
     }
 }
 
+// The window's slim indicator in place of the arrowed stock bar, shown while there is more text to see.
+void expectSlimIndicator(QPlainTextEdit* edit, bool scrolls)
+{
+    EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(edit->verticalScrollBar()->isVisible());
+    auto* indicator = edit->findChild<ScrollIndicator*>();
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->isVisible(), scrolls);
+}
+
 TEST(AboutSheet, ShowsVersionAndNoticesAndClosesOnReturn)
 {
     uitest::AnimationsOff still;
@@ -59,6 +71,12 @@ TEST(AboutSheet, ShowsVersionAndNoticesAndClosesOnReturn)
     EXPECT_EQ(sheet.noticesBox()->text(), readNotices());
     EXPECT_TRUE(sheet.noticesBox()->edit()->isReadOnly());
     EXPECT_TRUE(sheet.noticesBox()->edit()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // A box 150 high whose padding scrolls with the long notices, under the slim indicator.
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.noticesBox()->height(), 150);
+    EXPECT_EQ(sheet.noticesBox()->edit()->document()->documentMargin() + 1, TextBox::padding);
+    expectSlimIndicator(sheet.noticesBox()->edit(), true);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(sheet.doneButton()->parentWidget(), &enter);
     EXPECT_FALSE(harness.model->showAboutSheet());
@@ -123,7 +141,19 @@ TEST(TroubleshootingSheet, FollowsTheModelAndItsActions)
     sheet.refreshNow();
     EXPECT_TRUE(sheet.diagnosticSection()->isVisibleTo(&sheet));
     EXPECT_EQ(sheet.diagnosticBox()->text(), detail);
-    EXPECT_LE(sheet.diagnosticBox()->edit()->maximumHeight(), 110 + 24);
+    sheet.resize(sheet.sizeHint());
+    sheet.show();
+    QCoreApplication::processEvents();
+    // The text scrolls in a view at most 110 high; the box's 12 of padding stays put around it.
+    TextBox* box = sheet.diagnosticBox();
+    QPlainTextEdit* edit = box->edit();
+    EXPECT_LE(edit->viewport()->height(), 110);
+    EXPECT_EQ(edit->document()->documentMargin(), 0);
+    EXPECT_GE(edit->geometry().top(), TextBox::padding);
+    EXPECT_GE(edit->geometry().left(), TextBox::padding);
+    EXPECT_LE(edit->geometry().bottom(), box->height() - 1 - TextBox::padding);
+    EXPECT_EQ(box->height(), edit->height() + 2 * TextBox::padding);
+    expectSlimIndicator(edit, true);
 
     model.setOnboardingStep(OnboardingStep::developer);
     model.setShowOnboarding(false);

@@ -22,8 +22,9 @@ TEST(LibraryFilter, MatchesTitleSubtitleOrCoordinateText)
     const FilterRow rows[] = {
         {"title, other case, blanks around", "  PARIS  ", true},
         {"subtitle", "france", true},
-        {"accent left out", "ile-de", true},
+        {"accent left out", "ile-de", false},
         {"accent typed", "Île", true},
+        {"accent typed, other case", "îLE-DE", true},
         {"coordinate text", "48.85", true},
         {"comma decimal", "48,85", false},
         {"separator of the coordinate text", "837, 2.29", true},
@@ -33,6 +34,24 @@ TEST(LibraryFilter, MatchesTitleSubtitleOrCoordinateText)
     for (const FilterRow& row : rows) {
         EXPECT_EQ(filterPlaces({paris}, QString::fromUtf8(row.typed)).size(), row.kept ? 1 : 0) << row.what;
     }
+}
+
+TEST(LibraryFilter, CaseFoldsButAccentsAndMarksMustMatch)
+{
+    const Place cafe = place(QStringLiteral("Café de Flore"), QStringLiteral("Saint-Germain"), 48.854, 2.3325);
+    const FilterRow rows[] = {
+        {"without the accent", "cafe", false},
+        {"with the accent", "café", true},
+        {"capitals with the accent", "CAFÉ", true},
+        // The same letter typed as a base letter and a combining accent.
+        {"decomposed accent", "cafe\u0301", true},
+        {"another mark", "cafè", false},
+    };
+    for (const FilterRow& row : rows) {
+        EXPECT_EQ(filterPlaces({cafe}, QString::fromUtf8(row.typed)).size(), row.kept ? 1 : 0) << row.what;
+    }
+    EXPECT_TRUE(
+        filterRoutes({librarytest::route(QStringLiteral("Crème brûlée run"), {})}, QStringLiteral("creme")).isEmpty());
 }
 
 TEST(LibraryFilter, KeepsTheModelOrderAndSearchesRoutesByNameOnly)
@@ -100,10 +119,56 @@ TEST(LibraryTexts, HistoryTimesShowHoursAndMinutes)
     const QDateTime when = QDateTime(QDate(2026, 3, 1), QTime(9, 5, 42), Qt::LocalTime);
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German),
                                   QLocale(QLocale::English, QLocale::UnitedStates)}) {
-        const QString text = shortDateTime(when, locale);
+        const QString text = abbreviatedDateTime(when, locale);
         EXPECT_FALSE(text.contains(QStringLiteral("42"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("05"))) << text.toStdString();
     }
+}
+
+} // namespace
+} // namespace quillo
+
+namespace quillo {
+namespace {
+
+TEST(LibraryTexts, DatesUseTheAbbreviatedStyleInEveryLocale)
+{
+    const QDateTime when(QDate(2026, 2, 14), QTime(15, 5), Qt::LocalTime);
+    struct Row {
+        QLocale locale;
+        const char* date;
+    };
+    const Row rows[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Feb 14, 2026"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "14 Feb 2026"},
+        {QLocale(QLocale::German, QLocale::Germany), "14. Feb. 2026"},
+        {QLocale(QLocale::French, QLocale::France), "14 févr. 2026"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2026年2月14日"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(abbreviatedDate(when, row.locale), QString::fromUtf8(row.date)) << row.locale.name().toStdString();
+        EXPECT_TRUE(
+            abbreviatedDateTime(when, row.locale).startsWith(QString::fromUtf8(row.date) + QStringLiteral(", ")))
+            << abbreviatedDateTime(when, row.locale).toStdString();
+    }
+}
+
+// The pages format with the user's locale, not the C locale's numeric dates.
+TEST(LibraryTexts, DetailLinesFollowTheUsersLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDateTime when(QDate(2026, 2, 14), QTime(15, 5), Qt::LocalTime);
+    SavedRoute route = librarytest::route(QStringLiteral("Walk"), {place(QStringLiteral("A"), QString(), 10, 20),
+                                                                   place(QStringLiteral("B"), QString(), 10.001, 20)});
+    route.createdAt = when;
+    const HistoryEntry used = librarytest::entry(place(QStringLiteral("A"), QString(), 10, 20), when);
+    const QString detail = savedRouteDetail(route);
+    const QString meta = historyMeta(used);
+    QLocale::setDefault(before);
+    EXPECT_TRUE(detail.endsWith(QStringLiteral(" · Saved Feb 14, 2026"))) << detail.toStdString();
+    EXPECT_TRUE(meta.startsWith(QStringLiteral("10.00000, 20.00000  ·  Feb 14, 2026, 3:05"))) << meta.toStdString();
+    EXPECT_TRUE(meta.endsWith(QStringLiteral("PM"))) << meta.toStdString();
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "app/workspace/inspectors/coordinate_jump.h"
 #include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/inspector_parts.h"
+#include "app_model_probe.h"
 #include "core_harness.h"
 #include "ui_test_support.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -101,6 +104,82 @@ TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
     ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
 }
 
+TEST_F(ChangeLocationInspectorTest, ChangingKeepsTheEnabledLookWithASpinnerAndTakesNoClicks)
+{
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    AppModelProbe::setBusy(*harness.model, Busy::changing);
+    auto inspector = make();
+    inspector->refresh();
+    auto* primary = find<HoverableButton>(*inspector, "changeLocationButton");
+    EXPECT_EQ(primary->text(), QStringLiteral("Changing location…"));
+    EXPECT_TRUE(primary->working());
+    EXPECT_TRUE(primary->look().enabled) << "the accent fill stays while the start runs";
+    EXPECT_EQ(primary->look().foreground, ColorRef(BrandColor::onAccent));
+    QSignalSpy clicks(primary, &QAbstractButton::clicked);
+    QTest::mouseClick(primary, Qt::LeftButton, {}, primary->rect().center());
+    QTest::keyClick(primary, Qt::Key_Return);
+    QTest::keyClick(primary, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 0);
+    shoot(*inspector, QStringLiteral("change-changing"));
+
+    AppModelProbe::setBusy(*harness.model, Busy::idle);
+    inspector->refresh();
+    EXPECT_FALSE(primary->working());
+    EXPECT_EQ(primary->text(), QStringLiteral("Change location here"));
+    QTest::mouseClick(primary, Qt::LeftButton, {}, primary->rect().center());
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(ChangeLocationInspectorTest, RestoringShowsItsSpinnerAndStaysEnabled)
+{
+    harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
+    AppModelProbe::setBusy(*harness.model, Busy::restoring);
+    auto inspector = make();
+    inspector->refresh();
+    auto* restore = find<HoverableButton>(*inspector, "restoreButton");
+    EXPECT_TRUE(restore->isVisible());
+    EXPECT_TRUE(restore->isEnabled());
+    EXPECT_TRUE(restore->working());
+    EXPECT_EQ(restore->text(), QStringLiteral("Restoring…"));
+    EXPECT_EQ(restore->look().foreground, ColorRef(BrandColor::error));
+    shoot(*inspector, QStringLiteral("change-restoring"));
+}
+
+TEST_F(ChangeLocationInspectorTest, NoPhoneHoldsTheStartWithTheReason)
+{
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    AppModelProbe::setPhone(*harness.model, std::nullopt);
+    AppModelProbe::setPhase(*harness.model, DevicePhase::noDevice());
+    auto inspector = make();
+    inspector->refresh();
+    auto* primary = find<HoverableButton>(*inspector, "changeLocationButton");
+    EXPECT_FALSE(primary->isEnabled());
+    EXPECT_FALSE(primary->working());
+    EXPECT_FALSE(primary->look().enabled);
+    EXPECT_TRUE(find<QWidget>(*inspector, "actionBlockedHint")->isVisible());
+    shoot(*inspector, QStringLiteral("change-no-phone"));
+}
+
+TEST_F(ChangeLocationInspectorTest, LiveCardCastsItsShadowOnTheColumn)
+{
+    harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
+    auto inspector = make();
+    inspector->refresh();
+    auto* live = find<LiveSessionCard>(*inspector, "liveSessionCard");
+    ASSERT_TRUE(live->isVisible());
+    const ShadowSpec shadow = LiveSessionCard::shadow();
+    EXPECT_EQ(shadow.color, QColor::fromRgbF(0, 0, 0, 0.22));
+    EXPECT_EQ(shadow.blur, 18);
+    EXPECT_EQ(shadow.offset, QPointF(0, 8));
+    // Under the card's bottom edge the window background darkens; beside the card, far from it, it does not.
+    uitest::useScheme(inspector.get(), ColorScheme::light);
+    QCoreApplication::processEvents();
+    const QImage shot = inspector->grab().toImage();
+    const QPoint below = live->mapTo(inspector.get(), QPoint(live->width() / 2, live->height() + 6));
+    const QPoint far = QPoint(4, below.y());
+    EXPECT_LT(QColor(shot.pixel(below)).lightness(), QColor(shot.pixel(far)).lightness() - 4);
+}
+
 TEST_F(ChangeLocationInspectorTest, StarTogglesTheFavorite)
 {
     const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
@@ -161,8 +240,12 @@ TEST_F(ChangeLocationInspectorTest, CoordinatePopoverOpensFromTheEmptyCard)
     jump->field()->setText(QStringLiteral("nowhere"));
     jump->jump();
     QCoreApplication::processEvents();
-    uitest::saveScreenshot(jump->parentWidget(), QStringLiteral("inspectors"),
-                           QStringLiteral("change-jump-error-light"));
+    for (const auto& [scheme, suffix] : {std::pair{ColorScheme::light, "-light"}, {ColorScheme::dark, "-dark"}}) {
+        uitest::useScheme(inspector->window(), scheme);
+        QCoreApplication::processEvents();
+        uitest::saveScreenshot(jump->parentWidget(), QStringLiteral("inspectors"),
+                               QStringLiteral("change-jump-error") + QString::fromLatin1(suffix));
+    }
 }
 
 } // namespace
@@ -195,9 +278,15 @@ TEST_F(DeveloperConfirmTest, CancelSendsNothingAndContinueClosesThenAsks)
         if (QString::fromLatin1(button) == QStringLiteral("developerCancel")) {
             EXPECT_EQ(harness.engine->calls.size(), before);
         } else {
-            uitest::saveScreenshot(&sheet, QStringLiteral("inspectors"), QStringLiteral("developer-confirm-light"));
-            EXPECT_TRUE(coretest::settle(
-                [&] { return harness.engine->calls.join(' ').contains(QStringLiteral("enable ")); }));
+            for (const auto& [scheme, suffix] :
+                 {std::pair{ColorScheme::light, "-light"}, {ColorScheme::dark, "-dark"}}) {
+                uitest::useScheme(&sheet, scheme);
+                QCoreApplication::processEvents();
+                uitest::saveScreenshot(&sheet, QStringLiteral("inspectors"),
+                                       QStringLiteral("developer-confirm") + QString::fromLatin1(suffix));
+            }
+            EXPECT_TRUE(
+                coretest::settle([&] { return harness.engine->calls.join(' ').contains(QStringLiteral("enable ")); }));
         }
     }
 }

@@ -1,7 +1,8 @@
 // The frame the three inspector columns share: a long sentence in the footer's hint keeps every line at the
-// column's width, in each column.
+// column's width, and the Developer Mode confirmation shows over the window, in each column.
 #include "app/shell/design/text_labels.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
+#include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/joystick_inspector.h"
 #include "app/workspace/inspectors/route_inspector.h"
@@ -9,7 +10,9 @@
 #include "core_harness.h"
 #include "ui_test_support.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -39,6 +42,73 @@ TEST(InspectorFrame, FooterHintKeepsEveryLineInEachColumn)
         ASSERT_GE(hint->lineCount(hint->width()), 2) << i;
         EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << i;
         EXPECT_EQ(column->width(), kInspectorWidth) << i;
+    }
+}
+
+// Each column owns the confirmation flag and presents the sheet through the frame they share.
+struct ConfirmingColumn {
+    const char* name;
+    std::function<QWidget*(AppModel&, QWidget*)> make;
+    std::function<bool(QWidget*)> flag;
+    std::function<void(QWidget*, bool)> setFlag;
+};
+
+template <typename Column>
+ConfirmingColumn confirmingColumn(const char* name)
+{
+    return {name, [](AppModel& model, QWidget* parent) -> QWidget* { return new Column(model, parent); },
+            [](QWidget* column) { return static_cast<Column*>(column)->confirmDeveloper(); },
+            [](QWidget* column, bool value) { static_cast<Column*>(column)->setConfirmDeveloper(value); }};
+}
+
+TEST(InspectorFrame, EveryColumnPresentsTheDeveloperModeConfirmation)
+{
+    uitest::AnimationsOff still;
+    const ConfirmingColumn columns[] = {
+        confirmingColumn<ChangeLocationInspector>("change"),
+        confirmingColumn<RouteInspector>("route"),
+        confirmingColumn<JoystickInspector>("joystick"),
+    };
+    for (const ConfirmingColumn& c : columns) {
+        coretest::ReadyHarness harness;
+        AppModelProbe::setPhase(*harness.model, DevicePhase::needsDeveloperMode());
+        QWidget window;
+        window.resize(900, 700);
+        QWidget* column = c.make(*harness.model, &window);
+        // The column on the right of a window, where the map would be on its left.
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        row->addWidget(column);
+        window.show();
+        QCoreApplication::processEvents();
+        const qsizetype before = harness.engine->calls.size();
+
+        EXPECT_FALSE(c.flag(column)) << c.name;
+        c.setFlag(column, true);
+        auto* sheet = window.findChild<DeveloperConfirm*>();
+        ASSERT_TRUE(sheet) << c.name;
+        EXPECT_TRUE(sheet->isVisible()) << c.name;
+        if (QString::fromLatin1(c.name) == QStringLiteral("change")) {
+            for (const auto& [scheme, suffix] :
+                 {std::pair{ColorScheme::light, "-light"}, {ColorScheme::dark, "-dark"}}) {
+                uitest::useScheme(&window, scheme);
+                QCoreApplication::processEvents();
+                uitest::saveScreenshot(&window, QStringLiteral("inspectors"),
+                                       QStringLiteral("change-developer-confirm") + QString::fromLatin1(suffix));
+            }
+        }
+        sheet->findChild<QAbstractButton*>(QStringLiteral("developerCancel"))->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(c.flag(column)) << c.name;
+        EXPECT_FALSE(window.findChild<DeveloperConfirm*>()) << c.name;
+        EXPECT_EQ(harness.engine->calls.size(), before) << c.name;
+
+        // Leaving the section takes an open sheet with the column.
+        c.setFlag(column, true);
+        ASSERT_TRUE(window.findChild<DeveloperConfirm*>()) << c.name;
+        delete column;
+        EXPECT_FALSE(window.findChild<DeveloperConfirm*>()) << c.name;
     }
 }
 

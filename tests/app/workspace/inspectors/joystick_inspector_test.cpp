@@ -215,8 +215,10 @@ TEST_F(JoystickInspectorTest, StartingShowsProgressAndTakesNoClicks)
     auto inspector = make();
     auto* start = find<HoverableButton>(*inspector, "startMovingButton");
     EXPECT_FALSE(start->isEnabled());
-    EXPECT_TRUE(start->text().isEmpty());
-    EXPECT_TRUE(start->findChild<QWidget*>(QStringLiteral("buttonProgress"))->isVisibleTo(start));
+    EXPECT_EQ(start->text(), QStringLiteral("Starting…"));
+    EXPECT_TRUE(start->working());
+    // The spinner follows the button's own text colour, as every button spinner does.
+    EXPECT_EQ(start->look().foreground, lookOf(PrimaryButtonStyle{false, 42}).foreground);
     shoot(*inspector, QStringLiteral("joystick-starting"));
 }
 
@@ -248,7 +250,7 @@ TEST_F(JoystickInspectorTest, RestoringShowsTheSpinnerAndStaysEnabled)
     auto* restore = find<HoverableButton>(*inspector, "restoreButton");
     EXPECT_TRUE(restore->isEnabled());
     EXPECT_TRUE(restore->text().isEmpty());
-    EXPECT_TRUE(restore->findChild<QWidget*>(QStringLiteral("buttonProgress"))->isVisibleTo(restore));
+    EXPECT_TRUE(restore->working());
     restore->click();
     EXPECT_TRUE(harness.model->session());
     shoot(*inspector, QStringLiteral("joystick-restoring"));

@@ -5,14 +5,13 @@
 #include "app/shell/design/choice_pill.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/scroll_indicator.h"
 #include "app/shell/design/sheet_host.h"
 #include "app/shell/design/spinner.h"
 #include "app/shell/design/toggle_switch.h"
-#include "app/workspace/inspectors/button_progress.h"
 #include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/route_cards.h"
 #include "app/workspace/inspectors/route_stop_list.h"
-#include "app/workspace/inspectors/scroll_indicator.h"
 #include "app/workspace/inspectors/speed_control_section.h"
 #include "core_harness.h"
 #include "motion_harness.h"
@@ -23,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -372,9 +373,14 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     settleView(*inspector);
     EXPECT_EQ(model().busy(), Busy::changing);
     EXPECT_TRUE(start->look().enabled);
-    EXPECT_TRUE(start->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(find<ButtonProgress>(*start, "buttonProgress")->isVisible());
-    EXPECT_TRUE(start->text().isEmpty());
+    EXPECT_TRUE(start->working());
+    EXPECT_EQ(start->text(), QStringLiteral("Starting…"));
+    // The spinner is the button's own text colour, which reads on the accent in both appearances.
+    EXPECT_EQ(start->look().foreground, ColorRef(BrandColor::onAccent));
+    QSignalSpy clicks(start, &QAbstractButton::clicked);
+    QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+    QTest::keyClick(start, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 0);
     shoot(*inspector, QStringLiteral("route-starting"));
     harness.engine->startGate->open();
     ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
@@ -439,7 +445,8 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     settleView(*inspector);
     EXPECT_EQ(model().busy(), Busy::restoring);
     EXPECT_TRUE(restore->isEnabled());
-    EXPECT_TRUE(find<ButtonProgress>(*restore, "buttonProgress")->isVisible());
+    EXPECT_TRUE(restore->working());
+    EXPECT_EQ(restore->text(), QStringLiteral("Restoring…"));
     harness.engine->stopGate->open();
     ASSERT_TRUE(coretest::settle([&] { return !model().session() && model().busy() == Busy::idle; }));
     settleView(*inspector);

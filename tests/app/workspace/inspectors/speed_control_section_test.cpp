@@ -1,5 +1,6 @@
 #include "app/workspace/inspectors/speed_control_section.h"
 
+#include "app/shell/design/brand_slider.h"
 #include "app/shell/design/text_labels.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
 #include "core_harness.h"
@@ -89,6 +90,9 @@ TEST_F(SpeedControlSectionTest, CustomShowsTheSliderAtTheCustomSpeed)
     EXPECT_TRUE(sliderShown(*section));
     EXPECT_EQ(section->slider()->value(), 18);
     EXPECT_EQ(header(*section), QStringLiteral("18 km/h"));
+    // Painted in the app's look, with no style sheet.
+    EXPECT_TRUE(qobject_cast<BrandSlider*>(section->slider()));
+    EXPECT_TRUE(section->slider()->styleSheet().isEmpty());
     shoot(QStringLiteral("speed-custom"));
 
     section->slider()->triggerAction(QAbstractSlider::SliderToMinimum);

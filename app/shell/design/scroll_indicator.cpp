@@ -1,11 +1,11 @@
-#include "app/workspace/inspectors/scroll_indicator.h"
+#include "app/shell/design/scroll_indicator.h"
 
 #include "app/shell/design/brand_color.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ constexpr qreal minimumHandle = 28;
 
 } // namespace
 
-ScrollIndicator::ScrollIndicator(QScrollArea* area)
+ScrollIndicator::ScrollIndicator(QAbstractScrollArea* area)
     : QWidget(area)
     , m_area(area)
     , m_bar(area->verticalScrollBar())

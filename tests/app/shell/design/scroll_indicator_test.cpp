@@ -1,8 +1,9 @@
-#include "app/workspace/inspectors/scroll_indicator.h"
+#include "app/shell/design/scroll_indicator.h"
 
 #include "ui_test_support.h"
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -60,6 +61,28 @@ TEST(ScrollIndicator, HandleDragsAndTheTrackPages)
     const int before = rig.bar()->value();
     QTest::mouseClick(rig.indicator, Qt::LeftButton, {}, QPoint(grip.x(), 5));
     EXPECT_EQ(rig.bar()->value(), before - rig.bar()->pageStep());
+}
+
+TEST(ScrollIndicator, FollowsATextViewToo)
+{
+    uitest::AnimationsOff still;
+    QPlainTextEdit edit;
+    edit.setFrameShape(QFrame::NoFrame);
+    auto* indicator = new ScrollIndicator(&edit);
+    edit.setPlainText(QStringLiteral("line\n").repeated(80));
+    edit.resize(300, 110);
+    edit.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_EQ(indicator->geometry().right(), 299);
+    const qreal top = indicator->handleRect().top();
+    edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+    EXPECT_GT(indicator->handleRect().top(), top);
+
+    edit.setPlainText(QStringLiteral("one line"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(indicator->isVisible());
 }
 
 } // namespace

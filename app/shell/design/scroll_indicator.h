@@ -1,14 +1,15 @@
 #pragma once
-// A thin scroll indicator laid over the right edge of a scroll area, in place of the stock scroll bar, so the
-// column keeps its full width (a stock bar would take it and make the text re-wrap). It shows only while the
-// content is taller than the view; its handle can be dragged, and a click on the track pages.
+// The window's slim scroll indicator, laid over the right edge of a scroll area (an inspector column, a library
+// page, a text box) in place of the arrowed stock bar, so the content keeps its full width (a stock bar would take
+// it and make the text re-wrap). It shows only while the content is taller than the view; its handle can be
+// dragged, and a click on the track pages. It follows the appearance like every painted control.
 
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class QScrollArea;
+class QAbstractScrollArea;
 class QScrollBar;
 
 namespace quillo {
@@ -17,7 +18,7 @@ class ScrollIndicator : public QWidget {
     Q_OBJECT
 public:
     // Turns the area's own vertical bar off and follows it instead.
-    explicit ScrollIndicator(QScrollArea* area);
+    explicit ScrollIndicator(QAbstractScrollArea* area);
 
     // The handle's rectangle in the indicator's coordinates (empty while nothing scrolls).
     QRectF handleRect() const;
@@ -35,7 +36,7 @@ private:
     void place();
     void sync();
 
-    QPointer<QScrollArea> m_area;
+    QPointer<QAbstractScrollArea> m_area;
     QScrollBar* m_bar;
     bool m_hovering = false;
     std::optional<qreal> m_dragOffset; // where in the handle the drag took it

@@ -1,0 +1,67 @@
+// The page frame the library pages share: the slim scroll indicator over a long page in either appearance, and
+// the header's room between its texts and the trailing control.
+#include "app/library/library_buttons.h"
+#include "app/library/library_page.h"
+#include "app/shell/design/scroll_indicator.h"
+#include "app/shell/design/text_labels.h"
+#include "ui_test_support.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+TEST(LibraryPage, LongPagesScrollUnderTheSlimIndicatorInBothAppearances)
+{
+    uitest::AnimationsOff still;
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        LibraryPage page(20);
+        uitest::useScheme(&page, scheme);
+        auto* header = new LibraryHeader(QStringLiteral("History"),
+                                         QStringLiteral("Places your phone accepted. Stored on this computer only."));
+        page.column()->addWidget(header);
+        for (int i = 0; i < 12; ++i) {
+            auto* filler = new QWidget;
+            filler->setFixedHeight(90);
+            page.column()->addWidget(filler);
+        }
+        page.resize(900, 600);
+        page.show();
+        QCoreApplication::processEvents();
+        QScrollArea* scroll = page.scrollArea();
+        EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        auto* indicator = scroll->findChild<ScrollIndicator*>();
+        ASSERT_TRUE(indicator);
+        EXPECT_TRUE(indicator->isVisible());
+        EXPECT_FALSE(indicator->handleRect().isEmpty());
+        EXPECT_EQ(scroll->viewport()->width(), page.width()) << "the indicator takes no width";
+        uitest::saveScreenshot(&page, QStringLiteral("library"),
+                               scheme == ColorScheme::dark ? QStringLiteral("page-scroll-dark")
+                                                           : QStringLiteral("page-scroll-light"));
+    }
+}
+
+TEST(LibraryHeader, KeepsAtLeast44BetweenTheTextsAndTheTrailingControl)
+{
+    uitest::AnimationsOff still;
+    LibraryHeader header(QStringLiteral("Favorites"),
+                         QStringLiteral("Saved places and routes, ready for Change Location or Simulate Route. A "
+                                        "subtitle long enough to wrap in the room it is given."));
+    auto* trailing = new TabPill(QStringLiteral("Places  3"), true);
+    header.trailing()->addWidget(trailing);
+    header.resize(560, header.heightForWidth(560) > 0 ? header.heightForWidth(560) : 120);
+    header.show();
+    QCoreApplication::processEvents();
+    auto* subtitle = header.findChild<ParagraphLabel*>(QStringLiteral("librarySubtitle"));
+    ASSERT_TRUE(subtitle);
+    EXPECT_GE(trailing->geometry().left() - subtitle->geometry().right() - 1, 44);
+}
+
+} // namespace
+} // namespace quillo
