@@ -68,6 +68,16 @@ struct KeyRig : CoreHarness {
     // Whether anything started to move the phone.
     bool phoneMoved() const { return model->session() || model->busy() != Busy::idle || model->joystickBearing(); }
 
+    // Counts the presses of the current inspector's buttons (a shortcut presses its button at once and clicks it
+    // a moment later).
+    void countInspectorPresses()
+    {
+        for (QAbstractButton* button : root().inspector()->findChildren<QAbstractButton*>()) {
+            QObject::connect(button, &QAbstractButton::pressed, [this] { ++inspectorPresses; });
+        }
+    }
+    int inspectorPresses = 0;
+
     uitest::AnimationsOff still;
     UpdaterController updater;
     std::unique_ptr<MainWindow> window;
@@ -117,6 +127,7 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderASheet)
     KeyRig rig(true);
     rig.press(Qt::Key_3, Qt::ControlModifier);
     ASSERT_EQ(rig.root().inspector()->objectName(), QStringLiteral("joystickInspector"));
+    rig.countInspectorPresses();
 
     rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
     rig.settleView();
@@ -124,6 +135,7 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderASheet)
     for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
         rig.press(key, Qt::AltModifier);
     }
+    EXPECT_EQ(rig.inspectorPresses, 0);
     EXPECT_FALSE(rig.phoneMoved());
     EXPECT_NE(rig.root().sheet(), nullptr);
 
@@ -131,6 +143,7 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderASheet)
     rig.press(Qt::Key_Escape);
     ASSERT_EQ(rig.root().sheet(), nullptr);
     rig.press(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(rig.inspectorPresses, 1);
     EXPECT_TRUE(settle([&] { return rig.phoneMoved(); }));
 }
 
@@ -140,9 +153,11 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderTheGuide)
     ASSERT_TRUE(rig.guide()->isVisible());
     rig.press(Qt::Key_3, Qt::ControlModifier);
     ASSERT_EQ(rig.model->section(), AppSection::joystick);
+    rig.countInspectorPresses();
     for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
         rig.press(key, Qt::AltModifier);
     }
+    EXPECT_EQ(rig.inspectorPresses, 0);
     EXPECT_FALSE(rig.phoneMoved());
     EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
 }
