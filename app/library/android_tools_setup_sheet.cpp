@@ -76,8 +76,9 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     , m_install(new HoverableButton(QStringLiteral("Download and install"), PrimaryButtonStyle{true, 38}))
 {
     setObjectName(QStringLiteral("androidToolsSetupSheet"));
-    auto* frame = new SheetFrame(560, {});
-    // The sheet closes with "Close"; the frame's Done row is not part of this sheet.
+    // Return closes the sheet the way "Close" does (not while an installation runs); the frame's Done row is not
+    // part of this sheet.
+    auto* frame = new SheetFrame(560, [this] { m_close->click(); });
     frame->doneButton()->parentWidget()->layout()->removeWidget(frame->doneButton());
     frame->doneButton()->hide();
     auto* outer = new QVBoxLayout(this);

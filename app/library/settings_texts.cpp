@@ -1,7 +1,5 @@
 #include "app/library/settings_texts.h"
 
-#include "app/model/product.h"
-
 #include <QCoreApplication>
 
 namespace quillo {
@@ -43,29 +41,6 @@ QString appVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral("1.0.0") : version;
-}
-
-QUrl productWebBaseUrl()
-{
-    const QString fromEnvironment = qEnvironmentVariable("QUILLO_WEB_URL");
-    if (!fromEnvironment.isEmpty()) {
-        const QUrl url(fromEnvironment, QUrl::StrictMode);
-        if (url.isValid() && !url.isEmpty()) {
-            return url;
-        }
-    }
-    return QUrl(QStringLiteral("https://") + productWebsiteHost());
-}
-
-QUrl productDownloadUrl()
-{
-    QUrl url = productWebBaseUrl();
-    QString path = url.path();
-    if (!path.endsWith(QLatin1Char('/'))) {
-        path += QLatin1Char('/');
-    }
-    url.setPath(path + QStringLiteral("download"));
-    return url;
 }
 
 } // namespace quillo

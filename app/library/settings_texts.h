@@ -1,10 +1,9 @@
 #pragma once
-// What the Settings page says about the phone, the Android tools, the app's version and the product website.
+// What the Settings page says about the phone, the Android tools and the app's version.
 #include "app/model/phone.h"
 
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <optional>
 
@@ -24,10 +23,5 @@ QString noPhoneTitle(const DevicePhase& phase);
 
 // The version of this build, "1.0.0" when the application carries none.
 QString appVersion();
-
-// QUILLO_WEB_URL when it is set and parses as a non-empty URL, else the built-in website address.
-QUrl productWebBaseUrl();
-// The website's download page (the update check on Linux).
-QUrl productDownloadUrl();
 
 } // namespace quillo

@@ -5,13 +5,11 @@
 #include "app/library/refresh_coalescer.h"
 #include "app/library/settings_components.h"
 #include "app/library/settings_texts.h"
-#include "app/model/product.h"
 #include "app/shell/design/card_surface.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
-#include "app/shell/design/web_address_opener.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -51,10 +49,10 @@ QWidget* chipRow(IconChip* chip, ElidedLabel* title, QWidget* detail, QWidget* t
 
 } // namespace
 
-SettingsView::SettingsView(AppModel& model, QWidget* parent)
+SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_opener(std::make_shared<DesktopWebAddressOpener>())
+    , m_updateCheck(std::move(updateCheck))
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
     , m_phoneCard(new CardSurface(CardStyle{0, 18, BrandColor::card, true}))
 {
@@ -92,13 +90,13 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
         connect(row, &QAbstractButton::clicked, this, std::move(action));
     };
     addLink(new LinkRow(SymbolName("arrow.down.circle"), QStringLiteral("Software updates"),
-                        QStringLiteral("Checks ") + productWebBaseUrl().host() +
+                        QStringLiteral("Checks ") + m_updateCheck.websiteHost +
                             QStringLiteral(" and restores your real location before installing."),
                         QStringLiteral("Check now")),
             "softwareUpdatesRow", [this] {
-                // No update framework on Linux: the check is the website's download page.
-                if (m_opener) {
-                    m_opener->open(productDownloadUrl());
+                // Always enabled: the check itself decides what a check means here.
+                if (m_updateCheck.checkNow) {
+                    m_updateCheck.checkNow();
                 }
             });
     addLink(new LinkRow(SymbolName("list.bullet.rectangle"), QStringLiteral("Setup guide"),
@@ -122,11 +120,6 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
-}
-
-void SettingsView::setWebAddressOpener(std::shared_ptr<WebAddressOpener> opener)
-{
-    m_opener = std::move(opener);
 }
 
 void SettingsView::refreshNow()

@@ -1,10 +1,10 @@
 #pragma once
 // The Settings page: the connected phone and the Android tools, the appearance, and help (updates, setup
 // guide, troubleshooting, About). It keeps nothing of its own: every part follows the model live.
+#include "app/library/update_check.h"
+
 #include <QList>
 #include <QWidget>
-
-#include <memory>
 
 namespace quillo {
 
@@ -13,15 +13,12 @@ class AppearanceTile;
 class CardSurface;
 class LinkRow;
 class RefreshCoalescer;
-class WebAddressOpener;
 
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsView(AppModel& model, QWidget* parent = nullptr);
-
-    // Where "Check now" opens the download page; the desktop browser unless replaced (tests record).
-    void setWebAddressOpener(std::shared_ptr<WebAddressOpener> opener);
+    // "Software updates" names the website of the update check and runs it.
+    SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* parent = nullptr);
 
     const QList<AppearanceTile*>& appearanceTiles() const { return m_tiles; }
     const QList<LinkRow*>& helpRows() const { return m_links; }
@@ -33,7 +30,7 @@ private:
     void rebuildPhoneCard();
 
     AppModel& m_model;
-    std::shared_ptr<WebAddressOpener> m_opener;
+    UpdateCheck m_updateCheck;
     RefreshCoalescer* m_refresh;
     CardSurface* m_phoneCard;
     QWidget* m_phoneContent = nullptr;

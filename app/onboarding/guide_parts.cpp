@@ -105,6 +105,8 @@ RowMetrics rowMetrics(bool clickable)
 }
 
 constexpr qreal badgeSide = 26;
+// A compact row's title alone sits closer to the row's edges.
+constexpr qreal compactPadY = 8;
 constexpr qreal badgeGap = 14;
 
 } // namespace
@@ -143,6 +145,20 @@ void InstructionRow::setSelected(bool selected)
     }
     m_selected = selected;
     m_selection->animateTo(selected ? 1 : 0, Curve::easeOut(0.14));
+    if (m_compact) {
+        updateGeometry();
+        update();
+    }
+}
+
+void InstructionRow::setCompact(bool compact)
+{
+    if (m_compact == compact) {
+        return;
+    }
+    m_compact = compact;
+    updateGeometry();
+    update();
 }
 
 qreal InstructionRow::selectionAmount() const
@@ -152,11 +168,24 @@ qreal InstructionRow::selectionAmount() const
 
 int InstructionRow::heightForWidth(int width) const
 {
+    return heightWithDetail(width, detailShown());
+}
+
+int InstructionRow::fullHeightForWidth(int width) const
+{
+    return heightWithDetail(width, true);
+}
+
+int InstructionRow::heightWithDetail(int width, bool detail) const
+{
     const RowMetrics m = rowMetrics(m_clickable);
     const qreal textW = width - 2 * m.padX - badgeSide - badgeGap;
-    const qreal text =
-        lineHeight(m.title) + 3 + textBlockHeight({m_detail, m.detail, 2, Qt::AlignLeft}, std::max<qreal>(40, textW));
-    return int(std::ceil(2 * m.padY + std::max(badgeSide, text)));
+    qreal text = lineHeight(m.title);
+    if (detail) {
+        text += 3 + textBlockHeight({m_detail, m.detail, 2, Qt::AlignLeft}, std::max<qreal>(40, textW));
+    }
+    const qreal padY = detail || !m_clickable ? m.padY : compactPadY;
+    return int(std::ceil(2 * padY + std::max(badgeSide, text)));
 }
 
 QSize InstructionRow::sizeHint() const
@@ -194,7 +223,8 @@ void InstructionRow::paintEvent(QPaintEvent*)
     if (m_clickable && hasFocus()) {
         strokeInside(p, this->shape(), 14, ink(this, BrandColor::accent, 0.6));
     }
-    const QRectF badge(m.padX, m.padY, badgeSide, badgeSide);
+    const qreal padY = detailShown() ? m.padY : compactPadY;
+    const QRectF badge(m.padX, padY, badgeSide, badgeSide);
     QColor badgeFill = ink(this, BrandColor::accent);
     QColor badgeText = ink(this, BrandColor::onAccent);
     if (m_clickable) {
@@ -212,8 +242,13 @@ void InstructionRow::paintEvent(QPaintEvent*)
     const qreal textW = width() - m.padX - left;
     p.setFont(m.title);
     p.setPen(ink(this, BrandColor::text));
-    p.drawText(QRectF(left, m.padY, textW, lineHeight(m.title)), Qt::AlignLeft | Qt::AlignVCenter,
+    // A title alone stands level with its badge.
+    const qreal titleTop = detailShown() ? padY : padY + (badgeSide - lineHeight(m.title)) / 2;
+    p.drawText(QRectF(left, titleTop, textW, lineHeight(m.title)), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(m.title).elidedText(m_title, Qt::ElideRight, textW));
+    if (!detailShown()) {
+        return;
+    }
     paintTextBlock(p, {m_detail, m.detail, 2, Qt::AlignLeft}, QRectF(left, m.padY + lineHeight(m.title) + 3, textW, 0),
                    ink(this, BrandColor::secondary));
 }
@@ -233,27 +268,50 @@ qreal readyRowHeight()
 {
     return std::max<qreal>(lineHeight(readyValueFont()), 17);
 }
+constexpr qreal readyInset = 16;
+constexpr qreal readyLabelWidth = 120;
+constexpr qreal readyCheckSize = 14;
+constexpr qreal readyGap = 8;
+
+qreal readyValueLeft()
+{
+    return readyInset + readyLabelWidth + readyGap;
+}
+qreal readyValueWidth(int width)
+{
+    return std::max<qreal>(40, width - readyInset - readyCheckSize - readyGap - readyValueLeft());
+}
+// A value wraps onto more lines (a long phone name) rather than being cut; the row grows with it.
+qreal readyRowHeightFor(const GuideReadyRow& row, int width)
+{
+    return std::max(readyRowHeight(), textBlockHeight({row.value, readyValueFont()}, readyValueWidth(width)));
+}
 } // namespace
 
 ReadySummaryCard::ReadySummaryCard(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("readySummary"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void ReadySummaryCard::setRows(const QList<GuideReadyRow>& rows)
 {
     m_rows = rows;
-    setFixedHeight(heightForWidth(width()));
     updateGeometry();
     update();
 }
 
-int ReadySummaryCard::heightForWidth(int) const
+int ReadySummaryCard::heightForWidth(int width) const
 {
-    const qsizetype n = m_rows.size();
-    return int(std::ceil(32 + n * readyRowHeight() + std::max<qsizetype>(0, n - 1) * 8));
+    qreal height = 2 * readyInset;
+    for (const GuideReadyRow& row : m_rows) {
+        height += readyRowHeightFor(row, width);
+    }
+    height += std::max<qsizetype>(0, m_rows.size() - 1) * 8;
+    return int(std::ceil(height));
 }
 
 QSize ReadySummaryCard::sizeHint() const
@@ -268,20 +326,20 @@ void ReadySummaryCard::paintEvent(QPaintEvent*)
     const QRectF card(rect());
     p.fillPath(continuousRoundedRect(card, 16), ink(this, BrandColor::card));
     strokeInside(p, card, 16, ink(this, BrandColor::border));
-    qreal y = 16;
-    const qreal h = readyRowHeight();
+    qreal y = readyInset;
+    const qreal valueWidth = readyValueWidth(width());
     for (const GuideReadyRow& row : m_rows) {
+        // The label and the check are centred on the row, whatever number of lines its value takes.
+        const qreal h = readyRowHeightFor(row, width());
         p.setFont(readyLabelFont());
         p.setPen(ink(this, BrandColor::secondary));
-        p.drawText(QRectF(16, y, 120, h), Qt::AlignLeft | Qt::AlignVCenter, row.label);
-        const qreal valueLeft = 16 + 120 + 8;
-        const qreal valueWidth = width() - 16 - 14 - 8 - valueLeft;
-        p.setFont(readyValueFont());
-        p.setPen(ink(this, BrandColor::text));
-        p.drawText(QRectF(valueLeft, y, valueWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(readyValueFont()).elidedText(row.value, Qt::ElideRight, valueWidth));
-        paintSymbol(p, QRectF(width() - 16 - 14, y, 14, h), "checkmark.circle.fill", 14,
-                    ink(this, BrandColor::success));
+        p.drawText(QRectF(readyInset, y, readyLabelWidth, h), Qt::AlignLeft | Qt::AlignVCenter, row.label);
+        const TextBlock value{row.value, readyValueFont()};
+        const qreal valueHeight = textBlockHeight(value, valueWidth);
+        paintTextBlock(p, value, QRectF(readyValueLeft(), y + (h - valueHeight) / 2, valueWidth, valueHeight),
+                       ink(this, BrandColor::text));
+        paintSymbol(p, QRectF(width() - readyInset - readyCheckSize, y, readyCheckSize, h), "checkmark.circle.fill",
+                    readyCheckSize, ink(this, BrandColor::success));
         y += h + 8;
     }
 }

@@ -10,6 +10,7 @@
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/brand_logo_mark.h"
 #include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/cover_layer.h"
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/motion.h"
 #include "app/shell/design/popover.h"
@@ -26,7 +27,6 @@
 #include <QRadialGradient>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -154,9 +154,9 @@ private:
     qreal m_progress = 0;
 };
 
-QFont titleFont()
+QFont titleFont(qreal size = 38)
 {
-    return brandFont(38, QFont::DemiBold, -1);
+    return brandFont(size, QFont::DemiBold, -1);
 }
 
 } // namespace
@@ -175,7 +175,8 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     auto* top = new QHBoxLayout(m_topBar);
     top->setContentsMargins(16, 0, 16, 0);
     top->setSpacing(16);
-    top->addSpacing(68 - 16);
+    // A spacer takes no spacing of its own in a box layout: the 68 and the 16 after it are one spacer.
+    top->addSpacing(68 + 16);
     top->addWidget(new GuideBrand(m_topBar));
     top->addStretch(1);
     auto* stepper = new QWidget(m_topBar);
@@ -232,6 +233,7 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
                                      BrandColor::secondary, m_footer);
     help->setObjectName(QStringLiteral("helpButton"));
     help->setFont(brandFont(12.5, QFont::Medium));
+    help->setSymbolSize(13, 6);
     connect(help, &QAbstractButton::clicked, this, [this] {
         // A press on the button while the popover is open already closed it (a click outside): that click
         // must not open it again.
@@ -268,17 +270,6 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
         }
         m_showTroubleshoot = false;
     });
-
-    // Return is the window's default action while the guide covers it.
-    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (m_primary->isEnabled() && isVisible()) {
-                m_primary->click();
-            }
-        });
-    }
 
     m_crossFadeTween = new Tween(this, [this] {
         if (!m_crossFade) {
@@ -327,6 +318,28 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
 }
 
 OnboardingView::~OnboardingView() = default;
+
+bool OnboardingView::event(QEvent* event)
+{
+    // The guide covers the window: the keys typed in it stay in it.
+    if (keepKeyInLayer(event)) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void OnboardingView::keyPressEvent(QKeyEvent* event)
+{
+    // Return is the default action while the guide is the top layer. It comes here from the guide's focus only,
+    // so a sheet over the guide keeps its own Return.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_primary->isEnabled()) {
+            m_primary->click();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 // ---- state -------------------------------------------------------------------------------------------------
 
@@ -508,7 +521,7 @@ void OnboardingView::refresh()
     m_back->setVisible(f.step != OnboardingStep::welcome);
     const GuidePrimaryLabel label = guidePrimaryLabel(f.step);
     m_primary->setText(label.text);
-    m_primary->setSymbol(SymbolName::find(label.symbol));
+    m_primary->setTrailingSymbol(SymbolName::find(label.symbol), 11.5, 7);
     m_primary->setButtonStyle(PrimaryButtonStyle{f.canContinue, 42});
     m_primary->setEnabled(f.canContinue);
     const auto* shownTip = m_popover->isOpen() ? qobject_cast<HelpTip*>(m_popover->content()) : nullptr;
@@ -752,34 +765,84 @@ void OnboardingView::layoutMiddle()
     const int columnWidth = std::clamp(contentWidth - columnGap - stagePanelSize.width(), 160, columnMaxWidth);
     const int used = columnWidth + columnGap + stagePanelSize.width();
     const int left = (width() - used) / 2;
-    const int available = std::max(0, middleHeight - 2 * middleInsetY);
+    const int room = GuideColumnCanvas::shadowRoom;
+    const int scrollWidth = columnWidth + 2 * room;
 
-    const int stageTop = middleTop + middleInsetY + std::max(0, (available - stagePanelSize.height()) / 2);
+    // A short window tightens the column step by step until every row, the status and the step's action are in
+    // sight without scrolling: first the clickable rows show their details only while selected (the screen they
+    // preview), then the column's gaps narrow, then the title gets smaller.
+    struct Tightness {
+        bool compactRows;
+        int spacing;
+        int insetY;
+        qreal titleSize;
+    };
+    static constexpr Tightness tightness[] = {{false, 18, middleInsetY, 38},
+                                              {true, 18, middleInsetY, 38},
+                                              {true, 10, middleInsetY, 38},
+                                              {true, 10, middleInsetY, 30},
+                                              {true, 10, middleInsetY, 28}};
+    int insetY = middleInsetY;
+    int contentHeight = 0;
+    if (m_column) {
+        m_column->ensurePolished();
+        for (const Tightness& t : tightness) {
+            for (InstructionRow* row : std::as_const(m_rows)) {
+                row->setCompact(t.compactRows);
+            }
+            m_column->layout()->setSpacing(t.spacing);
+            if (auto* title = m_column->findChild<QWidget*>(QStringLiteral("guideTitle"));
+                title && title->font().pointSizeF() != titleFont(t.titleSize).pointSizeF()) {
+                title->setFont(titleFont(t.titleSize));
+            }
+            insetY = t.insetY;
+            // Measured now, before the posted layout requests run: every cached size in the column goes.
+            for (QWidget* part : m_column->findChildren<QWidget*>()) {
+                if (part->layout()) {
+                    part->layout()->invalidate();
+                    part->updateGeometry();
+                }
+            }
+            m_column->layout()->invalidate();
+            m_column->layout()->activate();
+            contentHeight = m_column->layout()->totalHeightForWidth(scrollWidth);
+            if (contentHeight - 2 * room <= std::max(0, middleHeight - 2 * insetY)) {
+                break;
+            }
+        }
+        // The column and its blocks are laid out here and now: the requests the tightening posted would only
+        // start it over.
+        const QList<QWidget*> parts = m_column->findChildren<QWidget*>();
+        for (QWidget* part : parts) {
+            if (part->layout()) {
+                part->layout()->activate();
+            }
+        }
+        QCoreApplication::removePostedEvents(m_column, QEvent::LayoutRequest);
+        for (QWidget* part : parts) {
+            QCoreApplication::removePostedEvents(part, QEvent::LayoutRequest);
+        }
+    }
+    const int available = std::max(0, middleHeight - 2 * insetY);
+
+    const int stageTop =
+        middleTop + middleInsetY + std::max(0, (middleHeight - 2 * middleInsetY - stagePanelSize.height()) / 2);
     m_stage->setGeometry(QRect(QPoint(left + columnWidth + columnGap, stageTop), stagePanelSize));
     for (QWidget* visual : m_stage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         visual->setGeometry(m_stage->rect().adjusted(stageInset, stageInset, -stageInset, -stageInset));
     }
 
-    const int room = GuideColumnCanvas::shadowRoom;
-    const int scrollWidth = columnWidth + 2 * room;
-    int contentHeight = 0;
-    if (m_column) {
-        m_column->ensurePolished();
-        m_column->layout()->activate();
-        contentHeight = m_column->layout()->totalHeightForWidth(scrollWidth);
-    }
     const int visible = contentHeight - 2 * room;
     // The scroll bar only shows when the column is taller than the room; it then sits beside the column in the
     // gap before the stage, so the column keeps its width (and its texts their line breaks).
     QRect scroll;
     if (visible <= available) {
         m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll =
-            QRect(left - room, middleTop + middleInsetY + (available - visible) / 2 - room, scrollWidth, contentHeight);
+        scroll = QRect(left - room, middleTop + insetY + (available - visible) / 2 - room, scrollWidth, contentHeight);
     } else {
         m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll = QRect(left - room, middleTop + middleInsetY - room, scrollWidth + SlimScrollBar::barWidth,
-                       available + 2 * room);
+        scroll =
+            QRect(left - room, middleTop + insetY - room, scrollWidth + SlimScrollBar::barWidth, available + 2 * room);
     }
     m_columnScroll->setGeometry(scroll);
     if (m_column) {

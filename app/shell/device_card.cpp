@@ -6,6 +6,7 @@
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/shadow_cache.h"
 #include "app/shell/design/symbols.h"
+#include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 #include "app/shell/menu_text.h"
 #include "app/shell/sidebar_toggle.h"
@@ -24,6 +25,9 @@ constexpr qreal outerPaddingCollapsed = 8;
 constexpr qreal padding = 12;
 constexpr qreal tileSide = 28;
 constexpr qreal collapsedSide = 40;
+// The tile's widget reaches past the square's top and trailing edge, where the status dot hangs over them.
+constexpr qreal dotRoom = 4;
+const QString phoneMenuCheckmark = QStringLiteral("\u2713");
 
 QFont titleFont()
 {
@@ -124,7 +128,7 @@ public:
         , m_card(card)
     {
         setObjectName(QStringLiteral("deviceCollapsedTile"));
-        setFixedSize(qCeil(collapsedSide + 4), qCeil(collapsedSide + 4));
+        setFixedSize(qCeil(collapsedSide + dotRoom), qCeil(collapsedSide + dotRoom));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -135,14 +139,12 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const DeviceCardTexts& texts = m_card.texts();
         const QColor status = statusColorValue(texts.color, this);
-        const QRectF square(0, 4, collapsedSide, collapsedSide);
+        const auto [square, dot] = collapsedTileShape();
         const QPainterPath shape = continuousRoundedRect(square, 9);
         painter.fillPath(shape, brandColor(BrandColor::card, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
         painter.drawPath(continuousRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
         paintSymbol(painter, square, symbolOf(texts.collapsedSymbol), 14, status);
-        // The dot sits 2 px right of and above the square's corner, ringed in the card colour.
-        const QRectF dot(square.right() - 4 + 2 - 2, square.top() - 4 - 2 + 2, 8, 8);
         painter.setBrush(status);
         painter.setPen(QPen(brandColor(BrandColor::card, this), 1.5));
         painter.drawEllipse(dot);
@@ -153,6 +155,13 @@ private:
 };
 
 } // namespace
+
+CollapsedTileShape collapsedTileShape()
+{
+    const QRectF square(0, dotRoom, collapsedSide, collapsedSide);
+    // The dot lies in the square's top-trailing corner, moved 2 right and 2 up; it is ringed in the card colour.
+    return CollapsedTileShape{square, QRectF(square.right() - 8 + 2, square.top() - 2, 8, 8)};
+}
 
 QColor statusColorValue(StatusColor color, const QWidget* widget)
 {
@@ -203,9 +212,9 @@ QMenu* DeviceCard::buildPhoneMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("devicePhoneMenu"));
     for (const PhoneMenuItem& item : m_menuItems) {
-        QAction* action = menu->addAction(literalMenuText(item.title));
-        action->setCheckable(true);
-        action->setChecked(item.current);
+        // The current phone carries a checkmark after its title (in the menu's trailing column), not a check box.
+        QAction* action = menu->addAction(literalMenuText(item.title) +
+                                          (item.current ? QStringLiteral("\t") + phoneMenuCheckmark : QString()));
         // The current phone's item too: the model ignores a choice of the phone already chosen.
         connect(action, &QAction::triggered, this, [this, udid = item.udid] { m_model.selectDevice(udid); });
     }
@@ -233,7 +242,7 @@ void DeviceCard::refresh()
     m_texts = texts;
     m_menuItems = items;
     m_tile->setVisible(m_collapsed);
-    m_tile->setToolTip(m_texts.tooltip);
+    m_tile->setToolTip(plainToolTip(m_texts.tooltip));
     m_switch->setVisible(!m_collapsed && !m_menuItems.isEmpty());
     if (same) {
         return;
@@ -262,7 +271,8 @@ DeviceCard::Geometry DeviceCard::layoutFor(int width) const
     g.tile = QRectF(contentLeft, y + (rowHeight - tileSide) / 2, tileSide, tileSide);
     const qreal textTop = y + (rowHeight - textHeight) / 2;
     g.title = QRectF(textLeft, textTop, titleWidth, titleHeight);
-    g.dot = QRectF(contentLeft + contentWidth - 7, textTop + QFontMetricsF(titleFont()).height() / 2 - 3.5, 7, 7);
+    // Centred on the whole title, one line or two.
+    g.dot = QRectF(contentLeft + contentWidth - 7, textTop + titleHeight / 2 - 3.5, 7, 7);
     g.detail = QRectF(textLeft, textTop + titleHeight + 1, contentLeft + contentWidth - textLeft, detailHeight);
     y += rowHeight;
     if (!m_texts.badges.isEmpty()) {
@@ -284,7 +294,7 @@ DeviceCard::Geometry DeviceCard::layoutFor(int width) const
 int DeviceCard::heightForWidth(int width) const
 {
     if (m_collapsed) {
-        return qCeil(collapsedSide + 4 + 2 * outerPaddingCollapsed);
+        return qCeil(collapsedSide + 2 * outerPaddingCollapsed);
     }
     return qCeil(layoutFor(width).height);
 }
@@ -292,7 +302,7 @@ int DeviceCard::heightForWidth(int width) const
 QSize DeviceCard::sizeHint() const
 {
     if (m_collapsed) {
-        const int side = qCeil(collapsedSide + 4 + 2 * outerPaddingCollapsed);
+        const int side = qCeil(collapsedSide + 2 * outerPaddingCollapsed);
         return QSize(side, side);
     }
     return QSize(218, heightForWidth(218));
@@ -307,8 +317,9 @@ void DeviceCard::resizeEvent(QResizeEvent* event)
 void DeviceCard::placeChildren()
 {
     if (m_collapsed) {
-        // The square is centred, in line with the row icons above; the dot's room hangs off its right.
-        m_tile->move(qRound((width() - collapsedSide) / 2), qRound(outerPaddingCollapsed));
+        // The square is centred, in line with the row icons above, 8 from the card's edges on every side; the
+        // dot's room lies over the padding above and to the right.
+        m_tile->move(qRound((width() - collapsedSide) / 2), qRound(outerPaddingCollapsed - dotRoom));
         return;
     }
     const Geometry g = layoutFor(width());

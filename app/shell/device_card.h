@@ -32,6 +32,10 @@ public:
     // Follows the model (also run once per turn after model changes).
     void refresh();
 
+    // Where the expanded card draws its title and its status dot at a width.
+    QRectF titleRect(int width) const { return layoutFor(width).title; }
+    QRectF statusDotRect(int width) const { return layoutFor(width).dot; }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -63,6 +67,13 @@ private:
     QAbstractButton* m_tile = nullptr;
     QAbstractButton* m_switch = nullptr;
 };
+
+// The collapsed tile's square and its status dot, in the tile's own coordinates.
+struct CollapsedTileShape {
+    QRectF square;
+    QRectF dot;
+};
+CollapsedTileShape collapsedTileShape();
 
 // The colour of a status on screen.
 QColor statusColorValue(StatusColor color, const QWidget* widget);

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 
     AppRuntime runtime;
     AppModel& model = runtime.model();
-    UpdaterController updater;
+    UpdaterController& updater = UpdaterController::shared();
 
     MainWindow* window = nullptr;
     QuitSequence quit(model, [&] {
@@ -42,12 +42,13 @@ int main(int argc, char** argv)
     });
     const auto requestQuit = [&quit] { quit.request(); };
 
-    MainWindow mainWindow(model, updater, WindowContent::standard(runtime.mapWorkspaceServices()), requestQuit);
+    MainWindow mainWindow(model, updater, WindowContent::standard(runtime.mapWorkspaceServices(), updater),
+                          requestQuit);
     window = &mainWindow;
 
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
                                             [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
-    TrayIcon trayIcon(tray, [&mainWindow] { mainWindow.bringForward(); });
+    TrayIcon trayIcon(tray);
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);

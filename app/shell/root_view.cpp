@@ -6,6 +6,7 @@
 #include "app/shell/design/motion.h"
 #include "app/shell/design/sheet_host.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -81,6 +82,9 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
 
     connect(&m_model, &AppModel::changed, this, &RootView::scheduleRefresh);
+    // Checked once the focus change has settled, so the layer's own focus moves come first.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this] { QMetaObject::invokeMethod(this, &RootView::keepFocusInTopLayer, Qt::QueuedConnection); });
     refresh();
 }
 
@@ -114,6 +118,39 @@ void RootView::refresh()
     replaceLibraryPage();
     showOnboardingLayer();
     showSheet();
+    keepFocusInTopLayer();
+}
+
+QWidget* RootView::topLayer() const
+{
+    if (m_sheetHost->isPresented()) {
+        return m_sheetHost;
+    }
+    if (m_onboarding && m_onboarding->isVisible()) {
+        return m_onboarding;
+    }
+    return nullptr;
+}
+
+void RootView::keepFocusInTopLayer()
+{
+    QWidget* top = topLayer();
+    if (!top) {
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == top || top->isAncestorOf(focus))) {
+        return;
+    }
+    // Another window (a menu, a dialog) has the keyboard: it is not beneath the layer.
+    if (focus && focus->window() != window()) {
+        return;
+    }
+    if (top == m_sheetHost) {
+        m_sheetHost->takeFocus();
+    } else {
+        top->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void RootView::placeSidebar(bool animate)

@@ -54,6 +54,11 @@ private:
     void replaceLibraryPage();
     void showOnboardingLayer();
     void showSheet();
+    // The sheet, else the guide, while one of them covers the main area.
+    QWidget* topLayer() const;
+    // Focus that lands beneath a covering layer (Tab past its last control, a control that asks for the keyboard)
+    // goes back into the layer.
+    void keepFocusInTopLayer();
 
     AppModel& m_model;
     WindowContent m_content;

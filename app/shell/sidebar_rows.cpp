@@ -1,6 +1,7 @@
 #include "app/shell/sidebar_rows.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/shell/design/symbols.h"
 
 #include <QKeySequence>
 
@@ -40,6 +41,16 @@ const QList<SidebarRowInfo>& libraryRows()
          QStringLiteral("gearshape.fill"), QString()},
     };
     return rows;
+}
+
+RowSymbol rowSymbol(const SidebarRowInfo& info, bool selected)
+{
+    if (selected || info.symbol == info.selectedSymbol) {
+        return RowSymbol{selected ? info.selectedSymbol : info.symbol, false};
+    }
+    const std::optional<SymbolName> outline = SymbolName::find(info.symbol);
+    const std::optional<SymbolName> filled = SymbolName::find(info.selectedSymbol);
+    return RowSymbol{info.symbol, outline && filled && sameGlyph(*outline, *filled)};
 }
 
 std::optional<qsizetype> sidebarBadgeCount(const AppModel& model, AppSection section)

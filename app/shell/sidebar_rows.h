@@ -20,6 +20,14 @@ struct SidebarRowInfo {
     QString hint; // the menu shortcut as the desktop writes it; empty for none
 };
 
+// How a row draws its symbol: a selected row its filled variant, any other row the outline form. Where the icon
+// font has a single glyph for both forms, the outline is traced from it.
+struct RowSymbol {
+    QString name;
+    bool traced = false;
+};
+RowSymbol rowSymbol(const SidebarRowInfo& info, bool selected);
+
 // The "Simulate" group and the "Library" group, in order.
 const QList<SidebarRowInfo>& simulateRows();
 const QList<SidebarRowInfo>& libraryRows();

@@ -142,14 +142,34 @@ QFont hintFont()
 
 bool SidebarRow::hintShown() const
 {
-    if (m_collapsed || !m_hovering || m_badge || m_info.hint.isEmpty()) {
-        return false;
+    // Every hovered row without a count shows its shortcut, the selected one too; where "Ctrl+1" leaves the
+    // title too little room, the title is cut short instead.
+    return !m_collapsed && m_hovering && !m_badge && !m_info.hint.isEmpty();
+}
+
+namespace {
+
+QFont countFont()
+{
+    return brandFont(10.5, QFont::DemiBold);
+}
+
+} // namespace
+
+qreal SidebarRow::titleRoom() const
+{
+    qreal trailing = width() - rowPadding;
+    if (m_badge) {
+        trailing -= tabularWidth(countFont(), QString::number(*m_badge)) + 12 + 6;
+    } else if (hintShown()) {
+        trailing -= QFontMetricsF(hintFont()).horizontalAdvance(m_info.hint) + hintGap;
     }
-    // The title comes first: a shortcut text wider than the row has room for beside the whole title (Ctrl+1
-    // takes more than a symbol and a digit) stays hidden rather than cutting the title short.
-    const qreal titleWidth = QFontMetricsF(rowTitleFont(m_selected)).horizontalAdvance(m_info.title);
-    const qreal hintWidth = QFontMetricsF(hintFont()).horizontalAdvance(m_info.hint);
-    return titleLeft + titleWidth + hintGap + hintWidth <= width() - rowPadding;
+    return std::max<qreal>(0, trailing - titleLeft);
+}
+
+QString SidebarRow::shownTitle() const
+{
+    return QFontMetricsF(rowTitleFont(m_selected)).elidedText(m_info.title, Qt::ElideRight, titleRoom());
 }
 
 QSize SidebarRow::sizeHint() const
@@ -185,10 +205,18 @@ void SidebarRow::paintEvent(QPaintEvent*)
     }
     const QColor content =
         mixColors(brandColor(BrandColor::text, this), brandColor(BrandColor::accent, this), selection);
-    const SymbolName symbol = symbolOf(m_selected ? m_info.selectedSymbol : m_info.symbol);
+    const RowSymbol form = rowSymbol(m_info, m_selected);
+    const SymbolName symbol = symbolOf(form.name);
+    const auto paintRowSymbol = [&](const QRectF& where, qreal size) {
+        if (form.traced) {
+            paintSymbolOutline(painter, where, symbol, size, content);
+        } else {
+            paintSymbol(painter, where, symbol, size, content);
+        }
+    };
 
     if (m_collapsed) {
-        paintSymbol(painter, box, symbol, 14, content);
+        paintRowSymbol(box, 14);
         if (m_badge) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(brandColor(BrandColor::accent, this));
@@ -197,10 +225,10 @@ void SidebarRow::paintEvent(QPaintEvent*)
         return;
     }
 
-    paintSymbol(painter, QRectF(10, 0, 18, box.height()), symbol, 13, content);
-    qreal trailing = box.right() - 10;
+    paintRowSymbol(QRectF(10, 0, 18, box.height()), 13);
+    const qreal trailing = box.right() - rowPadding;
     if (m_badge) {
-        const QFont font = brandFont(10.5, QFont::DemiBold);
+        const QFont font = countFont();
         const QString count = QString::number(*m_badge);
         const qreal textWidth = tabularWidth(font, count);
         const qreal height = QFontMetricsF(font).height() + 4;
@@ -210,7 +238,6 @@ void SidebarRow::paintEvent(QPaintEvent*)
         painter.setFont(font);
         painter.setPen(brandColor(m_selected ? BrandColor::accent : BrandColor::secondary, this));
         drawTabularText(painter, capsule, Qt::AlignCenter, count);
-        trailing = capsule.left() - 6;
     } else if (hintShown()) {
         const QFont font = hintFont();
         const qreal width = QFontMetricsF(font).horizontalAdvance(m_info.hint);
@@ -218,14 +245,10 @@ void SidebarRow::paintEvent(QPaintEvent*)
         painter.setPen(brandColor(BrandColor::tertiary, this));
         painter.drawText(QRectF(trailing - width, 0, width, box.height()), Qt::AlignRight | Qt::AlignVCenter,
                          m_info.hint);
-        trailing -= width + hintGap;
     }
-    const QFont titleFont = rowTitleFont(m_selected);
-    const QRectF titleBox(titleLeft, 0, std::max<qreal>(0, trailing - titleLeft), box.height());
-    painter.setFont(titleFont);
+    painter.setFont(rowTitleFont(m_selected));
     painter.setPen(content);
-    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(m_info.title, Qt::ElideRight, titleBox.width()));
+    painter.drawText(QRectF(titleLeft, 0, titleRoom(), box.height()), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
 }
 
 // ---- the column --------------------------------------------------------------------------------------------

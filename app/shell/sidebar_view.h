@@ -31,6 +31,8 @@ public:
     std::optional<qsizetype> badge() const { return m_badge; }
     // The hint shown at the trailing edge now: only hovered, only without a count, only expanded.
     bool hintShown() const;
+    // The title as drawn now: cut with an ellipsis where the count or the hint leaves it too little room.
+    QString shownTitle() const;
 
     QSize sizeHint() const override;
 
@@ -40,6 +42,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Width left for the title beside the count or the hint.
+    qreal titleRoom() const;
+
     SidebarRowInfo m_info;
     bool m_selected = false;
     bool m_collapsed = false;

@@ -3,11 +3,17 @@
 #include "app/shell/design/app_icon.h"
 #include "app/shell/tray_controller.h"
 
-#include <QSystemTrayIcon>
+#include <QCursor>
+#include <QMenu>
 
 namespace quillo {
 
-TrayIcon::TrayIcon(TrayController& controller, std::function<void()> openWindow, QObject* parent)
+bool trayActivationOpensMenu(QSystemTrayIcon::ActivationReason reason)
+{
+    return reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick;
+}
+
+TrayIcon::TrayIcon(TrayController& controller, QObject* parent)
     : QObject(parent)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -18,11 +24,15 @@ TrayIcon::TrayIcon(TrayController& controller, std::function<void()> openWindow,
     m_icon->setToolTip(controller.toolTip());
     connect(&controller, &TrayController::labelChanged, m_icon,
             [icon = m_icon, &controller] { icon->setToolTip(controller.toolTip()); });
-    connect(m_icon, &QSystemTrayIcon::activated, this, [openWindow](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger && openWindow) {
-            openWindow();
-        }
-    });
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [icon = m_icon, &controller](QSystemTrayIcon::ActivationReason reason) {
+                if (!trayActivationOpensMenu(reason) || controller.menu()->isVisible()) {
+                    return;
+                }
+                // Under the icon where the desktop tells its place, else at the pointer.
+                const QRect place = icon->geometry();
+                controller.menu()->popup(place.isValid() ? place.bottomLeft() : QCursor::pos());
+            });
     m_icon->show();
 }
 

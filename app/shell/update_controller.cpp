@@ -57,6 +57,12 @@ UpdaterController::UpdaterController(UrlOpener opener, QObject* parent)
     }
 }
 
+UpdaterController& UpdaterController::shared()
+{
+    static UpdaterController instance;
+    return instance;
+}
+
 void UpdaterController::startIfBundled()
 {
     // No update framework ships for this platform: the controller stays idle even inside a bundle.

@@ -32,6 +32,9 @@ public:
     // The opener defaults to the desktop's browser; tests pass their own.
     explicit UpdaterController(UrlOpener opener = {}, QObject* parent = nullptr);
 
+    // The program's one controller, made on first use: the menus, the tray and the Settings page share it.
+    static UpdaterController& shared();
+
     bool canCheckForUpdates() const { return m_canCheckForUpdates; }
     bool automaticallyChecksForUpdates() const { return m_automaticallyChecksForUpdates; }
     bool started() const { return m_started; }

@@ -15,6 +15,7 @@
 #include "app/shell/design/typography.h"
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/sidebar_view.h"
+#include "app/shell/update_controller.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
 #include "app/workspace/inspectors/joystick_inspector.h"
 #include "app/workspace/inspectors/route_inspector.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -137,6 +139,11 @@ WindowContent WindowContent::bare()
 
 WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
 {
+    return standard(std::move(mapServices), UpdaterController::shared());
+}
+
+WindowContent WindowContent::standard(MapWorkspaceServices mapServices, UpdaterController& updater)
+{
     WindowContent content;
     content.sidebar = [](AppModel& model, QWidget* parent) -> QWidget* { return new SidebarView(model, parent); };
     content.mapPane = [mapServices](AppModel& model, QWidget* parent) -> QWidget* {
@@ -166,7 +173,16 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices)
         return new FavoritesView(model, parent);
     };
     content.historyPage = [](AppModel& model, QWidget* parent) -> QWidget* { return new HistoryView(model, parent); };
-    content.settingsPage = [](AppModel& model, QWidget* parent) -> QWidget* { return new SettingsView(model, parent); };
+    content.settingsPage = [updater = QPointer<UpdaterController>(&updater)](AppModel& model,
+                                                                             QWidget* parent) -> QWidget* {
+        // One website address and one check for every "Check for Updates…" item and this row.
+        UpdateCheck check{webBaseURL().host(), [updater] {
+                              if (updater) {
+                                  updater->checkForUpdatesNow();
+                              }
+                          }};
+        return new SettingsView(model, std::move(check), parent);
+    };
     content.onboarding = [](AppModel& model, QWidget* parent) -> QWidget* { return new OnboardingView(model, parent); };
     content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* { return new AboutSheet(model, parent); };
     content.troubleshootingSheet = [](AppModel& model, QWidget* parent) -> QWidget* {

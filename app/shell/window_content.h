@@ -13,6 +13,7 @@
 namespace quillo {
 
 class AppModel;
+class UpdaterController;
 
 // Which inspector a section shows beside the map; the library sections keep the Change Location one.
 enum class InspectorKind { change, route, joystick };
@@ -42,8 +43,10 @@ struct WindowContent {
     ViewFactory troubleshootingSheet;
     ViewFactory androidSetupSheet;
 
-    // What the program shows, the map pane on the given services.
+    // What the program shows, the map pane on the given services; the Settings page checks for updates through
+    // the given controller (the program's one by default).
     static WindowContent standard(MapWorkspaceServices mapServices = MapWorkspaceServices::defaults());
+    static WindowContent standard(MapWorkspaceServices mapServices, UpdaterController& updater);
     // The frame alone (tests of the frame): placeholders for the map pane, a bare guide that only covers the
     // window and can be skipped.
     static WindowContent bare();

@@ -25,28 +25,42 @@ constexpr qreal symbolGap = 6;
 constexpr qreal spinnerSize = 14;
 constexpr qreal spinnerGap = 8;
 
-// Width of a label row: symbol, gap, text.
-qreal labelWidth(const QFont& font, const QString& text, bool withSymbol, qreal symbolSize)
+// A label row's symbol: which, how big, how far from the text, and on which side of it.
+struct LabelSymbol {
+    std::optional<SymbolName> symbol;
+    qreal size = 0;
+    qreal gap = symbolGap;
+    bool trailing = false;
+};
+
+// Width of a label row: symbol, gap, text (or text, gap, symbol).
+qreal labelWidth(const QFont& font, const QString& text, const LabelSymbol& symbol)
 {
     qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    if (withSymbol) {
-        width += symbolSize + (text.isEmpty() ? 0 : symbolGap);
+    if (symbol.symbol) {
+        width += symbol.size + (text.isEmpty() ? 0 : symbol.gap);
     }
     return width;
 }
 
 void paintLabelRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text,
-                   std::optional<SymbolName> symbol, qreal symbolSize, const QColor& color)
+                   const LabelSymbol& symbol, const QColor& color)
 {
-    const qreal width = labelWidth(font, text, symbol.has_value(), symbolSize);
+    const qreal width = labelWidth(font, text, symbol);
+    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text);
     qreal x = box.center().x() - width / 2;
-    if (symbol) {
-        paintSymbol(painter, QRectF(x, box.top(), symbolSize, box.height()), *symbol, symbolSize, color);
-        x += symbolSize + symbolGap;
+    if (symbol.symbol && !symbol.trailing) {
+        paintSymbol(painter, QRectF(x, box.top(), symbol.size, box.height()), *symbol.symbol, symbol.size, color);
+        x += symbol.size + symbol.gap;
     }
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.drawText(QRectF(x, box.top(), std::max(textWidth, box.right() - x), box.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (symbol.symbol && symbol.trailing) {
+        const qreal left = x + textWidth + (text.isEmpty() ? 0 : symbol.gap);
+        paintSymbol(painter, QRectF(left, box.top(), symbol.size, box.height()), *symbol.symbol, symbol.size, color);
+    }
 }
 
 // Width of a working row: spinner, gap, text.
@@ -113,6 +127,19 @@ ButtonLook HoverableButton::look() const
 void HoverableButton::setSymbol(std::optional<SymbolName> symbol)
 {
     m_symbol = symbol;
+    m_symbolTrailing = false;
+    m_symbolSize.reset();
+    m_symbolGap = symbolGap;
+    updateGeometry();
+    update();
+}
+
+void HoverableButton::setTrailingSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap)
+{
+    m_symbol = symbol;
+    m_symbolTrailing = true;
+    m_symbolSize = size;
+    m_symbolGap = gap;
     updateGeometry();
     update();
 }
@@ -202,7 +229,9 @@ QSize HoverableButton::sizeHint() const
     const ButtonLook l = lookOf(m_style);
     const QFont font = brandFont(l.fontSize, QFont::DemiBold);
     const qreal label =
-        m_working ? workingWidth(font, text()) : labelWidth(font, text(), m_symbol.has_value(), l.fontSize);
+        m_working ? workingWidth(font, text())
+                  : labelWidth(font, text(),
+                               LabelSymbol{m_symbol, m_symbolSize.value_or(l.fontSize), m_symbolGap, m_symbolTrailing});
     const int width = int(std::ceil(label + 2 * hugPadding));
     return QSize(width, int(std::ceil(l.height)));
 }
@@ -283,7 +312,8 @@ void HoverableButton::paintEvent(QPaintEvent*)
         paintWorkingRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_spin->progress(),
                         l.foreground.resolve(scheme));
     } else {
-        paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_symbol, l.fontSize,
+        paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(),
+                      LabelSymbol{m_symbol, m_symbolSize.value_or(l.fontSize), m_symbolGap, m_symbolTrailing},
                       l.foreground.resolve(scheme));
     }
     if (keyboardFocusShown()) {
@@ -310,6 +340,28 @@ void QuietTextButton::setTint(const ColorRef& tint)
     update();
 }
 
+void QuietTextButton::setSymbolSize(qreal size, qreal gap)
+{
+    m_symbolSize = size;
+    m_symbolGap = gap;
+    updateGeometry();
+    update();
+}
+
+QFont QuietTextButton::titleFont() const
+{
+    return testAttribute(Qt::WA_SetFont) ? font() : brandFont(12, QFont::DemiBold);
+}
+
+void QuietTextButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        update();
+    }
+    KitButton::changeEvent(event);
+}
+
 qreal QuietTextButton::contentOpacity() const
 {
     return 1 - 0.28 * hoverProgress();
@@ -317,12 +369,12 @@ qreal QuietTextButton::contentOpacity() const
 
 QSize QuietTextButton::sizeHint() const
 {
-    const QFont font = brandFont(12, QFont::DemiBold);
-    qreal width = QFontMetricsF(font).horizontalAdvance(text());
+    const QFontMetricsF metrics(titleFont());
+    qreal width = metrics.horizontalAdvance(text());
     if (m_symbol) {
-        width += 11 + 5;
+        width += m_symbolSize + m_symbolGap;
     }
-    return QSize(int(std::ceil(width)), int(std::ceil(QFontMetricsF(font).height())));
+    return QSize(int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), m_symbolSize))));
 }
 
 void QuietTextButton::paintEvent(QPaintEvent*)
@@ -336,10 +388,10 @@ void QuietTextButton::paintEvent(QPaintEvent*)
     painter.setOpacity(contentOpacity());
     qreal x = 0;
     if (m_symbol) {
-        paintSymbol(painter, QRectF(0, 0, 11, height()), *m_symbol, 11, color);
-        x = 16;
+        paintSymbol(painter, QRectF(0, 0, m_symbolSize, height()), *m_symbol, m_symbolSize, color);
+        x = m_symbolSize + m_symbolGap;
     }
-    painter.setFont(brandFont(12, QFont::DemiBold));
+    painter.setFont(titleFont());
     painter.setPen(color);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     if (keyboardFocusShown()) {

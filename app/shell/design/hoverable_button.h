@@ -24,6 +24,10 @@ public:
     ButtonLook look() const;
 
     void setSymbol(std::optional<SymbolName> symbol);
+    // A symbol after the text instead ("Get Started →"), at its own size and distance from the text.
+    void setTrailingSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap);
+    std::optional<SymbolName> symbol() const { return m_symbol; }
+    bool symbolTrailing() const { return m_symbolTrailing; }
 
     // While working, a small spinner stands before the text (in place of the symbol), drawn in the button's own
     // text colour; the button keeps the look its style and enabled state give it and takes no clicks, keys or
@@ -54,13 +58,17 @@ private:
 
     ButtonStyle m_style;
     std::optional<SymbolName> m_symbol;
+    bool m_symbolTrailing = false;
+    std::optional<qreal> m_symbolSize;
+    qreal m_symbolGap = 6;
     bool m_working = false;
     Pulse* m_spin;
     Tween* m_press;
     ShadowCaster* m_caster;
 };
 
-// A frameless text link with an optional symbol, in a tint that dims to 0.72 under the pointer.
+// A frameless text link with an optional symbol, in a tint that dims to 0.72 under the pointer. It draws its
+// title in 12 semibold with an 11 symbol 5 before it, unless given a font (setFont) or a symbol size and gap.
 class QuietTextButton : public KitButton {
     Q_OBJECT
 public:
@@ -68,6 +76,9 @@ public:
                     QWidget* parent = nullptr);
 
     void setTint(const ColorRef& tint);
+    void setSymbolSize(qreal size, qreal gap);
+    // The font the title is drawn in.
+    QFont titleFont() const;
     // The opacity the content is drawn at now.
     qreal contentOpacity() const;
 
@@ -76,9 +87,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     std::optional<SymbolName> m_symbol;
     ColorRef m_tint;
+    qreal m_symbolSize = 11;
+    qreal m_symbolGap = 5;
 };
 
 } // namespace quillo

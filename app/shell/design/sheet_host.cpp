@@ -3,11 +3,12 @@
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/card_surface.h"
 #include "app/shell/design/continuous_corners.h"
+#include "app/shell/design/cover_layer.h"
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -70,6 +71,9 @@ void SheetHost::present(const Factory& makeView, std::function<void()> onDismiss
 {
     if (m_view) {
         delete m_view;
+    } else {
+        QWidget* focus = QApplication::focusWidget();
+        m_focusBefore = focus && focus->window() == window() ? focus : nullptr;
     }
     m_onDismiss = std::move(onDismiss);
     m_view = makeView();
@@ -82,9 +86,25 @@ void SheetHost::present(const Factory& makeView, std::function<void()> onDismiss
     m_shown->jumpTo(0);
     m_shown->animateTo(1, Curve::spring(0.32, 0.9));
     placePanel();
-    QWidget* focus = m_view->nextInFocusChain();
-    if (focus && m_view->isAncestorOf(focus) && focus->focusPolicy() != Qt::NoFocus) {
-        focus->setFocus(Qt::PopupFocusReason);
+    takeFocus();
+}
+
+void SheetHost::takeFocus()
+{
+    if (!m_view) {
+        return;
+    }
+    // The first control of the sheet that takes the keyboard, else the view; the sheet's own keys (Return on
+    // "Done") reach its view from either.
+    for (QWidget* next = m_view->nextInFocusChain(); next && m_view->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(m_view) && next->isEnabled()) {
+            next->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    if (m_view->focusPolicy() != Qt::NoFocus) {
+        m_view->setFocus(Qt::PopupFocusReason);
     } else {
         setFocus(Qt::PopupFocusReason);
     }
@@ -98,6 +118,11 @@ void SheetHost::dismiss()
     // A fresh view is built on the next opening: drop this one now.
     delete m_view;
     hide();
+    // The keyboard goes back where it was before the sheet came up.
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled()) {
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+    }
+    m_focusBefore = nullptr;
     auto onDismiss = std::move(m_onDismiss);
     m_onDismiss = {};
     if (onDismiss) {
@@ -138,6 +163,14 @@ void SheetHost::placePanel()
     // Slides up a little as it appears.
     const int lift = int((1 - std::clamp(m_shown->value(), 0.0, 1.0)) * 16);
     m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2 + lift, width, height);
+}
+
+bool SheetHost::event(QEvent* event)
+{
+    if (keepKeyInLayer(event)) {
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void SheetHost::paintEvent(QPaintEvent*)

@@ -2,7 +2,9 @@
 // In-window sheets: a scrim over the window's content and a centred panel. Each opening builds a fresh view from
 // a factory (so no state leaks from the last time); Esc or dismiss() closes it and runs the dismiss callback,
 // which is where the presenting flag is cleared. Esc first offers the view a close event, as a window's close
-// button does: a view that ignores it (work running that must stay in sight) keeps the sheet up.
+// button does: a view that ignores it (work running that must stay in sight) keeps the sheet up. While up, the
+// sheet holds the keyboard: the focus goes into it, the keys typed there stay there (see cover_layer.h), and the
+// focus goes back where it was when the sheet closes.
 #include <QPointer>
 #include <QWidget>
 
@@ -28,11 +30,14 @@ public:
     QWidget* view() const { return m_view; }
     // The panel's rectangle within the host.
     QRect panelRect() const;
+    // Puts the keyboard focus on the sheet's first control (or the sheet itself).
+    void takeFocus();
 
 Q_SIGNALS:
     void dismissed();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -42,6 +47,7 @@ private:
     void placePanel();
 
     QPointer<QWidget> m_view;
+    QPointer<QWidget> m_focusBefore;
     QWidget* m_panel;
     std::function<void()> m_onDismiss;
     Tween* m_shown;

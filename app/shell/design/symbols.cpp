@@ -1,6 +1,8 @@
 #include "app/shell/design/symbols.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 
 namespace quillo {
@@ -46,6 +48,36 @@ void paintSymbol(QPainter& painter, const QRectF& box, SymbolName symbol, qreal 
         painter.translate(-box.center().x(), 0);
     }
     painter.drawText(box, Qt::AlignCenter, QString(symbol.glyph()));
+    painter.restore();
+}
+
+bool sameGlyph(SymbolName a, SymbolName b)
+{
+    return a.glyph() == b.glyph();
+}
+
+void paintSymbolOutline(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color)
+{
+    const QFont font = symbolFont(size);
+    const QFontMetricsF metrics(font);
+    const QString glyph(symbol.glyph());
+    // Placed where paintSymbol's centred text puts the glyph, so both forms line up.
+    const QPointF baseline(box.center().x() - metrics.horizontalAdvance(glyph) / 2,
+                           box.center().y() - metrics.height() / 2 + metrics.ascent());
+    QPainterPath shape;
+    shape.addText(baseline, font, glyph);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (drawnMirrored(symbol)) {
+        painter.translate(box.center().x(), 0);
+        painter.scale(-1, 1);
+        painter.translate(-box.center().x(), 0);
+    }
+    // A stroke twice the line's width clipped to the shape: the line lies inside the edge, so the outline form
+    // keeps the filled glyph's size.
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.strokePath(shape,
+                       QPen(color, std::max<qreal>(2.2, size * 0.19), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.restore();
 }
 

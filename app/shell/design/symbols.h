@@ -75,6 +75,10 @@ QFont symbolFont(qreal size);
 
 // Paints a symbol centred in the box at a size in logical pixels.
 void paintSymbol(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color);
+// The symbol's outline form where the font has the filled glyph only: the glyph's edge traced inside its shape.
+void paintSymbolOutline(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color);
+// Whether two symbol names share one glyph (the font has one form for an outline symbol and its filled variant).
+bool sameGlyph(SymbolName a, SymbolName b);
 // Whether paintSymbol flips the glyph left to right (a font glyph drawn facing the other way than the symbol).
 bool drawnMirrored(SymbolName symbol);
 

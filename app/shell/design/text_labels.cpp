@@ -5,11 +5,20 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <cmath>
 
 namespace quillo {
+
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
 
 ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const ColorRef& color, QWidget* parent)
     : QWidget(parent)
@@ -104,7 +113,7 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 void ElidedLabel::updateTooltip()
 {
-    setToolTip(isElided() ? m_text : QString());
+    setToolTip(isElided() ? plainToolTip(m_text) : QString());
 }
 
 struct ParagraphLabel::Layout {

@@ -7,6 +7,10 @@
 
 namespace quillo {
 
+// A tooltip that shows the text as written. A tooltip that looks like markup is shown as rich text, so outside
+// text that does is escaped; any other text is kept as it is.
+QString plainToolTip(const QString& text);
+
 // One line, cut with an ellipsis when it does not fit; the full text is then the tooltip.
 class ElidedLabel : public QWidget {
     Q_OBJECT

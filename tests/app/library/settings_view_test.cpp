@@ -7,7 +7,6 @@
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/text_labels.h"
-#include "app/shell/design/web_address_opener.h"
 #include "core_harness.h"
 #include "support/library_fixtures.h"
 #include "ui_test_support.h"
@@ -19,16 +18,6 @@ namespace quillo {
 namespace {
 
 using coretest::CoreHarness;
-
-class RecordingOpener final : public WebAddressOpener {
-public:
-    bool open(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 ConnectedPhone iphone(const QString& name, const QString& marketing, QStringList connections)
 {
@@ -43,12 +32,11 @@ ConnectedPhone iphone(const QString& name, const QString& marketing, QStringList
 }
 
 struct SettingsFixture {
-    SettingsFixture()
+    explicit SettingsFixture(const QString& websiteHost = QStringLiteral("quillo.app"))
     {
         harness.applyAppearance = [this](AppearanceMode mode) { applied.append(mode); };
         harness.build();
-        view = std::make_unique<SettingsView>(*harness.model);
-        view->setWebAddressOpener(opener);
+        view = std::make_unique<SettingsView>(*harness.model, UpdateCheck{websiteHost, [this] { ++checks; }});
         view->resize(900, 900);
     }
     AppModel& model() { return *harness.model; }
@@ -62,7 +50,7 @@ struct SettingsFixture {
     uitest::AnimationsOff still;
     CoreHarness harness;
     QList<AppearanceMode> applied;
-    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    int checks = 0;
     std::unique_ptr<SettingsView> view;
 };
 
@@ -79,13 +67,18 @@ TEST(SettingsTexts, ConnectionAndDetailLines)
     EXPECT_EQ(developerModeText(false), QStringLiteral("Disabled"));
 }
 
-TEST(SettingsTexts, DownloadPageFollowsTheWebsiteAddress)
+TEST(SettingsView, SoftwareUpdatesNamesTheCheckersWebsiteAndRunsItsCheck)
 {
-    qputenv("QUILLO_WEB_URL", "https://example.test/base");
-    EXPECT_EQ(productDownloadUrl().toString(), QStringLiteral("https://example.test/base/download"));
-    qputenv("QUILLO_WEB_URL", "");
-    EXPECT_EQ(productDownloadUrl().toString(), QStringLiteral("https://quillo.app/download"));
+    // The page keeps no website address of its own, whatever the environment says.
+    qputenv("QUILLO_WEB_URL", "https://elsewhere.example.org");
+    SettingsFixture f(QStringLiteral("updates.example.test"));
     qunsetenv("QUILLO_WEB_URL");
+    LinkRow* row = f.view->helpRows().at(0);
+    EXPECT_EQ(row->subtitle(),
+              QStringLiteral("Checks updates.example.test and restores your real location before installing."));
+    row->click();
+    row->click();
+    EXPECT_EQ(f.checks, 2);
 }
 
 TEST(SettingsView, PhoneCardFollowsTheModel)
@@ -161,8 +154,7 @@ TEST(SettingsView, HelpRowsOpenTheirPlaces)
               QStringLiteral("Checks quillo.app and restores your real location before installing."));
     EXPECT_EQ(rows[3]->subtitle(), QStringLiteral("Version 1.0.0, privacy and open-source licences."));
     rows[0]->click();
-    ASSERT_EQ(f.opener->opened.size(), 1);
-    EXPECT_EQ(f.opener->opened[0].path(), QStringLiteral("/download"));
+    EXPECT_EQ(f.checks, 1);
     rows[2]->click();
     EXPECT_TRUE(f.model().showTroubleshootingSheet());
     rows[3]->click();

@@ -8,8 +8,15 @@
 #include "app/shell/design/motion.h"
 #include "app/shell/design/popover.h"
 
+#include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/typography.h"
+
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace guidetest;
@@ -266,6 +273,87 @@ TEST(Guide, FitsTheSmallestWindow)
         EXPECT_LE(column->geometry().right(), g.view->stagePanelRect().left());
         EXPECT_GE(column->geometry().top(), 56 + 12);
         EXPECT_LE(column->geometry().bottom(), 680 - 72 - 12);
+    }
+}
+
+TEST(Guide, DeveloperStepFitsWithoutScrolling)
+{
+    for (const QSize size : {QSize(1220, 780), QSize(960, 680)}) {
+        GuideHarness g(size);
+        g.core.engine->developer = false;
+        g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+        goTo(g, OnboardingStep::developer);
+        ASSERT_TRUE(g.showing("revealDeveloperButton"));
+        const auto* scroll = g.find<QScrollArea>("guideColumnScroll");
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << size.width();
+        EXPECT_FALSE(g.showing("guideColumnFade")) << size.width();
+        const QRect middle(0, 56, size.width(), size.height() - 56 - 72);
+        const QRect viewport(scroll->viewport()->mapTo(g.view, QPoint()), scroll->viewport()->size());
+        for (const char* name : {"guideTitle", "guideDescription", "instruction.0", "instruction.1", "instruction.2",
+                                 "instruction.3", "guideStatusPill", "revealDeveloperButton", "revealCaption"}) {
+            const QWidget* w = g.find(QString::fromLatin1(name));
+            ASSERT_NE(w, nullptr) << name;
+            const QRect inView(w->mapTo(g.view, QPoint()), w->size());
+            EXPECT_TRUE(middle.contains(inView)) << name << " at " << size.width();
+            EXPECT_TRUE(viewport.contains(inView)) << name << " at " << size.width();
+        }
+    }
+}
+
+TEST(Guide, PrimaryButtonReadsTextThenSymbol)
+{
+    GuideHarness g;
+    for (const OnboardingStep step : allOnboardingSteps()) {
+        goTo(g, step);
+        const auto* primary = g.find<HoverableButton>("primaryButton");
+        ASSERT_TRUE(primary->symbol().has_value());
+        EXPECT_TRUE(primary->symbolTrailing()) << rawValue(step);
+        EXPECT_EQ(primary->symbol()->name(),
+                  step == OnboardingStep::ready ? QStringLiteral("checkmark") : QStringLiteral("arrow.right"));
+    }
+}
+
+TEST(Guide, TopBarAndFooterTextsTakeTheirOwnSizes)
+{
+    GuideHarness g;
+    const auto* skip = g.find<QuietTextButton>("skipSetupButton");
+    const auto* help = g.find<QuietTextButton>("helpButton");
+    for (const QuietTextButton* button : {skip, help}) {
+        EXPECT_EQ(button->titleFont().pointSizeF(), brandFont(12.5, QFont::Medium).pointSizeF());
+        EXPECT_EQ(button->titleFont().weight(), QFont::Medium);
+    }
+    // "Need help?": the 13 symbol, 6 apart from its text.
+    EXPECT_EQ(help->sizeHint().width(),
+              int(std::ceil(13 + 6 + QFontMetricsF(brandFont(12.5, QFont::Medium)).horizontalAdvance("Need help?"))));
+    // The logo: 16 of inset, the 68 of empty room and the row's 16 of spacing before it.
+    EXPECT_EQ(g.find("guideBrand")->mapTo(g.view, QPoint()).x(), 16 + 68 + 16);
+    // "Skip setup" ends 8 before the bar's 16 of inset.
+    EXPECT_EQ(skip->mapTo(g.view, QPoint(skip->width(), 0)).x(), g.view->width() - 16 - 8);
+}
+
+TEST(Guide, ReadyCardWrapsALongPhoneName)
+{
+    GuideHarness g;
+    goTo(g, OnboardingStep::ready);
+    g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+    auto* card = g.find<ReadySummaryCard>("readySummary");
+    ASSERT_NE(card, nullptr);
+    const int width = card->width();
+    const int shortHeight = card->heightForWidth(width);
+    std::optional<ConnectedPhone> phone = g.model->phone();
+    ASSERT_TRUE(phone.has_value());
+    phone->name = QStringLiteral("Ada Lovelace's analytical engine companion phone");
+    AppModelProbe::setPhone(*g.model, phone);
+    g.settle();
+    ASSERT_EQ(card->rows().at(0).value,
+              QStringLiteral("Ada Lovelace's analytical engine companion phone (iPhone 16 Pro)"));
+    // The name takes a second line: nothing of it is cut.
+    EXPECT_GT(card->heightForWidth(width), shortHeight);
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        uitest::useScheme(g.window.get(), scheme);
+        g.settle();
+        g.screenshot(shotName(QStringLiteral("5-ready-long-name"), QSize(1220, 780), scheme));
     }
 }
 

@@ -1,5 +1,6 @@
 // The phone card on a real model: every phase in both forms (with screenshots), the collapsed click and the
 // phone switch menu.
+#include "app/shell/design/typography.h"
 #include "app/shell/device_card.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
@@ -7,7 +8,9 @@
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace coretest;
@@ -111,8 +114,16 @@ TEST(DeviceCard, SwitchMenuWithTwoUsbIPhonesUntilASessionStarts)
     EXPECT_TRUE(rig.card->switchButton()->isVisibleTo(rig.card.get()));
     std::unique_ptr<QMenu> menu(rig.card->buildPhoneMenu(nullptr));
     ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_TRUE(menu->actions()[0]->isChecked());
-    EXPECT_FALSE(menu->actions()[1]->isChecked());
+    // Only the current phone carries a checkmark, after its title; no item is a check box.
+    for (const QAction* action : menu->actions()) {
+        EXPECT_FALSE(action->isCheckable());
+    }
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("iPhone 16 Pro (iOS 18.2)\t\u2713"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("iPhone 16 Pro (iOS 18.2)"));
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    saveScreenshot(menu.get(), QStringLiteral("window"), QStringLiteral("card-phone-menu-light"));
+    menu->hide();
     auto stage = quillo::uitest::stage(rig.card.get(), ColorScheme::light, 218, 0, BrandColor::sidebar);
     saveScreenshot(stage.get(), QStringLiteral("window"), QStringLiteral("card-switch-device-light"));
     rig.card->setParent(nullptr);
@@ -126,4 +137,61 @@ TEST(DeviceCard, SwitchMenuWithTwoUsbIPhonesUntilASessionStarts)
     rig.settleView();
     EXPECT_TRUE(rig.card->phoneMenu().isEmpty());
     EXPECT_FALSE(rig.card->switchButton()->isVisibleTo(rig.card.get()));
+}
+
+TEST(DeviceCard, ThePhoneNameInTheCollapsedTooltipIsNotMarkup)
+{
+    CardRig rig(true);
+    ConnectedPhone phone = adaPhone();
+    phone.name = QStringLiteral("<b>Bold</b>");
+    AppModelProbe::setPhone(*rig.model, phone);
+    AppModelProbe::setPhase(*rig.model, DevicePhase::needsUnlock());
+    rig.settleView();
+    const QString tip = rig.card->collapsedTile()->toolTip();
+    // Shown as rich text it reads exactly as the name is written.
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Bold</b> — Unlock phone"));
+    // A name without anything that looks like markup keeps its tooltip as it is.
+    AppModelProbe::setPhone(*rig.model, adaPhone());
+    rig.settleView();
+    EXPECT_EQ(rig.card->collapsedTile()->toolTip(), QStringLiteral("Ada's iPhone — Unlock phone"));
+}
+
+TEST(DeviceCard, CollapsedSquareSitsEightFromTheCardsEdgesWithTheDotOffItsCorner)
+{
+    CardRig rig(true);
+    rig.showReadyPhone();
+    rig.settleView();
+    EXPECT_EQ(rig.card->sizeHint(), QSize(56, 56));
+    rig.card->resize(rig.card->sizeHint());
+    rig.card->show();
+    const auto [square, dot] = collapsedTileShape();
+    const QRectF placed = square.translated(rig.card->collapsedTile()->pos());
+    EXPECT_EQ(placed, QRectF(8, 8, 40, 40));
+    // The dot's top-trailing corner is the square's, moved 2 right and 2 up.
+    EXPECT_EQ(dot.size(), QSizeF(8, 8));
+    EXPECT_EQ(dot.topRight(), square.topRight() + QPointF(2, -2));
+    // The dot is drawn there, in the status colour.
+    QImage image(rig.card->collapsedTile()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    rig.card->collapsedTile()->render(&image);
+    EXPECT_EQ(image.pixelColor(dot.center().toPoint()).rgb(),
+              statusColorValue(StatusColor::success, rig.card.get()).rgb());
+}
+
+TEST(DeviceCard, TheStatusDotIsCentredOnATwoLineTitle)
+{
+    CardRig rig;
+    rig.showReadyPhone();
+    ConnectedPhone phone = adaPhone();
+    phone.name = QStringLiteral("Ada Lovelace's second iPhone for testing");
+    AppModelProbe::setPhone(*rig.model, phone);
+    rig.settleView();
+    const QRectF title = rig.card->titleRect(218);
+    ASSERT_GT(title.height(), QFontMetricsF(brandFont(12.5, QFont::DemiBold)).height() * 1.5);
+    EXPECT_NEAR(rig.card->statusDotRect(218).center().y(), title.center().y(), 0.01);
+    auto stage = quillo::uitest::stage(rig.card.get(), ColorScheme::light, 218, 0, BrandColor::sidebar);
+    saveScreenshot(stage.get(), QStringLiteral("window"), QStringLiteral("card-two-line-title-light"));
+    rig.card->setParent(nullptr);
 }

@@ -1,5 +1,6 @@
 // The main window's content on a real model: start on first showing, the map kept for the window's life,
 // inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
+#include "app/library/settings_components.h"
 #include "app/onboarding/onboarding_view.h"
 #include "app/shell/design/sheet_host.h"
 #include "app/shell/design/text_labels.h"
@@ -337,4 +338,25 @@ TEST(WindowScreens, EachPhonePhaseInTheCardAndTheBanner)
         rig.engine->listGate->open();
         rig.settleView();
     }
+}
+
+TEST(MainWindow, SettingsChecksForUpdatesThroughTheWindowsOneController)
+{
+    // A bare name is no website address: the row names the built-in website, as the check opens it.
+    qputenv("QUILLO_WEB_URL", "quillo.example");
+    ReadyHarness harness;
+    QList<QUrl> opened;
+    UpdaterController updater([&](const QUrl& url) { opened.append(url); });
+    MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices(), updater),
+                      [] {});
+    window.show();
+    harness.model->setSection(AppSection::settings);
+    ASSERT_TRUE(settle([&] { return window.rootView().libraryPage() != nullptr; }));
+    auto* row = window.rootView().libraryPage()->findChild<LinkRow*>(QStringLiteral("softwareUpdatesRow"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->subtitle(), QStringLiteral("Checks quillo.app and restores your real location before installing."));
+    row->click();
+    qunsetenv("QUILLO_WEB_URL");
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://quillo.app/download"))}));
+    window.allowClose();
 }

@@ -1,4 +1,5 @@
 // The sidebar's rows and the counts they carry.
+#include "app/shell/design/symbols.h"
 #include "app/shell/sidebar_rows.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
@@ -21,6 +22,37 @@ TEST(SidebarRows, GroupsTitlesAndHints)
     EXPECT_EQ(titles,
               (QStringList{"Change Location", "Simulate Route", "Move Freely", "Favorites", "History", "Settings"}));
     EXPECT_EQ(hints, (QStringList{"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", ""}));
+}
+
+TEST(SidebarRows, SelectedRowsUseTheFilledSymbolAndTheOthersTheOutline)
+{
+    QStringList selected;
+    QStringList unselected;
+    QStringList traced;
+    for (const auto* group : {&simulateRows(), &libraryRows()}) {
+        for (const SidebarRowInfo& row : *group) {
+            const RowSymbol on = rowSymbol(row, true);
+            const RowSymbol off = rowSymbol(row, false);
+            EXPECT_FALSE(on.traced) << row.title.toStdString();
+            selected << on.name;
+            unselected << off.name;
+            if (off.traced) {
+                traced << off.name;
+            }
+            // Either the font has two glyphs or the outline is traced: the two forms never look the same, except
+            // for the route symbol, which has one form only.
+            const SymbolName onGlyph = *SymbolName::find(on.name);
+            const SymbolName offGlyph = *SymbolName::find(off.name);
+            if (row.section != AppSection::route) {
+                EXPECT_TRUE(off.traced || onGlyph.glyph() != offGlyph.glyph()) << row.title.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(selected, (QStringList{"location.fill", "point.topleft.down.to.point.bottomright.curvepath", "dpad.fill",
+                                     "star.fill", "clock.fill", "gearshape.fill"}));
+    EXPECT_EQ(unselected, (QStringList{"location", "point.topleft.down.to.point.bottomright.curvepath", "dpad", "star",
+                                       "clock", "gearshape"}));
+    EXPECT_EQ(traced, (QStringList{"location", "dpad", "gearshape"}));
 }
 
 TEST(SidebarRows, CountsOnlyWhatThereIs)

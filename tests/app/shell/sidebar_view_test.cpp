@@ -70,11 +70,19 @@ TEST(Sidebar, HintsOnlyOnHoverWithoutACount)
     unhover(freely);
     EXPECT_FALSE(freely->hintShown());
 
-    // The selected "Change Location" in semibold leaves no room for "Ctrl+1": the title stays whole.
+    // The selected row shows its hint too; "Ctrl+1" beside "Change Location" in semibold cuts the title short.
     hover(change);
-    EXPECT_FALSE(change->hintShown());
-    saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-hover-long-title"));
+    EXPECT_TRUE(change->hintShown());
+    EXPECT_TRUE(change->shownTitle().endsWith(QStringLiteral("…"))) << change->shownTitle().toStdString();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        useScheme(rig.sidebar.get(), scheme);
+        saveScreenshot(rig.sidebar.get(), QStringLiteral("window"),
+                       QStringLiteral("sidebar-hover-selected-") +
+                           (scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
+    useScheme(rig.sidebar.get(), ColorScheme::light);
     unhover(change);
+    EXPECT_EQ(change->shownTitle(), QStringLiteral("Change Location"));
 
     SidebarRow* settings = rig.sidebar->row(AppSection::settings);
     hover(settings);

@@ -1,5 +1,6 @@
 // The tray's menu and label, driven without a tray.
 #include "app/shell/tray_controller.h"
+#include "app/shell/tray_icon.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
@@ -110,4 +111,19 @@ TEST(TrayMenu, CommandsReachTheApp)
     EXPECT_EQ(rig.checks, 1);
     EXPECT_EQ(rig.quits, 1);
     EXPECT_TRUE(rig.item("trayCheckForUpdates")->isEnabled());
+}
+
+TEST(TrayIcon, APrimaryClickOpensTheSameMenuAsASecondaryOne)
+{
+    // The desktop opens the context menu itself on a secondary click; the others are ours to answer.
+    const struct {
+        QSystemTrayIcon::ActivationReason reason;
+        bool opensMenu;
+    } cases[] = {
+        {QSystemTrayIcon::Trigger, true},      {QSystemTrayIcon::DoubleClick, true}, {QSystemTrayIcon::Context, false},
+        {QSystemTrayIcon::MiddleClick, false}, {QSystemTrayIcon::Unknown, false},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(trayActivationOpensMenu(entry.reason), entry.opensMenu) << int(entry.reason);
+    }
 }

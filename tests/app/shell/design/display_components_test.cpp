@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -336,6 +337,14 @@ TEST(Labels, OutsideTextIsNeverReadAsMarkup)
     EXPECT_EQ(pill->text(), hostile);
     // Painted as text: the markup's own characters take their width.
     EXPECT_GE(elided->sizeHint().width(), int(QFontMetricsF(brandFont(13)).horizontalAdvance(hostile)));
+    // Cut short, the label's tooltip shows the whole text as written, not as markup.
+    elided->setFixedWidth(60);
+    QApplication::processEvents();
+    ASSERT_TRUE(elided->isElided());
+    QTextDocument tip;
+    tip.setHtml(elided->toolTip());
+    EXPECT_EQ(tip.toPlainText(), hostile);
+    EXPECT_EQ(plainToolTip(QStringLiteral("Ada's iPhone — Ready")), QStringLiteral("Ada's iPhone — Ready"));
 }
 
 } // namespace

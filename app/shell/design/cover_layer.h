@@ -1,0 +1,15 @@
+#pragma once
+// Layers that cover the window's main area while they are up: a sheet, the first-run guide. What lies beneath
+// takes no keys then. The focus stays in the top layer (the window moves it there), and a key typed in a layer
+// stays in it: a key that the focused control leaves alone must not set off a window-wide shortcut of a widget
+// beneath, such as the guide's Return behind a sheet or the Move Freely column's Alt+arrows behind either.
+// Menu commands, which all hold Ctrl, keep working.
+class QEvent;
+
+namespace quillo {
+
+// For a layer's event(): claims the key of a shortcut-override event for the layer's focused control. True when
+// the event was claimed (the layer returns true from event() then).
+bool keepKeyInLayer(QEvent* event);
+
+} // namespace quillo
