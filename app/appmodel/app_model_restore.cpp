@@ -43,7 +43,7 @@ QCoro::Task<> AppModel::runRestore()
     const bool android = serial.has_value();
     // An Android channel counts as up; an iPhone's is asked.
     const bool channelUp = android || m_engine->health().alive;
-    co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
+    const bool stopConfirmed = co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
     if (!self) {
         co_return;
     }
@@ -56,7 +56,13 @@ QCoro::Task<> AppModel::runRestore()
     setBusy(Busy::idle);
     m_stopping = false;
     m_recoverAttempts = 0;
-    setBanner(channelUp ? Banner::restored() : Banner::dropped());
+    // An iPhone whose mover did not confirm the stop may still report the simulated position: never "restored",
+    // and the mover's own words go to the troubleshooting text.
+    const bool restored = android || (channelUp && stopConfirmed);
+    if (channelUp && !restored) {
+        setTechnical(m_engine->health().technical);
+    }
+    setBanner(restored ? Banner::restored() : Banner::dropped());
     scheduleBannerDismiss();
 }
 

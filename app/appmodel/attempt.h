@@ -34,4 +34,18 @@ inline QCoro::Task<> quietly(QCoro::Task<> operation, const char* what = "a stop
     logFailure(outcome.failure, what);
 }
 
+// The same for a stop that tells whether the phone confirmed it; a failure counts as not confirmed.
+inline QCoro::Task<bool> quietly(QCoro::Task<bool> stop, const char* what = "a stop")
+{
+    bool confirmed = false;
+    std::exception_ptr failure;
+    try {
+        confirmed = co_await std::move(stop);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(failure, what);
+    co_return confirmed;
+}
+
 } // namespace quillo

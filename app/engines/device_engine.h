@@ -52,7 +52,7 @@ public:
     QCoro::Task<void> startSimulation(QString udid, double latitude, double longitude) override;
     bool liveChannelOpen() const override { return m_state.liveChannelOpen(); }
     bool writeLive(double latitude, double longitude) override { return m_state.writeLive(latitude, longitude); }
-    QCoro::Task<void> stopSimulation() override;
+    QCoro::Task<bool> stopSimulation() override;
     QCoro::Task<void> shutdown() override;
     EngineHealth health() const override;
 
@@ -74,8 +74,9 @@ private:
     QCoro::Task<TunnelEndpoint> prepareSession(QString udid);
     QProcess* newSessionProcess(const QString& program, const QStringList& arguments);
     QCoro::Task<void> awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request);
-    // Ends the session's process; the stop of `stopSimulation()` and the first step of every start.
-    QCoro::Task<void> endSession();
+    // Ends the session's process; the stop of `stopSimulation()` and the first step of every start. True when
+    // the process confirmed the stop.
+    QCoro::Task<bool> endSession();
     // A stop or a newer start came after the start of this request number and took the session over.
     bool overtakenSince(quint64 request) const { return m_sessionRequests != request; }
     // Gives up a start's own process: the state forgets it only while it is still the session's.

@@ -302,23 +302,40 @@ void DeviceEngine::releaseOwn(const QPointer<QProcess>& process)
     }
 }
 
-QCoro::Task<void> DeviceEngine::stopSimulation()
-{
-    ++m_sessionRequests;
-    co_await endSession();
-}
-
-QCoro::Task<void> DeviceEngine::endSession()
+QCoro::Task<bool> DeviceEngine::stopSimulation()
 {
     QPointer<DeviceEngine> self(this);
+    ++m_sessionRequests;
+    const bool hadProcess = isRunning(m_state.holder);
+    const bool confirmed = co_await endSession();
+    // A stop that ended without the helper's own failure line still needs a word for the troubleshooting text:
+    // the phone may keep the simulated position.
+    if (self && hadProcess && !confirmed && m_state.failure.isEmpty()) {
+        m_state.failure = QStringLiteral("The iPhone did not confirm that the simulated location was stopped.");
+    }
+    co_return confirmed;
+}
+
+QCoro::Task<bool> DeviceEngine::endSession()
+{
+    QPointer<DeviceEngine> self(this);
+    QPointer<QProcess> holder = m_state.holder;
+    // The exit status is caught as the process ends: it deletes itself soon after, maybe before the wait looks.
+    auto exitedCleanly = std::make_shared<bool>(false);
+    const bool running = isRunning(holder);
+    if (running) {
+        connect(holder, &QProcess::finished, this, [exitedCleanly](int code, QProcess::ExitStatus status) {
+            *exitedCleanly = status == QProcess::NormalExit && code == 0;
+        });
+    }
     m_state.intentional = true;
     m_state.closeLiveInput();
-    QPointer<QProcess> holder = m_state.holder;
     if (!holder) {
-        co_return;
+        co_return false;
     }
     const auto& timings = m_options.timings;
-    if (isRunning(holder)) {
+    bool confirmed = false;
+    if (running) {
         interruptProcess(holder);
         co_await waitUntilExit(holder, timings.stopInterruptWait, timings.sessionPoll);
         if (isRunning(holder)) {
@@ -327,15 +344,18 @@ QCoro::Task<void> DeviceEngine::endSession()
             if (isRunning(holder)) {
                 holder->kill(); // ignored both signals: never let it hold the phone
             }
+        } else {
+            confirmed = *exitedCleanly;
         }
     }
     if (!self) {
-        co_return;
+        co_return confirmed;
     }
     if (m_state.holder == holder || !m_state.holder) {
         m_state.holder.clear();
         m_state.ended = true;
     }
+    co_return confirmed;
 }
 
 QCoro::Task<void> DeviceEngine::shutdown()

@@ -17,7 +17,7 @@ public:
     QCoro::Task<void> startSimulation(QString, double, double) override { co_return; }
     bool liveChannelOpen() const override { return true; }
     bool writeLive(double, double) override { return true; }
-    QCoro::Task<void> stopSimulation() override { co_return; }
+    QCoro::Task<bool> stopSimulation() override { co_return true; }
     QCoro::Task<void> shutdown() override { co_return; }
     quillo::EngineHealth health() const override { return {true, true, false, {}}; }
 };

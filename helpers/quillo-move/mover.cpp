@@ -35,9 +35,15 @@ std::string connectionLostText(const base::Error& cause)
     return "location simulation connection lost: " + (cause ? cause.text() : std::string("EOF"));
 }
 
+// "StopSimulateLocation: failed to stop the simulated location: " and the failure of the stop's call.
+std::string stopFailedText(const base::Error& cause)
+{
+    return "StopSimulateLocation: failed to stop the simulated location: " + cause.text();
+}
+
 } // namespace
 
-int run(const MoverOptions& options)
+int run(const MoverOptions& options, const MoverTimings& timings)
 {
     if (!options.endpointComplete()) {
         fail(kMissingEndpoint);
@@ -99,10 +105,15 @@ int run(const MoverOptions& options)
             break;
         }
     }
-    // A failed stop changes neither output nor status.
-    service.value->StopSimulateLocation();
+    // A phone that refused the stop, or never answered it, may still report the simulated position: the app has
+    // to hear of it, so it gets the failure line once the connections are closed, and not the clean exit.
+    const base::Error stopped =
+        service.value->StopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
     service.value->Close();
     rsd.value->Close();
+    if (stopped) {
+        fail(stopFailedText(stopped));
+    }
     return 0;
 }
 

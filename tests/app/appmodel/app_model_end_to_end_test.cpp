@@ -1,6 +1,7 @@
 // The whole app model on the real engines: the fake device tool lists the fake phone and the real mover moves it.
 // A short timed session runs out and the clock restores the real location; a phone that ends the connection
-// while holding a position is noticed and the session recovered.
+// while holding a position is noticed and the session recovered; a phone that refuses or ignores the stop never
+// reads as restored.
 #include "app/appmodel/app_model.h"
 #include "app/engines/android_engine.h"
 #include "app/engines/device_engine.h"
@@ -104,3 +105,65 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     EXPECT_DOUBLE_EQ(moved[1].second, 2.2944813);
     EXPECT_EQ(report.eventsWith({"\"dtx_connected\""}).size(), 2u);
 }
+
+struct UnconfirmedStopCase {
+    const char* name;
+    std::string phoneSettings;
+    QString mover;
+    QString failure; // the mover's failure text after "StopSimulateLocation: failed to stop the simulated location: "
+};
+
+class AppModelEndToEndStop : public ::testing::TestWithParam<UnconfirmedStopCase> {};
+
+// The phone may still report the simulated position: the restore ends with the `dropped` banner, and the
+// troubleshooting text carries the mover's failure line.
+TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedEndsDropped)
+{
+    const UnconfirmedStopCase& c = GetParam();
+    RealMoverRig rig(c.phoneSettings);
+    ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
+    listReadyPhone(rig);
+    QTemporaryDir folder;
+    Store store(folder.path());
+    AppModel model(store, readyPhoneServices(rig, c.mover));
+
+    model.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
+        << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
+    model.chooseSessionLength(SessionLength::unlimited);
+    model.select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813}, false);
+    model.changeLocation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
+        << model.technical().toStdString();
+
+    // The banner is caught as the restore ends, before its dismissal clears it.
+    std::optional<Banner> endBanner;
+    QObject::connect(&model, &AppModel::bannerChanged, [&] {
+        if (model.busy() == Busy::idle && model.banner() && !endBanner) {
+            endBanner = model.banner();
+        }
+    });
+    model.restore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
+    EXPECT_EQ(endBanner, std::optional<Banner>(Banner::dropped()));
+    EXPECT_EQ(model.technical(),
+              QStringLiteral("StopSimulateLocation: failed to stop the simulated location: ") + c.failure);
+    EXPECT_FALSE(Store(folder.path()).session().has_value());
+
+    QCoro::waitFor(model.shutdownForQuit());
+    const auto report = rig.phone.finish();
+    EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
+    EXPECT_EQ(report.eventsWith({"\"dtx_stop\""}).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppModelEndToEndStop,
+    ::testing::Values(
+        UnconfirmedStopCase{"Refused",
+                            R"("dtx": {"stop_error": {"code": 5, "domain": "X", "description": "Device locked"}})",
+                            RealMoverRig::realMover(),
+                            "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: "
+                            "5, Domain: X)"},
+        UnconfirmedStopCase{"Unanswered", R"("dtx": {"no_stop_answer": true})", RealMoverRig::shortStopMover(),
+                            "Timed out waiting for response for message:2 channel:1"}),
+    [](const ::testing::TestParamInfo<UnconfirmedStopCase>& info) { return std::string(info.param.name); });

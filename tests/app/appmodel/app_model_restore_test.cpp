@@ -30,18 +30,23 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
     struct Row {
         DevicePlatform platform;
         bool channelAlive;
+        bool stopConfirms; // the mover's clean exit after the stop
         Banner expected;
+        bool technicalIsStopFailure;
     };
     const Row rows[] = {
-        {DevicePlatform::ios, true, Banner::restored()},
-        {DevicePlatform::ios, false, Banner::dropped()},
-        {DevicePlatform::android, false, Banner::restored()},
+        {DevicePlatform::ios, true, true, Banner::restored(), false},
+        // The phone may still report the simulated position: never "restored".
+        {DevicePlatform::ios, true, false, Banner::dropped(), true},
+        {DevicePlatform::ios, false, true, Banner::dropped(), false},
+        {DevicePlatform::android, false, true, Banner::restored(), false},
     };
     for (const Row& row : rows) {
         ReadyHarness h(row.platform);
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
         h.engine->currentHealth.alive = row.channelAlive;
+        h.engine->stopConfirms = row.stopConfirms;
         h.store->setSession(StoredSession{});
         AppModelProbe::setMotion(m, MotionMode::joystick(0.5, 1.0));
         AppModelProbe::setRoutePaused(m, true);
@@ -72,6 +77,7 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         EXPECT_FALSE(AppModelProbe::stopping(m));
         EXPECT_EQ(AppModelProbe::recoverAttempts(m), 0);
         EXPECT_EQ(m.banner(), row.expected);
+        EXPECT_EQ(m.technical() == h.engine->stopFailure, row.technicalIsStopFailure) << m.technical().toStdString();
         ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
     }
 }

@@ -70,7 +70,7 @@ TEST_F(LiveSession, AConfirmedStartKeepsTheInputOpenForLaterPositions)
     EXPECT_EQ(moverEvents("line", "text"), (QStringList{"48.8566000 2.3522000", "-33.8688197 151.2092955"}));
 
     QPointer<QProcess> mover = engine.state().holder;
-    awaitVoid(engine.stopSimulation());
+    EXPECT_TRUE(QCoro::waitFor(engine.stopSimulation())); // the mover confirmed the stop
     EXPECT_FALSE(isRunning(mover));
     EXPECT_FALSE(moverEvents("signal", "signal").contains("SIGTERM")); // input closed and an interrupt sufficed
     const EngineHealth health = engine.health();
@@ -150,7 +150,7 @@ TEST_F(LiveSession, AFailureAfterTheConfirmationIsKeptButDoesNotEndTheSession)
     const EngineHealth health = engine.health();
     EXPECT_TRUE(health.alive);
     EXPECT_EQ(health.technical, "first slip");
-    awaitVoid(engine.stopSimulation());
+    QCoro::waitFor(engine.stopSimulation());
 }
 
 TEST_F(LiveSession, AMoverThatExitsAfterConfirmingCountsAsDropped)
@@ -166,7 +166,7 @@ TEST_F(LiveSession, AMoverThatExitsAfterConfirmingCountsAsDropped)
     EXPECT_FALSE(engine.writeLive(5, 6)); // the input closed with the process
     EXPECT_FALSE(engine.liveChannelOpen());
 
-    awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(QCoro::waitFor(engine.stopSimulation())); // nothing left to confirm it
     EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
 
@@ -183,7 +183,7 @@ TEST_F(LiveSession, ThePhoneEndingTheChannelCountsAsDroppedWithTheMoversFailure)
     EXPECT_EQ(health.technical, "location simulation connection lost: EOF");
     EXPECT_FALSE(engine.liveChannelOpen());
     EXPECT_FALSE(engine.writeLive(5, 6));
-    awaitVoid(engine.stopSimulation());
+    QCoro::waitFor(engine.stopSimulation());
     EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
 
@@ -203,7 +203,7 @@ TEST_F(LiveSession, AFailedRestartAfterADropLeavesTheChannelReportedAsDropped)
     EXPECT_TRUE(health.droppedUnexpectedly); // the clock can try again, or give the session up
     EXPECT_EQ(health.technical, "device locked");
 
-    awaitVoid(engine.stopSimulation());
+    QCoro::waitFor(engine.stopSimulation());
     EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
 
@@ -221,17 +221,79 @@ TEST_F(LiveSession, StoppingAStubbornMoverInterruptsThenTerminates)
     DeviceEngine engine(fakes.options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     QPointer<QProcess> mover = engine.state().holder;
-    awaitVoid(engine.stopSimulation());
+    QCoro::waitFor(engine.stopSimulation());
     EXPECT_FALSE(isRunning(mover));
     EXPECT_EQ(moverEvents("signal", "signal"), (QStringList{"SIGINT", "SIGTERM"}));
     EXPECT_EQ(engine.state().holder, nullptr);
     EXPECT_TRUE(engine.state().ended);
 }
 
+namespace {
+
+struct StopCase {
+    const char* name;
+    QJsonObject mover;
+    bool confirmed;
+    QString technical; // the health's technical text after a stop that was not confirmed
+    bool terminated;   // the engine had to send SIGTERM
+};
+
+const QString stopFailed = QStringLiteral("StopSimulateLocation: failed to stop the simulated location: ");
+const QString notConfirmed = QStringLiteral("The iPhone did not confirm that the simulated location was stopped.");
+
+class LiveStop : public LiveSession, public ::testing::WithParamInterface<StopCase> {};
+
+} // namespace
+
+// Only a mover that exits 0 once its input is closed and the interrupt sent has confirmed the stop; otherwise the
+// phone may still report the simulated position, and the health's technical text says why.
+TEST_P(LiveStop, IsConfirmedOnlyByTheMoversCleanExit)
+{
+    const StopCase& c = GetParam();
+    fakes.setMover(c.mover);
+    DeviceEngineOptions options = fakes.options();
+    options.timings.stopInterruptWait = std::chrono::milliseconds(2000); // ample for the fake to stop
+    DeviceEngine engine(options);
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(engine.stopSimulation()), c.confirmed);
+    const EngineHealth health = engine.health();
+    EXPECT_FALSE(health.alive);
+    EXPECT_FALSE(health.droppedUnexpectedly);
+    if (!c.confirmed) {
+        EXPECT_EQ(health.technical, c.technical);
+    }
+    EXPECT_EQ(moverEvents("signal", "signal").contains("SIGTERM"), c.terminated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LiveStop,
+    ::testing::Values(
+        StopCase{"Confirmed", {}, true, QString(), false},
+        StopCase{"Refused",
+                 {{"stop", "refuse"}},
+                 false,
+                 stopFailed + "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: "
+                              "5, Domain: X)",
+                 false},
+        StopCase{"Unanswered",
+                 {{"stop", "ignore"}, {"stopWait", 0.1}},
+                 false,
+                 stopFailed + "Timed out waiting for response for message:2 channel:1",
+                 false},
+        // Still waiting for the phone when the engine's wait ends: terminated, then killed.
+        StopCase{"OutlastingTheWait", {{"stop", "ignore"}, {"stopWait", 30}}, false, notConfirmed, true},
+        // A clean exit after the termination is no confirmation: the engine had stopped waiting for one.
+        StopCase{"StoppingOnlyWhenTerminated",
+                 {{"ignore", QJsonArray{"SIGINT"}}, {"hangOnEof", true}},
+                 false,
+                 notConfirmed,
+                 true}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LiveSession, StoppingWithoutASessionOnlyRecordsTheRequest)
 {
     DeviceEngine engine(fakes.options());
-    awaitVoid(engine.stopSimulation());
+    EXPECT_FALSE(QCoro::waitFor(engine.stopSimulation()));
     EXPECT_TRUE(engine.state().intentional);
     EXPECT_FALSE(engine.state().ended);
     EXPECT_TRUE(fakes.moverLog().isEmpty());
@@ -266,7 +328,7 @@ TEST_F(LiveSession, WithoutAMoverTheDeviceToolHoldsOneFixedLocation)
                                        "--userspace-port=61000"}));
     EXPECT_TRUE(engine.health().alive);
     EXPECT_FALSE(engine.writeLive(1, 2)); // every later position needs a full start
-    awaitVoid(engine.stopSimulation());
+    QCoro::waitFor(engine.stopSimulation());
     EXPECT_FALSE(engine.health().alive);
 }
 
@@ -308,7 +370,7 @@ TEST_F(LiveSession, AStartOvertakenByANewerOneLeavesTheNewerSessionIntact)
     EXPECT_TRUE(engine.liveChannelOpen());
     EXPECT_TRUE(engine.writeLive(7, 8));
     ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").contains("7.0000000 8.0000000"); }, 3000));
-    awaitVoid(engine.stopSimulation());
+    QCoro::waitFor(engine.stopSimulation());
     EXPECT_FALSE(engine.health().alive);
 }
 
@@ -325,7 +387,7 @@ TEST_F(LiveSession, AStopDuringARestartIsNotReportedAsADrop)
     bool restartDone = false;
     QCoro::Task<> restart = startInBackground(engine, 1, &restartFailure, &restartDone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 3; }, 3000));
-    awaitVoid(engine.stopSimulation());
+    QCoro::waitFor(engine.stopSimulation());
     ASSERT_TRUE(QTest::qWaitFor([&] { return restartDone; }, 3000));
 
     EXPECT_TRUE(restartFailure.has_value());

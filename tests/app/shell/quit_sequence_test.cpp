@@ -37,7 +37,7 @@ public:
     }
     bool liveChannelOpen() const override { return m_inner.liveChannelOpen(); }
     bool writeLive(double latitude, double longitude) override { return m_inner.writeLive(latitude, longitude); }
-    QCoro::Task<void> stopSimulation() override { return m_inner.stopSimulation(); }
+    QCoro::Task<bool> stopSimulation() override { return m_inner.stopSimulation(); }
     QCoro::Task<void> shutdown() override
     {
         ++shutdowns;

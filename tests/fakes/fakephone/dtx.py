@@ -13,6 +13,8 @@ checks every byte the client sends, and can inject faults (config "dtx"):
   drop_connections: n         with drop_after: only the first n hub connections are dropped (default all)
   delay: seconds              wait before answering each location call (a slow phone)
   capabilities: true|false    send "_notifyOfPublishedCapabilities:" at start, asking for an ack (default true)
+  stop_error: {code, domain, description}   refuse the stop with an NSError
+  no_stop_answer: true        never answer the stop (the client times out)
 """
 import plistlib
 import socket
@@ -273,9 +275,21 @@ class HubPeer:
         elif m.selector == "stopLocationSimulation":
             self.rec.expect(not m.aux, "DTX stop call carries arguments")
             self.rec.event("dtx_stop", message_id=m.ident)
-            self.reply(m)
+            self.answer_stop(m)
         else:
             self.rec.deviation(f"DTX unexpected selector {m.selector!r}")
+
+    def answer_stop(self, m):
+        if self.faults.get("no_stop_answer"):
+            self.rec.event("dtx_stop_unanswered", message_id=m.ident)
+            return
+        error = self.faults.get("stop_error")
+        if error:
+            self.rec.event("dtx_stop_refused", message_id=m.ident)
+            self.reply(m, 4, ns_error_archive(error.get("code", 5), error.get("domain", "X"),
+                                              error.get("description", "Device locked")))
+            return
+        self.reply(m)
 
     def answer_location(self, m, args):
         f = self.faults

@@ -21,6 +21,11 @@ A behaviour:
   "exitImmediately": n       exit with n at once, printing nothing
   "ignore": ["SIGINT"]       signals to ignore (recorded all the same)
   "hangOnEof": true          keep running after the input has ended
+  "stop": "confirm"          how the phone takes the stop that follows the end of input, SIGINT or SIGTERM:
+                             "confirm" (default) exits 0; "refuse" prints quillo-move's failure line for a stop
+                             the phone answered with an error and exits 1; "ignore" prints, after "stopWait"
+                             seconds (default 5, the mover's wait for the answer), the failure line for the
+                             unanswered stop and exits 1. Signals that come during the stop are only recorded.
 """
 import os
 import signal
@@ -35,8 +40,32 @@ CONFIG = FAKE.config
 record = FAKE.record
 
 
+STOP_FAILED = '{"level":"ERROR","msg":"StopSimulateLocation: failed to stop the simulated location: %s"}'
+STOP_REFUSED = "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: 5, Domain: X)"
+STOP_UNANSWERED = "Timed out waiting for response for message:2 channel:1"
+stopping = False
+
+
 def say(text):
     os.write(1, (text + "\n").encode())
+
+
+def stop(plan, cause):
+    """The stop at the end, as quillo-move makes it; runs once, whatever asks for it first."""
+    global stopping
+    if stopping:
+        return
+    stopping = True
+    outcome = plan.get("stop", "confirm")
+    record({"event": "stop", "cause": cause, "outcome": outcome})
+    if outcome == "refuse":
+        say(STOP_FAILED % STOP_REFUSED)
+        os._exit(1)
+    if outcome == "ignore":
+        time.sleep(plan.get("stopWait", 5))
+        say(STOP_FAILED % STOP_UNANSWERED)
+        os._exit(1)
+    os._exit(0)
 
 
 def behaviour():
@@ -49,7 +78,7 @@ def behaviour():
 def main():
     record({"event": "start", "argv": sys.argv[1:], "cwd": os.getcwd()})
     plan = behaviour()
-    FAKE.handle_signals(set(plan.get("ignore", [])), lambda number: os._exit(130 if number == signal.SIGINT else 143))
+    FAKE.handle_signals(set(plan.get("ignore", [])), lambda number: stop(plan, signal.Signals(number).name))
 
     if "exitImmediately" in plan:
         sys.exit(plan["exitImmediately"])
@@ -84,6 +113,7 @@ def main():
     if plan.get("hangOnEof"):
         while True:
             time.sleep(3600)
+    stop(plan, "eof")
 
 
 if __name__ == "__main__":

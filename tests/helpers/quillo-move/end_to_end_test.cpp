@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kHub = "com.apple.instruments.dtservicehub";
 const std::string kMover = QUILLO_BIN_DIR "/quillo-move";
+// The same mover with a 300 ms wait for the stop's reply, for a phone that never answers the stop.
+const std::string kShortStopMover = QUILLO_BIN_DIR "/quillo-move-short-stop";
 
 std::string configWith(const std::string& extra = "", bool listHub = true)
 {
@@ -31,14 +33,16 @@ std::string configWith(const std::string& extra = "", bool listHub = true)
 
 class MoverRun {
 public:
-    MoverRun(FakePhone& phone, std::vector<std::string> extraArgs = {}, int userspacePort = 0)
+    MoverRun(FakePhone& phone, std::vector<std::string> extraArgs = {}, int userspacePort = 0,
+             const std::string& program = kMover)
     {
         std::vector<std::string> args{
             "--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
             "--userspace-port=" + std::to_string(userspacePort ? userspacePort : phone.tunnelPort())};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         process = std::make_unique<ChildProcess>(
-            kMover, args, std::vector<std::string>{"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid="});
+            program, args,
+            std::vector<std::string>{"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid="});
     }
 
     void send(const std::string& line) { ASSERT_TRUE(process->writeInput(line + "\n")); }
@@ -164,6 +168,81 @@ TEST(MoverEndToEnd, StopSignalsInTheLoopStopTheSimulation)
         expectStreamsClosed(report);
     }
 }
+
+// How the mover is told to stop: its input ends, or a signal comes.
+enum class StopRequest { endOfInput, interrupt, termination };
+
+void requestStop(MoverRun& mover, StopRequest request)
+{
+    switch (request) {
+    case StopRequest::endOfInput:
+        mover.process->closeInput();
+        break;
+    case StopRequest::interrupt:
+        mover.process->signal(SIGINT);
+        break;
+    case StopRequest::termination:
+        mover.process->signal(SIGTERM);
+        break;
+    }
+}
+
+struct StopFailureCase {
+    const char* name;
+    StopRequest request;
+    std::string phoneFault;
+    std::string program;
+    std::string failure;    // the text after "StopSimulateLocation: failed to stop the simulated location: "
+    const char* phoneEvent; // what the phone did with the stop
+};
+
+class MoverStopFailure : public ::testing::TestWithParam<StopFailureCase> {};
+
+// A phone that refuses the stop, or never answers it, may still report the simulated position: the mover says so
+// in its failure line, after closing its connections, and exits 1.
+TEST_P(MoverStopFailure, WritesTheFailureLineAndExitsOne)
+{
+    const StopFailureCase& c = GetParam();
+    FakePhone phone(configWith("\"dtx\": {" + c.phoneFault + "}"));
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone, {}, 0, c.program);
+    expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
+    requestStop(mover, c.request);
+    EXPECT_EQ(mover.line(8s),
+              "{\"level\":\"ERROR\",\"msg\":\"StopSimulateLocation: failed to stop the simulated location: " +
+                  c.failure + "\"}");
+    EXPECT_EQ(mover.exitStatus(), 1);
+    EXPECT_EQ(mover.process->restOfOutput(), "");
+    expectCleanStderr(*mover.process);
+    const auto report = phone.finish();
+    expectNoDeviations(report);
+    EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
+    EXPECT_EQ(eventsOf(report, c.phoneEvent).size(), 1u);
+    expectStreamsClosed(report);
+}
+
+const std::string kRefusal = R"("stop_error": {"code": 5, "domain": "X", "description": "Device locked"})";
+const std::string kRefused =
+    "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: 5, Domain: X)";
+const std::string kNoAnswer = R"("no_stop_answer": true)";
+// The stop is the channel's second message, after the one position.
+const std::string kTimedOut = "Timed out waiting for response for message:2 channel:1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoverStopFailure,
+    ::testing::Values(
+        StopFailureCase{"RefusedAtEndOfInput", StopRequest::endOfInput, kRefusal, kMover, kRefused, "dtx_stop_refused"},
+        StopFailureCase{"RefusedOnInterrupt", StopRequest::interrupt, kRefusal, kMover, kRefused, "dtx_stop_refused"},
+        StopFailureCase{"RefusedOnTermination", StopRequest::termination, kRefusal, kMover, kRefused,
+                        "dtx_stop_refused"},
+        // The mover as shipped waits the channel's 5 s for the answer.
+        StopFailureCase{"UnansweredAtEndOfInput", StopRequest::endOfInput, kNoAnswer, kMover, kTimedOut,
+                        "dtx_stop_unanswered"},
+        StopFailureCase{"UnansweredOnInterrupt", StopRequest::interrupt, kNoAnswer, kShortStopMover, kTimedOut,
+                        "dtx_stop_unanswered"},
+        StopFailureCase{"UnansweredOnTermination", StopRequest::termination, kNoAnswer, kShortStopMover, kTimedOut,
+                        "dtx_stop_unanswered"}),
+    [](const ::testing::TestParamInfo<StopFailureCase>& info) { return std::string(info.param.name); });
 
 TEST(MoverEndToEnd, SignalWhileConnectingEndsTheDefaultWay)
 {

@@ -42,9 +42,10 @@ base::Error LocationSimulationService::StartSimulateLocation(double latitude, do
     return channel_->MethodCall("simulateLocationWithLatitude:longitude:", {latitude, longitude}).err;
 }
 
-base::Error LocationSimulationService::StopSimulateLocation()
+base::Error
+LocationSimulationService::StopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline)
 {
-    if (auto err = channel_->MethodCall("stopLocationSimulation", {}).err) {
+    if (auto err = channel_->MethodCallWithDeadline("stopLocationSimulation", {}, deadline).err) {
         return err;
     }
     conn_->Close();

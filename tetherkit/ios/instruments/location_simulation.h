@@ -5,8 +5,10 @@
 #include "tetherkit/ios/semver.h"
 #include "tetherkit/ios/usbmux.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tetherkit::instruments {
 
@@ -33,8 +35,9 @@ public:
     {}
 
     base::Error StartSimulateLocation(double latitude, double longitude);
-    // On success the connection is closed as well.
-    base::Error StopSimulateLocation();
+    // On success the connection is closed as well. The reply is awaited until the deadline, by default for the
+    // channel's time-out.
+    base::Error StopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
     void Close();
 
     dtx::Connection& connection() { return *conn_; }

@@ -113,15 +113,21 @@ bool FakeDeviceEngine::writeLive(double latitude, double longitude)
     return true;
 }
 
-QCoro::Task<void> FakeDeviceEngine::stopSimulation()
+QCoro::Task<bool> FakeDeviceEngine::stopSimulation()
 {
     calls << QStringLiteral("stop");
     const LocationOperation operation(locationOperations, overlaps);
     co_await passGate(stopGate);
+    // Only a running channel's process can confirm a stop.
+    const bool confirmed = currentHealth.alive && stopConfirms;
+    if (currentHealth.alive && !confirmed) {
+        currentHealth.technical = stopFailure;
+    }
     channelOpen = false;
     holdsLocation = false;
     currentHealth.alive = false;
     currentHealth.droppedUnexpectedly = false;
+    co_return confirmed;
 }
 
 QCoro::Task<void> FakeDeviceEngine::shutdown()

@@ -31,7 +31,7 @@ public:
     QCoro::Task<void> startSimulation(QString udid, double latitude, double longitude) override;
     bool liveChannelOpen() const override { return channelOpen; }
     bool writeLive(double latitude, double longitude) override;
-    QCoro::Task<void> stopSimulation() override;
+    QCoro::Task<bool> stopSimulation() override;
     QCoro::Task<void> shutdown() override;
     EngineHealth health() const override { return currentHealth; }
 
@@ -64,6 +64,10 @@ public:
     bool holdsLocation = false;
     bool channelOpen = false;
     bool writeResult = true;
+    // Whether a stop of a live channel is confirmed, as the mover's clean exit confirms it; when it is not, the
+    // health's technical text becomes `stopFailure`, as the mover's failure line makes it.
+    bool stopConfirms = true;
+    QString stopFailure = QStringLiteral("StopSimulateLocation: failed to stop the simulated location: Timed out");
     QList<QPair<double, double>> writes;
     EngineHealth currentHealth;
     QStringList calls;

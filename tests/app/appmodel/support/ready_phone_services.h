@@ -33,10 +33,10 @@ inline void listReadyPhone(RealMoverRig& rig)
          {"tunnel start", rig.tunnelStartAnswer()}});
 }
 
-inline AppModelServices readyPhoneServices(const RealMoverRig& rig)
+inline AppModelServices readyPhoneServices(const RealMoverRig& rig, const QString& mover = RealMoverRig::realMover())
 {
     AppModelServices services;
-    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions());
+    services.engine = std::make_unique<DeviceEngine>(rig.engineOptions(mover));
     services.androidEngine =
         std::make_unique<AndroidEngine>([] { return std::optional<QString>(); }, AndroidEngineTiming{});
     services.timing.clockInterval = std::chrono::milliseconds(50);

@@ -56,16 +56,20 @@ public:
         };
     }
 
+    static QString realMover() { return QStringLiteral(QUILLO_BIN_DIR "/quillo-move"); }
+    // The same mover with a 300 ms wait for the stop's reply, for a phone that never answers the stop.
+    static QString shortStopMover() { return QStringLiteral(QUILLO_BIN_DIR "/quillo-move-short-stop"); }
+
     // The fake device tool and the real mover, with time for the mover's handshake and its stop.
-    DeviceEngineOptions engineOptions() const
+    DeviceEngineOptions engineOptions(const QString& mover = realMover()) const
     {
         DeviceEngineOptions options = fakes.options();
         options.timings.confirmWait = std::chrono::seconds(20);
         options.timings.stopInterruptWait = std::chrono::seconds(6);
-        options.helperSearch = [] {
+        options.helperSearch = [mover] {
             HelperSearch search;
             search.deviceToolOverride = IphoneFakes::deviceToolPath();
-            search.moverOverride = QStringLiteral(QUILLO_BIN_DIR "/quillo-move");
+            search.moverOverride = mover;
             return search;
         };
         return options;
