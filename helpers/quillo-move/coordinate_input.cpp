@@ -60,6 +60,9 @@ std::optional<Coordinate> parseCoordinateLine(std::string_view line)
 bool CoordinateQueue::push(Coordinate pair)
 {
     std::unique_lock lock(mutex_);
+    if (onFullPush && pairs_.size() >= kCapacity && !stop_) {
+        onFullPush();
+    }
     changed_.wait(lock, [&] { return pairs_.size() < kCapacity || stop_; });
     if (stop_) {
         return false;

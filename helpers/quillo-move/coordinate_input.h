@@ -3,6 +3,7 @@
 // loop drains, newest first wins.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,10 @@ public:
     // comes first, then the lost connection (no queued pair could reach the phone any more), then pairs (the
     // newest queued pair wins and the others are dropped), then the end of input.
     Event wait(Coordinate& newest);
+
+    // Called with the queue locked when a push finds it full and is about to wait for room; none by default. A
+    // test learns through it that the push really waits. Set before the first push.
+    std::function<void()> onFullPush;
 
 private:
     std::mutex mutex_;

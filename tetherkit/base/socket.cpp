@@ -205,6 +205,9 @@ IoResult Socket::read(std::span<std::uint8_t> into)
         if (closed_.load()) {
             return {0, errorf("read %s %s: %w", network_, address_, errClosed())};
         }
+        if (beforeWaitingRead_) {
+            beforeWaitingRead_();
+        }
         ssize_t n = ::recv(fd_, into.data(), into.size(), 0);
         if (n > 0) {
             return {static_cast<std::size_t>(n), {}};

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,11 @@ public:
     IoResult write(ByteView bytes) override;
     Error close() override;
 
+    // Called on the reading thread after read() found the socket open and right before it waits in the system
+    // for data; none by default. A test learns through it that a reader has reached its wait. Set it before the
+    // reader starts.
+    void setBeforeWaitingRead(std::function<void()> hook) { beforeWaitingRead_ = std::move(hook); }
+
     Error setKeepAlive(bool on);
     Error setKeepAlivePeriod(std::chrono::seconds period);
 
@@ -53,6 +59,7 @@ private:
     std::string address_;
     std::atomic<bool> closed_{false};
     std::mutex writeMutex_;
+    std::function<void()> beforeWaitingRead_;
 };
 
 // The system's text for an errno value, in the lower-case form used inside failure chains ("connection refused").

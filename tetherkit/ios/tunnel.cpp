@@ -30,10 +30,15 @@ const base::Error& ErrDialTimeout()
     return e;
 }
 
-base::Result<std::unique_ptr<base::Socket>> DialTunnelTCPWithTimeout(const std::string& hostPort,
-                                                                     std::chrono::milliseconds timeout)
+base::Result<std::unique_ptr<base::Socket>> dialTCP(const std::string& hostPort, std::chrono::milliseconds timeout)
 {
-    auto dialled = base::Socket::dial("tcp", hostPort, timeout);
+    return base::Socket::dial("tcp", hostPort, timeout);
+}
+
+base::Result<std::unique_ptr<base::Socket>>
+DialTunnelTCPWithTimeout(const std::string& hostPort, std::chrono::milliseconds timeout, const TCPDialer& dial)
+{
+    auto dialled = dial(hostPort, timeout);
     if (dialled.err && dialled.err.is(base::errTimeout())) {
         return {nullptr, base::errorf("%w after %v: %w", ErrDialTimeout(), timeout, dialled.err)};
     }
@@ -60,6 +65,13 @@ std::optional<base::Bytes> tunnelPreamble(const std::string& address, std::uint3
 base::Result<std::unique_ptr<base::Socket>>
 ConnectTUNDevice(const std::string& address, int port, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout)
 {
+    return ConnectTUNDevice(address, port, entry, dialTCP, dialTimeout);
+}
+
+base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& address, int port,
+                                                             const DeviceEntry& entry, const TCPDialer& dial,
+                                                             std::chrono::milliseconds dialTimeout)
+{
     if (port <= 0) {
         return {nullptr,
                 base::errorf("ConnectTUNDevice: invalid port %d for %s \xE2\x80\x94 the service is not available "
@@ -71,7 +83,7 @@ ConnectTUNDevice(const std::string& address, int port, const DeviceEntry& entry,
         return {nullptr, base::errorf("ConnectTUNDevice: device address %q is not an IP address", address)};
     }
     if (!entry.UserspaceTUN) {
-        auto dialled = DialTunnelTCPWithTimeout(base::format("[%s]:%d", address, port), dialTimeout);
+        auto dialled = DialTunnelTCPWithTimeout(base::format("[%s]:%d", address, port), dialTimeout, dial);
         if (dialled.err) {
             return {nullptr, base::errorf("ConnectToHttp2WithAddr: failed to dial: %w", dialled.err)};
         }
@@ -81,8 +93,8 @@ ConnectTUNDevice(const std::string& address, int port, const DeviceEntry& entry,
         }
         return dialled;
     }
-    auto dialled =
-        DialTunnelTCPWithTimeout(base::format("%s:%d", entry.UserspaceTUNHost, entry.UserspaceTUNPort), dialTimeout);
+    auto dialled = DialTunnelTCPWithTimeout(base::format("%s:%d", entry.UserspaceTUNHost, entry.UserspaceTUNPort),
+                                            dialTimeout, dial);
     if (dialled.err) {
         return {nullptr, base::errorf("ConnectUserSpaceTunnel: failed to dial: %w", dialled.err)};
     }

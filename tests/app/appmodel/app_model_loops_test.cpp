@@ -1,5 +1,6 @@
 // The clock, the poll loop, expiry, and the quit and update shutdowns.
 #include "support/core_harness.h"
+#include "tests/support/event_drain.h"
 
 #include <QFileInfo>
 
@@ -151,7 +152,7 @@ TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         // The loops are gone: no further listing.
         const qsizetype listings = h.engine->calls.count(QStringLiteral("list"));
-        QTest::qWait(50);
+        ASSERT_TRUE(testsupport::drainPast(std::max(h.timing.pollInterval, h.timing.clockInterval)));
         EXPECT_EQ(h.engine->calls.count(QStringLiteral("list")), listings);
     }
 }

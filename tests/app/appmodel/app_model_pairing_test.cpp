@@ -1,5 +1,6 @@
 // Pairing, Developer Mode actions and the steps of the first-run guide.
 #include "support/core_harness.h"
+#include "tests/support/event_drain.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,12 @@ TEST(PhoneActions, OutcomesByAction)
         EXPECT_EQ(m.banner(), row.banner) << static_cast<int>(row.action) << row.fails;
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("list")), row.polls)
             << static_cast<int>(row.action) << row.fails;
-        QTest::qWait(3 * h.timing.bannerDismiss.count());
+        // A dismissed banner goes once its time is up; a kept one is still there after every such timer fired.
+        if (row.dismissed && row.banner.has_value()) {
+            EXPECT_TRUE(settle([&] { return !m.banner().has_value(); })) << static_cast<int>(row.action) << row.fails;
+        } else {
+            ASSERT_TRUE(testsupport::drainPast(h.timing.bannerDismiss));
+        }
         EXPECT_EQ(!m.banner().has_value(), row.dismissed || !row.banner.has_value());
     }
 }

@@ -1,5 +1,6 @@
 // Changing the location: full starts, live moves, the stored session, custom lengths and banners.
 #include "support/core_harness.h"
+#include "tests/support/event_drain.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
     EXPECT_FALSE(m.session().has_value());
     EXPECT_EQ(m.technical(), sentence);
     EXPECT_EQ(m.banner(), Banner::failed(sentence));
-    QTest::qWait(3 * h.timing.bannerDismiss.count());
+    ASSERT_TRUE(testsupport::drainPast(h.timing.bannerDismiss));
     EXPECT_EQ(m.banner(), Banner::failed(sentence)); // not dismissed by itself
 }
 
@@ -256,7 +257,7 @@ TEST(BannerDismissal, ClearsWhateverShowsAndOnlyTheNewestCounts)
     m.closeBanner();
     EXPECT_FALSE(m.banner().has_value());
     AppModelProbe::setBanner(m, Banner::failed(QStringLiteral("stays")));
-    QTest::qWait(3 * h.timing.bannerDismiss.count());
+    ASSERT_TRUE(testsupport::drainPast(h.timing.bannerDismiss));
     EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("stays")));
 }
 

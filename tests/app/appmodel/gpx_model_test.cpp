@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "support/motion_harness.h"
+#include "tests/support/event_drain.h"
 
 using namespace motiontest;
 
@@ -70,7 +71,7 @@ TEST(GpxModel, ExportRefusalsCancelAndFailure)
     ASSERT_TRUE(m.banner());
     EXPECT_TRUE(m.banner()->is(Banner::Kind::failed));
     EXPECT_TRUE(m.banner()->text.startsWith(QStringLiteral("Could not export GPX file: ")));
-    QTest::qWait(60);
+    ASSERT_TRUE(testsupport::drainPast(MotionHarness::fastTiming().bannerDismiss));
     EXPECT_TRUE(m.banner()) << "a failed export stays until it is closed";
 }
 

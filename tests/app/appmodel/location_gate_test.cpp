@@ -1,6 +1,7 @@
 // Turns for the starts and stops of the phone's location: one at a time, in the order asked for.
 #include "app/appmodel/location_gate.h"
 #include "support/gate.h"
+#include "tests/support/event_drain.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -40,7 +41,7 @@ TEST(LocationGate, TurnsFollowOneAnotherInTheOrderAskedFor)
     ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 3000));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     release[2]->open(); // the third is still behind the second
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(order.size(), 2U);
 
     release[1]->open();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/motion_harness.h"
+#include "tests/support/event_drain.h"
 
 using namespace motiontest;
 
@@ -177,7 +178,7 @@ TEST(RouteEditing, RoadPathIsResolvedAfterEditsAndAStaleOneIsDropped)
     const QList<Coordinate> stale{{1, 1}, {2, 2}};
     const QList<Coordinate> fresh{{48.0, 11.0}, {48.0005, 11.0002}, {48.001, 11.0}, {48.002, 11.0}};
     h.roads.answer(0, stale);
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_TRUE(m.resolvedRoadPath().isEmpty()) << "the first lookup was replaced and must not publish";
     EXPECT_TRUE(m.resolvingRoadRoute());
 
@@ -277,6 +278,6 @@ TEST(RouteEditing, GeocodedNameOfARemovedStopChangesNothing)
     m.addStop(other);
     m.removeStop(picked);
     h.geocodeGate->open();
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(m.routeStops(), QList<Place>{other});
 }

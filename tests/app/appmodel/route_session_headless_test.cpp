@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/motion_harness.h"
+#include "tests/support/event_drain.h"
 
 using namespace motiontest;
 using quillo::MotionProbe;
@@ -53,6 +54,6 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
 
     const qsizetype writes = h.engine->writes.size();
-    QTest::qWait(40);
+    ASSERT_TRUE(testsupport::drainPast(MotionHarness::fastTiming().motionInterval));
     EXPECT_EQ(h.engine->writes.size(), writes) << "no step after the restore";
 }

@@ -146,7 +146,8 @@ TEST_F(LiveSession, AFailureAfterTheConfirmationIsKeptButDoesNotEndTheSession)
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.state().failure.isEmpty(); }, 3000));
-    QTest::qWait(100);
+    // Both slips read: the second one had its chance to replace the first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.state().sessionLog.contains("second slip"); }, 3000));
     const EngineHealth health = engine.health();
     EXPECT_TRUE(health.alive);
     EXPECT_EQ(health.technical, "first slip");

@@ -3,7 +3,6 @@
 #include "app/engines/process_runner.h"
 #include "support/iphone_fakes.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -114,11 +113,8 @@ TEST_F(Tunnel, NoEndpointInTimeIsATimeOutAndTheTunnelIsKept)
     EXPECT_EQ(await(engine.ensureTunnel("u1")).error, EngineError::timedOut());
     EXPECT_TRUE(isRunning(engine.state().tunnel));
     // On a loaded machine the fake may still be starting: ask it to stop once it handles signals.
-    const QDeadlineTimer patience(std::chrono::seconds(20));
-    while (IphoneFakes::events(fakes.deviceToolLog(), "listening").isEmpty() && !patience.hasExpired()) {
-        QTest::qWait(20);
-    }
-    ASSERT_FALSE(IphoneFakes::events(fakes.deviceToolLog(), "listening").isEmpty());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !IphoneFakes::events(fakes.deviceToolLog(), "listening").isEmpty(); }, 20'000));
     awaitVoid(engine.shutdown());
     EXPECT_EQ(engine.state().tunnel, nullptr);
     const auto received = IphoneFakes::events(fakes.deviceToolLog(), "signal");

@@ -9,6 +9,7 @@
 #include "app/shell/design/web_address_opener.h"
 #include "core_harness.h"
 #include "gate.h"
+#include "screenshot_check.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -200,24 +201,43 @@ TEST_P(AndroidSheetScreens, IdleInstallingAndFailed)
     const ColorScheme scheme = GetParam();
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
     SheetFixture f;
+    // Each shot is written whole, at the stage's size, on the scheme's window colour around the sheet.
+    const auto shoot = [&](QWidget* stage, const QString& name) {
+        const QImage shot = uitest::saveScreenshot(stage, QStringLiteral("library"), name);
+        EXPECT_TRUE(uitest::screenshotWritten(shot, QStringLiteral("library"), name)) << name.toStdString();
+        EXPECT_EQ(shot.size(), stage->size() * uitest::screenshotRatio) << name.toStdString();
+        EXPECT_TRUE(uitest::near(uitest::probe(shot, QPointF(4, 4)), brandColor(BrandColor::windowBg, scheme)))
+            << name.toStdString();
+    };
     {
-        auto stage = uitest::stage(new AndroidToolsSetupSheet(f.model()), scheme);
-        uitest::saveScreenshot(stage.get(), QStringLiteral("library"), QStringLiteral("android-setup-idle-") + suffix);
+        auto* sheet = new AndroidToolsSetupSheet(f.model());
+        auto stage = uitest::stage(sheet, scheme);
+        shoot(stage.get(), QStringLiteral("android-setup-idle-") + suffix);
+        EXPECT_FALSE(sheet->progressRow()->isVisibleTo(sheet));
+        EXPECT_FALSE(sheet->failureCard()->isVisibleTo(sheet));
+        EXPECT_TRUE(sheet->installButton()->isVisibleTo(sheet));
     }
     AppModelProbe::setAndroidToolsInstalling(f.model(), true);
     AppModelProbe::setAndroidToolsStatus(f.model(), QStringLiteral("Downloading official Android Platform-Tools…"));
     {
-        auto stage = uitest::stage(new AndroidToolsSetupSheet(f.model()), scheme);
-        uitest::saveScreenshot(stage.get(), QStringLiteral("library"),
-                               QStringLiteral("android-setup-installing-") + suffix);
+        auto* sheet = new AndroidToolsSetupSheet(f.model());
+        auto stage = uitest::stage(sheet, scheme);
+        shoot(stage.get(), QStringLiteral("android-setup-installing-") + suffix);
+        EXPECT_TRUE(sheet->progressRow()->isVisibleTo(sheet));
+        EXPECT_EQ(sheet->progressText(), QStringLiteral("Downloading official Android Platform-Tools…"));
+        EXPECT_FALSE(sheet->failureCard()->isVisibleTo(sheet));
     }
     AppModelProbe::setAndroidToolsInstalling(f.model(), false);
     AppModelProbe::setAndroidToolsError(f.model(), QStringLiteral("Could not download Android Platform-Tools: the "
                                                                   "connection timed out."));
     {
-        auto stage = uitest::stage(new AndroidToolsSetupSheet(f.model()), scheme);
-        uitest::saveScreenshot(stage.get(), QStringLiteral("library"),
-                               QStringLiteral("android-setup-failed-") + suffix);
+        auto* sheet = new AndroidToolsSetupSheet(f.model());
+        auto stage = uitest::stage(sheet, scheme);
+        shoot(stage.get(), QStringLiteral("android-setup-failed-") + suffix);
+        EXPECT_FALSE(sheet->progressRow()->isVisibleTo(sheet));
+        EXPECT_TRUE(sheet->failureCard()->isVisibleTo(sheet));
+        EXPECT_EQ(sheet->failureCard()->detail(),
+                  QStringLiteral("Could not download Android Platform-Tools: the connection timed out."));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/shell/design/scroll_indicator.h"
 #include "app/shell/design/text_labels.h"
 #include "core_harness.h"
+#include "screenshot_check.h"
 #include "ui_test_support.h"
 
 #include <QFile>
@@ -178,25 +179,37 @@ TEST_P(SheetScreens, AboutAndTroubleshooting)
     harness.android->available = false;
     harness.build();
     AppModel& model = *harness.model;
+    // Each shot is written whole, at the stage's size, on the scheme's window colour around the sheet.
+    const auto shoot = [&](QWidget* stage, const QString& name) {
+        const QImage shot = uitest::saveScreenshot(stage, QStringLiteral("library"), name);
+        EXPECT_TRUE(uitest::screenshotWritten(shot, QStringLiteral("library"), name)) << name.toStdString();
+        EXPECT_EQ(shot.size(), stage->size() * uitest::screenshotRatio) << name.toStdString();
+        EXPECT_TRUE(uitest::near(uitest::probe(shot, QPointF(4, 4)), brandColor(BrandColor::windowBg, scheme)))
+            << name.toStdString();
+    };
     {
-        auto stage = uitest::stage(new AboutSheet(model), scheme);
-        uitest::saveScreenshot(stage.get(), QStringLiteral("library"), QStringLiteral("about-") + suffix);
+        auto* sheet = new AboutSheet(model);
+        auto stage = uitest::stage(sheet, scheme);
+        shoot(stage.get(), QStringLiteral("about-") + suffix);
+        EXPECT_TRUE(stage->rect().contains(sheet->geometry()));
     }
     AppModelProbe::setPhase(model, DevicePhase::needsTrust());
     AppModelProbe::setTechnical(model, QString());
     {
-        auto stage = uitest::stage(new TroubleshootingSheet(model), scheme);
-        uitest::saveScreenshot(stage.get(), QStringLiteral("library"),
-                               QStringLiteral("troubleshooting-plain-") + suffix);
+        auto* sheet = new TroubleshootingSheet(model);
+        auto stage = uitest::stage(sheet, scheme);
+        shoot(stage.get(), QStringLiteral("troubleshooting-plain-") + suffix);
+        EXPECT_FALSE(sheet->diagnosticSection()->isVisibleTo(sheet));
     }
     AppModelProbe::setTechnical(
         model, QStringLiteral("StartService com.apple.mobile.lockdown failed: <PasswordProtected> (the phone is "
                               "locked)\n")
                    .repeated(12));
     {
-        auto stage = uitest::stage(new TroubleshootingSheet(model), scheme);
-        uitest::saveScreenshot(stage.get(), QStringLiteral("library"),
-                               QStringLiteral("troubleshooting-detail-") + suffix);
+        auto* sheet = new TroubleshootingSheet(model);
+        auto stage = uitest::stage(sheet, scheme);
+        shoot(stage.get(), QStringLiteral("troubleshooting-detail-") + suffix);
+        EXPECT_TRUE(sheet->diagnosticSection()->isVisibleTo(sheet));
     }
 }
 

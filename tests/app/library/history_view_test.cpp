@@ -5,6 +5,7 @@
 #include "app/library/place_card_row.h"
 #include "app/shell/design/hoverable_button.h"
 #include "core_harness.h"
+#include "screenshot_check.h"
 #include "support/library_fixtures.h"
 #include "ui_test_support.h"
 
@@ -146,17 +147,25 @@ TEST_P(HistoryScreens, EmptyAndFull)
 {
     const ColorScheme scheme = GetParam();
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    // Each shot is written whole, at the view's size.
+    const auto shoot = [&](HistoryView* view, const QString& name) {
+        const QImage shot = uitest::saveScreenshot(view, QStringLiteral("library"), name);
+        EXPECT_TRUE(uitest::screenshotWritten(shot, QStringLiteral("library"), name)) << name.toStdString();
+        EXPECT_EQ(shot.size(), QSize(900, 760) * uitest::screenshotRatio) << name.toStdString();
+    };
     {
         HistoryFixture f;
         uitest::useScheme(f.view.get(), scheme);
-        uitest::saveScreenshot(f.view.get(), QStringLiteral("library"), QStringLiteral("history-empty-") + suffix);
+        shoot(f.view.get(), QStringLiteral("history-empty-") + suffix);
+        EXPECT_TRUE(f.view->rows().isEmpty());
     }
     {
         QList<HistoryEntry> entries = librarytest::manyEntries(50);
         HistoryFixture f(entries, {entries[1].place});
         uitest::useScheme(f.view.get(), scheme);
         uitest::hover(f.view->rows()[1]);
-        uitest::saveScreenshot(f.view.get(), QStringLiteral("library"), QStringLiteral("history-full-") + suffix);
+        shoot(f.view.get(), QStringLiteral("history-full-") + suffix);
+        EXPECT_EQ(f.view->rows().size(), entries.size());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/text_labels.h"
 #include "core_harness.h"
+#include "screenshot_check.h"
 #include "support/library_fixtures.h"
 #include "ui_test_support.h"
 
@@ -172,11 +173,18 @@ TEST_P(SettingsScreens, NoPhoneAndPhone)
     const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
     SettingsFixture f;
     uitest::useScheme(f.view.get(), scheme);
+    // Each shot is written whole, at the view's size.
+    const auto shoot = [&](const QString& name) {
+        const QImage shot = uitest::saveScreenshot(f.view.get(), QStringLiteral("library"), name);
+        EXPECT_TRUE(uitest::screenshotWritten(shot, QStringLiteral("library"), name)) << name.toStdString();
+        EXPECT_EQ(shot.size(), QSize(900, 900) * uitest::screenshotRatio) << name.toStdString();
+    };
     AppModelProbe::setPhone(f.model(), std::nullopt);
     AppModelProbe::setPhase(f.model(), DevicePhase::noDevice());
     AppModelProbe::setAndroidToolsReady(f.model(), false);
     f.view->refreshNow();
-    uitest::saveScreenshot(f.view.get(), QStringLiteral("library"), QStringLiteral("settings-no-phone-") + suffix);
+    shoot(QStringLiteral("settings-no-phone-") + suffix);
+    EXPECT_EQ(f.phoneTitle(), QStringLiteral("No phone connected"));
 
     AppModelProbe::setPhone(
         f.model(), iphone(QStringLiteral("Ada's iPhone"), QStringLiteral("iPhone 15 Pro"), {QStringLiteral("USB")}));
@@ -184,7 +192,8 @@ TEST_P(SettingsScreens, NoPhoneAndPhone)
     AppModelProbe::setAndroidToolsReady(f.model(), true);
     f.view->refreshNow();
     uitest::hover(f.view->helpRows()[0]);
-    uitest::saveScreenshot(f.view.get(), QStringLiteral("library"), QStringLiteral("settings-phone-") + suffix);
+    shoot(QStringLiteral("settings-phone-") + suffix);
+    EXPECT_EQ(f.phoneTitle(), QStringLiteral("Ada's iPhone"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreens, ::testing::Values(ColorScheme::light, ColorScheme::dark));

@@ -12,6 +12,7 @@
 
 #include "core_harness.h"
 #include "gate.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ TEST(QuitDuringInstall, TheCloseButtonAndEscLeaveTheWindowAndTheSheetInPlace)
 
     EXPECT_FALSE(app.window->close());
     QTest::keyClick(&app.sheetHost(), Qt::Key_Escape);
-    QTest::qWait(30);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_TRUE(app.window->isVisible());
     EXPECT_FALSE(app.quit->requested());
     EXPECT_TRUE(app.sheetHost().isPresented());

@@ -5,6 +5,7 @@
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
+#include "tests/support/event_drain.h"
 
 #include <QSignalSpy>
 #include <csignal>
@@ -94,7 +95,7 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
 
     engine->gate->open();
     ASSERT_TRUE(settle([&] { return exits > 0; }));
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(quit.finished());
     EXPECT_EQ(engine->shutdowns, 1);

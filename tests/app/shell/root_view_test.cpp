@@ -14,6 +14,7 @@
 #include "core_harness.h"
 #include "support/qt_warning_log.h"
 #include "support/shell_harness.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ TEST(RootView, StartsTheModelOnceWhenFirstShown)
     ASSERT_TRUE(settle([&] { return rig.engine->calls.contains(QStringLiteral("list")); }));
     rig.view->hide();
     rig.view->show();
-    QTest::qWait(30);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(rig.engine->calls.count(QStringLiteral("version")), 1);
 }
 
@@ -161,7 +162,7 @@ TEST(RootView, TheProgramHostsTheFirstRunGuide)
     ASSERT_NE(qobject_cast<OnboardingView*>(view.onboarding()), nullptr);
     EXPECT_EQ(view.onboarding()->geometry(), view.rect());
     AnimationsOff still;
-    QTest::qWait(50);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     saveScreenshot(&view, QStringLiteral("window"), QStringLiteral("guide-over-window"));
 }
 

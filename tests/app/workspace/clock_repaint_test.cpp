@@ -6,6 +6,7 @@
 #include "core_harness.h"
 #include "support/map_test_support.h"
 #include "support/tile_server.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QHBoxLayout>
@@ -103,9 +104,9 @@ protected:
         return region;
     }
 
-    // The map's first frames are drawn as in motion, with a filtered one some 60 ms after the camera rests:
-    // wait well past it, so what is on screen is the settled map.
-    static void settle() { testing::spin(std::chrono::milliseconds(250)); }
+    // The map's first frames are drawn as in motion, with a filtered one some 60 ms after the camera rests: wait
+    // for it, so what is on screen is the settled map.
+    bool settle() { return testing::waitUntilAtRest(*pane->map()); }
 
     // Pixels where what the partial repaints left on screen differs from a full repaint of the window
     // (gradients may round a level apart between the two paths).
@@ -147,7 +148,7 @@ TEST_P(ClockRepaintTest, OnlyTheTimeTextsRepaint)
     harness.goLive(harness.place(QStringLiteral("Live"), 48.8584, 2.2945), harness.now.addSecs(50 * 60));
     AppModelProbe::setMotion(*harness.model, MotionMode{session.motion});
     ASSERT_TRUE(testing::waitUntil([&] { return pane->map()->isComplete(); }));
-    settle();
+    ASSERT_TRUE(settle());
     ASSERT_TRUE(pane->liveSessionPill()->isVisible());
 
     for (int second = 1; second <= 3; ++second) {
@@ -155,7 +156,7 @@ TEST_P(ClockRepaintTest, OnlyTheTimeTextsRepaint)
         const QString before = harness.model->remainingLabel();
         harness.now = harness.now.addSecs(1);
         AppModelProbe::tick(*harness.model);
-        testing::spin(std::chrono::milliseconds(30));
+        ASSERT_TRUE(testsupport::drainUntilIdle()); // the repaints the tick asked for
         ASSERT_NE(harness.model->remainingLabel(), before);
 
         const QRegion allowed = timeTexts();
@@ -181,7 +182,7 @@ namespace {
 TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
 {
     ASSERT_TRUE(testing::waitUntil([&] { return pane->map()->isComplete(); }));
-    settle();
+    ASSERT_TRUE(settle());
     const std::function<void()> steps[] = {
         [&] { harness.model->setSection(AppSection::route); },
         [&] { AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied 48.85840, 2.29450"))); },
@@ -201,7 +202,7 @@ TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
     int step = 0;
     for (const auto& change : steps) {
         change();
-        testing::spin(std::chrono::milliseconds(80));
+        ASSERT_TRUE(settle()) << "after step " << step;
         EXPECT_EQ(pixelsOffFromFullPaint(), 0) << "after step " << step;
         ++step;
     }

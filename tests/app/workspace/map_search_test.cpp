@@ -1,6 +1,7 @@
 #include "app/workspace/map_search.h"
 #include "core_harness.h"
 #include "support/map_test_support.h"
+#include "tests/support/event_drain.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(MapSearchTest, BlankTextClearsAtOnceAndSearchesNothing)
     search->setQuery(QStringLiteral("   "));
     EXPECT_FALSE(search->searchedEmpty());
     EXPECT_FALSE(search->showsEmptyNotice());
-    spin(350ms);
+    ASSERT_TRUE(testsupport::drainPast(search->debounce));
     EXPECT_EQ(fake.calls.size(), 1);
 }
 
@@ -102,7 +103,7 @@ TEST_F(MapSearchTest, ChoosingInTheChangeSectionSelectsAndDropsTheRunningSearch)
     EXPECT_EQ(search->query(), QStringLiteral("Eiffel Tower"));
     EXPECT_TRUE(search->results().isEmpty());
     EXPECT_FALSE(search->searching());
-    spin(500ms);
+    ASSERT_TRUE(testsupport::drainPast(fake.latency));
     EXPECT_TRUE(search->results().isEmpty()); // the older search ended unseen
     EXPECT_EQ(fake.calls.size(), 2);
     search->setQuery(QStringLiteral("Eiffel Towe"));
@@ -127,7 +128,7 @@ TEST_F(MapSearchTest, InTheRouteSectionChoicesAndTypedCoordinatesBecomeStops)
     EXPECT_EQ(harness.model->routeStops()[1].title, QStringLiteral("Selected location"));
     EXPECT_EQ(harness.model->routeStops()[1].subtitle, QStringLiteral("48.85840, 2.29450"));
     EXPECT_TRUE(search->query().isEmpty());
-    spin(350ms);
+    ASSERT_TRUE(testsupport::drainPast(search->debounce));
     EXPECT_EQ(fake.calls.size(), 1);
 }
 

@@ -10,6 +10,7 @@
 #include "app/workspace/search_column.h"
 #include "app/workspace/status_banner.h"
 #include "core_harness.h"
+#include "screenshot_check.h"
 #include "support/map_test_support.h"
 #include "support/tile_server.h"
 #include "ui_test_support.h"
@@ -70,9 +71,20 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_TRUE(waitUntil([&] { return pane.map()->isComplete(); }));
         QCoreApplication::processEvents();
-        return uitest::saveScreenshot(
-            &pane, QStringLiteral("map"),
-            name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+        const QString file = name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+        const QImage shot = uitest::saveScreenshot(&pane, QStringLiteral("map"), file);
+        EXPECT_TRUE(uitest::screenshotWritten(shot, QStringLiteral("map"), file)) << file.toStdString();
+        EXPECT_EQ(shot.size(), pane.size() * uitest::screenshotRatio) << file.toStdString();
+        return shot;
+    }
+
+    // While the model has a banner, its card shows, with a message.
+    void expectBannerAsInModel(const MapWorkspace& pane) const
+    {
+        if (harness.model->banner()) {
+            EXPECT_TRUE(pane.statusBanner()->isVisible());
+            EXPECT_FALSE(pane.statusBanner()->text().isEmpty());
+        }
     }
 
     uitest::AnimationsOff animationsOff;
@@ -379,10 +391,12 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         harness.model->setMapStyle(MapStyleOption::standard);
         AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945));
         shoot(*pane, scheme, QStringLiteral("pane-change-standard"));
+        expectBannerAsInModel(*pane);
 
         harness.model->setMapStyle(MapStyleOption::hybrid);
         AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied 48.85840, 2.29450")));
         shoot(*pane, scheme, QStringLiteral("pane-change-hybrid-info-banner"));
+        expectBannerAsInModel(*pane);
 
         harness.model->setMapStyle(MapStyleOption::satellite);
         AppModelProbe::setBanner(
@@ -391,12 +405,15 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
                 "The phone refused the location change. Unlock it, keep it connected with the cable, and "
                 "try again; if this keeps happening, restart the phone and reconnect it.")));
         shoot(*pane, scheme, QStringLiteral("pane-change-satellite-failed-banner"));
+        expectBannerAsInModel(*pane);
 
         harness.model->setMapStyle(MapStyleOption::standard);
         AppModelProbe::setBanner(*harness.model, std::nullopt);
         harness.model->setSection(AppSection::route);
         AppModelProbe::setRouteStops(*harness.model, {});
         shoot(*pane, scheme, QStringLiteral("pane-route-hint"));
+        expectBannerAsInModel(*pane);
+        EXPECT_TRUE(pane->routeHint()->isVisible());
 
         AppModelProbe::setRoutePathMode(*harness.model, RoutePathMode::direct);
         AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Start"), 48.853, 2.27),
@@ -407,12 +424,14 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::route});
         AppModelProbe::setBanner(*harness.model, Banner::working(QStringLiteral("Starting route…")));
         shoot(*pane, scheme, QStringLiteral("pane-route-live-working-banner"));
+        expectBannerAsInModel(*pane);
 
         AppModelProbe::setBanner(*harness.model, Banner::restored());
         AppModelProbe::setSession(*harness.model, std::nullopt);
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::hold});
         harness.model->setSection(AppSection::joystick);
         shoot(*pane, scheme, QStringLiteral("pane-joystick-restored-banner"));
+        expectBannerAsInModel(*pane);
 
         AppModelProbe::setBanner(*harness.model, std::nullopt);
         harness.goLive(harness.place(QStringLiteral("Moving"), 48.8584, 2.2945));
@@ -421,6 +440,8 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         AppModelProbe::setJoystickFraction(*harness.model, 0.7);
         harness.model->setJoystickOffset(QSizeF(22, -21));
         shoot(*pane, scheme, QStringLiteral("pane-joystick-moving"));
+        expectBannerAsInModel(*pane);
+        EXPECT_TRUE(pane->joystickPad()->isVisible());
         AppModelProbe::setJoystickBearing(*harness.model, std::nullopt);
         AppModelProbe::setJoystickFraction(*harness.model, 0);
         harness.model->setJoystickOffset(QSizeF());
@@ -430,6 +451,7 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         AppModelProbe::setSession(*harness.model, std::nullopt);
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::hold});
         shoot(*pane, scheme, QStringLiteral("pane-change-dropped-banner"));
+        expectBannerAsInModel(*pane);
     }
 }
 

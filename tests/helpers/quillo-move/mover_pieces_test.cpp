@@ -5,11 +5,12 @@
 #include "helpers/quillo-move/stop_signals.h"
 #include "tetherkit/base/format.h"
 
-#include "tests/tetherkit/support/thread_state.h"
-
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <future>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -102,13 +103,15 @@ TEST(CoordinateQueue, ReaderWaitsWhileFull)
         queue.push({double(i), 0});
     }
     std::atomic<bool> pushed{false};
-    std::atomic<pid_t> readerId{0};
+    // Called with the queue locked: the push is still inside until it waits, so the take below comes after.
+    std::promise<void> blocked;
+    queue.onFullPush = [&] { blocked.set_value(); };
     std::thread reader([&] {
-        readerId = gettid();
         queue.push({9, 0});
         pushed = true;
     });
-    EXPECT_TRUE(testsupport::waitUntilAsleep(readerId)) << "the push never blocked";
+    EXPECT_EQ(blocked.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the push never blocked";
     EXPECT_FALSE(pushed.load());
     Coordinate pair;
     queue.wait(pair);

@@ -1,12 +1,14 @@
 #include "tetherkit/base/socket.h"
 
 #include "tests/tetherkit/support/loopback.h"
-#include "tests/tetherkit/support/thread_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -23,13 +25,16 @@ TEST(Socket, CloseWakesABlockedReaderWithTheClosedText)
     int peer = l.accept();
     Socket& s = *dialled.value;
     IoResult readResult;
-    std::atomic<pid_t> readerId{0};
+    // The reader has found the socket open and goes into its wait: a close from now on must wake it.
+    std::promise<void> waiting;
+    std::once_flag once;
+    s.setBeforeWaitingRead([&] { std::call_once(once, [&] { waiting.set_value(); }); });
     std::thread reader([&] {
-        readerId = gettid();
         std::uint8_t buf[8];
         readResult = s.read(buf);
     });
-    EXPECT_TRUE(testsupport::waitUntilAsleep(readerId)) << "the reader never blocked";
+    EXPECT_EQ(waiting.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the reader never blocked";
     EXPECT_FALSE(s.close());
     reader.join();
     EXPECT_TRUE(readResult.err.is(errClosed()));

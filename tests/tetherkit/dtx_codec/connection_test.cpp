@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <sys/socket.h>
 
 // GCC 12 reports moves of std::variant temporaries in brace-built trees as uninitialized reads (a known false
@@ -66,8 +68,19 @@ protected:
         int fds[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
         peer.socket = base::Socket::adopt(fds[1], "unix", "peer");
+        ConnectionOptions options;
+        options.timeout = 300ms;
+        options.afterEachMessage = [this] {
+            {
+                std::lock_guard lock(readerMutex);
+                ++handledMessages;
+            }
+            readerProgress.notify_all();
+        };
         connection = Connection::newDtxConnection(
-            std::make_unique<ios::DeviceConnectionRWC>(base::Socket::adopt(fds[0], "unix", "mover")), {300ms});
+            std::make_unique<ios::DeviceConnectionRWC>(base::Socket::adopt(fds[0], "unix", "mover")), options);
+        ended = endedPromise.get_future().share();
+        connection->notifyWhenEnded([this](const base::Error&) { endedPromise.set_value(); });
         golog::setSinkForTesting([this](std::string_view line) {
             std::lock_guard lock(logMutex);
             logs.emplace_back(line);
@@ -91,6 +104,15 @@ protected:
         return channel;
     }
 
+    // Waits until the reader has handled `count` messages in all; false after a generous limit.
+    bool waitUntilHandled(int count)
+    {
+        std::unique_lock lock(readerMutex);
+        return readerProgress.wait_for(lock, 10s, [&] { return handledMessages >= count; });
+    }
+    // Waits until the connection has ended; false after a generous limit.
+    bool waitUntilEnded() { return ended.wait_for(10s) == std::future_status::ready; }
+
     std::string logText()
     {
         std::lock_guard lock(logMutex);
@@ -102,6 +124,11 @@ protected:
     }
 
     Peer peer;
+    std::mutex readerMutex;
+    std::condition_variable readerProgress;
+    int handledMessages = 0;
+    std::promise<void> endedPromise;
+    std::shared_future<void> ended;
     std::unique_ptr<Connection> connection;
     std::mutex logMutex;
     std::vector<std::string> logs;
@@ -219,13 +246,8 @@ TEST_F(DtxConnectionTest, GlobalChannelTakesUnknownCodesAndRaisesIdentifier)
     Message ack = peer.read();
     EXPECT_EQ(ack.channelCode, 7u);
     EXPECT_EQ(connection->globalChannel().nextIdentifier(), 10u);
-    std::deque<Message> queued;
-    for (int i = 0; i < 100 && queued.empty(); ++i) {
-        queued = connection->takeRequestChannelMessages();
-        if (queued.empty()) {
-            std::this_thread::sleep_for(5ms);
-        }
-    }
+    ASSERT_TRUE(waitUntilHandled(1));
+    std::deque<Message> queued = connection->takeRequestChannelMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].identifier, 9u);
     EXPECT_EQ(queued[0].channelCode, 7u);
@@ -296,9 +318,7 @@ TEST_F(DtxConnectionTest, FragmentWithoutFirstIsDropped)
     base::storeU32LE(&fragment[12], 4);
     fragment.insert(fragment.end(), {1, 2, 3, 4});
     peer.send(fragment);
-    for (int i = 0; i < 100 && logText().find("Received message fragment") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
+    ASSERT_TRUE(waitUntilHandled(2)); // the channel's grant, then the fragment
     EXPECT_NE(
         logText().find("WARN Received message fragment without first message, dropping it module=tetherkit/dtx_codec "
                        "channel_id=com.example.Service"),
@@ -309,9 +329,7 @@ TEST_F(DtxConnectionTest, PeerClosingEndsReaderQuietly)
 {
     auto channel = openChannel();
     peer.socket->close();
-    for (int i = 0; i < 100 && !connection->closed(); ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
+    ASSERT_TRUE(waitUntilEnded());
     EXPECT_TRUE(connection->closed());
     EXPECT_TRUE(connection->Err().is(base::errEOF())) << connection->Err().text();
     EXPECT_EQ(logText().find("error reading dtx connection"), std::string::npos);
@@ -328,7 +346,10 @@ TEST_F(DtxConnectionTest, EndIsAnnouncedOnceWithItsCause)
         }
     });
     auto future = ended.get_future();
-    EXPECT_EQ(future.wait_for(50ms), std::future_status::timeout); // nothing while the stream is open
+    // Nothing while the stream is open, even once the reader has handled a message after the listener came.
+    peer.send(Encode(9, 0, 0, false, Methodinvocation, archiveOf("note"), {}).value);
+    ASSERT_TRUE(waitUntilHandled(1));
+    EXPECT_EQ(future.wait_for(0ms), std::future_status::timeout);
     peer.socket->close();
     ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(future.get(), "EOF");
@@ -344,9 +365,8 @@ TEST_F(DtxConnectionTest, EndIsAnnouncedOnceWithItsCause)
 TEST_F(DtxConnectionTest, GarbageEndsReaderWithErrorLine)
 {
     peer.send(Bytes(32, 0xAA));
-    for (int i = 0; i < 100 && !connection->closed(); ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
+    ASSERT_TRUE(waitUntilEnded());
+    EXPECT_TRUE(connection->closed());
     EXPECT_EQ(connection->Err().text(), "Wrong Magic: aaaaaaaa");
     EXPECT_NE(
         logText().find("ERROR error reading dtx connection module=tetherkit/dtx_codec error=\"Wrong Magic: aaaaaaaa\""),

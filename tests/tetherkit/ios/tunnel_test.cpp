@@ -15,6 +15,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace tetherkit;
 using namespace tetherkit::ios;
@@ -124,17 +126,46 @@ TEST(TunnelDial, TimeOutIsRecognisable)
     EXPECT_LT(took, 3s);
 }
 
-// The one test that waits for the real 15 s connect time-out.
-TEST(TunnelDialSlow, DefaultTimeOutIsFifteenSeconds)
+// The default time-out, seen through a dialer that gives up at once the way a connect nobody answers does once
+// its time is up: no test waits the real 15 s.
+TEST(TunnelDial, DefaultTimeOutIsFifteenSeconds)
 {
-    SilentListener silent;
-    auto started = std::chrono::steady_clock::now();
-    auto r = ConnectTUNDevice("fd00::1", 5, throughTunnel(silent.port()));
-    auto took = std::chrono::steady_clock::now() - started;
+    std::vector<std::pair<std::string, std::chrono::milliseconds>> dials;
+    const TCPDialer unanswered = [&](const std::string& hostPort, std::chrono::milliseconds timeout) {
+        dials.emplace_back(hostPort, timeout);
+        return base::Result<std::unique_ptr<base::Socket>>{
+            nullptr, base::errorf("dial tcp %s: %w", hostPort, base::errTimeout())};
+    };
+    auto r = ConnectTUNDevice("fd00::1", 5, throughTunnel(9), unanswered);
     EXPECT_THAT(r.err.text(), StartsWith("ConnectUserSpaceTunnel: failed to dial: dial timed out after 15s: dial tcp"));
+    EXPECT_EQ(r.err.text(),
+              "ConnectUserSpaceTunnel: failed to dial: dial timed out after 15s: dial tcp 127.0.0.1:9: i/o timeout");
     EXPECT_TRUE(r.err.is(ErrDialTimeout()));
-    EXPECT_GE(took, 15s);
-    EXPECT_LT(took, 20s);
+    EXPECT_TRUE(r.err.is(base::errTimeout()));
+    ASSERT_EQ(dials.size(), 1u);
+    EXPECT_EQ(dials[0].first, "127.0.0.1:9");
+    EXPECT_EQ(dials[0].second, 15s);
+    EXPECT_EQ(kTunnelDialTimeout, 15s);
+    EXPECT_FALSE(r.value);
+}
+
+// A dialer's own failures pass through unchanged; only a time-out gets the "dial timed out" wrapping.
+TEST(TunnelDial, InjectedDialerCarriesDirectStreamsAndOtherFailures)
+{
+    std::vector<std::pair<std::string, std::chrono::milliseconds>> dials;
+    const TCPDialer refusing = [&](const std::string& hostPort, std::chrono::milliseconds timeout) {
+        dials.emplace_back(hostPort, timeout);
+        return base::Result<std::unique_ptr<base::Socket>>{
+            nullptr, base::Error::make("dial tcp " + hostPort + ": connect: connection refused")};
+    };
+    DeviceEntry direct;
+    auto r = ConnectTUNDevice("fd00::1", 5, direct, refusing, 250ms);
+    EXPECT_EQ(r.err.text(),
+              "ConnectToHttp2WithAddr: failed to dial: dial tcp [fd00::1]:5: connect: connection refused");
+    EXPECT_FALSE(r.err.is(ErrDialTimeout()));
+    ASSERT_EQ(dials.size(), 1u);
+    EXPECT_EQ(dials[0].first, "[fd00::1]:5");
+    EXPECT_EQ(dials[0].second, 250ms);
 }
 
 TEST(TunnelDial, PreambleReachesTheTunnelListener)

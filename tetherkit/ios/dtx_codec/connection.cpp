@@ -445,6 +445,9 @@ void Connection::reader()
         } else {
             globalChannel_->Dispatch(std::move(message.value));
         }
+        if (options_.afterEachMessage) {
+            options_.afterEachMessage();
+        }
     }
 }
 

@@ -31,6 +31,10 @@ public:
 struct ConnectionOptions {
     // How long a call or a channel request waits for its reply.
     std::chrono::milliseconds timeout = std::chrono::seconds(5);
+    // Called on the reader thread each time it has handled one incoming message (routed it, acknowledged it,
+    // handed it to its call or dispatcher); none by default. Lets a test follow the reader instead of polling.
+    // Must not block.
+    std::function<void()> afterEachMessage;
 };
 
 // The slot one call's reply is put in; filled at most once, never blocking the reader.

@@ -1,4 +1,5 @@
 #include "support/map_test_support.h"
+#include "tests/support/event_drain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,14 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 void spin(std::chrono::milliseconds duration)
 {
     waitUntil([] { return false; }, duration);
+}
+
+bool waitUntilAtRest(MapView& map, std::chrono::milliseconds limit)
+{
+    // A frame drawn in motion is followed by a filtered one 60 ms later: let that delay run out, then settle.
+    constexpr std::chrono::milliseconds refineDelay{60};
+    return waitUntil([&] { return testsupport::drainUntilIdle() && map.isComplete(); }, limit) &&
+           testsupport::drainPast(refineDelay) && map.isComplete();
 }
 
 MapViewOptions testMapOptions()

@@ -17,6 +17,10 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 // Lets the event loop run for a while.
 void spin(std::chrono::milliseconds duration);
 
+// Runs the event loop until the map is at rest: every visible tile there, the filtered frame that follows a resting
+// camera painted, nothing else due. False when the tiles did not all come within the limit.
+bool waitUntilAtRest(MapView& map, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
 MapViewOptions testMapOptions();
 
 // A shown map of `size` whose three layers come from the server.
