@@ -7,15 +7,30 @@
 
 namespace quillo {
 
-void paintFloatingChrome(QPainter& painter, const QPainterPath& shape, const QWidget* widget)
+void paintFloatingFill(QPainter& painter, const QPainterPath& shape, const QWidget* widget)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // The material under the card: opaque, as a blur would all but hide the tiles' text behind it.
+    painter.fillPath(shape, brandColor(BrandColor::windowBg, widget));
     painter.fillPath(shape, withOpacity(brandColor(BrandColor::card, widget), 0.86));
+    painter.restore();
+}
+
+void paintFloatingOutline(QPainter& painter, const QPainterPath& shape, const QWidget* widget)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(withOpacity(brandColor(BrandColor::border, widget), 0.9), 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
     painter.restore();
+}
+
+void paintFloatingChrome(QPainter& painter, const QPainterPath& shape, const QWidget* widget)
+{
+    paintFloatingFill(painter, shape, widget);
+    paintFloatingOutline(painter, shape, widget);
 }
 
 ShadowSpec floatingShadow()

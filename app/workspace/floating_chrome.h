@@ -1,7 +1,7 @@
 #pragma once
-// The floating look of the controls over the map: a card fill at 0.86, a border stroke at 0.9 and a soft
-// shadow. Shadows reach past a control's own rectangle, so one transparent layer under the controls paints
-// every control's shadow and the controls paint only fill and stroke.
+// The floating look of the controls over the map: an opaque base (the stand-in for the blurred material) under
+// a card fill at 0.86, a border stroke at 0.9 and a soft shadow. Shadows reach past a control's own rectangle, so one
+// transparent layer under the controls paints every control's shadow and the controls paint only fill and stroke.
 #include "app/shell/design/shadow_cache.h"
 
 #include <QList>
@@ -14,6 +14,9 @@ namespace quillo {
 
 // The shape's fill and stroke (no shadow).
 void paintFloatingChrome(QPainter& painter, const QPainterPath& shape, const QWidget* widget);
+// The two halves, for a card whose content lies between its fill and its outline.
+void paintFloatingFill(QPainter& painter, const QPainterPath& shape, const QWidget* widget);
+void paintFloatingOutline(QPainter& painter, const QPainterPath& shape, const QWidget* widget);
 
 // Black at 0.1, blur 16, offset (0, 6).
 ShadowSpec floatingShadow();

@@ -25,12 +25,39 @@ constexpr qreal kLockHeight = 27;
 // Room around the pad for its shadow (blur 14, offset 5) inside the widget.
 constexpr qreal kShadowRoom = 20;
 
-ShadowSpec capsuleShadow()
+} // namespace
+
+ShadowSpec FloatingJoystickHUD::padShadow()
+{
+    return {QColor(0, 0, 0, 36), 14, QPointF(0, 5)};
+}
+
+ShadowSpec FloatingJoystickHUD::capsuleShadow()
 {
     return {QColor(0, 0, 0, 20), 6, QPointF(0, 2)};
 }
 
-} // namespace
+ShadowSpec FloatingJoystickHUD::lockShadow()
+{
+    return {QColor(0, 0, 0, 26), 8, QPointF(0, 2)};
+}
+
+QRectF FloatingJoystickHUD::lockRect() const
+{
+    return QRectF(lock_->geometry());
+}
+
+void FloatingJoystickHUD::updateHitArea()
+{
+    // The circle (a pixel wider for its antialiased edge), the capsule and the button: the rest of the widget
+    // is see-through and takes no clicks, as if it were not there.
+    QRegion area(padRect().toAlignedRect().adjusted(-1, -1, 1, 1), QRegion::Ellipse);
+    area += capsuleRect().toAlignedRect();
+    area += lock_->geometry();
+    if (area != mask()) {
+        setMask(area);
+    }
+}
 
 FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent)
     : QWidget(parent)
@@ -75,12 +102,14 @@ void FloatingJoystickHUD::refresh()
     look.foreground = locked ? ColorRef(BrandColor::onAccent)
                              : (usable ? ColorRef(BrandColor::text) : ColorRef(BrandColor::secondary));
     look.background = locked ? ColorRef(BrandColor::accent) : ColorRef(BrandColor::card);
+    look.outline = locked ? ColorRef::clear() : ColorRef(BrandColor::border);
     look.disabledOpacity = 1.0; // the colours already say it is unavailable
     const qreal width = 11 + 10.5 + 5 + QFontMetricsF(look.font).horizontalAdvance(look.text) + 11;
     look.fixedSize = QSizeF(std::ceil(width), kLockHeight);
     lock_->setLook(look);
     lock_->setEnabled(usable);
     lock_->move(int((this->width() - lock_->width()) / 2), int(padRect().bottom() + kSpacing));
+    updateHitArea();
     const QSizeF offset = model_.joystickOffset();
     if (knobX_->target() != offset.width() || knobY_->target() != offset.height()) {
         if (springBack_) {
@@ -122,7 +151,6 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
 
     // Status capsule.
     const QRectF capsule = capsuleRect();
-    ShadowCache::shared().paint(painter, capsule, capsule.height() / 2, capsuleShadow());
     const QPainterPath capsuleShape = capsulePath(capsule.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(capsuleShape, brandColor(BrandColor::card, this));
     painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
@@ -138,7 +166,6 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
 
     // Pad.
     const QRectF pad = padRect();
-    ShadowCache::shared().paint(painter, pad, kPad / 2, {QColor(0, 0, 0, 36), 14, QPointF(0, 5)});
     painter.setBrush(brandColor(BrandColor::card, this));
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(pad);

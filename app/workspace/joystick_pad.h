@@ -2,6 +2,7 @@
 // The floating pad that steers Move Freely: a status capsule, the round pad with its draggable knob and the
 // Auto-Move lock button. It shows the model's joystick state and turns drags and clicks into model calls.
 #include "app/appmodel/app_model.h"
+#include "app/shell/design/shadow_cache.h"
 
 #include <QWidget>
 #include <optional>
@@ -17,8 +18,16 @@ public:
     FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent = nullptr);
 
     OverlayButton* lockButton() const { return lock_; }
-    // The pad's circle, in the HUD's coordinates.
+    // The pad's circle, the status capsule and the lock button, in the HUD's coordinates. Only these take the
+    // pointer: a click beside them goes through to the map.
     QRectF padRect() const;
+    QRectF capsuleRect() const;
+    QRectF lockRect() const;
+
+    // The shadows of the three shapes, which fall outside them (the pane's shadow layer paints them).
+    static ShadowSpec padShadow();
+    static ShadowSpec capsuleShadow();
+    static ShadowSpec lockShadow();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,7 +47,7 @@ private:
         bool operator==(const Face&) const = default;
     };
     void refresh();
-    QRectF capsuleRect() const;
+    void updateHitArea();
 
     AppModel& model_;
     double radius_;

@@ -27,15 +27,27 @@ void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor acc
     painter.setPen(Qt::NoPen);
     painter.setBrush(accent);
     painter.drawEllipse(box);
+    // Centred on the badge's edge: half of the ring lies outside the accent, where it parts the badge from
+    // the map even when the accent is as light as the ring.
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(box.adjusted(1, 1, -1, -1));
+    painter.drawEllipse(box);
     painter.setFont(brandFont(11, QFont::Bold));
     painter.setPen(digits);
     drawTabularText(painter, box, Qt::AlignCenter, QString::number(number));
 }
 
 } // namespace
+
+MapLabelStyle mapLabelStyle(const QWidget* palette)
+{
+    MapLabelStyle style;
+    style.font = brandFont(11, QFont::DemiBold);
+    style.ink = brandColor(BrandColor::text, palette);
+    style.halo = withOpacity(brandColor(BrandColor::windowBg, palette), 0.92);
+    style.maxWidth = 150;
+    return style;
+}
 
 MapContent mapContent(const AppModel& model, const QWidget* palette, std::function<qreal()> haloProgress)
 {
@@ -65,7 +77,7 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
                  [number, accent, digits](QPainter& painter, const QRectF& box) {
                      paintStopBadge(painter, box, number, accent, digits);
                  },
-                 QStringLiteral("badge %1 %2 %3").arg(number).arg(accent.rgba()).arg(digits.rgba())});
+                 QStringLiteral("badge %1 %2 %3").arg(number).arg(accent.rgba()).arg(digits.rgba()), kStopLabelTop});
         }
     }
     const std::optional<Place> live =
@@ -76,14 +88,15 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
              [scheme, haloProgress](QPainter& painter, const QRectF& box) {
                  paintLiveLocationMarker(painter, box.center(), haloProgress ? haloProgress() : 0.0, scheme);
              },
-             scheme == ColorScheme::dark ? QStringLiteral("live dark") : QStringLiteral("live light")});
+             scheme == ColorScheme::dark ? QStringLiteral("live dark") : QStringLiteral("live light"), kLiveLabelTop,
+             liveMarkerAccessibleName});
     }
     if (!route && model.selected() && !pinHiddenByLiveMarker(*model.selected(), live)) {
         const Place& selected = *model.selected();
         content.annotations.append(
             {QStringLiteral("selected"), geoPoint(selected), kPinSize, MapAnnotation::Anchor::bottomCenter,
              selected.title, [](QPainter& painter, const QRectF& box) { paintLocationPin(painter, box.topLeft()); },
-             QStringLiteral("pin")});
+             QStringLiteral("pin"), kPinLabelTop, locationPinAccessibleName});
     }
     return content;
 }

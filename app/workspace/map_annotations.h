@@ -22,5 +22,13 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
 inline constexpr QSizeF kStopBadgeSize{24, 24};
 inline constexpr QSizeF kPinSize{26, 33};
 inline constexpr QSizeF kLiveMarkerSize{56, 56}; // the halo at its largest, 55 across
+// Where each title's label starts below the coordinate: under the badge and its ring, under the resting halo,
+// and just under the pin's point.
+inline constexpr double kStopLabelTop = 15;
+inline constexpr double kLiveLabelTop = 24;
+inline constexpr double kPinLabelTop = 2;
+
+// The titles' look under the markers in the widget's appearance.
+MapLabelStyle mapLabelStyle(const QWidget* palette);
 
 } // namespace quillo

@@ -28,6 +28,7 @@ namespace {
 constexpr int kInset = 16;
 constexpr int kPadRadius = 44;
 constexpr int kPadLift = 22;
+constexpr qreal kPadSize = 128;
 
 GeoRegion geoRegion(const MapRegion& region)
 {
@@ -111,6 +112,10 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         {zoomColumn_, {}, 13, floatingShadow()},
         {banner_, {}, 14, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
         {pill_, {}, -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
+        // The pad's widget takes clicks on its shapes only, and so paints nothing beside them.
+        {pad_, [this] { return pad_->capsuleRect(); }, -1, FloatingJoystickHUD::capsuleShadow()},
+        {pad_, [this] { return pad_->padRect(); }, kPadSize / 2, FloatingJoystickHUD::padShadow()},
+        {pad_, [this] { return pad_->lockRect(); }, -1, FloatingJoystickHUD::lockShadow()},
     });
 
     bannerPresence_ = new Tween(
@@ -126,7 +131,11 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     connect(&model_, &AppModel::mapFocusChanged, this, &MapWorkspace::focusOnTarget);
     connect(&model_, &AppModel::liveMoveTickChanged, this, &MapWorkspace::followLivePlace);
     connect(&model_, &AppModel::focusSearchChanged, this, &MapWorkspace::onFocusSearchRequest);
-    connect(&model_, &AppModel::mapStyleChanged, this, [this] { map_->setStyle(mapStyle(model_.mapStyle())); });
+    connect(&model_, &AppModel::mapStyleChanged, this, [this] {
+        map_->setStyle(mapStyle(model_.mapStyle()));
+        relayout(); // each style has its own attribution, one line or two
+    });
+    connect(map_, &MapView::offlineChanged, this, &MapWorkspace::relayout);
     connect(&model_, &AppModel::changed, this, &MapWorkspace::scheduleRefresh);
     connect(searchColumn_, &SearchColumn::heightChanged, this, &MapWorkspace::relayout);
 
@@ -152,6 +161,7 @@ void MapWorkspace::scheduleRefresh()
 void MapWorkspace::refresh()
 {
     map_->setBackgroundColor(brandColor(BrandColor::windowBg, this));
+    map_->setLabelStyle(mapLabelStyle(this));
     const MapContent content = mapContent(model_, this, [this] { return halo_->progress(); });
     map_->setPolyline(content.routeLine);
     map_->setAnnotations(content.annotations);
@@ -165,12 +175,19 @@ void MapWorkspace::refresh()
     }
     // Keyed to the banner's presence only: one banner replacing another does not animate.
     const qreal presence = model_.banner() ? 1.0 : 0.0;
-    if (bannerPresence_->target() != presence) {
+    const bool bannerCameOrWent = bannerPresence_->target() != presence;
+    if (bannerCameOrWent) {
         bannerPresence_->animateTo(presence, Curve::easeInOut(0.2));
     }
+    // The column animates for the banner's coming and going alone: the hint that gives way to a banner, or
+    // comes back after one, moves with it; a change of section or of the stops shows or hides it at once.
     const qreal hint = hintWanted() ? 1.0 : 0.0;
     if (hintPresence_->target() != hint) {
-        hintPresence_->animateTo(hint, Curve::easeInOut(0.2));
+        if (bannerCameOrWent) {
+            hintPresence_->animateTo(hint, Curve::easeInOut(0.2));
+        } else {
+            hintPresence_->jumpTo(hint);
+        }
     }
     relayout();
 }
@@ -225,20 +242,22 @@ void MapWorkspace::relayout()
     placeInSlot(routeHint_, QRect(QPoint((w - routeHint_->width()) / 2, slotTop), routeHint_->size()),
                 hintPresence_->value());
 
-    // Bottom row: the pad (or its empty 44-wide slot), the pill between, the zoom column at the right.
-    zoomColumn_->move(w - kInset - zoomColumn_->width(), h - kInset - zoomColumn_->height());
+    // Bottom row: the pad (or its empty 44-wide slot), the pill between, the zoom column at the right. It stands
+    // on the map's footer, so the attribution stays readable at every width (two lines where it wraps).
+    const int bottom = h - map_->footerHeight() - kInset;
+    zoomColumn_->move(w - kInset - zoomColumn_->width(), bottom - zoomColumn_->height());
     const bool joystick = model_.section() == AppSection::joystick;
     pad_->setVisible(joystick);
     int leftEnd = kInset + 44;
     if (joystick) {
         const QRectF pad = pad_->padRect();
         const int bottomRoom = pad_->height() - int(pad.bottom()) - 8 - pad_->lockButton()->height();
-        pad_->move(kInset - int(pad.left()), h - kInset - kPadLift - pad_->height() + bottomRoom);
+        pad_->move(kInset - int(pad.left()), bottom - kPadLift - pad_->height() + bottomRoom);
         leftEnd = kInset + int(pad.width());
     }
     pill_->setVisible(model_.session().has_value());
     const int middle = (leftEnd + zoomColumn_->x()) / 2;
-    pill_->move(middle - pill_->width() / 2, h - kInset - pill_->height());
+    pill_->move(middle - pill_->width() / 2, bottom - pill_->height());
 
     shadows_->refresh();
 }

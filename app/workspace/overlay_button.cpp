@@ -53,6 +53,10 @@ void OverlayButton::paintEvent(QPaintEvent*)
     if (background.alpha() > 0) {
         painter.fillPath(capsulePath(box), background);
     }
+    if (const QColor outline = look_.outline.resolve(this); outline.alpha() > 0) {
+        painter.setPen(QPen(outline, 1));
+        painter.drawPath(capsulePath(box.adjusted(0.5, 0.5, -0.5, -0.5)));
+    }
     const QColor foreground = look_.foreground.resolve(this);
     const qreal textWidth = look_.text.isEmpty() ? 0 : QFontMetricsF(look_.font).horizontalAdvance(look_.text);
     const qreal symbolWidth = look_.symbol ? look_.symbolSize : 0;

@@ -1,6 +1,6 @@
 #pragma once
-// A borderless button painted over the map: a symbol or a text (or both), an optional filled capsule or
-// circle behind, fixed or palette colours, dimmed when disabled.
+// A borderless button painted over the map: a symbol or a text (or both), an optional filled and outlined
+// capsule or circle behind, fixed or palette colours, dimmed when disabled.
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/symbols.h"
 
@@ -20,6 +20,7 @@ public:
         QFont font;
         ColorRef foreground = BrandColor::text;
         ColorRef background = ColorRef::clear(); // a capsule filling the button
+        ColorRef outline = ColorRef::clear();    // a 1-px stroke of that capsule
         QSizeF fixedSize;                        // empty: text width plus padding
         qreal horizontalPadding = 0;
         qreal disabledOpacity = 0.35;

@@ -20,6 +20,31 @@ constexpr int kFieldHeight = 42;
 constexpr int kGap = 6;
 constexpr int kRowHeight = 50;
 constexpr int kNoticeHeight = 36;
+constexpr qreal kCardRadius = 14;
+
+QPainterPath cardShape(const QRectF& card)
+{
+    return continuousRoundedRect(card, kCardRadius);
+}
+
+// Strokes the result card's outline above the rows (which paint their own hover fills), taking no clicks.
+class CardOutline final : public QWidget {
+public:
+    explicit CardOutline(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("searchCardOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintFloatingOutline(painter, cardShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
+    }
+};
 
 } // namespace
 
@@ -38,7 +63,10 @@ void SearchResultRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (hovering_) {
-        painter.fillRect(rect(), brandColor(BrandColor::selected, this));
+        QPainterPath row;
+        row.addRect(QRectF(rect()));
+        painter.fillPath(cardShape_.isEmpty() ? row : row.intersected(cardShape_),
+                         brandColor(BrandColor::selected, this));
     }
     const qreal left = 12;
     paintSymbol(painter, QRectF(left, 0, 14, height()), SymbolName("mappin.circle.fill"), 14,
@@ -60,6 +88,12 @@ void SearchResultRow::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 1.5, textWidth, subtitleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      subtitleMetrics.elidedText(place_.subtitle, Qt::ElideRight, textWidth));
+}
+
+void SearchResultRow::setCardShape(const QPainterPath& shape)
+{
+    cardShape_ = shape;
+    update();
 }
 
 void SearchResultRow::enterEvent(QEnterEvent* event)
@@ -104,6 +138,9 @@ SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
     clear_->setToolTip(QStringLiteral("Clear"));
     connect(clear_, &QAbstractButton::clicked, this, [this] { search_.clear(); });
 
+    cardOutline_ = new CardOutline(this);
+    cardOutline_->hide();
+
     spinner_ = new Spinner(16, BrandColor::secondary, this);
     spinner_->setObjectName(QStringLiteral("searchProgress"));
     spinner_->hide();
@@ -143,10 +180,7 @@ void SearchColumn::refresh()
     if (field_->text() != search_.query()) {
         field_->setText(search_.query());
     }
-    QPalette palette = field_->palette();
-    palette.setColor(QPalette::Text, brandColor(BrandColor::text, this));
-    palette.setColor(QPalette::PlaceholderText, brandColor(BrandColor::tertiary, this));
-    field_->setPalette(palette);
+    applyFieldColors();
     clear_->setVisible(!search_.searching() && !search_.query().isEmpty());
     spinner_->setVisible(search_.searching());
 
@@ -175,6 +209,24 @@ void SearchColumn::refresh()
     emit heightChanged();
 }
 
+void SearchColumn::applyFieldColors()
+{
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::Text, brandColor(BrandColor::text, this));
+    palette.setColor(QPalette::PlaceholderText, brandColor(BrandColor::tertiary, this));
+    if (palette != field_->palette()) {
+        field_->setPalette(palette);
+    }
+}
+
+void SearchColumn::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange) {
+        applyFieldColors(); // the typed text follows the appearance
+    }
+    QWidget::changeEvent(event);
+}
+
 int SearchColumn::columnHeight() const
 {
     if (!rows_.isEmpty()) {
@@ -196,12 +248,8 @@ QRectF SearchColumn::cardRect() const
     if (rows_.isEmpty() && !notice_) {
         return {};
     }
-    const QFontMetricsF metrics(brandFont(12));
-    const qreal noticeWidth = std::min<qreal>(
-        width(),
-        12 + 11.5 + 8 + metrics.horizontalAdvance(QStringLiteral("No places found — try typing lat, lon")) + 12 + 2);
-    return QRectF(0, kFieldHeight + kGap, rows_.isEmpty() ? noticeWidth : width(),
-                  columnHeight() - kFieldHeight - kGap);
+    // The notice ends in a spacer: like the result card, it spans the column.
+    return QRectF(0, kFieldHeight + kGap, width(), columnHeight() - kFieldHeight - kGap);
 }
 
 void SearchColumn::place()
@@ -212,9 +260,16 @@ void SearchColumn::place()
     clear_->move(width() - 14 - 20, (kFieldHeight - 20) / 2);
     spinner_->setGeometry(width() - 14 - 18, (kFieldHeight - 16) / 2, 16, 16);
     int y = kFieldHeight + kGap;
+    const QPainterPath card = cardShape(cardRect());
     for (SearchResultRow* row : std::as_const(rows_)) {
         row->setGeometry(0, y, width(), kRowHeight);
+        row->setCardShape(card.translated(0, -y));
         y += kRowHeight + 1;
+    }
+    cardOutline_->setVisible(!rows_.isEmpty());
+    if (!rows_.isEmpty()) {
+        cardOutline_->setGeometry(cardRect().toAlignedRect());
+        cardOutline_->raise();
     }
 }
 
@@ -237,7 +292,8 @@ void SearchColumn::paintEvent(QPaintEvent*)
         return;
     }
     if (!rows_.isEmpty()) {
-        paintFloatingChrome(painter, continuousRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14), this);
+        // The outline goes over the rows (see CardOutline).
+        paintFloatingFill(painter, cardShape(card.adjusted(0.5, 0.5, -0.5, -0.5)), this);
         const QColor hairline = brandColor(BrandColor::border, this);
         for (qsizetype i = 0; i + 1 < rows_.size(); ++i) {
             painter.fillRect(QRectF(12, rows_[i]->geometry().bottom() + 1, width() - 12, 1), hairline);

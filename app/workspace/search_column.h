@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPainterPath>
 #include <QWidget>
 
 namespace quillo {
@@ -18,6 +19,8 @@ public:
     SearchResultRow(const Place& place, QWidget* parent = nullptr);
     const Place& place() const { return place_; }
     bool hovering() const { return hovering_; }
+    // The result card's shape in the row's coordinates: the hover fill keeps to its rounded corners.
+    void setCardShape(const QPainterPath& shape);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +30,7 @@ protected:
 private:
     Place place_;
     bool hovering_ = false;
+    QPainterPath cardShape_;
 };
 
 class SearchColumn final : public QWidget {
@@ -50,10 +54,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void applyFieldColors();
     void place();
 
     AppModel& model_;
@@ -62,6 +68,8 @@ private:
     OverlayButton* clear_ = nullptr;
     Spinner* spinner_ = nullptr;
     QList<SearchResultRow*> rows_;
+    // The result card's outline, drawn over its rows.
+    QWidget* cardOutline_ = nullptr;
     bool notice_ = false;
 };
 

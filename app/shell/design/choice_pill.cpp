@@ -31,8 +31,16 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
     , m_symbol(symbol)
     , m_selected(selected)
     , m_compact(compact)
+    , m_caster(new ShadowCaster(
+          this, [this](QPainter& painter) { paintShadow(painter); },
+          ShadowCache::extent(selectedShadow()).toMargins() + QMargins(1, 1, 1, 1)))
     , m_selection(new Tween(
-          this, [this] { update(); }, selected ? 1 : 0))
+          this,
+          [this] {
+              update();
+              m_caster->refresh();
+          },
+          selected ? 1 : 0))
 {
     setText(title);
     setAttribute(Qt::WA_Hover);
@@ -51,6 +59,26 @@ void ChoicePill::setSelected(bool selected)
     m_selected = selected;
     m_selection->animateTo(selected ? 1 : 0, pillCurve);
     update();
+    m_caster->refresh();
+}
+
+ShadowSpec ChoicePill::selectedShadow()
+{
+    return {QColor::fromRgbF(0, 0, 0, 0.14f), 4, QPointF(0, 2)};
+}
+
+void ChoicePill::paintShadow(QPainter& painter) const
+{
+    const qreal selected = m_selection->value();
+    if (selected <= 0) {
+        return;
+    }
+    ShadowSpec shadow = selectedShadow();
+    shadow.color.setAlphaF(shadow.color.alphaF() * selected);
+    if (!isEnabled()) {
+        shadow.color.setAlphaF(shadow.color.alphaF() * 0.45);
+    }
+    ShadowCache::shared().paint(painter, shapeRect(), 9, shadow);
 }
 
 QSize ChoicePill::sizeHint() const

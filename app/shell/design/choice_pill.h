@@ -3,6 +3,7 @@
 // and InspectorGlyphButton, a 30 × 30 symbol button with a tooltip for tool actions in panel title rows.
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/kit_button.h"
+#include "app/shell/design/shadow_cache.h"
 #include "app/shell/design/symbols.h"
 
 #include <optional>
@@ -22,8 +23,11 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     bool isCompact() const { return m_compact; }
-    // The drawn pill: the whole widget, 30 or 34 high (the parent paints the selected shadow).
+    // The drawn pill: the whole widget, 30 or 34 high (the parent paints the selected pill's shadow, which
+    // falls up to 6 below it: leave that much room under the pill).
     QRectF shapeRect() const;
+    // Black at 0.14, blur 4, offset (0, 2), under a selected pill only.
+    static ShadowSpec selectedShadow();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,11 +37,14 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    void paintShadow(QPainter& painter) const;
+
     std::optional<SymbolName> m_symbol;
     bool m_selected;
     bool m_compact;
-    Tween* m_selection;
+    // Before the selection's tween, whose every step repaints the shadow.
     ShadowCaster* m_caster;
+    Tween* m_selection;
 };
 
 class InspectorGlyphButton : public KitButton {

@@ -6,7 +6,6 @@
 #include "app/shell/design/choice_pill.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/display_components.h"
-#include "app/shell/design/motion.h"
 #include "app/shell/design/symbols.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
@@ -27,52 +26,36 @@ void chooseLength(AppModel& model, SessionLength length)
     model.chooseSessionLength(length);
 }
 
-// A plain minus or plus button of the stepper: the symbol at 10 bold in a 26 × 28 box, with a quiet hover fill.
+// A plain minus or plus button of the stepper: the symbol at 10 bold in a 26 × 28 box. Plain means no chrome
+// and no hover fill; like any plain button it dims while pressed.
 class StepButton : public QAbstractButton {
 public:
     StepButton(SymbolName symbol, QWidget* parent)
         : QAbstractButton(parent)
         , m_symbol(symbol)
-        , m_hover(new Tween(this, [this] { update(); }))
     {
         setFixedSize(26, 28);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-        setAttribute(Qt::WA_Hover);
         setAccessibleName(symbol.name());
     }
 
 protected:
-    void enterEvent(QEnterEvent* event) override
-    {
-        m_hover->animateTo(1, Curve::easeOut(0.12));
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        m_hover->animateTo(0, Curve::easeOut(0.12));
-        QAbstractButton::leaveEvent(event);
-    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // The feedback fill stays inside the frame's rounded outline.
-        const qreal fill = isDown() ? 1.0 : 0.7 * m_hover->value();
-        if (fill > 0) {
-            painter.fillPath(continuousRoundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), 6),
-                             withOpacity(brandColor(BrandColor::surface, this), fill));
-        }
         QColor color = brandColor(BrandColor::text, this);
         if (!isEnabled()) {
             color = withOpacity(color, 0.4);
+        } else if (isDown()) {
+            color = withOpacity(color, 0.6);
         }
         paintSymbol(painter, QRectF(rect()), m_symbol, 10, color);
     }
 
 private:
     SymbolName m_symbol;
-    Tween* m_hover;
 };
 
 // The rounded, outlined row that holds the buttons and the value.

@@ -3,6 +3,7 @@
 #include "app/workspace/map/geo_types.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -19,12 +20,26 @@ struct MapAnnotation {
     GeoPoint coordinate;
     QSizeF size;
     Anchor anchor = Anchor::center;
-    QString title; // shown as plain text when the pointer rests on the annotation
+    // Shown as a plain-text label under the annotation (elided) and when the pointer rests on it.
+    QString title;
     // Paints the annotation into its box (logical pixels of the view).
     std::function<void(QPainter&, const QRectF&)> paint;
     // Names what `paint` draws (its colours, number, symbol): the painter cannot be compared, so an annotation
     // whose place, size, title and look stay the same is not repainted when the annotations are set again.
     QString look;
+    // How far below the coordinate the title's label starts.
+    double labelTop = 0;
+    // What assistive technology calls the annotation; empty: its title.
+    QString accessibleName = {};
+};
+
+// How titles under annotations are set: a small face in the map's ink, ringed by a halo so that it reads on
+// tiles and imagery alike.
+struct MapLabelStyle {
+    QFont font;
+    QColor ink{30, 30, 30};
+    QColor halo{255, 255, 255, 230};
+    double maxWidth = 150;
 };
 
 struct MapPolyline {
@@ -37,6 +52,11 @@ struct MapPolyline {
 
 // The box an annotation occupies when its coordinate lies at `anchorPoint`.
 QRectF annotationBox(const MapAnnotation& annotation, QPointF anchorPoint);
+
+// The title as its label shows it: one line, elided to the style's width.
+QString annotationLabelText(const QString& title, const MapLabelStyle& style);
+// Where the label of an annotation whose coordinate lies at `anchorPoint` stands (empty without a title).
+QRectF annotationLabelRect(const MapAnnotation& annotation, QPointF anchorPoint, const MapLabelStyle& style);
 
 // What an annotation's painter may cover around its box: shadows and antialiased edges reach past it.
 inline constexpr double kAnnotationPaintMargin = 12.0;

@@ -14,6 +14,7 @@
 #include <QNetworkDiskCache>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 #include <QSet>
 #include <QTextDocument>
@@ -247,8 +248,55 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
         }
     }
     annotations_ = std::move(annotations);
+    placeAnnotationElements();
     if (!dirty.isEmpty()) {
         update(dirty);
+    }
+}
+
+void MapView::setLabelStyle(const MapLabelStyle& style)
+{
+    if (style.font == labelStyle_.font && style.ink == labelStyle_.ink && style.halo == labelStyle_.halo &&
+        style.maxWidth == labelStyle_.maxWidth) {
+        return;
+    }
+    labelStyle_ = style;
+    update();
+}
+
+void MapView::placeAnnotationElements()
+{
+    while (annotationElements_.size() > annotations_.size()) {
+        delete annotationElements_.takeLast();
+    }
+    while (annotationElements_.size() < annotations_.size()) {
+        auto* element = new QWidget(this);
+        element->setObjectName(QStringLiteral("mapAnnotation"));
+        element->setAttribute(Qt::WA_TransparentForMouseEvents);
+        element->setAttribute(Qt::WA_NoSystemBackground);
+        element->setFocusPolicy(Qt::NoFocus);
+        element->show();
+        annotationElements_.append(element);
+    }
+    for (qsizetype i = 0; i < annotations_.size(); ++i) {
+        const MapAnnotation& annotation = annotations_[i];
+        QWidget* element = annotationElements_[i];
+        const QString name = annotation.accessibleName.isEmpty() ? annotation.title : annotation.accessibleName;
+        if (element->accessibleName() != name) {
+            element->setAccessibleName(name);
+        }
+        if (element->accessibleDescription() != annotation.title) {
+            element->setAccessibleDescription(annotation.title);
+        }
+        // Only on the view: a marker far off it (or across the world) has no place a child could take.
+        const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
+        const bool onView = QRectF(rect()).intersects(box);
+        if (onView && element->geometry() != box.toAlignedRect()) {
+            element->setGeometry(box.toAlignedRect());
+        }
+        if (element->isVisibleTo(this) != onView) {
+            element->setVisible(onView);
+        }
     }
 }
 
@@ -263,11 +311,15 @@ void MapView::updateAnnotation(const QString& id)
 
 QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
 {
-    const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
-    return box
-        .adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin)
-        .toAlignedRect()
-        .intersected(rect());
+    const QPointF anchor = pointFor(annotation.coordinate);
+    QRectF box =
+        annotationBox(annotation, anchor)
+            .adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin);
+    const QRectF label = annotationLabelRect(annotation, anchor, labelStyle_);
+    if (!label.isEmpty()) {
+        box = box.united(label.adjusted(-3, -3, 3, 3)); // the halo reaches past the glyphs
+    }
+    return box.toAlignedRect().intersected(rect());
 }
 
 void MapView::setPolyline(std::optional<MapPolyline> polyline)
@@ -316,6 +368,7 @@ void MapView::applyCamera(const CameraState& camera)
     }
     camera_ = next;
     scheduleTileRequests();
+    placeAnnotationElements();
     update();
     emit cameraChanged();
 }
@@ -408,6 +461,7 @@ void MapView::resizeEvent(QResizeEvent* event)
         pendingRegion_.reset();
         applyCamera(cameraForRegion(region, size()));
     }
+    placeAnnotationElements();
     scheduleTileRequests();
 }
 
@@ -446,6 +500,7 @@ void MapView::paintEvent(QPaintEvent*)
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     paintAnnotations(painter);
+    paintLabels(painter);
     paintFooter(painter);
 }
 
@@ -662,40 +717,81 @@ void MapView::paintAnnotations(QPainter& painter)
     }
 }
 
-void MapView::paintFooter(QPainter& painter)
+void MapView::paintLabels(QPainter& painter)
 {
-    QFont small = font();
-    small.setPixelSize(10);
-    painter.setFont(small);
-    const QFontMetricsF metrics(small);
-    const double padding = 5.0;
-    const QColor plate(255, 255, 255, 200);
-    const QColor ink(40, 40, 40);
+    // After every marker, so that no marker covers another one's title.
+    const QRectF visible = QRectF(rect()).adjusted(-8, -8, 8, 8);
+    painter.setFont(labelStyle_.font);
+    const QFontMetricsF metrics(labelStyle_.font);
+    for (const MapAnnotation& annotation : std::as_const(annotations_)) {
+        const QRectF label = annotationLabelRect(annotation, pointFor(annotation.coordinate), labelStyle_);
+        if (label.isEmpty() || !visible.intersects(label)) {
+            continue;
+        }
+        const QString text = annotationLabelText(annotation.title, labelStyle_);
+        const QPointF baseline(label.left() + 1, label.top() + metrics.ascent());
+        QPainterPath outline;
+        outline.addText(baseline, labelStyle_.font, text);
+        painter.strokePath(outline, QPen(labelStyle_.halo, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(labelStyle_.ink);
+        painter.drawText(baseline, text); // a QString is drawn as it is, never read as markup
+    }
+}
 
+MapView::Footer MapView::footer() const
+{
+    Footer footer;
+    footer.font = font();
+    footer.font.setPixelSize(10);
+    const QFontMetricsF metrics(footer.font);
+    const double padding = 5.0;
     double noticeRight = 0.0;
     if (offline_) {
-        const QString notice = offlineNotice();
-        const QRectF box(0, height() - metrics.height() - 4, metrics.horizontalAdvance(notice) + 2 * padding,
-                         metrics.height() + 4);
-        painter.fillRect(box, plate);
-        painter.setPen(ink);
-        painter.drawText(box, Qt::AlignCenter, notice);
-        noticeRight = box.right() + 8;
+        footer.notice = QRectF(0, height() - metrics.height() - 4,
+                               metrics.horizontalAdvance(offlineNotice()) + 2 * padding, metrics.height() + 4);
+        noticeRight = footer.notice.right() + 8;
     }
-
     const QString attribution = attributionText();
-    if (attribution.isEmpty()) {
-        return;
+    if (!attribution.isEmpty()) {
+        // Always shown: wrapped onto more lines rather than cut when the view is narrow.
+        const double room = std::max(40.0, width() - noticeRight - 2 * padding);
+        const QRectF text =
+            metrics.boundingRect(QRectF(0, 0, room, 1000), Qt::TextWordWrap | Qt::AlignRight, attribution);
+        footer.attribution = QRectF(width() - text.width() - 2 * padding, height() - text.height() - 4,
+                                    text.width() + 2 * padding, text.height() + 4);
     }
-    // Always shown: wrapped onto more lines rather than cut when the view is narrow.
-    const double room = std::max(40.0, width() - noticeRight - 2 * padding);
-    const QRectF textBox =
-        metrics.boundingRect(QRectF(0, 0, room, 1000), Qt::TextWordWrap | Qt::AlignRight, attribution);
-    const QRectF box(width() - textBox.width() - 2 * padding, height() - textBox.height() - 4,
-                     textBox.width() + 2 * padding, textBox.height() + 4);
-    painter.fillRect(box, plate);
-    painter.setPen(ink);
-    painter.drawText(box.adjusted(padding, 2, -padding, -2), Qt::TextWordWrap | Qt::AlignRight, attribution);
+    return footer;
+}
+
+QRectF MapView::attributionRect() const
+{
+    return footer().attribution;
+}
+
+int MapView::footerHeight() const
+{
+    const Footer boxes = footer();
+    return int(std::ceil(height() - std::min(boxes.attribution.isEmpty() ? height() : boxes.attribution.top(),
+                                             boxes.notice.isEmpty() ? height() : boxes.notice.top())));
+}
+
+void MapView::paintFooter(QPainter& painter)
+{
+    const Footer boxes = footer();
+    painter.setFont(boxes.font);
+    const QColor plate(255, 255, 255, 200);
+    const QColor ink(40, 40, 40);
+    if (!boxes.notice.isEmpty()) {
+        painter.fillRect(boxes.notice, plate);
+        painter.setPen(ink);
+        painter.drawText(boxes.notice, Qt::AlignCenter, offlineNotice());
+    }
+    if (!boxes.attribution.isEmpty()) {
+        painter.fillRect(boxes.attribution, plate);
+        painter.setPen(ink);
+        painter.drawText(boxes.attribution.adjusted(5, 2, -5, -2), Qt::TextWordWrap | Qt::AlignRight,
+                         attributionText());
+    }
 }
 
 int MapView::annotationAt(QPointF point) const

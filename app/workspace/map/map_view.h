@@ -58,12 +58,20 @@ public:
     MapStyle style() const { return style_; }
     void setTileTemplates(const TileTemplates& templates);
     QString attributionText() const;
+    // Where the attribution stands (bottom right, wrapped when narrow) and how much of the view's bottom the
+    // footer (attribution and offline notice) takes: controls over the map keep clear of it.
+    QRectF attributionRect() const;
+    int footerHeight() const;
 
     void setAnnotations(QList<MapAnnotation> annotations);
     void setPolyline(std::optional<MapPolyline> polyline);
     // Repaints one annotation where it stands (an animated marker between changes).
     void updateAnnotation(const QString& id);
     const QList<MapAnnotation>& annotations() const { return annotations_; }
+    void setLabelStyle(const MapLabelStyle& style);
+    const MapLabelStyle& labelStyle() const { return labelStyle_; }
+    // The accessible stand-in of each annotation (named by its accessible name), in the annotations' order.
+    QList<QWidget*> annotationElements() const { return annotationElements_; }
 
     void setBackgroundColor(const QColor& color);
     // True while a tile server cannot be reached; the map shows a one-line notice and retries later.
@@ -115,7 +123,17 @@ private:
     void paintRoute(QPainter& painter);
     const QList<QPointF>& routeAtScale(double devicePixelsPerUnit);
     void paintAnnotations(QPainter& painter);
+    void paintLabels(QPainter& painter);
     void paintFooter(QPainter& painter);
+    struct Footer {
+        QFont font;
+        QRectF notice;
+        QRectF attribution;
+    };
+    Footer footer() const;
+    // Keeps one unpainted, click-through child per annotation over its box, so assistive technology finds
+    // the markers by name and place.
+    void placeAnnotationElements();
     bool highDensity(const TileSource& source) const;
     QString tileKey(const TileSource& source, TileCoordinate tile, bool highDensity) const;
     int annotationAt(QPointF point) const;
@@ -131,6 +149,8 @@ private:
     TileFetcher* fetcher_ = nullptr;
     TilePixmapCache cache_;
     QList<MapAnnotation> annotations_;
+    MapLabelStyle labelStyle_;
+    QList<QWidget*> annotationElements_;
     std::optional<MapPolyline> polyline_;
     QList<QPointF> polylineWorld_; // the line in world units, unwrapped across the antimeridian
     QList<QPointF> routeSimplified_;

@@ -251,8 +251,13 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane->routeHint()->isVisible());
 
-    MotionSwitch::setAnimationsEnabled(true);
+    // It enters with the column's animation when a banner goes (a change of section shows it at once).
+    AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied")));
     harness.model->setSection(AppSection::route);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->routeHint()->isVisible());
+    MotionSwitch::setAnimationsEnabled(true);
+    AppModelProbe::setBanner(*harness.model, std::nullopt);
     // On its way in, held half-way (a loaded machine may otherwise skip every frame of 0.2 s): above its place,
     // partly transparent.
     std::vector<QVariantAnimation*> entrance = holdAnimationsHalfWay(*pane);

@@ -4,6 +4,7 @@
 #include "app/shell/design/choice_pill.h"
 #include "app/shell/design/display_components.h"
 #include "app/shell/design/hoverable_button.h"
+#include "app/shell/design/shadow_caster.h"
 #include "app/shell/design/text_labels.h"
 #include "app/shell/design/typography.h"
 #include "ui_test_support.h"
@@ -211,6 +212,17 @@ TEST_P(Shot, PillsAndGlyphButtons)
     EXPECT_TRUE(near(at(glyphHover, 3, 15), brandColor(BrandColor::surface, scheme)));
     EXPECT_EQ(glyphHover->toolTip(), QStringLiteral("Add to Favorites"));
     EXPECT_EQ(glyphHover->size(), QSize(30, 30));
+
+    // A selected pill casts its shadow (black 0.14, blur 4, 2 down) into the row's gap; an unselected one none.
+    const QColor window = brandColor(BrandColor::windowBg, scheme);
+    const QColor underSelected = at(selected, selected->width() / 2.0, 34 + 1.5);
+    const QColor underRest = at(rest, rest->width() / 2.0, 34 + 1.5);
+    EXPECT_TRUE(near(underRest, window)) << "unselected pills cast no shadow";
+    EXPECT_LT(underSelected.lightness(), window.lightness());
+    if (scheme == ColorScheme::light) {
+        EXPECT_LT(underSelected.lightness(), window.lightness() - 8);
+    }
+    EXPECT_TRUE(near(at(selected, selected->width() / 2.0, 34 + 8), window)) << "the shadow ends within 6 below";
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, Shot, ::testing::Values(ColorScheme::light, ColorScheme::dark));
@@ -232,6 +244,26 @@ TEST(CardSurface, CardsComeAndGoWithTheirParentSafely)
     uitest::render(parent.get());
     parent.reset();
     SUCCEED();
+}
+
+TEST(ChoicePill, EveryPillOwnsItsShadowCasterAndSelectionRedrawsIt)
+{
+    uitest::AnimationsOff still;
+    auto parent = std::make_unique<QWidget>();
+    auto* pill = new ChoicePill(QStringLiteral("30 min"), std::nullopt, false, false, parent.get());
+    pill->setGeometry(10, 10, 100, 34);
+    ASSERT_NE(pill->findChild<ShadowCaster*>(), nullptr);
+    parent->resize(120, 60);
+    const QImage unselected = uitest::render(parent.get());
+    pill->setSelected(true);
+    const QImage selected = uitest::render(parent.get());
+    const QPointF below(60, 10 + 34 + 1.5);
+    EXPECT_LT(probe(selected, below).lightness(), probe(unselected, below).lightness());
+    pill->setSelected(false);
+    EXPECT_EQ(probe(uitest::render(parent.get()), below), probe(unselected, below));
+    // Going with its parent, or before it, leaves nothing behind that paints.
+    delete pill;
+    uitest::render(parent.get());
 }
 
 TEST(ChoicePill, ClickingASelectedPillRunsTheActionAndKeepsItSelected)

@@ -6,6 +6,7 @@
 #include "core_harness.h"
 #include "ui_test_support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QVBoxLayout>
@@ -210,6 +211,19 @@ TEST_F(DurationSelectorTest, StepperValueKeepsItsWidthAcrossDigits)
     ASSERT_TRUE(settle([&] { return selector->hoursStepper()->value() == 10; }));
     EXPECT_EQ(selector->hoursStepper()->control()->height(), 30);
     EXPECT_GE(selector->hoursStepper()->sizeHint().width(), before);
+}
+
+TEST_F(DurationSelectorTest, StepperButtonsArePlainWithoutAHoverFill)
+{
+    AppModelProbe::setLength(model(), SessionLength::custom);
+    model().setCustom(2, 5);
+    ASSERT_TRUE(settle([&] { return selector->steppersShown(); }));
+    for (QAbstractButton* button : {selector->hoursStepper()->minusButton(), selector->hoursStepper()->plusButton()}) {
+        const QImage rest = uitest::render(stage.get());
+        uitest::hover(button);
+        EXPECT_EQ(uitest::render(stage.get()), rest) << "hovering a stepper button changes nothing";
+        uitest::unhover(button);
+    }
 }
 
 } // namespace
