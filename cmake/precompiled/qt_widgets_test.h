@@ -5,6 +5,4 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
