@@ -1,5 +1,6 @@
 #include "app/onboarding/onboarding_view.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/onboarding/guide_column_canvas.h"
 #include "app/onboarding/guide_parts.h"
 #include "app/onboarding/guide_texts.h"

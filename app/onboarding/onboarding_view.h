@@ -3,7 +3,7 @@
 // the footer with help, Back and the primary button. It follows the model's step and phone state live and changes
 // them only through the model's operations. It fills its parent's rectangle, fades in when shown and out when the
 // guide is finished with its primary button; "Skip setup" removes it at once.
-#include "app/appmodel/app_model.h"
+#include "app/model/modes.h"
 #include "app/onboarding/guide_rules.h"
 
 #include <QElapsedTimer>
@@ -17,6 +17,7 @@ class QGraphicsOpacityEffect;
 
 namespace quillo {
 
+class AppModel;
 class Popover;
 class HoverableButton;
 class InstructionRow;

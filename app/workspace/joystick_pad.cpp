@@ -1,5 +1,6 @@
 #include "app/workspace/joystick_pad.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/motion.h"
 #include "app/shell/design/shadow_cache.h"

@@ -1,14 +1,17 @@
 #pragma once
 // The floating pad that steers Move Freely: a status capsule, the round pad with its draggable knob and the
 // Auto-Move lock button. It shows the model's joystick state and turns drags and clicks into model calls.
-#include "app/appmodel/app_model.h"
 #include "app/shell/design/shadow_cache.h"
 
+#include <QPointF>
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 #include <optional>
 
 namespace quillo {
 
+class AppModel;
 class OverlayButton;
 class Tween;
 

@@ -1,5 +1,6 @@
 #include "app/workspace/joystick_pad_rules.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/model/geo.h"
 #include "common/posix_number.h"
 

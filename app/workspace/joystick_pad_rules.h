@@ -1,12 +1,12 @@
 #pragma once
 // The pad's maths: a drag's translation to the knob, and the status text above the pad.
-#include "app/appmodel/app_model.h"
-
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
 
 namespace quillo {
+
+class AppModel;
 
 struct PadInput {
     double bearing = 0.0;  // radians clockwise from north (up on screen)

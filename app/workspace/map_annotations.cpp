@@ -1,5 +1,6 @@
 #include "app/workspace/map_annotations.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/color_scheme.h"
 #include "app/shell/design/map_markers.h"

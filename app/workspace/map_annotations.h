@@ -1,14 +1,17 @@
 #pragma once
 // What the pane draws on the map for the model: the route line, the numbered stop badges, the live marker
 // and the selection pin, as the map widget's annotations.
-#include "app/appmodel/app_model.h"
 #include "app/workspace/map/map_annotation.h"
 
+#include <QList>
+#include <QSizeF>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 namespace quillo {
+
+class AppModel;
 
 struct MapContent {
     std::optional<MapPolyline> routeLine;

@@ -1,5 +1,6 @@
 #include "app/workspace/map_overlays.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/typography.h"
 #include "app/workspace/floating_chrome.h"

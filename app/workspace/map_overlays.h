@@ -1,13 +1,15 @@
 #pragma once
 // The small controls floating over the map: the style switch, the route hint, the live-session pill and the
 // zoom column. They hold no state: they draw from the model and act through it or through the pane's camera.
-#include "app/appmodel/app_model.h"
+#include "app/model/modes.h"
 #include "app/workspace/overlay_button.h"
 
 #include <QWidget>
 #include <functional>
 
 namespace quillo {
+
+class AppModel;
 
 class MapStyleSwitch final : public QWidget {
     Q_OBJECT

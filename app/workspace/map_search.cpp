@@ -1,5 +1,6 @@
 #include "app/workspace/map_search.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/model/geocoder.h"
 
 namespace quillo {

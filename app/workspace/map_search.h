@@ -2,18 +2,22 @@
 // The pane's search: the text, the results and the flags the search column shows, the 250 ms debounce and the
 // generation counter that lets only the newest search publish. The column widget renders this state and
 // forwards the user's edits here; tests drive it directly.
-#include "app/appmodel/app_model.h"
 #include "app/appmodel/cancel_token.h"
+#include "app/appmodel/map_region.h"
+#include "app/model/place.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <chrono>
 #include <functional>
 #include <optional>
 
 namespace quillo {
+
+class AppModel;
 
 class MapSearch final : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "app/workspace/map_workspace.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/model/geocoder.h"
 #include "app/model/product.h"
 #include "app/shell/design/brand_color.h"

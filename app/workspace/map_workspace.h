@@ -3,7 +3,6 @@
 // and over it the search column, the style switch, the banner or route hint, the joystick pad, the
 // live-session pill and the zoom column. It keeps only the camera and the search state; everything else it
 // reads from the model and changes through it.
-#include "app/appmodel/app_model.h"
 #include "app/workspace/map/map_view.h"
 #include "app/workspace/map/tile_source.h"
 #include "app/workspace/map_search.h"
@@ -17,6 +16,7 @@ class ReverseGeocodingService;
 
 namespace quillo {
 
+class AppModel;
 class FloatingJoystickHUD;
 class FloatingShadowLayer;
 class LiveSessionPill;

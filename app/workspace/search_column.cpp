@@ -1,5 +1,6 @@
 #include "app/workspace/search_column.h"
 
+#include "app/appmodel/app_model.h"
 #include "app/shell/design/brand_color.h"
 #include "app/shell/design/continuous_corners.h"
 #include "app/shell/design/spinner.h"

@@ -1,0 +1,8 @@
+// The test programs of the model, the engines and the platform services: no QtGui or QtWidgets.
+#pragma once
+
+#include "qt_core.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>

@@ -1,0 +1,13 @@
+// Test entry for the Qt suites without a window (model, engines, platform services): one application object for
+// the whole run, so timers, QProcess, network access and QCoro coroutines work inside tests. It has no QtGui, so
+// these suites also prove the model builds and runs without it.
+#include <QCoreApplication>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
