@@ -4,12 +4,11 @@
 #include "app/shell/design/action_blocked_hint.h"
 #include "app/shell/design/hoverable_button.h"
 #include "app/shell/design/text_labels.h"
-#include "app/shell/device_attention_banner.h"
-#include "app/shell/window_content.h"
 #include "app/workspace/inspectors/route_inspector.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
+#include "support/inspector_column.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,31 +18,10 @@ using namespace quillo::uitest;
 
 namespace {
 
-struct RouteColumn {
+struct RouteColumn : InspectorColumn<RouteInspector> {
     explicit RouteColumn(coretest::CoreHarness& harness)
-    {
-        const WindowContent content = WindowContent::standard();
-        column.reset(content.routeInspector(*harness.model, nullptr));
-        inspector = qobject_cast<RouteInspector*>(column.get());
-        column->setFixedHeight(1000);
-        column->show();
-        QCoreApplication::processEvents();
-    }
-
-    void shoot(const QString& name)
-    {
-        for (const auto& [scheme, suffix] : {std::pair{ColorScheme::light, "-light"}, {ColorScheme::dark, "-dark"}}) {
-            useScheme(column.get(), scheme);
-            QCoreApplication::processEvents();
-            inspector->refresh();
-            saveScreenshot(column.get(), QStringLiteral("inspectors"), name + QString::fromLatin1(suffix));
-        }
-    }
-
-    DeviceAttentionBanner* banner() const { return inspector->attentionSlot()->findChild<DeviceAttentionBanner*>(); }
-
-    std::unique_ptr<QWidget> column;
-    RouteInspector* inspector = nullptr;
+        : InspectorColumn(harness, &WindowContent::routeInspector)
+    {}
 };
 
 QList<Place> twoStops(const coretest::CoreHarness& harness)

@@ -5,6 +5,7 @@
 #include "app/workspace/map_workspace.h"
 #include "core_harness.h"
 #include "support/map_test_support.h"
+#include "support/pane_services.h"
 #include "support/tile_server.h"
 #include "tests/support/event_drain.h"
 #include "ui_test_support.h"
@@ -76,15 +77,10 @@ protected:
     void SetUp() override
     {
         harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
-        MapWorkspaceServices services;
-        services.tileTemplates.standard = server.tileTemplate(QStringLiteral("base"));
-        services.tileTemplates.imagery = server.tileTemplate(QStringLiteral("imagery"));
-        services.tileTemplates.labels = server.tileTemplate(QStringLiteral("labels"));
-        services.mapOptions = testing::testMapOptions();
         auto* row = new QHBoxLayout(&window);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        pane = new MapWorkspace(*harness.model, &window, std::move(services));
+        pane = new MapWorkspace(*harness.model, &window, testing::paneServicesOn(server));
         inspector = new ChangeLocationInspector(*harness.model, &window);
         row->addWidget(pane, 1);
         row->addWidget(inspector);

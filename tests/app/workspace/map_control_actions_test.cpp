@@ -9,6 +9,7 @@
 #include "app/workspace/search_column.h"
 #include "core_harness.h"
 #include "support/map_test_support.h"
+#include "support/pane_services.h"
 #include "support/tile_server.h"
 #include "ui_test_support.h"
 
@@ -26,12 +27,7 @@ protected:
     {
         harness.build();
         harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
-        MapWorkspaceServices services;
-        services.tileTemplates.standard = server.tileTemplate(QStringLiteral("base"));
-        services.tileTemplates.imagery = server.tileTemplate(QStringLiteral("imagery"));
-        services.tileTemplates.labels = server.tileTemplate(QStringLiteral("labels"));
-        services.mapOptions = testing::testMapOptions();
-        pane = std::make_unique<MapWorkspace>(*harness.model, nullptr, std::move(services));
+        pane = std::make_unique<MapWorkspace>(*harness.model, nullptr, testing::paneServicesOn(server));
         pane->resize(1000, 680);
         pane->show();
         QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "app/workspace/search_column.h"
 #include "core_harness.h"
 #include "support/map_test_support.h"
+#include "support/pane_services.h"
 #include "support/tile_server.h"
 #include "ui_test_support.h"
 
@@ -44,13 +45,8 @@ protected:
 
     std::unique_ptr<MapWorkspace> makePane(QSize size = QSize(1000, 680), MapSearch::SearchFunction search = {})
     {
-        MapWorkspaceServices services;
-        services.search = std::move(search);
-        services.tileTemplates.standard = server.tileTemplate(QStringLiteral("base"));
-        services.tileTemplates.imagery = server.tileTemplate(QStringLiteral("imagery"));
-        services.tileTemplates.labels = server.tileTemplate(QStringLiteral("labels"));
-        services.mapOptions = testing::testMapOptions();
-        auto pane = std::make_unique<MapWorkspace>(*harness.model, nullptr, std::move(services));
+        auto pane =
+            std::make_unique<MapWorkspace>(*harness.model, nullptr, testing::paneServicesOn(server, std::move(search)));
         pane->resize(size);
         pane->show();
         QCoreApplication::processEvents();

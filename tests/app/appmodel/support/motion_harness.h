@@ -107,6 +107,17 @@ public:
         gates.at(number)->open();
     }
 
+    // Answers every lookup still pending with no path, so that no coroutine stays suspended on a gate.
+    void finishPending()
+    {
+        for (std::size_t number = 0; number < gates.size(); ++number) {
+            if (gates[number] && !gates[number]->isOpen()) {
+                answers.try_emplace(number);
+                gates[number]->open();
+            }
+        }
+    }
+
     std::function<QList<Coordinate>(const QList<Coordinate>&)> immediate;
     std::vector<Request> requests;
 
@@ -203,6 +214,18 @@ public:
     {
         return std::count_if(android->calls.begin(), android->calls.end(),
                              [&](const QString& call) { return call.startsWith(word + QLatin1Char(' ')); });
+    }
+
+    // Lookups the test left waiting finish while the model is still there to take them, so none of its tasks stays
+    // suspended past its end.
+    ~MotionHarness()
+    {
+        roads.finishPending();
+        if (geocodeGate) {
+            geocodeGate->open();
+        }
+        QCoreApplication::processEvents();
+        model.reset();
     }
 
     QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC);
