@@ -17,7 +17,26 @@
 using namespace quillo;
 using namespace quillo::testing;
 
-namespace {} // namespace
+namespace {
+
+// Starts the model, waits for the ready phone and holds one place there with no time limit.
+::testing::AssertionResult holdTheTowerWithoutLimit(AppModel& model)
+{
+    model.start();
+    if (!QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000)) {
+        return ::testing::AssertionFailure()
+               << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
+    }
+    model.chooseSessionLength(SessionLength::unlimited);
+    model.select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813}, false);
+    model.changeLocation();
+    if (!QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000)) {
+        return ::testing::AssertionFailure() << model.technical().toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
 
 TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
 {
@@ -78,14 +97,7 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     Store store(folder.path());
     AppModel model(store, readyPhoneServices(rig));
 
-    model.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
-        << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
-    model.chooseSessionLength(SessionLength::unlimited);
-    model.select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813}, false);
-    model.changeLocation();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
-        << model.technical().toStdString();
+    ASSERT_TRUE(holdTheTowerWithoutLimit(model));
 
     // The mover reports the lost connection and exits; the clock sees the drop and starts the recovery.
     ASSERT_TRUE(QTest::qWaitFor([&] { return AppModelProbe::recovering(model); }, 15'000));
@@ -127,14 +139,7 @@ TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedEndsDropped)
     Store store(folder.path());
     AppModel model(store, readyPhoneServices(rig, c.mover));
 
-    model.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
-        << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
-    model.chooseSessionLength(SessionLength::unlimited);
-    model.select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813}, false);
-    model.changeLocation();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
-        << model.technical().toStdString();
+    ASSERT_TRUE(holdTheTowerWithoutLimit(model));
 
     // The banner is caught as the restore ends, before its dismissal clears it.
     std::optional<Banner> endBanner;
