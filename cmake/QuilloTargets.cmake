@@ -14,9 +14,10 @@ endfunction()
 # quillo_folder_library(<target> [WIDGETS] [EXCLUDE <subfolder>...] LINK <link libraries>...) or
 # quillo_folder_library(<target> [WIDGETS] <link libraries>...): a static Qt library (moc on) of the calling folder.
 # WIDGETS marks a window library: it links QtWidgets; the others build without QtGui and QtWidgets. Subfolders named
-# after EXCLUDE hold libraries of their own and are left out; a file named there (a program's entry) too.
+# after EXCLUDE hold libraries of their own and are left out; a file named there (a program's entry) too. PRECOMPILED
+# names another precompiled set, for a library whose Qt modules differ from its kind's (the design kit).
 function(quillo_folder_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "" "EXCLUDE;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "PRECOMPILED" "EXCLUDE;LINK")
   set(links ${arg_LINK} ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(sub ${arg_EXCLUDE})
@@ -26,12 +27,15 @@ function(quillo_folder_library target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${links})
+  set(precompiled qt_core)
   if(arg_WIDGETS)
     target_link_libraries(${target} PUBLIC Qt6::Widgets)
-    quillo_precompile(${target} qt_widgets)
-  else()
-    quillo_precompile(${target} qt_core)
+    set(precompiled qt_widgets)
   endif()
+  if(arg_PRECOMPILED)
+    set(precompiled ${arg_PRECOMPILED})
+  endif()
+  quillo_precompile(${target} ${precompiled})
 endfunction()
 
 # quillo_qt_test_suite(<suite> [WIDGETS] [EXCLUDE <subfolder>...] LINK <link libraries>...) or

@@ -4,11 +4,11 @@
 #include "app/library/notices_text.h"
 #include "app/library/settings_texts.h"
 #include "app/library/sheet_parts.h"
-#include "app/shell/design/brand_logo_mark.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_logo_mark.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/display_components.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/library/agreement_check_box.h"
 
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/continuous_corners.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/continuous_corners.h"
 
 #include <QFocusEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // A check box drawn in the app's own look: a rounded box filled with the accent colour and a tick in the colour
 // of text on the accent when ticked, an outlined card-coloured box when not, its label beside it; a click on
 // the label toggles it too. Keyboard focus shows the kit's ring inside the box.
-#include "app/shell/design/focus_ring.h"
+#include "app/ui/focus_ring.h"
 
 #include <QCheckBox>
 

@@ -6,13 +6,13 @@
 #include "app/library/agreement_check_box.h"
 #include "app/library/refresh_coalescer.h"
 #include "app/library/sheet_parts.h"
-#include "app/shell/design/card_surface.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/spinner.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
-#include "app/shell/design/web_address_opener.h"
+#include "app/ui/card_surface.h"
+#include "app/ui/display_components.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/spinner.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
+#include "app/ui/web_address_opener.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

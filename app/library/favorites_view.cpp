@@ -9,7 +9,7 @@
 #include "app/library/refresh_coalescer.h"
 #include "app/library/row_list.h"
 #include "app/library/saved_route_row.h"
-#include "app/shell/design/continuous_corners.h"
+#include "app/ui/continuous_corners.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "app/library/place_card_row.h"
 #include "app/library/refresh_coalescer.h"
 #include "app/library/row_list.h"
-#include "app/shell/design/confirmation_service.h"
+#include "app/ui/confirmation_service.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

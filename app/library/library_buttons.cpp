@@ -1,7 +1,7 @@
 #include "app/library/library_buttons.h"
 
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/typography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

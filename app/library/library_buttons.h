@@ -1,8 +1,8 @@
 #pragma once
 // The small chrome-less buttons of the library pages: a bare symbol, a symbol on a rounded square, a tab capsule
 // and the clear-history capsule. All are painted here; the whole shape is the click target.
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/symbols.h"
 
 #include <QAbstractButton>
 

@@ -1,12 +1,12 @@
 #include "app/library/library_page.h"
 
 #include "app/library/library_buttons.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/scroll_indicator.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/scroll_indicator.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

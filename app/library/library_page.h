@@ -1,7 +1,7 @@
 #pragma once
 // The page frame the Favorites, History and Settings pages share, and its three building blocks: the header,
 // the filter field and the empty-state card.
-#include "app/shell/design/symbols.h"
+#include "app/ui/symbols.h"
 
 #include <QWidget>
 

@@ -1,14 +1,14 @@
 #include "app/library/place_card_row.h"
 
 #include "app/library/library_buttons.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/motion.h"
-#include "app/shell/design/shadow_cache.h"
-#include "app/shell/design/shadow_caster.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/display_components.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/motion.h"
+#include "app/ui/shadow_cache.h"
+#include "app/ui/shadow_caster.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

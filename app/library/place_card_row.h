@@ -2,8 +2,8 @@
 // One place in a library list: an icon chip, title, subtitle and meta line, the "Change location" button and,
 // while the pointer is over the card, up to four icon buttons (favorite, copy, add to route, remove). The row
 // owns only its hover state; every action is a callback of the page that built it.
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/symbols.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #include "app/library/settings_components.h"
 
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/display_components.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -3,8 +3,8 @@
 // that holds link rows (clipping their hover fill to its corners), and one appearance tile with its drawn
 // mini window.
 #include "app/model/modes.h"
-#include "app/shell/design/card_surface.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/card_surface.h"
+#include "app/ui/symbols.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -5,11 +5,11 @@
 #include "app/library/refresh_coalescer.h"
 #include "app/library/settings_components.h"
 #include "app/library/settings_texts.h"
-#include "app/shell/design/card_surface.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/card_surface.h"
+#include "app/ui/display_components.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // What the help sheets share: the fixed-width frame with its Done button on Return, the header with an optional
 // chip, and the bounded box of selectable monospaced text.
-#include "app/shell/design/symbols.h"
+#include "app/ui/symbols.h"
 
 #include <QWidget>
 

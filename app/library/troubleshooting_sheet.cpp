@@ -3,11 +3,11 @@
 #include "app/appmodel/app_model.h"
 #include "app/library/refresh_coalescer.h"
 #include "app/library/sheet_parts.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/display_components.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "app/onboarding/guide_column_canvas.h"
 
 #include "app/onboarding/guide_parts.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/shadow_cache.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/shadow_cache.h"
 
 #include <QPainter>
 

@@ -2,11 +2,11 @@
 
 #include "app/onboarding/guide_texts.h"
 #include "app/onboarding/text_block.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/motion.h"
-#include "app/shell/design/spinner.h"
-#include "app/shell/design/symbols.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/motion.h"
+#include "app/ui/spinner.h"
+#include "app/ui/symbols.h"
+#include "app/ui/typography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The small painted parts of the guide's column and bars: wrapping labels, the step eyebrow, instruction rows,
 // the ready summary card, the live status pill and the stepper's chips.
 #include "app/onboarding/guide_rules.h"
-#include "app/shell/design/brand_color.h"
+#include "app/ui/brand_color.h"
 
 #include <QAbstractButton>
 #include <QFont>

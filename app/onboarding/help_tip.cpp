@@ -1,8 +1,8 @@
 #include "app/onboarding/help_tip.h"
 
-#include "app/shell/design/popover.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/popover.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,10 @@
 #include "app/onboarding/phone_mockup.h"
 
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/shadow_cache.h"
-#include "app/shell/design/symbols.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/shadow_cache.h"
+#include "app/ui/symbols.h"
+#include "app/ui/typography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

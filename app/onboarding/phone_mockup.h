@@ -1,7 +1,7 @@
 #pragma once
 // The drawn phone of the guide's stage: bezel, status bar (clock, island, Wi-Fi, battery) and the mock screen
 // content the caller paints into the area below the status bar; plus the tap hint badge placed on mock screens.
-#include "app/shell/design/color_scheme.h"
+#include "app/ui/color_scheme.h"
 
 #include <QRectF>
 #include <QSizeF>

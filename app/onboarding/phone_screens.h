@@ -1,7 +1,7 @@
 #pragma once
 // The mock phone screens of the trust and Developer Mode steps, painted into the phone's content area. Fixed
 // artwork: they read nothing from the model and nothing in them reacts to clicks.
-#include "app/shell/design/color_scheme.h"
+#include "app/ui/color_scheme.h"
 
 #include <QList>
 #include <QRectF>

@@ -3,7 +3,7 @@
 // with its screen switcher (trust and Developer Mode) and the ready badge. They draw what they are given and
 // hold no model state; only the switcher under the phone is clickable.
 #include "app/onboarding/guide_rules.h"
-#include "app/shell/design/color_scheme.h"
+#include "app/ui/color_scheme.h"
 
 #include <QAbstractButton>
 #include <QStringList>

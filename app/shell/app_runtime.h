@@ -1,7 +1,7 @@
 #pragma once
 // What the process owns for its whole life: the web map services, the one store (which loads the state file)
 // and the one model around it. Created once by the program's entry, before any window.
-#include "app/shell/design/appearance_controller.h"
+#include "app/shell/appearance_controller.h"
 #include "app/workspace/map_workspace.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/engines/bundle_info.h"
 #include "app/shell/app_identity.h"
 #include "app/shell/app_runtime.h"
-#include "app/shell/design/app_icon.h"
+#include "app/ui/app_icon.h"
 #include "app/shell/main_window.h"
 #include "app/shell/quit_sequence.h"
 #include "app/shell/termination_signals.h"

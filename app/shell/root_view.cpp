@@ -1,10 +1,10 @@
 #include "app/shell/root_view.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/motion.h"
-#include "app/shell/design/sheet_host.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/display_components.h"
+#include "app/ui/motion.h"
+#include "app/ui/sheet_host.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "app/shell/sidebar_rows.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/symbols.h"
 
 #include <QKeySequence>
 

@@ -1,6 +1,6 @@
 #include "app/shell/tray_icon.h"
 
-#include "app/shell/design/app_icon.h"
+#include "app/ui/app_icon.h"
 #include "app/shell/tray_controller.h"
 
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "app/workspace/floating_chrome.h"
 
-#include "app/shell/design/brand_color.h"
+#include "app/ui/brand_color.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -2,7 +2,7 @@
 // The floating look of the controls over the map: an opaque base (the stand-in for the blurred material) under
 // a card fill at 0.86, a border stroke at 0.9 and a soft shadow. Shadows reach past a control's own rectangle, so one
 // transparent layer under the controls paints every control's shadow and the controls paint only fill and stroke.
-#include "app/shell/design/shadow_cache.h"
+#include "app/ui/shadow_cache.h"
 
 #include <QList>
 #include <QPainterPath>

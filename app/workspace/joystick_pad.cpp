@@ -1,11 +1,11 @@
 #include "app/workspace/joystick_pad.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/motion.h"
-#include "app/shell/design/shadow_cache.h"
-#include "app/shell/design/symbols.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/motion.h"
+#include "app/ui/shadow_cache.h"
+#include "app/ui/symbols.h"
+#include "app/ui/typography.h"
 #include "app/workspace/joystick_pad_rules.h"
 #include "app/workspace/overlay_button.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The floating pad that steers Move Freely: a status capsule, the round pad with its draggable knob and the
 // Auto-Move lock button. It shows the model's joystick state and turns drags and clicks into model calls.
-#include "app/shell/design/shadow_cache.h"
+#include "app/ui/shadow_cache.h"
 
 #include <QPointF>
 #include <QRectF>

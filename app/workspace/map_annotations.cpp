@@ -1,11 +1,11 @@
 #include "app/workspace/map_annotations.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/color_scheme.h"
-#include "app/shell/design/map_markers.h"
-#include "app/shell/design/shadow_cache.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/color_scheme.h"
+#include "app/ui/map_markers.h"
+#include "app/ui/shadow_cache.h"
+#include "app/ui/typography.h"
 #include "app/workspace/camera_rules.h"
 
 #include <QPainter>

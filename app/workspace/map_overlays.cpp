@@ -1,8 +1,8 @@
 #include "app/workspace/map_overlays.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/typography.h"
 #include "app/workspace/floating_chrome.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "app/workspace/overlay_button.h"
 
-#include "app/shell/design/continuous_corners.h"
+#include "app/ui/continuous_corners.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

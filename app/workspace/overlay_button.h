@@ -1,8 +1,8 @@
 #pragma once
 // A borderless button painted over the map: a symbol or a text (or both), an optional filled and outlined
 // capsule or circle behind, fixed or palette colours, dimmed when disabled.
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/symbols.h"
 
 #include <QAbstractButton>
 #include <QFont>

@@ -1,11 +1,11 @@
 #include "app/workspace/search_column.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/spinner.h"
-#include "app/shell/design/symbols.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/spinner.h"
+#include "app/ui/symbols.h"
+#include "app/ui/typography.h"
 #include "app/workspace/floating_chrome.h"
 #include "app/workspace/overlay_button.h"
 

@@ -1,9 +1,9 @@
 #include "app/workspace/status_banner.h"
 
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/display_components.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 #include "app/workspace/overlay_button.h"
 
 #include <QPainter>

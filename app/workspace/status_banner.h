@@ -2,8 +2,8 @@
 // The card under the search row that shows the model's banner: a tone-coloured icon chip, leading bar and
 // border, the message (wrapping as needed) and a close button that runs the given dismiss action.
 #include "app/model/modes.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/symbols.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,8 +1,8 @@
 // A scrolling list of 50 shadowed cards painted at device pixel ratio 2: the frame time once the shadow cache is
 // warm, and the memory the cache holds.
-#include "app/shell/design/card_surface.h"
-#include "app/shell/design/symbols.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/card_surface.h"
+#include "app/ui/symbols.h"
+#include "app/ui/typography.h"
 
 #include <QImage>
 #include <QPainter>

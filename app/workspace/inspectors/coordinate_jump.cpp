@@ -2,13 +2,13 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/model/geocoder.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/popover.h"
-#include "app/shell/design/symbols.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/popover.h"
+#include "app/ui/symbols.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

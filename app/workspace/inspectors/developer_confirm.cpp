@@ -1,11 +1,11 @@
 #include "app/workspace/inspectors/developer_confirm.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/display_components.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "app/workspace/inspectors/developer_confirm_presenter.h"
 
-#include "app/shell/design/sheet_host.h"
+#include "app/ui/sheet_host.h"
 #include "app/workspace/inspectors/developer_confirm.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "app/workspace/inspectors/inspector_frame.h"
 
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/scroll_indicator.h"
+#include "app/ui/display_components.h"
+#include "app/ui/scroll_indicator.h"
 #include "app/workspace/inspectors/developer_confirm_presenter.h"
 
 #include <QPalette>

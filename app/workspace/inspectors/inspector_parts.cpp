@@ -1,15 +1,15 @@
 #include "app/workspace/inspectors/inspector_parts.h"
 
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/choice_pill.h"
-#include "app/shell/design/color_scheme.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/motion.h"
-#include "app/shell/design/shadow_cache.h"
-#include "app/shell/design/shadow_caster.h"
-#include "app/shell/design/symbols.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/choice_pill.h"
+#include "app/ui/color_scheme.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/motion.h"
+#include "app/ui/shadow_cache.h"
+#include "app/ui/shadow_caster.h"
+#include "app/ui/symbols.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>

@@ -3,7 +3,7 @@
 // live-session card.
 
 #include "app/appmodel/live_session.h"
-#include "app/shell/design/shadow_cache.h"
+#include "app/ui/shadow_cache.h"
 
 #include <QWidget>
 

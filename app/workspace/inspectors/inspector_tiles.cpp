@@ -1,11 +1,11 @@
 #include "app/workspace/inspectors/inspector_tiles.h"
 
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/focus_ring.h"
-#include "app/shell/design/shadow_cache.h"
-#include "app/shell/design/shadow_caster.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/focus_ring.h"
+#include "app/ui/shadow_cache.h"
+#include "app/ui/shadow_caster.h"
+#include "app/ui/typography.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

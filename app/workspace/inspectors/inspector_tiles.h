@@ -2,8 +2,8 @@
 // The inspectors' square-ish tile buttons: a symbol over a short word on a card-coloured rounded tile. PacePill is
 // one choice of the speed row (accent-filled while chosen); NudgeButton steps the Move Freely position one way.
 
-#include "app/shell/design/kit_button.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/kit_button.h"
+#include "app/ui/symbols.h"
 
 namespace quillo {
 

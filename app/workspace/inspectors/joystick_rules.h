@@ -4,7 +4,7 @@
 
 #include "app/appmodel/busy.h"
 #include "app/model/place.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/symbols.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "app/workspace/inspectors/route_cards.h"
 
-#include "app/shell/design/color_scheme.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/color_scheme.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

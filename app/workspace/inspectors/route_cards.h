@@ -2,9 +2,9 @@
 // Painted parts of the Simulate Route column: the statistic badges of the header and the progress card of a live
 // route.
 
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/card_surface.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/card_surface.h"
+#include "app/ui/symbols.h"
 
 #include <QWidget>
 

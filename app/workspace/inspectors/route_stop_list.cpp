@@ -1,12 +1,12 @@
 #include "app/workspace/inspectors/route_stop_list.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/shell/design/color_scheme.h"
-#include "app/shell/design/continuous_corners.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/focus_ring.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/color_scheme.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/display_components.h"
+#include "app/ui/focus_ring.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 #include "app/workspace/inspectors/route_rules.h"
 
 #include <QFontMetricsF>

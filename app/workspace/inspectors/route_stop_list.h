@@ -4,9 +4,9 @@
 // reused, so a row keeps its keyboard focus and hover through edits of the list.
 
 #include "app/model/place.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/kit_button.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/kit_button.h"
+#include "app/ui/symbols.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,11 +2,11 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/model/case_names.h"
-#include "app/shell/design/brand_color.h"
-#include "app/shell/design/brand_slider.h"
-#include "app/shell/design/display_components.h"
-#include "app/shell/design/text_labels.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/brand_color.h"
+#include "app/ui/brand_slider.h"
+#include "app/ui/display_components.h"
+#include "app/ui/text_labels.h"
+#include "app/ui/typography.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
 #include "app/workspace/inspectors/speed_rules.h"
 

@@ -3,7 +3,7 @@
 // projects it and tests check it without painting.
 
 #include "app/model/modes.h"
-#include "app/shell/design/symbols.h"
+#include "app/ui/symbols.h"
 
 #include <QString>
 

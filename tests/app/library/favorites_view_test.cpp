@@ -4,7 +4,7 @@
 #include "app/library/library_page.h"
 #include "app/library/place_card_row.h"
 #include "app/library/saved_route_row.h"
-#include "app/shell/design/hoverable_button.h"
+#include "app/ui/hoverable_button.h"
 #include "core_harness.h"
 #include "support/library_fixtures.h"
 #include "ui_test_support.h"

@@ -3,7 +3,7 @@
 #include "app/library/library_buttons.h"
 #include "app/library/library_page.h"
 #include "app/library/place_card_row.h"
-#include "app/shell/design/hoverable_button.h"
+#include "app/ui/hoverable_button.h"
 #include "core_harness.h"
 #include "screenshot_check.h"
 #include "support/library_fixtures.h"

@@ -2,8 +2,8 @@
 // the header's room between its texts and the trailing control.
 #include "app/library/library_buttons.h"
 #include "app/library/library_page.h"
-#include "app/shell/design/scroll_indicator.h"
-#include "app/shell/design/text_labels.h"
+#include "app/ui/scroll_indicator.h"
+#include "app/ui/text_labels.h"
 #include "ui_test_support.h"
 
 #include <QCoreApplication>

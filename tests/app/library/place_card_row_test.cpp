@@ -2,8 +2,8 @@
 // out before they give their room back.
 #include "app/library/library_buttons.h"
 #include "app/library/place_card_row.h"
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/motion.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/motion.h"
 #include "ui_test_support.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "app/onboarding/phone_mockup.h"
 #include "app/onboarding/phone_screens.h"
 #include "app/onboarding/stage_visuals.h"
-#include "app/shell/design/brand_color.h"
+#include "app/ui/brand_color.h"
 
 #include <QImage>
 #include <QPainter>

@@ -5,11 +5,11 @@
 #include "app/onboarding/guide_parts.h"
 #include "app/onboarding/help_tip.h"
 #include "app/onboarding/stage_visuals.h"
-#include "app/shell/design/motion.h"
-#include "app/shell/design/popover.h"
+#include "app/ui/motion.h"
+#include "app/ui/popover.h"
 
-#include "app/shell/design/hoverable_button.h"
-#include "app/shell/design/typography.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/typography.h"
 
 #include <QKeyEvent>
 #include <QScrollArea>

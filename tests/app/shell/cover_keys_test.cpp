@@ -2,7 +2,7 @@
 // hands them to a shortcut or to the focused control): Return belongs to the top layer only, the main area's
 // shortcuts do nothing beneath a cover, and the focus does not wander under it.
 #include "app/shell/app_menus.h"
-#include "app/shell/design/sheet_host.h"
+#include "app/ui/sheet_host.h"
 #include "app/shell/main_window.h"
 #include "app/shell/root_view.h"
 #include "app/shell/update_controller.h"

@@ -1,6 +1,6 @@
 // The attention banner on a real model: nothing when ready, each phase's card (with screenshots), and what
 // its actions do.
-#include "app/shell/design/display_components.h"
+#include "app/ui/display_components.h"
 #include "app/shell/device_attention_banner.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 

@@ -1,6 +1,6 @@
 // The phone card on a real model: every phase in both forms (with screenshots), the collapsed click and the
 // phone switch menu.
-#include "app/shell/design/typography.h"
+#include "app/ui/typography.h"
 #include "app/shell/device_card.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 

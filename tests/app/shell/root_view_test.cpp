@@ -2,8 +2,8 @@
 // inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
 #include "app/library/settings_components.h"
 #include "app/onboarding/onboarding_view.h"
-#include "app/shell/design/sheet_host.h"
-#include "app/shell/design/text_labels.h"
+#include "app/ui/sheet_host.h"
+#include "app/ui/text_labels.h"
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/device_card.h"
 #include "app/shell/main_window.h"

@@ -1,5 +1,5 @@
 // The sidebar's rows and the counts they carry.
-#include "app/shell/design/symbols.h"
+#include "app/ui/symbols.h"
 #include "app/shell/sidebar_rows.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 

@@ -3,8 +3,8 @@
 #include "app/workspace/map_workspace.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
-#include "app/shell/design/map_markers.h"
-#include "app/shell/design/motion.h"
+#include "app/ui/map_markers.h"
+#include "app/ui/motion.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
 #include "app/workspace/map_overlays.h"

@@ -1,8 +1,8 @@
 #include "app/workspace/map_workspace.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
-#include "app/shell/design/motion.h"
-#include "app/shell/design/spinner.h"
+#include "app/ui/motion.h"
+#include "app/ui/spinner.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
 #include "app/workspace/map_overlays.h"

@@ -1,6 +1,6 @@
 #include "ui_test_support.h"
 
-#include "app/shell/design/motion.h"
+#include "app/ui/motion.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/model/history_entry.h"
 #include "app/model/place.h"
 #include "app/model/saved_route.h"
-#include "app/shell/design/confirmation_service.h"
+#include "app/ui/confirmation_service.h"
 
 #include <QJsonDocument>
 #include <QList>

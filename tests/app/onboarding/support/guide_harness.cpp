@@ -1,6 +1,6 @@
 #include "support/guide_harness.h"
 
-#include "app/shell/design/text_labels.h"
+#include "app/ui/text_labels.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core_harness.h"
 
 #include "app/onboarding/onboarding_view.h"
-#include "app/shell/design/color_scheme.h"
+#include "app/ui/color_scheme.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>

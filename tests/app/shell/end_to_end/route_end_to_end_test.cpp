@@ -5,7 +5,7 @@
 #include "app/engines/android_engine.h"
 #include "app/engines/device_engine.h"
 #include "app/model/store.h"
-#include "app/shell/design/hoverable_button.h"
+#include "app/ui/hoverable_button.h"
 #include "app/shell/window_content.h"
 #include "app/workspace/inspectors/route_cards.h"
 #include "app/workspace/inspectors/route_inspector.h"

@@ -3,7 +3,7 @@
 // resumes the session on the phone through its normal path, Ctrl+Q quits, and the phone is restored with no
 // stored session left.
 #include "app/model/store.h"
-#include "app/shell/design/brand_color.h"
+#include "app/ui/brand_color.h"
 #include "x11_client.h"
 
 #include <QDir>

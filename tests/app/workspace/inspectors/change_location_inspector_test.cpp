@@ -1,7 +1,7 @@
 #include "app/workspace/inspectors/change_location_inspector.h"
 
-#include "app/shell/design/choice_pill.h"
-#include "app/shell/design/hoverable_button.h"
+#include "app/ui/choice_pill.h"
+#include "app/ui/hoverable_button.h"
 #include "app/workspace/inspectors/coordinate_jump.h"
 #include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/inspector_parts.h"

@@ -1,6 +1,6 @@
 // The frame the three inspector columns share: a long sentence in the footer's hint keeps every line at the
 // column's width, and the Developer Mode confirmation shows over the window, in each column.
-#include "app/shell/design/text_labels.h"
+#include "app/ui/text_labels.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
 #include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/inspector_frame.h"

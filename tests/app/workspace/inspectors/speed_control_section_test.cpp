@@ -1,7 +1,7 @@
 #include "app/workspace/inspectors/speed_control_section.h"
 
-#include "app/shell/design/brand_slider.h"
-#include "app/shell/design/text_labels.h"
+#include "app/ui/brand_slider.h"
+#include "app/ui/text_labels.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
 #include "core_harness.h"
 #include "ui_test_support.h"

@@ -1,0 +1,106 @@
+#include "app/ui/brand_logo_mark.h"
+
+#include "app/ui/continuous_corners.h"
+#include "app/ui/shadow_cache.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillo {
+namespace {
+
+ShadowSpec logoShadow(qreal size)
+{
+    return ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.18f), 0.14 * size, QPointF(0, 0.06 * size)};
+}
+
+} // namespace
+
+LogoMarkStrokes logoMarkStrokes(qreal size)
+{
+    return LogoMarkStrokes{std::max(0.025 * size, 0.8), std::max(0.075 * size, 1.4), std::max(0.068 * size, 1.3)};
+}
+
+LogoMarkGeometry logoMarkGeometry(const QRectF& square)
+{
+    const qreal s = square.width();
+    const LogoMarkStrokes strokes = logoMarkStrokes(s);
+    LogoMarkGeometry geometry;
+    geometry.body = continuousRoundedRect(square, 0.28 * s);
+    geometry.bodyTop = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
+    geometry.bodyBottom = QColor::fromRgbF(0.04f, 0.04f, 0.04f);
+    geometry.outlineColor = QColor::fromRgbF(1, 1, 1, 0.14f);
+    geometry.outlineWidth = strokes.outline;
+    geometry.centre = square.center();
+    geometry.ringRadius = 0.24 * s;
+    geometry.ringWidth = strokes.ring;
+    const QRectF tick(-strokes.tick / 2, -0.31 * s - 0.065 * s, strokes.tick, 0.13 * s);
+    for (int i = 0; i < 4; ++i) {
+        QTransform placement;
+        placement.translate(geometry.centre.x(), geometry.centre.y());
+        placement.rotate(90.0 * i);
+        geometry.ticks.append(placement.map(capsulePath(tick)));
+    }
+    geometry.dotRadius = 0.085 * s;
+    return geometry;
+}
+
+void paintBrandLogoMarkShape(QPainter& painter, const QRectF& square)
+{
+    const LogoMarkGeometry geometry = logoMarkGeometry(square);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(square.topLeft(), square.bottomLeft());
+    gradient.setColorAt(0, geometry.bodyTop);
+    gradient.setColorAt(1, geometry.bodyBottom);
+    painter.fillPath(geometry.body, gradient);
+    painter.setPen(QPen(geometry.outlineColor, geometry.outlineWidth));
+    painter.drawPath(geometry.body);
+    painter.setPen(QPen(Qt::white, geometry.ringWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(geometry.centre, geometry.ringRadius, geometry.ringRadius);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (const QPainterPath& tick : geometry.ticks) {
+        painter.drawPath(tick);
+    }
+    painter.drawEllipse(geometry.centre, geometry.dotRadius, geometry.dotRadius);
+    painter.restore();
+}
+
+void paintBrandLogoMark(QPainter& painter, QPointF topLeft, qreal size)
+{
+    const QRectF square(topLeft, QSizeF(size, size));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    ShadowCache::shared().paint(painter, square, 0.28 * size, logoShadow(size));
+    painter.restore();
+    paintBrandLogoMarkShape(painter, square);
+}
+
+BrandLogoMark::BrandLogoMark(qreal size, QWidget* parent)
+    : QWidget(parent)
+    , m_size(size)
+{
+    const QMarginsF room = ShadowCache::extent(logoShadow(size));
+    setFixedSize(int(std::ceil(size + room.left() + room.right())), int(std::ceil(size + room.top() + room.bottom())));
+    setAccessibleName(QStringLiteral("Quillo"));
+}
+
+QRectF BrandLogoMark::markRect() const
+{
+    const QMarginsF room = ShadowCache::extent(logoShadow(m_size));
+    return QRectF(QPointF(room.left(), room.top()), QSizeF(m_size, m_size));
+}
+
+void BrandLogoMark::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBrandLogoMark(painter, markRect().topLeft(), m_size);
+}
+
+} // namespace quillo

@@ -1,0 +1,45 @@
+#pragma once
+// The framed button styles (primary, secondary, destructive, mini) as plain data: a style picks the colours, size
+// and flags that HoverableButton draws with.
+#include "app/ui/brand_color.h"
+
+#include <variant>
+
+namespace quillo {
+
+struct ButtonLook {
+    ColorRef normal = BrandColor::card;
+    ColorRef hover = BrandColor::surface;
+    ColorRef pressed = BrandColor::surfaceStrong;
+    ColorRef foreground = BrandColor::text;
+    ColorRef stroke = ColorRef::clear();
+    qreal height = 40;
+    qreal radius = 12;
+    bool shadow = false;
+    bool enabled = true; // hover fill, shadow and press shrink
+    bool hugging = false;
+    qreal fontSize = 13;
+};
+
+struct PrimaryButtonStyle {
+    bool isEnabled = true;
+    qreal height = 40;
+};
+struct SecondaryButtonStyle {
+    qreal height = 40;
+};
+struct DestructiveButtonStyle {
+    qreal height = 40;
+};
+struct MiniButtonStyle {
+    bool prominent = false;
+};
+
+using ButtonStyle = std::variant<PrimaryButtonStyle, SecondaryButtonStyle, DestructiveButtonStyle, MiniButtonStyle>;
+
+ButtonLook lookOf(const ButtonStyle& style);
+
+// Mini buttons hug their label with this much room on each side.
+inline constexpr qreal hugPadding = 12;
+
+} // namespace quillo

@@ -1,0 +1,197 @@
+#include "app/ui/choice_pill.h"
+
+#include "app/ui/focus_ring.h"
+
+#include "app/ui/continuous_corners.h"
+#include "app/ui/motion.h"
+#include "app/ui/shadow_cache.h"
+#include "app/ui/shadow_caster.h"
+#include "app/ui/typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillo {
+namespace {
+
+const Curve pillCurve = Curve::easeOut(0.12);
+
+QFont pillTitleFont(bool compact, bool selected)
+{
+    return brandFont(compact ? 11.5 : 12.5, selected ? QFont::DemiBold : QFont::Medium);
+}
+
+} // namespace
+
+ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, bool selected, bool compact,
+                       QWidget* parent)
+    : KitButton(pillCurve, parent)
+    , m_symbol(symbol)
+    , m_selected(selected)
+    , m_compact(compact)
+    , m_caster(new ShadowCaster(
+          this, [this](QPainter& painter) { paintShadow(painter); },
+          ShadowCache::extent(selectedShadow()).toMargins() + QMargins(1, 1, 1, 1)))
+    , m_selection(new Tween(
+          this,
+          [this] {
+              update();
+              m_caster->refresh();
+          },
+          selected ? 1 : 0))
+{
+    setText(title);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight((compact ? 30 : 34));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(title);
+}
+
+void ChoicePill::setSelected(bool selected)
+{
+    if (selected == m_selected) {
+        return;
+    }
+    m_selected = selected;
+    m_selection->animateTo(selected ? 1 : 0, pillCurve);
+    update();
+    m_caster->refresh();
+}
+
+ShadowSpec ChoicePill::selectedShadow()
+{
+    return {QColor::fromRgbF(0, 0, 0, 0.14f), 4, QPointF(0, 2)};
+}
+
+void ChoicePill::paintShadow(QPainter& painter) const
+{
+    const qreal selected = m_selection->value();
+    if (selected <= 0) {
+        return;
+    }
+    ShadowSpec shadow = selectedShadow();
+    shadow.color.setAlphaF(shadow.color.alphaF() * selected);
+    if (!isEnabled()) {
+        shadow.color.setAlphaF(shadow.color.alphaF() * 0.45);
+    }
+    ShadowCache::shared().paint(painter, shapeRect(), 9, shadow);
+}
+
+QSize ChoicePill::sizeHint() const
+{
+    const qreal spacing = m_compact ? 4 : 5;
+    const qreal symbol = m_compact ? 10 : 10.5;
+    qreal width = QFontMetricsF(pillTitleFont(m_compact, true)).horizontalAdvance(text());
+    if (m_symbol) {
+        width += symbol + spacing;
+    }
+    return QSize(int(std::ceil(width)) + 20, (m_compact ? 30 : 34));
+}
+
+QSize ChoicePill::minimumSizeHint() const
+{
+    return QSize(10, (m_compact ? 30 : 34));
+}
+
+QRectF ChoicePill::shapeRect() const
+{
+    return QRectF(0, 0, width(), m_compact ? 30 : 34);
+}
+
+bool ChoicePill::hitButton(const QPoint& pos) const
+{
+    return shapeRect().contains(pos);
+}
+
+void ChoicePill::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = schemeOf(this);
+    const qreal selected = m_selection->value();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
+    }
+    const QRectF shape = shapeRect();
+    const QColor rest =
+        mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
+    const QColor fill = mixColors(rest, brandColor(BrandColor::accent, scheme), selected);
+    painter.fillPath(continuousRoundedRect(shape, 9), fill);
+    const QColor stroke = withOpacity(brandColor(BrandColor::border, scheme), 1 - selected);
+    if (stroke.alpha() > 0) {
+        painter.setPen(QPen(stroke, 1));
+        painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+    }
+    const QColor content =
+        mixColors(brandColor(BrandColor::text, scheme), brandColor(BrandColor::onAccent, scheme), selected);
+    const QFont font = pillTitleFont(m_compact, m_selected);
+    const qreal spacing = m_compact ? 4 : 5;
+    const qreal symbolSize = m_compact ? 10 : 10.5;
+    const QFontMetricsF metrics(font);
+    const qreal textWidth = std::min(metrics.horizontalAdvance(text()), shape.width() - 12);
+    const qreal total = textWidth + (m_symbol ? symbolSize + spacing : 0);
+    qreal x = shape.center().x() - total / 2;
+    if (m_symbol) {
+        paintSymbol(painter, QRectF(x, 0, symbolSize, shape.height()), *m_symbol, symbolSize, content);
+        x += symbolSize + spacing;
+    }
+    painter.setFont(font);
+    painter.setPen(content);
+    painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
+    if (keyboardFocusShown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), 8));
+    }
+}
+
+InspectorGlyphButton::InspectorGlyphButton(SymbolName symbol, const QString& help, const ColorRef& tint,
+                                           QWidget* parent)
+    : KitButton(pillCurve, parent)
+    , m_symbol(symbol)
+    , m_tint(tint)
+{
+    setToolTip(help);
+    setAccessibleName(help);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(30, 30);
+}
+
+void InspectorGlyphButton::setSymbol(SymbolName symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
+void InspectorGlyphButton::setTint(const ColorRef& tint)
+{
+    m_tint = tint;
+    update();
+}
+
+void InspectorGlyphButton::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = schemeOf(this);
+    const qreal hover = hoverProgress();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, 30, 30);
+    if (hover > 0) {
+        painter.fillPath(continuousRoundedRect(box, 8), withOpacity(brandColor(BrandColor::surface, scheme), hover));
+    }
+    QColor color = mixColors(m_tint.resolve(scheme), brandColor(BrandColor::text, scheme), hover);
+    if (!isEnabled()) {
+        color = withOpacity(color, 0.4);
+    }
+    paintSymbol(painter, box, m_symbol, 12.5, color);
+    if (keyboardFocusShown()) {
+        paintFocusRing(painter, this, continuousRoundedRect(box.adjusted(1, 1, -1, -1), 7));
+    }
+}
+
+} // namespace quillo

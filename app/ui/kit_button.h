@@ -1,0 +1,35 @@
+#pragma once
+// What every painted button of the kit shares: hover followed by a tween, and a focus ring that shows only after
+// keyboard focus.
+#include "app/ui/focus_ring.h"
+#include "app/ui/motion.h"
+
+#include <QAbstractButton>
+
+namespace quillo {
+
+class KitButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    bool hovering() const { return m_hovering; }
+
+protected:
+    KitButton(const Curve& hoverCurve, QWidget* parent);
+
+    // 0 (away) to 1 (hovered), as drawn now.
+    qreal hoverProgress() const { return m_hover->value(); }
+    bool keyboardFocusShown() const { return m_keyboardFocus.shown(); }
+
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    Curve m_hoverCurve;
+    bool m_hovering = false;
+    Tween* m_hover;
+    KeyboardFocus m_keyboardFocus;
+};
+
+} // namespace quillo

@@ -1,0 +1,216 @@
+#include "app/ui/motion.h"
+
+#include <QCoreApplication>
+#include <QPointF>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quillo {
+namespace {
+
+constexpr const char* switchName = "quillo.motionSwitch";
+constexpr const char* enabledProperty = "quillo.animationsEnabled";
+
+qreal bezier(qreal x1, qreal y1, qreal x2, qreal y2, qreal fraction)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return curve.valueForProgress(fraction);
+}
+
+} // namespace
+
+qreal Curve::seconds() const
+{
+    if (kind != Kind::spring) {
+        return duration;
+    }
+    const qreal omega = 2 * std::numbers::pi / std::max(response, 0.01);
+    const qreal zeta = std::max(damping, 0.05);
+    // Until the envelope is under a thousandth of the distance.
+    return std::min(4.0, std::log(1000.0) / (zeta * omega));
+}
+
+qreal Curve::valueAt(qreal fraction) const
+{
+    const qreal f = std::clamp(fraction, 0.0, 1.0);
+    switch (kind) {
+    case Kind::linear:
+        return f;
+    case Kind::easeOut:
+        return bezier(0, 0, 0.58, 1, f);
+    case Kind::easeInOut:
+        return bezier(0.42, 0, 0.58, 1, f);
+    case Kind::spring:
+        break;
+    }
+    if (f >= 1) {
+        return 1;
+    }
+    const qreal t = f * seconds();
+    const qreal omega = 2 * std::numbers::pi / std::max(response, 0.01);
+    const qreal zeta = std::max(damping, 0.05);
+    if (zeta >= 1) {
+        return 1 - std::exp(-omega * t) * (1 + omega * t);
+    }
+    const qreal damped = omega * std::sqrt(1 - zeta * zeta);
+    return 1 - std::exp(-zeta * omega * t) * (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
+}
+
+MotionSwitch* MotionSwitch::notifier()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app) {
+        return nullptr;
+    }
+    if (auto* existing = app->findChild<MotionSwitch*>(QString::fromLatin1(switchName), Qt::FindDirectChildrenOnly)) {
+        return existing;
+    }
+    auto* created = new MotionSwitch(app);
+    created->setObjectName(QString::fromLatin1(switchName));
+    return created;
+}
+
+bool MotionSwitch::animationsEnabled()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app) {
+        return false;
+    }
+    const QVariant stored = app->property(enabledProperty);
+    if (stored.isValid()) {
+        return stored.toBool();
+    }
+    return qEnvironmentVariableIsEmpty("QUILLO_REDUCE_MOTION");
+}
+
+void MotionSwitch::setAnimationsEnabled(bool enabled)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app) {
+        return;
+    }
+    app->setProperty(enabledProperty, enabled);
+    Q_EMIT notifier()->changed(enabled);
+}
+
+Tween::Tween(QObject* owner, std::function<void()> onUpdate, qreal initial)
+    : QObject(owner)
+    , m_onUpdate(std::move(onUpdate))
+    , m_animation(new QVariantAnimation(this))
+    , m_from(initial)
+    , m_to(initial)
+    , m_value(initial)
+{
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { step(v.toReal()); });
+    connect(MotionSwitch::notifier(), &MotionSwitch::changed, this, [this](bool enabled) {
+        if (!enabled) {
+            finish();
+        }
+    });
+}
+
+bool Tween::running() const
+{
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+void Tween::animateTo(qreal target, const Curve& curve)
+{
+    if (target == m_to && (running() || m_value == target)) {
+        return;
+    }
+    if (!MotionSwitch::animationsEnabled() || curve.seconds() <= 0) {
+        jumpTo(target);
+        return;
+    }
+    m_animation->stop();
+    m_curve = curve;
+    m_from = m_value;
+    m_to = target;
+    m_animation->setDuration(std::max(1, int(std::lround(curve.seconds() * 1000))));
+    m_animation->start();
+}
+
+void Tween::jumpTo(qreal target)
+{
+    m_animation->stop();
+    m_from = target;
+    m_to = target;
+    m_value = target;
+    if (m_onUpdate) {
+        m_onUpdate();
+    }
+}
+
+void Tween::finish()
+{
+    if (running() || m_value != m_to) {
+        jumpTo(m_to);
+    }
+}
+
+void Tween::step(qreal fraction)
+{
+    m_value = m_from + (m_to - m_from) * m_curve.valueAt(fraction);
+    if (m_onUpdate) {
+        m_onUpdate();
+    }
+}
+
+Pulse::Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate)
+    : QObject(owner)
+    , m_onUpdate(std::move(onUpdate))
+    , m_animation(new QVariantAnimation(this))
+{
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(std::max(1, int(std::lround(periodSeconds * 1000))));
+    m_animation->setLoopCount(-1);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] {
+        if (m_onUpdate) {
+            m_onUpdate();
+        }
+    });
+    connect(MotionSwitch::notifier(), &MotionSwitch::changed, this, [this] { sync(); });
+}
+
+void Pulse::start()
+{
+    m_active = true;
+    sync();
+}
+
+void Pulse::stop()
+{
+    m_active = false;
+    sync();
+}
+
+qreal Pulse::progress() const
+{
+    if (m_animation->state() != QAbstractAnimation::Running) {
+        return 0;
+    }
+    return m_animation->currentValue().toReal();
+}
+
+void Pulse::sync()
+{
+    const bool run = m_active && MotionSwitch::animationsEnabled();
+    if (run && m_animation->state() != QAbstractAnimation::Running) {
+        m_animation->start();
+    } else if (!run && m_animation->state() != QAbstractAnimation::Stopped) {
+        m_animation->stop();
+    }
+    if (m_onUpdate) {
+        m_onUpdate();
+    }
+}
+
+} // namespace quillo

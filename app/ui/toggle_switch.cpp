@@ -1,0 +1,62 @@
+#include "app/ui/toggle_switch.h"
+
+#include "app/ui/focus_ring.h"
+
+#include "app/ui/brand_color.h"
+#include "app/ui/continuous_corners.h"
+#include "app/ui/motion.h"
+#include "app/ui/shadow_cache.h"
+
+#include <QPainter>
+
+namespace quillo {
+
+ToggleSwitch::ToggleSwitch(bool on, QWidget* parent)
+    : KitButton(Curve::easeOut(0.12), parent)
+    , m_knob(new Tween(
+          this, [this] { update(); }, on ? 1 : 0))
+{
+    setCheckable(true);
+    setChecked(on);
+    setFixedSize(36, 20);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool checked) { m_knob->animateTo(checked ? 1 : 0, Curve::spring(0.3, 0.8)); });
+}
+
+qreal ToggleSwitch::knobPosition() const
+{
+    return m_knob->value();
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = schemeOf(this);
+    const qreal on = m_knob->value();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
+    }
+    const QRectF track(0, 0, 36, 20);
+    const QColor offTrack = mixColors(brandColor(BrandColor::surfaceStrong, scheme),
+                                      brandColor(BrandColor::borderStrong, scheme), 0.5 * hoverProgress());
+    const QColor fill = mixColors(offTrack, brandColor(BrandColor::accent, scheme), std::clamp(on, 0.0, 1.0));
+    painter.fillPath(capsulePath(track), fill);
+    const qreal knobX = 2 + on * 16;
+    const QRectF knob(knobX, 2, 16, 16);
+    ShadowCache::shared().paint(painter, knob, 8, {QColor::fromRgbF(0, 0, 0, 0.2f), 2, {0, 1}});
+    // On a near-white accent (dark scheme) the knob takes the accent's ink so it stays visible.
+    const QColor knobColor = mixColors(QColor(Qt::white), brandColor(BrandColor::onAccent, scheme),
+                                       scheme == ColorScheme::dark ? std::clamp(on, 0.0, 1.0) : 0.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(knobColor);
+    painter.drawEllipse(knob);
+    if (keyboardFocusShown()) {
+        paintFocusRing(painter, this, capsulePath(track.adjusted(1, 1, -1, -1)));
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,69 @@
+// Behaviour over time: animated hover and keyboard focus rings.
+#include "app/ui/choice_pill.h"
+#include "app/ui/display_components.h"
+#include "app/ui/hoverable_button.h"
+#include "app/ui/motion.h"
+#include "core_harness.h"
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+using uitest::near;
+using uitest::probe;
+
+TEST(Hover, FillFadesInOverAFractionOfASecond)
+{
+    MotionSwitch::setAnimationsEnabled(true);
+    ChoicePill pill(QStringLiteral("30 min"), std::nullopt, false, false);
+    pill.resize(100, 34);
+    QElapsedTimer clock;
+    clock.start();
+    uitest::hover(&pill);
+    const QImage start = uitest::render(&pill);
+    // Right after entering the fill is still close to the card colour, then settles on surface.
+    EXPECT_FALSE(near(probe(start, QPointF(5, 17)), brandColor(BrandColor::surface, ColorScheme::light), 0));
+    coretest::settle([&] { return clock.elapsed() > 400; });
+    const QImage settled = uitest::render(&pill);
+    EXPECT_TRUE(near(probe(settled, QPointF(5, 17)), brandColor(BrandColor::surface, ColorScheme::light)));
+}
+
+TEST(Focus, RingsShowForKeyboardFocusOnly)
+{
+    uitest::AnimationsOff still;
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* clicked = new HoverableButton(QStringLiteral("Clicked"), SecondaryButtonStyle{36});
+    auto* tabbed = new HoverableButton(QStringLiteral("Tabbed to"), SecondaryButtonStyle{36});
+    auto* pill = new ChoicePill(QStringLiteral("Loop"), SymbolName("repeat"), false, true);
+    layout->addWidget(clicked);
+    layout->addWidget(tabbed);
+    layout->addWidget(pill);
+    auto stage = uitest::stage(row, ColorScheme::light, 420);
+    uitest::render(stage.get());
+    QFocusEvent byMouse(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(clicked, &byMouse);
+    QFocusEvent byTab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(tabbed, &byTab);
+    tabbed->setFocus(Qt::TabFocusReason);
+    const QImage image = uitest::saveScreenshot(stage.get(), QStringLiteral("kit"), QStringLiteral("focus-light"));
+    const QPointF tabbedAt = uitest::positionIn(tabbed, stage.get());
+    const QPointF clickedAt = uitest::positionIn(clicked, stage.get());
+    // The ring tints the edge of the tabbed button towards the info tone; the clicked one keeps its plain edge.
+    const QColor ring = probe(image, tabbedAt + QPointF(tabbed->width() / 2.0, 1.5));
+    const QColor plain = probe(image, clickedAt + QPointF(clicked->width() / 2.0, 1.5));
+    EXPECT_GT(ring.blue() - ring.red(), 40);
+    EXPECT_LT(std::abs(plain.blue() - plain.red()), 12);
+}
+
+} // namespace
+} // namespace quillo
