@@ -21,6 +21,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
+  # layout check of the sources (scripts/check-format.sh)
+  clang-format
 )
 
 missing=()

@@ -35,9 +35,9 @@
 #include <memory>
 #include <optional>
 
-class Store;
-
 namespace quillo {
+
+class Store;
 
 // Title and subtitle that reverse geocoding gives a coordinate.
 struct PlaceNames {

@@ -9,18 +9,18 @@
 namespace quillo {
 
 CancelToken::CancelToken()
-    : state_(std::make_shared<State>())
+    : m_state(std::make_shared<State>())
 {}
 
 void CancelToken::cancel()
 {
-    if (state_->cancelled) {
+    if (m_state->cancelled) {
         return;
     }
-    state_->cancelled = true;
+    m_state->cancelled = true;
     // Callbacks may remove others or drop the last copy of the token: run from a local list.
-    auto callbacks = std::move(state_->callbacks);
-    state_->callbacks.clear();
+    auto callbacks = std::move(m_state->callbacks);
+    m_state->callbacks.clear();
     for (auto& entry : callbacks) {
         entry.second();
     }
@@ -28,22 +28,22 @@ void CancelToken::cancel()
 
 bool CancelToken::isCancelled() const
 {
-    return state_->cancelled;
+    return m_state->cancelled;
 }
 
 int CancelToken::onCancel(std::function<void()> callback)
 {
-    if (state_->cancelled) {
+    if (m_state->cancelled) {
         return 0;
     }
-    const int id = state_->nextId++;
-    state_->callbacks.emplace_back(id, std::move(callback));
+    const int id = m_state->nextId++;
+    m_state->callbacks.emplace_back(id, std::move(callback));
     return id;
 }
 
 void CancelToken::removeCallback(int id)
 {
-    auto& callbacks = state_->callbacks;
+    auto& callbacks = m_state->callbacks;
     for (auto it = callbacks.begin(); it != callbacks.end(); ++it) {
         if (it->first == id) {
             callbacks.erase(it);

@@ -25,7 +25,7 @@ public:
     void removeCallback(int id);
 
     // Copies share one state: the copy held by a task sees the cancel of the copy held by the model.
-    bool sameAs(const CancelToken& other) const { return state_ == other.state_; }
+    bool sameAs(const CancelToken& other) const { return m_state == other.m_state; }
 
 private:
     struct State {
@@ -33,7 +33,7 @@ private:
         int nextId = 1;
         std::vector<std::pair<int, std::function<void()>>> callbacks;
     };
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> m_state;
 };
 
 // Sleeps on the main thread's event loop for the duration, or until the token is cancelled, whichever comes

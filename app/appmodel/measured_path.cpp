@@ -10,41 +10,41 @@ constexpr double kShortestCountedSegment = 0.5;
 } // namespace
 
 MeasuredPath::MeasuredPath(QList<Coordinate> points)
-    : points_(std::move(points))
+    : m_points(std::move(points))
 {
     double counted = 0.0;
-    counted_.reserve(points_.size() > 1 ? std::size_t(points_.size() - 1) : 0);
-    for (qsizetype i = 0; i + 1 < points_.size(); ++i) {
-        const double d = Geo::distance(points_.at(i), points_.at(i + 1));
-        length_ += d;
+    m_counted.reserve(m_points.size() > 1 ? std::size_t(m_points.size() - 1) : 0);
+    for (qsizetype i = 0; i + 1 < m_points.size(); ++i) {
+        const double d = Geo::distance(m_points.at(i), m_points.at(i + 1));
+        m_length += d;
         if (d < kShortestCountedSegment) {
             continue;
         }
-        counted_.push_back({i, counted, d});
+        m_counted.push_back({i, counted, d});
         counted += d;
     }
 }
 
 Geo::AlongResult MeasuredPath::along(double distance) const
 {
-    if (points_.empty()) {
+    if (m_points.empty()) {
         return {Coordinate{0.0, 0.0}, true};
     }
-    if (points_.size() == 1) {
-        return {points_.front(), true};
+    if (m_points.size() == 1) {
+        return {m_points.front(), true};
     }
     if (distance <= 0.0) {
-        return {points_.front(), false};
+        return {m_points.front(), false};
     }
     // The first counted segment whose end reaches the distance holds the point.
     const auto it =
-        std::lower_bound(counted_.begin(), counted_.end(), distance,
+        std::lower_bound(m_counted.begin(), m_counted.end(), distance,
                          [](const CountedSegment& segment, double d) { return segment.start + segment.length < d; });
-    if (it == counted_.end()) {
-        return {points_.back(), true};
+    if (it == m_counted.end()) {
+        return {m_points.back(), true};
     }
-    const Coordinate& a = points_.at(it->from);
-    const Coordinate& b = points_.at(it->from + 1);
+    const Coordinate& a = m_points.at(it->from);
+    const Coordinate& b = m_points.at(it->from + 1);
     const double f = std::clamp((distance - it->start) / it->length, 0.0, 1.0);
     return {Coordinate{a.latitude + (b.latitude - a.latitude) * f, a.longitude + (b.longitude - a.longitude) * f},
             false};

@@ -15,9 +15,9 @@ public:
     MeasuredPath() = default;
     explicit MeasuredPath(QList<Coordinate> points);
 
-    const QList<Coordinate>& points() const { return points_; }
+    const QList<Coordinate>& points() const { return m_points; }
     // The same sum as Geo::length: every segment counts, the short ones too.
-    double length() const { return length_; }
+    double length() const { return m_length; }
     // The same answer as Geo::along: segments under half a metre are stepped over without using up distance,
     // and the point is interpolated linearly in degrees inside the segment that holds the distance.
     Geo::AlongResult along(double distance) const;
@@ -29,9 +29,9 @@ private:
         double length = 0.0;
     };
 
-    QList<Coordinate> points_;
-    std::vector<CountedSegment> counted_;
-    double length_ = 0.0;
+    QList<Coordinate> m_points;
+    std::vector<CountedSegment> m_counted;
+    double m_length = 0.0;
 };
 
 } // namespace quillo

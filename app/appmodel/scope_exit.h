@@ -8,14 +8,14 @@ template <typename F>
 class ScopeExit {
 public:
     explicit ScopeExit(F step)
-        : step_(std::move(step))
+        : m_step(std::move(step))
     {}
-    ~ScopeExit() { step_(); }
+    ~ScopeExit() { m_step(); }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;
 
 private:
-    F step_;
+    F m_step;
 };
 
 } // namespace quillo

@@ -10,7 +10,7 @@ namespace quillo {
 // The output text on exit status 0. Throws EngineError::failed with the output, or "Android USB command
 // failed." when there is none, on any other status and when the command outlived its time-out; with the
 // platform's description when it could not be started.
-QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::milliseconds timeout,
-                            std::chrono::milliseconds killGrace);
+[[nodiscard]] QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::milliseconds timeout,
+                                          std::chrono::milliseconds killGrace);
 
 } // namespace quillo

@@ -12,9 +12,9 @@ class AndroidNotifier : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    void notify() { emit notified(); }
+    void notify() { Q_EMIT notified(); }
 
-signals:
+Q_SIGNALS:
     void notified();
 };
 

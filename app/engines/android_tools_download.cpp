@@ -35,7 +35,7 @@ QCoro::Task<QByteArray> fetchForInstall(QNetworkAccessManager& network, QUrl url
     QNetworkReply* raw = reply.get();
     QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, &refusedRedirect](const QUrl& target) {
         if (isAllowedDownloadUrl(target)) {
-            emit raw->redirectAllowed();
+            Q_EMIT raw->redirectAllowed();
         } else {
             refusedRedirect = true;
             raw->abort();

@@ -40,7 +40,7 @@ struct ChildRun {
 
 // Runs one command to its end; exactly one outcome, and a time-out wins over an exit that comes after it.
 // Standard input is empty.
-QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options);
+[[nodiscard]] QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options);
 
 // The lifetime rule of the helper processes. A one-shot command owns its process for the length of its own
 // wait (runChild). A long-running helper (the live session, the tunnel) is a child of its engine, which may be
@@ -50,7 +50,7 @@ QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOpti
 // Starts a prepared process and waits until it runs or has failed to start. Nothing on success, the
 // system's description of the failure otherwise. The process must not be running yet; one deleted during
 // the wait counts as failed to start.
-QCoro::Task<std::optional<QString>> launchProcess(QPointer<QProcess> process, QIODevice::OpenMode mode);
+[[nodiscard]] QCoro::Task<std::optional<QString>> launchProcess(QPointer<QProcess> process, QIODevice::OpenMode mode);
 
 // Deletes a helper process later, unless it is already gone (with its engine).
 void discardProcess(const QPointer<QProcess>& process);
@@ -63,8 +63,8 @@ void interruptProcess(QProcess* process);
 
 // Waits until the process is no longer running or the time-out has passed, looking every `poll`. Never
 // signals the process. True when it is no longer running. A deleted process counts as ended.
-QCoro::Task<bool> waitUntilExit(QPointer<QProcess> process, std::chrono::milliseconds timeout,
-                                std::chrono::milliseconds poll = std::chrono::milliseconds(150));
+[[nodiscard]] QCoro::Task<bool> waitUntilExit(QPointer<QProcess> process, std::chrono::milliseconds timeout,
+                                              std::chrono::milliseconds poll = std::chrono::milliseconds(150));
 
 // SIGKILL for a process that is still running `grace` from now; it is not awaited.
 void killIfStillRunningAfter(QPointer<QProcess> process, std::chrono::milliseconds grace);
@@ -78,8 +78,8 @@ QString decodeUtf8OrEmpty(const QByteArray& bytes);
 class Wakeup : public QObject {
     Q_OBJECT
 public:
-    void fire() { emit fired(); }
-signals:
+    void fire() { Q_EMIT fired(); }
+Q_SIGNALS:
     void fired();
 };
 

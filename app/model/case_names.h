@@ -9,6 +9,8 @@
 #include <span>
 #include <utility>
 
+namespace quillo {
+
 // Specialised for every named enumeration: `cases` lists each case with its name in declaration order.
 template <typename E>
 struct CaseTable;
@@ -81,3 +83,5 @@ size_t caseHash(E value, size_t seed) noexcept
 {
     return qHash(caseName(value), seed);
 }
+
+} // namespace quillo

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace quillo {
+
 namespace Geo {
 namespace {
 
@@ -147,3 +149,5 @@ QString durationLabel(double meters, double speed)
 }
 
 } // namespace Geo
+
+} // namespace quillo

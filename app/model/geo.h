@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace quillo {
+
 struct Coordinate {
     double latitude = 0.0;
     double longitude = 0.0;
@@ -43,3 +45,5 @@ QString compassLabel(double bearing);
 QString durationLabel(double meters, double speed);
 
 } // namespace Geo
+
+} // namespace quillo

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace quillo {
+
 namespace Geocoder {
 namespace {
 
@@ -114,7 +116,7 @@ std::optional<Coordinate> parseCoordinate(const QString& text)
 }
 
 QCoro::Task<QList<Place>> search(PlaceSearchService& placeSearch, ReverseGeocodingService& reverseGeocoding,
-                                 QString query, std::optional<MapRegion> near)
+                                 QString query, std::optional<SearchRegion> near)
 {
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty()) {
@@ -172,3 +174,5 @@ QStringList unique(const QStringList& texts)
 }
 
 } // namespace Geocoder
+
+} // namespace quillo

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace quillo {
+
 namespace Geocoder {
 
 inline constexpr qsizetype maximumResults = 6;
@@ -24,7 +26,7 @@ std::optional<Coordinate> parseCoordinate(const QString& text);
 // Up to six places: the typed coordinate itself (named by a reverse lookup) or the search service's answers.
 // A blank query asks no service. Never fails; the services must outlive the call.
 QCoro::Task<QList<Place>> search(PlaceSearchService& placeSearch, ReverseGeocodingService& reverseGeocoding,
-                                 QString query, std::optional<MapRegion> near);
+                                 QString query, std::optional<SearchRegion> near);
 
 // The first placemark's name (or locality) and address; "Selected location" and the coordinate text when the
 // lookup fails or says nothing more.
@@ -34,3 +36,5 @@ QCoro::Task<PlaceLabel> reverse(ReverseGeocodingService& reverseGeocoding, Coord
 QStringList unique(const QStringList& texts);
 
 } // namespace Geocoder
+
+} // namespace quillo

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quillo {
+
 namespace GPXExporter {
 
 QString generate(const QString& name, const QList<Coordinate>& coordinates)
@@ -36,3 +38,5 @@ QString generate(const QString& name, const QList<Coordinate>& coordinates)
 }
 
 } // namespace GPXExporter
+
+} // namespace quillo

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillo {
+
 namespace {
 
 // Element names are compared without regard to letter case, as the lower-cased name.
@@ -255,3 +257,5 @@ QList<Place> GPXParser::places() const
     }
     return result;
 }
+
+} // namespace quillo

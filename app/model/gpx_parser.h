@@ -9,8 +9,11 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
-class QIODevice;
 #include <vector>
+
+class QIODevice;
+
+namespace quillo {
 
 class GPXParser {
 public:
@@ -50,3 +53,5 @@ private:
     bool capturingName = false;
     QString currentName;
 };
+
+} // namespace quillo

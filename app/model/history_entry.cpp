@@ -2,6 +2,8 @@
 
 #include "app/model/json_fields.h"
 
+namespace quillo {
+
 std::optional<QJsonObject> HistoryEntry::toJson() const
 {
     const auto placeObject = place.toJson();
@@ -30,3 +32,5 @@ std::optional<HistoryEntry> HistoryEntry::fromJson(const QJsonValue& value)
     }
     return HistoryEntry{*id, *place, *usedAt};
 }
+
+} // namespace quillo

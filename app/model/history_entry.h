@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+namespace quillo {
+
 struct HistoryEntry {
     QUuid id;
     Place place;
@@ -14,3 +16,5 @@ struct HistoryEntry {
 
     friend bool operator==(const HistoryEntry&, const HistoryEntry&) = default;
 };
+
+} // namespace quillo

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace quillo {
+
 namespace JsonFields {
 
 QString uuidText(const QUuid& id)
@@ -136,3 +138,5 @@ std::optional<qint64> readInteger(const QJsonValue& value)
 }
 
 } // namespace JsonFields
+
+} // namespace quillo

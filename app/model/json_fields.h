@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <optional>
 
+namespace quillo {
+
 namespace JsonFields {
 
 // 36 characters, 8-4-4-4-12 upper-case hexadecimal digits.
@@ -107,3 +109,5 @@ std::optional<QList<Record>> readRecords(const QJsonValue& value)
 }
 
 } // namespace JsonFields
+
+} // namespace quillo

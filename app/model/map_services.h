@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace quillo {
+
 enum class TransportType { walking, automobile };
 
 struct DirectionsRequest {
@@ -45,7 +47,7 @@ struct MapItem {
 };
 
 // A map region to search near: its centre and its spans in degrees.
-struct MapRegion {
+struct SearchRegion {
     Coordinate center;
     double latitudeDelta = 0.0;
     double longitudeDelta = 0.0;
@@ -55,7 +57,7 @@ class PlaceSearchService {
 public:
     virtual ~PlaceSearchService() = default;
     // Addresses and points of interest matching the query, in the service's order.
-    virtual QCoro::Task<std::optional<QList<MapItem>>> search(QString query, std::optional<MapRegion> region) = 0;
+    virtual QCoro::Task<std::optional<QList<MapItem>>> search(QString query, std::optional<SearchRegion> region) = 0;
 };
 
 class ReverseGeocodingService {
@@ -70,3 +72,5 @@ struct MapServices {
     PlaceSearchService* placeSearch = nullptr;
     ReverseGeocodingService* reverseGeocoding = nullptr;
 };
+
+} // namespace quillo

@@ -1,5 +1,7 @@
 #include "app/model/model_names.h"
 
+namespace quillo {
+
 namespace ModelNames {
 
 const QHash<QString, QString>& map()
@@ -58,3 +60,5 @@ std::optional<QString> lookup(const QString& productType)
 }
 
 } // namespace ModelNames
+
+} // namespace quillo

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace quillo {
+
 namespace ModelNames {
 
 // The fixed table, looked up by exact identifier (letter case included).
@@ -13,3 +15,5 @@ const QHash<QString, QString>& map();
 std::optional<QString> lookup(const QString& productType);
 
 } // namespace ModelNames
+
+} // namespace quillo

@@ -1,5 +1,7 @@
 #include "app/model/modes.h"
 
+namespace quillo {
+
 std::optional<OnboardingStep> onboardingStepFromNumber(qint64 number)
 {
     if (number < 0 || number > 4) {
@@ -25,3 +27,5 @@ const std::array<SessionLength, 6>& sessionLengthGridOptions()
     };
     return options;
 }
+
+} // namespace quillo

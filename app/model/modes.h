@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace quillo {
+
 enum class TravelPace { walk, cycle, drive, custom };
 enum class RouteLoopMode { once, loop, roundTrip };
 enum class RoutePathMode { roads, direct };
@@ -207,3 +209,5 @@ struct Banner {
         return a.kind == b.kind && (!a.hasText() || a.text == b.text);
     }
 };
+
+} // namespace quillo

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string>
 
+namespace quillo {
+
 QString ConnectedPhone::osVersionLabel() const
 {
     const QString word = platform == DevicePlatform::ios ? QStringLiteral("iOS") : QStringLiteral("Android");
@@ -87,3 +89,5 @@ qint64 iosMajor(QStringView version)
     }
     return value;
 }
+
+} // namespace quillo

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace quillo {
+
 enum class DevicePlatform { ios, android };
 
 template <>
@@ -94,3 +96,5 @@ struct DevicePhase {
 // The major number of a version text: the first non-empty piece between dots read as a whole signed decimal
 // integer; 0 when there is none or it does not read (or fit in 64 bits).
 qint64 iosMajor(QStringView version);
+
+} // namespace quillo

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace quillo {
+
 QString coordinateText(double latitude, double longitude)
 {
     return QString::fromStdString(quillo::formatFixed(latitude, 5) + ", " + quillo::formatFixed(longitude, 5));
@@ -44,3 +46,5 @@ std::optional<Place> Place::fromJson(const QJsonValue& value)
     }
     return Place{*id, *title, *subtitle, *latitude, *longitude};
 }
+
+} // namespace quillo

@@ -8,6 +8,8 @@
 #include <QUuid>
 #include <optional>
 
+namespace quillo {
+
 struct Place {
     QUuid id;
     QString title;
@@ -30,3 +32,5 @@ struct Place {
 
 // "48.85837, 2.29448" in the POSIX form, latitude first.
 QString coordinateText(double latitude, double longitude);
+
+} // namespace quillo

@@ -1,5 +1,7 @@
 #include "app/model/place_list.h"
 
+namespace quillo {
+
 namespace PlaceList {
 
 QList<Coordinate> coordinates(const QList<Place>& places)
@@ -13,3 +15,5 @@ QList<Coordinate> coordinates(const QList<Place>& places)
 }
 
 } // namespace PlaceList
+
+} // namespace quillo

@@ -3,9 +3,13 @@
 
 #include <QList>
 
+namespace quillo {
+
 namespace PlaceList {
 
 // The stops' coordinates in order, as the geometry functions take a path.
 QList<Coordinate> coordinates(const QList<Place>& places);
 
 } // namespace PlaceList
+
+} // namespace quillo

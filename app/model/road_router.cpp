@@ -1,5 +1,7 @@
 #include "app/model/road_router.h"
 
+namespace quillo {
+
 namespace RoadRouter {
 namespace {
 
@@ -44,3 +46,5 @@ QCoro::Task<QList<Coordinate>> resolve(DirectionsService& service, QList<Coordin
 }
 
 } // namespace RoadRouter
+
+} // namespace quillo

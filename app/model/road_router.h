@@ -3,6 +3,8 @@
 // joined into one path. Where the service cannot help, that leg is the straight segment.
 #include "app/model/map_services.h"
 
+namespace quillo {
+
 namespace RoadRouter {
 
 // Pairs farther apart than this are not asked for: the leg stays straight.
@@ -13,3 +15,5 @@ inline constexpr double longestRequestedLegMeters = 500'000.0;
 QCoro::Task<QList<Coordinate>> resolve(DirectionsService& service, QList<Coordinate> stops, bool walking);
 
 } // namespace RoadRouter
+
+} // namespace quillo

@@ -3,6 +3,8 @@
 #include "app/model/json_fields.h"
 #include "app/model/place_list.h"
 
+namespace quillo {
+
 double SavedRoute::distanceMeters() const
 {
     return Geo::length(PlaceList::coordinates(stops));
@@ -38,3 +40,5 @@ std::optional<SavedRoute> SavedRoute::fromJson(const QJsonValue& value)
     }
     return SavedRoute{*id, *name, *stops, *createdAt};
 }
+
+} // namespace quillo

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QList>
 
+namespace quillo {
+
 struct SavedRoute {
     QUuid id;
     QString name;
@@ -19,3 +21,5 @@ struct SavedRoute {
 
     friend bool operator==(const SavedRoute&, const SavedRoute&) = default;
 };
+
+} // namespace quillo

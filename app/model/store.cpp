@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillo {
+
 namespace {
 
 constexpr double sameSpotDegrees = 0.00001;
@@ -28,22 +30,22 @@ QString Store::defaultBaseFolder()
 }
 
 Store::Store(const QString& baseFolder, std::function<QDateTime()> now)
-    : now_(std::move(now))
+    : m_now(std::move(now))
 {
     const QDir base(baseFolder);
     base.mkpath(QStringLiteral("Quillo"));
-    path_ = base.filePath(QStringLiteral("Quillo/state.json"));
+    m_path = base.filePath(QStringLiteral("Quillo/state.json"));
     const QString legacy = base.filePath(QStringLiteral("Tessel/state.json"));
-    if (!QFileInfo::exists(path_) && QFileInfo::exists(legacy)) {
-        QFile::copy(legacy, path_);
+    if (!QFileInfo::exists(m_path) && QFileInfo::exists(legacy)) {
+        QFile::copy(legacy, m_path);
     }
     load();
 }
 
 void Store::load()
 {
-    const bool existed = QFileInfo::exists(path_);
-    QFile file(path_);
+    const bool existed = QFileInfo::exists(m_path);
+    QFile file(m_path);
     std::optional<StoreSnapshot> decoded;
     if (file.open(QIODevice::ReadOnly)) {
         decoded = StoreSnapshot::decode(file.readAll());
@@ -59,19 +61,19 @@ void Store::load()
     }
     // A file that is there but does not read is kept for the user, never silently replaced by defaults. The
     // defaults are written at once, so a legacy file it was copied from is not copied in again next launch.
-    writable_ = setAsideUnreadableFile();
-    if (writable_) {
-        qCWarning(storeLog).noquote() << "Unreadable state file moved to" << setAsidePath_;
+    m_writable = setAsideUnreadableFile();
+    if (m_writable) {
+        qCWarning(storeLog).noquote() << "Unreadable state file moved to" << m_setAsidePath;
         save();
     } else {
-        qCWarning(storeLog).noquote() << "Unreadable state file" << path_
+        qCWarning(storeLog).noquote() << "Unreadable state file" << m_path
                                       << "could not be moved aside; changes stay in memory";
     }
 }
 
 void Store::adopt(const StoreSnapshot& snapshot)
 {
-    snapshot_ = snapshot;
+    m_snapshot = snapshot;
     favorites = snapshot.favorites;
     savedRoutes = snapshot.savedRoutes.value_or(QList<SavedRoute>{});
     history = snapshot.history;
@@ -89,12 +91,12 @@ void Store::adopt(const StoreSnapshot& snapshot)
 bool Store::setAsideUnreadableFile()
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path_ + QStringLiteral(".unreadable-") + stamp;
+    QString target = m_path + QStringLiteral(".unreadable-") + stamp;
     for (int attempt = 2; QFileInfo::exists(target); ++attempt) {
-        target = path_ + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(attempt);
+        target = m_path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(attempt);
     }
-    if (QFile::rename(path_, target) || (QFile::copy(path_, target) && QFile::remove(path_))) {
-        setAsidePath_ = target;
+    if (QFile::rename(m_path, target) || (QFile::copy(m_path, target) && QFile::remove(m_path))) {
+        m_setAsidePath = target;
         return true;
     }
     return false;
@@ -102,27 +104,27 @@ bool Store::setAsideUnreadableFile()
 
 void Store::save()
 {
-    snapshot_.favorites = favorites;
-    snapshot_.savedRoutes = savedRoutes;
-    snapshot_.history = history;
-    snapshot_.onboardingDone = onboardingDone;
-    snapshot_.onboardingVersion = onboardingDone ? onboardingVersionInForce : onboardingVersion;
-    snapshot_.length = length;
-    snapshot_.customHours = customHours;
-    snapshot_.customMinutes = customMinutes;
-    snapshot_.appearance = appearance;
-    snapshot_.routePathMode = routePathMode;
-    snapshot_.naturalDrift = naturalDrift;
-    snapshot_.sidebarCollapsed = sidebarCollapsed;
-    const auto bytes = snapshot_.encode();
+    m_snapshot.favorites = favorites;
+    m_snapshot.savedRoutes = savedRoutes;
+    m_snapshot.history = history;
+    m_snapshot.onboardingDone = onboardingDone;
+    m_snapshot.onboardingVersion = onboardingDone ? onboardingVersionInForce : onboardingVersion;
+    m_snapshot.length = length;
+    m_snapshot.customHours = customHours;
+    m_snapshot.customMinutes = customMinutes;
+    m_snapshot.appearance = appearance;
+    m_snapshot.routePathMode = routePathMode;
+    m_snapshot.naturalDrift = naturalDrift;
+    m_snapshot.sidebarCollapsed = sidebarCollapsed;
+    const auto bytes = m_snapshot.encode();
     if (!bytes) {
         qCWarning(storeLog) << "State not saved: it holds a value the state file cannot represent";
         return;
     }
-    if (!writable_) {
+    if (!m_writable) {
         return; // said once at load
     }
-    QSaveFile file(path_);
+    QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
         return;
@@ -146,7 +148,7 @@ bool Store::sameSpot(const Place& a, const Place& b)
 void Store::remember(const Place& place)
 {
     history.removeIf([&](const HistoryEntry& entry) { return sameSpot(entry.place, place); });
-    history.prepend(HistoryEntry{QUuid::createUuid(), place, now_()});
+    history.prepend(HistoryEntry{QUuid::createUuid(), place, m_now()});
     if (history.size() > historyLimit) {
         history.resize(historyLimit);
     }
@@ -182,3 +184,5 @@ void Store::removeRoute(const SavedRoute& route)
     savedRoutes.removeIf([&](const SavedRoute& r) { return r.id == route.id; });
     save();
 }
+
+} // namespace quillo

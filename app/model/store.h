@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+namespace quillo {
+
 class Store final {
 public:
     static constexpr qsizetype historyLimit = 50;
@@ -38,8 +40,8 @@ public:
     qint64 onboardingVersion = 0;
 
     // The stored live session; changed in memory only until the next save().
-    std::optional<StoredSession> session() const { return snapshot_.session; }
-    void setSession(std::optional<StoredSession> session) { snapshot_.session = std::move(session); }
+    std::optional<StoredSession> session() const { return m_snapshot.session; }
+    void setSession(std::optional<StoredSession> session) { m_snapshot.session = std::move(session); }
 
     // Writes the whole document atomically.
     void save();
@@ -57,19 +59,21 @@ public:
     // Both coordinates closer than 0.00001 degrees.
     static bool sameSpot(const Place& a, const Place& b);
 
-    QString filePath() const { return path_; }
+    QString filePath() const { return m_path; }
     // Where an unreadable state file was moved before defaults replaced it; empty when that did not happen.
-    QString setAsidePath() const { return setAsidePath_; }
+    QString setAsidePath() const { return m_setAsidePath; }
 
 private:
     void load();
     bool setAsideUnreadableFile();
     void adopt(const StoreSnapshot& snapshot);
 
-    QString path_;
-    std::function<QDateTime()> now_;
-    StoreSnapshot snapshot_;
-    QString setAsidePath_;
+    QString m_path;
+    std::function<QDateTime()> m_now;
+    StoreSnapshot m_snapshot;
+    QString m_setAsidePath;
     // False when an unreadable file could not be moved aside: it must never be written over.
-    bool writable_ = true;
+    bool m_writable = true;
 };
+
+} // namespace quillo

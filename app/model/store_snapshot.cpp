@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+namespace quillo {
+
 std::optional<QByteArray> StoreSnapshot::encode() const
 {
     QJsonObject root;
@@ -88,3 +90,5 @@ std::optional<StoreSnapshot> StoreSnapshot::decode(const QByteArray& bytes)
     }
     return snapshot;
 }
+
+} // namespace quillo

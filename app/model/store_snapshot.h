@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QList>
 
+namespace quillo {
+
 struct StoreSnapshot {
     QList<Place> favorites;
     std::optional<QList<SavedRoute>> savedRoutes;
@@ -28,3 +30,5 @@ struct StoreSnapshot {
     // None when the text is not JSON, a required member is missing or null, or any value fails to read.
     static std::optional<StoreSnapshot> decode(const QByteArray& bytes);
 };
+
+} // namespace quillo

@@ -2,6 +2,8 @@
 
 #include "app/model/json_fields.h"
 
+namespace quillo {
+
 std::optional<QJsonObject> StoredSession::toJson() const
 {
     const auto placeObject = place.toJson();
@@ -67,3 +69,5 @@ std::optional<StoredSession> StoredSession::fromJson(const QJsonValue& value)
     }
     return session;
 }
+
+} // namespace quillo

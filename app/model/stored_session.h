@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QList>
 
+namespace quillo {
+
 struct StoredSession {
     Place place;
     QDateTime startedAt;
@@ -25,3 +27,5 @@ struct StoredSession {
 
     friend bool operator==(const StoredSession&, const StoredSession&) = default;
 };
+
+} // namespace quillo

@@ -1,5 +1,7 @@
 #include "app/model/utf8_prefix.h"
 
+namespace quillo {
+
 namespace {
 
 bool isContinuation(unsigned char byte)
@@ -58,3 +60,5 @@ Utf8Prefix scanUtf8Prefix(QByteArrayView bytes)
     }
     return {size, false};
 }
+
+} // namespace quillo

@@ -3,6 +3,8 @@
 // off at the end of a piece is not an error yet, it may be completed by the next one.
 #include <QByteArrayView>
 
+namespace quillo {
+
 struct Utf8Prefix {
     // Bytes from the start that hold only complete, valid sequences.
     qsizetype validLength = 0;
@@ -14,3 +16,5 @@ struct Utf8Prefix {
 // Rejects what a strict decoder rejects: stray continuation bytes, overlong forms, surrogates and code points
 // above U+10FFFF.
 Utf8Prefix scanUtf8Prefix(QByteArrayView bytes);
+
+} // namespace quillo

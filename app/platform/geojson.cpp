@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <cmath>
 
+namespace quillo {
+
 std::optional<Coordinate> readGeoJsonPosition(const QJsonValue& value)
 {
     const QJsonArray pair = value.toArray();
@@ -27,3 +29,5 @@ QUrl urlBelow(QUrl base, const QString& path)
     base.setPath(joined + QLatin1Char('/') + path);
     return base;
 }
+
+} // namespace quillo

@@ -7,30 +7,32 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+namespace quillo {
+
 JsonHttpClient::JsonHttpClient(QNetworkAccessManager* manager, QByteArray userAgent, std::chrono::milliseconds timeout,
                                QObject* parent)
     : QObject(parent)
-    , manager_(manager)
-    , userAgent_(std::move(userAgent))
-    , timeout_(timeout)
+    , m_manager(manager)
+    , m_userAgent(std::move(userAgent))
+    , m_timeout(timeout)
 {}
 
 QCoro::Task<std::optional<QJsonDocument>> JsonHttpClient::getJson(QUrl url)
 {
     QPointer<JsonHttpClient> self(this);
-    while (busy_) {
+    while (m_busy) {
         co_await qCoro(this, &JsonHttpClient::turnFreed);
         if (!self) {
             co_return std::nullopt;
         }
     }
-    busy_ = true;
+    m_busy = true;
 
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent_);
+    request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
     request.setRawHeader("Accept", "application/json");
-    request.setTransferTimeout(static_cast<int>(timeout_.count()));
-    QNetworkReply* reply = manager_->get(request);
+    request.setTransferTimeout(static_cast<int>(m_timeout.count()));
+    QNetworkReply* reply = m_manager->get(request);
     co_await qCoro(reply).waitForFinished();
 
     std::optional<QJsonDocument> result;
@@ -45,8 +47,10 @@ QCoro::Task<std::optional<QJsonDocument>> JsonHttpClient::getJson(QUrl url)
     reply->deleteLater();
 
     if (self) {
-        busy_ = false;
+        m_busy = false;
         Q_EMIT turnFreed();
     }
     co_return result;
 }
+
+} // namespace quillo

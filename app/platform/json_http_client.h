@@ -10,6 +10,8 @@
 
 class QNetworkAccessManager;
 
+namespace quillo {
+
 class JsonHttpClient final : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +25,10 @@ Q_SIGNALS:
     void turnFreed();
 
 private:
-    QNetworkAccessManager* manager_;
-    QByteArray userAgent_;
-    std::chrono::milliseconds timeout_;
-    bool busy_ = false;
+    QNetworkAccessManager* m_manager;
+    QByteArray m_userAgent;
+    std::chrono::milliseconds m_timeout;
+    bool m_busy = false;
 };
+
+} // namespace quillo

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+namespace quillo {
+
 namespace {
 
 QString lonLat(const Coordinate& c)
@@ -35,15 +37,15 @@ std::optional<QList<Coordinate>> readLineString(const QJsonValue& geometry)
 } // namespace
 
 OsrmDirections::OsrmDirections(JsonHttpClient& client, QUrl footBaseUrl, QUrl carBaseUrl)
-    : client_(client)
-    , footBaseUrl_(std::move(footBaseUrl))
-    , carBaseUrl_(std::move(carBaseUrl))
+    : m_client(client)
+    , m_footBaseUrl(std::move(footBaseUrl))
+    , m_carBaseUrl(std::move(carBaseUrl))
 {}
 
 QUrl OsrmDirections::requestUrl(const DirectionsRequest& request) const
 {
     const bool walking = request.transport == TransportType::walking;
-    QUrl url = urlBelow(walking ? footBaseUrl_ : carBaseUrl_,
+    QUrl url = urlBelow(walking ? m_footBaseUrl : m_carBaseUrl,
                         QStringLiteral("route/v1/") + (walking ? QStringLiteral("foot") : QStringLiteral("car")) +
                             QLatin1Char('/') + lonLat(request.source) + QLatin1Char(';') + lonLat(request.destination));
     QUrlQuery query;
@@ -55,7 +57,7 @@ QUrl OsrmDirections::requestUrl(const DirectionsRequest& request) const
 
 QCoro::Task<std::optional<DirectionsResponse>> OsrmDirections::calculate(DirectionsRequest request)
 {
-    const auto document = co_await client_.getJson(requestUrl(request));
+    const auto document = co_await m_client.getJson(requestUrl(request));
     if (!document) {
         co_return std::nullopt;
     }
@@ -82,3 +84,5 @@ std::optional<DirectionsResponse> OsrmDirections::parseResponse(const QJsonDocum
     }
     return response;
 }
+
+} // namespace quillo

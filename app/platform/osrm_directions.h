@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+namespace quillo {
+
 class JsonHttpClient;
 
 class OsrmDirections final : public DirectionsService {
@@ -22,7 +24,9 @@ public:
     static std::optional<DirectionsResponse> parseResponse(const QJsonDocument& document);
 
 private:
-    JsonHttpClient& client_;
-    QUrl footBaseUrl_;
-    QUrl carBaseUrl_;
+    JsonHttpClient& m_client;
+    QUrl m_footBaseUrl;
+    QUrl m_carBaseUrl;
 };
+
+} // namespace quillo

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace quillo {
+
 namespace PhotonFeatures {
 namespace {
 
@@ -84,3 +86,5 @@ std::optional<QList<MapItem>> parse(const QJsonDocument& document)
 }
 
 } // namespace PhotonFeatures
+
+} // namespace quillo

@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+namespace quillo {
+
 namespace PhotonFeatures {
 
 // Every feature with a point geometry, in order. None when the document is no feature collection or a feature
@@ -11,3 +13,5 @@ namespace PhotonFeatures {
 std::optional<QList<MapItem>> parse(const QJsonDocument& document);
 
 } // namespace PhotonFeatures
+
+} // namespace quillo

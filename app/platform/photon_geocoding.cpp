@@ -8,6 +8,8 @@
 
 #include <QUrlQuery>
 
+namespace quillo {
+
 namespace {
 
 QString number(double value)
@@ -25,11 +27,11 @@ QUrl endpoint(const QUrl& base, const QString& name, const QUrlQuery& query)
 } // namespace
 
 PhotonPlaceSearch::PhotonPlaceSearch(JsonHttpClient& client, QUrl baseUrl)
-    : client_(client)
-    , baseUrl_(std::move(baseUrl))
+    : m_client(client)
+    , m_baseUrl(std::move(baseUrl))
 {}
 
-QUrl PhotonPlaceSearch::requestUrl(const QString& query, const std::optional<MapRegion>& region) const
+QUrl PhotonPlaceSearch::requestUrl(const QString& query, const std::optional<SearchRegion>& region) const
 {
     QUrlQuery items;
     // QUrlQuery leaves '&', '+' and '=' inside a value alone; encode them so the query stays one parameter.
@@ -40,12 +42,12 @@ QUrl PhotonPlaceSearch::requestUrl(const QString& query, const std::optional<Map
         items.addQueryItem(QStringLiteral("lat"), number(region->center.latitude));
         items.addQueryItem(QStringLiteral("lon"), number(region->center.longitude));
     }
-    return endpoint(baseUrl_, QStringLiteral("api"), items);
+    return endpoint(m_baseUrl, QStringLiteral("api"), items);
 }
 
-QCoro::Task<std::optional<QList<MapItem>>> PhotonPlaceSearch::search(QString query, std::optional<MapRegion> region)
+QCoro::Task<std::optional<QList<MapItem>>> PhotonPlaceSearch::search(QString query, std::optional<SearchRegion> region)
 {
-    const auto document = co_await client_.getJson(requestUrl(query, region));
+    const auto document = co_await m_client.getJson(requestUrl(query, region));
     if (!document) {
         co_return std::nullopt;
     }
@@ -53,8 +55,8 @@ QCoro::Task<std::optional<QList<MapItem>>> PhotonPlaceSearch::search(QString que
 }
 
 PhotonReverseGeocoder::PhotonReverseGeocoder(JsonHttpClient& client, QUrl baseUrl)
-    : client_(client)
-    , baseUrl_(std::move(baseUrl))
+    : m_client(client)
+    , m_baseUrl(std::move(baseUrl))
 {}
 
 QUrl PhotonReverseGeocoder::requestUrl(const Coordinate& coordinate) const
@@ -63,12 +65,12 @@ QUrl PhotonReverseGeocoder::requestUrl(const Coordinate& coordinate) const
     items.addQueryItem(QStringLiteral("lat"), number(coordinate.latitude));
     items.addQueryItem(QStringLiteral("lon"), number(coordinate.longitude));
     items.addQueryItem(QStringLiteral("limit"), QStringLiteral("1"));
-    return endpoint(baseUrl_, QStringLiteral("reverse"), items);
+    return endpoint(m_baseUrl, QStringLiteral("reverse"), items);
 }
 
 QCoro::Task<std::optional<QList<Placemark>>> PhotonReverseGeocoder::reverseGeocode(Coordinate coordinate)
 {
-    const auto document = co_await client_.getJson(requestUrl(coordinate));
+    const auto document = co_await m_client.getJson(requestUrl(coordinate));
     if (!document) {
         co_return std::nullopt;
     }
@@ -82,3 +84,5 @@ QCoro::Task<std::optional<QList<Placemark>>> PhotonReverseGeocoder::reverseGeoco
     }
     co_return placemarks;
 }
+
+} // namespace quillo

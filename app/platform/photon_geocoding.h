@@ -5,20 +5,22 @@
 
 #include <QUrl>
 
+namespace quillo {
+
 class JsonHttpClient;
 
 class PhotonPlaceSearch final : public PlaceSearchService {
 public:
     PhotonPlaceSearch(JsonHttpClient& client, QUrl baseUrl);
 
-    QCoro::Task<std::optional<QList<MapItem>>> search(QString query, std::optional<MapRegion> region) override;
+    QCoro::Task<std::optional<QList<MapItem>>> search(QString query, std::optional<SearchRegion> region) override;
 
     // <base>/api?q=<query>&limit=6, biased towards the region's centre when one is given.
-    QUrl requestUrl(const QString& query, const std::optional<MapRegion>& region) const;
+    QUrl requestUrl(const QString& query, const std::optional<SearchRegion>& region) const;
 
 private:
-    JsonHttpClient& client_;
-    QUrl baseUrl_;
+    JsonHttpClient& m_client;
+    QUrl m_baseUrl;
 };
 
 class PhotonReverseGeocoder final : public ReverseGeocodingService {
@@ -31,6 +33,8 @@ public:
     QUrl requestUrl(const Coordinate& coordinate) const;
 
 private:
-    JsonHttpClient& client_;
-    QUrl baseUrl_;
+    JsonHttpClient& m_client;
+    QUrl m_baseUrl;
 };
+
+} // namespace quillo

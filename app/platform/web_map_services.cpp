@@ -6,19 +6,23 @@
 
 #include <QNetworkAccessManager>
 
+namespace quillo {
+
 WebMapServices::WebMapServices(const WebServiceSettings& settings, QObject* parent)
     : QObject(parent)
-    , manager_(new QNetworkAccessManager(this))
-    , photonClient_(new JsonHttpClient(manager_, settings.userAgent, settings.timeout, this))
-    , osrmClient_(new JsonHttpClient(manager_, settings.userAgent, settings.timeout, this))
-    , directions_(std::make_unique<OsrmDirections>(*osrmClient_, settings.osrmFootBaseUrl, settings.osrmCarBaseUrl))
-    , placeSearch_(std::make_unique<PhotonPlaceSearch>(*photonClient_, settings.photonBaseUrl))
-    , reverseGeocoder_(std::make_unique<PhotonReverseGeocoder>(*photonClient_, settings.photonBaseUrl))
+    , m_manager(new QNetworkAccessManager(this))
+    , m_photonClient(new JsonHttpClient(m_manager, settings.userAgent, settings.timeout, this))
+    , m_osrmClient(new JsonHttpClient(m_manager, settings.userAgent, settings.timeout, this))
+    , m_directions(std::make_unique<OsrmDirections>(*m_osrmClient, settings.osrmFootBaseUrl, settings.osrmCarBaseUrl))
+    , m_placeSearch(std::make_unique<PhotonPlaceSearch>(*m_photonClient, settings.photonBaseUrl))
+    , m_reverseGeocoder(std::make_unique<PhotonReverseGeocoder>(*m_photonClient, settings.photonBaseUrl))
 {}
 
 WebMapServices::~WebMapServices() = default;
 
 MapServices WebMapServices::services()
 {
-    return MapServices{directions_.get(), placeSearch_.get(), reverseGeocoder_.get()};
+    return MapServices{m_directions.get(), m_placeSearch.get(), m_reverseGeocoder.get()};
 }
+
+} // namespace quillo

@@ -7,11 +7,14 @@
 #include <QObject>
 #include <memory>
 
+class QNetworkAccessManager;
+
+namespace quillo {
+
 class JsonHttpClient;
 class OsrmDirections;
 class PhotonPlaceSearch;
 class PhotonReverseGeocoder;
-class QNetworkAccessManager;
 
 class WebMapServices final : public QObject {
     Q_OBJECT
@@ -22,10 +25,12 @@ public:
     MapServices services();
 
 private:
-    QNetworkAccessManager* manager_;
-    JsonHttpClient* photonClient_;
-    JsonHttpClient* osrmClient_;
-    std::unique_ptr<OsrmDirections> directions_;
-    std::unique_ptr<PhotonPlaceSearch> placeSearch_;
-    std::unique_ptr<PhotonReverseGeocoder> reverseGeocoder_;
+    QNetworkAccessManager* m_manager;
+    JsonHttpClient* m_photonClient;
+    JsonHttpClient* m_osrmClient;
+    std::unique_ptr<OsrmDirections> m_directions;
+    std::unique_ptr<PhotonPlaceSearch> m_placeSearch;
+    std::unique_ptr<PhotonReverseGeocoder> m_reverseGeocoder;
 };
+
+} // namespace quillo

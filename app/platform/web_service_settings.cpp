@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+namespace quillo {
+
 namespace {
 
 void override(QUrl& target, const QString& text)
@@ -54,3 +56,5 @@ WebServiceSettings WebServiceSettings::load(const QSettings* stored)
     override(settings.osrmCarBaseUrl, qEnvironmentVariable("QUILLO_OSRM_CAR_URL"));
     return settings;
 }
+
+} // namespace quillo

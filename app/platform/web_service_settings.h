@@ -7,6 +7,8 @@
 
 class QSettings;
 
+namespace quillo {
+
 struct WebServiceSettings {
     // Photon geocoding API: place search (/api) and reverse geocoding (/reverse).
     QUrl photonBaseUrl;
@@ -26,3 +28,5 @@ struct WebServiceSettings {
 
 // An http or https URL with a host, or an empty URL for anything else.
 QUrl webServiceUrl(const QString& text);
+
+} // namespace quillo

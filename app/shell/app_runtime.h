@@ -6,10 +6,10 @@
 
 #include <memory>
 
+namespace quillo {
+
 class Store;
 class WebMapServices;
-
-namespace quillo {
 
 class AppModel;
 

@@ -1,9 +1,9 @@
 #include "app/shell/device_attention_banner.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/shell/device_status_texts.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
-#include "app/shell/device_status_texts.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

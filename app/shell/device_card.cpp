@@ -1,6 +1,8 @@
 #include "app/shell/device_card.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/shell/menu_text.h"
+#include "app/shell/sidebar_toggle.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/color_scheme.h"
 #include "app/ui/continuous_corners.h"
@@ -8,8 +10,6 @@
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
-#include "app/shell/menu_text.h"
-#include "app/shell/sidebar_toggle.h"
 
 #include <QMenu>
 #include <QPainter>

@@ -1,6 +1,8 @@
 #include "app/shell/sidebar_view.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/shell/device_card.h"
+#include "app/shell/sidebar_toggle.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/brand_logo_mark.h"
 #include "app/ui/continuous_corners.h"
@@ -9,8 +11,6 @@
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
-#include "app/shell/device_card.h"
-#include "app/shell/sidebar_toggle.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/shell/tray_icon.h"
 
-#include "app/ui/app_icon.h"
 #include "app/shell/tray_controller.h"
+#include "app/ui/app_icon.h"
 
 #include <QCursor>
 #include <QMenu>

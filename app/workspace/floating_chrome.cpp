@@ -47,16 +47,16 @@ FloatingShadowLayer::FloatingShadowLayer(QWidget* parent)
 
 void FloatingShadowLayer::setCasters(QList<Caster> casters)
 {
-    casters_ = std::move(casters);
-    painted_ = casts();
+    m_casters = std::move(casters);
+    m_painted = casts();
     update();
 }
 
 QList<FloatingShadowLayer::Cast> FloatingShadowLayer::casts() const
 {
     QList<Cast> result;
-    result.reserve(casters_.size());
-    for (const Caster& caster : casters_) {
+    result.reserve(m_casters.size());
+    for (const Caster& caster : m_casters) {
         Cast cast{QRectF(), 0, caster.shadow};
         // A control fading in or out (it carries an opacity effect) casts no shadow until it rests.
         if (caster.widget && caster.widget->isVisible() && !caster.widget->graphicsEffect()) {
@@ -84,8 +84,8 @@ void FloatingShadowLayer::refresh()
 {
     QList<Cast> now = casts();
     QRegion dirty;
-    for (qsizetype i = 0; i < std::max(now.size(), painted_.size()); ++i) {
-        const Cast* before = i < painted_.size() ? &painted_[i] : nullptr;
+    for (qsizetype i = 0; i < std::max(now.size(), m_painted.size()); ++i) {
+        const Cast* before = i < m_painted.size() ? &m_painted[i] : nullptr;
         const Cast* after = i < now.size() ? &now[i] : nullptr;
         if (before && after && before->shape == after->shape && before->radius == after->radius) {
             continue;
@@ -96,7 +96,7 @@ void FloatingShadowLayer::refresh()
             }
         }
     }
-    painted_ = std::move(now);
+    m_painted = std::move(now);
     if (!dirty.isEmpty()) {
         update(dirty);
     }

@@ -50,8 +50,8 @@ private:
     QList<Cast> casts() const;
     static QRect reach(const Cast& cast);
 
-    QList<Caster> casters_;
-    QList<Cast> painted_;
+    QList<Caster> m_casters;
+    QList<Cast> m_painted;
 };
 
 } // namespace quillo

@@ -45,7 +45,7 @@ ShadowSpec FloatingJoystickHUD::lockShadow()
 
 QRectF FloatingJoystickHUD::lockRect() const
 {
-    return QRectF(lock_->geometry());
+    return QRectF(m_lock->geometry());
 }
 
 void FloatingJoystickHUD::updateHitArea()
@@ -54,7 +54,7 @@ void FloatingJoystickHUD::updateHitArea()
     // is see-through and takes no clicks, as if it were not there.
     QRegion area(padRect().toAlignedRect().adjusted(-1, -1, 1, 1), QRegion::Ellipse);
     area += capsuleRect().toAlignedRect();
-    area += lock_->geometry();
+    area += m_lock->geometry();
     if (area != mask()) {
         setMask(area);
     }
@@ -62,18 +62,18 @@ void FloatingJoystickHUD::updateHitArea()
 
 FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent)
     : QWidget(parent)
-    , model_(model)
-    , radius_(radius)
+    , m_model(model)
+    , m_radius(radius)
 {
     setObjectName(QStringLiteral("joystickPad"));
-    knobX_ = new Tween(
-        this, [this] { update(); }, model_.joystickOffset().width());
-    knobY_ = new Tween(
-        this, [this] { update(); }, model_.joystickOffset().height());
-    lock_ = new OverlayButton({}, this);
-    lock_->setObjectName(QStringLiteral("autoMoveButton"));
-    connect(lock_, &QAbstractButton::clicked, this, [this] { model_.toggleJoystickLock(); });
-    connect(&model_, &AppModel::changed, this, &FloatingJoystickHUD::refresh);
+    m_knobX = new Tween(
+        this, [this] { update(); }, m_model.joystickOffset().width());
+    m_knobY = new Tween(
+        this, [this] { update(); }, m_model.joystickOffset().height());
+    m_lock = new OverlayButton({}, this);
+    m_lock->setObjectName(QStringLiteral("autoMoveButton"));
+    connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.toggleJoystickLock(); });
+    connect(&m_model, &AppModel::changed, this, &FloatingJoystickHUD::refresh);
     setFixedSize(int(kPad + 2 * kShadowRoom),
                  int(kCapsuleHeight + kSpacing + kPad + kSpacing + kLockHeight + kShadowRoom));
     refresh();
@@ -82,7 +82,7 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
 QRectF FloatingJoystickHUD::capsuleRect() const
 {
     const QFont font = brandFont(10.5, QFont::DemiBold);
-    const qreal width = 9 + 6 + 5 + tabularWidth(font, hudStatusLabel(model_)) + 9;
+    const qreal width = 9 + 6 + 5 + tabularWidth(font, hudStatusLabel(m_model)) + 9;
     return QRectF((this->width() - width) / 2, 0, width, kCapsuleHeight);
 }
 
@@ -93,8 +93,8 @@ QRectF FloatingJoystickHUD::padRect() const
 
 void FloatingJoystickHUD::refresh()
 {
-    const bool locked = model_.joystickLocked();
-    const bool usable = model_.canUseJoystick();
+    const bool locked = m_model.joystickLocked();
+    const bool usable = m_model.canUseJoystick();
     OverlayButton::Look look;
     look.symbol = locked ? SymbolName("lock.fill") : SymbolName("lock.open");
     look.symbolSize = 10.5;
@@ -107,48 +107,48 @@ void FloatingJoystickHUD::refresh()
     look.disabledOpacity = 1.0; // the colours already say it is unavailable
     const qreal width = 11 + 10.5 + 5 + QFontMetricsF(look.font).horizontalAdvance(look.text) + 11;
     look.fixedSize = QSizeF(std::ceil(width), kLockHeight);
-    lock_->setLook(look);
-    lock_->setEnabled(usable);
-    lock_->move(int((this->width() - lock_->width()) / 2), int(padRect().bottom() + kSpacing));
+    m_lock->setLook(look);
+    m_lock->setEnabled(usable);
+    m_lock->move(int((this->width() - m_lock->width()) / 2), int(padRect().bottom() + kSpacing));
     updateHitArea();
-    const QSizeF offset = model_.joystickOffset();
-    if (knobX_->target() != offset.width() || knobY_->target() != offset.height()) {
-        if (springBack_) {
-            knobX_->animateTo(offset.width(), Curve::spring(0.22, 0.72));
-            knobY_->animateTo(offset.height(), Curve::spring(0.22, 0.72));
+    const QSizeF offset = m_model.joystickOffset();
+    if (m_knobX->target() != offset.width() || m_knobY->target() != offset.height()) {
+        if (m_springBack) {
+            m_knobX->animateTo(offset.width(), Curve::spring(0.22, 0.72));
+            m_knobY->animateTo(offset.height(), Curve::spring(0.22, 0.72));
         } else {
-            knobX_->jumpTo(offset.width());
-            knobY_->jumpTo(offset.height());
+            m_knobX->jumpTo(offset.width());
+            m_knobY->jumpTo(offset.height());
         }
     }
     // The clock and most other changes of the model leave the HUD as it is: repaint only what changed.
-    const Face face{model_.motion().is(MotionMode::Kind::joystick),
+    const Face face{m_model.motion().is(MotionMode::Kind::joystick),
                     usable,
                     locked,
-                    model_.joystickBearing(),
-                    hudStatusLabel(model_),
+                    m_model.joystickBearing(),
+                    hudStatusLabel(m_model),
                     capsuleRect()};
-    if (face == face_) {
+    if (face == m_face) {
         return;
     }
-    Face onlyStatus = face_;
+    Face onlyStatus = m_face;
     onlyStatus.status = face.status;
     onlyStatus.capsule = face.capsule;
     if (onlyStatus == face) {
         const QMarginsF shadow = ShadowCache::extent(capsuleShadow());
-        update(face_.capsule.united(face.capsule).marginsAdded(shadow).toAlignedRect().adjusted(-1, -1, 1, 1));
+        update(m_face.capsule.united(face.capsule).marginsAdded(shadow).toAlignedRect().adjusted(-1, -1, 1, 1));
     } else {
         update();
     }
-    face_ = face;
+    m_face = face;
 }
 
 void FloatingJoystickHUD::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const bool steering = model_.motion().is(MotionMode::Kind::joystick);
-    const bool usable = model_.canUseJoystick();
+    const bool steering = m_model.motion().is(MotionMode::Kind::joystick);
+    const bool usable = m_model.canUseJoystick();
 
     // Status capsule.
     const QRectF capsule = capsuleRect();
@@ -163,7 +163,7 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
     painter.setFont(brandFont(10.5, QFont::DemiBold));
     painter.setPen(brandColor(BrandColor::text, this));
     drawTabularText(painter, QRectF(capsule.left() + 20, capsule.top(), capsule.width() - 29, capsule.height()),
-                    Qt::AlignVCenter | Qt::AlignLeft, hudStatusLabel(model_));
+                    Qt::AlignVCenter | Qt::AlignLeft, hudStatusLabel(m_model));
 
     // Pad.
     const QRectF pad = padRect();
@@ -193,17 +193,17 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
     painter.drawEllipse(pad.adjusted(22 + 5, 22 + 5, -22 - 5, -22 - 5));
 
     // Knob.
-    const QRectF knob(centre + QPointF(knobX_->value(), knobY_->value()) - QPointF(kKnob / 2, kKnob / 2),
+    const QRectF knob(centre + QPointF(m_knobX->value(), m_knobY->value()) - QPointF(kKnob / 2, kKnob / 2),
                       QSizeF(kKnob, kKnob));
     painter.setOpacity(usable ? 1.0 : 0.35);
     ShadowCache::shared().paint(painter, knob, kKnob / 2, {QColor(0, 0, 0, 61), 6, QPointF(0, 2)});
     painter.setPen(Qt::NoPen);
     painter.setBrush(brandColor(BrandColor::accent, this));
     painter.drawEllipse(knob);
-    const bool locked = model_.joystickLocked();
+    const bool locked = m_model.joystickLocked();
     painter.save();
     painter.translate(knob.center());
-    painter.rotate(locked ? 0.0 : model_.joystickBearing().value_or(0.0) * 180.0 / M_PI);
+    painter.rotate(locked ? 0.0 : m_model.joystickBearing().value_or(0.0) * 180.0 / M_PI);
     paintSymbol(painter, QRectF(-kKnob / 2, -kKnob / 2, kKnob, kKnob),
                 locked ? SymbolName("lock.fill") : SymbolName("arrow.up"), 12, brandColor(BrandColor::onAccent, this));
     painter.restore();
@@ -216,29 +216,29 @@ void FloatingJoystickHUD::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    dragging_ = true;
-    dragStart_ = event->position();
+    m_dragging = true;
+    m_dragStart = event->position();
 }
 
 void FloatingJoystickHUD::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!dragging_ || !model_.canUseJoystick()) {
+    if (!m_dragging || !m_model.canUseJoystick()) {
         return;
     }
-    const PadInput input = padInput(event->position() - dragStart_, radius_);
-    model_.setJoystick(input.bearing, input.fraction, input.offset);
+    const PadInput input = padInput(event->position() - m_dragStart, m_radius);
+    m_model.setJoystick(input.bearing, input.fraction, input.offset);
 }
 
 void FloatingJoystickHUD::mouseReleaseEvent(QMouseEvent*)
 {
-    if (!dragging_) {
+    if (!m_dragging) {
         return;
     }
-    dragging_ = false;
-    if (model_.canUseJoystick() && !model_.joystickLocked()) {
-        springBack_ = true;
-        model_.setJoystick(std::nullopt, 0.0, QSizeF(0, 0));
-        springBack_ = false;
+    m_dragging = false;
+    if (m_model.canUseJoystick() && !m_model.joystickLocked()) {
+        m_springBack = true;
+        m_model.setJoystick(std::nullopt, 0.0, QSizeF(0, 0));
+        m_springBack = false;
     }
 }
 

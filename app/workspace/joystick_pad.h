@@ -20,7 +20,7 @@ class FloatingJoystickHUD final : public QWidget {
 public:
     FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent = nullptr);
 
-    OverlayButton* lockButton() const { return lock_; }
+    OverlayButton* lockButton() const { return m_lock; }
     // The pad's circle, the status capsule and the lock button, in the HUD's coordinates. Only these take the
     // pointer: a click beside them goes through to the map.
     QRectF padRect() const;
@@ -52,16 +52,16 @@ private:
     void refresh();
     void updateHitArea();
 
-    AppModel& model_;
-    double radius_;
-    OverlayButton* lock_ = nullptr;
-    bool dragging_ = false;
-    QPointF dragStart_;
+    AppModel& m_model;
+    double m_radius;
+    OverlayButton* m_lock = nullptr;
+    bool m_dragging = false;
+    QPointF m_dragStart;
     // The knob as drawn: it follows the model's offset, springing back to the centre on release.
-    Tween* knobX_ = nullptr;
-    Tween* knobY_ = nullptr;
-    bool springBack_ = false;
-    Face face_;
+    Tween* m_knobX = nullptr;
+    Tween* m_knobY = nullptr;
+    bool m_springBack = false;
+    Face m_face;
 };
 
 } // namespace quillo

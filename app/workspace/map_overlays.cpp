@@ -34,18 +34,18 @@ OverlayButton::Look styleLook(const QString& title, bool selected)
 
 MapStyleSwitch::MapStyleSwitch(AppModel& model, QWidget* parent)
     : QWidget(parent)
-    , model_(model)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("mapStyleSwitch"));
     const QString titles[] = {QStringLiteral("Map"), QStringLiteral("Hybrid"), QStringLiteral("Satellite")};
     const char* names[] = {"mapStyleStandard", "mapStyleHybrid", "mapStyleSatellite"};
     for (int i = 0; i < 3; ++i) {
-        buttons_[i] = new OverlayButton(styleLook(titles[i], false), this);
-        buttons_[i]->setObjectName(QLatin1StringView(names[i]));
+        m_buttons[i] = new OverlayButton(styleLook(titles[i], false), this);
+        m_buttons[i]->setObjectName(QLatin1StringView(names[i]));
         const auto option = static_cast<MapStyleOption>(i);
-        connect(buttons_[i], &QAbstractButton::clicked, this, [this, option] { model_.setMapStyle(option); });
+        connect(m_buttons[i], &QAbstractButton::clicked, this, [this, option] { m_model.setMapStyle(option); });
     }
-    connect(&model_, &AppModel::mapStyleChanged, this, &MapStyleSwitch::refresh);
+    connect(&m_model, &AppModel::mapStyleChanged, this, &MapStyleSwitch::refresh);
     refresh();
 }
 
@@ -54,10 +54,10 @@ void MapStyleSwitch::refresh()
     const QString titles[] = {QStringLiteral("Map"), QStringLiteral("Hybrid"), QStringLiteral("Satellite")};
     int x = 3;
     for (int i = 0; i < 3; ++i) {
-        const bool selected = static_cast<int>(model_.mapStyle()) == i;
-        buttons_[i]->setLook(styleLook(titles[i], selected));
-        buttons_[i]->move(x, 4);
-        x += buttons_[i]->width() + 2;
+        const bool selected = static_cast<int>(m_model.mapStyle()) == i;
+        m_buttons[i]->setLook(styleLook(titles[i], selected));
+        m_buttons[i]->move(x, 4);
+        x += m_buttons[i]->width() + 2;
     }
     setFixedSize(x - 2 + 3, 42);
     update();
@@ -71,17 +71,17 @@ void MapStyleSwitch::paintEvent(QPaintEvent*)
 
 RouteHint::RouteHint(AppModel& model, QWidget* parent)
     : QWidget(parent)
-    , model_(model)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("routeHint"));
-    connect(&model_, &AppModel::routeShapeChanged, this, &RouteHint::refresh);
+    connect(&m_model, &AppModel::routeShapeChanged, this, &RouteHint::refresh);
     refresh();
 }
 
 QString RouteHint::text() const
 {
-    return model_.routeShape() == RouteShape::two ? QStringLiteral("Click the map to place Start & Destination")
-                                                  : QStringLiteral("Click the map to add waypoints");
+    return m_model.routeShape() == RouteShape::two ? QStringLiteral("Click the map to place Start & Destination")
+                                                   : QStringLiteral("Click the map to add waypoints");
 }
 
 void RouteHint::refresh()
@@ -104,7 +104,7 @@ void RouteHint::paintEvent(QPaintEvent*)
 
 LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     : QWidget(parent)
-    , model_(model)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("liveSessionPill"));
     OverlayButton::Look pauseLook;
@@ -113,9 +113,9 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     pauseLook.foreground = ColorRef::fixed(Qt::white);
     pauseLook.background = ColorRef::fixed(Qt::white, 0.16);
     pauseLook.fixedSize = QSizeF(24, 24);
-    pause_ = new OverlayButton(pauseLook, this);
-    pause_->setObjectName(QStringLiteral("pauseRouteButton"));
-    connect(pause_, &QAbstractButton::clicked, this, [this] { model_.toggleRoutePause(); });
+    m_pause = new OverlayButton(pauseLook, this);
+    m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
+    connect(m_pause, &QAbstractButton::clicked, this, [this] { m_model.toggleRoutePause(); });
 
     OverlayButton::Look restoreLook;
     restoreLook.text = QStringLiteral("Restore Real Location");
@@ -124,58 +124,58 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     restoreLook.background = ColorRef::fixed(kSystemRed, 0.22);
     restoreLook.fixedSize = QSizeF(std::ceil(QFontMetricsF(restoreLook.font).horizontalAdvance(restoreLook.text) + 18),
                                    std::ceil(QFontMetricsF(restoreLook.font).height() + 8));
-    restore_ = new OverlayButton(restoreLook, this);
-    restore_->setObjectName(QStringLiteral("restoreButton"));
-    connect(restore_, &QAbstractButton::clicked, this, [this] { model_.restore(); });
+    m_restore = new OverlayButton(restoreLook, this);
+    m_restore->setObjectName(QStringLiteral("restoreButton"));
+    connect(m_restore, &QAbstractButton::clicked, this, [this] { m_model.restore(); });
 
-    connect(&model_, &AppModel::changed, this, &LiveSessionPill::refresh);
+    connect(&m_model, &AppModel::changed, this, &LiveSessionPill::refresh);
     refresh();
 }
 
 qreal LiveSessionPill::leadingWidth() const
 {
-    const qreal title = QFontMetricsF(brandFont(12, QFont::DemiBold)).horizontalAdvance(model_.activityTitle());
-    const qreal remaining = tabularWidth(brandFont(12, QFont::DemiBold), model_.remainingLabel());
+    const qreal title = QFontMetricsF(brandFont(12, QFont::DemiBold)).horizontalAdvance(m_model.activityTitle());
+    const qreal remaining = tabularWidth(brandFont(12, QFont::DemiBold), m_model.remainingLabel());
     return 8 + 6 + title + 10 + 1 + 10 + remaining;
 }
 
 void LiveSessionPill::refresh()
 {
-    const bool routeMotion = model_.motion().is(MotionMode::Kind::route);
-    pause_->setVisible(routeMotion);
+    const bool routeMotion = m_model.motion().is(MotionMode::Kind::route);
+    m_pause->setVisible(routeMotion);
     if (routeMotion) {
-        OverlayButton::Look look = pause_->look();
-        look.symbol = model_.isRoutePaused() ? SymbolName("play.fill") : SymbolName("pause.fill");
-        pause_->setLook(look);
-        pause_->setToolTip(model_.isRoutePaused() ? QStringLiteral("Resume route") : QStringLiteral("Pause route"));
+        OverlayButton::Look look = m_pause->look();
+        look.symbol = m_model.isRoutePaused() ? SymbolName("play.fill") : SymbolName("pause.fill");
+        m_pause->setLook(look);
+        m_pause->setToolTip(m_model.isRoutePaused() ? QStringLiteral("Resume route") : QStringLiteral("Pause route"));
     }
-    restore_->setEnabled(model_.canRestore());
+    m_restore->setEnabled(m_model.canRestore());
     qreal x = 16 + leadingWidth() + 10;
     if (routeMotion) {
-        pause_->move(int(x), (42 - 24) / 2);
+        m_pause->move(int(x), (42 - 24) / 2);
         x += 24 + 10;
     }
-    restore_->move(int(x), (42 - restore_->height()) / 2);
-    x += restore_->width() + 8;
+    m_restore->move(int(x), (42 - m_restore->height()) / 2);
+    x += m_restore->width() + 8;
     setFixedSize(int(std::ceil(x)), 42); // a new size repaints the whole pill by itself
 
-    const Face face{model_.isRoutePaused(), model_.activityTitle(), model_.remainingLabel(), remainingRect()};
-    if (face == face_) {
+    const Face face{m_model.isRoutePaused(), m_model.activityTitle(), m_model.remainingLabel(), remainingRect()};
+    if (face == m_face) {
         return;
     }
-    if (face.paused != face_.paused || face.title != face_.title) {
+    if (face.paused != m_face.paused || face.title != m_face.title) {
         update();
     } else {
-        update(face_.remainingRect.united(face.remainingRect).toAlignedRect());
+        update(m_face.remainingRect.united(face.remainingRect).toAlignedRect());
     }
-    face_ = face;
+    m_face = face;
 }
 
 QRectF LiveSessionPill::remainingRect() const
 {
     const QFont font = brandFont(12, QFont::DemiBold);
-    const qreal x = 16 + 8 + 6 + QFontMetricsF(font).horizontalAdvance(model_.activityTitle()) + 10 + 1 + 10;
-    return QRectF(x, 0, tabularWidth(font, model_.remainingLabel()), height());
+    const qreal x = 16 + 8 + 6 + QFontMetricsF(font).horizontalAdvance(m_model.activityTitle()) + 10 + 1 + 10;
+    return QRectF(x, 0, tabularWidth(font, m_model.remainingLabel()), height());
 }
 
 void LiveSessionPill::paintEvent(QPaintEvent*)
@@ -190,27 +190,27 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
     const qreal middle = height() / 2.0;
     qreal x = 16;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(brandColor(model_.isRoutePaused() ? BrandColor::warning : BrandColor::success, this));
+    painter.setBrush(brandColor(m_model.isRoutePaused() ? BrandColor::warning : BrandColor::success, this));
     painter.drawEllipse(QRectF(x, middle - 4, 8, 8));
     x += 8 + 6;
     const QFont font = brandFont(12, QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const qreal titleWidth = QFontMetricsF(font).horizontalAdvance(model_.activityTitle());
-    painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, model_.activityTitle());
+    const qreal titleWidth = QFontMetricsF(font).horizontalAdvance(m_model.activityTitle());
+    painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_model.activityTitle());
     x += titleWidth + 10;
     painter.fillRect(QRectF(x, middle - 7, 1, 14), withOpacity(Qt::white, 0.18));
     x += 1 + 10;
     painter.setPen(withOpacity(Qt::white, 0.78));
-    const qreal remainingWidth = tabularWidth(font, model_.remainingLabel());
+    const qreal remainingWidth = tabularWidth(font, m_model.remainingLabel());
     drawTabularText(painter, QRectF(x, 0, remainingWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                    model_.remainingLabel());
+                    m_model.remainingLabel());
 }
 
 ZoomColumn::ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::function<void()> recenter,
                        QWidget* parent)
     : QWidget(parent)
-    , model_(model)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("zoomColumn"));
     const SymbolName symbols[] = {SymbolName("plus"), SymbolName("minus"), SymbolName("location.fill")};
@@ -223,23 +223,23 @@ ZoomColumn::ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::f
         look.font = brandFont(12, QFont::DemiBold);
         look.foreground = BrandColor::text;
         look.fixedSize = QSizeF(40, 36);
-        buttons_[i] = new OverlayButton(look, this);
-        buttons_[i]->setObjectName(QLatin1StringView(names[i]));
-        buttons_[i]->setToolTip(tips[i]);
-        buttons_[i]->move(0, i * 37);
+        m_buttons[i] = new OverlayButton(look, this);
+        m_buttons[i]->setObjectName(QLatin1StringView(names[i]));
+        m_buttons[i]->setToolTip(tips[i]);
+        m_buttons[i]->move(0, i * 37);
     }
-    connect(buttons_[0], &QAbstractButton::clicked, this, [zoom] { zoom(0.5); });
-    connect(buttons_[1], &QAbstractButton::clicked, this, [zoom] { zoom(2.0); });
-    connect(buttons_[2], &QAbstractButton::clicked, this, [recenter] { recenter(); });
+    connect(m_buttons[0], &QAbstractButton::clicked, this, [zoom] { zoom(0.5); });
+    connect(m_buttons[1], &QAbstractButton::clicked, this, [zoom] { zoom(2.0); });
+    connect(m_buttons[2], &QAbstractButton::clicked, this, [recenter] { recenter(); });
     setFixedSize(40, 3 * 36 + 2);
-    connect(&model_, &AppModel::sessionChanged, this, &ZoomColumn::refresh);
-    connect(&model_, &AppModel::selectedChanged, this, &ZoomColumn::refresh);
+    connect(&m_model, &AppModel::sessionChanged, this, &ZoomColumn::refresh);
+    connect(&m_model, &AppModel::selectedChanged, this, &ZoomColumn::refresh);
     refresh();
 }
 
 void ZoomColumn::refresh()
 {
-    buttons_[2]->setEnabled(model_.session() || model_.selected());
+    m_buttons[2]->setEnabled(m_model.session() || m_model.selected());
 }
 
 void ZoomColumn::paintEvent(QPaintEvent*)

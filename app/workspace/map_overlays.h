@@ -15,15 +15,15 @@ class MapStyleSwitch final : public QWidget {
     Q_OBJECT
 public:
     explicit MapStyleSwitch(AppModel& model, QWidget* parent = nullptr);
-    OverlayButton* button(MapStyleOption option) const { return buttons_[static_cast<int>(option)]; }
+    OverlayButton* button(MapStyleOption option) const { return m_buttons[static_cast<int>(option)]; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
-    AppModel& model_;
-    OverlayButton* buttons_[3] = {};
+    AppModel& m_model;
+    OverlayButton* m_buttons[3] = {};
 };
 
 class RouteHint final : public QWidget {
@@ -37,15 +37,15 @@ protected:
 
 private:
     void refresh();
-    AppModel& model_;
+    AppModel& m_model;
 };
 
 class LiveSessionPill final : public QWidget {
     Q_OBJECT
 public:
     explicit LiveSessionPill(AppModel& model, QWidget* parent = nullptr);
-    OverlayButton* pauseButton() const { return pause_; }
-    OverlayButton* restoreButton() const { return restore_; }
+    OverlayButton* pauseButton() const { return m_pause; }
+    OverlayButton* restoreButton() const { return m_restore; }
     // Where the remaining time is drawn: the one-second clock repaints this and nothing else of the pill.
     QRectF remainingRect() const;
 
@@ -63,10 +63,10 @@ private:
     };
     void refresh();
     qreal leadingWidth() const;
-    AppModel& model_;
-    OverlayButton* pause_ = nullptr;
-    OverlayButton* restore_ = nullptr;
-    Face face_;
+    AppModel& m_model;
+    OverlayButton* m_pause = nullptr;
+    OverlayButton* m_restore = nullptr;
+    Face m_face;
 };
 
 class ZoomColumn final : public QWidget {
@@ -74,17 +74,17 @@ class ZoomColumn final : public QWidget {
 public:
     ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::function<void()> recenter,
                QWidget* parent = nullptr);
-    OverlayButton* zoomInButton() const { return buttons_[0]; }
-    OverlayButton* zoomOutButton() const { return buttons_[1]; }
-    OverlayButton* recenterButton() const { return buttons_[2]; }
+    OverlayButton* zoomInButton() const { return m_buttons[0]; }
+    OverlayButton* zoomOutButton() const { return m_buttons[1]; }
+    OverlayButton* recenterButton() const { return m_buttons[2]; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
-    AppModel& model_;
-    OverlayButton* buttons_[3] = {};
+    AppModel& m_model;
+    OverlayButton* m_buttons[3] = {};
 };
 
 } // namespace quillo

@@ -7,13 +7,13 @@ namespace quillo {
 
 MapSearch::MapSearch(AppModel& model, SearchFunction search, QObject* parent)
     : QObject(parent)
-    , model_(model)
-    , search_(std::move(search))
+    , m_model(model)
+    , m_search(std::move(search))
 {}
 
 void MapSearch::setQuery(const QString& text)
 {
-    if (text == query_) {
+    if (text == m_query) {
         return;
     }
     applyQuery(text);
@@ -21,141 +21,141 @@ void MapSearch::setQuery(const QString& text)
 
 void MapSearch::applyQuery(const QString& text)
 {
-    query_ = text;
-    if (ignoreQueryChange_) {
-        ignoreQueryChange_ = false;
+    m_query = text;
+    if (m_ignoreQueryChange) {
+        m_ignoreQueryChange = false;
     } else {
         scheduleSearch(text);
     }
-    emit changed();
+    Q_EMIT changed();
 }
 
 void MapSearch::cancelPending()
 {
-    if (searchTask_) {
-        searchTask_->cancel();
+    if (m_searchTask) {
+        m_searchTask->cancel();
     }
 }
 
 void MapSearch::scheduleSearch(const QString& text)
 {
     cancelPending();
-    const qint64 generation = ++generation_;
+    const qint64 generation = ++m_generation;
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
-        results_.clear();
-        searchedEmpty_ = false;
-        searching_ = false;
+        m_results.clear();
+        m_searchedEmpty = false;
+        m_searching = false;
         return;
     }
     CancelToken token;
-    searchTask_ = token;
-    run(generation, trimmed, model_.mapRegion(), token);
+    m_searchTask = token;
+    run(generation, trimmed, m_model.mapRegion(), token);
 }
 
 QCoro::Task<> MapSearch::run(qint64 generation, QString text, MapRegion region, CancelToken token)
 {
     QPointer<MapSearch> self(this);
     co_await cancellableSleep(token, debounce);
-    if (!self || token.isCancelled() || self->generation_ != generation) {
+    if (!self || token.isCancelled() || self->m_generation != generation) {
         co_return;
     }
-    self->searching_ = true;
-    self->searchedEmpty_ = false;
-    emit self->changed();
+    self->m_searching = true;
+    self->m_searchedEmpty = false;
+    Q_EMIT self->changed();
     QList<Place> found;
-    if (self->search_) {
-        found = co_await self->search_(text, region);
+    if (self->m_search) {
+        found = co_await self->m_search(text, region);
     }
-    if (!self || token.isCancelled() || self->generation_ != generation) {
+    if (!self || token.isCancelled() || self->m_generation != generation) {
         co_return;
     }
-    self->results_ = found;
-    self->searchedEmpty_ = found.isEmpty();
-    self->searching_ = false;
-    emit self->changed();
+    self->m_results = found;
+    self->m_searchedEmpty = found.isEmpty();
+    self->m_searching = false;
+    Q_EMIT self->changed();
 }
 
 void MapSearch::choose(const Place& place)
 {
     cancelPending();
-    ++generation_;
-    ignoreQueryChange_ = true;
+    ++m_generation;
+    m_ignoreQueryChange = true;
     QString text;
-    if (model_.section() == AppSection::route && !model_.session()) {
-        model_.addStop(place);
+    if (m_model.section() == AppSection::route && !m_model.session()) {
+        m_model.addStop(place);
     } else {
-        model_.select(place, true);
+        m_model.select(place, true);
         text = place.title;
     }
-    if (text != query_) {
+    if (text != m_query) {
         applyQuery(text);
     } else {
-        ignoreQueryChange_ = false; // no change of the text follows to consume it
+        m_ignoreQueryChange = false; // no change of the text follows to consume it
     }
-    results_.clear();
-    searching_ = false;
+    m_results.clear();
+    m_searching = false;
     setFocused(false);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void MapSearch::chooseFirst()
 {
-    if (!results_.isEmpty()) {
-        choose(results_.front());
+    if (!m_results.isEmpty()) {
+        choose(m_results.front());
         return;
     }
-    const std::optional<Coordinate> coordinate = Geocoder::parseCoordinate(query_);
+    const std::optional<Coordinate> coordinate = Geocoder::parseCoordinate(m_query);
     if (!coordinate) {
         return;
     }
     cancelPending();
-    ++generation_;
-    if (model_.section() == AppSection::route && !model_.session()) {
-        model_.addStop(Place::picked(*coordinate));
-        if (!query_.isEmpty()) {
+    ++m_generation;
+    if (m_model.section() == AppSection::route && !m_model.session()) {
+        m_model.addStop(Place::picked(*coordinate));
+        if (!m_query.isEmpty()) {
             applyQuery(QString());
         }
     } else {
-        model_.pick(*coordinate);
-        model_.setMapFocus(model_.mapFocus() + 1);
+        m_model.pick(*coordinate);
+        m_model.setMapFocus(m_model.mapFocus() + 1);
     }
-    results_.clear();
-    searching_ = false;
+    m_results.clear();
+    m_searching = false;
     setFocused(false);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void MapSearch::escape()
 {
-    results_.clear();
-    searchedEmpty_ = false;
+    m_results.clear();
+    m_searchedEmpty = false;
     setFocused(false);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void MapSearch::clear()
 {
-    results_.clear();
-    searchedEmpty_ = false;
+    m_results.clear();
+    m_searchedEmpty = false;
     setQuery(QString());
-    emit changed();
+    Q_EMIT changed();
 }
 
 void MapSearch::mapClicked()
 {
-    results_.clear();
+    m_results.clear();
     setFocused(false);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void MapSearch::setFocused(bool focused)
 {
-    if (focused == focused_) {
+    if (focused == m_focused) {
         return;
     }
-    focused_ = focused;
-    emit focusRequested(focused);
+    m_focused = focused;
+    Q_EMIT focusRequested(focused);
 }
 
 } // namespace quillo

@@ -27,14 +27,14 @@ public:
 
     MapSearch(AppModel& model, SearchFunction search, QObject* parent = nullptr);
 
-    const QString& query() const { return query_; }
-    const QList<Place>& results() const { return results_; }
-    bool searchedEmpty() const { return searchedEmpty_; }
-    bool searching() const { return searching_; }
-    qint64 generation() const { return generation_; }
-    bool focused() const { return focused_; }
+    const QString& query() const { return m_query; }
+    const QList<Place>& results() const { return m_results; }
+    bool searchedEmpty() const { return m_searchedEmpty; }
+    bool searching() const { return m_searching; }
+    qint64 generation() const { return m_generation; }
+    bool focused() const { return m_focused; }
     // The notice under the field: the last search found nothing and the field is not empty.
-    bool showsEmptyNotice() const { return results_.isEmpty() && searchedEmpty_ && !query_.isEmpty(); }
+    bool showsEmptyNotice() const { return m_results.isEmpty() && m_searchedEmpty && !m_query.isEmpty(); }
 
     // The field's text changed (typing, pasting, the clear button).
     void setQuery(const QString& text);
@@ -50,7 +50,7 @@ public:
 
     std::chrono::milliseconds debounce{250};
 
-signals:
+Q_SIGNALS:
     void changed();
     // The field should take (true) or give up (false) the keyboard focus.
     void focusRequested(bool focused);
@@ -61,16 +61,16 @@ private:
     void applyQuery(const QString& text);
     QCoro::Task<> run(qint64 generation, QString text, MapRegion region, CancelToken token);
 
-    AppModel& model_;
-    SearchFunction search_;
-    QString query_;
-    QList<Place> results_;
-    bool searchedEmpty_ = false;
-    bool searching_ = false;
-    std::optional<CancelToken> searchTask_;
-    qint64 generation_ = 0;
-    bool ignoreQueryChange_ = false;
-    bool focused_ = false;
+    AppModel& m_model;
+    SearchFunction m_search;
+    QString m_query;
+    QList<Place> m_results;
+    bool m_searchedEmpty = false;
+    bool m_searching = false;
+    std::optional<CancelToken> m_searchTask;
+    qint64 m_generation = 0;
+    bool m_ignoreQueryChange = false;
+    bool m_focused = false;
 };
 
 } // namespace quillo

@@ -77,76 +77,76 @@ MapWorkspaceServices MapWorkspaceServices::defaults()
 MapSearch::SearchFunction geocoderSearch(PlaceSearchService& placeSearch, ReverseGeocodingService& reverse)
 {
     return [&placeSearch, &reverse](QString text, MapRegion near) -> QCoro::Task<QList<Place>> {
-        ::MapRegion region{{near.centerLatitude, near.centerLongitude}, near.latitudeDelta, near.longitudeDelta};
+        SearchRegion region{{near.centerLatitude, near.centerLongitude}, near.latitudeDelta, near.longitudeDelta};
         co_return co_await Geocoder::search(placeSearch, reverse, text, region);
     };
 }
 
 MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceServices services)
     : QWidget(parent)
-    , model_(model)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("mapWorkspace"));
-    map_ = new MapView(services.tileTemplates, services.mapOptions, this);
-    map_->setAnimationsEnabled(MotionSwitch::animationsEnabled());
-    connect(MotionSwitch::notifier(), &MotionSwitch::changed, map_, &MapView::setAnimationsEnabled);
-    map_->setStyle(mapStyle(model_.mapStyle()));
+    m_map = new MapView(services.tileTemplates, services.mapOptions, this);
+    m_map->setAnimationsEnabled(MotionSwitch::animationsEnabled());
+    connect(MotionSwitch::notifier(), &MotionSwitch::changed, m_map, &MapView::setAnimationsEnabled);
+    m_map->setStyle(mapStyle(m_model.mapStyle()));
     // Fitting a region needs the pane's real size: the camera takes the model's region at the first layout.
-    initialRegion_ = model_.mapRegion();
-    shadows_ = new FloatingShadowLayer(this);
+    m_initialRegion = m_model.mapRegion();
+    m_shadows = new FloatingShadowLayer(this);
 
-    search_ = new MapSearch(model_, std::move(services.search), this);
-    searchColumn_ = new SearchColumn(model_, *search_, this);
-    styleSwitch_ = new MapStyleSwitch(model_, this);
-    banner_ = new StatusBanner([this] { model_.closeBanner(); }, this);
-    routeHint_ = new RouteHint(model_, this);
-    pad_ = new FloatingJoystickHUD(model_, kPadRadius, this);
-    pill_ = new LiveSessionPill(model_, this);
-    zoomColumn_ = new ZoomColumn(
-        model_, [this](double factor) { zoom(factor); }, [this] { recenter(); }, this);
+    m_search = new MapSearch(m_model, std::move(services.search), this);
+    m_searchColumn = new SearchColumn(m_model, *m_search, this);
+    m_styleSwitch = new MapStyleSwitch(m_model, this);
+    m_banner = new StatusBanner([this] { m_model.closeBanner(); }, this);
+    m_routeHint = new RouteHint(m_model, this);
+    m_pad = new FloatingJoystickHUD(m_model, kPadRadius, this);
+    m_pill = new LiveSessionPill(m_model, this);
+    m_zoomColumn = new ZoomColumn(
+        m_model, [this](double factor) { zoom(factor); }, [this] { recenter(); }, this);
 
-    shadows_->setCasters({
-        {searchColumn_, [this] { return searchColumn_->fieldRect(); }, 13, floatingShadow()},
-        {searchColumn_, [this] { return searchColumn_->cardRect(); }, 12, floatingShadow()},
-        {styleSwitch_, {}, -1, floatingShadow()},
-        {routeHint_, {}, -1, floatingShadow()},
-        {zoomColumn_, {}, 13, floatingShadow()},
-        {banner_, {}, 14, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
-        {pill_, {}, -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
+    m_shadows->setCasters({
+        {m_searchColumn, [this] { return m_searchColumn->fieldRect(); }, 13, floatingShadow()},
+        {m_searchColumn, [this] { return m_searchColumn->cardRect(); }, 12, floatingShadow()},
+        {m_styleSwitch, {}, -1, floatingShadow()},
+        {m_routeHint, {}, -1, floatingShadow()},
+        {m_zoomColumn, {}, 13, floatingShadow()},
+        {m_banner, {}, 14, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
+        {m_pill, {}, -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
         // The pad's widget takes clicks on its shapes only, and so paints nothing beside them.
-        {pad_, [this] { return pad_->capsuleRect(); }, -1, FloatingJoystickHUD::capsuleShadow()},
-        {pad_, [this] { return pad_->padRect(); }, kPadSize / 2, FloatingJoystickHUD::padShadow()},
-        {pad_, [this] { return pad_->lockRect(); }, -1, FloatingJoystickHUD::lockShadow()},
+        {m_pad, [this] { return m_pad->capsuleRect(); }, -1, FloatingJoystickHUD::capsuleShadow()},
+        {m_pad, [this] { return m_pad->padRect(); }, kPadSize / 2, FloatingJoystickHUD::padShadow()},
+        {m_pad, [this] { return m_pad->lockRect(); }, -1, FloatingJoystickHUD::lockShadow()},
     });
 
-    bannerPresence_ = new Tween(
-        this, [this] { relayout(); }, model_.banner() ? 1.0 : 0.0);
-    hintPresence_ = new Tween(
+    m_bannerPresence = new Tween(
+        this, [this] { relayout(); }, m_model.banner() ? 1.0 : 0.0);
+    m_hintPresence = new Tween(
         this, [this] { relayout(); }, hintWanted() ? 1.0 : 0.0);
     // Each frame of the halo repaints the live marker alone, not the map around it.
-    halo_ = new Pulse(this, liveHaloPeriod, [this] { map_->updateAnnotation(QStringLiteral("live")); });
+    m_halo = new Pulse(this, liveHaloPeriod, [this] { m_map->updateAnnotation(QStringLiteral("live")); });
 
-    connect(map_, &MapView::movementEnded, this,
-            [this](const GeoRegion& region) { model_.setMapRegion(modelRegion(region)); });
-    connect(map_, &MapView::clicked, this, &MapWorkspace::onMapClicked);
-    connect(&model_, &AppModel::mapFocusChanged, this, &MapWorkspace::focusOnTarget);
-    connect(&model_, &AppModel::liveMoveTickChanged, this, &MapWorkspace::followLivePlace);
-    connect(&model_, &AppModel::focusSearchChanged, this, &MapWorkspace::onFocusSearchRequest);
-    connect(&model_, &AppModel::mapStyleChanged, this, [this] {
-        map_->setStyle(mapStyle(model_.mapStyle()));
+    connect(m_map, &MapView::movementEnded, this,
+            [this](const GeoRegion& region) { m_model.setMapRegion(modelRegion(region)); });
+    connect(m_map, &MapView::clicked, this, &MapWorkspace::onMapClicked);
+    connect(&m_model, &AppModel::mapFocusChanged, this, &MapWorkspace::focusOnTarget);
+    connect(&m_model, &AppModel::liveMoveTickChanged, this, &MapWorkspace::followLivePlace);
+    connect(&m_model, &AppModel::focusSearchChanged, this, &MapWorkspace::onFocusSearchRequest);
+    connect(&m_model, &AppModel::mapStyleChanged, this, [this] {
+        m_map->setStyle(mapStyle(m_model.mapStyle()));
         relayout(); // each style has its own attribution, one line or two
     });
-    connect(map_, &MapView::offlineChanged, this, &MapWorkspace::relayout);
-    connect(&model_, &AppModel::changed, this, &MapWorkspace::scheduleRefresh);
-    connect(searchColumn_, &SearchColumn::heightChanged, this, &MapWorkspace::relayout);
+    connect(m_map, &MapView::offlineChanged, this, &MapWorkspace::relayout);
+    connect(&m_model, &AppModel::changed, this, &MapWorkspace::scheduleRefresh);
+    connect(m_searchColumn, &SearchColumn::heightChanged, this, &MapWorkspace::relayout);
 
     // The map at the bottom, the shadows over it and under every control.
-    shadows_->lower();
-    map_->lower();
+    m_shadows->lower();
+    m_map->lower();
 
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &MapWorkspace::refresh);
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(0);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &MapWorkspace::refresh);
     refresh();
 }
 
@@ -154,40 +154,40 @@ MapWorkspace::~MapWorkspace() = default;
 
 void MapWorkspace::scheduleRefresh()
 {
-    if (!refreshTimer_.isActive()) {
-        refreshTimer_.start();
+    if (!m_refreshTimer.isActive()) {
+        m_refreshTimer.start();
     }
 }
 
 void MapWorkspace::refresh()
 {
-    map_->setBackgroundColor(brandColor(BrandColor::windowBg, this));
-    map_->setLabelStyle(mapLabelStyle(this));
-    const MapContent content = mapContent(model_, this, [this] { return halo_->progress(); });
-    map_->setPolyline(content.routeLine);
-    map_->setAnnotations(content.annotations);
-    if (model_.session() && !halo_->active()) {
-        halo_->start();
-    } else if (!model_.session() && halo_->active()) {
-        halo_->stop();
+    m_map->setBackgroundColor(brandColor(BrandColor::windowBg, this));
+    m_map->setLabelStyle(mapLabelStyle(this));
+    const MapContent content = mapContent(m_model, this, [this] { return m_halo->progress(); });
+    m_map->setPolyline(content.routeLine);
+    m_map->setAnnotations(content.annotations);
+    if (m_model.session() && !m_halo->active()) {
+        m_halo->start();
+    } else if (!m_model.session() && m_halo->active()) {
+        m_halo->stop();
     }
-    if (model_.banner()) {
-        banner_->setBanner(*model_.banner());
+    if (m_model.banner()) {
+        m_banner->setBanner(*m_model.banner());
     }
     // Keyed to the banner's presence only: one banner replacing another does not animate.
-    const qreal presence = model_.banner() ? 1.0 : 0.0;
-    const bool bannerCameOrWent = bannerPresence_->target() != presence;
+    const qreal presence = m_model.banner() ? 1.0 : 0.0;
+    const bool bannerCameOrWent = m_bannerPresence->target() != presence;
     if (bannerCameOrWent) {
-        bannerPresence_->animateTo(presence, Curve::easeInOut(0.2));
+        m_bannerPresence->animateTo(presence, Curve::easeInOut(0.2));
     }
     // The column animates for the banner's coming and going alone: the hint that gives way to a banner, or
     // comes back after one, moves with it; a change of section or of the stops shows or hides it at once.
     const qreal hint = hintWanted() ? 1.0 : 0.0;
-    if (hintPresence_->target() != hint) {
+    if (m_hintPresence->target() != hint) {
         if (bannerCameOrWent) {
-            hintPresence_->animateTo(hint, Curve::easeInOut(0.2));
+            m_hintPresence->animateTo(hint, Curve::easeInOut(0.2));
         } else {
-            hintPresence_->jumpTo(hint);
+            m_hintPresence->jumpTo(hint);
         }
     }
     relayout();
@@ -195,8 +195,8 @@ void MapWorkspace::refresh()
 
 bool MapWorkspace::hintWanted() const
 {
-    return !model_.banner() && model_.section() == AppSection::route && !model_.session() &&
-           model_.routeStops().size() < 2;
+    return !m_model.banner() && m_model.section() == AppSection::route && !m_model.session() &&
+           m_model.routeStops().size() < 2;
 }
 
 void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presence)
@@ -226,50 +226,50 @@ void MapWorkspace::relayout()
 {
     const int w = width();
     const int h = height();
-    map_->setGeometry(rect());
-    shadows_->setGeometry(rect());
+    m_map->setGeometry(rect());
+    m_shadows->setGeometry(rect());
 
     // Top row: the search column (at most 340 wide) and the style switch at the right.
-    styleSwitch_->move(w - kInset - styleSwitch_->width(), kInset);
-    const int searchWidth = std::clamp(w - 2 * kInset - styleSwitch_->width() - 12 - 8, 120, 340);
-    searchColumn_->setGeometry(kInset, kInset, searchWidth, searchColumn_->columnHeight());
-    const int topRow = std::max(searchColumn_->columnHeight(), styleSwitch_->height());
+    m_styleSwitch->move(w - kInset - m_styleSwitch->width(), kInset);
+    const int searchWidth = std::clamp(w - 2 * kInset - m_styleSwitch->width() - 12 - 8, 120, 340);
+    m_searchColumn->setGeometry(kInset, kInset, searchWidth, m_searchColumn->columnHeight());
+    const int topRow = std::max(m_searchColumn->columnHeight(), m_styleSwitch->height());
 
     // Message slot: the banner, else the route hint while it applies; each comes and goes with its presence.
     const int slotTop = kInset + topRow + 8;
     const int bannerWidth = std::min(460, w - 2 * kInset);
-    placeInSlot(banner_, QRect((w - bannerWidth) / 2, slotTop, bannerWidth, banner_->heightForWidth(bannerWidth)),
-                bannerPresence_->value());
-    placeInSlot(routeHint_, QRect(QPoint((w - routeHint_->width()) / 2, slotTop), routeHint_->size()),
-                hintPresence_->value());
+    placeInSlot(m_banner, QRect((w - bannerWidth) / 2, slotTop, bannerWidth, m_banner->heightForWidth(bannerWidth)),
+                m_bannerPresence->value());
+    placeInSlot(m_routeHint, QRect(QPoint((w - m_routeHint->width()) / 2, slotTop), m_routeHint->size()),
+                m_hintPresence->value());
 
     // Bottom row: the pad (or its empty 44-wide slot), the pill between, the zoom column at the right. It stands
     // on the map's footer, so the attribution stays readable at every width (two lines where it wraps).
-    const int bottom = h - map_->footerHeight() - kInset;
-    zoomColumn_->move(w - kInset - zoomColumn_->width(), bottom - zoomColumn_->height());
-    const bool joystick = model_.section() == AppSection::joystick;
-    pad_->setVisible(joystick);
+    const int bottom = h - m_map->footerHeight() - kInset;
+    m_zoomColumn->move(w - kInset - m_zoomColumn->width(), bottom - m_zoomColumn->height());
+    const bool joystick = m_model.section() == AppSection::joystick;
+    m_pad->setVisible(joystick);
     int leftEnd = kInset + 44;
     if (joystick) {
-        const QRectF pad = pad_->padRect();
-        const int bottomRoom = pad_->height() - int(pad.bottom()) - 8 - pad_->lockButton()->height();
-        pad_->move(kInset - int(pad.left()), bottom - kPadLift - pad_->height() + bottomRoom);
+        const QRectF pad = m_pad->padRect();
+        const int bottomRoom = m_pad->height() - int(pad.bottom()) - 8 - m_pad->lockButton()->height();
+        m_pad->move(kInset - int(pad.left()), bottom - kPadLift - m_pad->height() + bottomRoom);
         leftEnd = kInset + int(pad.width());
     }
-    pill_->setVisible(model_.session().has_value());
-    const int middle = (leftEnd + zoomColumn_->x()) / 2;
-    pill_->move(middle - pill_->width() / 2, bottom - pill_->height());
+    m_pill->setVisible(m_model.session().has_value());
+    const int middle = (leftEnd + m_zoomColumn->x()) / 2;
+    m_pill->move(middle - m_pill->width() / 2, bottom - m_pill->height());
 
-    shadows_->refresh();
+    m_shadows->refresh();
 }
 
 void MapWorkspace::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
-    if (initialRegion_ && !size().isEmpty()) {
-        map_->setRegion(geoRegion(*initialRegion_));
-        initialRegion_.reset();
+    if (m_initialRegion && !size().isEmpty()) {
+        m_map->setRegion(geoRegion(*m_initialRegion));
+        m_initialRegion.reset();
     }
 }
 
@@ -284,64 +284,64 @@ void MapWorkspace::changeEvent(QEvent* event)
 void MapWorkspace::moveCamera(const MapRegion& region, int durationMs, CameraCurve curve)
 {
     // The model holds the target during the glide; the end of the glide reports what is shown.
-    model_.setMapRegion(region);
-    map_->animateToRegion(geoRegion(region), durationMs, curve);
+    m_model.setMapRegion(region);
+    m_map->animateToRegion(geoRegion(region), durationMs, curve);
 }
 
 void MapWorkspace::focusOnTarget()
 {
     const std::optional<Place> live =
-        model_.session() ? std::optional<Place>(model_.session()->place) : std::optional<Place>();
-    if (const std::optional<MapRegion> region = focusRegion(model_.mapRegion(), model_.selected(), live)) {
+        m_model.session() ? std::optional<Place>(m_model.session()->place) : std::optional<Place>();
+    if (const std::optional<MapRegion> region = focusRegion(m_model.mapRegion(), m_model.selected(), live)) {
         moveCamera(*region, 350, CameraCurve::easeInOut);
     }
 }
 
 void MapWorkspace::zoom(double factor)
 {
-    moveCamera(zoomRegion(model_.mapRegion(), factor), 200, CameraCurve::easeInOut);
+    moveCamera(zoomRegion(m_model.mapRegion(), factor), 200, CameraCurve::easeInOut);
 }
 
 void MapWorkspace::recenter()
 {
     const std::optional<Place> live =
-        model_.session() ? std::optional<Place>(model_.session()->place) : std::optional<Place>();
-    if (const std::optional<MapRegion> region = recenterRegion(model_.mapRegion(), live, model_.selected())) {
+        m_model.session() ? std::optional<Place>(m_model.session()->place) : std::optional<Place>();
+    if (const std::optional<MapRegion> region = recenterRegion(m_model.mapRegion(), live, m_model.selected())) {
         moveCamera(*region, 280, CameraCurve::easeInOut);
     }
 }
 
 void MapWorkspace::followLivePlace()
 {
-    if (model_.followLivePin() && model_.session()) {
-        moveCamera(followRegion(model_.mapRegion(), model_.session()->place), 320, CameraCurve::linear);
+    if (m_model.followLivePin() && m_model.session()) {
+        moveCamera(followRegion(m_model.mapRegion(), m_model.session()->place), 320, CameraCurve::linear);
     }
 }
 
 void MapWorkspace::onFocusSearchRequest()
 {
-    if (!model_.focusSearch()) {
+    if (!m_model.focusSearch()) {
         return;
     }
-    search_->setFocused(true);
-    model_.setFocusSearch(false);
+    m_search->setFocused(true);
+    m_model.setFocusSearch(false);
 }
 
 void MapWorkspace::onMapClicked(QPointF point)
 {
-    search_->mapClicked();
-    const std::optional<GeoPoint> coordinate = map_->coordinateAt(point);
+    m_search->mapClicked();
+    const std::optional<GeoPoint> coordinate = m_map->coordinateAt(point);
     if (!coordinate) {
         return;
     }
     const Coordinate clicked{coordinate->latitude, coordinate->longitude};
-    if (model_.section() == AppSection::route) {
-        if (!model_.session()) {
-            model_.addStop(Place::picked(clicked));
+    if (m_model.section() == AppSection::route) {
+        if (!m_model.session()) {
+            m_model.addStop(Place::picked(clicked));
         }
         return;
     }
-    model_.pick(clicked);
+    m_model.pick(clicked);
 }
 
 } // namespace quillo

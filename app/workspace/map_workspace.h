@@ -11,10 +11,10 @@
 #include <QWidget>
 #include <optional>
 
+namespace quillo {
+
 class PlaceSearchService;
 class ReverseGeocodingService;
-
-namespace quillo {
 
 class AppModel;
 class FloatingJoystickHUD;
@@ -55,15 +55,15 @@ public:
     void zoom(double factor);
     void recenter();
 
-    MapView* map() const { return map_; }
-    MapSearch& search() { return *search_; }
-    SearchColumn* searchColumn() const { return searchColumn_; }
-    MapStyleSwitch* styleSwitch() const { return styleSwitch_; }
-    StatusBanner* statusBanner() const { return banner_; }
-    RouteHint* routeHint() const { return routeHint_; }
-    FloatingJoystickHUD* joystickPad() const { return pad_; }
-    LiveSessionPill* liveSessionPill() const { return pill_; }
-    ZoomColumn* zoomColumn() const { return zoomColumn_; }
+    MapView* map() const { return m_map; }
+    MapSearch& search() { return *m_search; }
+    SearchColumn* searchColumn() const { return m_searchColumn; }
+    MapStyleSwitch* styleSwitch() const { return m_styleSwitch; }
+    StatusBanner* statusBanner() const { return m_banner; }
+    RouteHint* routeHint() const { return m_routeHint; }
+    FloatingJoystickHUD* joystickPad() const { return m_pad; }
+    LiveSessionPill* liveSessionPill() const { return m_pill; }
+    ZoomColumn* zoomColumn() const { return m_zoomColumn; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -81,24 +81,24 @@ private:
     bool hintWanted() const;
     void placeInSlot(QWidget* widget, const QRect& rest, qreal presence);
 
-    AppModel& model_;
-    MapView* map_ = nullptr;
-    FloatingShadowLayer* shadows_ = nullptr;
-    MapSearch* search_ = nullptr;
-    SearchColumn* searchColumn_ = nullptr;
-    MapStyleSwitch* styleSwitch_ = nullptr;
-    StatusBanner* banner_ = nullptr;
-    RouteHint* routeHint_ = nullptr;
-    FloatingJoystickHUD* pad_ = nullptr;
-    LiveSessionPill* pill_ = nullptr;
-    ZoomColumn* zoomColumn_ = nullptr;
-    Pulse* halo_ = nullptr;
+    AppModel& m_model;
+    MapView* m_map = nullptr;
+    FloatingShadowLayer* m_shadows = nullptr;
+    MapSearch* m_search = nullptr;
+    SearchColumn* m_searchColumn = nullptr;
+    MapStyleSwitch* m_styleSwitch = nullptr;
+    StatusBanner* m_banner = nullptr;
+    RouteHint* m_routeHint = nullptr;
+    FloatingJoystickHUD* m_pad = nullptr;
+    LiveSessionPill* m_pill = nullptr;
+    ZoomColumn* m_zoomColumn = nullptr;
+    Pulse* m_halo = nullptr;
     // 0 without a banner, 1 with one: the banner slides in from above and fades as it changes.
-    Tween* bannerPresence_ = nullptr;
+    Tween* m_bannerPresence = nullptr;
     // The same for the route hint, which enters and leaves the slot the same way.
-    Tween* hintPresence_ = nullptr;
-    QTimer refreshTimer_;
-    std::optional<MapRegion> initialRegion_;
+    Tween* m_hintPresence = nullptr;
+    QTimer m_refreshTimer;
+    std::optional<MapRegion> m_initialRegion;
 };
 
 } // namespace quillo

@@ -30,7 +30,7 @@ public:
 
     explicit OverlayButton(Look look, QWidget* parent = nullptr);
     void setLook(Look look);
-    const Look& look() const { return look_; }
+    const Look& look() const { return m_look; }
     QSize sizeHint() const override;
 
 protected:
@@ -39,8 +39,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    Look look_;
-    bool hovering_ = false;
+    Look m_look;
+    bool m_hovering = false;
 };
 
 } // namespace quillo

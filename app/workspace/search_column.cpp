@@ -51,7 +51,7 @@ protected:
 
 SearchResultRow::SearchResultRow(const Place& place, QWidget* parent)
     : QAbstractButton(parent)
-    , place_(place)
+    , m_place(place)
 {
     setObjectName(QStringLiteral("searchResultRow"));
     setCursor(Qt::PointingHandCursor);
@@ -63,10 +63,10 @@ void SearchResultRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (hovering_) {
+    if (m_hovering) {
         QPainterPath row;
         row.addRect(QRectF(rect()));
-        painter.fillPath(cardShape_.isEmpty() ? row : row.intersected(cardShape_),
+        painter.fillPath(m_cardShape.isEmpty() ? row : row.intersected(m_cardShape),
                          brandColor(BrandColor::selected, this));
     }
     const qreal left = 12;
@@ -83,92 +83,92 @@ void SearchResultRow::paintEvent(QPaintEvent*)
     painter.setFont(titleFont);
     painter.setPen(brandColor(BrandColor::text, this));
     painter.drawText(QRectF(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(place_.title, Qt::ElideRight, textWidth));
+                     titleMetrics.elidedText(m_place.title, Qt::ElideRight, textWidth));
     painter.setFont(subtitleFont);
     painter.setPen(brandColor(BrandColor::secondary, this));
     painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 1.5, textWidth, subtitleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     subtitleMetrics.elidedText(place_.subtitle, Qt::ElideRight, textWidth));
+                     subtitleMetrics.elidedText(m_place.subtitle, Qt::ElideRight, textWidth));
 }
 
 void SearchResultRow::setCardShape(const QPainterPath& shape)
 {
-    cardShape_ = shape;
+    m_cardShape = shape;
     update();
 }
 
 void SearchResultRow::enterEvent(QEnterEvent* event)
 {
-    hovering_ = true;
+    m_hovering = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
 void SearchResultRow::leaveEvent(QEvent* event)
 {
-    hovering_ = false;
+    m_hovering = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
 
 SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
     : QWidget(parent)
-    , model_(model)
-    , search_(search)
+    , m_model(model)
+    , m_search(search)
 {
     setObjectName(QStringLiteral("searchColumn"));
-    field_ = new QLineEdit(this);
-    field_->setObjectName(QStringLiteral("searchField"));
-    field_->setFrame(false);
-    field_->setFont(brandFont(14));
-    field_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette palette = field_->palette();
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setFrame(false);
+    m_field->setFont(brandFont(14));
+    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette palette = m_field->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    field_->setPalette(palette);
-    field_->installEventFilter(this);
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { search_.setQuery(text); });
-    connect(field_, &QLineEdit::returnPressed, this, [this] { search_.chooseFirst(); });
+    m_field->setPalette(palette);
+    m_field->installEventFilter(this);
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_search.setQuery(text); });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { m_search.chooseFirst(); });
 
     OverlayButton::Look look;
     look.symbol = SymbolName("xmark.circle.fill");
     look.symbolSize = 13;
     look.foreground = ColorRef(BrandColor::secondary, 0.65);
     look.fixedSize = QSizeF(20, 20);
-    clear_ = new OverlayButton(look, this);
-    clear_->setObjectName(QStringLiteral("clearSearchButton"));
-    clear_->setToolTip(QStringLiteral("Clear"));
-    connect(clear_, &QAbstractButton::clicked, this, [this] { search_.clear(); });
+    m_clear = new OverlayButton(look, this);
+    m_clear->setObjectName(QStringLiteral("clearSearchButton"));
+    m_clear->setToolTip(QStringLiteral("Clear"));
+    connect(m_clear, &QAbstractButton::clicked, this, [this] { m_search.clear(); });
 
-    cardOutline_ = new CardOutline(this);
-    cardOutline_->hide();
+    m_cardOutline = new CardOutline(this);
+    m_cardOutline->hide();
 
-    spinner_ = new Spinner(16, BrandColor::secondary, this);
-    spinner_->setObjectName(QStringLiteral("searchProgress"));
-    spinner_->hide();
+    m_spinner = new Spinner(16, BrandColor::secondary, this);
+    m_spinner->setObjectName(QStringLiteral("searchProgress"));
+    m_spinner->hide();
 
-    connect(&search_, &MapSearch::changed, this, &SearchColumn::refresh);
-    connect(&search_, &MapSearch::focusRequested, this, [this](bool focused) {
+    connect(&m_search, &MapSearch::changed, this, &SearchColumn::refresh);
+    connect(&m_search, &MapSearch::focusRequested, this, [this](bool focused) {
         if (focused) {
-            field_->setFocus(Qt::OtherFocusReason);
-        } else if (field_->hasFocus()) {
-            field_->clearFocus();
+            m_field->setFocus(Qt::OtherFocusReason);
+        } else if (m_field->hasFocus()) {
+            m_field->clearFocus();
         }
     });
-    connect(&model_, &AppModel::sectionChanged, this, &SearchColumn::refresh);
+    connect(&m_model, &AppModel::sectionChanged, this, &SearchColumn::refresh);
     refresh();
 }
 
 bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == field_) {
+    if (watched == m_field) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            search_.escape();
+            m_search.escape();
             return true;
         }
         if (event->type() == QEvent::FocusIn) {
-            search_.setFocused(true);
+            m_search.setFocused(true);
         } else if (event->type() == QEvent::FocusOut) {
-            search_.setFocused(false);
+            m_search.setFocused(false);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -176,47 +176,47 @@ bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
 
 void SearchColumn::refresh()
 {
-    field_->setPlaceholderText(model_.section() == AppSection::route ? QStringLiteral("Search stop or lat, lon")
-                                                                     : QStringLiteral("Search place or lat, lon"));
-    if (field_->text() != search_.query()) {
-        field_->setText(search_.query());
+    m_field->setPlaceholderText(m_model.section() == AppSection::route ? QStringLiteral("Search stop or lat, lon")
+                                                                       : QStringLiteral("Search place or lat, lon"));
+    if (m_field->text() != m_search.query()) {
+        m_field->setText(m_search.query());
     }
     applyFieldColors();
-    clear_->setVisible(!search_.searching() && !search_.query().isEmpty());
-    spinner_->setVisible(search_.searching());
+    m_clear->setVisible(!m_search.searching() && !m_search.query().isEmpty());
+    m_spinner->setVisible(m_search.searching());
 
     // Rows follow the results by identity; rebuilt when the list changes.
-    bool same = rows_.size() == search_.results().size();
-    for (qsizetype i = 0; same && i < rows_.size(); ++i) {
-        same = rows_[i]->place().id == search_.results()[i].id;
+    bool same = m_rows.size() == m_search.results().size();
+    for (qsizetype i = 0; same && i < m_rows.size(); ++i) {
+        same = m_rows[i]->place().id == m_search.results()[i].id;
     }
     if (!same) {
         // A row may be the one whose click led here: it goes once its signal has returned.
-        for (SearchResultRow* row : std::as_const(rows_)) {
+        for (SearchResultRow* row : std::as_const(m_rows)) {
             row->hide();
             row->deleteLater();
         }
-        rows_.clear();
-        for (const Place& place : search_.results()) {
+        m_rows.clear();
+        for (const Place& place : m_search.results()) {
             auto* row = new SearchResultRow(place, this);
-            connect(row, &QAbstractButton::clicked, this, [this, place] { search_.choose(place); });
+            connect(row, &QAbstractButton::clicked, this, [this, place] { m_search.choose(place); });
             row->show();
-            rows_.append(row);
+            m_rows.append(row);
         }
     }
-    notice_ = search_.showsEmptyNotice();
+    m_notice = m_search.showsEmptyNotice();
     place();
     update();
-    emit heightChanged();
+    Q_EMIT heightChanged();
 }
 
 void SearchColumn::applyFieldColors()
 {
-    QPalette palette = field_->palette();
+    QPalette palette = m_field->palette();
     palette.setColor(QPalette::Text, brandColor(BrandColor::text, this));
     palette.setColor(QPalette::PlaceholderText, brandColor(BrandColor::tertiary, this));
-    if (palette != field_->palette()) {
-        field_->setPalette(palette);
+    if (palette != m_field->palette()) {
+        m_field->setPalette(palette);
     }
 }
 
@@ -230,10 +230,10 @@ void SearchColumn::changeEvent(QEvent* event)
 
 int SearchColumn::columnHeight() const
 {
-    if (!rows_.isEmpty()) {
-        return kFieldHeight + kGap + int(rows_.size()) * kRowHeight + int(rows_.size() - 1);
+    if (!m_rows.isEmpty()) {
+        return kFieldHeight + kGap + int(m_rows.size()) * kRowHeight + int(m_rows.size() - 1);
     }
-    if (notice_) {
+    if (m_notice) {
         return kFieldHeight + kGap + kNoticeHeight;
     }
     return kFieldHeight;
@@ -246,7 +246,7 @@ QRectF SearchColumn::fieldRect() const
 
 QRectF SearchColumn::cardRect() const
 {
-    if (rows_.isEmpty() && !notice_) {
+    if (m_rows.isEmpty() && !m_notice) {
         return {};
     }
     // The notice ends in a spacer: like the result card, it spans the column.
@@ -256,21 +256,21 @@ QRectF SearchColumn::cardRect() const
 void SearchColumn::place()
 {
     const int symbolRight = 14 + 16 + 8;
-    const int trailing = clear_->isVisible() || search_.searching() ? 20 + 8 : 0;
-    field_->setGeometry(symbolRight, (kFieldHeight - 24) / 2, width() - symbolRight - 14 - trailing, 24);
-    clear_->move(width() - 14 - 20, (kFieldHeight - 20) / 2);
-    spinner_->setGeometry(width() - 14 - 18, (kFieldHeight - 16) / 2, 16, 16);
+    const int trailing = m_clear->isVisible() || m_search.searching() ? 20 + 8 : 0;
+    m_field->setGeometry(symbolRight, (kFieldHeight - 24) / 2, width() - symbolRight - 14 - trailing, 24);
+    m_clear->move(width() - 14 - 20, (kFieldHeight - 20) / 2);
+    m_spinner->setGeometry(width() - 14 - 18, (kFieldHeight - 16) / 2, 16, 16);
     int y = kFieldHeight + kGap;
     const QPainterPath card = cardShape(cardRect());
-    for (SearchResultRow* row : std::as_const(rows_)) {
+    for (SearchResultRow* row : std::as_const(m_rows)) {
         row->setGeometry(0, y, width(), kRowHeight);
         row->setCardShape(card.translated(0, -y));
         y += kRowHeight + 1;
     }
-    cardOutline_->setVisible(!rows_.isEmpty());
-    if (!rows_.isEmpty()) {
-        cardOutline_->setGeometry(cardRect().toAlignedRect());
-        cardOutline_->raise();
+    m_cardOutline->setVisible(!m_rows.isEmpty());
+    if (!m_rows.isEmpty()) {
+        m_cardOutline->setGeometry(cardRect().toAlignedRect());
+        m_cardOutline->raise();
     }
 }
 
@@ -292,12 +292,12 @@ void SearchColumn::paintEvent(QPaintEvent*)
     if (card.isEmpty()) {
         return;
     }
-    if (!rows_.isEmpty()) {
+    if (!m_rows.isEmpty()) {
         // The outline goes over the rows (see CardOutline).
         paintFloatingFill(painter, cardShape(card.adjusted(0.5, 0.5, -0.5, -0.5)), this);
         const QColor hairline = brandColor(BrandColor::border, this);
-        for (qsizetype i = 0; i + 1 < rows_.size(); ++i) {
-            painter.fillRect(QRectF(12, rows_[i]->geometry().bottom() + 1, width() - 12, 1), hairline);
+        for (qsizetype i = 0; i + 1 < m_rows.size(); ++i) {
+            painter.fillRect(QRectF(12, m_rows[i]->geometry().bottom() + 1, width() - 12, 1), hairline);
         }
         return;
     }

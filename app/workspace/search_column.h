@@ -17,8 +17,8 @@ class SearchResultRow final : public QAbstractButton {
     Q_OBJECT
 public:
     SearchResultRow(const Place& place, QWidget* parent = nullptr);
-    const Place& place() const { return place_; }
-    bool hovering() const { return hovering_; }
+    const Place& place() const { return m_place; }
+    bool hovering() const { return m_hovering; }
     // The result card's shape in the row's coordinates: the hover fill keeps to its rounded corners.
     void setCardShape(const QPainterPath& shape);
 
@@ -28,9 +28,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    Place place_;
-    bool hovering_ = false;
-    QPainterPath cardShape_;
+    Place m_place;
+    bool m_hovering = false;
+    QPainterPath m_cardShape;
 };
 
 class SearchColumn final : public QWidget {
@@ -38,17 +38,17 @@ class SearchColumn final : public QWidget {
 public:
     SearchColumn(AppModel& model, MapSearch& search, QWidget* parent = nullptr);
 
-    QLineEdit* field() const { return field_; }
-    OverlayButton* clearButton() const { return clear_; }
-    Spinner* progress() const { return spinner_; }
-    QList<SearchResultRow*> rows() const { return rows_; }
-    bool showsEmptyNotice() const { return notice_; }
+    QLineEdit* field() const { return m_field; }
+    OverlayButton* clearButton() const { return m_clear; }
+    Spinner* progress() const { return m_spinner; }
+    QList<SearchResultRow*> rows() const { return m_rows; }
+    bool showsEmptyNotice() const { return m_notice; }
     // The column's height at its width (field plus card or notice).
     int columnHeight() const;
     QRectF fieldRect() const;
     QRectF cardRect() const;
 
-signals:
+Q_SIGNALS:
     void heightChanged();
 
 protected:
@@ -62,15 +62,15 @@ private:
     void applyFieldColors();
     void place();
 
-    AppModel& model_;
-    MapSearch& search_;
-    QLineEdit* field_ = nullptr;
-    OverlayButton* clear_ = nullptr;
-    Spinner* spinner_ = nullptr;
-    QList<SearchResultRow*> rows_;
+    AppModel& m_model;
+    MapSearch& m_search;
+    QLineEdit* m_field = nullptr;
+    OverlayButton* m_clear = nullptr;
+    Spinner* m_spinner = nullptr;
+    QList<SearchResultRow*> m_rows;
     // The result card's outline, drawn over its rows.
-    QWidget* cardOutline_ = nullptr;
-    bool notice_ = false;
+    QWidget* m_cardOutline = nullptr;
+    bool m_notice = false;
 };
 
 } // namespace quillo

@@ -44,23 +44,23 @@ BannerLook bannerLook(const Banner& banner)
 
 StatusBanner::StatusBanner(std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent)
-    , dismiss_(std::move(dismiss))
+    , m_dismiss(std::move(dismiss))
 {
     setObjectName(QStringLiteral("statusBanner"));
-    chip_ = new IconChip(SymbolName("info.circle.fill"), BrandColor::accent, kChip, this);
-    label_ = new ParagraphLabel(QString(), brandFont(12.5, QFont::Medium), BrandColor::text, 1, this);
-    label_->setObjectName(QStringLiteral("statusBannerText"));
+    m_chip = new IconChip(SymbolName("info.circle.fill"), BrandColor::accent, kChip, this);
+    m_label = new ParagraphLabel(QString(), brandFont(12.5, QFont::Medium), BrandColor::text, 1, this);
+    m_label->setObjectName(QStringLiteral("statusBannerText"));
     OverlayButton::Look look;
     look.symbol = SymbolName("xmark");
     look.symbolSize = 10;
     look.foreground = BrandColor::secondary;
     look.fixedSize = QSizeF(kClose, kClose);
-    close_ = new OverlayButton(look, this);
-    close_->setObjectName(QStringLiteral("dismissBannerButton"));
-    close_->setToolTip(QStringLiteral("Dismiss"));
-    connect(close_, &QAbstractButton::clicked, this, [this] {
-        if (dismiss_) {
-            dismiss_();
+    m_close = new OverlayButton(look, this);
+    m_close->setObjectName(QStringLiteral("dismissBannerButton"));
+    m_close->setToolTip(QStringLiteral("Dismiss"));
+    connect(m_close, &QAbstractButton::clicked, this, [this] {
+        if (m_dismiss) {
+            m_dismiss();
         }
     });
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -71,24 +71,24 @@ StatusBanner::StatusBanner(std::function<void()> dismiss, QWidget* parent)
 void StatusBanner::setBanner(const Banner& banner)
 {
     const BannerLook look = bannerLook(banner);
-    tone_ = look.tone;
-    chip_->setSymbol(look.symbol);
-    chip_->setTint(look.tone);
-    label_->setText(look.text);
+    m_tone = look.tone;
+    m_chip->setSymbol(look.symbol);
+    m_chip->setTint(look.tone);
+    m_label->setText(look.text);
     place();
     update();
 }
 
 QString StatusBanner::text() const
 {
-    return label_->text();
+    return m_label->text();
 }
 
 int StatusBanner::heightForWidth(int width) const
 {
     const int textWidth =
         std::max(40, width - kLeading - kChip - kSpacing - kSpacing - kMinimumGap - kClose - kTrailing);
-    const int textHeight = label_->heightForWidth(textWidth);
+    const int textHeight = m_label->heightForWidth(textWidth);
     return std::max({kChip, kClose, textHeight}) + 2 * kVertical;
 }
 
@@ -102,11 +102,11 @@ void StatusBanner::place()
 {
     const int textWidth =
         std::max(40, width() - kLeading - kChip - kSpacing - kSpacing - kMinimumGap - kClose - kTrailing);
-    const int textHeight = label_->heightForWidth(textWidth);
+    const int textHeight = m_label->heightForWidth(textWidth);
     const int middle = height() / 2;
-    chip_->setGeometry(kLeading, middle - kChip / 2, kChip, kChip);
-    label_->setGeometry(kLeading + kChip + kSpacing, middle - textHeight / 2, textWidth, textHeight);
-    close_->move(width() - kTrailing - kClose, middle - kClose / 2);
+    m_chip->setGeometry(kLeading, middle - kChip / 2, kChip, kChip);
+    m_label->setGeometry(kLeading + kChip + kSpacing, middle - textHeight / 2, textWidth, textHeight);
+    m_close->move(width() - kTrailing - kClose, middle - kClose / 2);
 }
 
 void StatusBanner::paintEvent(QPaintEvent*)
@@ -115,7 +115,7 @@ void StatusBanner::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath shape = continuousRoundedRect(card, 14);
-    const QColor tone = brandColor(tone_, this);
+    const QColor tone = brandColor(m_tone, this);
     painter.fillPath(shape, brandColor(BrandColor::card, this));
     painter.fillPath(capsulePath(QRectF(1, 10, 3, height() - 20)), tone);
     painter.setPen(QPen(withOpacity(tone, 0.28), 1));

@@ -30,7 +30,7 @@ public:
 
     void setBanner(const Banner& banner);
     QString text() const;
-    OverlayButton* closeButton() const { return close_; }
+    OverlayButton* closeButton() const { return m_close; }
     // The card's height at a width: the message wraps, the card grows.
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
@@ -42,11 +42,11 @@ protected:
 private:
     void place();
 
-    std::function<void()> dismiss_;
-    BrandColor tone_ = BrandColor::accent;
-    IconChip* chip_ = nullptr;
-    ParagraphLabel* label_ = nullptr;
-    OverlayButton* close_ = nullptr;
+    std::function<void()> m_dismiss;
+    BrandColor m_tone = BrandColor::accent;
+    IconChip* m_chip = nullptr;
+    ParagraphLabel* m_label = nullptr;
+    OverlayButton* m_close = nullptr;
 };
 
 } // namespace quillo

@@ -12,17 +12,17 @@ namespace benchpath {
 inline constexpr int kPathPoints = 10000;
 inline constexpr int kStepsPerHour = 10286; // 3600 s / 0.35 s
 
-inline QList<Coordinate> roadPath(int points)
+inline QList<quillo::Coordinate> roadPath(int points)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> turn(-0.4, 0.4);
-    QList<Coordinate> path;
+    QList<quillo::Coordinate> path;
     path.reserve(points);
     path.append({48.137, 11.575});
     double bearing = 0.7;
     for (int i = 1; i < points; ++i) {
         bearing += turn(random);
-        path.append(Geo::destination(path.back(), bearing, 5.0));
+        path.append(quillo::Geo::destination(path.back(), bearing, 5.0));
     }
     return path;
 }

@@ -11,6 +11,8 @@
 #include "app/appmodel/route_motion.h"
 #include "benchmarks/appmodel/road_path.h"
 
+using namespace quillo;
+
 namespace {
 
 using benchpath::kPathPoints;

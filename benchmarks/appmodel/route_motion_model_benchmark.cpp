@@ -11,6 +11,8 @@
 #include "benchmarks/appmodel/null_engines.h"
 #include "benchmarks/appmodel/road_path.h"
 
+using namespace quillo;
+
 namespace quillo {
 
 // The model keeps its step and the setters of what views only read private; this benchmark is the one outside

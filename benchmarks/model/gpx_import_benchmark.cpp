@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace quillo;
+
 extern QString benchmarkTrackPath();
 
 static void BM_GpxImport100kPoints(benchmark::State& state)

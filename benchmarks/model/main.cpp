@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+using namespace quillo;
+
 namespace {
 
 constexpr int trackPoints = 100000;

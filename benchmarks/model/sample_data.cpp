@@ -6,6 +6,8 @@
 #include <QFile>
 #include <string>
 
+using namespace quillo;
+
 void writeSampleTrack(const QString& path, int points)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

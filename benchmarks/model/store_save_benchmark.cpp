@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace quillo;
+
 static void BM_StoreSaveFullLists(benchmark::State& state)
 {
     QTemporaryDir dir;

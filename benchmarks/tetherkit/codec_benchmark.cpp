@@ -23,8 +23,10 @@ void BM_DtxLocationCallEncodeDecode(benchmark::State& state)
     double latitude = 48.85837;
     for (auto _ : state) {
         dtx::PrimitiveDictionary auxiliary;
-        auxiliary.AddNsKeyedArchivedObject(latitude);
-        auxiliary.AddNsKeyedArchivedObject(2.29448);
+        if (auxiliary.AddNsKeyedArchivedObject(latitude) || auxiliary.AddNsKeyedArchivedObject(2.29448)) {
+            state.SkipWithError("archiving the coordinates failed");
+            return;
+        }
         auto selector = nskeyedarchiver::ArchiveBin("simulateLocationWithLatitude:longitude:");
         auto encoded = dtx::Encode(1, 0, 1, true, dtx::Methodinvocation, selector.value, auxiliary);
         auto decoded = dtx::DecodeNonBlocking(encoded.value);
@@ -69,7 +71,10 @@ void BM_XpcDecodeManyKeys(benchmark::State& state)
         body.set(std::to_string(i), xpc::Value(true));
     }
     base::BytesWriter writer;
-    xpc::EncodeMessage(writer, {0x1, body, 1});
+    if (xpc::EncodeMessage(writer, {0x1, body, 1})) {
+        state.SkipWithError("encoding the message failed");
+        return;
+    }
     const base::Bytes bytes = writer.bytes();
     for (auto _ : state) {
         auto message = xpc::DecodeMessageBytes(bytes);

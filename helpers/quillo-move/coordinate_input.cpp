@@ -59,54 +59,54 @@ std::optional<Coordinate> parseCoordinateLine(std::string_view line)
 
 bool CoordinateQueue::push(Coordinate pair)
 {
-    std::unique_lock lock(mutex_);
-    if (onFullPush && pairs_.size() >= kCapacity && !stop_) {
+    std::unique_lock lock(m_mutex);
+    if (onFullPush && m_pairs.size() >= kCapacity && !m_stop) {
         onFullPush();
     }
-    changed_.wait(lock, [&] { return pairs_.size() < kCapacity || stop_; });
-    if (stop_) {
+    m_changed.wait(lock, [&] { return m_pairs.size() < kCapacity || m_stop; });
+    if (m_stop) {
         return false;
     }
-    pairs_.push_back(pair);
-    changed_.notify_all();
+    m_pairs.push_back(pair);
+    m_changed.notify_all();
     return true;
 }
 
 void CoordinateQueue::endOfInput()
 {
-    std::lock_guard lock(mutex_);
-    endOfInput_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_endOfInput = true;
+    m_changed.notify_all();
 }
 
 void CoordinateQueue::requestStop()
 {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+    m_changed.notify_all();
 }
 
 void CoordinateQueue::connectionLost()
 {
-    std::lock_guard lock(mutex_);
-    connectionLost_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_connectionLost = true;
+    m_changed.notify_all();
 }
 
 CoordinateQueue::Event CoordinateQueue::wait(Coordinate& newest)
 {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stop_ || connectionLost_ || !pairs_.empty() || endOfInput_; });
-    if (stop_) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_stop || m_connectionLost || !m_pairs.empty() || m_endOfInput; });
+    if (m_stop) {
         return Event::Stop;
     }
-    if (connectionLost_) {
+    if (m_connectionLost) {
         return Event::ConnectionLost;
     }
-    if (!pairs_.empty()) {
-        newest = pairs_.back();
-        pairs_.clear();
-        changed_.notify_all();
+    if (!m_pairs.empty()) {
+        newest = m_pairs.back();
+        m_pairs.clear();
+        m_changed.notify_all();
         return Event::Coordinate;
     }
     return Event::EndOfInput;

@@ -46,12 +46,12 @@ public:
     std::function<void()> onFullPush;
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Coordinate> pairs_;
-    bool endOfInput_ = false;
-    bool stop_ = false;
-    bool connectionLost_ = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Coordinate> m_pairs;
+    bool m_endOfInput = false;
+    bool m_stop = false;
+    bool m_connectionLost = false;
 };
 
 // Reads standard input (descriptor fd) line by line into the queue until the end of input, a read error or a line

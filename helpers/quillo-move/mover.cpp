@@ -110,7 +110,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     const base::Error stopped =
         service.value->StopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
     service.value->Close();
-    rsd.value->Close();
+    base::ignoreFailure(rsd.value->Close(), "the stop's own answer decides how the run ends");
     if (stopped) {
         fail(stopFailedText(stopped));
     }

@@ -8,18 +8,18 @@
 class CapturedLog {
 public:
     explicit CapturedLog(QByteArray category)
-        : category_(std::move(category))
+        : m_category(std::move(category))
     {
         current() = this;
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
-            if (current() && context.category && current()->category_ == context.category) {
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (current() && context.category && current()->m_category == context.category) {
                 current()->lines.append(text);
             }
         });
     }
     ~CapturedLog()
     {
-        qInstallMessageHandler(previous_);
+        qInstallMessageHandler(m_previous);
         current() = nullptr;
     }
     CapturedLog(const CapturedLog&) = delete;
@@ -35,6 +35,6 @@ private:
         return instance;
     }
 
-    QByteArray category_;
-    QtMessageHandler previous_ = nullptr;
+    QByteArray m_category;
+    QtMessageHandler m_previous = nullptr;
 };

@@ -112,12 +112,12 @@ inline void storeU32LE(std::uint8_t* p, std::uint32_t v)
 class ByteCursor {
 public:
     explicit ByteCursor(ByteView bytes)
-        : bytes_(bytes)
+        : m_bytes(bytes)
     {}
 
-    std::size_t remaining() const { return bytes_.size() - pos_; }
-    std::size_t position() const { return pos_; }
-    bool atEnd() const { return pos_ == bytes_.size(); }
+    std::size_t remaining() const { return m_bytes.size() - m_pos; }
+    std::size_t position() const { return m_pos; }
+    bool atEnd() const { return m_pos == m_bytes.size(); }
 
     // Takes exactly n bytes, or nothing when fewer are left.
     bool take(std::size_t n, ByteView& out)
@@ -125,15 +125,15 @@ public:
         if (n > remaining()) {
             return false;
         }
-        out = bytes_.subspan(pos_, n);
-        pos_ += n;
+        out = m_bytes.subspan(m_pos, n);
+        m_pos += n;
         return true;
     }
     // Takes up to n bytes; returns how many.
     std::size_t skipUpTo(std::size_t n)
     {
         std::size_t k = n < remaining() ? n : remaining();
-        pos_ += k;
+        m_pos += k;
         return k;
     }
     template <class T>
@@ -158,8 +158,8 @@ public:
     }
 
 private:
-    ByteView bytes_;
-    std::size_t pos_ = 0;
+    ByteView m_bytes;
+    std::size_t m_pos = 0;
 };
 
 } // namespace tetherkit::base

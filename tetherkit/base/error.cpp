@@ -36,24 +36,24 @@ Error Error::join(const std::vector<Error>& errors)
 const std::string& Error::text() const noexcept
 {
     static const std::string nilText = "<nil>";
-    return node_ ? node_->text : nilText;
+    return m_node ? m_node->text : nilText;
 }
 
 const std::vector<Error>& Error::causes() const noexcept
 {
     static const std::vector<Error> none;
-    return node_ ? node_->causes : none;
+    return m_node ? m_node->causes : none;
 }
 
 bool Error::is(const Error& target) const noexcept
 {
-    if (!node_ || !target.node_) {
-        return node_ == target.node_;
+    if (!m_node || !target.m_node) {
+        return m_node == target.m_node;
     }
-    if (node_ == target.node_) {
+    if (m_node == target.m_node) {
         return true;
     }
-    for (const Error& cause : node_->causes) {
+    for (const Error& cause : m_node->causes) {
         if (cause.is(target)) {
             return true;
         }

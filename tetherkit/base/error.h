@@ -18,7 +18,7 @@
 
 namespace tetherkit::base {
 
-class Error {
+class [[nodiscard]] Error {
 public:
     Error() noexcept = default;
 
@@ -29,8 +29,8 @@ public:
     // The failures joined one per line; nil entries are skipped and all nil gives nil.
     static Error join(const std::vector<Error>& errors);
 
-    explicit operator bool() const noexcept { return node_ != nullptr; }
-    bool isNil() const noexcept { return node_ == nullptr; }
+    explicit operator bool() const noexcept { return m_node != nullptr; }
+    bool isNil() const noexcept { return m_node == nullptr; }
 
     // The failure text; "<nil>" for no failure.
     const std::string& text() const noexcept;
@@ -39,7 +39,7 @@ public:
     // True when this failure or any failure it wraps (at any depth) is `target` itself.
     bool is(const Error& target) const noexcept;
     // Identity comparison: two handles of the same failure.
-    bool sameAs(const Error& other) const noexcept { return node_ == other.node_; }
+    bool sameAs(const Error& other) const noexcept { return m_node == other.m_node; }
 
 private:
     struct Node {
@@ -47,19 +47,23 @@ private:
         std::vector<Error> causes;
     };
     explicit Error(std::shared_ptr<const Node> node)
-        : node_(std::move(node))
+        : m_node(std::move(node))
     {}
-    std::shared_ptr<const Node> node_;
+    std::shared_ptr<const Node> m_node;
 };
 
 // A value or a failure, returned by operations that produce something.
 template <class T>
-struct Result {
+struct [[nodiscard]] Result {
     T value{};
     Error err;
 
     bool ok() const noexcept { return !err; }
 };
+
+// Lets a failure go on purpose. Results and failures must not be dropped silently: each deliberate drop goes
+// through here with a `why` that tells the reader why it cannot matter.
+inline void ignoreFailure(const Error& /*failure*/, std::string_view /*why*/) noexcept {}
 
 // End of stream with nothing read ("EOF") and a stream that ended inside a record ("unexpected EOF").
 const Error& errEOF();

@@ -121,7 +121,7 @@ const char* FmtArg::unsignedName(std::size_t size)
 
 std::string FmtArg::typeName() const
 {
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::Nil:
         return "<nil>";
     case Kind::Bool:
@@ -135,7 +135,7 @@ std::string FmtArg::typeName() const
     case Kind::Duration:
         return "duration";
     default:
-        return typeName_;
+        return m_typeName;
     }
 }
 
@@ -144,55 +144,55 @@ std::string FmtArg::render(char verb, bool plus, bool sharp, int precision) cons
     if (verb == 'T') {
         return typeName();
     }
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::Nil:
         return "<nil>";
     case Kind::Bool:
-        return int_ ? "true" : "false";
+        return m_int ? "true" : "false";
     case Kind::Int:
         if (verb == 'x') {
-            return int_ < 0 ? "-" + hexOf(static_cast<std::uint64_t>(-(int_ + 1)) + 1)
-                            : hexOf(static_cast<std::uint64_t>(int_));
+            return m_int < 0 ? "-" + hexOf(static_cast<std::uint64_t>(-(m_int + 1)) + 1)
+                             : hexOf(static_cast<std::uint64_t>(m_int));
         }
-        return decimalOf(int_);
+        return decimalOf(m_int);
     case Kind::Uint:
-        return verb == 'x' ? hexOf(uint_) : decimalOf(uint_);
+        return verb == 'x' ? hexOf(m_uint) : decimalOf(m_uint);
     case Kind::Real:
         if (verb == 'f') {
-            return fixedReal(real_, precision);
+            return fixedReal(m_real, precision);
         }
-        return shortestReal(real_);
+        return shortestReal(m_real);
     case Kind::Text:
         if (verb == 'q') {
-            return quote(text_);
+            return quote(m_text);
         }
         if (verb == 'x') {
-            return hexBytes(text_);
+            return hexBytes(m_text);
         }
-        return text_;
+        return m_text;
     case Kind::Bytes:
         if (verb == 's') {
-            return text_;
+            return m_text;
         }
         if (verb == 'q') {
-            return quote(text_);
+            return quote(m_text);
         }
         if (verb == 'x') {
-            return hexBytes(text_);
+            return hexBytes(m_text);
         }
-        return bytesPlain(text_);
+        return bytesPlain(m_text);
     case Kind::Failure:
-        return verb == 'q' ? quote(error_.text()) : error_.text();
+        return verb == 'q' ? quote(m_error.text()) : m_error.text();
     case Kind::Duration:
         if (verb == 'd') {
-            return decimalOf(int_);
+            return decimalOf(m_int);
         }
-        return verb == 'q' ? quote(durationText(int_)) : durationText(int_);
+        return verb == 'q' ? quote(durationText(m_int)) : durationText(m_int);
     case Kind::Record:
         if (verb == 'q') {
-            return quote(text_);
+            return quote(m_text);
         }
-        return (plus || sharp) && !fields_.empty() ? fields_ : text_;
+        return (plus || sharp) && !m_fields.empty() ? m_fields : m_text;
     }
     return {};
 }

@@ -41,73 +41,73 @@ public:
 
     FmtArg(std::nullptr_t) {}
     FmtArg(bool v)
-        : kind_(Kind::Bool)
-        , int_(v ? 1 : 0)
+        : m_kind(Kind::Bool)
+        , m_int(v ? 1 : 0)
     {}
     template <std::signed_integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>) FmtArg(T v)
-        : kind_(Kind::Int)
-        , int_(static_cast<std::int64_t>(v))
-        , typeName_(signedName(sizeof(T)))
+        : m_kind(Kind::Int)
+        , m_int(static_cast<std::int64_t>(v))
+        , m_typeName(signedName(sizeof(T)))
     {}
     template <std::unsigned_integral T>
     requires(!std::same_as<T, bool>) FmtArg(T v)
-        : kind_(Kind::Uint)
-        , uint_(static_cast<std::uint64_t>(v))
-        , typeName_(unsignedName(sizeof(T)))
+        : m_kind(Kind::Uint)
+        , m_uint(static_cast<std::uint64_t>(v))
+        , m_typeName(unsignedName(sizeof(T)))
     {}
     FmtArg(double v)
-        : kind_(Kind::Real)
-        , real_(v)
-        , typeName_("float64")
+        : m_kind(Kind::Real)
+        , m_real(v)
+        , m_typeName("float64")
     {}
     FmtArg(float v)
-        : kind_(Kind::Real)
-        , real_(v)
-        , typeName_("float32")
+        : m_kind(Kind::Real)
+        , m_real(v)
+        , m_typeName("float32")
     {}
     FmtArg(const char* v)
-        : kind_(v ? Kind::Text : Kind::Nil)
-        , text_(v ? v : "")
+        : m_kind(v ? Kind::Text : Kind::Nil)
+        , m_text(v ? v : "")
     {}
     FmtArg(std::string_view v)
-        : kind_(Kind::Text)
-        , text_(v)
+        : m_kind(Kind::Text)
+        , m_text(v)
     {}
     FmtArg(const std::string& v)
-        : kind_(Kind::Text)
-        , text_(v)
+        : m_kind(Kind::Text)
+        , m_text(v)
     {}
     FmtArg(std::span<const std::uint8_t> v)
-        : kind_(Kind::Bytes)
-        , text_(v.begin(), v.end())
+        : m_kind(Kind::Bytes)
+        , m_text(v.begin(), v.end())
     {}
     FmtArg(const std::vector<std::uint8_t>& v)
-        : kind_(Kind::Bytes)
-        , text_(v.begin(), v.end())
+        : m_kind(Kind::Bytes)
+        , m_text(v.begin(), v.end())
     {}
     FmtArg(const Error& e)
-        : kind_(e ? Kind::Failure : Kind::Nil)
-        , error_(e)
+        : m_kind(e ? Kind::Failure : Kind::Nil)
+        , m_error(e)
     {}
     template <class Rep, class Period>
     FmtArg(std::chrono::duration<Rep, Period> d)
-        : kind_(Kind::Duration)
-        , int_(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count())
+        : m_kind(Kind::Duration)
+        , m_int(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count())
     {}
     FmtArg(FmtValue v)
-        : kind_(Kind::Record)
-        , text_(std::move(v.plain))
-        , fields_(std::move(v.withFields))
-        , typeName_(std::move(v.kind))
+        : m_kind(Kind::Record)
+        , m_text(std::move(v.plain))
+        , m_fields(std::move(v.withFields))
+        , m_typeName(std::move(v.kind))
     {}
     template <class T>
     FmtArg(const std::optional<T>& v)
         : FmtArg(v ? FmtArg(*v) : FmtArg(nullptr))
     {}
 
-    Kind kind() const { return kind_; }
-    const Error& error() const { return error_; }
+    Kind kind() const { return m_kind; }
+    const Error& error() const { return m_error; }
     // Renders one verb ('v', 's', 'd', ...) with its flags.
     std::string render(char verb, bool plus, bool sharp, int precision) const;
     std::string typeName() const;
@@ -116,14 +116,14 @@ private:
     static const char* signedName(std::size_t size);
     static const char* unsignedName(std::size_t size);
 
-    Kind kind_ = Kind::Nil;
-    std::int64_t int_ = 0;
-    std::uint64_t uint_ = 0;
-    double real_ = 0;
-    std::string text_;
-    std::string fields_;
-    std::string typeName_;
-    Error error_;
+    Kind m_kind = Kind::Nil;
+    std::int64_t m_int = 0;
+    std::uint64_t m_uint = 0;
+    double m_real = 0;
+    std::string m_text;
+    std::string m_fields;
+    std::string m_typeName;
+    Error m_error;
 };
 
 std::string formatArgs(std::string_view pattern, std::span<const FmtArg> args);

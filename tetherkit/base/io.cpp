@@ -33,12 +33,12 @@ IoResult SpanReader::read(std::span<std::uint8_t> into)
     if (into.empty()) {
         return {};
     }
-    if (pos_ >= bytes_.size()) {
+    if (m_pos >= m_bytes.size()) {
         return {0, errEOF()};
     }
-    std::size_t n = std::min(into.size(), bytes_.size() - pos_);
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), n, into.begin());
-    pos_ += n;
+    std::size_t n = std::min(into.size(), m_bytes.size() - m_pos);
+    std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos), n, into.begin());
+    m_pos += n;
     return {n, {}};
 }
 

@@ -14,7 +14,7 @@
 
 namespace tetherkit::base {
 
-struct IoResult {
+struct [[nodiscard]] IoResult {
     std::size_t n = 0;
     Error err;
 };
@@ -47,14 +47,14 @@ IoResult readFull(Reader& reader, std::span<std::uint8_t> into);
 class SpanReader final : public Reader {
 public:
     explicit SpanReader(ByteView bytes)
-        : bytes_(bytes)
+        : m_bytes(bytes)
     {}
     IoResult read(std::span<std::uint8_t> into) override;
-    std::size_t remaining() const { return bytes_.size() - pos_; }
+    std::size_t remaining() const { return m_bytes.size() - m_pos; }
 
 private:
-    ByteView bytes_;
-    std::size_t pos_ = 0;
+    ByteView m_bytes;
+    std::size_t m_pos = 0;
 };
 
 // Collects everything written, in order.
@@ -62,13 +62,13 @@ class BytesWriter final : public Writer {
 public:
     IoResult write(ByteView bytes) override
     {
-        appendBytes(bytes_, bytes);
+        appendBytes(m_bytes, bytes);
         return {bytes.size(), {}};
     }
-    const Bytes& bytes() const { return bytes_; }
+    const Bytes& bytes() const { return m_bytes; }
 
 private:
-    Bytes bytes_;
+    Bytes m_bytes;
 };
 
 } // namespace tetherkit::base

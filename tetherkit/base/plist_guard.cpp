@@ -16,27 +16,27 @@ namespace {
 class BinaryShapeCheck {
 public:
     explicit BinaryShapeCheck(std::span<const std::uint8_t> bytes)
-        : bytes_(bytes)
+        : m_bytes(bytes)
     {}
 
     bool acceptable()
     {
-        if (bytes_.size() < 8 + 32) {
+        if (m_bytes.size() < 8 + 32) {
             return true; // too short to expand to anything; the library refuses it
         }
-        const std::uint8_t* trailer = bytes_.data() + bytes_.size() - 32;
-        offsetSize_ = trailer[6];
-        refSize_ = trailer[7];
-        count_ = loadBE<std::uint64_t>(trailer + 8);
+        const std::uint8_t* trailer = m_bytes.data() + m_bytes.size() - 32;
+        m_offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        m_count = loadBE<std::uint64_t>(trailer + 8);
         const std::uint64_t top = loadBE<std::uint64_t>(trailer + 16);
-        tableOffset_ = loadBE<std::uint64_t>(trailer + 24);
-        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || count_ == 0 ||
-            count_ > bytes_.size() || tableOffset_ > bytes_.size() ||
-            count_ * offsetSize_ > bytes_.size() - tableOffset_ || top >= count_) {
+        m_tableOffset = loadBE<std::uint64_t>(trailer + 24);
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 || m_count == 0 ||
+            m_count > m_bytes.size() || m_tableOffset > m_bytes.size() ||
+            m_count * m_offsetSize > m_bytes.size() - m_tableOffset || top >= m_count) {
             return true; // malformed; the library's own checks refuse it
         }
-        state_.assign(count_, 0);
-        expanded_.assign(count_, 0);
+        m_state.assign(m_count, 0);
+        m_expanded.assign(m_count, 0);
         std::uint64_t total = 0;
         return expand(top, 0, total);
     }
@@ -45,21 +45,21 @@ private:
     // Expanded node count of one object, memoised; 1 = on the current path (a cycle), 2 = done.
     bool expand(std::uint64_t index, int depth, std::uint64_t& out)
     {
-        if (index >= count_ || depth > kMaxPlistDepth) {
-            return depth <= kMaxPlistDepth && index < count_;
+        if (index >= m_count || depth > kMaxPlistDepth) {
+            return depth <= kMaxPlistDepth && index < m_count;
         }
-        if (state_[index] == 2) {
-            out = expanded_[index];
+        if (m_state[index] == 2) {
+            out = m_expanded[index];
             return true;
         }
-        if (state_[index] == 1) {
+        if (m_state[index] == 1) {
             return false;
         }
-        state_[index] = 1;
+        m_state[index] = 1;
         std::uint64_t total = 1;
-        const std::uint64_t offset = readSized(tableOffset_ + index * offsetSize_, offsetSize_);
-        if (offset < bytes_.size()) {
-            const std::uint8_t marker = bytes_[offset];
+        const std::uint64_t offset = readSized(m_tableOffset + index * m_offsetSize, m_offsetSize);
+        if (offset < m_bytes.size()) {
+            const std::uint8_t marker = m_bytes[offset];
             const std::uint8_t kind = marker >> 4;
             if ((kind == 0x5 || kind == 0x6) && !textWithoutNul(offset, kind == 0x6 ? 2 : 1)) {
                 return false;
@@ -68,26 +68,26 @@ private:
                 std::uint64_t entries = marker & 0x0F;
                 std::uint64_t pos = offset + 1;
                 if (entries == 0x0F) {
-                    if (pos >= bytes_.size() || (bytes_[pos] >> 4) != 1) {
-                        state_[index] = 2;
+                    if (pos >= m_bytes.size() || (m_bytes[pos] >> 4) != 1) {
+                        m_state[index] = 2;
                         return true;
                     }
-                    const int width = 1 << (bytes_[pos] & 0x0F);
-                    if (width > 8 || pos + 1 + width > bytes_.size()) {
-                        state_[index] = 2;
+                    const int width = 1 << (m_bytes[pos] & 0x0F);
+                    if (width > 8 || pos + 1 + width > m_bytes.size()) {
+                        m_state[index] = 2;
                         return true;
                     }
                     entries = readSized(pos + 1, width);
                     pos += 1 + width;
                 }
                 const std::uint64_t refs = kind == 0xD ? entries * 2 : entries;
-                if (refs > bytes_.size() || pos + refs * refSize_ > bytes_.size()) {
-                    state_[index] = 2;
+                if (refs > m_bytes.size() || pos + refs * m_refSize > m_bytes.size()) {
+                    m_state[index] = 2;
                     return true;
                 }
                 for (std::uint64_t i = 0; i < refs; ++i) {
                     std::uint64_t child = 0;
-                    if (!expand(readSized(pos + i * refSize_, refSize_), depth + 1, child)) {
+                    if (!expand(readSized(pos + i * m_refSize, m_refSize), depth + 1, child)) {
                         return false;
                     }
                     total += child;
@@ -97,8 +97,8 @@ private:
                 }
             }
         }
-        state_[index] = 2;
-        expanded_[index] = total;
+        m_state[index] = 2;
+        m_expanded[index] = total;
         out = total;
         return true;
     }
@@ -106,26 +106,26 @@ private:
     // The reader library aborts on texts and keys that hold a NUL character; such lists are refused here.
     bool textWithoutNul(std::uint64_t offset, int unit) const
     {
-        std::uint64_t count = bytes_[offset] & 0x0F;
+        std::uint64_t count = m_bytes[offset] & 0x0F;
         std::uint64_t pos = offset + 1;
         if (count == 0x0F) {
-            if (pos >= bytes_.size() || (bytes_[pos] >> 4) != 1) {
+            if (pos >= m_bytes.size() || (m_bytes[pos] >> 4) != 1) {
                 return true;
             }
-            const int width = 1 << (bytes_[pos] & 0x0F);
-            if (width > 8 || pos + 1 + width > bytes_.size()) {
+            const int width = 1 << (m_bytes[pos] & 0x0F);
+            if (width > 8 || pos + 1 + width > m_bytes.size()) {
                 return true;
             }
             count = readSized(pos + 1, width);
             pos += 1 + width;
         }
-        if (count > bytes_.size() || pos + count * unit > bytes_.size()) {
+        if (count > m_bytes.size() || pos + count * unit > m_bytes.size()) {
             return true; // cut short; the library refuses it
         }
         for (std::uint64_t i = 0; i < count; ++i) {
             bool zero = true;
             for (int k = 0; k < unit; ++k) {
-                zero = zero && bytes_[pos + i * unit + k] == 0;
+                zero = zero && m_bytes[pos + i * unit + k] == 0;
             }
             if (zero) {
                 return false;
@@ -137,19 +137,19 @@ private:
     std::uint64_t readSized(std::uint64_t pos, int width) const
     {
         std::uint64_t v = 0;
-        for (int i = 0; i < width && pos + i < bytes_.size(); ++i) {
-            v = (v << 8) | bytes_[pos + i];
+        for (int i = 0; i < width && pos + i < m_bytes.size(); ++i) {
+            v = (v << 8) | m_bytes[pos + i];
         }
         return v;
     }
 
-    std::span<const std::uint8_t> bytes_;
-    int offsetSize_ = 0;
-    int refSize_ = 0;
-    std::uint64_t count_ = 0;
-    std::uint64_t tableOffset_ = 0;
-    std::vector<std::uint8_t> state_;
-    std::vector<std::uint64_t> expanded_;
+    std::span<const std::uint8_t> m_bytes;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    std::uint64_t m_count = 0;
+    std::uint64_t m_tableOffset = 0;
+    std::vector<std::uint8_t> m_state;
+    std::vector<std::uint64_t> m_expanded;
 };
 
 // The XML reader of the library recurses once per nested array or dictionary and overflows the stack on deep

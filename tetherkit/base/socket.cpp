@@ -96,15 +96,15 @@ int connectWithin(int fd, const sockaddr* addr, socklen_t length, std::chrono::m
 } // namespace
 
 Socket::Socket(int fd, std::string network, std::string address)
-    : fd_(fd)
-    , network_(std::move(network))
-    , address_(std::move(address))
+    : m_fd(fd)
+    , m_network(std::move(network))
+    , m_address(std::move(address))
 {}
 
 Socket::~Socket()
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (m_fd >= 0) {
+        ::close(m_fd);
     }
 }
 
@@ -193,7 +193,7 @@ Result<std::unique_ptr<Socket>> Socket::dial(std::string_view network, std::stri
 
 Error Socket::opError(const char* op, int errnum) const
 {
-    return Error::make(format("%s %s %s: %s", op, network_, address_, systemErrorText(errnum)));
+    return Error::make(format("%s %s %s: %s", op, m_network, m_address, systemErrorText(errnum)));
 }
 
 IoResult Socket::read(std::span<std::uint8_t> into)
@@ -202,18 +202,18 @@ IoResult Socket::read(std::span<std::uint8_t> into)
         return {};
     }
     for (;;) {
-        if (closed_.load()) {
-            return {0, errorf("read %s %s: %w", network_, address_, errClosed())};
+        if (m_closed.load()) {
+            return {0, errorf("read %s %s: %w", m_network, m_address, errClosed())};
         }
-        if (beforeWaitingRead_) {
-            beforeWaitingRead_();
+        if (m_beforeWaitingRead) {
+            m_beforeWaitingRead();
         }
-        ssize_t n = ::recv(fd_, into.data(), into.size(), 0);
+        ssize_t n = ::recv(m_fd, into.data(), into.size(), 0);
         if (n > 0) {
             return {static_cast<std::size_t>(n), {}};
         }
         if (n == 0) {
-            if (closed_.load()) {
+            if (m_closed.load()) {
                 continue; // our own shutdown woke us: report the close, not an end of stream
             }
             return {0, errEOF()};
@@ -221,7 +221,7 @@ IoResult Socket::read(std::span<std::uint8_t> into)
         if (errno == EINTR) {
             continue;
         }
-        if (errno == ECONNRESET && closed_.load()) {
+        if (errno == ECONNRESET && m_closed.load()) {
             continue;
         }
         return {0, opError("read", errno)};
@@ -230,13 +230,13 @@ IoResult Socket::read(std::span<std::uint8_t> into)
 
 IoResult Socket::write(ByteView bytes)
 {
-    std::lock_guard lock(writeMutex_);
+    std::lock_guard lock(m_writeMutex);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        if (closed_.load()) {
-            return {done, errorf("write %s %s: %w", network_, address_, errClosed())};
+        if (m_closed.load()) {
+            return {done, errorf("write %s %s: %w", m_network, m_address, errClosed())};
         }
-        ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -250,17 +250,17 @@ IoResult Socket::write(ByteView bytes)
 
 Error Socket::close()
 {
-    if (closed_.exchange(true)) {
-        return errorf("close %s %s: %w", network_, address_, errClosed());
+    if (m_closed.exchange(true)) {
+        return errorf("close %s %s: %w", m_network, m_address, errClosed());
     }
-    ::shutdown(fd_, SHUT_RDWR);
+    ::shutdown(m_fd, SHUT_RDWR);
     return {};
 }
 
 Error Socket::setKeepAlive(bool on)
 {
     int value = on ? 1 : 0;
-    if (setsockopt(fd_, SOL_SOCKET, SO_KEEPALIVE, &value, sizeof value) != 0) {
+    if (setsockopt(m_fd, SOL_SOCKET, SO_KEEPALIVE, &value, sizeof value) != 0) {
         return opError("set", errno);
     }
     return {};
@@ -269,8 +269,8 @@ Error Socket::setKeepAlive(bool on)
 Error Socket::setKeepAlivePeriod(std::chrono::seconds period)
 {
     int secs = static_cast<int>(period.count());
-    if (setsockopt(fd_, IPPROTO_TCP, TCP_KEEPIDLE, &secs, sizeof secs) != 0 ||
-        setsockopt(fd_, IPPROTO_TCP, TCP_KEEPINTVL, &secs, sizeof secs) != 0) {
+    if (setsockopt(m_fd, IPPROTO_TCP, TCP_KEEPIDLE, &secs, sizeof secs) != 0 ||
+        setsockopt(m_fd, IPPROTO_TCP, TCP_KEEPINTVL, &secs, sizeof secs) != 0) {
         return opError("set", errno);
     }
     return {};

@@ -40,26 +40,26 @@ public:
     // Called on the reading thread after read() found the socket open and right before it waits in the system
     // for data; none by default. A test learns through it that a reader has reached its wait. Set it before the
     // reader starts.
-    void setBeforeWaitingRead(std::function<void()> hook) { beforeWaitingRead_ = std::move(hook); }
+    void setBeforeWaitingRead(std::function<void()> hook) { m_beforeWaitingRead = std::move(hook); }
 
     Error setKeepAlive(bool on);
     Error setKeepAlivePeriod(std::chrono::seconds period);
 
-    int fd() const { return fd_; }
-    bool closed() const { return closed_.load(); }
+    int fd() const { return m_fd; }
+    bool closed() const { return m_closed.load(); }
     // "tcp 127.0.0.1:5000", for log lines.
-    std::string description() const { return network_ + " " + address_; }
+    std::string description() const { return m_network + " " + m_address; }
 
 private:
     Socket(int fd, std::string network, std::string address);
     Error opError(const char* op, int errnum) const;
 
-    int fd_;
-    std::string network_;
-    std::string address_;
-    std::atomic<bool> closed_{false};
-    std::mutex writeMutex_;
-    std::function<void()> beforeWaitingRead_;
+    int m_fd;
+    std::string m_network;
+    std::string m_address;
+    std::atomic<bool> m_closed{false};
+    std::mutex m_writeMutex;
+    std::function<void()> m_beforeWaitingRead;
 };
 
 // The system's text for an errno value, in the lower-case form used inside failure chains ("connection refused").

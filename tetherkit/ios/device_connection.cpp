@@ -22,7 +22,7 @@ base::Error sendAll(base::ReadWriteCloser& stream, base::ByteView bytes, const s
     }
     if (r.err) {
         golog::Error("Failed sending", "module", kModule, "conn", name, "error", r.err);
-        stream.close();
+        base::ignoreFailure(stream.close(), "the send already failed, and that failure is the one reported");
         return r.err;
     }
     return {};
@@ -37,7 +37,7 @@ const base::Error& errUnimplemented()
 }
 
 DeviceConnection::DeviceConnection(std::unique_ptr<base::Socket> socket)
-    : socket_(std::move(socket))
+    : m_socket(std::move(socket))
 {}
 
 DeviceConnection::~DeviceConnection() = default;
@@ -62,59 +62,59 @@ base::Result<std::unique_ptr<DeviceConnection>> DeviceConnection::connectToSocke
 
 base::IoResult DeviceConnection::read(std::span<std::uint8_t> into)
 {
-    return tls_ ? tls_->read(into) : socket_->read(into);
+    return m_tls ? m_tls->read(into) : m_socket->read(into);
 }
 
 base::IoResult DeviceConnection::write(base::ByteView bytes)
 {
-    return tls_ ? tls_->write(bytes) : socket_->write(bytes);
+    return m_tls ? m_tls->write(bytes) : m_socket->write(bytes);
 }
 
 base::Error DeviceConnection::close()
 {
     golog::Trace("Closing connection", "module", kModule);
-    if (tls_ && !socket_->closed()) {
-        tls_->shutdown();
+    if (m_tls && !m_socket->closed()) {
+        m_tls->shutdown();
     }
-    return socket_->close();
+    return m_socket->close();
 }
 
 base::Error DeviceConnection::send(base::ByteView bytes)
 {
-    return sendAll(*this, bytes, socket_->description());
+    return sendAll(*this, bytes, m_socket->description());
 }
 
 base::Error DeviceConnection::enableSessionSsl(const PairRecord& record)
 {
-    auto session = TlsSession::handshake(socket_->fd(), record);
+    auto session = TlsSession::handshake(m_socket->fd(), record);
     if (session.err) {
         return session.err;
     }
-    tls_ = std::move(session.value);
+    m_tls = std::move(session.value);
     return {};
 }
 
 base::Error DeviceConnection::enableSessionSslHandshakeOnly(const PairRecord& record)
 {
     // The service speaks plain text after the handshake; the TLS state is dropped without a closing alert.
-    return TlsSession::handshake(socket_->fd(), record).err;
+    return TlsSession::handshake(m_socket->fd(), record).err;
 }
 
 DeviceConnectionRWC::DeviceConnectionRWC(std::unique_ptr<base::ReadWriteCloser> stream)
-    : stream_(std::move(stream))
+    : m_stream(std::move(stream))
 {}
 
 base::IoResult DeviceConnectionRWC::read(std::span<std::uint8_t> into)
 {
-    return stream_->read(into);
+    return m_stream->read(into);
 }
 base::IoResult DeviceConnectionRWC::write(base::ByteView bytes)
 {
-    return stream_->write(bytes);
+    return m_stream->write(bytes);
 }
 base::Error DeviceConnectionRWC::close()
 {
-    return stream_->close();
+    return m_stream->close();
 }
 base::Error DeviceConnectionRWC::send(base::ByteView bytes)
 {

@@ -45,12 +45,12 @@ public:
     base::Error enableSessionSsl(const PairRecord& record) override;
     base::Error enableSessionSslHandshakeOnly(const PairRecord& record) override;
 
-    bool tlsActive() const { return tls_ != nullptr; }
-    base::Socket& socket() { return *socket_; }
+    bool tlsActive() const { return m_tls != nullptr; }
+    base::Socket& socket() { return *m_socket; }
 
 private:
-    std::unique_ptr<base::Socket> socket_; // the plain socket (kept under TLS)
-    std::unique_ptr<TlsSession> tls_;      // set once the session switched to TLS
+    std::unique_ptr<base::Socket> m_socket; // the plain socket (kept under TLS)
+    std::unique_ptr<TlsSession> m_tls;      // set once the session switched to TLS
 };
 
 class DeviceConnectionRWC final : public DeviceConnectionInterface {
@@ -65,7 +65,7 @@ public:
     base::Error enableSessionSslHandshakeOnly(const PairRecord& record) override;
 
 private:
-    std::unique_ptr<base::ReadWriteCloser> stream_;
+    std::unique_ptr<base::ReadWriteCloser> m_stream;
 };
 
 // "unimplemented", the failure of TLS asked of a tunnel stream.

@@ -109,19 +109,19 @@ base::Result<base::Bytes> PlistCodec::Decode(base::Reader* reader)
 }
 
 LockDownConnection::LockDownConnection(std::unique_ptr<DeviceConnectionInterface> conn)
-    : deviceConnection_(std::move(conn))
+    : m_deviceConnection(std::move(conn))
 {}
 
 LockDownConnection::~LockDownConnection() = default;
 
 base::Error LockDownConnection::Send(const PlistRequest& request)
 {
-    return deviceConnection_->send(PlistCodec::Encode(request));
+    return m_deviceConnection->send(PlistCodec::Encode(request));
 }
 
 base::Result<base::Bytes> LockDownConnection::ReadMessage()
 {
-    return PlistCodec::Decode(&deviceConnection_->reader());
+    return PlistCodec::Decode(&m_deviceConnection->reader());
 }
 
 base::Result<PlistValue> LockDownConnection::exchange(const PlistRequest& request, const char* unreadable)
@@ -155,9 +155,9 @@ base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRe
     if (!response.Error.empty()) {
         return {response, base::errorf("failed to start new lockdown session: %s", response.Error)};
     }
-    sessionID_ = response.SessionID;
+    m_sessionID = response.SessionID;
     if (response.EnableSessionSSL) {
-        if (base::Error err = deviceConnection_->enableSessionSsl(record)) {
+        if (base::Error err = m_deviceConnection->enableSessionSsl(record)) {
             return {response, err};
         }
     }
@@ -166,11 +166,11 @@ base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRe
 
 void LockDownConnection::StopSession()
 {
-    if (sessionID_.empty()) {
+    if (m_sessionID.empty()) {
         return;
     }
-    if (!Send(stopSessionRequest(sessionID_))) {
-        ReadMessage(); // the answer does not matter: the session ends either way
+    if (!Send(stopSessionRequest(m_sessionID))) {
+        base::ignoreFailure(ReadMessage().err, "the session ends whatever the phone answers");
     }
 }
 
@@ -224,7 +224,7 @@ base::Result<StartServiceResponse> LockDownConnection::StartService(const std::s
 void LockDownConnection::Close()
 {
     StopSession();
-    deviceConnection_->close();
+    base::ignoreFailure(m_deviceConnection->close(), "closing is the last step and nothing waits on it");
 }
 
 base::Result<PairRecord> UsbMuxConnection::ReadPair(const std::string& udid)
@@ -284,7 +284,7 @@ base::Result<PairRecord> ReadPairRecord(const std::string& udid)
         return {{}, base::errorf("Could not create usbmuxConnection with error %v", mux.err)};
     }
     auto record = mux.value->ReadPair(udid);
-    mux.value->Close();
+    base::ignoreFailure(mux.value->Close(), "the pair record is read; the connection has done its job");
     return record;
 }
 
@@ -296,17 +296,18 @@ base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(con
     }
     auto record = mux.value->ReadPair(entry.Properties.SerialNumber);
     if (record.err) {
-        mux.value->Close();
+        base::ignoreFailure(mux.value->Close(), "the set-up already failed, and that failure is the one reported");
         return {nullptr, base::errorf("could not retrieve PairRecord with error: %v", record.err)};
     }
     auto lockdown = mux.value->ConnectLockdown(static_cast<std::uint32_t>(entry.DeviceID));
     if (lockdown.err) {
-        mux.value->Close();
+        base::ignoreFailure(mux.value->Close(), "the set-up already failed, and that failure is the one reported");
         return {nullptr, base::errorf("Lockdown connection failed with: %v", lockdown.err)};
     }
     auto session = lockdown.value->StartSession(record.value);
     if (session.err) {
-        lockdown.value->connection().close();
+        base::ignoreFailure(lockdown.value->connection().close(),
+                            "the set-up already failed, and that failure is the one reported");
         return {nullptr, base::errorf("StartSession failed: %+v error: %v", session.value.fmt(), session.err)};
     }
     return {std::move(lockdown.value), {}};
@@ -357,7 +358,7 @@ base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const 
         return {nullptr, base::errorf("Could not connect to usbmuxd socket, is it running? %w", mux.err)};
     }
     if (base::Error err = mux.value->Connect(static_cast<std::uint32_t>(entry.DeviceID), started.value.Port)) {
-        mux.value->Close();
+        base::ignoreFailure(mux.value->Close(), "the set-up already failed, and that failure is the one reported");
         return {nullptr, err};
     }
     auto stream = mux.value->ReleaseDeviceConnection();
@@ -365,7 +366,7 @@ base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const 
         base::Error err = serviceNeedsHandshakeOnly(service) ? stream->enableSessionSslHandshakeOnly(record.value)
                                                              : stream->enableSessionSsl(record.value);
         if (err) {
-            stream->close();
+            base::ignoreFailure(stream->close(), "the set-up already failed, and that failure is the one reported");
             return {nullptr, err};
         }
     }

@@ -70,15 +70,15 @@ public:
     base::Result<StartServiceResponse> StartService(const std::string& service);
     void Close();
 
-    const std::string& sessionID() const { return sessionID_; }
-    DeviceConnectionInterface& connection() { return *deviceConnection_; }
+    const std::string& sessionID() const { return m_sessionID; }
+    DeviceConnectionInterface& connection() { return *m_deviceConnection; }
 
 private:
     // One request and its reply, which must be a dictionary (else the `unreadable` failure).
     base::Result<PlistValue> exchange(const PlistRequest& request, const char* unreadable);
 
-    std::unique_ptr<DeviceConnectionInterface> deviceConnection_;
-    std::string sessionID_;
+    std::unique_ptr<DeviceConnectionInterface> m_deviceConnection;
+    std::string m_sessionID;
 };
 
 base::Result<PairRecord> ReadPairRecord(const std::string& udid);

@@ -34,25 +34,25 @@ void appendElement(std::string& out, std::string_view tag, std::string_view inne
 
 PlistRequest& PlistRequest::text(std::string key, std::string value)
 {
-    entries_.emplace_back(std::move(key), std::move(value));
+    m_entries.emplace_back(std::move(key), std::move(value));
     return *this;
 }
 
 PlistRequest& PlistRequest::uint(std::string key, std::uint64_t value)
 {
-    entries_.emplace_back(std::move(key), value);
+    m_entries.emplace_back(std::move(key), value);
     return *this;
 }
 
 PlistRequest& PlistRequest::boolean(std::string key, bool value)
 {
-    entries_.emplace_back(std::move(key), value);
+    m_entries.emplace_back(std::move(key), value);
     return *this;
 }
 
 PlistRequest& PlistRequest::data(std::string key, base::Bytes value)
 {
-    entries_.emplace_back(std::move(key), std::move(value));
+    m_entries.emplace_back(std::move(key), std::move(value));
     return *this;
 }
 
@@ -106,7 +106,7 @@ std::string PlistRequest::toXml() const
                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                       "<plist version=\"1.0\"><dict>";
-    for (const auto& [key, value] : entries_) {
+    for (const auto& [key, value] : m_entries) {
         appendElement(out, "key", escapeXml(key));
         if (const auto* s = std::get_if<std::string>(&value)) {
             appendElement(out, "string", escapeXml(*s));
@@ -126,31 +126,31 @@ PlistValue::PlistValue() = default;
 
 PlistValue::~PlistValue()
 {
-    if (node_) {
-        plist_free(node(node_));
+    if (m_node) {
+        plist_free(node(m_node));
     }
 }
 
 PlistValue::PlistValue(const PlistValue& other)
-    : node_(other.node_ ? plist_copy(node(other.node_)) : nullptr)
+    : m_node(other.m_node ? plist_copy(node(other.m_node)) : nullptr)
 {}
 
 PlistValue& PlistValue::operator=(const PlistValue& other)
 {
     if (this != &other) {
         PlistValue copy(other);
-        std::swap(node_, copy.node_);
+        std::swap(m_node, copy.m_node);
     }
     return *this;
 }
 
 PlistValue::PlistValue(PlistValue&& other) noexcept
-    : node_(std::exchange(other.node_, nullptr))
+    : m_node(std::exchange(other.m_node, nullptr))
 {}
 
 PlistValue& PlistValue::operator=(PlistValue&& other) noexcept
 {
-    std::swap(node_, other.node_);
+    std::swap(m_node, other.m_node);
     return *this;
 }
 
@@ -166,10 +166,10 @@ PlistValue PlistValue::parse(base::ByteView bytes)
 
 std::string PlistValue::kind() const
 {
-    if (!node_) {
+    if (!m_node) {
         return "";
     }
-    switch (plist_get_node_type(node(node_))) {
+    switch (plist_get_node_type(node(m_node))) {
     case PLIST_BOOLEAN:
         return "bool";
     case PLIST_UINT:
@@ -195,50 +195,50 @@ std::string PlistValue::kind() const
 
 PlistValue PlistValue::at(std::string_view key) const
 {
-    if (!node_ || plist_get_node_type(node(node_)) != PLIST_DICT) {
+    if (!m_node || plist_get_node_type(node(m_node)) != PLIST_DICT) {
         return {};
     }
-    plist_t child = plist_dict_get_item(node(node_), std::string(key).c_str());
+    plist_t child = plist_dict_get_item(node(m_node), std::string(key).c_str());
     return child ? PlistValue(plist_copy(child)) : PlistValue();
 }
 
 std::optional<std::string> PlistValue::text() const
 {
-    if (!node_ || plist_get_node_type(node(node_)) != PLIST_STRING) {
+    if (!m_node || plist_get_node_type(node(m_node)) != PLIST_STRING) {
         return std::nullopt;
     }
     std::uint64_t length = 0;
-    const char* p = plist_get_string_ptr(node(node_), &length);
+    const char* p = plist_get_string_ptr(node(m_node), &length);
     return p ? std::string(p, length) : std::string();
 }
 
 std::optional<std::uint64_t> PlistValue::uint() const
 {
-    if (!node_ || plist_get_node_type(node(node_)) != PLIST_UINT) {
+    if (!m_node || plist_get_node_type(node(m_node)) != PLIST_UINT) {
         return std::nullopt;
     }
     std::uint64_t v = 0;
-    plist_get_uint_val(node(node_), &v);
+    plist_get_uint_val(node(m_node), &v);
     return v;
 }
 
 std::optional<bool> PlistValue::boolean() const
 {
-    if (!node_ || plist_get_node_type(node(node_)) != PLIST_BOOLEAN) {
+    if (!m_node || plist_get_node_type(node(m_node)) != PLIST_BOOLEAN) {
         return std::nullopt;
     }
     std::uint8_t v = 0;
-    plist_get_bool_val(node(node_), &v);
+    plist_get_bool_val(node(m_node), &v);
     return v != 0;
 }
 
 std::optional<base::Bytes> PlistValue::data() const
 {
-    if (!node_ || plist_get_node_type(node(node_)) != PLIST_DATA) {
+    if (!m_node || plist_get_node_type(node(m_node)) != PLIST_DATA) {
         return std::nullopt;
     }
     std::uint64_t length = 0;
-    const char* p = plist_get_data_ptr(node(node_), &length);
+    const char* p = plist_get_data_ptr(node(m_node), &length);
     if (!p) {
         return base::Bytes{};
     }
@@ -249,12 +249,12 @@ std::optional<base::Bytes> PlistValue::data() const
 std::vector<PlistValue> PlistValue::elements() const
 {
     std::vector<PlistValue> out;
-    if (!node_ || plist_get_node_type(node(node_)) != PLIST_ARRAY) {
+    if (!m_node || plist_get_node_type(node(m_node)) != PLIST_ARRAY) {
         return out;
     }
-    std::uint32_t n = plist_array_get_size(node(node_));
+    std::uint32_t n = plist_array_get_size(node(m_node));
     for (std::uint32_t i = 0; i < n; ++i) {
-        out.push_back(PlistValue(plist_copy(plist_array_get_item(node(node_), i))));
+        out.push_back(PlistValue(plist_copy(plist_array_get_item(node(m_node), i))));
     }
     return out;
 }
@@ -262,15 +262,15 @@ std::vector<PlistValue> PlistValue::elements() const
 std::vector<std::pair<std::string, PlistValue>> PlistValue::entries() const
 {
     std::vector<std::pair<std::string, PlistValue>> out;
-    if (!node_ || plist_get_node_type(node(node_)) != PLIST_DICT) {
+    if (!m_node || plist_get_node_type(node(m_node)) != PLIST_DICT) {
         return out;
     }
     plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(node(node_), &iter);
+    plist_dict_new_iter(node(m_node), &iter);
     for (;;) {
         char* key = nullptr;
         plist_t value = nullptr;
-        plist_dict_next_item(node(node_), iter, &key, &value);
+        plist_dict_next_item(node(m_node), iter, &key, &value);
         if (!value) {
             std::free(key);
             break;
@@ -284,10 +284,10 @@ std::vector<std::pair<std::string, PlistValue>> PlistValue::entries() const
 
 std::string PlistValue::plain() const
 {
-    if (!node_) {
+    if (!m_node) {
         return "<nil>";
     }
-    switch (plist_get_node_type(node(node_))) {
+    switch (plist_get_node_type(node(m_node))) {
     case PLIST_BOOLEAN:
         return *boolean() ? "true" : "false";
     case PLIST_UINT: {
@@ -298,7 +298,7 @@ std::string PlistValue::plain() const
     }
     case PLIST_REAL: {
         double d = 0;
-        plist_get_real_val(node(node_), &d);
+        plist_get_real_val(node(m_node), &d);
         return base::shortestReal(d);
     }
     case PLIST_STRING:
@@ -327,7 +327,7 @@ std::string PlistValue::plain() const
     }
     case PLIST_UID: {
         std::uint64_t v = 0;
-        plist_get_uid_val(node(node_), &v);
+        plist_get_uid_val(node(m_node), &v);
         return base::format("{%d}", v);
     }
     default:

@@ -29,7 +29,7 @@ public:
 
 private:
     using Value = std::variant<std::string, std::uint64_t, bool, base::Bytes>;
-    std::vector<std::pair<std::string, Value>> entries_;
+    std::vector<std::pair<std::string, Value>> m_entries;
 };
 
 std::string escapeXml(std::string_view text);
@@ -48,7 +48,7 @@ public:
     // XML or binary; an invalid value when the bytes are not a property list.
     static PlistValue parse(base::ByteView bytes);
 
-    bool valid() const { return node_ != nullptr; }
+    bool valid() const { return m_node != nullptr; }
     // "string", "integer", "bool", "real", "data", "date", "dict", "array", "uid"; "" when invalid.
     std::string kind() const;
     // The value under a dictionary key; invalid when absent or when this is not a dictionary.
@@ -66,9 +66,9 @@ public:
 
 private:
     explicit PlistValue(void* node)
-        : node_(node)
+        : m_node(node)
     {}
-    void* node_ = nullptr;
+    void* m_node = nullptr;
 };
 
 } // namespace tetherkit::ios

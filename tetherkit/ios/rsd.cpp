@@ -97,11 +97,11 @@ base::Result<RsdHandshakeResponse> parseHandshake(const xpc::Dictionary& body)
 }
 
 RsdService::RsdService(std::unique_ptr<http::HttpConnection> carrier, std::string expectedUdid)
-    : c_(std::move(carrier))
-    , clientServer_(*c_, 1)
-    , serverClient_(*c_, 3)
-    , xpc_(c_.get(), &clientServer_, &serverClient_)
-    , expectedUdid_(std::move(expectedUdid))
+    : m_c(std::move(carrier))
+    , m_clientServer(*m_c, 1)
+    , m_serverClient(*m_c, 3)
+    , m_xpc(m_c.get(), &m_clientServer, &m_serverClient)
+    , m_expectedUdid(std::move(expectedUdid))
 {}
 
 base::Error CreateXpcConnection(base::ReadWriter& clientServer, base::ReadWriter& serverClient)
@@ -128,13 +128,13 @@ base::Error CreateXpcConnection(base::ReadWriter& clientServer, base::ReadWriter
 
 base::Error RsdService::initialize()
 {
-    return CreateXpcConnection(clientServer_, serverClient_);
+    return CreateXpcConnection(m_clientServer, m_serverClient);
 }
 
 base::Result<RsdHandshakeResponse> RsdService::Handshake()
 {
     golog::Debug("execute handshake", "module", kModule);
-    auto body = xpc_.receiveOnStream(clientServer_);
+    auto body = m_xpc.receiveOnStream(m_clientServer);
     if (body.err) {
         return {{}, base::errorf("Handshake: failed to receive handshake response. %w", body.err)};
     }
@@ -143,18 +143,18 @@ base::Result<RsdHandshakeResponse> RsdService::Handshake()
         return response;
     }
     // The endpoint answering must be the phone the caller looked up, not whatever the tunnel reaches.
-    if (!expectedUdid_.empty() && response.value.Udid != expectedUdid_) {
+    if (!m_expectedUdid.empty() && response.value.Udid != m_expectedUdid) {
         return {{},
                 base::errorf("Handshake: the service-discovery endpoint belongs to the phone %q, not to the "
                              "requested phone %q",
-                             response.value.Udid, expectedUdid_)};
+                             response.value.Udid, m_expectedUdid)};
     }
     return response;
 }
 
 base::Error RsdService::Close()
 {
-    return c_->close();
+    return m_c->close();
 }
 
 base::Result<std::unique_ptr<RsdService>> NewWithAddrPortDevice(const std::string& address, int port,
@@ -171,7 +171,7 @@ base::Result<std::unique_ptr<RsdService>> NewWithAddrPortDevice(const std::strin
     }
     auto service = std::make_unique<RsdService>(std::move(carrier.value), entry.Properties.SerialNumber);
     if (base::Error err = service->initialize()) {
-        service->Close();
+        base::ignoreFailure(service->Close(), "the set-up already failed, and that failure is the one reported");
         return {nullptr, base::errorf("newRsdServiceFromTcpConn: failed to create xpc connection: %w", err)};
     }
     return {std::move(service), {}};

@@ -45,14 +45,14 @@ public:
     // Runs the XPC initialisation on this service's streams.
     base::Error initialize();
 
-    xpc::Connection& xpc() { return xpc_; }
+    xpc::Connection& xpc() { return m_xpc; }
 
 private:
-    std::unique_ptr<http::HttpConnection> c_;
-    http::HttpStreamReadWriter clientServer_;
-    http::HttpStreamReadWriter serverClient_;
-    xpc::Connection xpc_;
-    std::string expectedUdid_;
+    std::unique_ptr<http::HttpConnection> m_c;
+    http::HttpStreamReadWriter m_clientServer;
+    http::HttpStreamReadWriter m_serverClient;
+    xpc::Connection m_xpc;
+    std::string m_expectedUdid;
 };
 
 // The XPC initialisation on a fresh carrier's two streams (three messages with id 0, each answered).

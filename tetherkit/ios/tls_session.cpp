@@ -80,32 +80,32 @@ class SigpipeGuard {
 public:
     SigpipeGuard()
     {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
         sigset_t pending;
         sigpending(&pending);
-        pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+        m_pendingBefore = sigismember(&pending, SIGPIPE) == 1;
     }
     ~SigpipeGuard()
     {
-        if (!pendingBefore_) {
+        if (!m_pendingBefore) {
             sigset_t pending;
             sigpending(&pending);
             if (sigismember(&pending, SIGPIPE) == 1) {
                 timespec zero{};
-                sigtimedwait(&pipe_, nullptr, &zero);
+                sigtimedwait(&m_pipe, nullptr, &zero);
             }
         }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
     }
     SigpipeGuard(const SigpipeGuard&) = delete;
     SigpipeGuard& operator=(const SigpipeGuard&) = delete;
 
 private:
-    sigset_t pipe_;
-    sigset_t previous_;
-    bool pendingBefore_ = false;
+    sigset_t m_pipe;
+    sigset_t m_previous;
+    bool m_pendingBefore = false;
 };
 
 } // namespace
@@ -118,7 +118,7 @@ struct TlsSession::State {
 };
 
 TlsSession::TlsSession(std::unique_ptr<State> state)
-    : state_(std::move(state))
+    : m_state(std::move(state))
 {}
 TlsSession::~TlsSession() = default;
 
@@ -191,18 +191,19 @@ base::IoResult TlsSession::read(std::span<std::uint8_t> into)
     SigpipeGuard guard; // a read may answer the peer (alerts, key updates)
     for (;;) {
         ERR_clear_error();
-        int n = SSL_read(state_->ssl.get(), into.data(), static_cast<int>(std::min<std::size_t>(into.size(), 1 << 30)));
+        int n =
+            SSL_read(m_state->ssl.get(), into.data(), static_cast<int>(std::min<std::size_t>(into.size(), 1 << 30)));
         if (n > 0) {
             return {static_cast<std::size_t>(n), {}};
         }
-        int code = SSL_get_error(state_->ssl.get(), n);
+        int code = SSL_get_error(m_state->ssl.get(), n);
         if (code == SSL_ERROR_ZERO_RETURN) {
             return {0, base::errEOF()};
         }
         if (code == SSL_ERROR_WANT_READ || code == SSL_ERROR_WANT_WRITE) {
             continue;
         }
-        if (state_->shutDown) {
+        if (m_state->shutDown) {
             return {0, base::errorf("tls: read: %w", base::errClosed())};
         }
         if (code == SSL_ERROR_SYSCALL && ERR_peek_error() == 0) {
@@ -217,14 +218,14 @@ base::IoResult TlsSession::write(base::ByteView bytes)
     SigpipeGuard guard;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        if (state_->shutDown) {
+        if (m_state->shutDown) {
             return {done, base::errorf("tls: write: %w", base::errClosed())};
         }
         ERR_clear_error();
         std::size_t written = 0;
-        int rc = SSL_write_ex(state_->ssl.get(), bytes.data() + done, bytes.size() - done, &written);
+        int rc = SSL_write_ex(m_state->ssl.get(), bytes.data() + done, bytes.size() - done, &written);
         if (rc != 1) {
-            int code = SSL_get_error(state_->ssl.get(), rc);
+            int code = SSL_get_error(m_state->ssl.get(), rc);
             if (code == SSL_ERROR_WANT_READ || code == SSL_ERROR_WANT_WRITE) {
                 continue;
             }
@@ -239,11 +240,11 @@ base::IoResult TlsSession::write(base::ByteView bytes)
 
 void TlsSession::shutdown()
 {
-    if (!state_->shutDown) {
-        state_->shutDown = true;
+    if (!m_state->shutDown) {
+        m_state->shutDown = true;
         SigpipeGuard guard;
         ERR_clear_error();
-        SSL_shutdown(state_->ssl.get());
+        SSL_shutdown(m_state->ssl.get());
         ERR_clear_error();
     }
 }

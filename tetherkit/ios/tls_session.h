@@ -28,7 +28,7 @@ public:
 private:
     struct State;
     explicit TlsSession(std::unique_ptr<State> state);
-    std::unique_ptr<State> state_;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace tetherkit::ios

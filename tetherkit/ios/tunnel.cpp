@@ -88,7 +88,8 @@ base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& 
             return {nullptr, base::errorf("ConnectToHttp2WithAddr: failed to dial: %w", dialled.err)};
         }
         if (base::Error err = enableKeepAlive(*dialled.value)) {
-            dialled.value->close();
+            base::ignoreFailure(dialled.value->close(),
+                                "the set-up already failed, and that failure is the one reported");
             return {nullptr, err};
         }
         return dialled;
@@ -100,14 +101,14 @@ base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& 
     }
     base::Socket& socket = *dialled.value;
     if (base::Error err = enableKeepAlive(socket)) {
-        socket.close();
+        base::ignoreFailure(socket.close(), "the set-up already failed, and that failure is the one reported");
         return {nullptr, err};
     }
     base::ByteView bytes(*preamble);
     base::Error addressError = socket.write(bytes.first(16)).err;
     base::Error portError = socket.write(bytes.subspan(16)).err;
     if (addressError || portError) {
-        socket.close();
+        base::ignoreFailure(socket.close(), "the set-up already failed, and that failure is the one reported");
         return {nullptr, base::Error::join({addressError, portError})};
     }
     return dialled;

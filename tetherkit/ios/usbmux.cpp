@@ -118,17 +118,17 @@ base::Result<std::uint64_t> decodeMuxResult(base::ByteView payload)
 }
 
 UsbMuxConnection::UsbMuxConnection(std::unique_ptr<DeviceConnectionInterface> conn)
-    : deviceConn_(std::move(conn))
+    : m_deviceConn(std::move(conn))
 {}
 
 UsbMuxConnection::~UsbMuxConnection() = default;
 
 base::Error UsbMuxConnection::Send(const PlistRequest& request)
 {
-    if (!deviceConn_) {
+    if (!m_deviceConn) {
         return endOfFile();
     }
-    ++tag_;
+    ++m_tag;
     golog::Trace("UsbMux send", "module", kModule);
     std::string payload = ToPlistBytes(request);
     base::Bytes frame;
@@ -136,10 +136,10 @@ base::Error UsbMuxConnection::Send(const PlistRequest& request)
     base::appendU32LE(frame, static_cast<std::uint32_t>(payload.size() + 16));
     base::appendU32LE(frame, 1);
     base::appendU32LE(frame, 8);
-    base::appendU32LE(frame, tag_);
+    base::appendU32LE(frame, m_tag);
     base::appendBytes(frame, base::asBytes(payload));
     // Header and payload leave in one write so a failure can never leave half a frame behind unnoticed.
-    base::Error err = deviceConn_->send(frame);
+    base::Error err = m_deviceConn->send(frame);
     if (err) {
         golog::Error("Error sending mux", "module", kModule, "error", err);
     }
@@ -148,11 +148,11 @@ base::Error UsbMuxConnection::Send(const PlistRequest& request)
 
 base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
 {
-    if (!deviceConn_) {
+    if (!m_deviceConn) {
         return {{}, endOfFile()};
     }
     std::uint8_t header[16];
-    base::IoResult r = base::readFull(*deviceConn_, header);
+    base::IoResult r = base::readFull(*m_deviceConn, header);
     if (r.err) {
         return {{}, r.err};
     }
@@ -170,7 +170,7 @@ base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
                              kUsbMuxMaxLength)};
     }
     msg.Payload.resize(msg.Header.Length - 16);
-    r = base::readFull(*deviceConn_, msg.Payload);
+    r = base::readFull(*m_deviceConn, msg.Payload);
     if (r.err) {
         return {{},
                 base::errorf("Error '%s' while reading usbmux package. Only %d bytes received instead of %d", r.err,
@@ -182,15 +182,15 @@ base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
 
 base::Error UsbMuxConnection::Close()
 {
-    if (!deviceConn_) {
+    if (!m_deviceConn) {
         return {};
     }
-    return deviceConn_->close();
+    return m_deviceConn->close();
 }
 
 std::unique_ptr<DeviceConnectionInterface> UsbMuxConnection::ReleaseDeviceConnection()
 {
-    return std::move(deviceConn_);
+    return std::move(m_deviceConn);
 }
 
 base::Result<std::vector<DeviceEntry>> UsbMuxConnection::ListDevices()
@@ -260,7 +260,7 @@ base::Result<std::vector<DeviceEntry>> ListDevices()
         return {{}, mux.err};
     }
     auto devices = mux.value->ListDevices();
-    mux.value->Close();
+    base::ignoreFailure(mux.value->Close(), "the device list is read; the connection has done its job");
     return devices;
 }
 

@@ -105,11 +105,11 @@ public:
     base::Result<PairRecord> ReadPair(const std::string& udid);
     base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdown(std::uint32_t deviceId);
 
-    std::uint32_t tag() const { return tag_; }
+    std::uint32_t tag() const { return m_tag; }
 
 private:
-    std::uint32_t tag_ = 0;
-    std::unique_ptr<DeviceConnectionInterface> deviceConn_;
+    std::uint32_t m_tag = 0;
+    std::unique_ptr<DeviceConnectionInterface> m_deviceConn;
 };
 
 std::string GetUsbmuxdSocket();

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-class WebMapServices;
-
 namespace quillo {
+
+class WebMapServices;
 
 // `applyAppearance` is the window's hook that sets the application-wide light or dark look; none leaves the
 // application as it is (a headless run).

@@ -67,9 +67,9 @@ double paintRatio(const QPainter& painter)
 
 MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* parent)
     : QWidget(parent)
-    , templates_(std::move(templates))
-    , options_(std::move(options))
-    , cache_(options_.memoryCacheBytes)
+    , m_templates(std::move(templates))
+    , m_options(std::move(options))
+    , m_cache(m_options.memoryCacheBytes)
 {
     setObjectName(QStringLiteral("mapView"));
     setFocusPolicy(Qt::StrongFocus);
@@ -78,64 +78,64 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setCursor(Qt::OpenHandCursor);
 
-    network_ = new QNetworkAccessManager(this);
-    if (!options_.diskCacheDirectory.isEmpty()) {
-        auto* diskCache = new QNetworkDiskCache(network_);
-        diskCache->setCacheDirectory(options_.diskCacheDirectory);
-        diskCache->setMaximumCacheSize(options_.diskCacheBytes);
-        network_->setCache(diskCache);
+    m_network = new QNetworkAccessManager(this);
+    if (!m_options.diskCacheDirectory.isEmpty()) {
+        auto* diskCache = new QNetworkDiskCache(m_network);
+        diskCache->setCacheDirectory(m_options.diskCacheDirectory);
+        diskCache->setMaximumCacheSize(m_options.diskCacheBytes);
+        m_network->setCache(diskCache);
     }
     TileFetcher::Options fetchOptions;
-    fetchOptions.userAgent = options_.userAgent;
-    fetchOptions.requestsPerHost = options_.requestsPerHost;
-    fetchOptions.maximumTileBytes = options_.maximumTileBytes;
-    fetchOptions.firstRetryDelay = options_.firstRetryDelay;
-    fetchOptions.timeout = options_.tileTimeout;
-    fetcher_ = new TileFetcher(network_, fetchOptions, this);
-    connect(fetcher_, &TileFetcher::tileLoaded, this, &MapView::onTileLoaded);
-    connect(fetcher_, &TileFetcher::tileMissing, this, &MapView::invalidateBase);
-    connect(fetcher_, &TileFetcher::failingChanged, this, [this](bool failing) {
-        offline_ = failing;
+    fetchOptions.userAgent = m_options.userAgent;
+    fetchOptions.requestsPerHost = m_options.requestsPerHost;
+    fetchOptions.maximumTileBytes = m_options.maximumTileBytes;
+    fetchOptions.firstRetryDelay = m_options.firstRetryDelay;
+    fetchOptions.timeout = m_options.tileTimeout;
+    m_fetcher = new TileFetcher(m_network, fetchOptions, this);
+    connect(m_fetcher, &TileFetcher::tileLoaded, this, &MapView::onTileLoaded);
+    connect(m_fetcher, &TileFetcher::tileMissing, this, &MapView::invalidateBase);
+    connect(m_fetcher, &TileFetcher::failingChanged, this, [this](bool failing) {
+        m_offline = failing;
         update();
-        emit offlineChanged(failing);
+        Q_EMIT offlineChanged(failing);
     });
 
-    animation_ = new QVariantAnimation(this);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(1.0);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        const double progress = curveProgress(animationCurve_, value.toDouble());
-        applyCamera(interpolatedCamera(animationFrom_, animationTo_, progress));
+    m_animation = new QVariantAnimation(this);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double progress = curveProgress(m_animationCurve, value.toDouble());
+        applyCamera(interpolatedCamera(m_animationFrom, m_animationTo, progress));
     });
-    connect(animation_, &QVariantAnimation::finished, this, [this] {
-        applyCamera(animationTo_);
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        applyCamera(m_animationTo);
         endMovement();
     });
 
-    wheelSettle_.setSingleShot(true);
-    wheelSettle_.setInterval(kWheelSettleMs);
-    connect(&wheelSettle_, &QTimer::timeout, this, &MapView::endMovement);
-    refineTimer_.setSingleShot(true);
-    refineTimer_.setInterval(kRefineMs);
-    connect(&refineTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    requestTimer_.setSingleShot(true);
-    requestTimer_.setInterval(0);
-    connect(&requestTimer_, &QTimer::timeout, this, &MapView::requestTiles);
+    m_wheelSettle.setSingleShot(true);
+    m_wheelSettle.setInterval(kWheelSettleMs);
+    connect(&m_wheelSettle, &QTimer::timeout, this, &MapView::endMovement);
+    m_refineTimer.setSingleShot(true);
+    m_refineTimer.setInterval(kRefineMs);
+    connect(&m_refineTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_requestTimer.setSingleShot(true);
+    m_requestTimer.setInterval(0);
+    connect(&m_requestTimer, &QTimer::timeout, this, &MapView::requestTiles);
 
-    sources_ = sourcesForStyle(style_, templates_);
+    m_sources = sourcesForStyle(m_style, m_templates);
 }
 
 MapView::~MapView() = default;
 
 GeoRegion MapView::region() const
 {
-    if (pendingRegion_) {
-        GeoRegion region = *pendingRegion_;
+    if (m_pendingRegion) {
+        GeoRegion region = *m_pendingRegion;
         region.latitudeDelta = clampSpan(region.latitudeDelta);
         region.longitudeDelta = clampSpan(region.longitudeDelta);
         return region;
     }
-    return regionForCamera(camera_, size());
+    return regionForCamera(m_camera, size());
 }
 
 void MapView::setRegion(const GeoRegion& region)
@@ -143,10 +143,10 @@ void MapView::setRegion(const GeoRegion& region)
     stopAnimation(false);
     if (size().isEmpty()) {
         // Fitting needs the view's size; the first resize applies it.
-        pendingRegion_ = region;
+        m_pendingRegion = region;
         return;
     }
-    pendingRegion_.reset();
+    m_pendingRegion.reset();
     applyCamera(cameraForRegion(region, size()));
 }
 
@@ -163,57 +163,57 @@ void MapView::animateToRegion(const GeoRegion& region, int durationMs, CameraCur
 void MapView::setCamera(const CameraState& camera)
 {
     stopAnimation(false);
-    pendingRegion_.reset();
+    m_pendingRegion.reset();
     applyCamera(camera);
 }
 
 void MapView::animateToCamera(const CameraState& camera, int durationMs, CameraCurve curve)
 {
     stopAnimation(false);
-    pendingRegion_.reset();
+    m_pendingRegion.reset();
     const CameraState target = clampedCamera(camera);
-    if (!animationsEnabled_ || durationMs <= 0) {
+    if (!m_animationsEnabled || durationMs <= 0) {
         applyCamera(target);
         endMovement();
         return;
     }
-    animationFrom_ = camera_;
-    animationTo_ = target;
-    animationCurve_ = curve;
-    animation_->setDuration(durationMs);
-    animation_->start();
+    m_animationFrom = m_camera;
+    m_animationTo = target;
+    m_animationCurve = curve;
+    m_animation->setDuration(durationMs);
+    m_animation->start();
 }
 
 bool MapView::isAnimating() const
 {
-    return animation_->state() == QAbstractAnimation::Running;
+    return m_animation->state() == QAbstractAnimation::Running;
 }
 
 std::optional<GeoPoint> MapView::coordinateAt(QPointF point) const
 {
-    return quillo::coordinateAt(camera_, size(), point);
+    return quillo::coordinateAt(m_camera, size(), point);
 }
 
 QPointF MapView::pointFor(GeoPoint coordinate) const
 {
-    return quillo::pointFor(camera_, size(), coordinate);
+    return quillo::pointFor(m_camera, size(), coordinate);
 }
 
 void MapView::setStyle(MapStyle style)
 {
-    if (style == style_) {
+    if (style == m_style) {
         return;
     }
-    style_ = style;
-    sources_ = sourcesForStyle(style_, templates_);
+    m_style = style;
+    m_sources = sourcesForStyle(m_style, m_templates);
     scheduleTileRequests();
     invalidateBase();
 }
 
 void MapView::setTileTemplates(const TileTemplates& templates)
 {
-    templates_ = templates;
-    sources_ = sourcesForStyle(style_, templates_);
+    m_templates = templates;
+    m_sources = sourcesForStyle(m_style, m_templates);
     scheduleTileRequests();
     invalidateBase();
 }
@@ -221,7 +221,7 @@ void MapView::setTileTemplates(const TileTemplates& templates)
 QString MapView::attributionText() const
 {
     QStringList parts;
-    for (const TileSource& source : sources_) {
+    for (const TileSource& source : m_sources) {
         if (!source.attribution.isEmpty() && !parts.contains(source.attribution)) {
             parts.append(source.attribution);
         }
@@ -234,9 +234,9 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
     // Only the annotations that changed are repainted, where they were and where they are now: the pane sets
     // them again after every change of the model, most of which move nothing on the map.
     QRegion dirty;
-    const qsizetype count = std::max(annotations.size(), annotations_.size());
+    const qsizetype count = std::max(annotations.size(), m_annotations.size());
     for (qsizetype i = 0; i < count; ++i) {
-        const MapAnnotation* before = i < annotations_.size() ? &annotations_[i] : nullptr;
+        const MapAnnotation* before = i < m_annotations.size() ? &m_annotations[i] : nullptr;
         const MapAnnotation* after = i < annotations.size() ? &annotations[i] : nullptr;
         if (before && after && drawsTheSame(*before, *after)) {
             continue;
@@ -247,7 +247,7 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
             }
         }
     }
-    annotations_ = std::move(annotations);
+    m_annotations = std::move(annotations);
     placeAnnotationElements();
     if (!dirty.isEmpty()) {
         update(dirty);
@@ -256,31 +256,31 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
 
 void MapView::setLabelStyle(const MapLabelStyle& style)
 {
-    if (style.font == labelStyle_.font && style.ink == labelStyle_.ink && style.halo == labelStyle_.halo &&
-        style.maxWidth == labelStyle_.maxWidth) {
+    if (style.font == m_labelStyle.font && style.ink == m_labelStyle.ink && style.halo == m_labelStyle.halo &&
+        style.maxWidth == m_labelStyle.maxWidth) {
         return;
     }
-    labelStyle_ = style;
+    m_labelStyle = style;
     update();
 }
 
 void MapView::placeAnnotationElements()
 {
-    while (annotationElements_.size() > annotations_.size()) {
-        delete annotationElements_.takeLast();
+    while (m_annotationElements.size() > m_annotations.size()) {
+        delete m_annotationElements.takeLast();
     }
-    while (annotationElements_.size() < annotations_.size()) {
+    while (m_annotationElements.size() < m_annotations.size()) {
         auto* element = new QWidget(this);
         element->setObjectName(QStringLiteral("mapAnnotation"));
         element->setAttribute(Qt::WA_TransparentForMouseEvents);
         element->setAttribute(Qt::WA_NoSystemBackground);
         element->setFocusPolicy(Qt::NoFocus);
         element->show();
-        annotationElements_.append(element);
+        m_annotationElements.append(element);
     }
-    for (qsizetype i = 0; i < annotations_.size(); ++i) {
-        const MapAnnotation& annotation = annotations_[i];
-        QWidget* element = annotationElements_[i];
+    for (qsizetype i = 0; i < m_annotations.size(); ++i) {
+        const MapAnnotation& annotation = m_annotations[i];
+        QWidget* element = m_annotationElements[i];
         const QString name = annotation.accessibleName.isEmpty() ? annotation.title : annotation.accessibleName;
         if (element->accessibleName() != name) {
             element->setAccessibleName(name);
@@ -302,7 +302,7 @@ void MapView::placeAnnotationElements()
 
 void MapView::updateAnnotation(const QString& id)
 {
-    for (const MapAnnotation& annotation : std::as_const(annotations_)) {
+    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
         if (annotation.id == id) {
             update(annotationPaintRect(annotation));
         }
@@ -315,7 +315,7 @@ QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
     QRectF box =
         annotationBox(annotation, anchor)
             .adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin);
-    const QRectF label = annotationLabelRect(annotation, anchor, labelStyle_);
+    const QRectF label = annotationLabelRect(annotation, anchor, m_labelStyle);
     if (!label.isEmpty()) {
         box = box.united(label.adjusted(-3, -3, 3, 3)); // the halo reaches past the glyphs
     }
@@ -324,23 +324,23 @@ QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
 
 void MapView::setPolyline(std::optional<MapPolyline> polyline)
 {
-    if (polyline == polyline_) {
+    if (polyline == m_polyline) {
         return;
     }
-    polyline_ = std::move(polyline);
-    polylineWorld_.clear();
-    routeSimplifiedValid_ = false;
-    if (polyline_ && !polyline_->points.isEmpty()) {
+    m_polyline = std::move(polyline);
+    m_polylineWorld.clear();
+    m_routeSimplifiedValid = false;
+    if (m_polyline && !m_polyline->points.isEmpty()) {
         // Straight segments take the shorter way round, so a route over the antimeridian stays connected.
-        double x = worldX(polyline_->points.front().longitude);
+        double x = worldX(m_polyline->points.front().longitude);
         double previous = x;
-        for (const GeoPoint& point : std::as_const(polyline_->points)) {
+        for (const GeoPoint& point : std::as_const(m_polyline->points)) {
             const double next = worldX(point.longitude);
             double dx = next - previous;
             dx -= std::round(dx);
-            x += polylineWorld_.isEmpty() ? 0.0 : dx;
+            x += m_polylineWorld.isEmpty() ? 0.0 : dx;
             previous = next;
-            polylineWorld_.append(QPointF(x, worldY(point.latitude)));
+            m_polylineWorld.append(QPointF(x, worldY(point.latitude)));
         }
     }
     invalidateBase();
@@ -348,10 +348,10 @@ void MapView::setPolyline(std::optional<MapPolyline> polyline)
 
 void MapView::setBackgroundColor(const QColor& color)
 {
-    if (color == background_) {
+    if (color == m_background) {
         return;
     }
-    background_ = color;
+    m_background = color;
     invalidateBase();
 }
 
@@ -363,14 +363,14 @@ QString MapView::offlineNotice()
 void MapView::applyCamera(const CameraState& camera)
 {
     const CameraState next = clampedCamera(camera);
-    if (next == camera_) {
+    if (next == m_camera) {
         return;
     }
-    camera_ = next;
+    m_camera = next;
     scheduleTileRequests();
     placeAnnotationElements();
     update();
-    emit cameraChanged();
+    Q_EMIT cameraChanged();
 }
 
 void MapView::stopAnimation(bool reportEnd)
@@ -378,7 +378,7 @@ void MapView::stopAnimation(bool reportEnd)
     if (!isAnimating()) {
         return;
     }
-    animation_->stop();
+    m_animation->stop();
     if (reportEnd) {
         endMovement();
     }
@@ -387,13 +387,13 @@ void MapView::stopAnimation(bool reportEnd)
 void MapView::endMovement()
 {
     update(); // the settled frame is drawn filtered
-    emit movementEnded(region());
+    Q_EMIT movementEnded(region());
 }
 
 void MapView::scheduleTileRequests()
 {
-    if (!requestTimer_.isActive()) {
-        requestTimer_.start();
+    if (!m_requestTimer.isActive()) {
+        m_requestTimer.start();
     }
 }
 
@@ -410,36 +410,36 @@ QString MapView::tileKey(const TileSource& source, TileCoordinate tile, bool hig
 void MapView::requestTiles()
 {
     if (size().isEmpty() || !isVisible()) {
-        fetcher_->setWanted({});
+        m_fetcher->setWanted({});
         return;
     }
     QList<QUrl> wanted;
-    for (const TileSource& source : std::as_const(sources_)) {
+    for (const TileSource& source : std::as_const(m_sources)) {
         if (!isUsableTemplate(source.urlTemplate)) {
             continue;
         }
         const bool dense = highDensity(source);
-        const TileGrid grid = visibleTiles(camera_, size(), source.deepestLevel);
+        const TileGrid grid = visibleTiles(m_camera, size(), source.deepestLevel);
         for (const PlacedTile& placed : grid.tiles) {
             const QUrl url = tileUrl(source.urlTemplate, placed.tile, dense);
-            if (!url.isEmpty() && !cache_.contains(url.toString())) {
+            if (!url.isEmpty() && !m_cache.contains(url.toString())) {
                 wanted.append(url);
             }
         }
     }
-    fetcher_->setWanted(wanted);
+    m_fetcher->setWanted(wanted);
 }
 
 bool MapView::isComplete() const
 {
-    for (const TileSource& source : sources_) {
+    for (const TileSource& source : m_sources) {
         if (!isUsableTemplate(source.urlTemplate)) {
             continue;
         }
         const bool dense = highDensity(source);
-        for (const PlacedTile& placed : visibleTiles(camera_, size(), source.deepestLevel).tiles) {
+        for (const PlacedTile& placed : visibleTiles(m_camera, size(), source.deepestLevel).tiles) {
             const QString key = tileKey(source, placed.tile, dense);
-            if (!cache_.contains(key) && !fetcher_->isMissing(key)) {
+            if (!m_cache.contains(key) && !m_fetcher->isMissing(key)) {
                 return false;
             }
         }
@@ -449,16 +449,16 @@ bool MapView::isComplete() const
 
 void MapView::onTileLoaded(const QString& key, const QImage& image)
 {
-    cache_.insert(key, QPixmap::fromImage(image));
+    m_cache.insert(key, QPixmap::fromImage(image));
     invalidateBase();
 }
 
 void MapView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (pendingRegion_ && !size().isEmpty()) {
-        const GeoRegion region = *pendingRegion_;
-        pendingRegion_.reset();
+    if (m_pendingRegion && !size().isEmpty()) {
+        const GeoRegion region = *m_pendingRegion;
+        m_pendingRegion.reset();
         applyCamera(cameraForRegion(region, size()));
     }
     placeAnnotationElements();
@@ -467,7 +467,7 @@ void MapView::resizeEvent(QResizeEvent* event)
 
 void MapView::invalidateBase()
 {
-    baseValid_ = false;
+    m_baseValid = false;
     update();
 }
 
@@ -476,23 +476,23 @@ void MapView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const double ratio = paintRatio(painter);
     // A frame whose camera differs from the last one is part of a motion, whoever moves the camera.
-    const bool moving = isAnimating() || dragging_ || wheelSettle_.isActive() || camera_ != lastPaintCamera_;
+    const bool moving = isAnimating() || m_dragging || m_wheelSettle.isActive() || m_camera != m_lastPaintCamera;
     const bool still = !moving;
-    lastPaintCamera_ = camera_;
+    m_lastPaintCamera = m_camera;
     if (moving) {
-        refineTimer_.start(); // once the camera rests, one filtered frame follows
+        m_refineTimer.start(); // once the camera rests, one filtered frame follows
     }
     if (still) {
         const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (!baseValid_ || baseCamera_ != camera_ || base_.size() != pixels || base_.devicePixelRatio() != ratio) {
-            base_ = QPixmap(pixels);
-            base_.setDevicePixelRatio(ratio);
-            QPainter basePainter(&base_);
+        if (!m_baseValid || m_baseCamera != m_camera || m_base.size() != pixels || m_base.devicePixelRatio() != ratio) {
+            m_base = QPixmap(pixels);
+            m_base.setDevicePixelRatio(ratio);
+            QPainter basePainter(&m_base);
             paintBase(basePainter, true);
-            baseValid_ = true;
-            baseCamera_ = camera_;
+            m_baseValid = true;
+            m_baseCamera = m_camera;
         }
-        painter.drawPixmap(0, 0, base_);
+        painter.drawPixmap(0, 0, m_base);
     } else {
         // Frames in motion filter tiles only once the motion ends: scaling without filtering is several times
         // cheaper and its softness is invisible while the map moves.
@@ -508,21 +508,21 @@ void MapView::paintBase(QPainter& painter, bool smooth)
 {
     const double ratio = paintRatio(painter);
     const qsizetype drawn = smooth ? 0 : paintMovingBaseLayer(painter, ratio);
-    for (qsizetype i = drawn; i < sources_.size(); ++i) {
-        collectTileDraws(sources_[i], ratio);
+    for (qsizetype i = drawn; i < m_sources.size(); ++i) {
+        collectTileDraws(m_sources[i], ratio);
         // The base layer's tiles are opaque: when they cover the whole view, filling it first would be wasted
         // work (a full fill costs a tenth of a frame in motion).
-        if (i == 0 && !(tileDraws_.complete && tileDraws_.bounds.contains(QRectF(rect())))) {
-            painter.fillRect(rect(), background_);
+        if (i == 0 && !(m_tileDraws.complete && m_tileDraws.bounds.contains(QRectF(rect())))) {
+            painter.fillRect(rect(), m_background);
         }
         // Whole-level views blit tiles 1:1; everything else filters them once the camera rests.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && !tileDraws_.exact);
-        for (const TileDraw& draw : std::as_const(tileDraws_.draws)) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && !m_tileDraws.exact);
+        for (const TileDraw& draw : std::as_const(m_tileDraws.draws)) {
             painter.drawPixmap(draw.target, *draw.pixmap, draw.source);
         }
     }
-    if (sources_.isEmpty()) {
-        painter.fillRect(rect(), background_);
+    if (m_sources.isEmpty()) {
+        painter.fillRect(rect(), m_background);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     paintRoute(painter);
@@ -533,7 +533,7 @@ qsizetype MapView::paintMovingBaseLayer(QPainter& painter, double ratio)
     // Only where the painter draws straight into 32-bit pixels (the backing store, or an image when rendered off
     // screen) at the map's own pixel ratio, without rotation and on whole pixels; otherwise the painter scales.
     QPaintEngine* engine = painter.paintEngine();
-    if (sources_.isEmpty() || !engine || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+    if (m_sources.isEmpty() || !engine || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
         painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         !engine->paintDevice() || engine->paintDevice()->devType() != QInternal::Image) {
         return 0;
@@ -548,20 +548,20 @@ qsizetype MapView::paintMovingBaseLayer(QPainter& painter, double ratio)
         transform.dx() != std::round(transform.dx()) || transform.dy() != std::round(transform.dy())) {
         return 0;
     }
-    collectTileDraws(sources_.front(), ratio);
-    motionImages_.clear();
-    for (const TileDraw& draw : std::as_const(tileDraws_.draws)) {
+    collectTileDraws(m_sources.front(), ratio);
+    m_motionImages.clear();
+    for (const TileDraw& draw : std::as_const(m_tileDraws.draws)) {
         // Opaque 32-bit tiles only; anything else goes through the painter.
         if (draw.pixmap->hasAlphaChannel() || draw.pixmap->depth() != 32) {
             return 0;
         }
-        motionImages_.append(draw.pixmap->toImage()); // shares the pixmap's pixels
-        if (motionImages_.back().format() != QImage::Format_RGB32) {
+        m_motionImages.append(draw.pixmap->toImage()); // shares the pixmap's pixels
+        if (m_motionImages.back().format() != QImage::Format_RGB32) {
             return 0;
         }
     }
-    if (!(tileDraws_.complete && tileDraws_.bounds.contains(QRectF(rect())))) {
-        painter.fillRect(rect(), background_);
+    if (!(m_tileDraws.complete && m_tileDraws.bounds.contains(QRectF(rect())))) {
+        painter.fillRect(rect(), m_background);
     }
     // The system clip holds what this paint may change, in device pixels; none means the whole device.
     const QRect view = transform.mapRect(QRectF(rect())).toAlignedRect().intersected(device->rect());
@@ -572,12 +572,12 @@ qsizetype MapView::paintMovingBaseLayer(QPainter& painter, double ratio)
     const QPoint origin(int(transform.dx()), int(transform.dy()));
     for (const QRect& clip : allowed) {
         const PixelTarget frame{bits, device->bytesPerLine(), clip};
-        for (qsizetype i = 0; i < tileDraws_.draws.size(); ++i) {
-            const QRectF& target = tileDraws_.draws[i].target;
+        for (qsizetype i = 0; i < m_tileDraws.draws.size(); ++i) {
+            const QRectF& target = m_tileDraws.draws[i].target;
             const QPoint topLeft(qRound(target.left() * ratio), qRound(target.top() * ratio));
             const QPoint bottomRight(qRound(target.right() * ratio), qRound(target.bottom() * ratio));
             const QRect pixels(origin + topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
-            drawNearest(frame, pixels, motionImages_[i], tileDraws_.draws[i].source.toRect(), nearestColumns_);
+            drawNearest(frame, pixels, m_motionImages[i], m_tileDraws.draws[i].source.toRect(), m_nearestColumns);
         }
     }
     return 1;
@@ -585,28 +585,28 @@ qsizetype MapView::paintMovingBaseLayer(QPainter& painter, double ratio)
 
 void MapView::collectTileDraws(const TileSource& source, double ratio)
 {
-    tileDraws_.draws.clear(); // keeps its capacity: no allocation per frame
-    tileDraws_.complete = false;
-    tileDraws_.bounds = QRectF();
-    tileDraws_.exact = false;
+    m_tileDraws.draws.clear(); // keeps its capacity: no allocation per frame
+    m_tileDraws.complete = false;
+    m_tileDraws.bounds = QRectF();
+    m_tileDraws.exact = false;
     if (!isUsableTemplate(source.urlTemplate)) {
         return;
     }
-    tileDraws_.complete = true;
+    m_tileDraws.complete = true;
     const bool dense = highDensity(source);
-    const TileGrid grid = visibleTiles(camera_, size(), source.deepestLevel);
+    const TileGrid grid = visibleTiles(m_camera, size(), source.deepestLevel);
     if (!grid.tiles.isEmpty()) {
         const double devicePixels = grid.tiles.front().rect.width() * ratio;
         const double texels = kTileSize * (dense ? 2 : 1);
-        tileDraws_.exact = std::abs(devicePixels - texels) < 1e-6;
+        m_tileDraws.exact = std::abs(devicePixels - texels) < 1e-6;
     }
     for (const PlacedTile& placed : grid.tiles) {
         const QRectF target = snapped(placed.rect, ratio);
-        tileDraws_.bounds = tileDraws_.bounds.united(target);
-        if (const QPixmap* pixmap = cache_.find(tileKey(source, placed.tile, dense))) {
-            tileDraws_.draws.append({target, pixmap, QRectF(pixmap->rect())});
+        m_tileDraws.bounds = m_tileDraws.bounds.united(target);
+        if (const QPixmap* pixmap = m_cache.find(tileKey(source, placed.tile, dense))) {
+            m_tileDraws.draws.append({target, pixmap, QRectF(pixmap->rect())});
         } else if (!collectFromOtherLevels(source, placed.tile, target, dense)) {
-            tileDraws_.complete = false;
+            m_tileDraws.complete = false;
         }
     }
 }
@@ -616,10 +616,11 @@ bool MapView::collectFromOtherLevels(const TileSource& source, TileCoordinate ti
     // Zooming in: the nearest loaded ancestor, its matching quarter (or smaller) scaled up.
     for (int up = 1; up <= std::min(kDeepestStandIn, tile.z); ++up) {
         const TileCoordinate parent{tile.z - up, tile.x >> up, tile.y >> up};
-        if (const QPixmap* pixmap = cache_.find(tileKey(source, parent, dense))) {
+        if (const QPixmap* pixmap = m_cache.find(tileKey(source, parent, dense))) {
             const double part = pixmap->width() / std::exp2(up);
             const int mask = (1 << up) - 1;
-            tileDraws_.draws.append({rect, pixmap, QRectF((tile.x & mask) * part, (tile.y & mask) * part, part, part)});
+            m_tileDraws.draws.append(
+                {rect, pixmap, QRectF((tile.x & mask) * part, (tile.y & mask) * part, part, part)});
             return true;
         }
     }
@@ -630,7 +631,7 @@ bool MapView::collectFromOtherLevels(const TileSource& source, TileCoordinate ti
                                        {tile.z + 1, tile.x * 2 + 1, tile.y * 2 + 1}};
     const QPixmap* found[4] = {};
     for (int i = 0; i < 4; ++i) {
-        found[i] = cache_.find(tileKey(source, children[i], dense));
+        found[i] = m_cache.find(tileKey(source, children[i], dense));
         if (!found[i]) {
             return false;
         }
@@ -638,7 +639,7 @@ bool MapView::collectFromOtherLevels(const TileSource& source, TileCoordinate ti
     const double half = rect.width() / 2.0;
     for (int i = 0; i < 4; ++i) {
         const QRectF quarter(rect.left() + (i % 2) * half, rect.top() + (i / 2) * half, half, half);
-        tileDraws_.draws.append({quarter, found[i], QRectF(found[i]->rect())});
+        m_tileDraws.draws.append({quarter, found[i], QRectF(found[i]->rect())});
     }
     return true;
 }
@@ -649,39 +650,39 @@ const QList<QPointF>& MapView::routeAtScale(double devicePixelsPerUnit)
     // drawn never strays from the full one by more than a fifth of a device pixel.
     constexpr double kTolerance = 0.2;
     const int bucket = static_cast<int>(std::floor(std::log2(devicePixelsPerUnit) * 4));
-    if (!routeSimplifiedValid_ || bucket != routeBucket_) {
-        routeSimplified_ = simplifiedPolyline(polylineWorld_, kTolerance / std::exp2((bucket + 1) / 4.0));
-        routeBucket_ = bucket;
-        routeSimplifiedValid_ = true;
+    if (!m_routeSimplifiedValid || bucket != m_routeBucket) {
+        m_routeSimplified = simplifiedPolyline(m_polylineWorld, kTolerance / std::exp2((bucket + 1) / 4.0));
+        m_routeBucket = bucket;
+        m_routeSimplifiedValid = true;
     }
-    return routeSimplified_;
+    return m_routeSimplified;
 }
 
 void MapView::paintRoute(QPainter& painter)
 {
-    if (!polyline_ || polylineWorld_.size() < 2) {
+    if (!m_polyline || m_polylineWorld.size() < 2) {
         return;
     }
-    const double scale = worldScale(camera_.zoom);
+    const double scale = worldScale(m_camera.zoom);
     const QList<QPointF>& world = routeAtScale(scale * paintRatio(painter));
     // The copy of the line nearest the centre, as for single points.
-    double shift = world.front().x() - camera_.center.x();
+    double shift = world.front().x() - m_camera.center.x();
     shift = std::round(shift);
-    const QPointF origin(camera_.center.x() + shift, camera_.center.y());
+    const QPointF origin(m_camera.center.x() + shift, m_camera.center.y());
     const QPointF middle(width() / 2.0, height() / 2.0);
-    QPolygonF& line = routeLine_; // kept between frames: no allocation per frame
+    QPolygonF& line = m_routeLine; // kept between frames: no allocation per frame
     line.clear();
     for (const QPointF& point : world) {
         line.append((point - origin) * scale + middle);
     }
-    QPen pen(polyline_->color, polyline_->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(m_polyline->color, m_polyline->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     // Short runs stroke far faster than one long self-crossing outline; round caps hide the seams and the
     // line is opaque, so the overlap does not show.
     constexpr qsizetype kRun = 16;
-    const double reach = polyline_->width;
+    const double reach = m_polyline->width;
     const QRectF visible = QRectF(rect()).adjusted(-reach, -reach, reach, reach);
     for (qsizetype start = 0; start + 1 < line.size(); start += kRun) {
         const qsizetype count = std::min(kRun + 1, line.size() - start);
@@ -703,7 +704,7 @@ void MapView::paintRoute(QPainter& painter)
 void MapView::paintAnnotations(QPainter& painter)
 {
     const QRectF visible = QRectF(rect()).adjusted(-64, -64, 64, 64);
-    for (const MapAnnotation& annotation : std::as_const(annotations_)) {
+    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
         if (!annotation.paint) {
             continue;
         }
@@ -721,19 +722,19 @@ void MapView::paintLabels(QPainter& painter)
 {
     // After every marker, so that no marker covers another one's title.
     const QRectF visible = QRectF(rect()).adjusted(-8, -8, 8, 8);
-    painter.setFont(labelStyle_.font);
-    const QFontMetricsF metrics(labelStyle_.font);
-    for (const MapAnnotation& annotation : std::as_const(annotations_)) {
-        const QRectF label = annotationLabelRect(annotation, pointFor(annotation.coordinate), labelStyle_);
+    painter.setFont(m_labelStyle.font);
+    const QFontMetricsF metrics(m_labelStyle.font);
+    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
+        const QRectF label = annotationLabelRect(annotation, pointFor(annotation.coordinate), m_labelStyle);
         if (label.isEmpty() || !visible.intersects(label)) {
             continue;
         }
-        const QString text = annotationLabelText(annotation.title, labelStyle_);
+        const QString text = annotationLabelText(annotation.title, m_labelStyle);
         const QPointF baseline(label.left() + 1, label.top() + metrics.ascent());
         QPainterPath outline;
-        outline.addText(baseline, labelStyle_.font, text);
-        painter.strokePath(outline, QPen(labelStyle_.halo, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setPen(labelStyle_.ink);
+        outline.addText(baseline, m_labelStyle.font, text);
+        painter.strokePath(outline, QPen(m_labelStyle.halo, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(m_labelStyle.ink);
         painter.drawText(baseline, text); // a QString is drawn as it is, never read as markup
     }
 }
@@ -746,7 +747,7 @@ MapView::Footer MapView::footer() const
     const QFontMetricsF metrics(footer.font);
     const double padding = 5.0;
     double noticeRight = 0.0;
-    if (offline_) {
+    if (m_offline) {
         footer.notice = QRectF(0, height() - metrics.height() - 4,
                                metrics.horizontalAdvance(offlineNotice()) + 2 * padding, metrics.height() + 4);
         noticeRight = footer.notice.right() + 8;
@@ -796,8 +797,8 @@ void MapView::paintFooter(QPainter& painter)
 
 int MapView::annotationAt(QPointF point) const
 {
-    for (qsizetype i = annotations_.size() - 1; i >= 0; --i) {
-        if (annotationBox(annotations_[i], pointFor(annotations_[i].coordinate)).contains(point)) {
+    for (qsizetype i = m_annotations.size() - 1; i >= 0; --i) {
+        if (annotationBox(m_annotations[i], pointFor(m_annotations[i].coordinate)).contains(point)) {
             return static_cast<int>(i);
         }
     }
@@ -812,40 +813,40 @@ void MapView::mousePressEvent(QMouseEvent* event)
     }
     setFocus(Qt::MouseFocusReason);
     stopAnimation(true);
-    pressed_ = true;
-    dragging_ = false;
-    pressPoint_ = lastPoint_ = event->position();
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPoint = m_lastPoint = event->position();
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!pressed_) {
+    if (!m_pressed) {
         return;
     }
     const QPointF point = event->position();
-    if (!dragging_ && (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
-        dragging_ = true;
+    if (!m_dragging && (point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragging = true;
         setCursor(Qt::ClosedHandCursor);
     }
-    if (dragging_) {
-        applyCamera(panned(camera_, point - lastPoint_));
-        lastPoint_ = point;
+    if (m_dragging) {
+        applyCamera(panned(m_camera, point - m_lastPoint));
+        m_lastPoint = point;
     }
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !pressed_) {
+    if (event->button() != Qt::LeftButton || !m_pressed) {
         return;
     }
-    pressed_ = false;
-    if (dragging_) {
-        dragging_ = false;
+    m_pressed = false;
+    if (m_dragging) {
+        m_dragging = false;
         setCursor(Qt::OpenHandCursor);
         endMovement();
         return;
     }
-    emit clicked(event->position());
+    Q_EMIT clicked(event->position());
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -854,7 +855,7 @@ void MapView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const double levels = event->modifiers() & Qt::AltModifier ? -1.0 : 1.0;
-    animateToCamera(zoomedAbout(camera_, size(), event->position(), levels), kDoubleClickZoomMs,
+    animateToCamera(zoomedAbout(m_camera, size(), event->position(), levels), kDoubleClickZoomMs,
                     CameraCurve::easeInOut);
 }
 
@@ -863,22 +864,22 @@ void MapView::wheelEvent(QWheelEvent* event)
     stopAnimation(false);
     const bool touchpadScroll = !event->pixelDelta().isNull() && event->phase() != Qt::NoScrollPhase;
     if (touchpadScroll && !(event->modifiers() & Qt::ControlModifier)) {
-        applyCamera(panned(camera_, QPointF(event->pixelDelta())));
+        applyCamera(panned(m_camera, QPointF(event->pixelDelta())));
     } else {
         const double notches = touchpadScroll ? event->pixelDelta().y() / 120.0 : event->angleDelta().y() / 120.0;
         if (notches == 0.0) {
             event->accept();
             return;
         }
-        applyCamera(zoomedAbout(camera_, size(), event->position(), notches * kLevelsPerNotch));
+        applyCamera(zoomedAbout(m_camera, size(), event->position(), notches * kLevelsPerNotch));
     }
-    wheelSettle_.start();
+    m_wheelSettle.start();
     event->accept();
 }
 
 void MapView::keyPressEvent(QKeyEvent* event)
 {
-    const CameraState base = isAnimating() ? animationTo_ : camera_;
+    const CameraState base = isAnimating() ? m_animationTo : m_camera;
     QPointF step;
     double levels = 0.0;
     switch (event->key()) {
@@ -923,8 +924,8 @@ bool MapView::event(QEvent* event)
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
             stopAnimation(false);
             const QPointF point = mapFromGlobal(gesture->globalPosition());
-            applyCamera(zoomedAbout(camera_, size(), point, std::log2(std::max(0.1, 1.0 + gesture->value()))));
-            wheelSettle_.start();
+            applyCamera(zoomedAbout(m_camera, size(), point, std::log2(std::max(0.1, 1.0 + gesture->value()))));
+            m_wheelSettle.start();
             return true;
         }
         break;
@@ -932,11 +933,11 @@ bool MapView::event(QEvent* event)
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
         const int index = annotationAt(help->pos());
-        if (index >= 0 && !annotations_[index].title.isEmpty()) {
+        if (index >= 0 && !m_annotations[index].title.isEmpty()) {
             // Titles are outside text: always shown as plain text, never as markup.
             QToolTip::showText(
-                help->globalPos(), Qt::convertFromPlainText(annotations_[index].title), this,
-                annotationBox(annotations_[index], pointFor(annotations_[index].coordinate)).toAlignedRect());
+                help->globalPos(), Qt::convertFromPlainText(m_annotations[index].title), this,
+                annotationBox(m_annotations[index], pointFor(m_annotations[index].coordinate)).toAlignedRect());
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -42,20 +42,20 @@ public:
 
     // Camera. A region is fitted to the view (the larger span fills its side); region() is what is shown.
     GeoRegion region() const;
-    CameraState camera() const { return camera_; }
+    CameraState camera() const { return m_camera; }
     void setRegion(const GeoRegion& region);
     void animateToRegion(const GeoRegion& region, int durationMs, CameraCurve curve);
     void setCamera(const CameraState& camera);
     void animateToCamera(const CameraState& camera, int durationMs, CameraCurve curve);
     bool isAnimating() const;
     // Off: every animated move lands at once (tests, screenshots, reduced motion).
-    void setAnimationsEnabled(bool enabled) { animationsEnabled_ = enabled; }
+    void setAnimationsEnabled(bool enabled) { m_animationsEnabled = enabled; }
 
     std::optional<GeoPoint> coordinateAt(QPointF point) const;
     QPointF pointFor(GeoPoint coordinate) const;
 
     void setStyle(MapStyle style);
-    MapStyle style() const { return style_; }
+    MapStyle style() const { return m_style; }
     void setTileTemplates(const TileTemplates& templates);
     QString attributionText() const;
     // Where the attribution stands (bottom right, wrapped when narrow) and how much of the view's bottom the
@@ -67,24 +67,24 @@ public:
     void setPolyline(std::optional<MapPolyline> polyline);
     // Repaints one annotation where it stands (an animated marker between changes).
     void updateAnnotation(const QString& id);
-    const QList<MapAnnotation>& annotations() const { return annotations_; }
+    const QList<MapAnnotation>& annotations() const { return m_annotations; }
     void setLabelStyle(const MapLabelStyle& style);
-    const MapLabelStyle& labelStyle() const { return labelStyle_; }
+    const MapLabelStyle& labelStyle() const { return m_labelStyle; }
     // The accessible stand-in of each annotation (named by its accessible name), in the annotations' order.
-    QList<QWidget*> annotationElements() const { return annotationElements_; }
+    QList<QWidget*> annotationElements() const { return m_annotationElements; }
 
     void setBackgroundColor(const QColor& color);
     // True while a tile server cannot be reached; the map shows a one-line notice and retries later.
-    bool isOffline() const { return offline_; }
+    bool isOffline() const { return m_offline; }
     static QString offlineNotice();
 
     // Every visible tile of every layer is loaded or known to be missing.
     bool isComplete() const;
 
-    TilePixmapCache& tileCache() { return cache_; }
-    TileFetcher& fetcher() { return *fetcher_; }
+    TilePixmapCache& tileCache() { return m_cache; }
+    TileFetcher& fetcher() { return *m_fetcher; }
 
-signals:
+Q_SIGNALS:
     // The camera changed (every frame of a gesture or animation).
     void cameraChanged();
     // A drag ended, the wheel settled, or an animation reached its end: the region now shown.
@@ -113,7 +113,7 @@ private:
     void onTileLoaded(const QString& key, const QImage& image);
     void paintBase(QPainter& painter, bool smooth);
     void invalidateBase();
-    // Fills tileDraws_ with what to draw for each visible tile of a source: its own pixmap, or a loaded
+    // Fills m_tileDraws with what to draw for each visible tile of a source: its own pixmap, or a loaded
     // ancestor's part or its four children while it loads.
     void collectTileDraws(const TileSource& source, double ratio);
     // A frame in motion: the base layer's opaque tiles scaled straight into the device's pixels (see
@@ -139,24 +139,24 @@ private:
     int annotationAt(QPointF point) const;
     QRect annotationPaintRect(const MapAnnotation& annotation) const;
 
-    TileTemplates templates_;
-    MapViewOptions options_;
-    MapStyle style_ = MapStyle::standard;
-    QList<TileSource> sources_;
-    CameraState camera_;
-    std::optional<GeoRegion> pendingRegion_;
-    QNetworkAccessManager* network_ = nullptr;
-    TileFetcher* fetcher_ = nullptr;
-    TilePixmapCache cache_;
-    QList<MapAnnotation> annotations_;
-    MapLabelStyle labelStyle_;
-    QList<QWidget*> annotationElements_;
-    std::optional<MapPolyline> polyline_;
-    QList<QPointF> polylineWorld_; // the line in world units, unwrapped across the antimeridian
-    QList<QPointF> routeSimplified_;
-    int routeBucket_ = 0;
-    bool routeSimplifiedValid_ = false;
-    QPolygonF routeLine_;
+    TileTemplates m_templates;
+    MapViewOptions m_options;
+    MapStyle m_style = MapStyle::standard;
+    QList<TileSource> m_sources;
+    CameraState m_camera;
+    std::optional<GeoRegion> m_pendingRegion;
+    QNetworkAccessManager* m_network = nullptr;
+    TileFetcher* m_fetcher = nullptr;
+    TilePixmapCache m_cache;
+    QList<MapAnnotation> m_annotations;
+    MapLabelStyle m_labelStyle;
+    QList<QWidget*> m_annotationElements;
+    std::optional<MapPolyline> m_polyline;
+    QList<QPointF> m_polylineWorld; // the line in world units, unwrapped across the antimeridian
+    QList<QPointF> m_routeSimplified;
+    int m_routeBucket = 0;
+    bool m_routeSimplifiedValid = false;
+    QPolygonF m_routeLine;
 
     struct TileDraw {
         QRectF target;
@@ -169,32 +169,32 @@ private:
         QRectF bounds;         // the visible tiles together
         bool exact = false;    // tiles at their own size in device pixels
     };
-    TileDraws tileDraws_; // kept between frames so painting allocates nothing
-    QList<QImage> motionImages_;
-    std::vector<int> nearestColumns_;
+    TileDraws m_tileDraws; // kept between frames so painting allocates nothing
+    QList<QImage> m_motionImages;
+    std::vector<int> m_nearestColumns;
 
     // Tiles and route of a still camera, kept as one image so repaints for markers cost a single blit.
-    QPixmap base_;
-    bool baseValid_ = false;
-    CameraState baseCamera_;
-    CameraState lastPaintCamera_;
-    QColor background_{0xE9, 0xE6, 0xE0};
-    bool offline_ = false;
+    QPixmap m_base;
+    bool m_baseValid = false;
+    CameraState m_baseCamera;
+    CameraState m_lastPaintCamera;
+    QColor m_background{0xE9, 0xE6, 0xE0};
+    bool m_offline = false;
 
-    QVariantAnimation* animation_ = nullptr;
-    CameraState animationFrom_;
-    CameraState animationTo_;
-    CameraCurve animationCurve_ = CameraCurve::linear;
-    bool animationsEnabled_ = true;
+    QVariantAnimation* m_animation = nullptr;
+    CameraState m_animationFrom;
+    CameraState m_animationTo;
+    CameraCurve m_animationCurve = CameraCurve::linear;
+    bool m_animationsEnabled = true;
 
-    bool pressed_ = false;
-    bool dragging_ = false;
-    QPointF pressPoint_;
-    QPointF lastPoint_;
-    QTimer wheelSettle_;
-    QTimer keySettle_;
-    QTimer requestTimer_;
-    QTimer refineTimer_;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPointF m_pressPoint;
+    QPointF m_lastPoint;
+    QTimer m_wheelSettle;
+    QTimer m_keySettle;
+    QTimer m_requestTimer;
+    QTimer m_refineTimer;
 };
 
 } // namespace quillo

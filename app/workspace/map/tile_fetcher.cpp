@@ -32,13 +32,13 @@ bool isNetworkLevelFailure(QNetworkReply* reply)
 
 TileFetcher::TileFetcher(QNetworkAccessManager* network, Options options, QObject* parent)
     : QObject(parent)
-    , network_(network)
-    , options_(std::move(options))
+    , m_network(network)
+    , m_options(std::move(options))
 {}
 
 TileFetcher::~TileFetcher()
 {
-    for (const QPointer<QNetworkReply>& reply : std::as_const(replies_)) {
+    for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies)) {
         if (reply) {
             reply->setProperty(kStopReason, kDropped);
             reply->disconnect(this);
@@ -50,19 +50,19 @@ TileFetcher::~TileFetcher()
 
 void TileFetcher::setWanted(const QList<QUrl>& urls)
 {
-    wanted_.clear();
+    m_wanted.clear();
     QSet<QString> keys;
     for (const QUrl& url : urls) {
         const QString key = url.toString();
-        if (url.isValid() && !missing_.contains(key) && !keys.contains(key)) {
+        if (url.isValid() && !m_missing.contains(key) && !keys.contains(key)) {
             keys.insert(key);
-            wanted_.append(url);
+            m_wanted.append(url);
         }
     }
-    const QList<QString> running = replies_.keys();
+    const QList<QString> running = m_replies.keys();
     for (const QString& key : running) {
         if (!keys.contains(key)) {
-            QPointer<QNetworkReply> reply = replies_.value(key);
+            QPointer<QNetworkReply> reply = m_replies.value(key);
             if (reply) {
                 reply->setProperty(kStopReason, kDropped);
                 reply->abort(); // finished runs now and tidies up
@@ -74,18 +74,18 @@ void TileFetcher::setWanted(const QList<QUrl>& urls)
 
 bool TileFetcher::isFailing() const
 {
-    return std::any_of(hosts_.cbegin(), hosts_.cend(), [](const HostState& host) { return host.failing; });
+    return std::any_of(m_hosts.cbegin(), m_hosts.cend(), [](const HostState& host) { return host.failing; });
 }
 
 void TileFetcher::pump()
 {
-    for (const QUrl& url : std::as_const(wanted_)) {
+    for (const QUrl& url : std::as_const(m_wanted)) {
         const QString key = url.toString();
-        if (replies_.contains(key)) {
+        if (m_replies.contains(key)) {
             continue;
         }
-        HostState& host = hosts_[url.host()];
-        if (host.inFlight >= options_.requestsPerHost) {
+        HostState& host = m_hosts[url.host()];
+        if (host.inFlight >= m_options.requestsPerHost) {
             continue;
         }
         if (host.failing) {
@@ -102,16 +102,16 @@ void TileFetcher::pump()
 void TileFetcher::start(const QUrl& url)
 {
     QNetworkRequest request(url);
-    if (!options_.userAgent.isEmpty()) { // an empty value is refused with a warning for every tile
-        request.setHeader(QNetworkRequest::UserAgentHeader, options_.userAgent);
+    if (!m_options.userAgent.isEmpty()) { // an empty value is refused with a warning for every tile
+        request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent);
     }
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
-    request.setTransferTimeout(static_cast<int>(options_.timeout.count()));
-    QNetworkReply* reply = network_->get(request);
+    request.setTransferTimeout(static_cast<int>(m_options.timeout.count()));
+    QNetworkReply* reply = m_network->get(request);
     const QString key = url.toString();
-    replies_.insert(key, reply);
-    ++hosts_[url.host()].inFlight;
-    const qint64 cap = options_.maximumTileBytes;
+    m_replies.insert(key, reply);
+    ++m_hosts[url.host()].inFlight;
+    const qint64 cap = m_options.maximumTileBytes;
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply, cap] {
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (announced > cap) {
@@ -133,32 +133,32 @@ void TileFetcher::onFinished(QNetworkReply* reply)
     reply->deleteLater();
     const QString key = reply->url().toString();
     const QString hostName = reply->url().host();
-    replies_.remove(key);
-    HostState& host = hosts_[hostName];
+    m_replies.remove(key);
+    HostState& host = m_hosts[hostName];
     host.inFlight = std::max(0, host.inFlight - 1);
     const int stopReason = reply->property(kStopReason).toInt();
 
     if (stopReason == kDropped) {
-        ++aborted_;
+        ++m_aborted;
     } else if (stopReason == kTooLarge) {
-        wanted_.removeAll(reply->url());
-        missing_.insert(key);
-        emit tileMissing(key);
+        m_wanted.removeAll(reply->url());
+        m_missing.insert(key);
+        Q_EMIT tileMissing(key);
     } else if (isNetworkLevelFailure(reply)) {
         markHostFailing(hostName);
     } else {
         markHostHealthy(hostName);
-        wanted_.removeAll(reply->url()); // done either way: loaded, or known to be missing
+        m_wanted.removeAll(reply->url()); // done either way: loaded, or known to be missing
         const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         QImage image;
-        if (body.size() <= options_.maximumTileBytes) {
+        if (body.size() <= m_options.maximumTileBytes) {
             image.loadFromData(body);
         }
         if (image.isNull()) {
-            missing_.insert(key);
-            emit tileMissing(key);
+            m_missing.insert(key);
+            Q_EMIT tileMissing(key);
         } else {
-            emit tileLoaded(key, image);
+            Q_EMIT tileLoaded(key, image);
         }
     }
     // Queue work is started from the event loop, never from inside an abort that setWanted is still running.
@@ -167,15 +167,16 @@ void TileFetcher::onFinished(QNetworkReply* reply)
 
 void TileFetcher::markHostFailing(const QString& hostName)
 {
-    HostState& host = hosts_[hostName];
-    host.nextDelay = host.failing ? std::min(host.nextDelay * 2, options_.longestRetryDelay) : options_.firstRetryDelay;
+    HostState& host = m_hosts[hostName];
+    host.nextDelay =
+        host.failing ? std::min(host.nextDelay * 2, m_options.longestRetryDelay) : m_options.firstRetryDelay;
     host.failing = true;
     host.probeAllowed = false;
     if (!host.retry) {
         host.retry = new QTimer(this);
         host.retry->setSingleShot(true);
         connect(host.retry, &QTimer::timeout, this, [this, hostName] {
-            hosts_[hostName].probeAllowed = true;
+            m_hosts[hostName].probeAllowed = true;
             pump();
         });
     }
@@ -185,7 +186,7 @@ void TileFetcher::markHostFailing(const QString& hostName)
 
 void TileFetcher::markHostHealthy(const QString& hostName)
 {
-    HostState& host = hosts_[hostName];
+    HostState& host = m_hosts[hostName];
     if (!host.failing) {
         return;
     }
@@ -200,9 +201,9 @@ void TileFetcher::markHostHealthy(const QString& hostName)
 void TileFetcher::reportFailing()
 {
     const bool failing = isFailing();
-    if (failing != failingReported_) {
-        failingReported_ = failing;
-        emit failingChanged(failing);
+    if (failing != m_failingReported) {
+        m_failingReported = failing;
+        Q_EMIT failingChanged(failing);
     }
 }
 

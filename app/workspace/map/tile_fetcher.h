@@ -39,11 +39,11 @@ public:
 
     // True while some host failed at the network level and waits for its retry.
     bool isFailing() const;
-    int requestsInFlight() const { return static_cast<int>(replies_.size()); }
-    int abortedCount() const { return aborted_; }
-    bool isMissing(const QString& key) const { return missing_.contains(key); }
+    int requestsInFlight() const { return static_cast<int>(m_replies.size()); }
+    int abortedCount() const { return m_aborted; }
+    bool isMissing(const QString& key) const { return m_missing.contains(key); }
 
-signals:
+Q_SIGNALS:
     void tileLoaded(const QString& key, const QImage& image);
     // A 404, a body that is not an image or one larger than the cap: drawn from other levels from now on.
     void tileMissing(const QString& key);
@@ -65,14 +65,14 @@ private:
     void markHostHealthy(const QString& host);
     void reportFailing();
 
-    QNetworkAccessManager* network_;
-    Options options_;
-    QList<QUrl> wanted_;
-    QHash<QString, QPointer<QNetworkReply>> replies_; // by key
-    QHash<QString, HostState> hosts_;
-    QSet<QString> missing_;
-    bool failingReported_ = false;
-    int aborted_ = 0;
+    QNetworkAccessManager* m_network;
+    Options m_options;
+    QList<QUrl> m_wanted;
+    QHash<QString, QPointer<QNetworkReply>> m_replies; // by key
+    QHash<QString, HostState> m_hosts;
+    QSet<QString> m_missing;
+    bool m_failingReported = false;
+    int m_aborted = 0;
 };
 
 } // namespace quillo

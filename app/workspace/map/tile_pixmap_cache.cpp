@@ -5,19 +5,19 @@
 namespace quillo {
 
 TilePixmapCache::TilePixmapCache(qint64 budgetBytes)
-    : pixmaps_(static_cast<qsizetype>(std::max<qint64>(budgetBytes / 1024, 1)))
+    : m_pixmaps(static_cast<qsizetype>(std::max<qint64>(budgetBytes / 1024, 1)))
 {}
 
 void TilePixmapCache::insert(const QString& key, const QPixmap& pixmap)
 {
     const qint64 bytes = static_cast<qint64>(pixmap.width()) * pixmap.height() * std::max(pixmap.depth() / 8, 1);
-    pixmaps_.insert(key, new QPixmap(pixmap), static_cast<qsizetype>(std::max<qint64>(bytes / 1024, 1)));
-    peakBytes_ = std::max(peakBytes_, this->bytes());
+    m_pixmaps.insert(key, new QPixmap(pixmap), static_cast<qsizetype>(std::max<qint64>(bytes / 1024, 1)));
+    m_peakBytes = std::max(m_peakBytes, this->bytes());
 }
 
 const QPixmap* TilePixmapCache::find(const QString& key) const
 {
-    return pixmaps_.object(key);
+    return m_pixmaps.object(key);
 }
 
 } // namespace quillo

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using namespace coretest;
 
 namespace {

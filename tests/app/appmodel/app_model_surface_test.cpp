@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
 {
     const QMetaObject& meta = quillo::AppModel::staticMetaObject;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace quillo;
+
 namespace {
 
 QCoro::Task<> throwsAfterAWait(bool* resumed)

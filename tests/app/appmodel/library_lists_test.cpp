@@ -5,6 +5,8 @@
 #include "support/core_harness.h"
 #include "support/motion_harness.h"
 
+using namespace quillo;
+
 using namespace motiontest;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "support/motion_harness.h"
 
+using namespace quillo;
+
 using namespace motiontest;
 
 TEST(LibraryModel, PickedPlaceTakesItsNameUnlessAnotherWasChosen)

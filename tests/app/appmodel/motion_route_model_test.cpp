@@ -4,6 +4,8 @@
 #include "app/appmodel/route_motion.h"
 #include "support/motion_harness.h"
 
+using namespace quillo;
+
 using namespace motiontest;
 using quillo::MotionProbe;
 

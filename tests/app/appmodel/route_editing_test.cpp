@@ -3,6 +3,8 @@
 #include "support/motion_harness.h"
 #include "tests/support/event_drain.h"
 
+using namespace quillo;
+
 using namespace motiontest;
 
 namespace {

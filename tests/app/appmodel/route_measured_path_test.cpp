@@ -4,6 +4,8 @@
 
 #include "app/appmodel/measured_path.h"
 
+using namespace quillo;
+
 using quillo::MeasuredPath;
 
 namespace {

@@ -4,6 +4,8 @@
 #include "support/motion_harness.h"
 #include "tests/support/event_drain.h"
 
+using namespace quillo;
+
 using namespace motiontest;
 using quillo::MotionProbe;
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+using namespace quillo;
+
 using namespace coretest;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 TEST(AndroidToolsPaths, FoldersShownWithTheHomeFolderAsTilde)
 {
     const QString home = QDir::homePath();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using quillo::EngineError;
 
 TEST(EngineError, CarriesTheUserTextOfEachCase)

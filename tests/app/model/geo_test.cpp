@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+using namespace quillo;
+
 namespace {
 constexpr double pi = std::numbers::pi;
 double deg(double degrees)

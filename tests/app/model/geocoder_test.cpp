@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 namespace {
 
 class FakeSearch final : public PlaceSearchService {
 public:
     std::optional<QList<MapItem>> answer;
     QStringList queries;
-    std::optional<MapRegion> lastRegion;
+    std::optional<SearchRegion> lastRegion;
 
-    QCoro::Task<std::optional<QList<MapItem>>> search(QString query, std::optional<MapRegion> region) override
+    QCoro::Task<std::optional<QList<MapItem>>> search(QString query, std::optional<SearchRegion> region) override
     {
         queries.append(query);
         lastRegion = region;
@@ -132,7 +134,7 @@ TEST(Geocoder, SearchResults)
         items.append(item(QString::number(i), Placemark{{1.0 * i, 2}, {}, {}, "Lyon", "Lyon", "France"}));
     }
     search.answer = items;
-    const MapRegion region{{45, 4}, 1, 2};
+    const SearchRegion region{{45, 4}, 1, 2};
     const auto places = QCoro::waitFor(Geocoder::search(search, reverse, QStringLiteral("  cafe "), region));
     ASSERT_EQ(places.size(), 6);
     EXPECT_EQ(places[0].title, "0");

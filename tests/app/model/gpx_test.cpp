@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 namespace {
 
 QByteArray track(int count, const QByteArray& extraInside = {})

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 TEST(Modes, SessionLengthFromNameIsExact)
 {
     EXPECT_EQ(caseFromName<SessionLength>(u"oneHour"), SessionLength::oneHour);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 TEST(IosMajor, ReadsTheFirstPiece)
 {
     const struct {

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 namespace {
 
 // Answers each request with a straight polyline of a chosen number of points, or fails, in call order.

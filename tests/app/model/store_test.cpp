@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace quillo;
+
 namespace {
 
 class StoreTest : public ::testing::Test {

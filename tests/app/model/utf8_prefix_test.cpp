@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 TEST(Utf8Prefix, ValidUnfinishedAndInvalid)
 {
     const struct {

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using namespace guidetest;
 using coretest::iPhone;
 

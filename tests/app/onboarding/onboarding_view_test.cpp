@@ -19,6 +19,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using namespace guidetest;
 using coretest::iPhone;
 

@@ -13,6 +13,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using namespace std::chrono_literals;
 using Response = LoopbackHttpServer::Response;
 
@@ -37,25 +39,25 @@ QString queryValue(const QUrl& url, const char* key)
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name)
-        , had_(qEnvironmentVariableIsSet(name))
-        , old_(qgetenv(name))
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
     {
         qputenv(name, value);
     }
     ~ScopedEnv()
     {
-        if (had_) {
-            qputenv(name_, old_);
+        if (m_had) {
+            qputenv(m_name, m_old);
         } else {
-            qunsetenv(name_);
+            qunsetenv(m_name);
         }
     }
 
 private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
 };
 
 } // namespace
@@ -202,8 +204,8 @@ TEST(PhotonGeocoding, SearchMapsFeaturesToPlaces)
     WebMapServices web(settingsFor(server));
     const MapServices services = web.services();
     const QString query = QStringLiteral("Café & bar + 100% =ok");
-    const auto places = QCoro::waitFor(
-        Geocoder::search(*services.placeSearch, *services.reverseGeocoding, query, MapRegion{{48.8, 2.3}, 0.5, 0.5}));
+    const auto places = QCoro::waitFor(Geocoder::search(*services.placeSearch, *services.reverseGeocoding, query,
+                                                        SearchRegion{{48.8, 2.3}, 0.5, 0.5}));
     ASSERT_EQ(places.size(), 4);
     EXPECT_EQ(places[0].title, "Paris");
     EXPECT_EQ(places[0].subtitle, QStringLiteral("Paris, Île-de-France, France"));

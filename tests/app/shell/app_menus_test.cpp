@@ -15,6 +15,8 @@
 #include <QShortcut>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using namespace coretest;
 
 namespace {

@@ -1,9 +1,9 @@
 // The Change Location column as the window builds it: the phone's attention banner above the picked place while
 // the phone needs something (an iPhone or an Android phone), the start held back with the reason under it, and
 // the column ready to start once the phone is.
-#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/text_labels.h"
+#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 

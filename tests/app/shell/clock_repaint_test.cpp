@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using namespace coretest;
 using namespace shelltest;
 

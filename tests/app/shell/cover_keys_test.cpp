@@ -2,11 +2,11 @@
 // hands them to a shortcut or to the focused control): Return belongs to the top layer only, the main area's
 // shortcuts do nothing beneath a cover, and the focus does not wander under it.
 #include "app/shell/app_menus.h"
-#include "app/ui/sheet_host.h"
 #include "app/shell/main_window.h"
 #include "app/shell/root_view.h"
 #include "app/shell/update_controller.h"
 #include "app/shell/window_content.h"
+#include "app/ui/sheet_host.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+using namespace quillo;
 
 using namespace coretest;
 

@@ -1,7 +1,7 @@
 // The attention banner on a real model: nothing when ready, each phase's card (with screenshots), and what
 // its actions do.
-#include "app/ui/display_components.h"
 #include "app/shell/device_attention_banner.h"
+#include "app/ui/display_components.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"

@@ -1,7 +1,7 @@
 // The phone card on a real model: every phase in both forms (with screenshots), the collapsed click and the
 // phone switch menu.
-#include "app/ui/typography.h"
 #include "app/shell/device_card.h"
+#include "app/ui/typography.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"

@@ -1,8 +1,8 @@
 // The inspectors as the window builds them: the phone's attention banner sits in their slot while the phone
 // needs something, and takes no room once it is ready.
-#include "app/ui/display_components.h"
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/window_content.h"
+#include "app/ui/display_components.h"
 #include "app/workspace/inspectors/joystick_inspector.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 

@@ -2,13 +2,13 @@
 // where they are; a deliberate quit (Ctrl+Q, the tray's item, a termination signal) still runs the quit sequence.
 #include "app/library/android_tools_setup_sheet.h"
 #include "app/shell/app_menus.h"
-#include "app/ui/sheet_host.h"
 #include "app/shell/main_window.h"
 #include "app/shell/quit_sequence.h"
 #include "app/shell/root_view.h"
 #include "app/shell/termination_signals.h"
 #include "app/shell/tray_controller.h"
 #include "app/shell/update_controller.h"
+#include "app/ui/sheet_host.h"
 
 #include "core_harness.h"
 #include "gate.h"

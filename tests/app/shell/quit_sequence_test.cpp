@@ -11,6 +11,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using namespace coretest;
 
 namespace {

@@ -2,13 +2,13 @@
 // inspectors and library pages made afresh, the guide and the sheets over everything, the sidebar's width.
 #include "app/library/settings_components.h"
 #include "app/onboarding/onboarding_view.h"
-#include "app/ui/sheet_host.h"
-#include "app/ui/text_labels.h"
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/device_card.h"
 #include "app/shell/main_window.h"
 #include "app/shell/root_view.h"
 #include "app/shell/update_controller.h"
+#include "app/ui/sheet_host.h"
+#include "app/ui/text_labels.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"

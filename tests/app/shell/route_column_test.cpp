@@ -1,9 +1,9 @@
 // The Simulate Route column as the window builds it: the phone's attention banner above the route's choices while
 // the phone needs something, the start held back with the reason under it, and nothing of it once the phone is
 // ready.
-#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/text_labels.h"
+#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/workspace/inspectors/route_inspector.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 

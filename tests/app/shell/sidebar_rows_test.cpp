@@ -1,11 +1,13 @@
 // The sidebar's rows and the counts they carry.
-#include "app/ui/symbols.h"
 #include "app/shell/sidebar_rows.h"
+#include "app/ui/symbols.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
 
 #include <gtest/gtest.h>
+
+using namespace quillo;
 
 using namespace coretest;
 

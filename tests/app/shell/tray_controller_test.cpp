@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using namespace coretest;
 
 namespace {

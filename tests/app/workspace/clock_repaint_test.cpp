@@ -23,18 +23,18 @@ namespace {
 class RepaintRecorder final : public QObject {
 public:
     explicit RepaintRecorder(QWidget& window)
-        : window_(window)
+        : m_window(window)
     {
         qApp->installEventFilter(this);
     }
     ~RepaintRecorder() override { qApp->removeEventFilter(this); }
 
-    const QRegion& painted() const { return painted_; }
+    const QRegion& painted() const { return m_painted; }
     // Names of the widgets that painted outside `allowed`, for the failure message.
     QString paintedOutside(const QRegion& allowed) const
     {
         QStringList names;
-        for (const auto& [name, region] : byWidget_) {
+        for (const auto& [name, region] : m_byWidget) {
             if (!region.subtracted(allowed).isEmpty()) {
                 names.append(name);
             }
@@ -47,11 +47,11 @@ protected:
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->window() == &window_) {
+            if (widget->window() == &m_window) {
                 const QRegion region =
-                    static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(&window_, QPoint(0, 0)));
-                painted_ += region;
-                byWidget_.append(
+                    static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(&m_window, QPoint(0, 0)));
+                m_painted += region;
+                m_byWidget.append(
                     {QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName(),
                      region});
             }
@@ -60,9 +60,9 @@ protected:
     }
 
 private:
-    QWidget& window_;
-    QRegion painted_;
-    QList<std::pair<QString, QRegion>> byWidget_;
+    QWidget& m_window;
+    QRegion m_painted;
+    QList<std::pair<QString, QRegion>> m_byWidget;
 };
 
 struct SessionCase {

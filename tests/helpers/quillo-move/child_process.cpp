@@ -44,8 +44,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
+    m_pid = fork();
+    if (m_pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
@@ -62,18 +62,18 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    in_ = in[1];
-    out_ = out[0];
-    err_ = err[0];
+    m_in = in[1];
+    m_out = out[0];
+    m_err = err[0];
 }
 
 ChildProcess::~ChildProcess()
 {
-    if (!exited_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
+    if (!m_exited && m_pid > 0) {
+        kill(m_pid, SIGKILL);
         wait(std::chrono::seconds(5));
     }
-    for (int fd : {in_, out_, err_}) {
+    for (int fd : {m_in, m_out, m_err}) {
         if (fd >= 0) {
             close(fd);
         }
@@ -83,14 +83,14 @@ ChildProcess::~ChildProcess()
 bool ChildProcess::writeInput(const std::string& text)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    return in_ >= 0 && ::write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return m_in >= 0 && ::write(m_in, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
 void ChildProcess::closeInput()
 {
-    if (in_ >= 0) {
-        close(in_);
-        in_ = -1;
+    if (m_in >= 0) {
+        close(m_in);
+        m_in = -1;
     }
 }
 
@@ -114,10 +114,10 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const auto newline = outBuffer_.find('\n');
+        const auto newline = m_outBuffer.find('\n');
         if (newline != std::string::npos) {
-            std::string line = outBuffer_.substr(0, newline);
-            outBuffer_.erase(0, newline + 1);
+            std::string line = m_outBuffer.substr(0, newline);
+            m_outBuffer.erase(0, newline + 1);
             return line;
         }
         const auto left =
@@ -125,12 +125,12 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
         if (left.count() <= 0) {
             return std::nullopt;
         }
-        const std::size_t before = outBuffer_.size();
-        pump(out_, outBuffer_, left);
+        const std::size_t before = m_outBuffer.size();
+        pump(m_out, m_outBuffer, left);
         // Keep standard error drained so a chatty child never blocks on it.
-        pump(err_, errBuffer_, std::chrono::milliseconds(0));
-        if (outBuffer_.size() == before) {
-            pollfd p{out_, POLLIN, 0};
+        pump(m_err, m_errBuffer, std::chrono::milliseconds(0));
+        if (m_outBuffer.size() == before) {
+            pollfd p{m_out, POLLIN, 0};
             if (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) {
                 return std::nullopt;
             }
@@ -140,23 +140,23 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
 
 void ChildProcess::signal(int sig)
 {
-    if (pid_ > 0 && !exited_) {
-        kill(pid_, sig);
+    if (m_pid > 0 && !m_exited) {
+        kill(m_pid, sig);
     }
 }
 
 std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
 {
-    if (exited_) {
-        return status_;
+    if (m_exited) {
+        return m_status;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        pump(err_, errBuffer_, std::chrono::milliseconds(0));
-        const pid_t done = waitpid(pid_, &status_, WNOHANG);
-        if (done == pid_) {
-            exited_ = true;
-            return status_;
+        pump(m_err, m_errBuffer, std::chrono::milliseconds(0));
+        const pid_t done = waitpid(m_pid, &m_status, WNOHANG);
+        if (done == m_pid) {
+            m_exited = true;
+            return m_status;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -166,25 +166,25 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
 std::string ChildProcess::restOfOutput()
 {
     for (;;) {
-        const std::size_t before = outBuffer_.size();
-        pump(out_, outBuffer_, std::chrono::milliseconds(200));
-        if (outBuffer_.size() == before) {
+        const std::size_t before = m_outBuffer.size();
+        pump(m_out, m_outBuffer, std::chrono::milliseconds(200));
+        if (m_outBuffer.size() == before) {
             break;
         }
     }
-    return std::exchange(outBuffer_, {});
+    return std::exchange(m_outBuffer, {});
 }
 
 std::string ChildProcess::errorOutput()
 {
     for (;;) {
-        const std::size_t before = errBuffer_.size();
-        pump(err_, errBuffer_, std::chrono::milliseconds(100));
-        if (errBuffer_.size() == before) {
+        const std::size_t before = m_errBuffer.size();
+        pump(m_err, m_errBuffer, std::chrono::milliseconds(100));
+        if (m_errBuffer.size() == before) {
             break;
         }
     }
-    return errBuffer_;
+    return m_errBuffer;
 }
 
 } // namespace quillo::testing

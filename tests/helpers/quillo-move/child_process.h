@@ -26,19 +26,19 @@ public:
     // Everything still unread on standard output and standard error (call after wait()).
     std::string restOfOutput();
     std::string errorOutput();
-    int pid() const { return pid_; }
+    int pid() const { return m_pid; }
 
 private:
     void pump(int fd, std::string& into, std::chrono::milliseconds timeout);
 
-    int pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    int err_ = -1;
-    std::string outBuffer_;
-    std::string errBuffer_;
-    bool exited_ = false;
-    int status_ = 0;
+    int m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    int m_err = -1;
+    std::string m_outBuffer;
+    std::string m_errBuffer;
+    bool m_exited = false;
+    int m_status = 0;
 };
 
 } // namespace quillo::testing

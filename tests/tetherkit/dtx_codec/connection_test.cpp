@@ -328,7 +328,7 @@ TEST_F(DtxConnectionTest, FragmentWithoutFirstIsDropped)
 TEST_F(DtxConnectionTest, PeerClosingEndsReaderQuietly)
 {
     auto channel = openChannel();
-    peer.socket->close();
+    tetherkit::base::ignoreFailure(peer.socket->close(), "the peer hangs up; how its side closes is not under test");
     ASSERT_TRUE(waitUntilEnded());
     EXPECT_TRUE(connection->closed());
     EXPECT_TRUE(connection->Err().is(base::errEOF())) << connection->Err().text();
@@ -350,10 +350,10 @@ TEST_F(DtxConnectionTest, EndIsAnnouncedOnceWithItsCause)
     peer.send(Encode(9, 0, 0, false, Methodinvocation, archiveOf("note"), {}).value);
     ASSERT_TRUE(waitUntilHandled(1));
     EXPECT_EQ(future.wait_for(0ms), std::future_status::timeout);
-    peer.socket->close();
+    tetherkit::base::ignoreFailure(peer.socket->close(), "the peer hangs up; how its side closes is not under test");
     ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(future.get(), "EOF");
-    connection->Close();
+    tetherkit::base::ignoreFailure(connection->Close(), "tear-down; the close itself is not under test");
     EXPECT_EQ(calls.load(), 1);
 
     // Asking after the end answers at once.

@@ -106,7 +106,7 @@ TEST(SemVerParsing, VersionsCompareAsPhonesNeed)
 TEST_F(LockdownAgainstFake, ProductVersionOverSessionTls)
 {
     start(R"({"lockdown": {"product_version": "17.4.1"}})");
-    auto version = GetProductVersion(entryFor(udid_));
+    auto version = GetProductVersion(entryFor(m_udid));
     ASSERT_FALSE(version.err) << version.err.text();
     EXPECT_EQ(version.value.String(), "17.4.1");
     auto report = finish();
@@ -124,7 +124,7 @@ TEST_F(LockdownAgainstFake, ProductVersionOverSessionTls)
 TEST_F(LockdownAgainstFake, PlainSessionWhenThePhoneDoesNotAskForTls)
 {
     start(R"({"lockdown": {"enable_ssl": false, "product_version": "16.7", "pair_record_format": "xml"}})");
-    auto version = GetProductVersion(entryFor(udid_));
+    auto version = GetProductVersion(entryFor(m_udid));
     ASSERT_FALSE(version.err) << version.err.text();
     EXPECT_EQ(version.value.String(), "16.7.0");
     auto report = finish();
@@ -136,7 +136,7 @@ TEST_F(LockdownAgainstFake, PlainSessionWhenThePhoneDoesNotAskForTls)
 TEST_F(LockdownAgainstFake, ImpostorPhoneCertificateFailsTheSession)
 {
     start(R"({"lockdown": {"impostor": true}})");
-    auto version = GetProductVersion(entryFor(udid_));
+    auto version = GetProductVersion(entryFor(m_udid));
     EXPECT_THAT(version.err.text(),
                 StartsWith("StartSession failed: {EnableSessionSSL:true Request:StartSession SessionID:"));
     EXPECT_THAT(version.err.text(),
@@ -152,7 +152,7 @@ TEST_F(LockdownAgainstFake, HostKeyThatDoesNotFitItsCertificateIsRefused)
     start(R"({"lockdown": {"mismatched_key": true}})");
     std::vector<std::string> lines;
     golog::setSinkForTesting([&](std::string_view l) { lines.emplace_back(l); });
-    auto version = GetProductVersion(entryFor(udid_));
+    auto version = GetProductVersion(entryFor(m_udid));
     golog::setSinkForTesting({});
     EXPECT_THAT(version.err.text(), HasSubstr(" error: tls: private key does not match public key"));
     ASSERT_FALSE(lines.empty());
@@ -167,10 +167,10 @@ TEST_F(LockdownAgainstFake, HostKeyThatDoesNotFitItsCertificateIsRefused)
 TEST_F(LockdownAgainstFake, RefusedServiceStart)
 {
     start("{}");
-    EXPECT_EQ(StartService("com.apple.example", entryFor(udid_)).err.text(),
+    EXPECT_EQ(StartService("com.apple.example", entryFor(m_udid)).err.text(),
               "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer "
               "Image?");
-    EXPECT_EQ(ConnectToService("com.apple.example", entryFor(udid_)).err.text(),
+    EXPECT_EQ(ConnectToService("com.apple.example", entryFor(m_udid)).err.text(),
               "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer "
               "Image?");
     auto report = finish();
@@ -204,7 +204,7 @@ TEST_F(LockdownAgainstFake, FailureTexts)
     };
     for (const Case& c : cases) {
         start(c.config);
-        auto version = GetProductVersion(entryFor(c.serial.empty() ? udid_ : c.serial));
+        auto version = GetProductVersion(entryFor(c.serial.empty() ? m_udid : c.serial));
         EXPECT_EQ(version.err.text(), c.want) << c.config;
         EXPECT_THAT(finish().deviations, IsEmpty()) << c.config;
     }

@@ -23,17 +23,17 @@ protected:
     void start(const std::string& config)
     {
         FakePhoneTest::start(config);
-        if (!phone_ || !phone_->started()) {
+        if (!m_phone || !m_phone->started()) {
             return;
         }
-        entry_.Properties.SerialNumber = udid_;
-        entry_.UserspaceTUN = true;
-        entry_.UserspaceTUNHost = "127.0.0.1";
-        entry_.UserspaceTUNPort = phone_->tunnelPort();
+        m_entry.Properties.SerialNumber = m_udid;
+        m_entry.UserspaceTUN = true;
+        m_entry.UserspaceTUNHost = "127.0.0.1";
+        m_entry.UserspaceTUNPort = m_phone->tunnelPort();
     }
     base::Result<std::unique_ptr<RsdService>> connect()
     {
-        return NewWithAddrPortDevice(phone_->field("address"), phone_->rsdPort(), entry_);
+        return NewWithAddrPortDevice(m_phone->field("address"), m_phone->rsdPort(), m_entry);
     }
     // Connects, runs the handshake and closes; returns the handshake's failure text ("" on success).
     std::string handshakeFailure()
@@ -43,10 +43,10 @@ protected:
             return rsd.err.text();
         }
         auto response = rsd.value->Handshake();
-        rsd.value->Close();
+        tetherkit::base::ignoreFailure(rsd.value->Close(), "tear-down; the close itself is not under test");
         return response.err ? response.err.text() : "";
     }
-    DeviceEntry entry_;
+    DeviceEntry m_entry;
 };
 
 } // namespace
@@ -58,13 +58,13 @@ TEST_F(RsdAgainstFake, HandshakeListsServicesAndTheWireIsExact)
     ASSERT_FALSE(rsd.err) << rsd.err.text();
     auto response = rsd.value->Handshake();
     ASSERT_FALSE(response.err) << response.err.text();
-    EXPECT_EQ(response.value.Udid, phone_->field("udid"));
+    EXPECT_EQ(response.value.Udid, m_phone->field("udid"));
     EXPECT_EQ(response.value.GetPort(kHub), 50001);
     EXPECT_EQ(response.value.GetPort("com.apple.other"), 50002);
     EXPECT_EQ(response.value.GetPort("com.apple.unknown"), 0);
     EXPECT_EQ(RsdPortForService(response.value, kHub).value, 50001);
     EXPECT_FALSE(rsd.value->Close());
-    auto report = phone_->finish();
+    auto report = m_phone->finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     // HEADERS + DATA 32 + DATA 12 on 1, HEADERS + DATA 24 on 3, then DATA 24 on 1.
     EXPECT_EQ(report.eventsWith({"rsd_frames", "\"data\": [[1, 32], [1, 12], [3, 24], [1, 24]]"}).size(), 1u);
@@ -76,14 +76,14 @@ TEST_F(RsdAgainstFake, HandshakeSplitAcrossFramesWithNoiseBetween)
     start(R"({"services": {"com.apple.instruments.dtservicehub": 50001},
               "rsd": {"handshake_chunks": [10, 14, 3], "interleave": true}})");
     EXPECT_EQ(handshakeFailure(), "");
-    EXPECT_THAT(phone_->finish().deviations, IsEmpty());
+    EXPECT_THAT(m_phone->finish().deviations, IsEmpty());
 }
 
 TEST_F(RsdAgainstFake, PhoneThatDoesNotStartWithSettingsStillConnects)
 {
     start(R"({"rsd": {"first_frame": "ping"}})");
     EXPECT_EQ(handshakeFailure(), "");
-    EXPECT_THAT(phone_->finish().deviations, IsEmpty());
+    EXPECT_THAT(m_phone->finish().deviations, IsEmpty());
 }
 
 TEST_F(RsdAgainstFake, InitialisationFailuresNameTheirStep)
@@ -110,7 +110,7 @@ TEST_F(RsdAgainstFake, InitialisationFailuresNameTheirStep)
     for (const Case& c : cases) {
         start(c.config);
         EXPECT_THAT(handshakeFailure(), StartsWith(c.want)) << c.config;
-        EXPECT_THAT(phone_->finish().deviations, IsEmpty()) << c.config;
+        EXPECT_THAT(m_phone->finish().deviations, IsEmpty()) << c.config;
     }
 }
 
@@ -137,28 +137,28 @@ TEST_F(RsdAgainstFake, HandshakeFailureTexts)
     for (const Case& c : cases) {
         start(c.config);
         EXPECT_THAT(handshakeFailure(), StartsWith(c.want)) << c.config;
-        EXPECT_THAT(phone_->finish().deviations, IsEmpty()) << c.config;
+        EXPECT_THAT(m_phone->finish().deviations, IsEmpty()) << c.config;
     }
 }
 
 TEST_F(RsdAgainstFake, HandshakeFromAnotherPhoneIsRefused)
 {
     start("{}");
-    std::string udid = entry_.Properties.SerialNumber;
-    entry_.Properties.SerialNumber = "00008110-000000000000AAAA";
+    std::string udid = m_entry.Properties.SerialNumber;
+    m_entry.Properties.SerialNumber = "00008110-000000000000AAAA";
     EXPECT_EQ(handshakeFailure(), "Handshake: the service-discovery endpoint belongs to the phone \"" + udid +
                                       "\", not to the requested phone \"00008110-000000000000AAAA\"");
-    phone_->finish();
+    m_phone->finish();
 }
 
 TEST_F(RsdAgainstFake, TunnelNotListening)
 {
     start("{}");
-    entry_.UserspaceTUNPort = 1;
+    m_entry.UserspaceTUNPort = 1;
     EXPECT_EQ(handshakeFailure(),
               "NewWithAddrPortTUNDevice: failed to connect to device: ConnectUserSpaceTunnel: failed "
               "to dial: dial tcp 127.0.0.1:1: connect: connection refused");
-    phone_->finish();
+    m_phone->finish();
 }
 
 TEST_F(RsdAgainstFake, ServiceStreamsGoThroughTheTunnel)
@@ -169,29 +169,29 @@ TEST_F(RsdAgainstFake, ServiceStreamsGoThroughTheTunnel)
     ASSERT_FALSE(rsd.err) << rsd.err.text();
     auto response = rsd.value->Handshake();
     ASSERT_FALSE(response.err);
-    rsd.value->Close();
+    tetherkit::base::ignoreFailure(rsd.value->Close(), "tear-down; the close itself is not under test");
 
-    DeviceEntry withoutRsd = entry_;
+    DeviceEntry withoutRsd = m_entry;
     EXPECT_EQ(
         ConnectToServiceTunnelIface(kHub, withoutRsd).err.text(),
         "ConnectToServiceTunnelIface: Cannot connect to com.apple.instruments.dtservicehub, missing tunnel address "
         "and RSD port. To start the tunnel, run `quillo-ios tunnel start`");
 
-    entry_.Address = phone_->field("address");
-    entry_.Rsd = std::make_shared<RsdHandshakeResponse>(response.value);
+    m_entry.Address = m_phone->field("address");
+    m_entry.Rsd = std::make_shared<RsdHandshakeResponse>(response.value);
     const std::string notListed =
         " is not available in RSD. If it is provided by the developer disk image, make sure a recent image is mounted "
         "(run `quillo-ios image auto`) \xE2\x80\x94 an outdated image can lack this service even when mounted";
-    EXPECT_EQ(ConnectToServiceTunnelIface("com.apple.zero", entry_).err.text(),
+    EXPECT_EQ(ConnectToServiceTunnelIface("com.apple.zero", m_entry).err.text(),
               "ConnectToServiceTunnelIface: service 'com.apple.zero'" + notListed);
     EXPECT_EQ(RsdPortForService(response.value, "com.apple.none").err.text(), "service 'com.apple.none'" + notListed);
 
     // A service without a handler in the fake: the tunnel takes the stream and closes it.
-    auto stream = ConnectToServiceTunnelIface("com.apple.plain", entry_);
+    auto stream = ConnectToServiceTunnelIface("com.apple.plain", m_entry);
     ASSERT_FALSE(stream.err) << stream.err.text();
     EXPECT_EQ(stream.value->enableSessionSsl(PairRecord{}).text(), "unimplemented");
-    stream.value->close();
-    auto report = phone_->finish();
+    tetherkit::base::ignoreFailure(stream.value->close(), "tear-down; the close itself is not under test");
+    auto report = m_phone->finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     EXPECT_EQ(report.eventsWith({"tunnel_stream", "\"port\": 50002"}).size(), 1u);
 }

@@ -42,10 +42,10 @@ class SilentListener {
 public:
     SilentListener()
     {
-        sockaddr_in addr = testsupport::LoopbackListener::address(listener_.port);
+        sockaddr_in addr = testsupport::LoopbackListener::address(m_listener.port);
         for (int i = 0; i < 8; ++i) {
             int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            fillers_.push_back(c);
+            m_fillers.push_back(c);
             ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
             pollfd p{c, POLLOUT, 0};
             if (::poll(&p, 1, 200) == 0) {
@@ -55,15 +55,15 @@ public:
     }
     ~SilentListener()
     {
-        for (int c : fillers_) {
+        for (int c : m_fillers) {
             ::close(c);
         }
     }
-    int port() const { return listener_.port; }
+    int port() const { return m_listener.port; }
 
 private:
-    testsupport::LoopbackListener listener_{0};
-    std::vector<int> fillers_;
+    testsupport::LoopbackListener m_listener{0};
+    std::vector<int> m_fillers;
 };
 
 int closedPort()
@@ -186,7 +186,7 @@ TEST(TunnelDial, PreambleReachesTheTunnelListener)
         ASSERT_FALSE(stream.err) << stream.err.text();
         std::uint8_t byte;
         EXPECT_TRUE(stream.value->read({&byte, 1}).err); // no service on that port: the tunnel closes the stream
-        stream.value->close();
+        tetherkit::base::ignoreFailure(stream.value->close(), "tear-down; the close itself is not under test");
         auto report = phone.finish();
         EXPECT_THAT(report.deviations, IsEmpty());
         EXPECT_EQ(report.eventsWith({"tunnel_stream", std::string("\"preamble\": \"") + c.preamble + "\""}).size(), 1u)

@@ -30,7 +30,7 @@ FakePhone::FakePhone(const std::string& configJson)
     (void)sigpipeIgnored;
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
-        startupError_ = "pipe failed";
+        m_startupError = "pipe failed";
         return;
     }
     posix_spawn_file_actions_t actions;
@@ -54,33 +54,33 @@ FakePhone::FakePhone(const std::string& configJson)
     std::string python = "/usr/bin/python3", dashM = "-m", module = "fakephone", flag = "--config";
     std::string config = configJson;
     char* argv[] = {python.data(), dashM.data(), module.data(), flag.data(), config.data(), nullptr};
-    int rc = posix_spawn(&pid_, python.c_str(), &actions, nullptr, argv, envp.data());
+    int rc = posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
-    toChild_ = in[1];
-    fromChild_ = out[0];
+    m_toChild = in[1];
+    m_fromChild = out[0];
     if (rc != 0) {
-        startupError_ = "spawn failed";
-        pid_ = -1;
+        m_startupError = "spawn failed";
+        m_pid = -1;
         return;
     }
     auto line = readLine(20000);
     if (!line || line->empty() || (*line)[0] != '{') {
-        startupError_ = "fake phone did not start: " + line.value_or("<no output>");
+        m_startupError = "fake phone did not start: " + line.value_or("<no output>");
         return;
     }
-    readyLine_ = *line;
-    started_ = true;
+    m_readyLine = *line;
+    m_started = true;
 }
 
 FakePhone::~FakePhone()
 {
-    if (!finished_) {
+    if (!m_finished) {
         finish();
     }
-    if (fromChild_ >= 0) {
-        ::close(fromChild_);
+    if (m_fromChild >= 0) {
+        ::close(m_fromChild);
     }
 }
 
@@ -88,7 +88,7 @@ std::string FakePhone::field(const std::string& key) const
 {
     std::regex pattern("\"" + key + "\": (\"([^\"]*)\"|(-?[0-9]+))");
     std::smatch m;
-    if (!std::regex_search(readyLine_, m, pattern)) {
+    if (!std::regex_search(m_readyLine, m, pattern)) {
         return "";
     }
     return m[2].matched ? m[2].str() : m[3].str();
@@ -97,13 +97,13 @@ std::string FakePhone::field(const std::string& key) const
 std::optional<std::string> FakePhone::readLine(int timeoutMs)
 {
     for (;;) {
-        std::size_t nl = pending_.find('\n');
+        std::size_t nl = m_pending.find('\n');
         if (nl != std::string::npos) {
-            std::string line = pending_.substr(0, nl);
-            pending_.erase(0, nl + 1);
+            std::string line = m_pending.substr(0, nl);
+            m_pending.erase(0, nl + 1);
             return line;
         }
-        pollfd p{fromChild_, POLLIN, 0};
+        pollfd p{m_fromChild, POLLIN, 0};
         int ready = ::poll(&p, 1, timeoutMs);
         if (ready < 0 && errno == EINTR) {
             continue;
@@ -112,26 +112,26 @@ std::optional<std::string> FakePhone::readLine(int timeoutMs)
             return std::nullopt;
         }
         char buffer[4096];
-        ssize_t n = ::read(fromChild_, buffer, sizeof buffer);
+        ssize_t n = ::read(m_fromChild, buffer, sizeof buffer);
         if (n <= 0) {
             return std::nullopt;
         }
-        pending_.append(buffer, static_cast<std::size_t>(n));
+        m_pending.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
 FakePhone::Report FakePhone::finish()
 {
     Report report;
-    if (finished_) {
+    if (m_finished) {
         return report;
     }
-    finished_ = true;
-    if (toChild_ >= 0) {
-        ::close(toChild_);
-        toChild_ = -1;
+    m_finished = true;
+    if (m_toChild >= 0) {
+        ::close(m_toChild);
+        m_toChild = -1;
     }
-    if (pid_ < 0) {
+    if (m_pid < 0) {
         return report;
     }
     bool ended = false;
@@ -148,11 +148,11 @@ FakePhone::Report FakePhone::finish()
     }
     if (!ended) {
         report.deviations.push_back("fake phone ended without its report");
-        ::kill(pid_, SIGKILL);
+        ::kill(m_pid, SIGKILL);
     }
     int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
     return report;
 }
 
@@ -174,14 +174,14 @@ std::optional<std::string> FakePhone::waitForEvent(const std::vector<std::string
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        for (auto it = liveEvents_.begin(); it != liveEvents_.end(); ++it) {
+        for (auto it = m_liveEvents.begin(); it != m_liveEvents.end(); ++it) {
             if (containsAll(*it, needles)) {
                 std::string event = std::move(*it);
-                liveEvents_.erase(it);
+                m_liveEvents.erase(it);
                 return event;
             }
         }
-        if (!started_ || finished_) {
+        if (!m_started || m_finished) {
             return std::nullopt;
         }
         const auto left =
@@ -194,7 +194,7 @@ std::optional<std::string> FakePhone::waitForEvent(const std::vector<std::string
             return std::nullopt;
         }
         if (line->starts_with("LIVE ")) {
-            liveEvents_.push_back(line->substr(5));
+            m_liveEvents.push_back(line->substr(5));
         }
     }
 }
@@ -211,10 +211,10 @@ std::vector<std::string> FakePhone::Report::eventsWith(const std::vector<std::st
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value)
-    : name_(name)
+    : m_name(name)
 {
     if (const char* old = std::getenv(name)) {
-        previous_ = old;
+        m_previous = old;
     }
     if (value) {
         ::setenv(name, value->c_str(), 1);
@@ -225,10 +225,10 @@ ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value)
 
 ScopedEnv::~ScopedEnv()
 {
-    if (previous_) {
-        ::setenv(name_.c_str(), previous_->c_str(), 1);
+    if (m_previous) {
+        ::setenv(m_name.c_str(), m_previous->c_str(), 1);
     } else {
-        ::unsetenv(name_.c_str());
+        ::unsetenv(m_name.c_str());
     }
 }
 

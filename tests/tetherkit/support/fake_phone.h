@@ -22,8 +22,8 @@ public:
     FakePhone(const FakePhone&) = delete;
     FakePhone& operator=(const FakePhone&) = delete;
 
-    bool started() const { return started_; }
-    const std::string& startupError() const { return startupError_; }
+    bool started() const { return m_started; }
+    const std::string& startupError() const { return m_startupError; }
     // A string or number field of the start-up JSON line, as text.
     std::string field(const std::string& key) const;
     int tunnelPort() const { return std::stoi(field("tunnel_port")); }
@@ -42,15 +42,15 @@ public:
     std::optional<std::string> waitForEvent(const std::vector<std::string>& needles, int timeoutMs = 10000);
 
 private:
-    bool started_ = false;
-    bool finished_ = false;
-    std::string startupError_;
-    std::string readyLine_;
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    int fromChild_ = -1;
-    std::string pending_;
-    std::vector<std::string> liveEvents_; // live events read but not yet waited for
+    bool m_started = false;
+    bool m_finished = false;
+    std::string m_startupError;
+    std::string m_readyLine;
+    pid_t m_pid = -1;
+    int m_toChild = -1;
+    int m_fromChild = -1;
+    std::string m_pending;
+    std::vector<std::string> m_liveEvents; // live events read but not yet waited for
     std::optional<std::string> readLine(int timeoutMs);
 };
 
@@ -61,8 +61,8 @@ public:
     ~ScopedEnv();
 
 private:
-    std::string name_;
-    std::optional<std::string> previous_;
+    std::string m_name;
+    std::optional<std::string> m_previous;
 };
 
 } // namespace testsupport

@@ -13,22 +13,22 @@ protected:
     // Starts a fresh phone (ending the previous one); fails the test when it does not come up.
     void start(const std::string& config)
     {
-        mux_.reset();
-        phone_ = std::make_unique<FakePhone>(config);
-        ASSERT_TRUE(phone_->started()) << phone_->startupError();
-        mux_ = std::make_unique<ScopedEnv>("USBMUXD_SOCKET_ADDRESS", phone_->field("usbmux_address"));
-        udid_ = phone_->field("udid");
+        m_mux.reset();
+        m_phone = std::make_unique<FakePhone>(config);
+        ASSERT_TRUE(m_phone->started()) << m_phone->startupError();
+        m_mux = std::make_unique<ScopedEnv>("USBMUXD_SOCKET_ADDRESS", m_phone->field("usbmux_address"));
+        m_udid = m_phone->field("udid");
     }
     FakePhone::Report finish()
     {
-        mux_.reset();
-        return phone_->finish();
+        m_mux.reset();
+        return m_phone->finish();
     }
 
-    ScopedEnv noUdid_{"udid", std::nullopt};
-    std::unique_ptr<FakePhone> phone_;
-    std::unique_ptr<ScopedEnv> mux_;
-    std::string udid_;
+    ScopedEnv m_noUdid{"udid", std::nullopt};
+    std::unique_ptr<FakePhone> m_phone;
+    std::unique_ptr<ScopedEnv> m_mux;
+    std::string m_udid;
 };
 
 } // namespace testsupport

@@ -11,59 +11,59 @@ namespace testsupport {
 class MemoryStream final : public tetherkit::base::ReadWriteCloser {
 public:
     explicit MemoryStream(tetherkit::base::Bytes incoming = {})
-        : incoming_(std::move(incoming))
+        : m_incoming(std::move(incoming))
     {}
 
     tetherkit::base::IoResult read(std::span<std::uint8_t> into) override
     {
-        if (closed_) {
+        if (m_closed) {
             return {0, tetherkit::base::errClosed()};
         }
-        if (pos_ >= incoming_.size()) {
+        if (m_pos >= m_incoming.size()) {
             return {0, tetherkit::base::errEOF()};
         }
-        std::size_t n = std::min({into.size(), incoming_.size() - pos_, maxChunk_});
-        std::copy_n(incoming_.begin() + static_cast<std::ptrdiff_t>(pos_), n, into.begin());
-        pos_ += n;
+        std::size_t n = std::min({into.size(), m_incoming.size() - m_pos, m_maxChunk});
+        std::copy_n(m_incoming.begin() + static_cast<std::ptrdiff_t>(m_pos), n, into.begin());
+        m_pos += n;
         return {n, {}};
     }
     tetherkit::base::IoResult write(tetherkit::base::ByteView bytes) override
     {
-        if (closed_ || failWrites_) {
+        if (m_closed || m_failWrites) {
             return {0, tetherkit::base::Error::make("write: broken pipe")};
         }
-        writes_.emplace_back(bytes.begin(), bytes.end());
+        m_writes.emplace_back(bytes.begin(), bytes.end());
         return {bytes.size(), {}};
     }
     tetherkit::base::Error close() override
     {
-        closed_ = true;
+        m_closed = true;
         return {};
     }
 
-    void append(tetherkit::base::ByteView bytes) { tetherkit::base::appendBytes(incoming_, bytes); }
+    void append(tetherkit::base::ByteView bytes) { tetherkit::base::appendBytes(m_incoming, bytes); }
     // Deliver at most n bytes per read, to exercise partial reads.
-    void setMaxChunk(std::size_t n) { maxChunk_ = n; }
-    void failWrites() { failWrites_ = true; }
-    bool closed() const { return closed_; }
-    std::size_t consumed() const { return pos_; }
-    const std::vector<tetherkit::base::Bytes>& writes() const { return writes_; }
+    void setMaxChunk(std::size_t n) { m_maxChunk = n; }
+    void failWrites() { m_failWrites = true; }
+    bool closed() const { return m_closed; }
+    std::size_t consumed() const { return m_pos; }
+    const std::vector<tetherkit::base::Bytes>& writes() const { return m_writes; }
     tetherkit::base::Bytes written() const
     {
         tetherkit::base::Bytes all;
-        for (const auto& w : writes_) {
+        for (const auto& w : m_writes) {
             tetherkit::base::appendBytes(all, w);
         }
         return all;
     }
 
 private:
-    tetherkit::base::Bytes incoming_;
-    std::size_t pos_ = 0;
-    std::size_t maxChunk_ = SIZE_MAX;
-    bool closed_ = false;
-    bool failWrites_ = false;
-    std::vector<tetherkit::base::Bytes> writes_;
+    tetherkit::base::Bytes m_incoming;
+    std::size_t m_pos = 0;
+    std::size_t m_maxChunk = SIZE_MAX;
+    bool m_closed = false;
+    bool m_failWrites = false;
+    std::vector<tetherkit::base::Bytes> m_writes;
 };
 
 } // namespace testsupport

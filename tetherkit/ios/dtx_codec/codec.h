@@ -19,7 +19,7 @@ Bytes BuildAckMessage(const Message& message);
 base::Result<Message> ReadMessage(base::Reader& stream);
 
 // A decode failure of the buffer decoder: out of sync (no magic) or incomplete (more bytes needed).
-struct DecodeResult {
+struct [[nodiscard]] DecodeResult {
     Message message;
     base::ByteView rest;
     base::Error err;

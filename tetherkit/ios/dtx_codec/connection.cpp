@@ -16,7 +16,7 @@ constexpr const char* kOutputReceivedSelector = "outputReceived:fromProcess:atTi
 class BufferedReader final : public base::Reader {
 public:
     explicit BufferedReader(base::Reader& inner)
-        : inner_(inner)
+        : m_inner(inner)
     {}
 
     base::IoResult read(std::span<std::uint8_t> into) override
@@ -24,29 +24,29 @@ public:
         if (into.empty()) {
             return {};
         }
-        if (start_ == end_) {
+        if (m_start == m_end) {
             // Large reads bypass the buffer.
-            if (into.size() >= sizeof buffer_) {
-                return inner_.read(into);
+            if (into.size() >= sizeof m_buffer) {
+                return m_inner.read(into);
             }
-            auto r = inner_.read(std::span<std::uint8_t>(buffer_, sizeof buffer_));
+            auto r = m_inner.read(std::span<std::uint8_t>(m_buffer, sizeof m_buffer));
             if (r.n == 0) {
                 return r;
             }
-            start_ = 0;
-            end_ = r.n;
+            m_start = 0;
+            m_end = r.n;
         }
-        const std::size_t n = std::min(into.size(), end_ - start_);
-        std::memcpy(into.data(), buffer_ + start_, n);
-        start_ += n;
+        const std::size_t n = std::min(into.size(), m_end - m_start);
+        std::memcpy(into.data(), m_buffer + m_start, n);
+        m_start += n;
         return {n, {}};
     }
 
 private:
-    base::Reader& inner_;
-    std::uint8_t buffer_[4096];
-    std::size_t start_ = 0;
-    std::size_t end_ = 0;
+    base::Reader& m_inner;
+    std::uint8_t m_buffer[4096];
+    std::size_t m_start = 0;
+    std::size_t m_end = 0;
 };
 
 const Value* firstPayloadObject(const Message& message)
@@ -64,14 +64,14 @@ bool payloadIsText(const Message& message, const char* text)
 class GlobalDispatcher final : public Dispatcher {
 public:
     explicit GlobalDispatcher(Connection& connection)
-        : dtxConnection_(connection)
+        : m_dtxConnection(connection)
     {}
 
     void Dispatch(const Message& message) override
     {
-        SendAckIfNeeded(dtxConnection_, message);
+        SendAckIfNeeded(m_dtxConnection, message);
         if (payloadIsText(message, kRequestChannelSelector)) {
-            dtxConnection_.queueRequestChannelMessage(message);
+            m_dtxConnection.queueRequestChannelMessage(message);
         } else if (payloadIsText(message, kOutputReceivedSelector)) {
             logOutputReceived(message);
             return;
@@ -83,7 +83,7 @@ public:
         }
         if (message.payloadHeader.messageType == UnknownType1 ||
             message.payloadHeader.messageType == ResponseWithReturnValueInPayload) {
-            if (auto dispatcher = dtxConnection_.MessageDispatcher) {
+            if (auto dispatcher = m_dtxConnection.MessageDispatcher) {
                 dispatcher->Dispatch(message);
             } else {
                 golog::Error("no connection dispatcher registered for global channel", "module", kModule, "msg",
@@ -115,7 +115,7 @@ private:
                      "time", fmtValue(values[2]));
     }
 
-    Connection& dtxConnection_;
+    Connection& m_dtxConnection;
 };
 
 } // namespace
@@ -131,20 +131,20 @@ base::FmtValue fmtValue(const Value& value)
 void Mailbox::put(Message message)
 {
     {
-        std::lock_guard lock(mutex_);
-        if (reply_) {
+        std::lock_guard lock(m_mutex);
+        if (m_reply) {
             return; // one reply per call; a duplicate is dropped
         }
-        reply_ = std::move(message);
+        m_reply = std::move(message);
     }
-    ready_.notify_one();
+    m_ready.notify_one();
 }
 
 std::optional<Message> Mailbox::waitUntil(std::chrono::steady_clock::time_point deadline)
 {
-    std::unique_lock lock(mutex_);
-    ready_.wait_until(lock, deadline, [&] { return reply_.has_value(); });
-    return std::move(reply_);
+    std::unique_lock lock(m_mutex);
+    m_ready.wait_until(lock, deadline, [&] { return m_reply.has_value(); });
+    return std::move(m_reply);
 }
 
 // ---- FragmentDecoder
@@ -177,18 +177,18 @@ bool FragmentDecoder::AddFragment(Message fragment)
 
 Channel::Channel(Connection& connection, std::uint32_t code, std::string name, std::uint32_t firstIdentifier,
                  std::shared_ptr<Dispatcher> dispatcher, std::chrono::milliseconds timeout)
-    : connection_(connection)
-    , channelCode_(code)
-    , channelName_(std::move(name))
-    , messageDispatcher_(std::move(dispatcher))
-    , timeout_(timeout)
-    , messageIdentifier_(firstIdentifier)
+    : m_connection(connection)
+    , m_channelCode(code)
+    , m_channelName(std::move(name))
+    , m_messageDispatcher(std::move(dispatcher))
+    , m_timeout(timeout)
+    , m_messageIdentifier(firstIdentifier)
 {}
 
 std::uint32_t Channel::nextIdentifier()
 {
-    std::lock_guard lock(mutex_);
-    return messageIdentifier_;
+    std::lock_guard lock(m_mutex);
+    return m_messageIdentifier;
 }
 
 base::Result<Message> Channel::MethodCall(const std::string& selector, const nskeyedarchiver::List& arguments)
@@ -212,7 +212,7 @@ base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selecto
     }
     auto reply = sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, deadline);
     if (reply.err) {
-        golog::Info("failed starting invoking method", "module", kModule, "channel_id", channelName_, "error",
+        golog::Info("failed starting invoking method", "module", kModule, "channel_id", m_channelName, "error",
                     reply.err, "methodselector", selector);
         return reply;
     }
@@ -229,35 +229,36 @@ base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_
                                                  const PrimitiveDictionary& auxiliary,
                                                  std::optional<std::chrono::steady_clock::time_point> deadline)
 {
-    const auto until = deadline.value_or(std::chrono::steady_clock::now() + timeout_);
+    const auto until = deadline.value_or(std::chrono::steady_clock::now() + m_timeout);
     auto mailbox = std::make_shared<Mailbox>();
     std::uint32_t identifier = 0;
     base::Result<Bytes> encoded;
     {
-        std::lock_guard lock(mutex_);
-        identifier = messageIdentifier_++;
-        encoded = Encode(identifier, 0, channelCode_, expectsReply, messageType, payload, auxiliary);
+        std::lock_guard lock(m_mutex);
+        identifier = m_messageIdentifier++;
+        encoded = Encode(identifier, 0, m_channelCode, expectsReply, messageType, payload, auxiliary);
         if (encoded.err) {
             return {{}, encoded.err};
         }
         // Registered before the write so that a reply that arrives at once still finds its call.
-        responseWaiters_[identifier] = mailbox;
+        m_responseWaiters[identifier] = mailbox;
     }
     const auto forget = [&] {
-        std::lock_guard lock(mutex_);
-        auto it = responseWaiters_.find(identifier);
-        if (it != responseWaiters_.end() && it->second == mailbox) {
-            responseWaiters_.erase(it);
+        std::lock_guard lock(m_mutex);
+        auto it = m_responseWaiters.find(identifier);
+        if (it != m_responseWaiters.end() && it->second == mailbox) {
+            m_responseWaiters.erase(it);
         }
     };
-    if (auto err = connection_.Send(encoded.value)) {
+    if (auto err = m_connection.Send(encoded.value)) {
         forget();
         return {{}, err};
     }
     auto reply = mailbox->waitUntil(until);
     if (!reply) {
         forget();
-        return {{}, base::errorf("Timed out waiting for response for message:%d channel:%d", identifier, channelCode_)};
+        return {{},
+                base::errorf("Timed out waiting for response for message:%d channel:%d", identifier, m_channelCode)};
     }
     return {std::move(*reply), {}};
 }
@@ -265,14 +266,14 @@ base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_
 void Channel::Dispatch(Message message)
 {
     {
-        std::lock_guard lock(mutex_);
-        if (message.identifier >= messageIdentifier_) {
-            messageIdentifier_ = message.identifier + 1;
+        std::lock_guard lock(m_mutex);
+        if (message.identifier >= m_messageIdentifier) {
+            m_messageIdentifier = message.identifier + 1;
         }
     }
     if (message.conversationIndex == 0 && !message.isFragmented()) {
-        if (messageDispatcher_) {
-            messageDispatcher_->Dispatch(message);
+        if (m_messageDispatcher) {
+            m_messageDispatcher->Dispatch(message);
         }
         return;
     }
@@ -281,8 +282,8 @@ void Channel::Dispatch(Message message)
         return;
     }
     {
-        std::lock_guard lock(mutex_);
-        defragmenters_.erase(message.identifier);
+        std::lock_guard lock(m_mutex);
+        m_defragmenters.erase(message.identifier);
     }
     handToWaiter(std::move(message));
 }
@@ -294,27 +295,27 @@ void Channel::handleFragment(Message message)
         const bool ack = message.expectsReply;
         Message ackOf = message;
         {
-            std::lock_guard lock(mutex_);
-            defragmenters_.erase(id);
-            if (defragmenters_.size() >= kMaxPendingFragmented) {
-                defragmenters_.erase(defragmenters_.begin());
+            std::lock_guard lock(m_mutex);
+            m_defragmenters.erase(id);
+            if (m_defragmenters.size() >= kMaxPendingFragmented) {
+                m_defragmenters.erase(m_defragmenters.begin());
             }
-            defragmenters_.emplace(id, FragmentDecoder(std::move(message)));
+            m_defragmenters.emplace(id, FragmentDecoder(std::move(message)));
         }
         if (ack) {
-            SendAckIfNeeded(connection_, ackOf);
+            SendAckIfNeeded(m_connection, ackOf);
         }
         return;
     }
     Bytes assembled;
     bool complete = false;
     {
-        std::lock_guard lock(mutex_);
-        auto it = defragmenters_.find(id);
-        if (it == defragmenters_.end()) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_defragmenters.find(id);
+        if (it == m_defragmenters.end()) {
             golog::Warn("Received message fragment without first message, dropping it", "module", kModule, "channel_id",
-                        channelName_);
-            responseWaiters_.erase(id);
+                        m_channelName);
+            m_responseWaiters.erase(id);
             return;
         }
         const bool last = message.isLastFragment();
@@ -341,18 +342,18 @@ void Channel::handleFragment(Message message)
             }
             complete = true;
         }
-        defragmenters_.erase(it);
+        m_defragmenters.erase(it);
     }
     if (!complete) {
-        std::lock_guard lock(mutex_);
-        responseWaiters_.erase(id);
+        std::lock_guard lock(m_mutex);
+        m_responseWaiters.erase(id);
         return;
     }
     auto decoded = DecodeNonBlocking(assembled);
     if (decoded.err) {
-        golog::Error("Decoding fragment", "module", kModule, "channel_id", channelName_, "error", decoded.err);
-        std::lock_guard lock(mutex_);
-        responseWaiters_.erase(id);
+        golog::Error("Decoding fragment", "module", kModule, "channel_id", m_channelName, "error", decoded.err);
+        std::lock_guard lock(m_mutex);
+        m_responseWaiters.erase(id);
         return;
     }
     deliver(std::move(decoded.message));
@@ -362,11 +363,11 @@ void Channel::deliver(Message message)
 {
     if (message.conversationIndex == 0) {
         {
-            std::lock_guard lock(mutex_);
-            responseWaiters_.erase(message.identifier);
+            std::lock_guard lock(m_mutex);
+            m_responseWaiters.erase(message.identifier);
         }
-        if (messageDispatcher_) {
-            messageDispatcher_->Dispatch(message);
+        if (m_messageDispatcher) {
+            m_messageDispatcher->Dispatch(message);
         }
         return;
     }
@@ -377,11 +378,11 @@ void Channel::handToWaiter(Message message)
 {
     std::shared_ptr<Mailbox> mailbox;
     {
-        std::lock_guard lock(mutex_);
-        auto it = responseWaiters_.find(message.identifier);
-        if (it != responseWaiters_.end()) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_responseWaiters.find(message.identifier);
+        if (it != m_responseWaiters.end()) {
             mailbox = it->second;
-            responseWaiters_.erase(it);
+            m_responseWaiters.erase(it);
         }
     }
     // Replies nobody waits for are dropped.
@@ -393,32 +394,32 @@ void Channel::handToWaiter(Message message)
 // ---- Connection
 
 Connection::Connection(std::unique_ptr<ios::DeviceConnectionInterface> stream, ConnectionOptions options)
-    : deviceConnection_(std::move(stream))
-    , options_(options)
+    : m_deviceConnection(std::move(stream))
+    , m_options(options)
 {
-    globalChannel_ = std::make_unique<Channel>(*this, 0, "global_channel", 5, std::make_shared<GlobalDispatcher>(*this),
-                                               options_.timeout);
+    m_globalChannel = std::make_unique<Channel>(*this, 0, "global_channel", 5,
+                                                std::make_shared<GlobalDispatcher>(*this), m_options.timeout);
 }
 
 std::unique_ptr<Connection> Connection::newDtxConnection(std::unique_ptr<ios::DeviceConnectionInterface> stream,
                                                          ConnectionOptions options)
 {
     std::unique_ptr<Connection> connection(new Connection(std::move(stream), options));
-    connection->readerThread_ = std::thread([raw = connection.get()] { raw->reader(); });
+    connection->m_readerThread = std::thread([raw = connection.get()] { raw->reader(); });
     return connection;
 }
 
 Connection::~Connection()
 {
-    deviceConnection_->close();
-    if (readerThread_.joinable()) {
-        readerThread_.join();
+    base::ignoreFailure(m_deviceConnection->close(), "closing on destruction: nobody is left to tell");
+    if (m_readerThread.joinable()) {
+        m_readerThread.join();
     }
 }
 
 void Connection::reader()
 {
-    BufferedReader buffered(deviceConnection_->reader());
+    BufferedReader buffered(m_deviceConnection->reader());
     for (;;) {
         auto message = ReadMessage(buffered);
         if (message.err) {
@@ -434,19 +435,19 @@ void Connection::reader()
         }
         std::shared_ptr<Channel> channel;
         {
-            std::lock_guard lock(channelsMutex_);
-            auto it = activeChannels_.find(message.value.channelCode);
-            if (it != activeChannels_.end()) {
+            std::lock_guard lock(m_channelsMutex);
+            auto it = m_activeChannels.find(message.value.channelCode);
+            if (it != m_activeChannels.end()) {
                 channel = it->second;
             }
         }
         if (channel) {
             channel->Dispatch(std::move(message.value));
         } else {
-            globalChannel_->Dispatch(std::move(message.value));
+            m_globalChannel->Dispatch(std::move(message.value));
         }
-        if (options_.afterEachMessage) {
-            options_.afterEachMessage();
+        if (m_options.afterEachMessage) {
+            m_options.afterEachMessage();
         }
     }
 }
@@ -454,12 +455,12 @@ void Connection::reader()
 void Connection::recordEnd(base::Error err)
 {
     {
-        std::lock_guard lock(errMutex_);
-        if (!closed_.load() && !err_) {
-            err_ = std::move(err);
+        std::lock_guard lock(m_errMutex);
+        if (!m_closed.load() && !m_err) {
+            m_err = std::move(err);
         }
     }
-    closed_.store(true);
+    m_closed.store(true);
     announceEnd();
 }
 
@@ -467,12 +468,12 @@ void Connection::notifyWhenEnded(std::function<void(const base::Error&)> callbac
 {
     base::Error err;
     {
-        std::lock_guard lock(errMutex_);
-        if (!closed_.load()) {
-            endListeners_.push_back(std::move(callback));
+        std::lock_guard lock(m_errMutex);
+        if (!m_closed.load()) {
+            m_endListeners.push_back(std::move(callback));
             return;
         }
-        err = err_;
+        err = m_err;
     }
     callback(err);
 }
@@ -482,9 +483,9 @@ void Connection::announceEnd()
     std::vector<std::function<void(const base::Error&)>> listeners;
     base::Error err;
     {
-        std::lock_guard lock(errMutex_);
-        listeners.swap(endListeners_);
-        err = err_;
+        std::lock_guard lock(m_errMutex);
+        listeners.swap(m_endListeners);
+        err = m_err;
     }
     for (const auto& listener : listeners) {
         listener(err);
@@ -494,68 +495,68 @@ void Connection::announceEnd()
 std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string& identifier,
                                                               std::shared_ptr<Dispatcher> dispatcher)
 {
-    std::lock_guard request(requestMutex_);
-    const std::uint32_t code = channelCodeCounter_++;
+    std::lock_guard request(m_requestMutex);
+    const std::uint32_t code = m_channelCodeCounter++;
     PrimitiveDictionary auxiliary;
     auxiliary.AddInt32(code);
     base::Error err = auxiliary.AddNsKeyedArchivedObject(identifier);
     if (!err) {
         auto payload = nskeyedarchiver::ArchiveBin(std::string(kRequestChannelSelector));
-        err =
-            payload.err
-                ? payload.err
-                : globalChannel_->sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, std::nullopt).err;
+        err = payload.err
+                  ? payload.err
+                  : m_globalChannel->sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, std::nullopt)
+                        .err;
     }
     if (err) {
         golog::Error("failed requesting channel", "module", kModule, "channel_id", identifier, "error", err);
     } else {
         golog::Debug("Channel open", "module", kModule, "channel_id", identifier);
     }
-    auto channel = std::make_shared<Channel>(*this, code, identifier, 1, std::move(dispatcher), options_.timeout);
-    std::lock_guard lock(channelsMutex_);
-    activeChannels_[code] = channel;
+    auto channel = std::make_shared<Channel>(*this, code, identifier, 1, std::move(dispatcher), m_options.timeout);
+    std::lock_guard lock(m_channelsMutex);
+    m_activeChannels[code] = channel;
     return channel;
 }
 
 base::Error Connection::Send(base::ByteView bytes)
 {
-    return deviceConnection_->send(bytes);
+    return m_deviceConnection->send(bytes);
 }
 
 base::Error Connection::Close()
 {
-    base::Error result = deviceConnection_->close();
+    base::Error result = m_deviceConnection->close();
     {
-        std::lock_guard lock(errMutex_);
-        if (!err_ && !closed_.load()) {
-            err_ = result;
+        std::lock_guard lock(m_errMutex);
+        if (!m_err && !m_closed.load()) {
+            m_err = result;
         }
     }
-    closed_.store(true);
+    m_closed.store(true);
     announceEnd();
     return result;
 }
 
 base::Error Connection::Err() const
 {
-    std::lock_guard lock(errMutex_);
-    return err_;
+    std::lock_guard lock(m_errMutex);
+    return m_err;
 }
 
 std::deque<Message> Connection::takeRequestChannelMessages()
 {
-    std::lock_guard lock(queueMutex_);
-    return std::exchange(requestChannelMessages_, {});
+    std::lock_guard lock(m_queueMutex);
+    return std::exchange(m_requestChannelMessages, {});
 }
 
 void Connection::queueRequestChannelMessage(Message message)
 {
-    std::lock_guard lock(queueMutex_);
+    std::lock_guard lock(m_queueMutex);
     // Nothing takes these in the mover; the reader never waits for room, the newest five are kept.
-    if (requestChannelMessages_.size() >= kRequestQueueSize) {
-        requestChannelMessages_.pop_front();
+    if (m_requestChannelMessages.size() >= kRequestQueueSize) {
+        m_requestChannelMessages.pop_front();
     }
-    requestChannelMessages_.push_back(std::move(message));
+    m_requestChannelMessages.push_back(std::move(message));
 }
 
 void SendAckIfNeeded(Connection& connection, const Message& message)

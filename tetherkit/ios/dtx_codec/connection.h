@@ -45,9 +45,9 @@ public:
     std::optional<Message> waitUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::optional<Message> reply_;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::optional<Message> m_reply;
 };
 
 // The pieces of one fragmented message until its last fragment has arrived.
@@ -81,8 +81,8 @@ public:
                                             const PrimitiveDictionary& auxiliary,
                                             std::optional<std::chrono::steady_clock::time_point> deadline);
 
-    std::uint32_t code() const { return channelCode_; }
-    const std::string& name() const { return channelName_; }
+    std::uint32_t code() const { return m_channelCode; }
+    const std::string& name() const { return m_channelName; }
     std::uint32_t nextIdentifier();
 
     // Fragmented messages pending per channel; the oldest is dropped beyond this.
@@ -94,16 +94,16 @@ private:
     // Puts a reply in the mailbox of the call that waits for it, without ever blocking.
     void handToWaiter(Message message);
 
-    Connection& connection_;
-    const std::uint32_t channelCode_;
-    const std::string channelName_;
-    const std::shared_ptr<Dispatcher> messageDispatcher_;
-    const std::chrono::milliseconds timeout_;
+    Connection& m_connection;
+    const std::uint32_t m_channelCode;
+    const std::string m_channelName;
+    const std::shared_ptr<Dispatcher> m_messageDispatcher;
+    const std::chrono::milliseconds m_timeout;
 
-    std::mutex mutex_;
-    std::uint32_t messageIdentifier_;
-    std::map<std::uint32_t, std::shared_ptr<Mailbox>> responseWaiters_;
-    std::map<std::uint32_t, FragmentDecoder> defragmenters_;
+    std::mutex m_mutex;
+    std::uint32_t m_messageIdentifier;
+    std::map<std::uint32_t, std::shared_ptr<Mailbox>> m_responseWaiters;
+    std::map<std::uint32_t, FragmentDecoder> m_defragmenters;
 };
 
 class Connection {
@@ -124,14 +124,14 @@ public:
     base::Error Close();
     // The failure that ended the connection, if any.
     base::Error Err() const;
-    bool closed() const { return closed_.load(); }
+    bool closed() const { return m_closed.load(); }
     // Calls `callback` once with the failure that ended the connection (none after a clean Close) when its reader
     // stops or it is closed; at once when that has already happened. It runs on the thread that ended the
     // connection and must not block. This is how a holder of the connection that is not waiting on a call learns
     // that the phone has gone.
     void notifyWhenEnded(std::function<void(const base::Error&)> callback);
 
-    Channel& globalChannel() { return *globalChannel_; }
+    Channel& globalChannel() { return *m_globalChannel; }
     // The peer's own channel requests, at most five kept (the newest win).
     std::deque<Message> takeRequestChannelMessages();
     void queueRequestChannelMessage(Message message);
@@ -147,20 +147,20 @@ private:
     void recordEnd(base::Error err);
     void announceEnd();
 
-    std::unique_ptr<ios::DeviceConnectionInterface> deviceConnection_;
-    const ConnectionOptions options_;
-    std::mutex requestMutex_; // serialises channel requests
-    std::uint32_t channelCodeCounter_ = 1;
-    mutable std::mutex channelsMutex_;
-    std::map<std::uint32_t, std::shared_ptr<Channel>> activeChannels_;
-    std::unique_ptr<Channel> globalChannel_;
-    std::mutex queueMutex_;
-    std::deque<Message> requestChannelMessages_;
-    mutable std::mutex errMutex_;
-    base::Error err_;
-    std::vector<std::function<void(const base::Error&)>> endListeners_; // guarded by errMutex_
-    std::atomic<bool> closed_{false};
-    std::thread readerThread_;
+    std::unique_ptr<ios::DeviceConnectionInterface> m_deviceConnection;
+    const ConnectionOptions m_options;
+    std::mutex m_requestMutex; // serialises channel requests
+    std::uint32_t m_channelCodeCounter = 1;
+    mutable std::mutex m_channelsMutex;
+    std::map<std::uint32_t, std::shared_ptr<Channel>> m_activeChannels;
+    std::unique_ptr<Channel> m_globalChannel;
+    std::mutex m_queueMutex;
+    std::deque<Message> m_requestChannelMessages;
+    mutable std::mutex m_errMutex;
+    base::Error m_err;
+    std::vector<std::function<void(const base::Error&)>> m_endListeners; // guarded by m_errMutex
+    std::atomic<bool> m_closed{false};
+    std::thread m_readerThread;
 };
 
 // Sends the acknowledgement of a message that asks for a reply; a failed write is logged.

@@ -16,8 +16,8 @@ constexpr std::uint32_t kConnectionWindowIncrement = 983041;
 } // namespace
 
 HttpConnection::HttpConnection(std::unique_ptr<base::ReadWriteCloser> stream)
-    : closer_(std::move(stream))
-    , framer_(*closer_, *closer_)
+    : m_closer(std::move(stream))
+    , m_framer(*m_closer, *m_closer)
 {}
 
 base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<base::ReadWriteCloser> stream)
@@ -61,15 +61,15 @@ base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<
 base::Error HttpConnection::readDataFrame()
 {
     for (;;) {
-        auto frame = framer_.readFrame();
+        auto frame = m_framer.readFrame();
         if (frame.err) {
             return base::errorf("readDataFrame: could not read frame. %w", frame.err);
         }
         const FrameHeader& h = frame.value.header;
         switch (h.type) {
         case FrameData: {
-            StreamBuffer* target = h.streamId == 1   ? &clientServerStream_
-                                   : h.streamId == 3 ? &serverClientStream_
+            StreamBuffer* target = h.streamId == 1   ? &m_clientServerStream
+                                   : h.streamId == 3 ? &m_serverClientStream
                                                      : nullptr;
             if (!target) {
                 return base::errorf("readDataFrame: unknown stream id %d", h.streamId);
@@ -82,7 +82,7 @@ base::Error HttpConnection::readDataFrame()
                                 errorCodeName(base::loadU32BE(frame.value.payload.data())));
         case FrameSettings:
             if (!(h.flags & FlagAck)) {
-                if (base::Error err = framer_.writeSettingsAck()) {
+                if (base::Error err = m_framer.writeSettingsAck()) {
                     return base::errorf("readDataFrame: could not write settings ack. %w", err);
                 }
             }
@@ -97,7 +97,7 @@ base::Error HttpConnection::readDataFrame()
 
 base::IoResult HttpConnection::readStream(std::uint32_t streamId, std::span<std::uint8_t> into)
 {
-    StreamBuffer* buffer = streamId == 1 ? &clientServerStream_ : streamId == 3 ? &serverClientStream_ : nullptr;
+    StreamBuffer* buffer = streamId == 1 ? &m_clientServerStream : streamId == 3 ? &m_serverClientStream : nullptr;
     if (!buffer) {
         return {0, base::errorf("Read: unknown stream id %d", streamId)};
     }
@@ -133,13 +133,13 @@ base::IoResult HttpConnection::ReadServerClientStream(std::span<std::uint8_t> in
 
 base::IoResult HttpConnection::writeStream(std::uint32_t streamId, base::ByteView bytes)
 {
-    std::atomic<bool>* flag = streamId == 1 ? &csIsOpen_ : streamId == 3 ? &scIsOpen_ : nullptr;
+    std::atomic<bool>* flag = streamId == 1 ? &m_csIsOpen : streamId == 3 ? &m_scIsOpen : nullptr;
     if (!flag) {
         return {0, base::errorf("Write: unknown stream id %d", streamId)};
     }
     bool expected = false;
     if (flag->compare_exchange_strong(expected, true)) {
-        if (base::Error err = framer_.writeHeaders(streamId, {}, false, true)) {
+        if (base::Error err = m_framer.writeHeaders(streamId, {}, false, true)) {
             return {0, base::errorf("write: could not send headers. %w", err)};
         }
     }
@@ -148,7 +148,7 @@ base::IoResult HttpConnection::writeStream(std::uint32_t streamId, base::ByteVie
 
 base::IoResult HttpConnection::Write(base::ByteView bytes, std::uint32_t streamId)
 {
-    if (base::Error err = framer_.writeData(streamId, false, bytes)) {
+    if (base::Error err = m_framer.writeData(streamId, false, bytes)) {
         return {0, base::errorf("Write: could not write data. %w", err)};
     }
     return {bytes.size(), {}};
@@ -156,7 +156,7 @@ base::IoResult HttpConnection::Write(base::ByteView bytes, std::uint32_t streamI
 
 base::Error HttpConnection::close()
 {
-    return closer_->close();
+    return m_closer->close();
 }
 
 } // namespace tetherkit::http

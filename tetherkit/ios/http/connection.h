@@ -30,7 +30,7 @@ public:
     base::IoResult readStream(std::uint32_t streamId, std::span<std::uint8_t> into);
     base::IoResult writeStream(std::uint32_t streamId, base::ByteView bytes);
 
-    Framer& framer() { return framer_; }
+    Framer& framer() { return m_framer; }
 
 private:
     // One frame; stores at most one DATA payload.
@@ -42,12 +42,12 @@ private:
         std::size_t size() const { return bytes.size() - offset; }
     };
 
-    std::unique_ptr<base::ReadWriteCloser> closer_;
-    Framer framer_;
-    StreamBuffer clientServerStream_;
-    StreamBuffer serverClientStream_;
-    std::atomic<bool> csIsOpen_{false};
-    std::atomic<bool> scIsOpen_{false};
+    std::unique_ptr<base::ReadWriteCloser> m_closer;
+    Framer m_framer;
+    StreamBuffer m_clientServerStream;
+    StreamBuffer m_serverClientStream;
+    std::atomic<bool> m_csIsOpen{false};
+    std::atomic<bool> m_scIsOpen{false};
 };
 
 base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<base::ReadWriteCloser> stream);
@@ -55,15 +55,15 @@ base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<
 class HttpStreamReadWriter final : public base::ReadWriter {
 public:
     HttpStreamReadWriter(HttpConnection& h, std::uint32_t streamId)
-        : h_(h)
-        , streamId_(streamId)
+        : m_h(h)
+        , m_streamId(streamId)
     {}
-    base::IoResult read(std::span<std::uint8_t> into) override { return h_.readStream(streamId_, into); }
-    base::IoResult write(base::ByteView bytes) override { return h_.writeStream(streamId_, bytes); }
+    base::IoResult read(std::span<std::uint8_t> into) override { return m_h.readStream(m_streamId, into); }
+    base::IoResult write(base::ByteView bytes) override { return m_h.writeStream(m_streamId, bytes); }
 
 private:
-    HttpConnection& h_;
-    std::uint32_t streamId_;
+    HttpConnection& m_h;
+    std::uint32_t m_streamId;
 };
 
 } // namespace tetherkit::http

@@ -111,7 +111,7 @@ base::Bytes encodeFrame(std::uint8_t type, std::uint8_t flags, std::uint32_t str
 base::Result<Frame> Framer::readFrame()
 {
     std::uint8_t head[9];
-    if (base::IoResult r = base::readFull(reader_, head); r.err) {
+    if (base::IoResult r = base::readFull(m_reader, head); r.err) {
         return {{}, r.err};
     }
     FrameHeader h;
@@ -119,14 +119,14 @@ base::Result<Frame> Framer::readFrame()
     h.type = head[3];
     h.flags = head[4];
     h.streamId = base::loadU32BE(head + 5) & 0x7FFFFFFF;
-    if (h.length > maxReadFrameSize_) {
-        return {{}, base::errorf("http2: frame too large (%d bytes, limit %d)", h.length, maxReadFrameSize_)};
+    if (h.length > m_maxReadFrameSize) {
+        return {{}, base::errorf("http2: frame too large (%d bytes, limit %d)", h.length, m_maxReadFrameSize)};
     }
-    buffer_.resize(h.length);
-    if (base::IoResult r = base::readFull(reader_, buffer_); r.err) {
+    m_buffer.resize(h.length);
+    if (base::IoResult r = base::readFull(m_reader, m_buffer); r.err) {
         return {{}, r.err.is(base::errEOF()) ? base::errUnexpectedEOF() : r.err};
     }
-    base::ByteView payload(buffer_);
+    base::ByteView payload(m_buffer);
     switch (h.type) {
     case FrameData:
     case FrameHeaders:
@@ -173,12 +173,12 @@ base::Result<Frame> Framer::readFrame()
 
 base::Error Framer::writeFrame(std::uint8_t type, std::uint8_t flags, std::uint32_t streamId, base::ByteView payload)
 {
-    return writer_.write(encodeFrame(type, flags, streamId, payload)).err;
+    return m_writer.write(encodeFrame(type, flags, streamId, payload)).err;
 }
 
 base::Error Framer::writeClientPreface()
 {
-    return writer_.write(base::asBytes(kClientPreface)).err;
+    return m_writer.write(base::asBytes(kClientPreface)).err;
 }
 
 base::Error Framer::writeSettings(std::span<const Setting> settings)

@@ -67,12 +67,12 @@ base::Bytes encodeFrame(std::uint8_t type, std::uint8_t flags, std::uint32_t str
 class Framer {
 public:
     Framer(base::Reader& reader, base::Writer& writer)
-        : reader_(reader)
-        , writer_(writer)
+        : m_reader(reader)
+        , m_writer(writer)
     {}
 
-    void setMaxReadFrameSize(std::uint32_t size) { maxReadFrameSize_ = size; }
-    std::uint32_t maxReadFrameSize() const { return maxReadFrameSize_; }
+    void setMaxReadFrameSize(std::uint32_t size) { m_maxReadFrameSize = size; }
+    std::uint32_t maxReadFrameSize() const { return m_maxReadFrameSize; }
 
     base::Result<Frame> readFrame();
 
@@ -86,10 +86,10 @@ public:
 private:
     base::Error writeFrame(std::uint8_t type, std::uint8_t flags, std::uint32_t streamId, base::ByteView payload);
 
-    base::Reader& reader_;
-    base::Writer& writer_;
-    std::uint32_t maxReadFrameSize_ = kMaxFrameSizeLimit;
-    base::Bytes buffer_; // reused for every payload read
+    base::Reader& m_reader;
+    base::Writer& m_writer;
+    std::uint32_t m_maxReadFrameSize = kMaxFrameSizeLimit;
+    base::Bytes m_buffer; // reused for every payload read
 };
 
 } // namespace tetherkit::http

@@ -39,27 +39,27 @@ base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationSe
 
 base::Error LocationSimulationService::StartSimulateLocation(double latitude, double longitude)
 {
-    return channel_->MethodCall("simulateLocationWithLatitude:longitude:", {latitude, longitude}).err;
+    return m_channel->MethodCall("simulateLocationWithLatitude:longitude:", {latitude, longitude}).err;
 }
 
 base::Error
 LocationSimulationService::StopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline)
 {
-    if (auto err = channel_->MethodCallWithDeadline("stopLocationSimulation", {}, deadline).err) {
+    if (auto err = m_channel->MethodCallWithDeadline("stopLocationSimulation", {}, deadline).err) {
         return err;
     }
-    conn_->Close();
+    base::ignoreFailure(m_conn->Close(), "the stop is confirmed; closing cannot undo it");
     return {};
 }
 
 void LocationSimulationService::Close()
 {
-    conn_->Close();
+    base::ignoreFailure(m_conn->Close(), "closing is the last step and nothing waits on it");
 }
 
 void loggingDispatcher::Dispatch(const dtx::Message& message)
 {
-    dtx::SendAckIfNeeded(conn_, message);
+    dtx::SendAckIfNeeded(m_conn, message);
     golog::Debug("dispatch message", "module", kModule, "message", message.fmt());
 }
 

@@ -30,8 +30,8 @@ struct ServiceOptions {
 class LocationSimulationService {
 public:
     LocationSimulationService(std::unique_ptr<dtx::Connection> conn, std::shared_ptr<dtx::Channel> channel)
-        : conn_(std::move(conn))
-        , channel_(std::move(channel))
+        : m_conn(std::move(conn))
+        , m_channel(std::move(channel))
     {}
 
     base::Error StartSimulateLocation(double latitude, double longitude);
@@ -40,11 +40,11 @@ public:
     base::Error StopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
     void Close();
 
-    dtx::Connection& connection() { return *conn_; }
+    dtx::Connection& connection() { return *m_conn; }
 
 private:
-    std::unique_ptr<dtx::Connection> conn_;
-    std::shared_ptr<dtx::Channel> channel_;
+    std::unique_ptr<dtx::Connection> m_conn;
+    std::shared_ptr<dtx::Channel> m_channel;
 };
 
 base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry& device,
@@ -58,12 +58,12 @@ base::Error instrumentsUnavailableErr(const std::string& service, const base::Er
 class loggingDispatcher final : public dtx::Dispatcher {
 public:
     explicit loggingDispatcher(dtx::Connection& conn)
-        : conn_(conn)
+        : m_conn(conn)
     {}
     void Dispatch(const dtx::Message& message) override;
 
 private:
-    dtx::Connection& conn_;
+    dtx::Connection& m_conn;
 };
 
 } // namespace tetherkit::instruments

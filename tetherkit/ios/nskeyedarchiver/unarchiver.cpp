@@ -71,7 +71,7 @@ struct RecordFault {
 class Unarchiver {
 public:
     explicit Unarchiver(const PlistArray& objects)
-        : objects_(objects)
+        : m_objects(objects)
     {}
 
     Value object(std::uint64_t uid, int depth)
@@ -79,7 +79,7 @@ public:
         if (depth > kMaxUnarchiveDepth) {
             exceedDepth();
         }
-        if (++decoded_ > kMaxUnarchiveObjects) {
+        if (++m_decoded > kMaxUnarchiveObjects) {
             throw LimitExceeded{base::errorf("archive expands to more than %d objects", kMaxUnarchiveObjects)};
         }
         const PlistNode& entry = entryAt(uid);
@@ -90,9 +90,9 @@ public:
             return plain(entry);
         }
         const std::string className = classNameOf(entry);
-        trace_.push_back(className);
+        m_trace.push_back(className);
         Value result = classObject(entry, className, depth);
-        trace_.pop_back();
+        m_trace.pop_back();
         return result;
     }
 
@@ -116,7 +116,7 @@ public:
     std::string traceText() const
     {
         std::string out = "while decoding";
-        for (const auto& name : trace_) {
+        for (const auto& name : m_trace) {
             out += " > " + name;
         }
         return out;
@@ -134,10 +134,10 @@ private:
 
     const PlistNode& entryAt(std::uint64_t uid) const
     {
-        if (uid >= objects_.size()) {
-            fail(base::errorf("object UID %d out of range for $objects of length %d", uid, objects_.size()));
+        if (uid >= m_objects.size()) {
+            fail(base::errorf("object UID %d out of range for $objects of length %d", uid, m_objects.size()));
         }
-        return objects_[uid];
+        return m_objects[uid];
     }
 
     static Value plain(const PlistNode& node)
@@ -172,8 +172,8 @@ private:
     {
         const PlistNode* classRef = entry.find("$class");
         const auto* uid = classRef ? classRef->get<PlistUid>() : nullptr;
-        if (uid && uid->value < objects_.size()) {
-            if (const PlistNode* name = objects_[uid->value].find("$classname")) {
+        if (uid && uid->value < m_objects.size()) {
+            if (const PlistNode* name = m_objects[uid->value].find("$classname")) {
                 if (const auto* text = name->get<std::string>()) {
                     return *text;
                 }
@@ -218,10 +218,10 @@ private:
         if (!uid) {
             fault(std::string("key '") + name + "' is not a reference, got " + nodeKind(v));
         }
-        if (uid->value >= objects_.size()) {
-            fault(base::format("key '%s' refers to object %d of %d", name, uid->value, objects_.size()));
+        if (uid->value >= m_objects.size()) {
+            fault(base::format("key '%s' refers to object %d of %d", name, uid->value, m_objects.size()));
         }
-        return objects_[uid->value];
+        return m_objects[uid->value];
     }
 
     std::string textRef(const PlistNode& entry, const char* name) const
@@ -242,7 +242,7 @@ private:
         if (!uid) {
             fault(std::string("key '") + name + "' is not a reference, got " + nodeKind(v));
         }
-        const std::size_t traceDepth = trace_.size();
+        const std::size_t traceDepth = m_trace.size();
         try {
             const PlistNode& target = entryAt(uid->value);
             if (!target.is<PlistDict>()) {
@@ -250,10 +250,10 @@ private:
             }
             return dictionary(target, depth);
         } catch (const ArchiveFailure&) {
-            trace_.resize(traceDepth);
+            m_trace.resize(traceDepth);
             return {};
         } catch (const RecordFault&) {
-            trace_.resize(traceDepth);
+            m_trace.resize(traceDepth);
             return {};
         }
     }
@@ -364,7 +364,7 @@ private:
             const PlistNode* classRef = payload.find("$class");
             const auto* uid = classRef ? classRef->get<PlistUid>() : nullptr;
             const PlistNode* name =
-                uid && uid->value < objects_.size() ? objects_[uid->value].find("$classname") : nullptr;
+                uid && uid->value < m_objects.size() ? m_objects[uid->value].find("$classname") : nullptr;
             const auto* className = name ? name->get<std::string>() : nullptr;
             if (className && (*className == "NSMutableData" || *className == "NSData")) {
                 const PlistNode* data = payload.find("NS.data");
@@ -423,10 +423,10 @@ private:
             PartiallyExtractedXcTestConfig config;
             for (const auto& [k, v] : *entry.get<PlistDict>()) {
                 const auto* uid = v.get<PlistUid>();
-                if (uid && uid->value >= objects_.size()) {
-                    fault(base::format("key '%s' refers to object %d of %d", k, uid->value, objects_.size()));
+                if (uid && uid->value >= m_objects.size()) {
+                    fault(base::format("key '%s' refers to object %d of %d", k, uid->value, m_objects.size()));
                 }
-                config.dict.emplace_back(k, plain(uid ? objects_[uid->value] : v));
+                config.dict.emplace_back(k, plain(uid ? m_objects[uid->value] : v));
             }
             return Value::record(std::move(config));
         }
@@ -504,9 +504,9 @@ private:
         fail(base::errorf("Unknown class:%s", name));
     }
 
-    const PlistArray& objects_;
-    std::size_t decoded_ = 0;
-    std::vector<std::string> trace_;
+    const PlistArray& m_objects;
+    std::size_t m_decoded = 0;
+    std::vector<std::string> m_trace;
 };
 
 base::Error checkArchiverKeys(const PlistNode& root)

@@ -121,18 +121,18 @@ std::string formatBytes(const Bytes& bytes)
 class RecordPrinter {
 public:
     explicit RecordPrinter(bool names)
-        : names_(names)
+        : m_names(names)
     {}
     RecordPrinter& field(const char* name, const std::string& text)
     {
-        out_ += (out_.size() > 1 ? " " : "") + (names_ ? std::string(name) + ":" : std::string()) + text;
+        m_out += (m_out.size() > 1 ? " " : "") + (m_names ? std::string(name) + ":" : std::string()) + text;
         return *this;
     }
-    std::string done() { return out_ + "}"; }
+    std::string done() { return m_out + "}"; }
 
 private:
-    bool names_;
-    std::string out_ = "{";
+    bool m_names;
+    std::string m_out = "{";
 };
 
 std::string format(const Value& value, bool fields)

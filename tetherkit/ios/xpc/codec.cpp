@@ -156,10 +156,10 @@ Error encodeInto(Bytes& out, const Value& value)
 class BodyReader {
 public:
     explicit BodyReader(base::ByteView bytes)
-        : cursor_(bytes)
+        : m_cursor(bytes)
     {}
 
-    std::size_t remaining() const { return cursor_.remaining(); }
+    std::size_t remaining() const { return m_cursor.remaining(); }
 
     Error take(std::size_t n, base::ByteView& out)
     {
@@ -167,11 +167,11 @@ public:
             out = {};
             return {};
         }
-        if (cursor_.remaining() == 0) {
+        if (m_cursor.remaining() == 0) {
             return base::errEOF();
         }
-        if (!cursor_.take(n, out)) {
-            cursor_.skipUpTo(n);
+        if (!m_cursor.take(n, out)) {
+            m_cursor.skipUpTo(n);
             return base::errUnexpectedEOF();
         }
         return {};
@@ -187,7 +187,7 @@ public:
         return {};
     }
     // Skips up to n bytes; missing ones are no failure.
-    void skipUpTo(std::size_t n) { cursor_.skipUpTo(n); }
+    void skipUpTo(std::size_t n) { m_cursor.skipUpTo(n); }
     // Skips exactly n bytes (EOF when they are not there).
     Error skip(std::size_t n)
     {
@@ -196,7 +196,7 @@ public:
     }
 
 private:
-    base::ByteCursor cursor_;
+    base::ByteCursor m_cursor;
 };
 
 base::Result<Value> decodeObject(BodyReader& in, int depth);

@@ -15,7 +15,7 @@ base::Result<Dictionary> Connection::receiveOnStream(base::Reader& stream)
 
 base::Error Connection::Close()
 {
-    return connectionCloser_ ? connectionCloser_->close() : base::Error();
+    return m_connectionCloser ? m_connectionCloser->close() : base::Error();
 }
 
 } // namespace tetherkit::xpc

@@ -10,24 +10,24 @@ namespace tetherkit::xpc {
 class Connection {
 public:
     Connection(base::Closer* connectionCloser, base::ReadWriter* clientServer, base::ReadWriter* serverClient)
-        : connectionCloser_(connectionCloser)
-        , clientServer_(clientServer)
-        , serverClient_(serverClient)
+        : m_connectionCloser(connectionCloser)
+        , m_clientServer(clientServer)
+        , m_serverClient(serverClient)
     {}
 
     // Reads one message and returns its body (an absent body as an empty dictionary).
     base::Result<Dictionary> receiveOnStream(base::Reader& stream);
     base::Error Close();
 
-    base::ReadWriter& clientServer() { return *clientServer_; }
-    base::ReadWriter& serverClient() { return *serverClient_; }
-    std::uint64_t msgId() const { return msgId_; }
+    base::ReadWriter& clientServer() { return *m_clientServer; }
+    base::ReadWriter& serverClient() { return *m_serverClient; }
+    std::uint64_t msgId() const { return m_msgId; }
 
 private:
-    base::Closer* connectionCloser_;
-    base::ReadWriter* clientServer_;
-    base::ReadWriter* serverClient_;
-    std::uint64_t msgId_ = 1;
+    base::Closer* m_connectionCloser;
+    base::ReadWriter* m_clientServer;
+    base::ReadWriter* m_serverClient;
+    std::uint64_t m_msgId = 1;
 };
 
 } // namespace tetherkit::xpc

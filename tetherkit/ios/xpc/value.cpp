@@ -6,19 +6,19 @@ namespace tetherkit::xpc {
 
 void Dictionary::set(std::string key, Value value)
 {
-    if (auto it = index_.find(key); it != index_.end()) {
-        values_[it->second] = std::move(value);
+    if (auto it = m_index.find(key); it != m_index.end()) {
+        m_values[it->second] = std::move(value);
         return;
     }
-    index_.emplace(key, keys_.size());
-    keys_.push_back(std::move(key));
-    values_.push_back(std::move(value));
+    m_index.emplace(key, m_keys.size());
+    m_keys.push_back(std::move(key));
+    m_values.push_back(std::move(value));
 }
 
 const Value* Dictionary::find(std::string_view key) const
 {
-    const auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &values_[it->second];
+    const auto it = m_index.find(key);
+    return it == m_index.end() ? nullptr : &m_values[it->second];
 }
 
 bool Dictionary::operator==(const Dictionary& other) const
@@ -27,8 +27,8 @@ bool Dictionary::operator==(const Dictionary& other) const
         return false;
     }
     for (std::size_t i = 0; i < size(); ++i) {
-        const Value* theirs = other.find(keys_[i]);
-        if (!theirs || !(*theirs == values_[i])) {
+        const Value* theirs = other.find(m_keys[i]);
+        if (!theirs || !(*theirs == m_values[i])) {
             return false;
         }
     }

@@ -40,16 +40,16 @@ class Dictionary {
 public:
     void set(std::string key, Value value);
     const Value* find(std::string_view key) const;
-    std::size_t size() const { return keys_.size(); }
-    bool empty() const { return keys_.empty(); }
-    const std::string& keyAt(std::size_t i) const { return keys_[i]; }
+    std::size_t size() const { return m_keys.size(); }
+    bool empty() const { return m_keys.empty(); }
+    const std::string& keyAt(std::size_t i) const { return m_keys[i]; }
     const Value& valueAt(std::size_t i) const;
     bool operator==(const Dictionary& other) const;
 
 private:
-    std::vector<std::string> keys_;
-    std::vector<Value> values_;
-    std::map<std::string, std::size_t, std::less<>> index_;
+    std::vector<std::string> m_keys;
+    std::vector<Value> m_values;
+    std::map<std::string, std::size_t, std::less<>> m_index;
 };
 
 struct FileTransfer {
@@ -117,7 +117,7 @@ struct Value {
 
 inline const Value& Dictionary::valueAt(std::size_t i) const
 {
-    return values_[i];
+    return m_values[i];
 }
 
 // The name of a value's kind, as failure texts show it ("dictionary", "array", "string", "<nil>", ...).

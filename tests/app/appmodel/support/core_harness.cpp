@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+using namespace quillo;
+
 namespace coretest {
 
 AppModelTiming fastTiming()

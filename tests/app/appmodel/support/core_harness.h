@@ -12,11 +12,15 @@
 #include <functional>
 #include <memory>
 
+namespace quillo {
+
 // Readable phases in failure messages.
 inline void PrintTo(const DevicePhase& phase, std::ostream* out)
 {
     *out << "phase " << static_cast<int>(phase.kind) << " \"" << phase.text.toStdString() << "\"";
 }
+
+} // namespace quillo
 
 namespace coretest {
 

@@ -1,5 +1,7 @@
 #include "fake_engines.h"
 
+using namespace quillo;
+
 namespace coretest {
 
 QCoro::Task<void> FakeDeviceEngine::loadVersion()
@@ -71,19 +73,19 @@ namespace {
 class LocationOperation {
 public:
     LocationOperation(int& running, int& overlaps)
-        : running_(running)
+        : m_running(running)
     {
-        if (running_ > 0) {
+        if (m_running > 0) {
             ++overlaps;
         }
-        ++running_;
+        ++m_running;
     }
-    ~LocationOperation() { --running_; }
+    ~LocationOperation() { --m_running; }
     LocationOperation(const LocationOperation&) = delete;
     LocationOperation& operator=(const LocationOperation&) = delete;
 
 private:
-    int& running_;
+    int& m_running;
 };
 
 } // namespace

@@ -11,10 +11,10 @@ namespace coretest {
 class Gate : public QObject {
     Q_OBJECT
 public:
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return m_open; }
     void open()
     {
-        open_ = true;
+        m_open = true;
         Q_EMIT opened();
     }
 
@@ -22,7 +22,7 @@ Q_SIGNALS:
     void opened();
 
 private:
-    bool open_ = false;
+    bool m_open = false;
 };
 
 // Waits until the gate is open; no gate means no wait.

@@ -11,13 +11,13 @@
 class ScriptedDrift {
 public:
     explicit ScriptedDrift(std::vector<double> shares = {0.5})
-        : state_(std::make_shared<State>(State{std::move(shares), 0, {}}))
+        : m_state(std::make_shared<State>(State{std::move(shares), 0, {}}))
     {}
 
     // The draw to hand to the code under test; it shares this script.
     quillo::DriftDraw draw() const
     {
-        return [state = state_](double low, double high) {
+        return [state = m_state](double low, double high) {
             state->ranges.emplace_back(low, high);
             const double share =
                 state->shares.empty() ? 0.5 : state->shares[std::min(state->next, state->shares.size() - 1)];
@@ -26,7 +26,7 @@ public:
         };
     }
 
-    const std::vector<std::pair<double, double>>& ranges() const { return state_->ranges; }
+    const std::vector<std::pair<double, double>>& ranges() const { return m_state->ranges; }
 
 private:
     struct State {
@@ -34,5 +34,5 @@ private:
         std::size_t next = 0;
         std::vector<std::pair<double, double>> ranges;
     };
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> m_state;
 };

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace quillo;
+
 namespace guidetest {
 
 GuideHarness::GuideHarness(QSize size, ColorScheme scheme)

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 using Response = LoopbackHttpServer::Response;
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "app/platform/desktop/qt_pasteboard.h"
 
+using namespace quillo;
+
 TEST(LibraryQtPasteboard, ReplacesTheClipboardWithPlainText)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -6,15 +6,15 @@
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject* parent)
     : QObject(parent)
-    , handler_(std::move(handler))
+    , m_handler(std::move(handler))
 {
-    server_.listen(QHostAddress::LocalHost, 0);
-    connect(&server_, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
 }
 
 QUrl LoopbackHttpServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
 }
 
 QByteArray LoopbackHttpServer::fixture(const char* name)
@@ -28,7 +28,7 @@ QByteArray LoopbackHttpServer::fixture(const char* name)
 
 void LoopbackHttpServer::onNewConnection()
 {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -56,10 +56,10 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket* socket)
             request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
         }
     }
-    requests_.append(request);
-    ++inFlight_;
-    mostInFlight_ = std::max(mostInFlight_, inFlight_);
-    const Response response = handler_(request);
+    m_requests.append(request);
+    ++m_inFlight;
+    m_mostInFlight = std::max(m_mostInFlight, m_inFlight);
+    const Response response = m_handler(request);
     if (response.neverAnswer) {
         return;
     }
@@ -68,7 +68,7 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket* socket)
 
 void LoopbackHttpServer::answer(QTcpSocket* socket, const Response& response)
 {
-    --inFlight_;
+    --m_inFlight;
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n" + "Content-Type: application/json\r\n" +
         "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n" + "Connection: keep-alive\r\n\r\n";

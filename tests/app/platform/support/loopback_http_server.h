@@ -31,9 +31,9 @@ public:
     explicit LoopbackHttpServer(Handler handler, QObject* parent = nullptr);
 
     QUrl baseUrl() const;
-    const QList<Request>& requests() const { return requests_; }
+    const QList<Request>& requests() const { return m_requests; }
     // The largest number of requests that were received and not yet answered at one time.
-    int mostInFlight() const { return mostInFlight_; }
+    int mostInFlight() const { return m_mostInFlight; }
 
     // A body read from tests/fakes/http/.
     static QByteArray fixture(const char* name);
@@ -43,9 +43,9 @@ private:
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Response& response);
 
-    QTcpServer server_;
-    Handler handler_;
-    QList<Request> requests_;
-    int inFlight_ = 0;
-    int mostInFlight_ = 0;
+    QTcpServer m_server;
+    Handler m_handler;
+    QList<Request> m_requests;
+    int m_inFlight = 0;
+    int m_mostInFlight = 0;
 };

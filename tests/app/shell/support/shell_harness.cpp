@@ -1,5 +1,7 @@
 #include "support/shell_harness.h"
 
+using namespace quillo;
+
 namespace shelltest {
 
 quillo::MapWorkspaceServices offlineMapServices()

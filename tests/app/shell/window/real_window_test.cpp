@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillo;
+
 namespace {
 
 void writeJson(const QString& path, const QJsonObject& object)

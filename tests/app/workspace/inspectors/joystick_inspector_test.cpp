@@ -1,11 +1,11 @@
 #include "app/workspace/inspectors/joystick_inspector.h"
 
 #include "app/model/geo.h"
-#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/toggle_switch.h"
+#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
 #include "core_harness.h"
 #include "ui_test_support.h"

@@ -1,7 +1,7 @@
 // Components that read a real model on scripted engines: the action-blocked hint and the duration selector.
 #include "app/model/store.h"
-#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/ui/choice_pill.h"
+#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/workspace/inspectors/duration_selector.h"
 #include "core_harness.h"
 #include "ui_test_support.h"

@@ -1,7 +1,6 @@
 #include "app/workspace/inspectors/route_inspector.h"
 
 #include "app/model/store.h"
-#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
@@ -9,6 +8,7 @@
 #include "app/ui/sheet_host.h"
 #include "app/ui/spinner.h"
 #include "app/ui/toggle_switch.h"
+#include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/route_cards.h"
 #include "app/workspace/inspectors/route_stop_list.h"

@@ -19,24 +19,24 @@ const char* const kPending = "tilePending";
 TileServer::TileServer(QObject* parent)
     : QObject(parent)
 {
-    server_.listen(QHostAddress::LocalHost, 0);
-    port_ = server_.serverPort();
-    connect(&server_, &QTcpServer::newConnection, this, &TileServer::onNewConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+    m_port = m_server.serverPort();
+    connect(&m_server, &QTcpServer::newConnection, this, &TileServer::onNewConnection);
 }
 
 QString TileServer::tileTemplate(const QString& layer) const
 {
-    return QStringLiteral("http://127.0.0.1:%1/%2/{z}/{x}/{y}.png").arg(port_).arg(layer);
+    return QStringLiteral("http://127.0.0.1:%1/%2/{z}/{x}/{y}.png").arg(m_port).arg(layer);
 }
 
 void TileServer::stop()
 {
-    server_.close();
+    m_server.close();
 }
 
 bool TileServer::restart()
 {
-    return server_.listen(QHostAddress::LocalHost, port_);
+    return m_server.listen(QHostAddress::LocalHost, m_port);
 }
 
 QColor TileServer::levelColor(int z)
@@ -84,24 +84,24 @@ std::optional<TileServer::Response> TileServer::pyramidAnswer(const QString& pat
     }
     Response response;
     response.body = tilePng(match.captured(1), z, x, y);
-    response.delay = delay_;
+    response.delay = m_delay;
     return response;
 }
 
 void TileServer::onNewConnection()
 {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
-        ++connections_;
-        mostConnections_ = std::max(mostConnections_, connections_);
+        ++m_connections;
+        m_mostConnections = std::max(m_mostConnections, m_connections);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            --connections_;
+            --m_connections;
             if (socket->property(kPending).toBool()) {
                 // The client hung up before the answer: it gave the request up.
                 socket->setProperty(kPending, false);
-                --inFlight_;
-                ++abandoned_;
+                --m_inFlight;
+                ++m_abandoned;
             }
             socket->deleteLater();
         });
@@ -125,11 +125,11 @@ void TileServer::onReadyRead(QTcpSocket* socket)
             request.userAgent = line.mid(11).trimmed();
         }
     }
-    requests_.append(request);
-    ++inFlight_;
-    mostInFlight_ = std::max(mostInFlight_, inFlight_);
+    m_requests.append(request);
+    ++m_inFlight;
+    m_mostInFlight = std::max(m_mostInFlight, m_inFlight);
     socket->setProperty(kPending, true);
-    std::optional<Response> response = override_ ? override_(request) : std::nullopt;
+    std::optional<Response> response = m_override ? m_override(request) : std::nullopt;
     if (!response) {
         response = pyramidAnswer(request.path);
     }
@@ -150,7 +150,7 @@ void TileServer::answer(QTcpSocket* socket, const Response& response)
         return;
     }
     socket->setProperty(kPending, false);
-    --inFlight_;
+    --m_inFlight;
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) +
                             " Status\r\nContent-Type: " + response.contentType +
                             "\r\nContent-Length: " + QByteArray::number(response.body.size()) +

@@ -39,18 +39,18 @@ public:
 
     // "http://127.0.0.1:<port>/<layer>/{z}/{x}/{y}.png"
     QString tileTemplate(const QString& layer = QStringLiteral("base")) const;
-    quint16 port() const { return server_.serverPort(); }
-    void setOverride(Override handler) { override_ = std::move(handler); }
-    void setDelay(std::chrono::milliseconds delay) { delay_ = delay; }
+    quint16 port() const { return m_server.serverPort(); }
+    void setOverride(Override handler) { m_override = std::move(handler); }
+    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     // Stops listening (the client then sees refused connections) and listens again on the same port.
     void stop();
     bool restart();
 
-    const QList<Request>& requests() const { return requests_; }
-    int mostInFlight() const { return mostInFlight_; }
-    int mostConnections() const { return mostConnections_; }
-    int abandoned() const { return abandoned_; }
-    int inFlight() const { return inFlight_; }
+    const QList<Request>& requests() const { return m_requests; }
+    int mostInFlight() const { return m_mostInFlight; }
+    int mostConnections() const { return m_mostConnections; }
+    int abandoned() const { return m_abandoned; }
+    int inFlight() const { return m_inFlight; }
 
     // The colour of a pyramid tile of this level, for pixel probes.
     static QColor levelColor(int z);
@@ -62,16 +62,16 @@ private:
     void answer(QTcpSocket* socket, const Response& response);
     std::optional<Response> pyramidAnswer(const QString& path) const;
 
-    QTcpServer server_;
-    quint16 port_ = 0;
-    Override override_;
-    std::chrono::milliseconds delay_{0};
-    QList<Request> requests_;
-    int inFlight_ = 0;
-    int mostInFlight_ = 0;
-    int connections_ = 0;
-    int mostConnections_ = 0;
-    int abandoned_ = 0;
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    Override m_override;
+    std::chrono::milliseconds m_delay{0};
+    QList<Request> m_requests;
+    int m_inFlight = 0;
+    int m_mostInFlight = 0;
+    int m_connections = 0;
+    int m_mostConnections = 0;
+    int m_abandoned = 0;
 };
 
 } // namespace quillo::testing
