@@ -1,9 +1,7 @@
 // Quillo: the window, the menu bar, the tray and the one quit sequence around the shared model.
-#include "app/appmodel/app_model.h"
 #include "app/engines/bundle_info.h"
 #include "app/shell/app_identity.h"
 #include "app/shell/app_runtime.h"
-#include "app/ui/app_icon.h"
 #include "app/shell/main_window.h"
 #include "app/shell/quit_sequence.h"
 #include "app/shell/termination_signals.h"
@@ -11,6 +9,7 @@
 #include "app/shell/tray_icon.h"
 #include "app/shell/update_controller.h"
 #include "app/shell/window_content.h"
+#include "app/ui/app_icon.h"
 
 #include <QApplication>
 #include <QTimer>
