@@ -11,13 +11,30 @@ function(quillo_precompile target set)
   target_precompile_headers(${target} REUSE_FROM quillo_pch_${set})
 endfunction()
 
-# quillo_folder_library(<target> [WIDGETS] [EXCLUDE <subfolder>...] LINK <link libraries>...) or
+# quillo_unity(<target> <batch size>): the target compiles its sources in batches of that many files per compiler
+# run. Each run pays for loading the precompiled header and the project headers it shares with its neighbours,
+# which costs more than compiling most of our files, so fewer runs save most of the build. Helpers in anonymous
+# namespaces then share a batch: they need distinct names, or the file stays out of the batches (its folder sets
+# SKIP_UNITY_BUILD_INCLUSION on it). QUILLO_UNITY_BUILD=OFF compiles file by file.
+function(quillo_unity target batch)
+  if(NOT QUILLO_UNITY_BUILD OR NOT batch)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  # GCC takes every file of a batch but the first for a header and warns when a class there uses a type of an
+  # anonymous namespace (test fixtures, coroutine frames holding a scope guard); in a batch that is no fault.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# quillo_folder_library(<target> [WIDGETS] [UNITY <batch size>] [EXCLUDE <subfolder>...] LINK <link libraries>...) or
 # quillo_folder_library(<target> [WIDGETS] <link libraries>...): a static Qt library (moc on) of the calling folder.
 # WIDGETS marks a window library: it links QtWidgets; the others build without QtGui and QtWidgets. Subfolders named
 # after EXCLUDE hold libraries of their own and are left out; a file named there (a program's entry) too. PRECOMPILED
 # names another precompiled set, for a library whose Qt modules differ from its kind's (the design kit).
 function(quillo_folder_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "PRECOMPILED" "EXCLUDE;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "PRECOMPILED;UNITY" "EXCLUDE;LINK")
   set(links ${arg_LINK} ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(sub ${arg_EXCLUDE})
@@ -36,14 +53,15 @@ function(quillo_folder_library target)
     set(precompiled ${arg_PRECOMPILED})
   endif()
   quillo_precompile(${target} ${precompiled})
+  quillo_unity(${target} "${arg_UNITY}")
 endfunction()
 
-# quillo_qt_test_suite(<suite> [WIDGETS] [EXCLUDE <subfolder>...] LINK <link libraries>...) or
+# quillo_qt_test_suite(<suite> [WIDGETS] [UNITY <batch size>] [EXCLUDE <subfolder>...] LINK <link libraries>...) or
 # quillo_qt_test_suite(<suite> [WIDGETS] <link libraries>...): <suite>_tests on the Qt test main, one CTest entry per
 # test. WIDGETS suites (the window's) run on a QApplication; the others on a QCoreApplication, without QtGui and
 # QtWidgets. CTest names leave out parameter values, which can be long and change with every run.
 function(quillo_qt_test_suite suite)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "" "EXCLUDE;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "UNITY" "EXCLUDE;LINK")
   set(links ${arg_LINK} ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
@@ -60,6 +78,7 @@ function(quillo_qt_test_suite suite)
     target_link_libraries(${suite}_tests PRIVATE ${links} quillo_core_test_main Qt6::Test)
     quillo_precompile(${suite}_tests qt_core_test)
   endif()
+  quillo_unity(${suite}_tests "${arg_UNITY}")
   gtest_discover_tests(${suite}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 30
     PROPERTIES TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

@@ -2,7 +2,6 @@
 // The one observable model of the app: every screen reads its published properties (each with a change
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given.
-#include "app/appmodel/app_model_timing.h"
 #include "app/appmodel/busy.h"
 #include "app/appmodel/cancel_token.h"
 #include "app/appmodel/drift_source.h"
@@ -10,10 +9,7 @@
 #include "app/appmodel/location_gate.h"
 #include "app/appmodel/map_region.h"
 #include "app/appmodel/measured_path.h"
-#include "app/appmodel/platform_services.h"
-#include "app/engines/android_engine_interface.h"
-#include "app/engines/android_tools_installer_interface.h"
-#include "app/engines/device_engine_interface.h"
+#include "app/appmodel/model_services.h"
 #include "app/engines/listed_device.h"
 #include "app/model/geo.h"
 #include "app/model/history_entry.h"
@@ -38,33 +34,6 @@
 namespace quillo {
 
 class Store;
-
-// Title and subtitle that reverse geocoding gives a coordinate.
-struct PlaceNames {
-    QString title;
-    QString subtitle;
-};
-
-// Everything the model uses from outside besides the store. The app fills it with the real engines and
-// services (see app/platform/desktop/app_model_services.h); tests fill it with fakes and short intervals.
-struct AppModelServices {
-    std::unique_ptr<DeviceEngineInterface> engine;
-    std::unique_ptr<AndroidEngineInterface> androidEngine;
-    std::unique_ptr<AndroidToolsInstallerInterface> androidToolsInstaller;
-    // The road-following path through the stops; never fails (gives the stops when nothing is found).
-    std::function<QCoro::Task<QList<Coordinate>>(QList<Coordinate> stops, bool walking)> resolveRoadPath;
-    // Title and subtitle of a coordinate.
-    std::function<QCoro::Task<PlaceNames>(Coordinate coordinate)> reverseGeocode;
-    std::unique_ptr<FilePanels> filePanels;
-    std::unique_ptr<Pasteboard> pasteboard;
-    // Applies the appearance to the whole application; none leaves the application as it is.
-    std::function<void(AppearanceMode)> applyAppearance;
-    AppModelTiming timing;
-    // The current time; none means the system clock.
-    std::function<QDateTime()> clock;
-    // A uniformly random value in the closed range [low, high]; none means a seeded standard generator.
-    std::function<double(double low, double high)> uniform;
-};
 
 class AppModel final : public QObject {
     Q_OBJECT

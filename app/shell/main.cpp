@@ -1,5 +1,4 @@
 // Quillo: the window, the menu bar, the tray and the one quit sequence around the shared model.
-#include "app/appmodel/app_model.h"
 #include "app/engines/bundle_info.h"
 #include "app/shell/app_identity.h"
 #include "app/shell/app_runtime.h"

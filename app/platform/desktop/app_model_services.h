@@ -2,7 +2,7 @@
 // The services of the running app: both phone engines as they find their helpers, the platform-tools
 // installer, Qt's file panels and clipboard, road paths from the directions service and place names from the
 // reverse geocoder (both web services, see web_map_services.h).
-#include "app/appmodel/app_model.h"
+#include "app/appmodel/model_services.h"
 #include "app/platform/web_service_settings.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
-#include "core_harness.h"
+#include "settle.h"
 #include "ui_test_support.h"
 
 #include <QApplication>

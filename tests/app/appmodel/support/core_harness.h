@@ -2,6 +2,7 @@
 // A model on scripted engines, a settable clock and a temporary state folder, for the tests of the core.
 #include "app_model_probe.h"
 #include "fake_engines.h"
+#include "settle.h"
 
 #include "app/model/store.h"
 
@@ -73,8 +74,5 @@ T run(QCoro::Task<T>&& task)
 {
     return QCoro::waitFor(std::move(task));
 }
-
-// Spins the event loop until the condition holds (or a generous limit passes).
-bool settle(const std::function<bool()>& condition, int timeoutMs = 3000);
 
 } // namespace coretest
