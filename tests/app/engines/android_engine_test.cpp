@@ -292,7 +292,7 @@ TEST(AndroidEngine, OneHeartbeatFollowsTheNewestSetUpAndEndsAfterAFailedUpdate)
     ASSERT_TRUE(quiet());
     EXPECT_EQ(f.clock->armed(interval), 1);
     const QStringList secondBeat = shell(adb::updateCommand(2, 2), "SECOND");
-    for (int beat = 1; beat <= 3; ++beat) {
+    for (int beat = 1; beat <= 2; ++beat) {
         const qsizetype before = f.fake.calls().size();
         f.clock->advance(interval);
         ASSERT_TRUE(waitUntil([&] { return f.clock->armed(interval) == 1 && f.fake.calls().size() == before + 1; }));

@@ -66,9 +66,9 @@ protected:
     }
 
     // A stop of a mover that ignores SIGINT: once the interrupt has been recorded, the wait for it runs out and
-    // SIGTERM follows; once that has been recorded, the wait after it runs out too (and a mover still there is
-    // killed).
-    bool stopStubbornMover(DeviceEngine& engine, std::optional<bool>* confirmed = nullptr)
+    // SIGTERM follows. A mover that outlasts that too is killed once the wait after it has run out; one that ends
+    // on SIGTERM is left to end by itself.
+    bool stopStubbornMover(DeviceEngine& engine, bool outlastsTermination, std::optional<bool>* confirmed = nullptr)
     {
         const int before = moverEvents("signal", "signal").size();
         const auto stopped = inBackground(engine.stopSimulation());
@@ -79,7 +79,9 @@ protected:
         if (!signalsRecorded(before + 2)) {
             return false;
         }
-        clock->advance(IphoneFakes::shortTimings().stopTerminateWait);
+        if (outlastsTermination) {
+            clock->advance(IphoneFakes::shortTimings().stopTerminateWait);
+        }
         if (!QTest::qWaitFor([&] { return stopped->done; }, 30'000)) {
             return false;
         }
@@ -263,7 +265,7 @@ TEST_F(LiveSession, StoppingAStubbornMoverInterruptsThenTerminates)
     DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     QPointer<QProcess> mover = engine.state().holder;
-    ASSERT_TRUE(stopStubbornMover(engine));
+    ASSERT_TRUE(stopStubbornMover(engine, false));
     EXPECT_FALSE(isRunning(mover));
     EXPECT_EQ(moverEvents("signal", "signal"), (QStringList{"SIGINT", "SIGTERM"}));
     EXPECT_EQ(engine.state().holder, nullptr);
@@ -278,6 +280,7 @@ struct StopCase {
     bool confirmed;
     QString technical; // the health's technical text after a stop that was not confirmed
     bool terminated;   // the engine had to send SIGTERM
+    bool killed;       // and SIGKILL after it
 };
 
 const QString stopFailed = QStringLiteral("StopSimulateLocation: failed to stop the simulated location: ");
@@ -298,7 +301,7 @@ TEST_P(LiveStop, IsConfirmedOnlyByTheMoversCleanExit)
     // The engine's waits run out only where the mover never ends by itself.
     std::optional<bool> confirmed;
     if (c.terminated) {
-        ASSERT_TRUE(stopStubbornMover(engine, &confirmed));
+        ASSERT_TRUE(stopStubbornMover(engine, c.killed, &confirmed));
     } else {
         confirmed = QCoro::waitFor(engine.stopSimulation());
     }
@@ -315,26 +318,29 @@ TEST_P(LiveStop, IsConfirmedOnlyByTheMoversCleanExit)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LiveStop,
     ::testing::Values(
-        StopCase{"Confirmed", {}, true, QString(), false},
+        StopCase{"Confirmed", {}, true, QString(), false, false},
         StopCase{"Refused",
                  {{"stop", "refuse"}},
                  false,
                  stopFailed + "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: "
                               "5, Domain: X)",
+                 false,
                  false},
         StopCase{"Unanswered",
                  {{"stop", "ignore"}, {"stopWait", 0.1}},
                  false,
                  stopFailed + "Timed out waiting for response for message:2 channel:1",
+                 false,
                  false},
         // Still waiting for the phone when the engine's wait ends: terminated, then killed.
-        StopCase{"OutlastingTheWait", {{"stop", "ignore"}, {"stopWait", 30}}, false, notConfirmed, true},
+        StopCase{"OutlastingTheWait", {{"stop", "ignore"}, {"stopWait", 30}}, false, notConfirmed, true, true},
         // A clean exit after the termination is no confirmation: the engine had stopped waiting for one.
         StopCase{"StoppingOnlyWhenTerminated",
                  {{"ignore", QJsonArray{"SIGINT"}}, {"hangOnEof", true}},
                  false,
                  notConfirmed,
-                 true}),
+                 true,
+                 false}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LiveSession, StoppingWithoutASessionOnlyRecordsTheRequest)
