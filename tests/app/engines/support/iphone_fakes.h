@@ -46,7 +46,8 @@ public:
     static QString deviceToolPath();
     static QString moverPath();
 
-    // Options for an engine using both fakes (or no mover at all) with short intervals.
+    // Options for an engine using both fakes (or no mover at all): generous bounds for what comes by itself,
+    // short waits before a stubborn helper is ended.
     DeviceEngineOptions options(bool withMover = true) const;
     static DeviceEngineTimings shortTimings();
 
