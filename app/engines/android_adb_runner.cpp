@@ -6,9 +6,9 @@
 namespace quillo {
 
 QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::milliseconds timeout,
-                            std::chrono::milliseconds killGrace)
+                            std::chrono::milliseconds killGrace, std::shared_ptr<EngineClock> clock)
 {
-    const ChildOptions options{timeout, killGrace, true, QString()};
+    const ChildOptions options{timeout, killGrace, true, QString(), std::move(clock)};
     const ChildRun run = co_await runChild(binary, arguments, options);
     if (!run.started) {
         throw EngineError::failed(run.startError);

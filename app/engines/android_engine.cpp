@@ -33,6 +33,7 @@ struct LiveUpdate {
 
 struct AndroidEngine::State {
     AndroidEngineTiming timing;
+    std::shared_ptr<EngineClock> clock;
     std::optional<QString> adbBinary;
 
     std::optional<QString> activeSerial;
@@ -71,7 +72,7 @@ QCoro::Task<QString> runCommand(std::shared_ptr<State> state, QStringList argume
     if (!binary) {
         throw EngineError::missingBinary();
     }
-    co_return co_await runAdb(*binary, arguments, timeout, state->timing.killGrace);
+    co_return co_await runAdb(*binary, arguments, timeout, state->timing.killGrace, state->clock);
 }
 
 // A command that moves or holds the provider: a stop waits for it before removing the provider.
@@ -96,11 +97,11 @@ void markStarted(State& state, const QString& serial, Coordinate coordinate)
 }
 
 QCoro::Task<> heartbeatLoop(std::weak_ptr<State> engine, std::shared_ptr<AndroidCancelToken> token, quint64 generation,
-                            std::chrono::milliseconds interval)
+                            std::chrono::milliseconds interval, std::shared_ptr<EngineClock> clock)
 {
     try {
         while (!token->cancelled) {
-            co_await sleepUnlessCancelled(token, interval);
+            co_await sleepUnlessCancelled(token, interval, clock);
             if (token->cancelled) {
                 co_return;
             }
@@ -129,7 +130,7 @@ void ensureHeartbeat(const std::shared_ptr<State>& state)
         state->heartbeat->cancel();
     }
     state->heartbeat = token;
-    heartbeatLoop(state, token, state->generation, state->timing.heartbeatInterval);
+    heartbeatLoop(state, token, state->generation, state->timing.heartbeatInterval, state->clock);
 }
 
 QCoro::Task<> startOrUpdateIn(std::shared_ptr<State> state, QString serial, Coordinate coordinate, quint64 generation)
@@ -289,11 +290,12 @@ AndroidEngine::AndroidEngine()
     : AndroidEngine(&AndroidEngine::resolveADB, AndroidEngineTiming{})
 {}
 
-AndroidEngine::AndroidEngine(Locator locateAdb, AndroidEngineTiming timing)
+AndroidEngine::AndroidEngine(Locator locateAdb, AndroidEngineTiming timing, std::shared_ptr<EngineClock> clock)
     : m_locateAdb(std::move(locateAdb))
     , m_state(std::make_shared<State>())
 {
     m_state->timing = timing;
+    m_state->clock = std::move(clock);
     m_state->adbBinary = m_locateAdb();
 }
 

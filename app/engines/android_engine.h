@@ -10,6 +10,7 @@
 // always leaves the phone on its real location.
 #include "app/engines/android_engine_interface.h"
 #include "app/engines/android_engine_timing.h"
+#include "app/engines/engine_clock.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +23,8 @@ public:
 
     // Looks for `adb` in QUILLO_ADB_BINARY, the platform-tools install folder and the usual places.
     AndroidEngine();
-    AndroidEngine(Locator locateAdb, AndroidEngineTiming timing);
+    // The clock measures the time-outs, the kill grace and the heartbeat's pause.
+    AndroidEngine(Locator locateAdb, AndroidEngineTiming timing, std::shared_ptr<EngineClock> clock = systemClock());
     ~AndroidEngine() override;
 
     AndroidEngine(const AndroidEngine&) = delete;

@@ -1,21 +1,18 @@
 #include "app/engines/android_notifier.h"
 
 #include <QCoroSignal>
-#include <QTimer>
 
 namespace quillo {
 
-QCoro::Task<> sleepUnlessCancelled(std::shared_ptr<AndroidCancelToken> token, std::chrono::milliseconds duration)
+QCoro::Task<> sleepUnlessCancelled(std::shared_ptr<AndroidCancelToken> token, std::chrono::milliseconds duration,
+                                   std::shared_ptr<EngineClock> clock)
 {
     if (token->cancelled) {
         co_return;
     }
     AndroidNotifier wake;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &wake, &AndroidNotifier::notify);
+    const std::unique_ptr<QObject> timer = clock->after(duration, &wake, [&wake] { wake.notify(); });
     QObject::connect(token->notifier.get(), &AndroidNotifier::notified, &wake, &AndroidNotifier::notify);
-    timer.start(duration);
     co_await qCoro(&wake, &AndroidNotifier::notified);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A one-signal object that coroutines of the Android side await (qCoro(notifier, &AndroidNotifier::notified)).
 // QCoro delivers the signal queued, so a waiter never resumes inside the emitting call.
+#include "app/engines/engine_clock.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <chrono>
@@ -32,7 +34,8 @@ struct AndroidCancelToken {
     }
 };
 
-// Sleeps for the duration, or less when the token is cancelled meanwhile.
-QCoro::Task<> sleepUnlessCancelled(std::shared_ptr<AndroidCancelToken> token, std::chrono::milliseconds duration);
+// Sleeps for the duration on the clock, or less when the token is cancelled meanwhile.
+QCoro::Task<> sleepUnlessCancelled(std::shared_ptr<AndroidCancelToken> token, std::chrono::milliseconds duration,
+                                   std::shared_ptr<EngineClock> clock);
 
 } // namespace quillo

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace quillo {
 
@@ -54,7 +53,7 @@ QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milli
     if (!m_binary) {
         throw EngineError::missingBinary();
     }
-    const ChildOptions options{timeout, m_options.timings.killGrace, true, preparedWorkingDirectory()};
+    const ChildOptions options{timeout, m_options.timings.killGrace, true, preparedWorkingDirectory(), m_options.clock};
     const ChildRun run = co_await runChild(*m_binary, arguments, options);
     if (!run.started) {
         throw EngineError::failed(run.startError);
@@ -151,12 +150,17 @@ void DeviceEngine::retire(QPointer<QProcess> process, std::chrono::milliseconds 
         return;
     }
     const auto grace = m_options.timings.killGrace;
-    QTimer::singleShot(wait, process.data(), [process, grace] {
-        if (isRunning(process)) {
-            process->terminate();
-            killIfStillRunningAfter(process, grace);
-        }
-    });
+    // The handle lives as long as the process, like the kill that may follow.
+    QObject* handle = m_options.clock
+                          ->after(wait, process.data(),
+                                  [process, grace, clock = m_options.clock] {
+                                      if (isRunning(process)) {
+                                          process->terminate();
+                                          killIfStillRunningAfter(process, grace, clock);
+                                      }
+                                  })
+                          .release();
+    handle->setParent(process.data());
 }
 
 } // namespace quillo

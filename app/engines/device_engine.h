@@ -3,6 +3,7 @@
 // tunnel open, feeds live positions and reports the channel's health. One instance, on the main thread.
 #include "app/engines/device_engine_interface.h"
 #include "app/engines/device_engine_timings.h"
+#include "app/engines/engine_clock.h"
 #include "app/engines/engine_state.h"
 #include "app/engines/helper_lookup.h"
 #include "app/engines/tunnel_endpoint.h"
@@ -23,6 +24,8 @@ struct DeviceEngineOptions {
     std::function<HelperSearch()> helperSearch = &HelperSearch::fromProcess;
     // Working directory of every child process; created when missing.
     std::function<QString()> workingDirectory = &DeviceEngineOptions::defaultWorkingDirectory;
+    // Measures every time-out, grace and wait of the timings (not the polls).
+    std::shared_ptr<EngineClock> clock = systemClock();
 
     // "Quillo/Device" in the user's application data folder.
     static QString defaultWorkingDirectory();

@@ -6,8 +6,6 @@
 #include "app/engines/process_runner.h"
 #include "common/posix_number.h"
 
-#include <QCoroTimer>
-
 namespace quillo {
 
 namespace {
@@ -244,8 +242,8 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
 {
     QPointer<DeviceEngine> self(this);
     const auto& timings = m_options.timings;
-    const auto deadline = std::chrono::steady_clock::now() + timings.confirmWait;
-    while (std::chrono::steady_clock::now() < deadline) {
+    ClockDeadline deadline(m_options.clock, timings.confirmWait);
+    while (!deadline.expired()) {
         if (overtakenSince(request)) {
             // A stop or a newer start took the session over and ends this process itself; the state, its
             // `confirmed` flag included, now speaks of that session and is not ours to read or clear.
@@ -256,7 +254,7 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
             co_return; // live: holder and input stay in place
         }
         if (running && (m_state.failure.isEmpty() || m_state.confirmed)) {
-            co_await QCoro::sleepFor(timings.sessionPoll);
+            co_await deadline.pause(timings.sessionPoll);
             if (!self) {
                 throw shuttingDown();
             }
@@ -283,7 +281,7 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
     interruptProcess(process);
     if (isRunning(process)) {
         process->terminate();
-        killIfStillRunningAfter(process, timings.killGrace);
+        killIfStillRunningAfter(process, timings.killGrace, m_options.clock);
     }
     releaseOwn(process);
     throw EngineError::failed(text);
@@ -337,10 +335,10 @@ QCoro::Task<bool> DeviceEngine::endSession()
     bool confirmed = false;
     if (running) {
         interruptProcess(holder);
-        co_await waitUntilExit(holder, timings.stopInterruptWait, timings.sessionPoll);
+        co_await waitUntilExit(holder, timings.stopInterruptWait, timings.sessionPoll, m_options.clock);
         if (isRunning(holder)) {
             holder->terminate();
-            co_await waitUntilExit(holder, timings.stopTerminateWait, timings.sessionPoll);
+            co_await waitUntilExit(holder, timings.stopTerminateWait, timings.sessionPoll, m_options.clock);
             if (isRunning(holder)) {
                 holder->kill(); // ignored both signals: never let it hold the phone
             }
@@ -368,10 +366,11 @@ QCoro::Task<void> DeviceEngine::shutdown()
     QPointer<QProcess> tunnel = m_state.tunnel;
     if (isRunning(tunnel)) {
         interruptProcess(tunnel);
-        co_await waitUntilExit(tunnel, m_options.timings.tunnelShutdownWait, m_options.timings.sessionPoll);
+        co_await waitUntilExit(tunnel, m_options.timings.tunnelShutdownWait, m_options.timings.sessionPoll,
+                               m_options.clock);
         if (isRunning(tunnel)) {
             tunnel->terminate();
-            killIfStillRunningAfter(tunnel, m_options.timings.killGrace);
+            killIfStillRunningAfter(tunnel, m_options.timings.killGrace, m_options.clock);
         }
     }
     if (self) {

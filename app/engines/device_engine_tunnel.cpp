@@ -5,8 +5,6 @@
 #include "app/engines/engine_error.h"
 #include "app/engines/process_runner.h"
 
-#include <QCoroTimer>
-
 namespace quillo {
 
 QCoro::Task<std::optional<TunnelEndpoint>> DeviceEngine::tunnelEndpoint(int port, QString udid)
@@ -29,7 +27,8 @@ QCoro::Task<void> DeviceEngine::terminateTunnel()
         co_return;
     }
     tunnel->terminate();
-    co_await waitUntilExit(tunnel, m_options.timings.tunnelTerminateWait, m_options.timings.sessionPoll);
+    co_await waitUntilExit(tunnel, m_options.timings.tunnelTerminateWait, m_options.timings.sessionPoll,
+                           m_options.clock);
     // A tunnel that ignores SIGTERM must not hold its port for ever.
     if (isRunning(tunnel)) {
         tunnel->kill();
@@ -99,8 +98,8 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
     m_state.tunnel = tunnel;
     m_state.tunnelPort = m_tunnelPort;
 
-    const auto deadline = std::chrono::steady_clock::now() + m_options.timings.tunnelReady;
-    while (std::chrono::steady_clock::now() < deadline) {
+    ClockDeadline deadline(m_options.clock, m_options.timings.tunnelReady);
+    while (!deadline.expired()) {
         if (!isRunning(tunnel)) {
             throw EngineError::failed(summarizeOutput(m_state.tunnelText));
         }
@@ -118,7 +117,7 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
                 co_return *endpoint;
             }
         }
-        co_await QCoro::sleepFor(m_options.timings.tunnelPoll);
+        co_await deadline.pause(m_options.timings.tunnelPoll);
         if (!self) {
             throw gone();
         }

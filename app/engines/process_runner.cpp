@@ -1,9 +1,7 @@
 #include "app/engines/process_runner.h"
 
 #include <QCoroSignal>
-#include <QCoroTimer>
 #include <QStringDecoder>
-#include <QTimer>
 #include <memory>
 #include <signal.h>
 
@@ -48,29 +46,49 @@ void interruptProcess(QProcess* process)
     }
 }
 
-void killIfStillRunningAfter(QPointer<QProcess> process, std::chrono::milliseconds grace)
+void killIfStillRunningAfter(QPointer<QProcess> process, std::chrono::milliseconds grace,
+                             const std::shared_ptr<EngineClock>& clock)
 {
     if (!isRunning(process)) {
         return;
     }
-    QTimer::singleShot(grace, process.data(), [process] {
-        if (isRunning(process)) {
-            process->kill();
-        }
-    });
+    // The handle lives as long as the process: the kill is called off when the process goes first.
+    QObject* handle = clock
+                          ->after(grace, process.data(),
+                                  [process] {
+                                      if (isRunning(process)) {
+                                          process->kill();
+                                      }
+                                  })
+                          .release();
+    handle->setParent(process.data());
 }
 
 QCoro::Task<bool> waitUntilExit(QPointer<QProcess> process, std::chrono::milliseconds timeout,
-                                std::chrono::milliseconds poll)
+                                std::chrono::milliseconds poll, std::shared_ptr<EngineClock> clock)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    ClockDeadline deadline(clock, timeout);
+    while (!deadline.expired()) {
         if (!isRunning(process)) {
             co_return true;
         }
-        co_await QCoro::sleepFor(poll);
+        co_await deadline.pause(poll);
     }
     co_return !isRunning(process);
+}
+
+ClockDeadline::ClockDeadline(const std::shared_ptr<EngineClock>& clock, std::chrono::milliseconds timeout)
+    : m_timer(clock->after(timeout, &m_wakeup, [this] {
+        m_expired = true;
+        m_wakeup.fire();
+    }))
+{}
+
+QCoro::Task<> ClockDeadline::pause(std::chrono::milliseconds poll)
+{
+    if (!m_expired) {
+        co_await qCoro(&m_wakeup, &Wakeup::fired, poll);
+    }
 }
 
 void discardProcess(const QPointer<QProcess>& process)
@@ -126,20 +144,32 @@ QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOpti
         }
     };
 
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QTimer killer;
-    killer.setSingleShot(true);
+    // Armed on the clock once the process runs, and again for the grace after a termination.
+    std::unique_ptr<QObject> deadline;
+    std::unique_ptr<QObject> killer;
 
     process->setProcessChannelMode(options.mergeChannels ? QProcess::MergedChannels : QProcess::SeparateChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     if (!options.workingDirectory.isEmpty()) {
         process->setWorkingDirectory(options.workingDirectory);
     }
+    const auto killIfRunning = [&] {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+        }
+    };
+    // The flag is set before the signal, so a process ended by its time-out always reports it.
+    const auto expire = [&] {
+        if (process->state() != QProcess::NotRunning) {
+            run.timedOut = true;
+            process->terminate();
+            killer = options.clock->after(options.killGrace, &done, killIfRunning);
+        }
+    };
     QObject::connect(process.get(), &QProcess::started, &done, [&] {
         run.started = true;
         if (options.timeout.count() > 0) {
-            deadline.start(options.timeout);
+            deadline = options.clock->after(options.timeout, &done, expire);
         }
     });
     QObject::connect(process.get(), &QProcess::finished, &done, [&](int exitCode, QProcess::ExitStatus status) {
@@ -153,26 +183,13 @@ QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOpti
             fire();
         }
     });
-    // The flag is set before the signal, so a process ended by its time-out always reports it.
-    QObject::connect(&deadline, &QTimer::timeout, &done, [&] {
-        if (process->state() != QProcess::NotRunning) {
-            run.timedOut = true;
-            process->terminate();
-            killer.start(options.killGrace);
-        }
-    });
-    QObject::connect(&killer, &QTimer::timeout, &done, [&] {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-        }
-    });
 
     process->start(program, arguments);
     if (!fired) {
         co_await qCoro(&done, &Wakeup::fired);
     }
-    deadline.stop();
-    killer.stop();
+    deadline.reset();
+    killer.reset();
     if (run.started) {
         run.output = process->readAllStandardOutput();
         if (!options.mergeChannels) {

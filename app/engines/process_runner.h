@@ -2,6 +2,8 @@
 // Child processes for the phone engines and the tools installer: one-shot commands with a time-out, and the
 // small steps that long-running children need (launch, interrupt, bounded waits). Everything runs on the main
 // thread and is awaited with QCoro.
+#include "app/engines/engine_clock.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
@@ -22,6 +24,8 @@ struct ChildOptions {
     // Standard error joins standard output in `output` when set; otherwise it lands in `errorOutput`.
     bool mergeChannels = true;
     QString workingDirectory; // empty: inherit the app's
+    // Measures the time-out and the grace.
+    std::shared_ptr<EngineClock> clock = systemClock();
 };
 
 struct ChildRun {
@@ -61,13 +65,14 @@ bool isRunning(const QProcess* process);
 // SIGINT: how helpers are asked to wind down gracefully.
 void interruptProcess(QProcess* process);
 
-// Waits until the process is no longer running or the time-out has passed, looking every `poll`. Never
-// signals the process. True when it is no longer running. A deleted process counts as ended.
+// Waits until the process is no longer running or the time-out has passed on the clock, looking every `poll`.
+// Never signals the process. True when it is no longer running. A deleted process counts as ended.
 [[nodiscard]] QCoro::Task<bool> waitUntilExit(QPointer<QProcess> process, std::chrono::milliseconds timeout,
-                                              std::chrono::milliseconds poll = std::chrono::milliseconds(150));
+                                std::chrono::milliseconds poll, std::shared_ptr<EngineClock> clock);
 
 // SIGKILL for a process that is still running `grace` from now; it is not awaited.
-void killIfStillRunningAfter(QPointer<QProcess> process, std::chrono::milliseconds grace);
+void killIfStillRunningAfter(QPointer<QProcess> process, std::chrono::milliseconds grace,
+                             const std::shared_ptr<EngineClock>& clock = systemClock());
 
 // Output text as UTF-8, or nothing when the bytes are not valid UTF-8 (a sequence cut off at the end included).
 std::optional<QString> decodeUtf8(const QByteArray& bytes);
@@ -81,6 +86,24 @@ public:
     void fire() { Q_EMIT fired(); }
 Q_SIGNALS:
     void fired();
+};
+
+// A bounded wait that re-checks a state: armed on the clock at construction, it wakes a pending pause at once
+// when it expires.
+class ClockDeadline {
+public:
+    ClockDeadline(const std::shared_ptr<EngineClock>& clock, std::chrono::milliseconds timeout);
+    ClockDeadline(const ClockDeadline&) = delete;
+    ClockDeadline& operator=(const ClockDeadline&) = delete;
+
+    bool expired() const { return m_expired; }
+    // Resumes after `poll`, or sooner when the deadline expires meanwhile.
+    QCoro::Task<> pause(std::chrono::milliseconds poll);
+
+private:
+    bool m_expired = false;
+    Wakeup m_wakeup;
+    std::unique_ptr<QObject> m_timer;
 };
 
 } // namespace quillo

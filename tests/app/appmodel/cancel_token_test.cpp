@@ -1,6 +1,8 @@
 // The cancellable sleep of the model's background tasks.
 #include "app/appmodel/cancel_token.h"
 
+#include "tests/support/event_drain.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -22,7 +24,7 @@ TEST(CancellableSleep, RunsTheFullDuration)
     QElapsedTimer timer;
     timer.start();
     sleepInto(CancelToken(), 30ms, &result);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30'000));
     EXPECT_TRUE(*result);
     EXPECT_GE(timer.elapsed(), 25);
 }
@@ -33,9 +35,10 @@ TEST(CancellableSleep, CancelCutsItShortAndResumesOutsideCancel)
     std::optional<bool> result;
     sleepInto(token, 10s, &result);
     token.cancel();
-    // The sleeper resumes from the event loop, not inside cancel().
+    // The sleeper resumes from the event loop, not inside cancel(), and without waiting for its timer.
     EXPECT_FALSE(result.has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
 }
 
@@ -45,7 +48,8 @@ TEST(CancellableSleep, AlreadyCancelledTokenDoesNotSleep)
     token.cancel();
     std::optional<bool> result;
     sleepInto(token, 10s, &result);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
 }
 

@@ -45,7 +45,7 @@ TEST(DetachedTask, WhatATaskThrowsIsLogged)
     quillo::detach(throwsAfterAWait(&resumed), "the test lookup");
     quillo::detach(throwsAtOnce(), "the quick task");
     quillo::detach(succeeds(&ran), "the good task");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.lines.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.lines.size() == 2; }, 30'000));
     EXPECT_TRUE(resumed);
     EXPECT_TRUE(ran);
     EXPECT_EQ(log.lines.at(0), QStringLiteral("the quick task failed with an error that carries no text"));
@@ -62,7 +62,7 @@ TEST(FailureLog, ARoadLookupThatThrowsFallsBackToTheStopsAndSaysSo)
     quillo::AppModel& m = *h.model;
     m.addStop(motiontest::place(QStringLiteral("A"), 1, 2));
     m.addStop(motiontest::place(QStringLiteral("B"), 1.01, 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 30'000));
     EXPECT_EQ(log.lines.first(), QStringLiteral("the road path lookup failed: no route service"));
     EXPECT_EQ(m.activeRouteCoordinates().size(), 2);
     EXPECT_FALSE(m.resolvingRoadRoute());

@@ -109,7 +109,7 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
     m.importGPX();
     EXPECT_EQ(m.routeStops(), before);
     EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 2000)) << "this failure goes away by itself";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 30'000)) << "this failure goes away by itself";
 
     h.panels->openAnswer.reset();
     m.importGPX();

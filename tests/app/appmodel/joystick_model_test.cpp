@@ -15,7 +15,7 @@ void startHolding(MotionHarness& h)
     h.readyIPhone();
     AppModelProbe::setSelected(*h.model, place(QStringLiteral("Start"), 48.0, 11.0));
     h.model->startJoystickSession();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 30'000));
     ASSERT_TRUE(h.model->session());
 }
 

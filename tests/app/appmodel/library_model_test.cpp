@@ -22,7 +22,7 @@ TEST(LibraryModel, PickedPlaceTakesItsNameUnlessAnotherWasChosen)
     EXPECT_NE(first, second);
 
     h.geocodeGate->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.selected()->title != QStringLiteral("Selected location"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.selected()->title != QStringLiteral("Selected location"); }, 30'000));
     EXPECT_EQ(m.selected()->id, second);
     EXPECT_EQ(m.selected()->title, QStringLiteral("Named 2")) << "the first lookup's answer was dropped";
     EXPECT_EQ(m.selected()->latitude, 48.86);
@@ -110,7 +110,7 @@ TEST(LibraryModel, CopyCoordinatesPutsThePosixTextOnThePasteboard)
     m.copyCoordinates(place(QStringLiteral("Tower"), 48.8583701, 2.2944813));
     EXPECT_EQ(h.pasteboard->text, QStringLiteral("48.85837, 2.29448"));
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Copied 48.85837, 2.29448")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 30'000));
 }
 
 TEST(LibraryModel, SaveAndLoadRoutes)

@@ -38,14 +38,14 @@ TEST(LocationGate, TurnsFollowOneAnotherInTheOrderAskedFor)
     EXPECT_EQ(order, std::vector<int>{1});
 
     release[0]->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 30'000));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     release[2]->open(); // the third is still behind the second
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(order.size(), 2U);
 
     release[1]->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 3; }, 30'000));
     QCoro::waitFor(std::move(third));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(gate.isBusy());
@@ -79,7 +79,7 @@ TEST(LocationGate, AWaiterOfAGateThatGoesAwayEndsWithoutATurn)
     QCoro::Task<> waiter = waitForTurn(*gate, &ended);
     gate.reset();
     // The waiter is not left suspended for good: it wakes and ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 30'000));
     release->open();
     QCoro::waitFor(std::move(holder)); // its turn gives back nothing to a gate that is gone
     EXPECT_EQ(order, std::vector<int>{1});

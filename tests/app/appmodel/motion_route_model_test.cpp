@@ -31,7 +31,7 @@ void setUpRoute(MotionHarness& h, RouteLoopMode mode, double meters = 10)
 void startRoute(MotionHarness& h)
 {
     h.model->startRoute();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 30'000));
     ASSERT_TRUE(h.model->session());
 }
 

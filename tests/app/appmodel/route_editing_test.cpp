@@ -92,7 +92,7 @@ TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
     EXPECT_EQ(m.section(), AppSection::route);
     EXPECT_EQ(m.routeStops(), before);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before editing route stops.")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 2000)) << "the refusal goes away by itself";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 30'000)) << "the refusal goes away by itself";
 }
 
 TEST(RouteEditing, ChoosingTwoStopsKeepsTheFirstTwoForGood)
@@ -185,7 +185,7 @@ TEST(RouteEditing, RoadPathIsResolvedAfterEditsAndAStaleOneIsDropped)
     EXPECT_TRUE(m.resolvingRoadRoute());
 
     h.roads.answer(1, fresh);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.resolvingRoadRoute(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.resolvingRoadRoute(); }, 30'000));
     EXPECT_EQ(m.resolvedRoadPath(), fresh);
     EXPECT_EQ(m.activeRouteCoordinates(), fresh);
 

@@ -56,7 +56,9 @@ TEST(AndroidEngineRealAdb, ListsNoPhoneAndFailsNothing)
     const ScopedEnvironment homeVariable("HOME", home.path().toUtf8());
     const ScopedEnvironment portVariable("ANDROID_ADB_SERVER_PORT", QByteArray::number(freeLoopbackPort()));
     const auto stopServer = qScopeGuard([&] {
-        testing::finish(runAdb(adb, {QStringLiteral("kill-server")}, milliseconds(10000), milliseconds(1000)), 15000);
+        testing::finish(
+            runAdb(adb, {QStringLiteral("kill-server")}, milliseconds(10000), milliseconds(1000), systemClock()),
+            15000);
     });
 
     AndroidEngineTiming timing;
@@ -65,7 +67,7 @@ TEST(AndroidEngineRealAdb, ListsNoPhoneAndFailsNothing)
     ASSERT_TRUE(engine.isAvailable());
 
     const auto listing =
-        testing::finish(runAdb(adb, {"devices", "-l"}, milliseconds(20000), milliseconds(1000)), 25000);
+        testing::finish(runAdb(adb, {"devices", "-l"}, milliseconds(20000), milliseconds(1000), systemClock()), 25000);
     ASSERT_TRUE(listing.done());
     ASSERT_FALSE(listing.failed()) << listing.errorText().toStdString();
     EXPECT_TRUE(listing.box->value->contains(QStringLiteral("List of devices attached")));

@@ -1,6 +1,8 @@
 #include "app/engines/android_adb_commands.h"
 #include "app/engines/android_engine.h"
 #include "support/android_fake_adb.h"
+#include "support/manual_clock.h"
+#include "tests/support/event_drain.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +13,45 @@ using std::chrono::milliseconds;
 using testing::FakeAdb;
 using testing::FakeAdbCall;
 using testing::finish;
+using testing::ManualClock;
+using testing::noChildProcess;
 using testing::waitUntil;
 using testing::watch;
 
 const QString kSerial = QStringLiteral("R58M12ABC");
 
-AndroidEngineTiming shortTiming()
+// Distinct lengths, so a test can tell which of them the engine has armed. They pass only on the test's clock.
+AndroidEngineTiming testTiming()
 {
     AndroidEngineTiming timing;
-    timing.listTimeout = milliseconds(3000);
-    timing.probeTimeout = milliseconds(3000);
-    timing.setupTimeout = milliseconds(3000);
-    timing.updateTimeout = milliseconds(3000);
-    timing.heartbeatTimeout = milliseconds(3000);
-    timing.stopTimeout = milliseconds(3000);
-    // Long enough that no beat comes during a test unless it waits for one.
-    timing.heartbeatInterval = milliseconds(60000);
+    timing.listTimeout = milliseconds(1001);
+    timing.probeTimeout = milliseconds(1002);
+    timing.setupTimeout = milliseconds(1003);
+    timing.updateTimeout = milliseconds(1004);
+    timing.heartbeatTimeout = milliseconds(1005);
+    timing.stopTimeout = milliseconds(1006);
+    timing.heartbeatInterval = milliseconds(2500);
     timing.killGrace = milliseconds(300);
     return timing;
 }
 
+// The engine on the fake `adb` and a clock that moves only when the test moves it: no time-out, grace or
+// heartbeat pause runs out by itself.
 struct EngineWithFake {
-    explicit EngineWithFake(AndroidEngineTiming timing = shortTiming())
-        : engine([path = fake.program()] { return std::optional<QString>(path); }, timing)
+    EngineWithFake()
+        : engine([path = fake.program()] { return std::optional<QString>(path); }, timing, clock)
     {}
     FakeAdb fake;
+    AndroidEngineTiming timing = testTiming();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     AndroidEngine engine;
 };
+
+// Every command the engine started has ended, and the loop has nothing left to do.
+bool quiet()
+{
+    return testsupport::drainUntilIdle() && waitUntil(noChildProcess) && testsupport::drainUntilIdle();
+}
 
 QStringList shell(const QString& command, const QString& serial = kSerial)
 {
@@ -67,7 +81,7 @@ TEST(AndroidEngine, DefaultIntervalsAreTheCommandTimeOuts)
 
 TEST(AndroidEngine, WithoutAdbNothingRuns)
 {
-    AndroidEngine engine([] { return std::optional<QString>(); }, shortTiming());
+    AndroidEngine engine([] { return std::optional<QString>(); }, testTiming());
     EXPECT_FALSE(engine.isAvailable());
     const auto listed = finish(engine.listDevices());
     ASSERT_TRUE(listed.done());
@@ -79,7 +93,7 @@ TEST(AndroidEngine, WithoutAdbNothingRuns)
 TEST(AndroidEngine, ReloadFindsAdbLater)
 {
     std::optional<QString> found;
-    AndroidEngine engine([&found] { return found; }, shortTiming());
+    AndroidEngine engine([&found] { return found; }, testTiming());
     EXPECT_FALSE(engine.isAvailable());
     found = QStringLiteral("/somewhere/adb");
     engine.reloadBinary();
@@ -129,39 +143,53 @@ TEST(AndroidEngine, FailingListingGivesAnEmptyList)
 
 TEST(AndroidEngine, RunnerFailuresCarryTheOutput)
 {
-    AndroidEngineTiming timing = shortTiming();
-    // Long enough for the fake to start and write under a loaded test machine.
-    timing.setupTimeout = milliseconds(1200);
-    EngineWithFake f(timing);
+    EngineWithFake f;
     const struct {
         QJsonObject rule;
+        bool hangs; // never ends by itself: ended by the time-out
         const char* error;
     } cases[] = {
-        {FakeAdb::rule("shell", "adb: device 'R58M12ABC' not found\n", 1), "adb: device 'R58M12ABC' not found\n"},
-        {FakeAdb::rule("shell", "", 1), "Android USB command failed."},
+        {FakeAdb::rule("shell", "adb: device 'R58M12ABC' not found\n", 1), false,
+         "adb: device 'R58M12ABC' not found\n"},
+        {FakeAdb::rule("shell", "", 1), false, "Android USB command failed."},
         // Still running at the time-out: terminated and reported with what it had written.
-        {FakeAdb::rule("shell", "partial", 0, 5), "partial"},
-        {FakeAdb::rule("shell", "", 0, 5), "Android USB command failed."},
+        {FakeAdb::held(FakeAdb::rule("shell", "partial"), "never"), true, "partial"},
+        {FakeAdb::held(FakeAdb::rule("shell", ""), "never"), true, "Android USB command failed."},
     };
     for (const auto& c : cases) {
         f.fake.setRules({c.rule});
-        const auto started = finish(f.engine.startOrUpdate(kSerial, 1, 2, "x"));
-        ASSERT_TRUE(started.done());
+        const qsizetype before = f.fake.calls().size();
+        const auto started = watch(f.engine.startOrUpdate(kSerial, 1, 2, "x"));
+        if (c.hangs) {
+            ASSERT_TRUE(waitUntil([&] {
+                const auto calls = f.fake.calls();
+                return calls.size() > before && calls.last().readyAt > 0;
+            }));
+            ASSERT_TRUE(testsupport::drainUntilIdle());
+            EXPECT_FALSE(started.done());
+            f.clock->advance(f.timing.setupTimeout);
+        }
+        ASSERT_TRUE(started.finish());
         EXPECT_EQ(started.errorText(), QString::fromUtf8(c.error));
     }
 }
 
 TEST(AndroidEngine, CommandIgnoringTerminationIsKilled)
 {
-    AndroidEngineTiming timing = shortTiming();
-    timing.setupTimeout = milliseconds(1200);
-    timing.killGrace = milliseconds(200);
-    EngineWithFake f(timing);
-    QJsonObject stubborn = FakeAdb::rule("shell", "half", 0, 20);
+    EngineWithFake f;
+    QJsonObject stubborn = FakeAdb::held(FakeAdb::rule("shell", "half"), "never");
     stubborn.insert("ignore_term", true);
     f.fake.setRules({stubborn});
-    const auto started = finish(f.engine.startOrUpdate(kSerial, 1, 2, "x"), 5000);
-    ASSERT_TRUE(started.done());
+    const auto started = watch(f.engine.startOrUpdate(kSerial, 1, 2, "x"));
+    ASSERT_TRUE(waitUntil([&] { return !f.fake.calls().isEmpty() && f.fake.calls().last().readyAt > 0; }));
+    f.clock->advance(f.timing.setupTimeout);
+    // Terminated, ignored: the command is still running a moment short of the grace.
+    f.clock->advance(f.timing.killGrace - milliseconds(1));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(started.done());
+    EXPECT_FALSE(noChildProcess());
+    f.clock->advance(milliseconds(1));
+    ASSERT_TRUE(started.finish());
     EXPECT_EQ(started.errorText(), QStringLiteral("half"));
 }
 
@@ -221,62 +249,70 @@ TEST(AndroidEngine, SetUpNamingAFailureFailsAndLeavesTheStateAlone)
 
 TEST(AndroidEngine, HeartbeatResendsTheLastPositionAfterEachPause)
 {
-    AndroidEngineTiming timing = shortTiming();
-    timing.heartbeatInterval = milliseconds(250);
-    EngineWithFake f(timing);
+    EngineWithFake f;
+    const milliseconds interval = f.timing.heartbeatInterval;
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 10.5, -20.25, "x")).failed());
-    const QString beat = adb::updateCommand(10.5, -20.25);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto calls = f.fake.calls();
-        return calls.size() >= 4 && calls[3].endedAt > 0;
-    }));
-    const QList<FakeAdbCall> calls = f.fake.calls();
-    ASSERT_GE(calls.size(), 4);
-    ASSERT_EQ(calls[0].args, shell(adb::setupCommand(10.5, -20.25)));
+    const QStringList beat = shell(adb::updateCommand(10.5, -20.25));
     for (int i = 1; i < 4; ++i) {
-        EXPECT_EQ(calls[i].args, shell(beat));
-        // The pause runs from the end of the previous command.
-        EXPECT_GE(calls[i].startedAt - calls[i - 1].endedAt, 0.2) << i;
+        // The pause runs from the end of the previous command, and no beat comes before it is over.
+        ASSERT_TRUE(waitUntil([&] { return f.clock->armed(interval) == 1; })) << i;
+        f.fake.setRules({FakeAdb::held(FakeAdb::rule("set-test-provider-location"), QStringLiteral("beat%1").arg(i))});
+        f.clock->advance(interval - milliseconds(1));
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(f.fake.calls().size(), i) << i;
+        f.clock->advance(milliseconds(1));
+        ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == i + 1 && f.fake.calls().last().readyAt > 0; }));
+        EXPECT_EQ(f.fake.calls().last().args, beat) << i;
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(f.clock->armed(interval), 0) << i; // no pause while the beat runs
+        f.fake.release(QStringLiteral("beat%1").arg(i));
+        ASSERT_TRUE(waitUntil([&] { return f.fake.calls().last().endedAt > 0; }));
     }
+    EXPECT_EQ(f.fake.calls().first().args, shell(adb::setupCommand(10.5, -20.25)));
 
     // A stop ends it: no beat after the stop command.
+    ASSERT_TRUE(waitUntil([&] { return f.clock->armed(interval) == 1; }));
     ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
     EXPECT_FALSE(f.engine.heartbeatRunning());
     const qsizetype count = f.fake.calls().size();
     EXPECT_EQ(f.fake.calls().last().args, shell(adb::stopCommand()));
-    waitUntil([] { return false; }, 700);
+    f.clock->advance(interval * 3);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(f.fake.calls().size(), count);
+    EXPECT_EQ(f.clock->armed(interval), 0);
 }
 
 TEST(AndroidEngine, OneHeartbeatFollowsTheNewestSetUpAndEndsAfterAFailedUpdate)
 {
-    AndroidEngineTiming timing = shortTiming();
-    timing.heartbeatInterval = milliseconds(250);
-    EngineWithFake f(timing);
+    EngineWithFake f;
+    const milliseconds interval = f.timing.heartbeatInterval;
     ASSERT_FALSE(finish(f.engine.startOrUpdate("FIRST", 1, 1, "x")).failed());
     ASSERT_FALSE(finish(f.engine.startOrUpdate("SECOND", 2, 2, "y")).failed());
-    // A beat of the first phone may still be under way while the second set-up runs (a slow machine), but
-    // the heartbeat settles on the second phone and never goes back to the first.
+    // The first phone's heartbeat has ended: one pause is armed, and every beat is the second phone's.
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(f.clock->armed(interval), 1);
     const QStringList secondBeat = shell(adb::updateCommand(2, 2), "SECOND");
-    const auto lastTwoAreSecondBeats = [&] {
-        const QList<FakeAdbCall> calls = f.fake.calls();
-        return calls.size() >= 4 && calls[calls.size() - 1].args == secondBeat &&
-               calls[calls.size() - 2].args == secondBeat;
-    };
-    ASSERT_TRUE(waitUntil(lastTwoAreSecondBeats));
-    const qsizetype settled = f.fake.calls().size();
-    waitUntil([] { return false; }, 600);
-    for (const FakeAdbCall& beat : f.fake.calls().mid(settled)) {
-        EXPECT_EQ(beat.args, secondBeat);
+    for (int beat = 1; beat <= 2; ++beat) {
+        const qsizetype before = f.fake.calls().size();
+        f.clock->advance(interval);
+        ASSERT_TRUE(waitUntil([&] { return f.clock->armed(interval) == 1 && f.fake.calls().size() == before + 1; }));
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(f.fake.calls().size(), before + 1);
+        EXPECT_EQ(f.fake.calls().last().args, secondBeat) << beat;
     }
 
     // A queued update that fails leaves the provider uninitialised: the heartbeat stops at its next beat.
     f.fake.setRules({FakeAdb::rule("shell", "", 1)});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate("SECOND", 3, 3, "z"));
     ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == 1; }));
-    waitUntil([] { return false; }, 400);
+    ASSERT_TRUE(quiet());
     const qsizetype count = f.fake.calls().size();
-    waitUntil([] { return false; }, 700);
+    f.clock->advance(interval);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(f.fake.calls().size(), count);
+    EXPECT_EQ(f.clock->armed(interval), 0);
+    f.clock->advance(interval * 3);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(f.fake.calls().size(), count);
 }
 
@@ -284,13 +320,15 @@ TEST(AndroidEngine, QueueAppliesTheCurrentUpdateThenOnlyTheNewest)
 {
     EngineWithFake f;
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "start")).failed());
-    f.fake.setRules({FakeAdb::rule("set-test-provider-location", "", 0, 0.4)});
+    f.fake.setRules({FakeAdb::held(FakeAdb::rule("set-test-provider-location"), "update")});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "a"));
+    ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 2; }));
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 3, 3, "b"));
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 4, 4, "c"));
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 5, 5, "d"));
+    f.fake.release("update");
     ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 3 && f.fake.calls().last().endedAt > 0; }));
-    waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(argsOf(f.fake.calls()).mid(1), (QList<QStringList>{
                                                  shell(adb::updateCommand(2, 2)),
                                                  shell(adb::updateCommand(5, 5)),
@@ -317,7 +355,7 @@ TEST(AndroidEngine, QueueRefusesAfterTwoFailuresUntilAStartOrStop)
         ASSERT_TRUE(waitUntil([&] { return f.engine.liveFailureCount() == failure; }));
     }
     EXPECT_FALSE(f.engine.enqueueLiveUpdate(kSerial, 19, 9, "refused"));
-    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(quiet());
     EXPECT_TRUE(callsAt(f.fake, 19).isEmpty());
 
     // A confirmed start takes updates again.
@@ -393,20 +431,24 @@ TEST(AndroidEngine, StopWaitsForAnUpdateInFlightAndDropsItsResult)
 {
     EngineWithFake f;
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
-    f.fake.setRules({FakeAdb::rule("set-test-provider-location gps --location 2.0000000", "", 0, 0.5)});
+    f.fake.setRules({FakeAdb::held(FakeAdb::rule("set-test-provider-location gps --location 2.0000000"), "moving")});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "moving"));
     ASSERT_TRUE(waitUntil([&] { return f.fake.callsMatching("2.0000000").size() == 1; }));
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 3, 3, "pending"));
 
-    const auto stopped = finish(f.engine.stop(std::nullopt));
-    ASSERT_TRUE(stopped.done());
+    const auto stopped = watch(f.engine.stop(std::nullopt));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(stopped.done()); // waiting for the update
+    f.fake.release("moving");
+    ASSERT_TRUE(stopped.finish());
     const QList<FakeAdbCall> calls = f.fake.calls();
     ASSERT_EQ(argsOf(calls).mid(1), (QList<QStringList>{shell(adb::updateCommand(2, 2)), shell(adb::stopCommand())}));
     // The provider goes away only after the update has ended.
     EXPECT_GE(calls[2].startedAt, calls[1].endedAt);
 
     // Nothing of the old session comes back: no pending update, no heartbeat, the next start sets up.
-    waitUntil([] { return false; }, 300);
+    f.clock->advance(f.timing.heartbeatInterval);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(f.fake.calls().size(), 3);
     EXPECT_FALSE(f.engine.heartbeatRunning());
     EXPECT_EQ(f.engine.liveFailureCount(), 0);
@@ -417,12 +459,15 @@ TEST(AndroidEngine, StopWaitsForAnUpdateInFlightAndDropsItsResult)
 TEST(AndroidEngine, StopDuringTheFirstSetUpRestoresThatPhone)
 {
     EngineWithFake f;
-    f.fake.setRules({FakeAdb::rule("appops", "", 0, 0.5)});
+    f.fake.setRules({FakeAdb::held(FakeAdb::rule("appops"), "setup")});
     const auto started = watch(f.engine.startOrUpdate(kSerial, 1, 1, "x"));
     ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 1; }));
 
-    const auto stopped = finish(f.engine.stop(std::nullopt));
-    ASSERT_TRUE(stopped.done());
+    const auto stopped = watch(f.engine.stop(std::nullopt));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(stopped.done()); // waiting for the set-up
+    f.fake.release("setup");
+    ASSERT_TRUE(stopped.finish());
     ASSERT_TRUE(started.finish());
     EXPECT_TRUE(started.failed());
     const QList<FakeAdbCall> calls = f.fake.calls();
@@ -435,12 +480,15 @@ TEST(AndroidEngine, UpdateHandedInAfterAStopBelongsToTheNewSession)
 {
     EngineWithFake f;
     ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed());
-    f.fake.setRules({FakeAdb::rule("location 2.0000000", "", 0, 0.4)});
+    f.fake.setRules({FakeAdb::held(FakeAdb::rule("location 2.0000000"), "old")});
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 2, 2, "old"));
     ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 2; }));
     const auto stopped = watch(f.engine.stop(std::nullopt));
     // A new session starts through the queue while the old update is still running.
     EXPECT_TRUE(f.engine.enqueueLiveUpdate(kSerial, 7, 7, "new"));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(stopped.done());
+    f.fake.release("old");
     ASSERT_TRUE(stopped.finish());
     ASSERT_TRUE(waitUntil([&] { return f.fake.callsMatching("7.0000000").size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return f.engine.heartbeatRunning(); }));

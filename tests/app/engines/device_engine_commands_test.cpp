@@ -1,10 +1,12 @@
 // The one-shot device-tool commands through the engine's runner, against the fake device tool.
 #include "app/engines/device_engine.h"
 #include "support/iphone_fakes.h"
+#include "support/manual_clock.h"
+#include "tests/support/event_drain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <utility>
@@ -21,7 +23,16 @@ QJsonObject answer(const QString& line, int exitCode = 0)
 
 class DeviceToolCommands : public ::testing::Test {
 protected:
+    // The fake tool has written its output and now waits for a signal.
+    bool hanging() const
+    {
+        return QTest::qWaitFor([&] { return !IphoneFakes::events(fakes.deviceToolLog(), "hanging").isEmpty(); },
+                               30'000);
+    }
+
     IphoneFakes fakes;
+    // Moves only when the test moves it: a time-out fires once the tool is known to be waiting.
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 };
 
 } // namespace
@@ -138,9 +149,13 @@ TEST_F(DeviceToolCommands, ATimeOutWinsOverALateExitZero)
     fakes.setDeviceTool(
         {{"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}}, {"hang", true}, {"exitOnSignal", 0}}}});
     DeviceEngineOptions options = fakes.options();
-    options.timings.listTimeout = std::chrono::milliseconds(1500); // ample time for the fake to start and answer
+    options.clock = clock;
     DeviceEngine engine(options);
-    EXPECT_EQ(await(engine.listDevices()).error, EngineError::timedOut());
+    const auto listed = inBackground(engine.listDevices());
+    ASSERT_TRUE(hanging());
+    clock->advance(options.timings.listTimeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed->done; }, 30'000));
+    EXPECT_EQ(listed->error, EngineError::timedOut());
     const auto received = IphoneFakes::events(fakes.deviceToolLog(), "signal");
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0]["signal"].toString(), "SIGTERM");
@@ -150,12 +165,20 @@ TEST_F(DeviceToolCommands, AToolThatIgnoresTerminationIsKilled)
 {
     fakes.setDeviceTool({{"devicename", QJsonObject{{"hang", true}, {"ignore", QJsonArray{"SIGTERM"}}}}});
     DeviceEngineOptions options = fakes.options();
-    options.timings.nameTimeout = std::chrono::milliseconds(300);
+    options.clock = clock;
     DeviceEngine engine(options);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(await(engine.deviceName("u1")).error, EngineError::timedOut());
-    EXPECT_LT(clock.elapsed(), 3000);
+    const auto named = inBackground(engine.deviceName("u1"));
+    ASSERT_TRUE(hanging());
+    clock->advance(options.timings.nameTimeout);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !IphoneFakes::events(fakes.deviceToolLog(), "signal").isEmpty(); }, 30'000));
+    // Terminated, ignored: the command ends only when the grace has passed.
+    clock->advance(options.timings.killGrace - std::chrono::milliseconds(1));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(named->done);
+    clock->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named->done; }, 30'000));
+    EXPECT_EQ(named->error, EngineError::timedOut());
 }
 
 TEST_F(DeviceToolCommands, ALaunchFailureCarriesTheSystemsDescription)

@@ -3,9 +3,9 @@
 #include "app/engines/device_engine.h"
 #include "app/engines/process_runner.h"
 #include "support/iphone_fakes.h"
+#include "support/manual_clock.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
@@ -50,14 +50,56 @@ protected:
         return QStringLiteral(R"({"level":"ERROR","msg":"%1"})").arg(message);
     }
 
+    // The fakes on a clock that moves only when the test moves it: no wait for a confirmation or a stop runs
+    // out by itself.
+    DeviceEngineOptions options(bool withMover = true) const
+    {
+        DeviceEngineOptions options = fakes.options(withMover);
+        options.clock = clock;
+        return options;
+    }
+
+    // Waits until the mover has recorded this many signals (the engine is then waiting on the clock).
+    bool signalsRecorded(int count) const
+    {
+        return QTest::qWaitFor([&] { return moverEvents("signal", "signal").size() >= count; }, 30'000);
+    }
+
+    // A stop of a mover that ignores SIGINT: once the interrupt has been recorded, the wait for it runs out and
+    // SIGTERM follows. A mover that outlasts that too is killed once the wait after it has run out; one that ends
+    // on SIGTERM is left to end by itself.
+    bool stopStubbornMover(DeviceEngine& engine, bool outlastsTermination, std::optional<bool>* confirmed = nullptr)
+    {
+        const int before = moverEvents("signal", "signal").size();
+        const auto stopped = inBackground(engine.stopSimulation());
+        if (!signalsRecorded(before + 1)) {
+            return false;
+        }
+        clock->advance(IphoneFakes::shortTimings().stopInterruptWait);
+        if (!signalsRecorded(before + 2)) {
+            return false;
+        }
+        if (outlastsTermination) {
+            clock->advance(IphoneFakes::shortTimings().stopTerminateWait);
+        }
+        if (!QTest::qWaitFor([&] { return stopped->done; }, 30'000)) {
+            return false;
+        }
+        if (confirmed) {
+            *confirmed = stopped->value;
+        }
+        return true;
+    }
+
     IphoneFakes fakes;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 };
 
 } // namespace
 
 TEST_F(LiveSession, AConfirmedStartKeepsTheInputOpenForLaterPositions)
 {
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 48.8566, 2.3522)), std::nullopt);
     EXPECT_TRUE(engine.health().alive);
     EXPECT_TRUE(engine.liveChannelOpen());
@@ -66,7 +108,7 @@ TEST_F(LiveSession, AConfirmedStartKeepsTheInputOpenForLaterPositions)
                           "--userspace-host=127.0.0.1"}));
 
     EXPECT_TRUE(engine.writeLive(-33.8688197, 151.2092955));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 2; }, 30'000));
     EXPECT_EQ(moverEvents("line", "text"), (QStringList{"48.8566000 2.3522000", "-33.8688197 151.2092955"}));
 
     QPointer<QProcess> mover = engine.state().holder;
@@ -82,12 +124,10 @@ TEST_F(LiveSession, AConfirmedStartKeepsTheInputOpenForLaterPositions)
 TEST_F(LiveSession, AFailureLineBeforeTheConfirmationEndsTheStartAtOnce)
 {
     fakes.setMover({{"failure", failureLine("no such device")}});
-    DeviceEngine engine(fakes.options());
-    QElapsedTimer clock;
-    clock.start();
+    DeviceEngine engine(options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), EngineError::failed("no such device"));
-    EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(moverStarts(), 1); // nothing in it points at the tunnel: no second attempt
+    EXPECT_EQ(clock->now(), std::chrono::milliseconds(0)); // without waiting for the confirmation
+    EXPECT_EQ(moverStarts(), 1);                           // nothing in it points at the tunnel: no second attempt
     EXPECT_FALSE(engine.liveChannelOpen());
     EXPECT_EQ(engine.state().holder, nullptr);
 }
@@ -95,7 +135,7 @@ TEST_F(LiveSession, AFailureLineBeforeTheConfirmationEndsTheStartAtOnce)
 TEST_F(LiveSession, AMoverThatEndsSilentlyFailsWithTheGenericText)
 {
     fakes.setMover({{"confirm", false}, {"applied", false}, {"exitAfterLines", 1}, {"exitCode", 1}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)),
               EngineError::failed("The iPhone could not complete the request."));
 }
@@ -103,13 +143,16 @@ TEST_F(LiveSession, AMoverThatEndsSilentlyFailsWithTheGenericText)
 TEST_F(LiveSession, NoConfirmationInTimeInterruptsThenTerminates)
 {
     fakes.setMover({{"confirmText", "Channel open Elsewhere"}, {"ignore", QJsonArray{"SIGINT"}}});
-    DeviceEngineOptions options = fakes.options();
-    options.timings.confirmWait = std::chrono::milliseconds(1500); // ample time for the fake to start and answer
-    DeviceEngine engine(options);
-    const auto error = awaitVoid(engine.startSimulation("u1", 1, 2));
+    DeviceEngine engine(options());
+    const auto started = inBackground(engine.startSimulation("u1", 1, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.state().technical().contains("applied"); }, 30'000));
+    EXPECT_FALSE(started->done); // the answer is no confirmation: still waiting for one
+    clock->advance(IphoneFakes::shortTimings().confirmWait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->done; }, 30'000));
+    const auto error = started->error;
     ASSERT_TRUE(error);
     EXPECT_EQ(error->description(), "Channel open Elsewhere applied 1.0000000 2.0000000");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("signal", "signal").size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("signal", "signal").size() == 2; }, 30'000));
     EXPECT_EQ(moverEvents("signal", "signal"), (QStringList{"SIGINT", "SIGTERM"}));
     EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
@@ -120,7 +163,7 @@ TEST_F(LiveSession, AFailurePointingAtTheTunnelEarnsOneRetryOnTheOtherPort)
         {{"attempts", QJsonArray{QJsonObject{{"failure", failureLine("ConnectUserSpaceTunnel: failed to dial")},
                                              {"failureExit", 1}},
                                  QJsonObject{}}}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_EQ(moverStarts(), 2);
     EXPECT_EQ(engine.tunnelPort(), 28110);
@@ -133,7 +176,7 @@ TEST_F(LiveSession, ThereIsNeverAThirdAttempt)
         {{"attempts",
           QJsonArray{QJsonObject{{"failure", failureLine("RSD handshake failed")}, {"failureExit", 1}},
                      QJsonObject{{"failure", failureLine("HTTP2 stream reset")}, {"failureExit", 1}}, QJsonObject{}}}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), EngineError::failed("HTTP2 stream reset"));
     EXPECT_EQ(moverStarts(), 2);
 }
@@ -142,12 +185,12 @@ TEST_F(LiveSession, AFailureAfterTheConfirmationIsKeptButDoesNotEndTheSession)
 {
     fakes.setMover(
         {{"sayAfterLines", QJsonObject{{"2", QJsonArray{failureLine("first slip"), failureLine("second slip")}}}}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.state().failure.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.state().failure.isEmpty(); }, 30'000));
     // Both slips read: the second one had its chance to replace the first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.state().sessionLog.contains("second slip"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.state().sessionLog.contains("second slip"); }, 30'000));
     const EngineHealth health = engine.health();
     EXPECT_TRUE(health.alive);
     EXPECT_EQ(health.technical, "first slip");
@@ -157,10 +200,10 @@ TEST_F(LiveSession, AFailureAfterTheConfirmationIsKeptButDoesNotEndTheSession)
 TEST_F(LiveSession, AMoverThatExitsAfterConfirmingCountsAsDropped)
 {
     fakes.setMover({{"exitAfterLines", 2}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 30'000));
     EngineHealth health = engine.health();
     EXPECT_FALSE(health.alive);
     EXPECT_TRUE(health.confirmed);
@@ -175,10 +218,10 @@ TEST_F(LiveSession, ThePhoneEndingTheChannelCountsAsDroppedWithTheMoversFailure)
 {
     // The mover reports the lost connection with its failure line and exits 1.
     fakes.setMover({{"dropAfterLines", 2}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 30'000));
     const EngineHealth health = engine.health();
     EXPECT_FALSE(health.alive);
     EXPECT_EQ(health.technical, "location simulation connection lost: EOF");
@@ -193,10 +236,10 @@ TEST_F(LiveSession, AFailedRestartAfterADropLeavesTheChannelReportedAsDropped)
     fakes.setMover(
         {{"attempts", QJsonArray{QJsonObject{{"exitAfterLines", 2}},
                                  QJsonObject{{"failure", failureLine("device locked")}, {"failureExit", 1}}}}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 30'000));
 
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), EngineError::failed("device locked"));
     const EngineHealth health = engine.health();
@@ -211,7 +254,7 @@ TEST_F(LiveSession, AFailedRestartAfterADropLeavesTheChannelReportedAsDropped)
 TEST_F(LiveSession, AFreshStartThatFailsIsNotADrop)
 {
     fakes.setMover({{"failure", failureLine("device locked")}, {"failureExit", 1}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     EXPECT_TRUE(awaitVoid(engine.startSimulation("u1", 1, 2)));
     EXPECT_FALSE(engine.health().droppedUnexpectedly);
 }
@@ -219,10 +262,10 @@ TEST_F(LiveSession, AFreshStartThatFailsIsNotADrop)
 TEST_F(LiveSession, StoppingAStubbornMoverInterruptsThenTerminates)
 {
     fakes.setMover({{"ignore", QJsonArray{"SIGINT"}}, {"hangOnEof", true}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     QPointer<QProcess> mover = engine.state().holder;
-    QCoro::waitFor(engine.stopSimulation());
+    ASSERT_TRUE(stopStubbornMover(engine, false));
     EXPECT_FALSE(isRunning(mover));
     EXPECT_EQ(moverEvents("signal", "signal"), (QStringList{"SIGINT", "SIGTERM"}));
     EXPECT_EQ(engine.state().holder, nullptr);
@@ -237,6 +280,7 @@ struct StopCase {
     bool confirmed;
     QString technical; // the health's technical text after a stop that was not confirmed
     bool terminated;   // the engine had to send SIGTERM
+    bool killed;       // and SIGKILL after it
 };
 
 const QString stopFailed = QStringLiteral("StopSimulateLocation: failed to stop the simulated location: ");
@@ -252,11 +296,16 @@ TEST_P(LiveStop, IsConfirmedOnlyByTheMoversCleanExit)
 {
     const StopCase& c = GetParam();
     fakes.setMover(c.mover);
-    DeviceEngineOptions options = fakes.options();
-    options.timings.stopInterruptWait = std::chrono::milliseconds(2000); // ample for the fake to stop
-    DeviceEngine engine(options);
+    DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
-    EXPECT_EQ(QCoro::waitFor(engine.stopSimulation()), c.confirmed);
+    // The engine's waits run out only where the mover never ends by itself.
+    std::optional<bool> confirmed;
+    if (c.terminated) {
+        ASSERT_TRUE(stopStubbornMover(engine, c.killed, &confirmed));
+    } else {
+        confirmed = QCoro::waitFor(engine.stopSimulation());
+    }
+    EXPECT_EQ(confirmed, c.confirmed);
     const EngineHealth health = engine.health();
     EXPECT_FALSE(health.alive);
     EXPECT_FALSE(health.droppedUnexpectedly);
@@ -269,31 +318,34 @@ TEST_P(LiveStop, IsConfirmedOnlyByTheMoversCleanExit)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LiveStop,
     ::testing::Values(
-        StopCase{"Confirmed", {}, true, QString(), false},
+        StopCase{"Confirmed", {}, true, QString(), false, false},
         StopCase{"Refused",
                  {{"stop", "refuse"}},
                  false,
                  stopFailed + "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: "
                               "5, Domain: X)",
+                 false,
                  false},
         StopCase{"Unanswered",
                  {{"stop", "ignore"}, {"stopWait", 0.1}},
                  false,
                  stopFailed + "Timed out waiting for response for message:2 channel:1",
+                 false,
                  false},
         // Still waiting for the phone when the engine's wait ends: terminated, then killed.
-        StopCase{"OutlastingTheWait", {{"stop", "ignore"}, {"stopWait", 30}}, false, notConfirmed, true},
+        StopCase{"OutlastingTheWait", {{"stop", "ignore"}, {"stopWait", 30}}, false, notConfirmed, true, true},
         // A clean exit after the termination is no confirmation: the engine had stopped waiting for one.
         StopCase{"StoppingOnlyWhenTerminated",
                  {{"ignore", QJsonArray{"SIGINT"}}, {"hangOnEof", true}},
                  false,
                  notConfirmed,
-                 true}),
+                 true,
+                 false}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LiveSession, StoppingWithoutASessionOnlyRecordsTheRequest)
 {
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     EXPECT_FALSE(QCoro::waitFor(engine.stopSimulation()));
     EXPECT_TRUE(engine.state().intentional);
     EXPECT_FALSE(engine.state().ended);
@@ -306,7 +358,7 @@ TEST_F(LiveSession, AnEndpointWithoutAUserspacePortCannotCarryTheMover)
     endpoint.remove("userspaceTunPort");
     registerTunnel(28100, endpoint);
     registerTunnel(28110, endpoint);
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)),
               EngineError::failed("The developer connection did not include a tunnel address."));
     EXPECT_EQ(moverStarts(), 0);
@@ -316,7 +368,7 @@ TEST_F(LiveSession, WithoutAMoverTheDeviceToolHoldsOneFixedLocation)
 {
     fakes.setDeviceTool(
         {{"setlocation", QJsonObject{{"lines", QJsonArray{"Channel open LocationSimulation"}}, {"hang", true}}}});
-    DeviceEngine engine(fakes.options(false));
+    DeviceEngine engine(options(false));
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 48.8566, -2.5)), std::nullopt);
     QJsonArray setlocation;
     for (const QJsonObject& run : IphoneFakes::events(fakes.deviceToolLog(), "run")) {
@@ -356,21 +408,28 @@ TEST_F(LiveSession, AStartOvertakenByANewerOneLeavesTheNewerSessionIntact)
                                                         {"ignore", QJsonArray{"SIGINT", "SIGTERM"}},
                                                         {"hangOnEof", true}},
                                             QJsonObject{}}}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     std::optional<EngineError> firstFailure;
     bool firstDone = false;
     QCoro::Task<> first = startInBackground(engine, 1, &firstFailure, &firstDone);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 1; }, 30'000));
 
-    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 5, 6)), std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone; }, 3000));
+    // The newer start ends the first mover: interrupt, terminate, kill, each after the wait for the one before.
+    const auto newer = inBackground(engine.startSimulation("u1", 5, 6));
+    ASSERT_TRUE(signalsRecorded(1));
+    clock->advance(IphoneFakes::shortTimings().stopInterruptWait);
+    ASSERT_TRUE(signalsRecorded(2));
+    clock->advance(IphoneFakes::shortTimings().stopTerminateWait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newer->done; }, 30'000));
+    ASSERT_EQ(newer->error, std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone; }, 30'000));
     EXPECT_EQ(firstFailure, EngineError::failed("The location change was interrupted by a newer request."));
 
     // The first start's end neither cleared the newer holder nor closed its input.
     EXPECT_TRUE(engine.health().alive);
     EXPECT_TRUE(engine.liveChannelOpen());
     EXPECT_TRUE(engine.writeLive(7, 8));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").contains("7.0000000 8.0000000"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").contains("7.0000000 8.0000000"); }, 30'000));
     QCoro::waitFor(engine.stopSimulation());
     EXPECT_FALSE(engine.health().alive);
 }
@@ -379,17 +438,17 @@ TEST_F(LiveSession, AStopDuringARestartIsNotReportedAsADrop)
 {
     fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"exitAfterLines", 2}},
                                             QJsonObject{{"confirm", false}, {"applied", false}}}}});
-    DeviceEngine engine(fakes.options());
+    DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.health().droppedUnexpectedly; }, 30'000));
 
     std::optional<EngineError> restartFailure;
     bool restartDone = false;
     QCoro::Task<> restart = startInBackground(engine, 1, &restartFailure, &restartDone);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 3; }, 30'000));
     QCoro::waitFor(engine.stopSimulation());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return restartDone; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restartDone; }, 30'000));
 
     EXPECT_TRUE(restartFailure.has_value());
     const EngineHealth health = engine.health();

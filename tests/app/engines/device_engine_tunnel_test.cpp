@@ -2,6 +2,7 @@
 #include "app/engines/device_engine.h"
 #include "app/engines/process_runner.h"
 #include "support/iphone_fakes.h"
+#include "support/manual_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,13 +109,18 @@ TEST_F(Tunnel, NoEndpointInTimeIsATimeOutAndTheTunnelIsKept)
 {
     fakes.setDeviceTool({{"tunnel start", QJsonObject{{"negotiated", false}}}});
     DeviceEngineOptions options = fakes.options();
-    options.timings.tunnelReady = std::chrono::milliseconds(500);
+    const auto clock = std::make_shared<ManualClock>();
+    options.clock = clock;
     DeviceEngine engine(options);
-    EXPECT_EQ(await(engine.ensureTunnel("u1")).error, EngineError::timedOut());
-    EXPECT_TRUE(isRunning(engine.state().tunnel));
-    // On a loaded machine the fake may still be starting: ask it to stop once it handles signals.
+    const auto ensured = inBackground(engine.ensureTunnel("u1"));
+    // The tunnel runs and handles signals, but never reports an endpoint: the wait for one runs out.
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !IphoneFakes::events(fakes.deviceToolLog(), "listening").isEmpty(); }, 20'000));
+        QTest::qWaitFor([&] { return !IphoneFakes::events(fakes.deviceToolLog(), "listening").isEmpty(); }, 30'000));
+    EXPECT_FALSE(ensured->done);
+    clock->advance(options.timings.tunnelReady);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ensured->done; }, 30'000));
+    EXPECT_EQ(ensured->error, EngineError::timedOut());
+    EXPECT_TRUE(isRunning(engine.state().tunnel));
     awaitVoid(engine.shutdown());
     EXPECT_EQ(engine.state().tunnel, nullptr);
     const auto received = IphoneFakes::events(fakes.deviceToolLog(), "signal");

@@ -10,11 +10,12 @@ Run as: FAKE_ADB_DIR=<dir> fake_adb.py <adb arguments...>
   "exit":   exit status (default 0),
   "delay":  seconds to wait after writing the output (default 0),
   "once":   true to use the rule for one call only,
-  "ignore_term": true to ignore SIGTERM while waiting.
+  "ignore_term": true to ignore SIGTERM while waiting,
+  "hold":   a name: after writing the output, wait until the file <dir>/release-<name> exists.
 The first rule that matches answers. With none, "version" and "devices" answer as adb does with no phone
 attached, and every other call prints nothing and exits 0.
-Every call is appended to <dir>/calls.jsonl as a "start" and an "end" event with its arguments and the
-system's monotonic clock.
+Every call is appended to <dir>/calls.jsonl as a "start", a "ready" (output written, SIGTERM handling in place)
+and an "end" event with its arguments and the system's monotonic clock.
 """
 import fcntl
 import json
@@ -71,6 +72,11 @@ def main():
     sys.stdout.flush()
     sys.stderr.write(rule.get("stderr", ""))
     sys.stderr.flush()
+    record(directory, "ready", args)
+    if rule.get("hold"):
+        release = os.path.join(directory, "release-" + rule["hold"])
+        while not os.path.exists(release):
+            time.sleep(0.01)
     delay = float(rule.get("delay", 0))
     if delay > 0:
         time.sleep(delay)

@@ -23,7 +23,7 @@ A response:
   "delay": s               pause before any output
   "exit": n                exit status (default 0)
   "signal": "SIGKILL"      end by this signal instead of exiting
-  "hang": true             stay running after the output until a signal ends it
+  "hang": true             stay running after the output until a signal ends it (recorded as "hanging")
   "ignore": ["SIGTERM"]    signals to ignore (recorded all the same)
   "exitOnSignal": n        exit with this status on SIGINT/SIGTERM (default: the signal's own end)
   "afterSignalDelay": s    pause after a signal before exiting with exitOnSignal
@@ -103,6 +103,7 @@ def tunnel_file(port):
 
 def finish(response):
     if response.get("hang"):
+        record({"event": "hanging"})  # output written, signals handled
         while True:
             time.sleep(3600)
     if response.get("signal"):

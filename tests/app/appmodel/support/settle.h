@@ -4,7 +4,8 @@
 
 namespace coretest {
 
-// Spins the event loop until the condition holds (or a generous limit passes).
-bool settle(const std::function<bool()>& condition, int timeoutMs = 3000);
+// Spins the event loop until the condition holds. The limit only ends a test that would hang: generous, so
+// a loaded machine never fails a test that is merely slow.
+bool settle(const std::function<bool()>& condition, int timeoutMs = 30'000);
 
 } // namespace coretest

@@ -1,12 +1,10 @@
 #include "support/android_fake_adb.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
-#include <QThread>
+#include <QTest>
 #include <functional>
 
 namespace quillo::testing {
@@ -51,7 +49,8 @@ QList<FakeAdbCall> FakeAdb::calls() const
             continue;
         }
         const int pid = event.value(QStringLiteral("pid")).toInt();
-        if (event.value(QStringLiteral("event")).toString() == QStringLiteral("start")) {
+        const QString kind = event.value(QStringLiteral("event")).toString();
+        if (kind == QStringLiteral("start")) {
             FakeAdbCall call;
             for (const auto& arg : event.value(QStringLiteral("args")).toArray()) {
                 call.args.append(arg.toString());
@@ -60,7 +59,9 @@ QList<FakeAdbCall> FakeAdb::calls() const
             byPid.insert(pid, calls.size());
             calls.append(call);
         } else if (byPid.contains(pid)) {
-            calls[byPid.value(pid)].endedAt = event.value(QStringLiteral("t")).toDouble();
+            double& at =
+                kind == QStringLiteral("ready") ? calls[byPid.value(pid)].readyAt : calls[byPid.value(pid)].endedAt;
+            at = event.value(QStringLiteral("t")).toDouble();
         }
     }
     return calls;
@@ -85,15 +86,32 @@ QJsonObject FakeAdb::rule(const QString& match, const QString& output, int exit,
             {QStringLiteral("delay"), delay}};
 }
 
+QJsonObject FakeAdb::held(QJsonObject rule, const QString& name)
+{
+    rule.insert(QStringLiteral("hold"), name);
+    return rule;
+}
+
+void FakeAdb::release(const QString& name)
+{
+    QFile flag(m_dir.filePath(QStringLiteral("release-") + name));
+    flag.open(QIODevice::WriteOnly);
+}
+
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired()) {
+    // The fake's log is a file, which signals nothing: look again whenever the loop has run.
+    return QTest::qWaitFor(predicate, timeoutMs);
+}
+
+bool noChildProcess()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
     }
     return true;
 }

@@ -20,6 +20,7 @@ namespace quillo::testing {
 struct FakeAdbCall {
     QStringList args;
     double startedAt = 0;
+    double readyAt = -1; // output written and SIGTERM handling in place; -1 until then
     double endedAt = -1; // -1 while still running
 };
 
@@ -37,13 +38,22 @@ public:
     QList<FakeAdbCall> callsMatching(const QString& text) const;
 
     static QJsonObject rule(const QString& match, const QString& output = {}, int exit = 0, double delay = 0);
+    // The same rule, holding each call after its output until release(name).
+    static QJsonObject held(QJsonObject rule, const QString& name);
+    // Lets every call held under the name (now and later) end.
+    void release(const QString& name);
 
 private:
     QTemporaryDir m_dir;
 };
 
-// Runs the event loop until the predicate holds or the time is up; true when it holds.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
+// Runs the event loop until the predicate holds or the time is up; true when it holds. The limit is only a
+// bound for a test that would otherwise hang: nothing waited for this way depends on its length.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 30000);
+
+// True when no child process of this test is left, running or unreaped: with the call log, proof that no
+// command was started.
+bool noChildProcess();
 
 // A coroutine started by a test: its outcome, read once it has finished.
 template <typename T>
@@ -58,7 +68,7 @@ struct Started {
 
     bool done() const { return box->done; }
     // Runs the event loop until the coroutine has finished; false when it did not within the time.
-    bool finish(int timeoutMs = 10000) const
+    bool finish(int timeoutMs = 30000) const
     {
         auto shared = box;
         return waitUntil([shared] { return shared->done; }, timeoutMs);
@@ -107,7 +117,7 @@ Started<T> watch(QCoro::Task<T>&& task)
 
 // Awaits a task on the event loop.
 template <typename T>
-Started<T> finish(QCoro::Task<T>&& task, int timeoutMs = 10000)
+Started<T> finish(QCoro::Task<T>&& task, int timeoutMs = 30000)
 {
     Started<T> started = watch(std::move(task));
     started.finish(timeoutMs);

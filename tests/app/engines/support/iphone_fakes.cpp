@@ -96,17 +96,20 @@ DeviceEngineTimings IphoneFakes::shortTimings()
 {
     using ms = std::chrono::milliseconds;
     DeviceEngineTimings timings;
+    // What a success path waits for (a command's answer, the tunnel's endpoint, the confirmation) gets a bound a
+    // loaded machine never reaches; tests of a time-out move a clock of their own instead.
     for (ms* timeout :
          {&timings.versionTimeout, &timings.listTimeout, &timings.pairTimeout, &timings.revealTimeout,
           &timings.enableTimeout, &timings.nameTimeout, &timings.developerModeTimeout, &timings.tunnelListTimeout}) {
-        *timeout = ms(5'000);
+        *timeout = ms(30'000);
     }
+    timings.tunnelReady = ms(30'000);
+    timings.confirmWait = ms(30'000);
+    // The waits before a stubborn helper is terminated or killed stay short.
     timings.killGrace = ms(300);
-    timings.tunnelReady = ms(4'000);
     timings.tunnelPoll = ms(30);
     timings.tunnelTerminateWait = ms(1'000);
     timings.tunnelShutdownWait = ms(1'000);
-    timings.confirmWait = ms(4'000);
     timings.sessionPoll = ms(20);
     timings.stopInterruptWait = ms(600);
     timings.stopTerminateWait = ms(600);

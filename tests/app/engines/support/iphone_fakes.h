@@ -9,8 +9,10 @@
 #include <QJsonObject>
 #include <QList>
 #include <QTemporaryDir>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <type_traits>
 
 namespace quillo {
 
@@ -44,7 +46,8 @@ public:
     static QString deviceToolPath();
     static QString moverPath();
 
-    // Options for an engine using both fakes (or no mover at all) with short intervals.
+    // Options for an engine using both fakes (or no mover at all): generous bounds for what comes by itself,
+    // short waits before a stubborn helper is ended.
     DeviceEngineOptions options(bool withMover = true) const;
     static DeviceEngineTimings shortTimings();
 
@@ -76,5 +79,33 @@ Awaited<T> await(QCoro::Task<T> task)
 
 // For tasks without a value: nothing on success, the error otherwise.
 std::optional<EngineError> awaitVoid(QCoro::Task<void> task);
+
+// A task left running while the test does something else (moves the clock); its outcome once `done`.
+template <typename T>
+struct Background {
+    bool done = false;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    std::optional<EngineError> error;
+};
+
+template <typename T>
+std::shared_ptr<Background<T>> inBackground(QCoro::Task<T> task)
+{
+    auto outcome = std::make_shared<Background<T>>();
+    [](QCoro::Task<T> inner, std::shared_ptr<Background<T>> into) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(inner);
+                into->value = true;
+            } else {
+                into->value = co_await std::move(inner);
+            }
+        } catch (const EngineError& error) {
+            into->error = error;
+        }
+        into->done = true;
+    }(std::move(task), outcome);
+    return outcome;
+}
 
 } // namespace quillo::testing

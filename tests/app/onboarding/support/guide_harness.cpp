@@ -1,11 +1,13 @@
 #include "support/guide_harness.h"
 
 #include "app/ui/text_labels.h"
+#include "tests/support/event_drain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QTest>
+#include <gtest/gtest.h>
 
 using namespace quillo;
 
@@ -29,9 +31,9 @@ GuideHarness::~GuideHarness()
 
 void GuideHarness::settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Until nothing is left due (layouts, polished styles, deferred deletes), not a fixed number of passes.
+    if (!testsupport::drainUntilIdle()) {
+        ADD_FAILURE() << "the guide never came to rest";
     }
 }
 

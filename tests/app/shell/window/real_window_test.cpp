@@ -151,25 +151,40 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     const QString moverLog = QDir(fakes).filePath(QStringLiteral("move.log"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return eventsOf(readLog(moverLog)).contains(QStringLiteral("line")); }, 30'000))
         << "the session was not resumed on the phone";
-    QTest::qWait(500); // one more paint after the resume
-    const QImage shot = x11.grab(*window);
+    // The phone card at the foot of the sidebar shows the phone as ready: its status dot is in the success
+    // colour. Once the resumed session is painted, the header's live dot at the top shows in it too: grab until
+    // both show (or the bound passes, and the assertion below fails).
+    const QColor ready = quillo::brandColor(quillo::BrandColor::success, quillo::ColorScheme::light);
+    const auto successIn = [&ready](const QImage& shot, QRect band) {
+        band = band.intersected(shot.rect());
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (std::abs(pixel.red() - ready.red()) + std::abs(pixel.green() - ready.green()) +
+                        std::abs(pixel.blue() - ready.blue()) <
+                    12) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const auto cardBand = [](const QImage& shot) { return QRect(0, shot.height() - 110, 218, 110); };
+    const auto headerBand = [](const QImage&) { return QRect(0, 0, 218, 140); };
+    QImage shot;
+    const bool resumedShown = QTest::qWaitFor(
+        [&] {
+            shot = x11.grab(*window);
+            return !shot.isNull() && successIn(shot, cardBand(shot)) && successIn(shot, headerBand(shot));
+        },
+        30'000);
+    const bool readyDot = !shot.isNull() && successIn(shot, cardBand(shot));
+    EXPECT_TRUE(resumedShown) << "the window never showed the resumed session";
     ASSERT_FALSE(shot.isNull());
     EXPECT_GE(shot.width(), 960);
     EXPECT_GE(shot.height(), 680);
     QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window"));
     shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/real-window-xvfb.png"));
-    // The phone card at the foot of the sidebar shows the phone as ready: its status dot is in the success
-    // colour (the header's live dot sits at the top, outside this band).
-    const QColor ready = quillo::brandColor(quillo::BrandColor::success, quillo::ColorScheme::light);
-    bool readyDot = false;
-    for (int y = shot.height() - 110; y < shot.height() && !readyDot; ++y) {
-        for (int x = 0; x < 218 && !readyDot; ++x) {
-            const QColor pixel = shot.pixelColor(x, y);
-            readyDot = std::abs(pixel.red() - ready.red()) + std::abs(pixel.green() - ready.green()) +
-                           std::abs(pixel.blue() - ready.blue()) <
-                       12;
-        }
-    }
     EXPECT_TRUE(readyDot) << "the phone card does not show a ready phone";
 
     ASSERT_TRUE(x11.sendControlKey(*window, 'q'));

@@ -11,15 +11,16 @@
 
 namespace quillo::testing {
 
-// Runs the event loop until `done` holds or the time is up; returns whether it held.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+// Runs the event loop until `done` holds or the time is up; returns whether it held. The default limit only ends
+// a test that would hang: generous, so tiles that come late on a loaded machine never fail a test.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 // Lets the event loop run for a while.
 void spin(std::chrono::milliseconds duration);
 
 // Runs the event loop until the map is at rest: every visible tile there, the filtered frame that follows a resting
 // camera painted, nothing else due. False when the tiles did not all come within the limit.
-bool waitUntilAtRest(MapView& map, std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool waitUntilAtRest(MapView& map, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 MapViewOptions testMapOptions();
 
