@@ -38,6 +38,26 @@ inline constexpr int calloutActionsTop = Step::xxs;
 inline constexpr int calloutActionGap = Step::l;
 inline constexpr int calloutActionLineGap = Step::xs;
 
+// ---- the map pane --------------------------------------------------------------------------------------------
+
+// Between the window's edges and the controls floating over the map.
+inline constexpr int mapChromeInset = Step::xxl;
+inline constexpr int searchResultsGap = Step::xs;
+inline constexpr int searchPromptPaddingX = Step::l;
+inline constexpr int searchPromptGlyphGap = Step::s;
+inline constexpr int bannerGap = Step::l;
+inline constexpr int bannerMinimumGap = Step::xxs;
+inline constexpr int joystickStackGap = Step::s;
+inline constexpr int mapAttributionPadding = 5;
+inline constexpr int mapStyleChoicePaddingX = 13;
+inline constexpr int routeHintPaddingX = Step::xl;
+inline constexpr int routeHintGlyphGap = Step::xs;
+// The live pill: its status dot, title, divider, remaining time and buttons in a row.
+inline constexpr int liveSessionLeading = Step::xxl;
+inline constexpr int liveSessionDotGap = Step::xs;
+inline constexpr int liveSessionItemGap = Step::m;
+inline constexpr int liveSessionTrailing = Step::s;
+
 } // namespace Spacing
 } // namespace style
 } // namespace quillo

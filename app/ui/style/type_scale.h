@@ -29,6 +29,28 @@ inline constexpr TextRole eyebrow{10.5, QFont::DemiBold, 0.9};
 inline constexpr TextRole calloutTitle{13.5, QFont::DemiBold};
 inline constexpr TextRole calloutDetail{12};
 
+// ---- the map pane --------------------------------------------------------------------------------------------
+
+inline constexpr TextRole mapStyleChoice{11.5, QFont::Medium};
+inline constexpr TextRole mapStyleChoiceSelected{11.5, QFont::DemiBold};
+inline constexpr TextRole mapControlButton{12, QFont::DemiBold};
+inline constexpr TextRole routeHint{12, QFont::Medium};
+inline constexpr TextRole liveSessionTitle{12, QFont::DemiBold};
+inline constexpr TextRole liveSessionRestore{11.5, QFont::DemiBold};
+inline constexpr TextRole mapLabel{11, QFont::DemiBold};
+inline constexpr TextRole mapWaypointNumber{11, QFont::Bold};
+// Set as a pixel size on the map widget's own font.
+inline constexpr TextRole mapAttribution{10};
+inline constexpr TextRole joystickStatus{10.5, QFont::DemiBold};
+inline constexpr TextRole joystickAutoMove{11, QFont::DemiBold};
+inline constexpr TextRole joystickCompassLetter{9, QFont::DemiBold};
+inline constexpr TextRole joystickCompassNorth{9, QFont::Bold};
+inline constexpr TextRole searchField{14};
+inline constexpr TextRole searchPrompt{12};
+inline constexpr TextRole searchResultTitle{12.5, QFont::DemiBold};
+inline constexpr TextRole searchResultSubtitle{11};
+inline constexpr TextRole statusBanner{12.5, QFont::Medium};
+
 } // namespace TypeScale
 } // namespace style
 
