@@ -24,6 +24,19 @@ inline constexpr int xxxl = 20;
 inline constexpr int huge = 24;
 } // namespace Step
 
+// ---- shared by the panes -------------------------------------------------------------------------------------
+
+// Cards that stand out (with a shadow or a leading glyph) pad a little more than plain ones.
+inline constexpr int prominentCardPadding = Step::xxl;
+// Between a section's caption and its controls, and between the controls of one section.
+inline constexpr int sectionItemGap = Step::s;
+// Between the pills or tiles of one choice.
+inline constexpr int choiceGap = Step::xs;
+// Between the buttons of an action row.
+inline constexpr int buttonGap = Step::m;
+// Glyph buttons at the end of a title row reach into the padding so their glyphs line up with the edge.
+inline constexpr int glyphButtonOverhang = Step::xs;
+
 // ---- the kit's components ------------------------------------------------------------------------------------
 
 inline constexpr int cardPadding = Step::xl;
@@ -57,6 +70,69 @@ inline constexpr int liveSessionLeading = Step::xxl;
 inline constexpr int liveSessionDotGap = Step::xs;
 inline constexpr int liveSessionItemGap = Step::m;
 inline constexpr int liveSessionTrailing = Step::s;
+
+// ---- the inspector column ------------------------------------------------------------------------------------
+
+inline constexpr int inspectorGutter = Step::xxxl;
+// Room above the first card, below the window's title bar.
+inline constexpr int inspectorTop = 52;
+inline constexpr int inspectorBottom = Step::xxxl;
+inline constexpr int inspectorCardGap = Step::xxl;
+inline constexpr int inspectorActionsPadding = Step::xxl;
+inline constexpr int inspectorActionGap = Step::m;
+// The action bar without its start button.
+inline constexpr int inspectorCompactActionGap = Step::s;
+inline constexpr int inspectorHeaderGap = Step::xs;
+inline constexpr int changeLocationHeaderGap = Step::xxs;
+inline constexpr int changeLocationHeaderBottom = Step::xxxs;
+inline constexpr int titleRowGap = Step::s;
+inline constexpr int statsRowTop = Step::xxxs;
+inline constexpr int statsGap = Step::s;
+inline constexpr int routeChoicesGap = Step::xxl;
+inline constexpr int switchRowPadding = Step::l;
+inline constexpr int positionCardGap = Step::xs;
+inline constexpr int optionRowGap = Step::m;
+inline constexpr int optionTextGap = Step::xxxs;
+inline constexpr int placeCardGap = Step::m;
+inline constexpr int placeNameGap = 3;
+inline constexpr int coordinateRowTop = Step::xxxs;
+inline constexpr int coordinateCellGap = Step::s;
+inline constexpr int coordinateCellPaddingX = 11;
+inline constexpr int coordinateCellPaddingY = 9;
+inline constexpr int emptySelectionPaddingX = 18;
+inline constexpr int emptySelectionPaddingY = 26;
+// Between the empty card's pin drawing and its title.
+inline constexpr int emptySelectionArtGap = Step::l;
+inline constexpr int emptySelectionTextGap = Step::xxs;
+inline constexpr int emptySelectionButtonGap = Step::s;
+inline constexpr int liveCardPadding = 18;
+inline constexpr int liveCardSectionGap = Step::xl;
+inline constexpr int liveStatusGap = Step::s;
+inline constexpr int liveNameGap = Step::xxs;
+inline constexpr int durationCaptionGap = Step::xxs;
+inline constexpr int durationStepperInset = Step::hairline;
+inline constexpr int durationRowTop = Step::xxxs;
+inline constexpr int customSpeedTop = Step::xxxs;
+inline constexpr int customSpeedGap = Step::xxs;
+inline constexpr int routeCardGap = Step::m;
+inline constexpr int routeStatusGap = Step::xs;
+inline constexpr int routeDistanceGap = Step::s;
+inline constexpr int addStopPadding = Step::m;
+inline constexpr int stopRowPaddingX = Step::l;
+inline constexpr int stopRowPaddingY = Step::m;
+inline constexpr int stopBadgeGap = Step::s;
+inline constexpr int stopRowGap = Step::s;
+inline constexpr int stopNameGap = Step::hairline;
+inline constexpr int stopButtonGap = Step::xxxs;
+inline constexpr int stopListHeaderGap = Step::xs;
+inline constexpr int confirmPadding = 26;
+inline constexpr int confirmSectionGap = 18;
+inline constexpr int confirmTextGap = Step::xs;
+// Inside the popover's own padding, making 16 around the coordinate card.
+inline constexpr int coordinateJumpInset = Step::xxs;
+inline constexpr int coordinateJumpSectionGap = Step::l;
+inline constexpr int coordinateJumpHeadingGap = 3;
+inline constexpr int coordinateJumpButtonGap = Step::s;
 
 } // namespace Spacing
 } // namespace style

@@ -29,6 +29,12 @@ inline constexpr TextRole eyebrow{10.5, QFont::DemiBold, 0.9};
 inline constexpr TextRole calloutTitle{13.5, QFont::DemiBold};
 inline constexpr TextRole calloutDetail{12};
 
+// ---- sheets -------------------------------------------------------------------------------------------------
+
+inline constexpr TextRole sheetTitle{19, QFont::DemiBold, -0.2};
+inline constexpr TextRole sheetSubtitle{13};
+inline constexpr TextRole sheetBody{12.5};
+
 // ---- the map pane --------------------------------------------------------------------------------------------
 
 inline constexpr TextRole mapStyleChoice{11.5, QFont::Medium};
@@ -50,6 +56,53 @@ inline constexpr TextRole searchPrompt{12};
 inline constexpr TextRole searchResultTitle{12.5, QFont::DemiBold};
 inline constexpr TextRole searchResultSubtitle{11};
 inline constexpr TextRole statusBanner{12.5, QFont::Medium};
+
+// ---- the inspector column ------------------------------------------------------------------------------------
+
+inline constexpr TextRole inspectorTitle{22, QFont::DemiBold, -0.3};
+inline constexpr TextRole inspectorSubtitle{12.5};
+inline constexpr TextRole inspectorCardTitle{15, QFont::DemiBold};
+// A row with a switch: its title and the line under it.
+inline constexpr TextRole switchRowTitle{13, QFont::Medium};
+inline constexpr TextRole switchRowDetail{11.5};
+inline constexpr TextRole coordinates{12, QFont::Medium}; // monospaced
+inline constexpr TextRole compassHeading{11, QFont::DemiBold};
+inline constexpr TextRole shortcutHint{10.5, QFont::Medium};
+inline constexpr TextRole blockedActionHint{11.5, QFont::Medium};
+inline constexpr TextRole emptySelectionDetail{12.5};
+inline constexpr TextRole placeTitle{19, QFont::DemiBold, -0.2};
+inline constexpr TextRole livePlaceTitle{16, QFont::DemiBold, -0.2};
+inline constexpr TextRole placeSubtitle{12.5};
+inline constexpr TextRole coordinateCellLabel{9.5, QFont::DemiBold, 0.6};
+inline constexpr TextRole coordinateCellValue{12.5, QFont::DemiBold}; // monospaced
+inline constexpr TextRole liveStatus{10.5, QFont::Bold, 0.9};
+inline constexpr TextRole liveTitle{20, QFont::DemiBold, -0.2};
+inline constexpr TextRole liveSubtitle{12.5};
+inline constexpr TextRole liveRemaining{34, QFont::DemiBold, -0.5};
+inline constexpr TextRole liveEnds{11.5, QFont::Medium};
+inline constexpr TextRole durationCaption{9.5, QFont::DemiBold, 0.5};
+inline constexpr TextRole durationValue{13, QFont::DemiBold};
+inline constexpr TextRole paceTile{10.5, QFont::Medium};
+inline constexpr TextRole paceTileSelected{10.5, QFont::DemiBold};
+inline constexpr TextRole nudgeLetter{10, QFont::DemiBold};
+inline constexpr TextRole speedValue{12, QFont::DemiBold};
+inline constexpr TextRole speedRangeEnd{10};
+inline constexpr TextRole routeStatus{10.5, QFont::Bold, 0.6};
+inline constexpr TextRole routeRemaining{12, QFont::DemiBold};
+inline constexpr TextRole routeDistance{11.5, QFont::Medium};
+inline constexpr TextRole routeBadge{11.5, QFont::DemiBold};
+inline constexpr TextRole stopTitle{12.5, QFont::DemiBold};
+inline constexpr TextRole stopSubtitle{11};
+inline constexpr TextRole stopNumber{10.5, QFont::Bold};
+inline constexpr TextRole stopRowButton{9.5, QFont::Bold};
+inline constexpr TextRole addStopButton{11.5, QFont::DemiBold};
+inline constexpr TextRole emptyRouteCaption{12.5};
+inline constexpr TextRole stopListReverse{11, QFont::DemiBold};
+inline constexpr TextRole stopListClear{11.5, QFont::Medium};
+inline constexpr TextRole popoverTitle{14, QFont::DemiBold};
+inline constexpr TextRole popoverDetail{12};
+inline constexpr TextRole coordinateField{13}; // monospaced
+inline constexpr TextRole fieldError{11.5};
 
 } // namespace TypeScale
 } // namespace style
