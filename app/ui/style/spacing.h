@@ -134,6 +134,74 @@ inline constexpr int coordinateJumpSectionGap = Step::l;
 inline constexpr int coordinateJumpHeadingGap = 3;
 inline constexpr int coordinateJumpButtonGap = Step::s;
 
+// ---- the library pages ---------------------------------------------------------------------------------------
+
+inline constexpr int libraryPaddingX = 36;
+inline constexpr int libraryTop = 56;
+inline constexpr int libraryBottom = 40;
+inline constexpr int librarySectionGap = Step::xxxl;
+inline constexpr int settingsSectionGap = 26;
+inline constexpr int libraryHeaderTextGap = 5;
+// Between the header's texts and its trailing controls: the stack's 16 on both sides of a flexible 12.
+inline constexpr int libraryHeaderTrailingRoom = Step::xxl + Step::l + Step::xxl;
+inline constexpr int searchFieldPaddingX = Step::xl;
+inline constexpr int searchFieldGlyphGap = Step::s;
+inline constexpr int searchFieldItemGap = Step::s;
+inline constexpr int noMatchTop = Step::s;
+inline constexpr int emptyLibraryPaddingX = Step::huge;
+inline constexpr int emptyLibraryPaddingY = 56;
+inline constexpr int emptyLibraryGap = Step::xxl;
+inline constexpr int emptyLibraryTextGap = Step::xs;
+// Added to the gap above the empty card's button.
+inline constexpr int emptyLibraryActionExtra = Step::xxs;
+inline constexpr int tabSwitcherInset = 3;
+inline constexpr int tabSwitcherGap = Step::xxxs;
+inline constexpr int libraryRowGap = Step::s;
+inline constexpr int libraryRowPaddingX = Step::xxl;
+inline constexpr int libraryRowPaddingY = Step::xl;
+inline constexpr int libraryRowItemGap = Step::l;
+inline constexpr int libraryRowTextGap = 3;
+inline constexpr int libraryRowActionsGap = Step::m;
+inline constexpr int libraryRowActionGap = Step::xs;
+inline constexpr int settingsCaptionGap = Step::m;
+inline constexpr int settingsRowPadding = 18;
+inline constexpr int settingsChipGap = Step::xl;
+inline constexpr int phoneCardLineGap = 3;
+inline constexpr int settingsRowLineGap = Step::xxxs;
+inline constexpr int appearanceTileGap = Step::l;
+inline constexpr int infoRowPaddingY = 11;
+inline constexpr int infoRowGap = Step::l;
+inline constexpr int linkRowPaddingX = Step::xl;
+inline constexpr int linkRowPaddingY = Step::l;
+inline constexpr int linkRowChipGap = Step::xl;
+inline constexpr int linkRowTextGap = Step::xxxs;
+// Room for the chevron painted at the row's trailing edge.
+inline constexpr int linkRowChevronRoom = Step::m;
+// Separators start where the rows' texts do.
+inline constexpr int linkSeparatorInset = 64;
+
+// ---- sheets --------------------------------------------------------------------------------------------------
+
+inline constexpr int sheetPadding = 28;
+inline constexpr int sheetSectionGap = Step::xxxl;
+inline constexpr int sheetHeaderGap = Step::xl;
+inline constexpr int sheetTitleGap = Step::xxs;
+inline constexpr int textBoxPadding = Step::l;
+inline constexpr int sheetCardGap = Step::l;
+inline constexpr int aboutIdentityTop = Step::xs;
+inline constexpr int aboutIdentityGap = Step::l;
+inline constexpr int aboutNameGap = Step::xxs;
+inline constexpr int aboutFactPadding = Step::xl;
+inline constexpr int aboutFactChipGap = Step::xl;
+inline constexpr int aboutFactTextGap = Step::xxxs;
+inline constexpr int aboutSeparatorInset = 52;
+inline constexpr int statusListPaddingX = Step::xxl;
+inline constexpr int statusRowPaddingY = Step::l;
+// Between the painted status dot and the row's title.
+inline constexpr int statusDotGap = Step::l;
+inline constexpr int statusRowGap = Step::l;
+inline constexpr int checkBoxLabelGap = Step::s;
+
 } // namespace Spacing
 } // namespace style
 } // namespace quillo

@@ -104,6 +104,40 @@ inline constexpr TextRole popoverDetail{12};
 inline constexpr TextRole coordinateField{13}; // monospaced
 inline constexpr TextRole fieldError{11.5};
 
+// ---- the library pages and sheets ----------------------------------------------------------------------------
+
+inline constexpr TextRole pageTitle{28, QFont::DemiBold, -0.5};
+inline constexpr TextRole pageSubtitle{13.5};
+inline constexpr TextRole filterField{13};
+inline constexpr TextRole filterClear{12, QFont::DemiBold};
+inline constexpr TextRole noMatch{13};
+inline constexpr TextRole tabPill{12.5, QFont::Medium};
+inline constexpr TextRole tabPillSelected{12.5, QFont::DemiBold};
+inline constexpr TextRole emptyStateTitle{17, QFont::DemiBold};
+inline constexpr TextRole emptyStateMessage{13};
+inline constexpr TextRole placeRowTitle{14, QFont::DemiBold};
+inline constexpr TextRole placeRowSubtitle{12};
+inline constexpr TextRole placeRowMeta{11};
+inline constexpr TextRole savedRouteName{13.5, QFont::DemiBold};
+inline constexpr TextRole savedRouteDetail{11.5};
+inline constexpr TextRole settingsRowTitle{13.5, QFont::DemiBold};
+inline constexpr TextRole settingsRowDetail{12};
+inline constexpr TextRole settingsRowAction{12, QFont::Medium};
+// A label beside its value, in settings and status rows.
+inline constexpr TextRole fieldLabel{13};
+inline constexpr TextRole fieldValue{13, QFont::Medium};
+inline constexpr TextRole appearanceSwatch{12.5, QFont::Medium};
+inline constexpr TextRole appearanceSwatchSelected{12.5, QFont::DemiBold};
+inline constexpr TextRole phoneCardTitle{15, QFont::DemiBold};
+inline constexpr TextRole phoneCardDetail{12.5};
+inline constexpr TextRole agreement{12.5, QFont::Medium};
+inline constexpr TextRole progressLabel{12.5, QFont::Medium};
+inline constexpr TextRole aboutAppName{24, QFont::DemiBold, -0.4};
+inline constexpr TextRole aboutVersion{13};
+inline constexpr TextRole aboutDescription{13.5};
+inline constexpr TextRole noticesText{11};       // monospaced
+inline constexpr TextRole diagnosticsText{11.5}; // monospaced
+
 } // namespace TypeScale
 } // namespace style
 
