@@ -202,6 +202,37 @@ inline constexpr int statusDotGap = Step::l;
 inline constexpr int statusRowGap = Step::l;
 inline constexpr int checkBoxLabelGap = Step::s;
 
+// ---- the setup guide -----------------------------------------------------------------------------------------
+
+inline constexpr int guideMiddleInsetX = 56;
+inline constexpr int guideMiddleInsetY = Step::huge;
+inline constexpr int guideColumnGap = 56;
+inline constexpr int guideStageInset = Step::huge;
+inline constexpr int guideBarPaddingX = Step::xxl;
+inline constexpr int guideTopBarGap = Step::xxl;
+// Empty room at the top bar's leading end for the window's own corner.
+inline constexpr int guideTopBarCornerRoom = 68;
+inline constexpr int guideTopBarTrailing = Step::s;
+inline constexpr int guideFooterPaddingX = 32;
+inline constexpr int guideFooterButtonGap = Step::m;
+// The column's gaps, normal and in a short window.
+inline constexpr int guideColumnSpacing = 18;
+inline constexpr int guideColumnTightSpacing = Step::m;
+inline constexpr int instructionsTop = Step::xxxs;
+inline constexpr int instructionGap = Step::s;
+inline constexpr int connectInstructionGap = Step::m;
+inline constexpr int developerInstructionGap = 7;
+inline constexpr int androidToolsTop = Step::xxs;
+inline constexpr int revealGap = Step::xs;
+inline constexpr int screenSwitcherGap = Step::xs;
+inline constexpr int instructionBadgeGap = Step::xl;
+inline constexpr int readyCardInset = Step::xxl;
+inline constexpr int readyCardGap = Step::s;
+// Inside a help popover, counting the popover's own padding.
+inline constexpr int helpTipRoom = 18;
+inline constexpr int helpTipGap = Step::s;
+inline constexpr int tapHintGap = 5;
+
 } // namespace Spacing
 } // namespace style
 } // namespace quillo

@@ -138,6 +138,71 @@ inline constexpr TextRole aboutDescription{13.5};
 inline constexpr TextRole noticesText{11};       // monospaced
 inline constexpr TextRole diagnosticsText{11.5}; // monospaced
 
+// ---- the setup guide -----------------------------------------------------------------------------------------
+
+// A short window steps the guide's title down to the tighter sizes.
+inline constexpr TextRole guideTitle{38, QFont::DemiBold, -1};
+inline constexpr TextRole guideTitleTight{30, QFont::DemiBold, -1};
+inline constexpr TextRole guideTitleTightest{28, QFont::DemiBold, -1};
+inline constexpr TextRole guideDescription{15};
+inline constexpr TextRole guideEyebrow{10.5, QFont::Bold, 1.1};
+inline constexpr TextRole guideWordmark{14.5, QFont::DemiBold, -0.2};
+inline constexpr TextRole guideQuietButton{12.5, QFont::Medium};
+inline constexpr TextRole guideCaption{11};
+inline constexpr TextRole stepChipTitle{12.5, QFont::DemiBold};
+inline constexpr TextRole stepNumber{11, QFont::Bold};
+inline constexpr TextRole guideStatusPill{12.5, QFont::Medium};
+inline constexpr TextRole instructionTitle{14.5, QFont::DemiBold};
+inline constexpr TextRole instructionDetail{13};
+inline constexpr TextRole instructionNumber{12, QFont::Bold};
+// Instruction rows the user can click to preview their screen.
+inline constexpr TextRole clickableInstructionTitle{14, QFont::DemiBold};
+inline constexpr TextRole clickableInstructionDetail{12.5};
+inline constexpr TextRole clickableInstructionNumber{11.5, QFont::Bold};
+inline constexpr TextRole readyLabel{13};
+inline constexpr TextRole readyValue{13, QFont::DemiBold};
+inline constexpr TextRole helpTipHeading{13.5, QFont::DemiBold};
+inline constexpr TextRole helpTipText{12.5};
+inline constexpr TextRole screenSwitcher{11, QFont::Medium};
+inline constexpr TextRole screenSwitcherSelected{11, QFont::Bold};
+inline constexpr TextRole welcomeTitle{16, QFont::Bold};
+inline constexpr TextRole welcomeSubtitle{12};
+inline constexpr TextRole welcomeCardTitle{13, QFont::DemiBold};
+inline constexpr TextRole welcomeCardText{12};
+inline constexpr TextRole connectCaption{11.5, QFont::Medium};
+inline constexpr TextRole connectCableLabel{9.5, QFont::Bold};
+inline constexpr TextRole connectStatus{12.5, QFont::DemiBold};
+inline constexpr TextRole connectHint{11.5};
+inline constexpr TextRole connectWaiting{12};
+inline constexpr TextRole readyTitle{18, QFont::Bold};
+inline constexpr TextRole readySentence{12.5};
+inline constexpr TextRole tapHint{10.5, QFont::DemiBold};
+
+// ---- the phone screens the guide draws (a phone's own type, at the drawing's scale) ----------------------------
+
+inline constexpr TextRole phoneStatusTime{9.5, QFont::DemiBold};
+inline constexpr TextRole phoneLargeTitle{17, QFont::Bold};
+inline constexpr TextRole phoneTitle{15, QFont::Bold};
+inline constexpr TextRole phoneBackLink{11};
+inline constexpr TextRole phoneBackLinkCompact{10.5};
+inline constexpr TextRole phoneSearchField{11};
+inline constexpr TextRole phoneSectionHeader{9, QFont::DemiBold};
+inline constexpr TextRole phoneRowTitle{11};
+inline constexpr TextRole phoneRowTitleHighlighted{11, QFont::Bold};
+inline constexpr TextRole phoneRowValue{10.5};
+inline constexpr TextRole phoneRowChevron{9, QFont::DemiBold};
+inline constexpr TextRole phoneToggleTitle{11.5, QFont::Medium};
+inline constexpr TextRole phonePasscodeTitle{13, QFont::DemiBold};
+inline constexpr TextRole phonePasscodeKey{14, QFont::Medium};
+inline constexpr TextRole phoneAlertTitle{12.5, QFont::Bold};
+inline constexpr TextRole phoneAlertMessage{10};
+inline constexpr TextRole phoneAlertAction{12, QFont::Bold};
+inline constexpr TextRole phoneAlertOther{11.5, QFont::Medium};
+inline constexpr TextRole phoneCompactAlertTitle{12, QFont::Bold};
+inline constexpr TextRole phoneCompactAlertMessage{9.5};
+inline constexpr TextRole phoneCompactAlertAction{11.5, QFont::Bold};
+inline constexpr TextRole phoneCompactAlertOther{11, QFont::Medium};
+
 } // namespace TypeScale
 } // namespace style
 
