@@ -202,6 +202,29 @@ inline constexpr int statusDotGap = Step::l;
 inline constexpr int statusRowGap = Step::l;
 inline constexpr int checkBoxLabelGap = Step::s;
 
+// ---- the sidebar ---------------------------------------------------------------------------------------------
+
+// Room for the window's controls above the sidebar's header.
+inline constexpr int sidebarTop = 38;
+inline constexpr int sidebarHeaderPaddingX = Step::xl;
+inline constexpr int sidebarHeaderBottom = Step::xxxl;
+inline constexpr int sidebarHeaderGap = Step::m;
+inline constexpr int sidebarNameGap = Step::hairline;
+inline constexpr int collapsedHeaderBottom = Step::xxl;
+inline constexpr int collapsedHeaderGap = Step::m;
+inline constexpr int sidebarRowGap = Step::xxs;
+inline constexpr int sidebarGroupInset = Step::m;
+inline constexpr int collapsedGroupInset = Step::s;
+inline constexpr int sidebarCaptionBottom = Step::xxxs;
+inline constexpr int sidebarLibraryCaptionTop = 18;
+inline constexpr int sidebarRulePaddingX = Step::xl;
+inline constexpr int sidebarRulePaddingY = Step::l;
+// At least this much between the last group and the phone card.
+inline constexpr int sidebarCardGap = Step::xxl;
+inline constexpr int sidebarRowPadding = Step::m;
+inline constexpr int sidebarShortcutGap = Step::xs;
+inline constexpr int deviceCardPadding = Step::l;
+
 // ---- the setup guide -----------------------------------------------------------------------------------------
 
 inline constexpr int guideMiddleInsetX = 56;

@@ -138,6 +138,22 @@ inline constexpr TextRole aboutDescription{13.5};
 inline constexpr TextRole noticesText{11};       // monospaced
 inline constexpr TextRole diagnosticsText{11.5}; // monospaced
 
+// ---- the window and its sidebar ------------------------------------------------------------------------------
+
+// The application font: what stock widgets (menus, line edits, tooltips) are set in.
+inline constexpr TextRole windowDefault{13};
+inline constexpr TextRole sectionPlaceholder{13, QFont::Medium};
+inline constexpr TextRole sidebarAppName{16, QFont::Bold, -0.2};
+inline constexpr TextRole sidebarAppSubtitle{11, QFont::Medium};
+inline constexpr TextRole sidebarRow{13.5, QFont::Medium};
+inline constexpr TextRole sidebarRowSelected{13.5, QFont::DemiBold};
+inline constexpr TextRole sidebarShortcut{10.5, QFont::Medium};
+inline constexpr TextRole sidebarCount{10.5, QFont::DemiBold};
+inline constexpr TextRole deviceTitle{12.5, QFont::DemiBold};
+inline constexpr TextRole deviceDetail{11};
+inline constexpr TextRole deviceBadge{10, QFont::Medium};
+inline constexpr TextRole deviceSwitch{10.5, QFont::DemiBold};
+
 // ---- the setup guide -----------------------------------------------------------------------------------------
 
 // A short window steps the guide's title down to the tighter sizes.
