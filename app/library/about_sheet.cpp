@@ -7,6 +7,8 @@
 #include "app/ui/brand_logo_mark.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -38,13 +40,14 @@ QWidget* fact(SymbolName symbol, const QString& title, const QString& text)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(14);
+    layout->setContentsMargins(style::Spacing::aboutFactPadding, style::Spacing::aboutFactPadding,
+                               style::Spacing::aboutFactPadding, style::Spacing::aboutFactPadding);
+    layout->setSpacing(style::Spacing::aboutFactChipGap);
     layout->addWidget(new IconChip(symbol, BrandColor::text, 32), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new ElidedLabel(title, brandFont(13.5, QFont::DemiBold), BrandColor::text));
-    texts->addWidget(new ParagraphLabel(text, brandFont(12), BrandColor::secondary));
+    texts->setSpacing(style::Spacing::aboutFactTextGap);
+    texts->addWidget(new ElidedLabel(title, brandFont(style::TypeScale::settingsRowTitle), BrandColor::text));
+    texts->addWidget(new ParagraphLabel(text, brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary));
     layout->addLayout(texts, 1);
     return row;
 }
@@ -53,7 +56,7 @@ QWidget* fact(SymbolName symbol, const QString& title, const QString& text)
 
 AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     : QWidget(parent)
-    , m_notices(new TextBox(11, TextBox::Sizing::boxExactly, 150))
+    , m_notices(new TextBox(style::TypeScale::noticesText, TextBox::Sizing::boxExactly, 150))
 {
     setObjectName(QStringLiteral("aboutSheet"));
     auto* frame = new SheetFrame(520, [&model] { model.setShowAboutSheet(false); });
@@ -63,21 +66,22 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     outer->addWidget(frame);
 
     auto* identity = new QVBoxLayout;
-    identity->setContentsMargins(0, 6, 0, 0);
-    identity->setSpacing(12);
+    identity->setContentsMargins(0, style::Spacing::aboutIdentityTop, 0, 0);
+    identity->setSpacing(style::Spacing::aboutIdentityGap);
     identity->addWidget(new BrandLogoMark(72), 0, Qt::AlignHCenter);
     auto* names = new QVBoxLayout;
-    names->setSpacing(4);
-    auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(24, QFont::DemiBold, -0.4), BrandColor::text);
+    names->setSpacing(style::Spacing::aboutNameGap);
+    auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::aboutAppName), BrandColor::text);
     name->setAlignment(Qt::AlignCenter);
-    auto* version = new ElidedLabel(QStringLiteral("Version ") + appVersion(), brandFont(13), BrandColor::secondary);
+    auto* version = new ElidedLabel(QStringLiteral("Version ") + appVersion(),
+                                    brandFont(style::TypeScale::aboutVersion), BrandColor::secondary);
     version->setObjectName(QStringLiteral("aboutVersion"));
     version->setAlignment(Qt::AlignCenter);
     names->addWidget(name);
     names->addWidget(version);
     identity->addLayout(names);
     auto* description = new ParagraphLabel(QStringLiteral("Location simulation for your iPhone, from your computer."),
-                                           brandFont(13.5), BrandColor::secondary);
+                                           brandFont(style::TypeScale::aboutDescription), BrandColor::secondary);
     description->setAlignment(Qt::AlignHCenter);
     identity->addWidget(description);
     frame->body()->addLayout(identity);
@@ -91,7 +95,7 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
                                              "sent to our servers.")));
     auto* separator = new QWidget;
     auto* inset = new QHBoxLayout(separator);
-    inset->setContentsMargins(52, 0, 0, 0);
+    inset->setContentsMargins(style::Spacing::aboutSeparatorInset, 0, 0, 0);
     inset->addWidget(new Hairline);
     factStack->addWidget(separator);
     factStack->addWidget(fact(SymbolName("exclamationmark.circle"), QStringLiteral("Know the limits"),
@@ -100,7 +104,7 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     frame->body()->addWidget(facts);
 
     auto* notices = new QVBoxLayout;
-    notices->setSpacing(8);
+    notices->setSpacing(style::Spacing::sectionItemGap);
     notices->addWidget(new SectionEyebrow(QStringLiteral("Open source licences")));
     m_notices->setObjectName(QStringLiteral("aboutNotices"));
     m_notices->setText(readNotices());

@@ -2,6 +2,7 @@
 
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/spacing.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -17,7 +18,7 @@ namespace {
 constexpr qreal boxLeft = 0;
 constexpr qreal boxSide = 16;
 constexpr qreal boxRadius = 4.5;
-constexpr int labelGap = 8;
+constexpr int labelGap = style::Spacing::checkBoxLabelGap;
 
 } // namespace
 

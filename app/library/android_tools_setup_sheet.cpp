@@ -10,6 +10,8 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 #include "app/ui/web_address_opener.h"
@@ -93,18 +95,18 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
                                     QStringLiteral("It is still being tested on physical devices. iPhone is the "
                                                    "verified experience today.")));
 
-    auto* explanation = new CardSurface(CardStyle{16, 16, BrandColor::card, false});
-    explanation->contentLayout()->setSpacing(12);
+    auto* explanation = new CardSurface(CardStyle{style::Spacing::prominentCardPadding, 16, BrandColor::card, false});
+    explanation->contentLayout()->setSpacing(style::Spacing::sheetCardGap);
     // The folder the installer really uses, which follows $XDG_DATA_HOME.
     auto* sentence = new ParagraphLabel(
-        androidSetupExplanation(android_tools::downloadHost(), defaultAndroidToolsInstallDirectory()), brandFont(12.5),
-        BrandColor::secondary, 2);
+        androidSetupExplanation(android_tools::downloadHost(), defaultAndroidToolsInstallDirectory()),
+        brandFont(style::TypeScale::sheetBody), BrandColor::secondary, 2);
     sentence->setObjectName(QStringLiteral("setupExplanation"));
     explanation->contentLayout()->addWidget(sentence);
     auto* termsRow = new QHBoxLayout;
-    termsRow->setSpacing(10);
+    termsRow->setSpacing(style::Spacing::buttonGap);
     m_terms->setObjectName(QStringLiteral("acceptTermsBox"));
-    m_terms->setFont(brandFont(12.5, QFont::Medium));
+    m_terms->setFont(brandFont(style::TypeScale::agreement));
     m_terms->setChecked(true);
     termsRow->addWidget(m_terms);
     termsRow->addStretch(1);
@@ -115,9 +117,9 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
 
     auto* progressRow = new QHBoxLayout(m_progress);
     progressRow->setContentsMargins(0, 0, 0, 0);
-    progressRow->setSpacing(10);
+    progressRow->setSpacing(style::Spacing::buttonGap);
     progressRow->addWidget(new Spinner(16));
-    auto* progressLabel = new ElidedLabel(QString(), brandFont(12.5, QFont::Medium), BrandColor::text);
+    auto* progressLabel = new ElidedLabel(QString(), brandFont(style::TypeScale::progressLabel), BrandColor::text);
     m_progressLabel = progressLabel;
     progressRow->addWidget(progressLabel, 1);
     m_progress->setObjectName(QStringLiteral("installProgress"));
@@ -128,7 +130,7 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     body->addWidget(m_failure);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    buttons->setSpacing(style::Spacing::buttonGap);
     buttons->addStretch(1);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setFixedWidth(100);

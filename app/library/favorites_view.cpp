@@ -10,6 +10,7 @@
 #include "app/library/row_list.h"
 #include "app/library/saved_route_row.h"
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/spacing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -28,8 +29,9 @@ public:
     {
         setObjectName(QStringLiteral("favoritesTabs"));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(3, 3, 3, 3);
-        row->setSpacing(2);
+        row->setContentsMargins(style::Spacing::tabSwitcherInset, style::Spacing::tabSwitcherInset,
+                                style::Spacing::tabSwitcherInset, style::Spacing::tabSwitcherInset);
+        row->setSpacing(style::Spacing::tabSwitcherGap);
         row->addWidget(first);
         row->addWidget(second);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -105,7 +107,7 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new LibraryPage(20);
+    auto* page = new LibraryPage(style::Spacing::librarySectionGap);
     outer->addWidget(page);
     auto* header =
         new LibraryHeader(QStringLiteral("Favorites"),
@@ -121,11 +123,11 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
     column->addWidget(m_routesBox);
 
     m_places = new RowList<PlaceCardRow, Place>(
-        m_placesBox, 8, [](const Place& place) { return place.id; },
+        m_placesBox, style::Spacing::libraryRowGap, [](const Place& place) { return place.id; },
         [this](const Place& place) { return new PlaceCardRow(favoriteFields(m_model, place)); },
         [this](PlaceCardRow* row, const Place& place) { row->setFields(favoriteFields(m_model, place)); });
     m_routes = new RowList<SavedRouteRow, SavedRoute>(
-        m_routesBox, 8, [](const SavedRoute& route) { return route.id; },
+        m_routesBox, style::Spacing::libraryRowGap, [](const SavedRoute& route) { return route.id; },
         [this](const SavedRoute& route) {
             AppModel& model = m_model;
             return new SavedRouteRow(

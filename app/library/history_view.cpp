@@ -9,6 +9,7 @@
 #include "app/library/refresh_coalescer.h"
 #include "app/library/row_list.h"
 #include "app/ui/confirmation_service.h"
+#include "app/ui/style/spacing.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -58,7 +59,7 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new LibraryPage(20);
+    auto* page = new LibraryPage(style::Spacing::librarySectionGap);
     outer->addWidget(page);
     // On Linux the state file lives in the user's home folder, hence "computer".
     auto* header = new LibraryHeader(QStringLiteral("History"),
@@ -72,7 +73,7 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent)
     column->addWidget(m_listBox);
 
     m_list = new RowList<PlaceCardRow, HistoryEntry>(
-        m_listBox, 8, [](const HistoryEntry& entry) { return entry.id; },
+        m_listBox, style::Spacing::libraryRowGap, [](const HistoryEntry& entry) { return entry.id; },
         [this](const HistoryEntry& entry) { return new PlaceCardRow(historyFields(m_model, entry)); },
         [this](PlaceCardRow* row, const HistoryEntry& entry) { row->setFields(historyFields(m_model, entry)); });
 

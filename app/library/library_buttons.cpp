@@ -1,6 +1,7 @@
 #include "app/library/library_buttons.h"
 
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
 #include <QFontMetricsF>
@@ -15,7 +16,7 @@ constexpr qreal pillHeight = 30;
 
 QFont clearFont()
 {
-    return brandFont(12, QFont::DemiBold);
+    return brandFont(style::TypeScale::filterClear);
 }
 
 } // namespace
@@ -117,13 +118,13 @@ void TabPill::setSelected(bool selected)
 
 QFont TabPill::labelFont() const
 {
-    return brandFont(12.5, m_selected ? QFont::DemiBold : QFont::Medium);
+    return brandFont(m_selected ? style::TypeScale::tabPillSelected : style::TypeScale::tabPill);
 }
 
 QSize TabPill::sizeHint() const
 {
     // Measured in the heavier face so the row does not shift when the selection moves.
-    const qreal width = QFontMetricsF(brandFont(12.5, QFont::DemiBold)).horizontalAdvance(text()) + 28;
+    const qreal width = QFontMetricsF(brandFont(style::TypeScale::tabPillSelected)).horizontalAdvance(text()) + 28;
     return QSize(int(std::ceil(width)), int(pillHeight));
 }
 

@@ -5,6 +5,8 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -59,7 +61,8 @@ LibraryPage::LibraryPage(int spacing, QWidget* parent)
     m_columnWidget->setObjectName(QStringLiteral("libraryColumn"));
     m_columnWidget->setMaximumWidth(columnMaxWidth);
     m_columnWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_column->setContentsMargins(36, 56, 36, 40);
+    m_column->setContentsMargins(style::Spacing::libraryPaddingX, style::Spacing::libraryTop,
+                                 style::Spacing::libraryPaddingX, style::Spacing::libraryBottom);
     m_column->setSpacing(spacing);
     m_column->setAlignment(Qt::AlignTop);
     m_scroll->setWidget(canvas);
@@ -75,16 +78,17 @@ LibraryHeader::LibraryHeader(const QString& title, const QString& subtitle, QWid
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    auto* titleLabel = new ParagraphLabel(title, brandFont(28, QFont::DemiBold, -0.5), BrandColor::text);
+    texts->setSpacing(style::Spacing::libraryHeaderTextGap);
+    auto* titleLabel = new ParagraphLabel(title, brandFont(style::TypeScale::pageTitle), BrandColor::text);
     titleLabel->setObjectName(QStringLiteral("libraryTitle"));
-    auto* subtitleLabel = new ParagraphLabel(subtitle, brandFont(13.5), BrandColor::secondary);
+    auto* subtitleLabel =
+        new ParagraphLabel(subtitle, brandFont(style::TypeScale::pageSubtitle), BrandColor::secondary);
     subtitleLabel->setObjectName(QStringLiteral("librarySubtitle"));
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
     // The stack's 16 on both sides of a flexible space of at least 12.
-    row->addSpacing(16 + 12 + 16);
+    row->addSpacing(style::Spacing::libraryHeaderTrailingRoom);
     m_trailing->setContentsMargins(0, 0, 0, 0);
     m_trailing->setSpacing(0);
     row->addLayout(m_trailing);
@@ -100,11 +104,12 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
     setFixedHeight(42);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14 + 12 + 8, 0, 14, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(style::Spacing::searchFieldPaddingX + 12 + style::Spacing::searchFieldGlyphGap, 0,
+                            style::Spacing::searchFieldPaddingX, 0);
+    row->setSpacing(style::Spacing::searchFieldItemGap);
     m_edit->setObjectName(QStringLiteral("libraryFilterEdit"));
     m_edit->setFrame(false);
-    m_edit->setFont(brandFont(13));
+    m_edit->setFont(brandFont(style::TypeScale::filterField));
     m_edit->setPlaceholderText(placeholder);
     m_edit->setClearButtonEnabled(false);
     row->addWidget(m_edit, 1);
@@ -179,8 +184,9 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
 {
     setObjectName(QStringLiteral("emptyLibraryCard"));
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(24, 56, 24, 56);
-    stack->setSpacing(16);
+    stack->setContentsMargins(style::Spacing::emptyLibraryPaddingX, style::Spacing::emptyLibraryPaddingY,
+                              style::Spacing::emptyLibraryPaddingX, style::Spacing::emptyLibraryPaddingY);
+    stack->setSpacing(style::Spacing::emptyLibraryGap);
 
     // The badge is painted by the card; this spacer keeps its room.
     auto* badge = new QWidget;
@@ -190,11 +196,12 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
     stack->addWidget(badge, 0, Qt::AlignHCenter);
 
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(6);
-    auto* titleLabel = new ParagraphLabel(title, brandFont(17, QFont::DemiBold), BrandColor::text);
+    texts->setSpacing(style::Spacing::emptyLibraryTextGap);
+    auto* titleLabel = new ParagraphLabel(title, brandFont(style::TypeScale::emptyStateTitle), BrandColor::text);
     titleLabel->setAlignment(Qt::AlignHCenter);
     titleLabel->setObjectName(QStringLiteral("emptyLibraryTitle"));
-    auto* messageLabel = new ParagraphLabel(message, brandFont(13), BrandColor::secondary, 2);
+    auto* messageLabel =
+        new ParagraphLabel(message, brandFont(style::TypeScale::emptyStateMessage), BrandColor::secondary, 2);
     messageLabel->setAlignment(Qt::AlignHCenter);
     messageLabel->setMaximumWidth(380);
     messageLabel->setObjectName(QStringLiteral("emptyLibraryMessage"));
@@ -207,7 +214,7 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
     messageRow->addStretch(1);
     texts->addLayout(messageRow);
     stack->addLayout(texts);
-    stack->addSpacing(4);
+    stack->addSpacing(style::Spacing::emptyLibraryActionExtra);
     m_button->setObjectName(QStringLiteral("emptyLibraryAction"));
     m_button->setFixedWidth(170);
     stack->addWidget(m_button, 0, Qt::AlignHCenter);
@@ -236,11 +243,11 @@ void EmptyLibraryCard::paintEvent(QPaintEvent*)
 
 NoMatchLine::NoMatchLine(QWidget* parent)
     : QWidget(parent)
-    , m_label(new ParagraphLabel(QString(), brandFont(13), BrandColor::secondary))
+    , m_label(new ParagraphLabel(QString(), brandFont(style::TypeScale::noMatch), BrandColor::secondary))
 {
     setObjectName(QStringLiteral("libraryNoMatch"));
     auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 8, 0, 0);
+    box->setContentsMargins(0, style::Spacing::noMatchTop, 0, 0);
     box->addWidget(m_label);
 }
 

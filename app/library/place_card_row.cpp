@@ -7,6 +7,8 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -50,9 +52,10 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
     , m_caster(new ShadowCaster(
           this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(12, 12, 12, 14)))
     , m_chip(new IconChip(m_fields.icon, m_fields.iconTint, 40))
-    , m_title(new ElidedLabel(QString(), brandFont(14, QFont::DemiBold), BrandColor::text))
-    , m_subtitle(new ElidedLabel(QString(), brandFont(12), BrandColor::secondary))
-    , m_meta(new ElidedLabel(QString(), brandFont(11), ColorRef(BrandColor::secondary, 0.85)))
+    , m_title(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowTitle), BrandColor::text))
+    , m_subtitle(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowSubtitle), BrandColor::secondary))
+    , m_meta(
+          new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowMeta), ColorRef(BrandColor::secondary, 0.85)))
     , m_favorite(new SquareIconButton(SymbolName("star"), BrandColor::secondary, QString(), 30, 8))
     , m_copy(new SquareIconButton(SymbolName("doc.on.doc"), BrandColor::secondary, QStringLiteral("Copy coordinates"),
                                   30, 8))
@@ -74,25 +77,26 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
     m_use->setObjectName(QStringLiteral("placeCardUse"));
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(12);
+    row->setContentsMargins(style::Spacing::libraryRowPaddingX, style::Spacing::libraryRowPaddingY,
+                            style::Spacing::libraryRowPaddingX, style::Spacing::libraryRowPaddingY);
+    row->setSpacing(style::Spacing::libraryRowItemGap);
     row->addWidget(m_chip, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
+    texts->setSpacing(style::Spacing::libraryRowTextGap);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     texts->addWidget(m_meta);
     row->addLayout(texts, 1);
-    row->addSpacing(10 - 12);
+    row->addSpacing(style::Spacing::libraryRowActionsGap - style::Spacing::libraryRowItemGap);
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(6);
+    actions->setSpacing(style::Spacing::libraryRowActionGap);
     for (QWidget* button : {static_cast<QWidget*>(m_favorite), static_cast<QWidget*>(m_copy),
                             static_cast<QWidget*>(m_route), static_cast<QWidget*>(m_remove)}) {
         actions->addWidget(button, 0, Qt::AlignVCenter);
         button->setVisible(false);
     }
     actions->addWidget(m_use, 0, Qt::AlignVCenter);
-    row->addSpacing(10);
+    row->addSpacing(style::Spacing::libraryRowActionsGap);
     row->addLayout(actions);
 
     connect(m_favorite, &QAbstractButton::clicked, this, [this] { call(m_fields.onToggleFavorite); });

@@ -6,6 +6,8 @@
 #include "app/ui/hoverable_button.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -58,8 +60,8 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLo
                   ShadowSpec{withOpacity(brandColor(BrandColor::shadow, this), 0.5), 4, QPointF(0, 2)});
           },
           QMargins(8, 8, 8, 10)))
-    , m_name(new ElidedLabel(QString(), brandFont(13.5, QFont::DemiBold), BrandColor::text))
-    , m_detail(new ElidedLabel(QString(), brandFont(11.5), BrandColor::secondary))
+    , m_name(new ElidedLabel(QString(), brandFont(style::TypeScale::savedRouteName), BrandColor::text))
+    , m_detail(new ElidedLabel(QString(), brandFont(style::TypeScale::savedRouteDetail), BrandColor::secondary))
     , m_export(new SquareIconButton(SymbolName("square.and.arrow.up"), BrandColor::secondary,
                                     QStringLiteral("Export GPX"), 28, 7))
     , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove route"), 28, 7))
@@ -73,16 +75,17 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLo
     m_load->setObjectName(QStringLiteral("savedRouteLoad"));
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(12);
+    row->setContentsMargins(style::Spacing::libraryRowPaddingX, style::Spacing::libraryRowPaddingY,
+                            style::Spacing::libraryRowPaddingX, style::Spacing::libraryRowPaddingY);
+    row->setSpacing(style::Spacing::libraryRowItemGap);
     row->addWidget(new RouteChip, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
+    texts->setSpacing(style::Spacing::libraryRowTextGap);
     texts->addWidget(m_name);
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(6);
+    actions->setSpacing(style::Spacing::libraryRowActionGap);
     actions->addWidget(m_export, 0, Qt::AlignVCenter);
     actions->addWidget(m_remove, 0, Qt::AlignVCenter);
     actions->addWidget(m_load, 0, Qt::AlignVCenter);

@@ -3,6 +3,8 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -65,16 +67,16 @@ QString appearanceName(AppearanceMode mode)
 
 InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
     : QWidget(parent)
-    , m_value(new ParagraphLabel(value, brandFont(13, QFont::Medium), BrandColor::text))
+    , m_value(new ParagraphLabel(value, brandFont(style::TypeScale::fieldValue), BrandColor::text))
 {
     setObjectName(QStringLiteral("infoRow"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 11, 0, 11);
-    row->setSpacing(12);
-    auto* labelWidget = new ElidedLabel(label, brandFont(13), BrandColor::secondary);
+    row->setContentsMargins(0, style::Spacing::infoRowPaddingY, 0, style::Spacing::infoRowPaddingY);
+    row->setSpacing(style::Spacing::infoRowGap);
+    auto* labelWidget = new ElidedLabel(label, brandFont(style::TypeScale::fieldLabel), BrandColor::secondary);
     labelWidget->setFixedWidth(130);
     // As tall as the value's first line, so the two texts share a baseline.
-    labelWidget->setFixedHeight(int(std::ceil(QFontMetricsF(brandFont(13, QFont::Medium)).height())));
+    labelWidget->setFixedHeight(int(std::ceil(QFontMetricsF(brandFont(style::TypeScale::fieldValue)).height())));
     row->addWidget(labelWidget, 0, Qt::AlignTop);
     m_value->setMaximumLines(2);
     m_value->setObjectName(QStringLiteral("infoRowValue"));
@@ -102,31 +104,32 @@ QString InfoRow::value() const
 LinkRow::LinkRow(SymbolName icon, const QString& title, const QString& subtitle, const QString& actionTitle,
                  QWidget* parent)
     : QAbstractButton(parent)
-    , m_subtitle(new ParagraphLabel(subtitle, brandFont(12), BrandColor::secondary))
+    , m_subtitle(new ParagraphLabel(subtitle, brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary))
 {
     setText(title);
     setAccessibleName(title);
     setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(14);
+    row->setContentsMargins(style::Spacing::linkRowPaddingX, style::Spacing::linkRowPaddingY,
+                            style::Spacing::linkRowPaddingX, style::Spacing::linkRowPaddingY);
+    row->setSpacing(style::Spacing::linkRowChipGap);
     auto* chip = new IconChip(icon, BrandColor::text, 36);
     chip->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(chip, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* titleLabel = new ElidedLabel(title, brandFont(13.5, QFont::DemiBold), BrandColor::text);
+    texts->setSpacing(style::Spacing::linkRowTextGap);
+    auto* titleLabel = new ElidedLabel(title, brandFont(style::TypeScale::settingsRowTitle), BrandColor::text);
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_subtitle->setMaximumLines(2);
     m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(titleLabel);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
-    auto* action = new ElidedLabel(actionTitle, brandFont(12, QFont::Medium), BrandColor::secondary);
+    auto* action = new ElidedLabel(actionTitle, brandFont(style::TypeScale::settingsRowAction), BrandColor::secondary);
     action->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(action, 0, Qt::AlignVCenter);
     // Room for the chevron, which paintEvent draws at the trailing edge.
-    row->addSpacing(10);
+    row->addSpacing(style::Spacing::linkRowChevronRoom);
 }
 
 QString LinkRow::subtitle() const
@@ -179,7 +182,7 @@ void LinkCard::addRow(LinkRow* row)
     if (!m_rows.isEmpty()) {
         auto* separator = new QWidget;
         auto* inset = new QHBoxLayout(separator);
-        inset->setContentsMargins(64, 0, 0, 0);
+        inset->setContentsMargins(style::Spacing::linkSeparatorInset, 0, 0, 0);
         inset->addWidget(new Hairline);
         contentLayout()->addWidget(separator);
     }
@@ -263,7 +266,8 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), 9.5));
 
-    const QFont font = brandFont(12.5, m_selected ? QFont::DemiBold : QFont::Medium);
+    const QFont font =
+        brandFont(m_selected ? style::TypeScale::appearanceSwatchSelected : style::TypeScale::appearanceSwatch);
     const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());
     const qreal captionWidth = 11 + 6 + textWidth;
     const qreal x = (width() - captionWidth) / 2;

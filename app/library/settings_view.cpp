@@ -8,6 +8,8 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -22,7 +24,7 @@ QWidget* section(const QString& title, QWidget* content)
     auto* box = new QWidget;
     auto* stack = new QVBoxLayout(box);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    stack->setSpacing(style::Spacing::settingsCaptionGap);
     stack->addWidget(new SectionEyebrow(title));
     stack->addWidget(content);
     return box;
@@ -33,8 +35,9 @@ QWidget* chipRow(IconChip* chip, ElidedLabel* title, QWidget* detail, QWidget* t
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(14);
+    layout->setContentsMargins(style::Spacing::settingsRowPadding, style::Spacing::settingsRowPadding,
+                               style::Spacing::settingsRowPadding, style::Spacing::settingsRowPadding);
+    layout->setSpacing(style::Spacing::settingsChipGap);
     layout->addWidget(chip, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(lineSpacing);
@@ -60,7 +63,7 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
     m_phoneCard->setObjectName(QStringLiteral("phoneCard"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new LibraryPage(26);
+    auto* page = new LibraryPage(style::Spacing::settingsSectionGap);
     outer->addWidget(page);
     QVBoxLayout* column = page->column();
     column->addWidget(new LibraryHeader(
@@ -72,7 +75,7 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
     tiles->setObjectName(QStringLiteral("appearanceCard"));
     auto* tileRow = new QHBoxLayout(tiles);
     tileRow->setContentsMargins(0, 0, 0, 0);
-    tileRow->setSpacing(12);
+    tileRow->setSpacing(style::Spacing::appearanceTileGap);
     for (AppearanceMode mode : {AppearanceMode::system, AppearanceMode::light, AppearanceMode::dark}) {
         auto* tile = new AppearanceTile(mode);
         tile->setObjectName(QStringLiteral("appearanceTile"));
@@ -149,18 +152,19 @@ void SettingsView::rebuildPhoneCard()
     const ColorRef tint = ready ? BrandColor::success : BrandColor::warning;
     if (phone) {
         const bool android = phone->platform == DevicePlatform::android;
-        auto* name = new ElidedLabel(phone->name, brandFont(15, QFont::DemiBold), BrandColor::text);
+        auto* name = new ElidedLabel(phone->name, brandFont(style::TypeScale::phoneCardTitle), BrandColor::text);
         name->setObjectName(QStringLiteral("phoneName"));
-        auto* detail = new ElidedLabel(phoneDetailLine(*phone), brandFont(12.5), BrandColor::secondary);
+        auto* detail = new ElidedLabel(phoneDetailLine(*phone), brandFont(style::TypeScale::phoneCardDetail),
+                                       BrandColor::secondary);
         detail->setObjectName(QStringLiteral("phoneDetail"));
         auto* pill = new StatusPill(ready ? QStringLiteral("Ready") : QStringLiteral("Needs attention"), tint, true);
         pill->setObjectName(QStringLiteral("phoneStatus"));
         stack->addWidget(chipRow(new IconChip(android ? SymbolName("smartphone") : SymbolName("iphone"), tint, 44),
-                                 name, detail, pill, 3));
+                                 name, detail, pill, style::Spacing::phoneCardLineGap));
         stack->addWidget(new Hairline);
         auto* facts = new QWidget;
         auto* factStack = new QVBoxLayout(facts);
-        factStack->setContentsMargins(18, 0, 18, 0);
+        factStack->setContentsMargins(style::Spacing::settingsRowPadding, 0, style::Spacing::settingsRowPadding, 0);
         factStack->setSpacing(0);
         factStack->addWidget(new InfoRow(QStringLiteral("System"), phone->osVersionLabel()));
         factStack->addWidget(new Hairline);
@@ -176,29 +180,30 @@ void SettingsView::rebuildPhoneCard()
         }
         stack->addWidget(facts);
     } else {
-        auto* title = new ElidedLabel(noPhoneTitle(phase), brandFont(15, QFont::DemiBold), BrandColor::text);
+        auto* title =
+            new ElidedLabel(noPhoneTitle(phase), brandFont(style::TypeScale::phoneCardTitle), BrandColor::text);
         title->setObjectName(QStringLiteral("phoneName"));
         auto* line = new ParagraphLabel(QStringLiteral("Plug in your iPhone with a USB cable and unlock it."),
-                                        brandFont(12.5), BrandColor::secondary);
+                                        brandFont(style::TypeScale::phoneCardDetail), BrandColor::secondary);
         auto* guide = new HoverableButton(QStringLiteral("Open guide"), MiniButtonStyle{false});
         guide->setObjectName(QStringLiteral("openGuideButton"));
         connect(guide, &QAbstractButton::clicked, this, [this] {
             m_model.setOnboardingStep(OnboardingStep::welcome);
             m_model.setShowOnboarding(true);
         });
-        stack->addWidget(
-            chipRow(new IconChip(SymbolName("cable.connector"), BrandColor::secondary, 44), title, line, guide, 3));
+        stack->addWidget(chipRow(new IconChip(SymbolName("cable.connector"), BrandColor::secondary, 44), title, line,
+                                 guide, style::Spacing::phoneCardLineGap));
     }
     stack->addWidget(new Hairline);
 
     const bool toolsReady = m_model.androidToolsReady();
-    auto* toolsTitle =
-        new ElidedLabel(QStringLiteral("Android USB tools"), brandFont(13.5, QFont::DemiBold), BrandColor::text);
+    auto* toolsTitle = new ElidedLabel(QStringLiteral("Android USB tools"),
+                                       brandFont(style::TypeScale::settingsRowTitle), BrandColor::text);
     // The tools live in the user's home folder here, hence "computer".
     auto* toolsLine = new ParagraphLabel(
         toolsReady ? QStringLiteral("Official Android Platform-Tools are installed on this computer.")
                    : QStringLiteral("Optional. Android support is pending verification."),
-        brandFont(12), BrandColor::secondary);
+        brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary);
     toolsLine->setObjectName(QStringLiteral("androidToolsLine"));
     QWidget* trailing = nullptr;
     if (toolsReady) {
@@ -211,8 +216,8 @@ void SettingsView::rebuildPhoneCard()
         connect(setUp, &QAbstractButton::clicked, this, [this] { m_model.setShowAndroidSetupSheet(true); });
         trailing = setUp;
     }
-    stack->addWidget(
-        chipRow(new IconChip(SymbolName("shippingbox"), BrandColor::text, 36), toolsTitle, toolsLine, trailing, 2));
+    stack->addWidget(chipRow(new IconChip(SymbolName("shippingbox"), BrandColor::text, 36), toolsTitle, toolsLine,
+                             trailing, style::Spacing::settingsRowLineGap));
     m_phoneCard->contentLayout()->addWidget(m_phoneContent);
 }
 

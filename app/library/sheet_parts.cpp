@@ -5,6 +5,8 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -24,10 +26,11 @@ SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
 {
     setFixedWidth(width);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(28, 28, 28, 28);
-    outer->setSpacing(20);
+    outer->setContentsMargins(style::Spacing::sheetPadding, style::Spacing::sheetPadding, style::Spacing::sheetPadding,
+                              style::Spacing::sheetPadding);
+    outer->setSpacing(style::Spacing::sheetSectionGap);
     m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(20);
+    m_body->setSpacing(style::Spacing::sheetSectionGap);
     outer->addLayout(m_body);
     auto* closing = new QHBoxLayout;
     closing->addStretch(1);
@@ -58,15 +61,16 @@ QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, c
     header->setObjectName(QStringLiteral("sheetHeader"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
+    row->setSpacing(style::Spacing::sheetHeaderGap);
     if (icon) {
         row->addWidget(new IconChip(*icon, BrandColor::text, 44), 0, Qt::AlignTop);
     }
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* titleLabel = new ParagraphLabel(title, brandFont(19, QFont::DemiBold, -0.2), BrandColor::text);
+    texts->setSpacing(style::Spacing::sheetTitleGap);
+    auto* titleLabel = new ParagraphLabel(title, brandFont(style::TypeScale::sheetTitle), BrandColor::text);
     titleLabel->setObjectName(QStringLiteral("sheetTitle"));
-    auto* subtitleLabel = new ParagraphLabel(subtitle, brandFont(13), BrandColor::secondary);
+    auto* subtitleLabel =
+        new ParagraphLabel(subtitle, brandFont(style::TypeScale::sheetSubtitle), BrandColor::secondary);
     subtitleLabel->setObjectName(QStringLiteral("sheetSubtitle"));
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
@@ -92,7 +96,7 @@ constexpr int indicatorRoom = 10;
 
 } // namespace
 
-TextBox::TextBox(qreal fontSize, Sizing sizing, int height, QWidget* parent)
+TextBox::TextBox(const style::TextRole& role, Sizing sizing, int height, QWidget* parent)
     : QWidget(parent)
 {
     auto* edit = new BoxEdit(this);
@@ -101,7 +105,7 @@ TextBox::TextBox(qreal fontSize, Sizing sizing, int height, QWidget* parent)
     m_edit->setReadOnly(true);
     m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_edit->setFrameShape(QFrame::NoFrame);
-    m_edit->setFont(monoFont(fontSize));
+    m_edit->setFont(monoFont(role));
     m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     new ScrollIndicator(m_edit);

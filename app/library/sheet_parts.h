@@ -1,6 +1,8 @@
 #pragma once
 // What the help sheets share: the fixed-width frame with its Done button on Return, the header with an optional
 // chip, and the bounded box of selectable monospaced text.
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 
 #include <QWidget>
@@ -46,9 +48,9 @@ public:
         // The box is exactly `height` tall and its 12 px padding scrolls with the text.
         boxExactly,
     };
-    static constexpr int padding = 12;
+    static constexpr int padding = style::Spacing::textBoxPadding;
 
-    TextBox(qreal fontSize, Sizing sizing, int height, QWidget* parent = nullptr);
+    TextBox(const style::TextRole& role, Sizing sizing, int height, QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const;
     QPlainTextEdit* edit() const { return m_edit; }

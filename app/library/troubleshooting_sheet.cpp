@@ -6,6 +6,8 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -22,15 +24,16 @@ namespace {
 class StatusRow : public QWidget {
 public:
     explicit StatusRow(const QString& title)
-        : m_value(new ParagraphLabel(QString(), brandFont(13, QFont::Medium), BrandColor::text))
+        : m_value(new ParagraphLabel(QString(), brandFont(style::TypeScale::fieldValue), BrandColor::text))
     {
         setObjectName(QStringLiteral("statusRow"));
         auto* row = new QHBoxLayout(this);
         // The dot (8 px) and its 12 px gap sit in the left margin; paintEvent draws the dot.
-        row->setContentsMargins(8 + 12, 12, 0, 12);
-        row->setSpacing(12);
-        const int line = int(std::ceil(QFontMetricsF(brandFont(13, QFont::Medium)).height()));
-        auto* label = new ElidedLabel(title, brandFont(13), BrandColor::secondary);
+        row->setContentsMargins(8 + style::Spacing::statusDotGap, style::Spacing::statusRowPaddingY, 0,
+                                style::Spacing::statusRowPaddingY);
+        row->setSpacing(style::Spacing::statusRowGap);
+        const int line = int(std::ceil(QFontMetricsF(brandFont(style::TypeScale::fieldValue)).height()));
+        auto* label = new ElidedLabel(title, brandFont(style::TypeScale::fieldLabel), BrandColor::secondary);
         label->setFixedWidth(150);
         label->setFixedHeight(line);
         row->addWidget(label, 0, Qt::AlignTop);
@@ -131,7 +134,7 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
     , m_diagnostic(new QWidget)
-    , m_detail(new TextBox(11.5, TextBox::Sizing::viewAtMost, 110))
+    , m_detail(new TextBox(style::TypeScale::diagnosticsText, TextBox::Sizing::viewAtMost, 110))
     , m_retry(new HoverableButton(QStringLiteral("Retry connection"), SecondaryButtonStyle{38}))
     , m_guide(new HoverableButton(QStringLiteral("Setup guide"), SecondaryButtonStyle{38}))
 {
@@ -148,7 +151,7 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     auto* card = new StatusCard;
     card->setObjectName(QStringLiteral("statusCard"));
     auto* rows = new QVBoxLayout(card);
-    rows->setContentsMargins(16, 0, 16, 0);
+    rows->setContentsMargins(style::Spacing::statusListPaddingX, 0, style::Spacing::statusListPaddingX, 0);
     rows->setSpacing(0);
     const QString titles[] = {QStringLiteral("Phone"), QStringLiteral("iPhone USB support"),
                               QStringLiteral("Android USB bridge")};
@@ -164,14 +167,14 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     m_diagnostic->setObjectName(QStringLiteral("diagnosticSection"));
     auto* diagnostic = new QVBoxLayout(m_diagnostic);
     diagnostic->setContentsMargins(0, 0, 0, 0);
-    diagnostic->setSpacing(8);
+    diagnostic->setSpacing(style::Spacing::sectionItemGap);
     diagnostic->addWidget(new SectionEyebrow(QStringLiteral("Last diagnostic detail")));
     m_detail->setObjectName(QStringLiteral("diagnosticDetail"));
     diagnostic->addWidget(m_detail);
     body->addWidget(m_diagnostic);
 
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(10);
+    actions->setSpacing(style::Spacing::buttonGap);
     m_retry->setObjectName(QStringLiteral("retryConnectionButton"));
     m_retry->setSymbol(SymbolName("arrow.clockwise"));
     m_guide->setObjectName(QStringLiteral("setupGuideButton"));

@@ -5,6 +5,8 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
 
@@ -56,7 +58,7 @@ void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QColor& c
 namespace {
 QFont eyebrowFont()
 {
-    return brandFont(10.5, QFont::Bold, 1.1);
+    return brandFont(style::TypeScale::guideEyebrow);
 }
 } // namespace
 
@@ -99,15 +101,18 @@ struct RowMetrics {
 RowMetrics rowMetrics(bool clickable)
 {
     if (clickable) {
-        return {14, 12, brandFont(14, QFont::DemiBold), brandFont(12.5), brandFont(11.5, QFont::Bold)};
+        return {14, 12, brandFont(style::TypeScale::clickableInstructionTitle),
+                brandFont(style::TypeScale::clickableInstructionDetail),
+                brandFont(style::TypeScale::clickableInstructionNumber)};
     }
-    return {0, 0, brandFont(14.5, QFont::DemiBold), brandFont(13), brandFont(12, QFont::Bold)};
+    return {0, 0, brandFont(style::TypeScale::instructionTitle), brandFont(style::TypeScale::instructionDetail),
+            brandFont(style::TypeScale::instructionNumber)};
 }
 
 constexpr qreal badgeSide = 26;
 // A compact row's title alone sits closer to the row's edges.
 constexpr qreal compactPadY = 8;
-constexpr qreal badgeGap = 14;
+constexpr qreal badgeGap = style::Spacing::instructionBadgeGap;
 
 } // namespace
 
@@ -258,20 +263,20 @@ void InstructionRow::paintEvent(QPaintEvent*)
 namespace {
 QFont readyLabelFont()
 {
-    return brandFont(13);
+    return brandFont(style::TypeScale::readyLabel);
 }
 QFont readyValueFont()
 {
-    return brandFont(13, QFont::DemiBold);
+    return brandFont(style::TypeScale::readyValue);
 }
 qreal readyRowHeight()
 {
     return std::max<qreal>(lineHeight(readyValueFont()), 17);
 }
-constexpr qreal readyInset = 16;
+constexpr qreal readyInset = style::Spacing::readyCardInset;
 constexpr qreal readyLabelWidth = 120;
 constexpr qreal readyCheckSize = 14;
-constexpr qreal readyGap = 8;
+constexpr qreal readyGap = style::Spacing::readyCardGap;
 
 qreal readyValueLeft()
 {
@@ -349,7 +354,7 @@ void ReadySummaryCard::paintEvent(QPaintEvent*)
 namespace {
 QFont pillFont()
 {
-    return brandFont(12.5, QFont::Medium);
+    return brandFont(style::TypeScale::guideStatusPill);
 }
 constexpr qreal pillLead = 14;
 } // namespace
@@ -445,7 +450,7 @@ void GuideStatusPill::resizeEvent(QResizeEvent*)
 namespace {
 QFont chipTitleFont()
 {
-    return brandFont(12.5, QFont::DemiBold);
+    return brandFont(style::TypeScale::stepChipTitle);
 }
 } // namespace
 
@@ -502,7 +507,7 @@ void StepChip::paintEvent(QPaintEvent*)
     if (m_done) {
         paintSymbol(p, badge, "checkmark", 10, Qt::white);
     } else {
-        p.setFont(brandFont(11, QFont::Bold));
+        p.setFont(brandFont(style::TypeScale::stepNumber));
         p.setPen(ink(this, m_current ? BrandColor::onAccent : BrandColor::secondary));
         drawTabularText(p, badge, Qt::AlignCenter, QString::number(guideStepNumber(m_step)));
     }

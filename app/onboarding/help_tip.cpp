@@ -1,6 +1,8 @@
 #include "app/onboarding/help_tip.h"
 
 #include "app/ui/popover.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -11,19 +13,19 @@ namespace quillo {
 namespace {
 // The popover is 340 wide with 18 of room inside; the popover's own padding is part of that room.
 constexpr int bubbleWidth = 340;
-constexpr int inset = 18 - Popover::padding;
+constexpr int inset = style::Spacing::helpTipRoom - Popover::padding;
 constexpr int contentWidth = bubbleWidth - 2 * Popover::padding;
 } // namespace
 
 HelpTip::HelpTip(const QString& tip, QWidget* parent)
     : QWidget(parent)
-    , m_tip(new ParagraphLabel(tip, brandFont(12.5), BrandColor::secondary, 2, this))
+    , m_tip(new ParagraphLabel(tip, brandFont(style::TypeScale::helpTipText), BrandColor::secondary, 2, this))
 {
     setObjectName(QStringLiteral("helpTip"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(8);
-    auto* heading = new ParagraphLabel(QStringLiteral("Troubleshooting"), brandFont(13.5, QFont::DemiBold),
+    column->setSpacing(style::Spacing::helpTipGap);
+    auto* heading = new ParagraphLabel(QStringLiteral("Troubleshooting"), brandFont(style::TypeScale::helpTipHeading),
                                        BrandColor::text, 0, this);
     heading->setObjectName(QStringLiteral("helpHeading"));
     m_tip->setObjectName(QStringLiteral("helpTipText"));

@@ -16,6 +16,8 @@
 #include "app/ui/motion.h"
 #include "app/ui/popover.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -40,13 +42,13 @@ namespace {
 
 constexpr int topBarHeight = 56;
 constexpr int footerHeight = 72;
-constexpr int middleInsetX = 56;
-constexpr int middleInsetY = 24;
+constexpr int middleInsetX = style::Spacing::guideMiddleInsetX;
+constexpr int middleInsetY = style::Spacing::guideMiddleInsetY;
 constexpr int middleMaxWidth = 1080;
 constexpr int columnMaxWidth = 460;
-constexpr int columnGap = 56;
+constexpr int columnGap = style::Spacing::guideColumnGap;
 constexpr QSize stagePanelSize{440, 500};
-constexpr int stageInset = 24;
+constexpr int stageInset = style::Spacing::guideStageInset;
 
 // Skipping records the guide as done through the model's own operation where the model offers it.
 template <typename Model>
@@ -81,7 +83,7 @@ protected:
     }
 
 private:
-    static QFont nameFont() { return brandFont(14.5, QFont::DemiBold, -0.2); }
+    static QFont nameFont() { return brandFont(style::TypeScale::guideWordmark); }
     static QString name() { return QStringLiteral("Quillo"); }
 };
 
@@ -155,9 +157,9 @@ private:
     qreal m_progress = 0;
 };
 
-QFont titleFont(qreal size = 38)
+QFont titleFont(const style::TextRole& role = style::TypeScale::guideTitle)
 {
-    return brandFont(size, QFont::DemiBold, -1);
+    return brandFont(role);
 }
 
 } // namespace
@@ -174,10 +176,10 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("guideTopBar"));
     auto* top = new QHBoxLayout(m_topBar);
-    top->setContentsMargins(16, 0, 16, 0);
-    top->setSpacing(16);
+    top->setContentsMargins(style::Spacing::guideBarPaddingX, 0, style::Spacing::guideBarPaddingX, 0);
+    top->setSpacing(style::Spacing::guideTopBarGap);
     // A spacer takes no spacing of its own in a box layout: the 68 and the 16 after it are one spacer.
-    top->addSpacing(68 + 16);
+    top->addSpacing(style::Spacing::guideTopBarCornerRoom + style::Spacing::guideTopBarGap);
     top->addWidget(new GuideBrand(m_topBar));
     top->addStretch(1);
     auto* stepper = new QWidget(m_topBar);
@@ -201,11 +203,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     top->addStretch(1);
     auto* skip = new QuietTextButton(QStringLiteral("Skip setup"), std::nullopt, BrandColor::secondary, m_topBar);
     skip->setObjectName(QStringLiteral("skipSetupButton"));
-    skip->setFont(brandFont(12.5, QFont::Medium));
+    skip->setFont(brandFont(style::TypeScale::guideQuietButton));
     connect(skip, &QAbstractButton::clicked, this, &OnboardingView::skip);
     m_skip = skip;
     top->addWidget(skip);
-    top->addSpacing(8);
+    top->addSpacing(style::Spacing::guideTopBarTrailing);
 
     // Middle: the column scrolls only when the window is too short for it.
     m_columnScroll = new QScrollArea(this);
@@ -229,11 +231,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     // Footer: help, then Back and the primary button on the right.
     m_footer = new GuideFooter(this);
     auto* foot = new QHBoxLayout(m_footer);
-    foot->setContentsMargins(32, 0, 32, 0);
+    foot->setContentsMargins(style::Spacing::guideFooterPaddingX, 0, style::Spacing::guideFooterPaddingX, 0);
     auto* help = new QuietTextButton(QStringLiteral("Need help?"), SymbolName("questionmark.circle"),
                                      BrandColor::secondary, m_footer);
     help->setObjectName(QStringLiteral("helpButton"));
-    help->setFont(brandFont(12.5, QFont::Medium));
+    help->setFont(brandFont(style::TypeScale::guideQuietButton));
     help->setSymbolSize(13, 6);
     connect(help, &QAbstractButton::clicked, this, [this] {
         // A press on the button while the popover is open already closed it (a click outside): that click
@@ -259,7 +261,7 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_primary->setFixedWidth(180);
     connect(m_primary, &QAbstractButton::clicked, this, &OnboardingView::goForward);
     foot->addWidget(m_back);
-    foot->addSpacing(10);
+    foot->addSpacing(style::Spacing::guideFooterButtonGap);
     foot->addWidget(m_primary);
 
     m_popover = new Popover(this);
@@ -573,13 +575,14 @@ void OnboardingView::buildColumn()
     auto* column = new QVBoxLayout(canvas);
     const int room = GuideColumnCanvas::shadowRoom;
     column->setContentsMargins(room, room, room, room);
-    column->setSpacing(18);
+    column->setSpacing(style::Spacing::guideColumnSpacing);
 
     column->addWidget(new StepEyebrow(guideEyebrow(step), canvas), 0, Qt::AlignLeft);
     auto* title = new ParagraphLabel(guideTitle(step), titleFont(), BrandColor::text, 1, canvas);
     title->setObjectName(QStringLiteral("guideTitle"));
     column->addWidget(title);
-    auto* description = new ParagraphLabel(guideDescription(step), brandFont(15), BrandColor::secondary, 4, canvas);
+    auto* description = new ParagraphLabel(guideDescription(step), brandFont(style::TypeScale::guideDescription),
+                                           BrandColor::secondary, 4, canvas);
     description->setObjectName(QStringLiteral("guideDescription"));
     column->addWidget(description);
 
@@ -589,10 +592,12 @@ void OnboardingView::buildColumn()
         auto* block = new QWidget(canvas);
         block->setObjectName(QStringLiteral("guideInstructions"));
         auto* rows = new QVBoxLayout(block);
-        rows->setContentsMargins(0, 2, 0, 0);
+        rows->setContentsMargins(0, style::Spacing::instructionsTop, 0, 0);
         const QList<GuideInstruction> instructions = guideInstructions(step);
         const bool clickable = guideInstructionsAreClickable(step);
-        rows->setSpacing(step == OnboardingStep::connect ? 10 : step == OnboardingStep::developer ? 7 : 8);
+        rows->setSpacing(step == OnboardingStep::connect     ? style::Spacing::connectInstructionGap
+                         : step == OnboardingStep::developer ? style::Spacing::developerInstructionGap
+                                                             : style::Spacing::instructionGap);
         for (qsizetype i = 0; i < instructions.size(); ++i) {
             auto* row = new InstructionRow(int(i) + 1, instructions[i].title, instructions[i].detail, clickable, block);
             row->setObjectName(QStringLiteral("instruction.%1").arg(i));
@@ -608,7 +613,7 @@ void OnboardingView::buildColumn()
         if (step == OnboardingStep::connect) {
             auto* box = new QWidget(block);
             auto* boxLayout = new QVBoxLayout(box);
-            boxLayout->setContentsMargins(0, 4, 0, 0);
+            boxLayout->setContentsMargins(0, style::Spacing::androidToolsTop, 0, 0);
             auto* button = new HoverableButton(QStringLiteral("Android (pending verification): set up USB tools"),
                                                SecondaryButtonStyle{38}, box);
             button->setObjectName(QStringLiteral("androidToolsButton"));
@@ -645,7 +650,7 @@ void OnboardingView::buildColumn()
         m_reveal = new QWidget(canvas);
         auto* box = new QVBoxLayout(m_reveal);
         box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(6);
+        box->setSpacing(style::Spacing::revealGap);
         m_revealButton =
             new HoverableButton(QStringLiteral("Reveal Developer Mode on iPhone"), SecondaryButtonStyle{38}, m_reveal);
         m_revealButton->setObjectName(QStringLiteral("revealDeveloperButton"));
@@ -655,7 +660,7 @@ void OnboardingView::buildColumn()
         box->addWidget(m_revealButton, 0, Qt::AlignLeft);
         auto* caption =
             new ParagraphLabel(QStringLiteral("Don’t see Developer Mode in Privacy & Security? Click above first."),
-                               brandFont(11), BrandColor::secondary, 0, m_reveal);
+                               brandFont(style::TypeScale::guideCaption), BrandColor::secondary, 0, m_reveal);
         caption->setObjectName(QStringLiteral("revealCaption"));
         box->addWidget(caption);
         column->addWidget(m_reveal);
@@ -776,13 +781,14 @@ void OnboardingView::layoutMiddle()
         bool compactRows;
         int spacing;
         int insetY;
-        qreal titleSize;
+        style::TextRole title;
     };
-    static constexpr Tightness tightness[] = {{false, 18, middleInsetY, 38},
-                                              {true, 18, middleInsetY, 38},
-                                              {true, 10, middleInsetY, 38},
-                                              {true, 10, middleInsetY, 30},
-                                              {true, 10, middleInsetY, 28}};
+    static constexpr Tightness tightness[] = {
+        {false, style::Spacing::guideColumnSpacing, middleInsetY, style::TypeScale::guideTitle},
+        {true, style::Spacing::guideColumnSpacing, middleInsetY, style::TypeScale::guideTitle},
+        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitle},
+        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitleTight},
+        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitleTightest}};
     int insetY = middleInsetY;
     int contentHeight = 0;
     if (m_column) {
@@ -793,8 +799,8 @@ void OnboardingView::layoutMiddle()
             }
             m_column->layout()->setSpacing(t.spacing);
             if (auto* title = m_column->findChild<QWidget*>(QStringLiteral("guideTitle"));
-                title && title->font().pointSizeF() != titleFont(t.titleSize).pointSizeF()) {
-                title->setFont(titleFont(t.titleSize));
+                title && title->font().pointSizeF() != titleFont(t.title).pointSizeF()) {
+                title->setFont(titleFont(t.title));
             }
             insetY = t.insetY;
             // Measured now, before the posted layout requests run: every cached size in the column goes.

@@ -3,6 +3,8 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
 
@@ -84,7 +86,7 @@ void paintPhoneMockup(QPainter& p, const QRectF& phone, ColorScheme scheme, cons
     const QColor text = brandColor(BrandColor::text, scheme);
     const QRectF bar(phone.left() + barSide, phone.top() + barTop, phone.width() - 2 * barSide, islandSize.height());
     p.setPen(text);
-    p.setFont(brandFont(9.5, QFont::DemiBold));
+    p.setFont(brandFont(style::TypeScale::phoneStatusTime));
     drawTabularText(p, bar, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("9:41"));
     const QRectF island(QPointF(bar.center().x() - islandSize.width() / 2, bar.top()), islandSize);
     p.setPen(Qt::NoPen);
@@ -111,11 +113,11 @@ namespace {
 
 QFont hintFont()
 {
-    return brandFont(10.5, QFont::DemiBold);
+    return brandFont(style::TypeScale::tapHint);
 }
 
 constexpr qreal hintSymbolSize = 10;
-constexpr qreal hintGap = 5;
+constexpr qreal hintGap = style::Spacing::tapHintGap;
 
 } // namespace
 

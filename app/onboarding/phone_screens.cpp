@@ -6,6 +6,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
 
@@ -131,9 +132,9 @@ void paintAlert(QPainter& p, const AlertSpec& a, const QRectF& rect, const Ink& 
 AlertSpec trustAlert()
 {
     return {QStringLiteral("Trust This Computer?"),
-            brandFont(12.5, QFont::Bold),
+            brandFont(style::TypeScale::phoneAlertTitle),
             QStringLiteral("Your settings and data will be accessible from this computer when connected."),
-            brandFont(10),
+            brandFont(style::TypeScale::phoneAlertMessage),
             6,
             14,
             34,
@@ -142,18 +143,18 @@ AlertSpec trustAlert()
             10,
             true,
             QStringLiteral("Trust"),
-            brandFont(12, QFont::Bold),
+            brandFont(style::TypeScale::phoneAlertAction),
             QStringLiteral("Don’t Trust"),
-            brandFont(11.5, QFont::Medium)};
+            brandFont(style::TypeScale::phoneAlertOther)};
 }
 
 AlertSpec developerAlert(bool restart)
 {
     return {restart ? QStringLiteral("Restart Required") : QStringLiteral("Turn On Developer Mode?"),
-            brandFont(12, QFont::Bold),
+            brandFont(style::TypeScale::phoneCompactAlertTitle),
             restart ? QStringLiteral("Restart your iPhone to turn on Developer Mode.")
                     : QStringLiteral("After rebooting, tap Turn On and enter your iPhone passcode to activate."),
-            brandFont(9.5),
+            brandFont(style::TypeScale::phoneCompactAlertMessage),
             restart ? 4.0 : 5.0,
             12,
             32,
@@ -162,9 +163,9 @@ AlertSpec developerAlert(bool restart)
             12,
             false,
             restart ? QStringLiteral("Restart") : QStringLiteral("Turn On"),
-            brandFont(11.5, QFont::Bold),
+            brandFont(style::TypeScale::phoneCompactAlertAction),
             QStringLiteral("Cancel"),
-            brandFont(11, QFont::Medium)};
+            brandFont(style::TypeScale::phoneCompactAlertOther)};
 }
 
 // An alert inset from the sides with its tap hint 10 below, the pair centred in `area` (or resting on its bottom
@@ -186,7 +187,7 @@ void paintAlertWithHint(QPainter& p, const QRectF& area, const AlertSpec& alert,
 
 void paintPasscode(QPainter& p, const QRectF& area, const Ink& ink)
 {
-    const QFont titleFont = brandFont(13, QFont::DemiBold);
+    const QFont titleFont = brandFont(style::TypeScale::phonePasscodeTitle);
     const qreal titleHeight = lineHeight(titleFont);
     constexpr qreal dot = 9;
     constexpr qreal key = 40;
@@ -210,7 +211,7 @@ void paintPasscode(QPainter& p, const QRectF& area, const Ink& ink)
     }
     y += dot + 14 + 4;
     const qreal gridWidth = 3 * column + 2 * colGap;
-    const QFont keyFont = brandFont(14, QFont::Medium);
+    const QFont keyFont = brandFont(style::TypeScale::phonePasscodeKey);
     for (int i = 0; i < 9; ++i) {
         const int row = i / 3;
         const int col = i % 3;
@@ -239,20 +240,21 @@ void paintSettingsRow(QPainter& p, const QRectF& row, const SettingsRow& r, cons
     paintSymbolByName(p, tile, r.symbol, 10, ink(r.highlighted ? BrandColor::onAccent : BrandColor::text));
     x = tile.right() + 8;
 
-    const QFont chevronFont = brandFont(9, QFont::DemiBold);
+    const QFont chevronFont = brandFont(style::TypeScale::phoneRowChevron);
     const QRectF chevron(row.right() - 8 - 9, row.top(), 9, row.height());
     paintSymbol(p, chevron, "chevron.right", 9,
                 r.highlighted ? ink(BrandColor::text) : ink(BrandColor::secondary, 0.6));
     qreal right = chevron.left() - 8;
     if (r.trailing) {
-        const QFont trailingFont = brandFont(10.5);
+        const QFont trailingFont = brandFont(style::TypeScale::phoneRowValue);
         const qreal w = std::ceil(QFontMetricsF(trailingFont).horizontalAdvance(*r.trailing));
         drawLine(p, QRectF(right - w, row.top(), w, row.height()), *r.trailing, trailingFont,
                  ink(BrandColor::secondary));
         right -= w + 8;
     }
     drawLine(p, QRectF(x, row.top(), std::max<qreal>(0, right - 4 - x), row.height()), r.title,
-             brandFont(11, r.highlighted ? QFont::Bold : QFont::Normal), ink(BrandColor::text));
+             brandFont(r.highlighted ? style::TypeScale::phoneRowTitleHighlighted : style::TypeScale::phoneRowTitle),
+             ink(BrandColor::text));
 }
 
 // A card of settings rows with hairlines between them; returns its height.
@@ -279,9 +281,10 @@ qreal paintSettingsCard(QPainter& p, const QRectF& area, qreal top, const QList<
 }
 
 // "‹ Settings": returns the height used.
-qreal paintBackLink(QPainter& p, const QRectF& area, qreal top, const QString& label, qreal labelSize, const Ink& ink)
+qreal paintBackLink(QPainter& p, const QRectF& area, qreal top, const QString& label, const style::TextRole& labelRole,
+                    const Ink& ink)
 {
-    const QFont font = brandFont(labelSize);
+    const QFont font = brandFont(labelRole);
     const qreal h = lineHeight(font);
     const QColor color = ink(BrandColor::secondary);
     paintSymbol(p, QRectF(area.left() - 2, top, 12, h), "chevron.left", 10, color);
@@ -289,9 +292,10 @@ qreal paintBackLink(QPainter& p, const QRectF& area, qreal top, const QString& l
     return h;
 }
 
-qreal paintHeading(QPainter& p, const QRectF& area, qreal top, const QString& text, qreal size, const Ink& ink)
+qreal paintHeading(QPainter& p, const QRectF& area, qreal top, const QString& text, const style::TextRole& role,
+                   const Ink& ink)
 {
-    const QFont font = brandFont(size, QFont::Bold);
+    const QFont font = brandFont(role);
     const qreal h = lineHeight(font);
     drawLine(p, QRectF(area.left(), top, area.width(), h), text, font, ink(BrandColor::text));
     return h;
@@ -307,13 +311,13 @@ qreal paintCentredHint(QPainter& p, const QRectF& area, qreal top, const QString
 void paintSettingsMain(QPainter& p, const QRectF& area, const Ink& ink)
 {
     qreal y = area.top() + 2;
-    y += paintHeading(p, area, y, QStringLiteral("Settings"), 17, ink) + 8;
+    y += paintHeading(p, area, y, QStringLiteral("Settings"), style::TypeScale::phoneLargeTitle, ink) + 8;
     const QRectF search(area.left(), y, area.width(), 24);
     p.fillPath(continuousRoundedRect(search, 7), ink(BrandColor::card));
     const QColor secondary = ink(BrandColor::secondary);
     paintSymbol(p, QRectF(search.left() + 8, search.top(), 10, 24), "magnifyingglass", 10, secondary);
     drawLine(p, QRectF(search.left() + 8 + 10 + 6, search.top(), search.width(), 24), QStringLiteral("Search"),
-             brandFont(11), secondary);
+             brandFont(style::TypeScale::phoneSearchField), secondary);
     y += 24 + 8;
     y += paintSettingsCard(p, area, y, settingsMainRows(), ink) + 8 + 6;
     paintCentredHint(p, area, y, developerScreenHint(0), ink);
@@ -322,10 +326,10 @@ void paintSettingsMain(QPainter& p, const QRectF& area, const Ink& ink)
 void paintPrivacy(QPainter& p, const QRectF& area, const Ink& ink)
 {
     qreal y = area.top();
-    y += paintBackLink(p, area, y, QStringLiteral("Settings"), 11, ink) + 8;
-    y += paintHeading(p, area, y, QStringLiteral("Privacy & Security"), 15, ink) + 8;
+    y += paintBackLink(p, area, y, QStringLiteral("Settings"), style::TypeScale::phoneBackLink, ink) + 8;
+    y += paintHeading(p, area, y, QStringLiteral("Privacy & Security"), style::TypeScale::phoneTitle, ink) + 8;
     y += paintSettingsCard(p, area, y, privacyRowsTop(), ink) + 8 + 4;
-    const QFont headerFont = brandFont(9, QFont::DemiBold);
+    const QFont headerFont = brandFont(style::TypeScale::phoneSectionHeader);
     const qreal headerHeight = lineHeight(headerFont);
     drawLine(p, QRectF(area.left() + 6, y, area.width(), headerHeight), QStringLiteral("SECURITY"), headerFont,
              ink(BrandColor::secondary));
@@ -337,13 +341,14 @@ void paintPrivacy(QPainter& p, const QRectF& area, const Ink& ink)
 void paintDeveloperPage(QPainter& p, const QRectF& area, const Ink& ink)
 {
     qreal y = area.top();
-    y += paintBackLink(p, area, y, QStringLiteral("Privacy & Security"), 10.5, ink) + 8;
-    y += paintHeading(p, area, y, QStringLiteral("Developer Mode"), 15, ink) + 8;
+    y += paintBackLink(p, area, y, QStringLiteral("Privacy & Security"), style::TypeScale::phoneBackLinkCompact, ink) +
+         8;
+    y += paintHeading(p, area, y, QStringLiteral("Developer Mode"), style::TypeScale::phoneTitle, ink) + 8;
     const QRectF row(area.left(), y, area.width(), 36);
     card(p, row, 9, ink);
     cardBorder(p, row, 9, ink);
-    drawLine(p, row.adjusted(10, 0, -54, 0), QStringLiteral("Developer Mode"), brandFont(11.5, QFont::Medium),
-             ink(BrandColor::text));
+    drawLine(p, row.adjusted(10, 0, -54, 0), QStringLiteral("Developer Mode"),
+             brandFont(style::TypeScale::phoneToggleTitle), ink(BrandColor::text));
     const QRectF track(row.right() - 10 - 34, row.center().y() - 10, 34, 20);
     p.fillPath(capsulePath(track), ink(BrandColor::success));
     p.setPen(Qt::NoPen);

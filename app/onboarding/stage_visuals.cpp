@@ -6,6 +6,8 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/brand_logo_mark.h"
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
 
@@ -91,7 +93,10 @@ protected:
     }
 
 private:
-    static QFont font(bool selected) { return brandFont(11, selected ? QFont::Bold : QFont::Medium); }
+    static QFont font(bool selected)
+    {
+        return brandFont(selected ? style::TypeScale::screenSwitcherSelected : style::TypeScale::screenSwitcher);
+    }
 
     bool m_selected = false;
 };
@@ -106,7 +111,7 @@ ScreenSwitcher::ScreenSwitcher(const QStringList& labels, QWidget* parent)
     setObjectName(QStringLiteral("screenSwitcher"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(style::Spacing::screenSwitcherGap);
     for (qsizetype i = 0; i < labels.size(); ++i) {
         auto* capsule = new SwitcherCapsule(labels[i], this);
         capsule->setObjectName(QStringLiteral("screenSwitcher.%1").arg(i));
@@ -202,10 +207,10 @@ void WelcomeVisual::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal width = this->width();
-    const QFont titleFont = brandFont(16, QFont::Bold);
-    const QFont subtitleFont = brandFont(12);
-    const QFont cardTitleFont = brandFont(13, QFont::DemiBold);
-    const QFont cardTextFont = brandFont(12);
+    const QFont titleFont = brandFont(style::TypeScale::welcomeTitle);
+    const QFont subtitleFont = brandFont(style::TypeScale::welcomeSubtitle);
+    const QFont cardTitleFont = brandFont(style::TypeScale::welcomeCardTitle);
+    const QFont cardTextFont = brandFont(style::TypeScale::welcomeCardText);
     const qreal textLeft = 12 + 34 + 12;
     const qreal textWidth = width - textLeft - 12;
 
@@ -278,8 +283,8 @@ void ConnectVisual::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont captionFont = brandFont(11.5, QFont::Medium);
-    const QFont cableFont = brandFont(9.5, QFont::Bold);
+    const QFont captionFont = brandFont(style::TypeScale::connectCaption);
+    const QFont cableFont = brandFont(style::TypeScale::connectCableLabel);
     const QString computerCaption = QStringLiteral("Computer");
     constexpr qreal symbolSize = 38;
 
@@ -298,9 +303,9 @@ void ConnectVisual::paintEvent(QPaintEvent*)
     const qreal columnHeight = symbolSize + 8 + lineHeight(captionFont);
     const QSizeF cardSize(rowWidth + 56, columnHeight + 56);
 
-    const QFont statusFont = brandFont(12.5, QFont::DemiBold);
-    const QFont hintFont = brandFont(11.5);
-    const QFont waitingFont = brandFont(12);
+    const QFont statusFont = brandFont(style::TypeScale::connectStatus);
+    const QFont hintFont = brandFont(style::TypeScale::connectHint);
+    const QFont waitingFont = brandFont(style::TypeScale::connectWaiting);
     qreal statusHeight = lineHeight(waitingFont);
     if (m_diagram.cable == ConnectDiagram::Cable::usb) {
         statusHeight = lineHeight(statusFont);
@@ -390,9 +395,9 @@ void ReadyVisual::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont titleFont = brandFont(18, QFont::Bold);
-    const TextBlock sentence{QStringLiteral("Click Open Quillo to launch the map workspace."), brandFont(12.5), 0,
-                             Qt::AlignHCenter};
+    const QFont titleFont = brandFont(style::TypeScale::readyTitle);
+    const TextBlock sentence{QStringLiteral("Click Open Quillo to launch the map workspace."),
+                             brandFont(style::TypeScale::readySentence), 0, Qt::AlignHCenter};
     const qreal sentenceHeight = textBlockHeight(sentence, width());
     const qreal total = 84 + 18 + lineHeight(titleFont) + 18 + sentenceHeight;
     qreal y = std::round((height() - total) / 2);

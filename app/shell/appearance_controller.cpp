@@ -1,5 +1,6 @@
 #include "app/shell/appearance_controller.h"
 
+#include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ AppearanceController::AppearanceController(QObject* parent)
     if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(style);
     }
-    QApplication::setFont(brandFont(13));
+    QApplication::setFont(brandFont(style::TypeScale::windowDefault));
     qApp->installEventFilter(this);
 }
 

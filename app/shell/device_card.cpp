@@ -7,6 +7,8 @@
 #include "app/ui/color_scheme.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -22,7 +24,7 @@ namespace {
 
 constexpr qreal outerPaddingExpanded = 12;
 constexpr qreal outerPaddingCollapsed = 8;
-constexpr qreal padding = 12;
+constexpr qreal padding = style::Spacing::deviceCardPadding;
 constexpr qreal tileSide = 28;
 constexpr qreal collapsedSide = 40;
 // The tile's widget reaches past the square's top and trailing edge, where the status dot hangs over them.
@@ -31,19 +33,19 @@ const QString phoneMenuCheckmark = QStringLiteral("\u2713");
 
 QFont titleFont()
 {
-    return brandFont(12.5, QFont::DemiBold);
+    return brandFont(style::TypeScale::deviceTitle);
 }
 QFont detailFont()
 {
-    return brandFont(11);
+    return brandFont(style::TypeScale::deviceDetail);
 }
 QFont badgeFont()
 {
-    return brandFont(10, QFont::Medium);
+    return brandFont(style::TypeScale::deviceBadge);
 }
 QFont switchFont()
 {
-    return brandFont(10.5, QFont::DemiBold);
+    return brandFont(style::TypeScale::deviceSwitch);
 }
 
 SymbolName symbolOf(const QString& name)

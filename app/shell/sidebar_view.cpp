@@ -8,6 +8,8 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/motion.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -124,18 +126,18 @@ void SidebarRow::setBadge(std::optional<qsizetype> badge)
 
 namespace {
 
-constexpr qreal rowPadding = 10;
+constexpr qreal rowPadding = style::Spacing::sidebarRowPadding;
 constexpr qreal titleLeft = rowPadding + 18 + 9;
-constexpr qreal hintGap = 6;
+constexpr qreal hintGap = style::Spacing::sidebarShortcutGap;
 
 QFont rowTitleFont(bool selected)
 {
-    return brandFont(13.5, selected ? QFont::DemiBold : QFont::Medium);
+    return brandFont(selected ? style::TypeScale::sidebarRowSelected : style::TypeScale::sidebarRow);
 }
 
 QFont hintFont()
 {
-    return brandFont(10.5, QFont::Medium);
+    return brandFont(style::TypeScale::sidebarShortcut);
 }
 
 } // namespace
@@ -151,7 +153,7 @@ namespace {
 
 QFont countFont()
 {
-    return brandFont(10.5, QFont::DemiBold);
+    return brandFont(style::TypeScale::sidebarCount);
 }
 
 } // namespace
@@ -262,21 +264,22 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addSpacing(38);
+    column->addSpacing(style::Spacing::sidebarTop);
 
     // Expanded header: mark, name, live dot and the collapse button.
     m_expandedHeader = new QWidget(this);
     m_expandedHeader->setObjectName(QStringLiteral("sidebarExpandedHeader"));
     auto* header = new QHBoxLayout(m_expandedHeader);
-    header->setContentsMargins(14, 0, 14, 20);
-    header->setSpacing(10);
+    header->setContentsMargins(style::Spacing::sidebarHeaderPaddingX, 0, style::Spacing::sidebarHeaderPaddingX,
+                               style::Spacing::sidebarHeaderBottom);
+    header->setSpacing(style::Spacing::sidebarHeaderGap);
     header->addWidget(new BrandLogoMark(32, m_expandedHeader));
     auto* names = new QVBoxLayout;
-    names->setSpacing(1);
-    names->addWidget(new ElidedLabel(QStringLiteral("Quillo"), brandFont(16, QFont::Bold, -0.2), BrandColor::text,
-                                     m_expandedHeader));
-    names->addWidget(new ElidedLabel(QStringLiteral("Simulator"), brandFont(11, QFont::Medium), BrandColor::secondary,
-                                     m_expandedHeader));
+    names->setSpacing(style::Spacing::sidebarNameGap);
+    names->addWidget(new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::sidebarAppName),
+                                     BrandColor::text, m_expandedHeader));
+    names->addWidget(new ElidedLabel(QStringLiteral("Simulator"), brandFont(style::TypeScale::sidebarAppSubtitle),
+                                     BrandColor::secondary, m_expandedHeader));
     header->addLayout(names, 1);
     m_liveDot = new LiveDot(m_expandedHeader);
     header->addWidget(m_liveDot);
@@ -289,8 +292,8 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     m_collapsedHeader = new QWidget(this);
     m_collapsedHeader->setObjectName(QStringLiteral("sidebarCollapsedHeader"));
     auto* small = new QVBoxLayout(m_collapsedHeader);
-    small->setContentsMargins(0, 0, 0, 16);
-    small->setSpacing(10);
+    small->setContentsMargins(0, 0, 0, style::Spacing::collapsedHeaderBottom);
+    small->setSpacing(style::Spacing::collapsedHeaderGap);
     small->addWidget(new BrandLogoMark(28, m_collapsedHeader), 0, Qt::AlignHCenter);
     auto* expand = new SidebarToggleButton(true, m_collapsedHeader);
     connect(expand, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
@@ -301,10 +304,11 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
         auto* group = new QWidget(this);
         group->setObjectName(QStringLiteral("sidebarGroup_") + caption);
         auto* rows = new QVBoxLayout(group);
-        rows->setSpacing(4);
+        rows->setSpacing(style::Spacing::sidebarRowGap);
         auto* eyebrowHolder = new QWidget(group);
         auto* eyebrowLayout = new QVBoxLayout(eyebrowHolder);
-        eyebrowLayout->setContentsMargins(10, captionTop, 10, 2);
+        eyebrowLayout->setContentsMargins(style::Spacing::sidebarGroupInset, captionTop,
+                                          style::Spacing::sidebarGroupInset, style::Spacing::sidebarCaptionBottom);
         eyebrowLayout->addWidget(new SectionEyebrow(caption, eyebrowHolder));
         rows->addWidget(eyebrowHolder);
         m_eyebrows.append(eyebrowHolder);
@@ -321,13 +325,14 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     addGroup(QStringLiteral("Simulate"), simulateRows(), 0);
     m_groupRule = new QWidget(this);
     auto* rule = new QVBoxLayout(m_groupRule);
-    rule->setContentsMargins(14, 12, 14, 12);
+    rule->setContentsMargins(style::Spacing::sidebarRulePaddingX, style::Spacing::sidebarRulePaddingY,
+                             style::Spacing::sidebarRulePaddingX, style::Spacing::sidebarRulePaddingY);
     rule->addWidget(new Hairline(m_groupRule));
     column->addWidget(m_groupRule);
-    addGroup(QStringLiteral("Library"), libraryRows(), 18);
+    addGroup(QStringLiteral("Library"), libraryRows(), style::Spacing::sidebarLibraryCaptionTop);
 
     column->addStretch(1);
-    column->addSpacing(16);
+    column->addSpacing(style::Spacing::sidebarCardGap);
     m_card = new DeviceCard(m_model, m_collapsed, this);
     column->addWidget(m_card);
 
@@ -379,7 +384,7 @@ void SidebarView::applyLayout()
         eyebrow->setVisible(!m_collapsed);
     }
     for (QWidget* group : m_groups) {
-        const int side = m_collapsed ? 8 : 10;
+        const int side = m_collapsed ? style::Spacing::collapsedGroupInset : style::Spacing::sidebarGroupInset;
         group->layout()->setContentsMargins(side, 0, side, 0);
         group->layout()->setAlignment(m_collapsed ? Qt::AlignHCenter : Qt::Alignment());
     }

@@ -14,6 +14,7 @@
 #include "app/shell/update_controller.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
@@ -76,7 +77,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setFont(brandFont(13, QFont::Medium));
+        painter.setFont(brandFont(style::TypeScale::sectionPlaceholder));
         painter.setPen(brandColor(BrandColor::tertiary, this));
         painter.drawText(rect(), Qt::AlignCenter, m_text);
     }

@@ -63,7 +63,7 @@ ButtonLook lookFor(const MiniButtonStyle& style)
     look.height = 28;
     look.radius = 8;
     look.hugging = true;
-    look.fontSize = 12;
+    look.label = style::TypeScale::miniButtonLabel;
     return look;
 }
 

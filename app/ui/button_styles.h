@@ -2,6 +2,8 @@
 // The framed button styles (primary, secondary, destructive, mini) as plain data: a style picks the colours, size
 // and flags that HoverableButton draws with.
 #include "app/ui/brand_color.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 
 #include <variant>
 
@@ -18,7 +20,7 @@ struct ButtonLook {
     bool shadow = false;
     bool enabled = true; // hover fill, shadow and press shrink
     bool hugging = false;
-    qreal fontSize = 13;
+    style::TextRole label = style::TypeScale::buttonLabel;
 };
 
 struct PrimaryButtonStyle {
@@ -40,6 +42,6 @@ using ButtonStyle = std::variant<PrimaryButtonStyle, SecondaryButtonStyle, Destr
 ButtonLook lookOf(const ButtonStyle& style);
 
 // Mini buttons hug their label with this much room on each side.
-inline constexpr qreal hugPadding = 12;
+inline constexpr qreal hugPadding = style::Spacing::miniButtonHug;
 
 } // namespace quillo

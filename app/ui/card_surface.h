@@ -4,6 +4,7 @@
 // painted rows and delegates; CardSurface is the same as a container widget with padding.
 #include "app/ui/brand_color.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/spacing.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ namespace quillo {
 class ShadowCaster;
 
 struct CardStyle {
-    qreal padding = 14;
+    qreal padding = style::Spacing::cardPadding;
     qreal radius = 14;
     ColorRef fill = BrandColor::card;
     bool shadow = true;

@@ -6,6 +6,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
 #include <QFontMetricsF>
@@ -20,7 +21,10 @@ const Curve pillCurve = Curve::easeOut(0.12);
 
 QFont pillTitleFont(bool compact, bool selected)
 {
-    return brandFont(compact ? 11.5 : 12.5, selected ? QFont::DemiBold : QFont::Medium);
+    if (compact) {
+        return brandFont(selected ? style::TypeScale::compactChoicePillSelected : style::TypeScale::compactChoicePill);
+    }
+    return brandFont(selected ? style::TypeScale::choicePillSelected : style::TypeScale::choicePill);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/ui/display_components.h"
 
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 #include "app/ui/wrapping_row_layout.h"
@@ -74,12 +76,12 @@ namespace {
 
 QFont pillFont()
 {
-    return brandFont(11, QFont::DemiBold);
+    return brandFont(style::TypeScale::statusPill);
 }
 
 QFont eyebrowFont()
 {
-    return brandFont(10.5, QFont::DemiBold, 0.9);
+    return brandFont(style::TypeScale::eyebrow);
 }
 
 } // namespace
@@ -176,25 +178,27 @@ CalloutCard::CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& 
     , m_tint(tint)
     , m_fill(fill)
     , m_chip(new IconChip(icon, tint, 34, this))
-    , m_title(new ParagraphLabel(title, brandFont(13.5, QFont::DemiBold), BrandColor::text, 0, this))
-    , m_detail(new ParagraphLabel(detail, brandFont(12), BrandColor::secondary, 2, this))
+    , m_title(new ParagraphLabel(title, brandFont(style::TypeScale::calloutTitle), BrandColor::text, 0, this))
+    , m_detail(new ParagraphLabel(detail, brandFont(style::TypeScale::calloutDetail), BrandColor::secondary, 2, this))
     , m_actionsRow(new QWidget(this))
-    , m_actions(new WrappingRowLayout(12, 6, m_actionsRow))
+    , m_actions(
+          new WrappingRowLayout(style::Spacing::calloutActionGap, style::Spacing::calloutActionLineGap, m_actionsRow))
 {
     m_chip->setObjectName(QStringLiteral("calloutIcon"));
     m_title->setObjectName(QStringLiteral("calloutTitle"));
     m_detail->setObjectName(QStringLiteral("calloutDetail"));
     m_actionsRow->setObjectName(QStringLiteral("calloutActions"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 14, 14, 14);
-    row->setSpacing(12);
+    row->setContentsMargins(style::Spacing::calloutPadding, style::Spacing::calloutPadding,
+                            style::Spacing::calloutPadding, style::Spacing::calloutPadding);
+    row->setSpacing(style::Spacing::calloutIconGap);
     row->addWidget(m_chip, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(style::Spacing::calloutTextGap);
     column->addWidget(m_title);
     column->addWidget(m_detail);
-    m_actions->setContentsMargins(0, 4, 0, 0);
+    m_actions->setContentsMargins(0, style::Spacing::calloutActionsTop, 0, 0);
     column->addWidget(m_actionsRow);
     // Aligned to the top: a lone title sits level with the top of the chip, not centred beside it.
     column->addStretch(1);

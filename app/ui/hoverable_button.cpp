@@ -7,6 +7,7 @@
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
 #include <QEvent>
@@ -227,11 +228,12 @@ QRectF HoverableButton::shapeRect() const
 QSize HoverableButton::sizeHint() const
 {
     const ButtonLook l = lookOf(m_style);
-    const QFont font = brandFont(l.fontSize, QFont::DemiBold);
+    const QFont font = brandFont(l.label);
     const qreal label =
-        m_working ? workingWidth(font, text())
-                  : labelWidth(font, text(),
-                               LabelSymbol{m_symbol, m_symbolSize.value_or(l.fontSize), m_symbolGap, m_symbolTrailing});
+        m_working
+            ? workingWidth(font, text())
+            : labelWidth(font, text(),
+                         LabelSymbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing});
     const int width = int(std::ceil(label + 2 * hugPadding));
     return QSize(width, int(std::ceil(l.height)));
 }
@@ -309,11 +311,10 @@ void HoverableButton::paintEvent(QPaintEvent*)
     }
     const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
     if (m_working) {
-        paintWorkingRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(), m_spin->progress(),
-                        l.foreground.resolve(scheme));
+        paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme));
     } else {
-        paintLabelRow(painter, label, brandFont(l.fontSize, QFont::DemiBold), text(),
-                      LabelSymbol{m_symbol, m_symbolSize.value_or(l.fontSize), m_symbolGap, m_symbolTrailing},
+        paintLabelRow(painter, label, brandFont(l.label), text(),
+                      LabelSymbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing},
                       l.foreground.resolve(scheme));
     }
     if (keyboardFocusShown()) {
@@ -350,7 +351,7 @@ void QuietTextButton::setSymbolSize(qreal size, qreal gap)
 
 QFont QuietTextButton::titleFont() const
 {
-    return testAttribute(Qt::WA_SetFont) ? font() : brandFont(12, QFont::DemiBold);
+    return testAttribute(Qt::WA_SetFont) ? font() : brandFont(style::TypeScale::quietButtonLabel);
 }
 
 void QuietTextButton::changeEvent(QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 // A small floating card with an arrow pointing at the control that opened it. It lives inside the window (no
 // separate top-level), closes on Esc, on a click outside it and when dismiss() is called.
+#include "app/ui/style/spacing.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -23,7 +25,7 @@ public:
 
     static constexpr int arrowHeight = 8;
     static constexpr int arrowWidth = 16;
-    static constexpr int padding = 12;
+    static constexpr int padding = style::Spacing::popoverPadding;
 
 Q_SIGNALS:
     void dismissed();

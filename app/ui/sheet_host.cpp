@@ -6,6 +6,7 @@
 #include "app/ui/cover_layer.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/spacing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +20,7 @@
 namespace quillo {
 namespace {
 
-constexpr int windowMargin = 24;
+constexpr int windowMargin = style::Spacing::sheetWindowMargin;
 constexpr qreal panelRadius = 16;
 
 ShadowSpec panelShadow(ColorScheme scheme)

@@ -4,6 +4,8 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
 #include "app/workspace/joystick_pad_rules.h"
@@ -21,7 +23,7 @@ namespace {
 constexpr qreal kPad = 128;
 constexpr qreal kKnob = 34;
 constexpr qreal kCapsuleHeight = 22;
-constexpr qreal kSpacing = 8;
+constexpr qreal kSpacing = style::Spacing::joystickStackGap;
 constexpr qreal kLockHeight = 27;
 // Room around the pad for its shadow (blur 14, offset 5) inside the widget.
 constexpr qreal kShadowRoom = 20;
@@ -81,7 +83,7 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
 
 QRectF FloatingJoystickHUD::capsuleRect() const
 {
-    const QFont font = brandFont(10.5, QFont::DemiBold);
+    const QFont font = brandFont(style::TypeScale::joystickStatus);
     const qreal width = 9 + 6 + 5 + tabularWidth(font, hudStatusLabel(m_model)) + 9;
     return QRectF((this->width() - width) / 2, 0, width, kCapsuleHeight);
 }
@@ -99,7 +101,7 @@ void FloatingJoystickHUD::refresh()
     look.symbol = locked ? SymbolName("lock.fill") : SymbolName("lock.open");
     look.symbolSize = 10.5;
     look.text = locked ? QStringLiteral("Auto-Move On") : QStringLiteral("Auto-Move");
-    look.font = brandFont(11, QFont::DemiBold);
+    look.font = brandFont(style::TypeScale::joystickAutoMove);
     look.foreground = locked ? ColorRef(BrandColor::onAccent)
                              : (usable ? ColorRef(BrandColor::text) : ColorRef(BrandColor::secondary));
     look.background = locked ? ColorRef(BrandColor::accent) : ColorRef(BrandColor::card);
@@ -160,7 +162,7 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(brandColor(dot, this));
     painter.drawEllipse(QRectF(capsule.left() + 9, capsule.center().y() - 3, 6, 6));
-    painter.setFont(brandFont(10.5, QFont::DemiBold));
+    painter.setFont(brandFont(style::TypeScale::joystickStatus));
     painter.setPen(brandColor(BrandColor::text, this));
     drawTabularText(painter, QRectF(capsule.left() + 20, capsule.top(), capsule.width() - 29, capsule.height()),
                     Qt::AlignVCenter | Qt::AlignLeft, hudStatusLabel(m_model));
@@ -184,7 +186,8 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
         bool north;
     } letters[] = {{"N", {0, -52}, true}, {"S", {0, 52}, false}, {"W", {-52, 0}, false}, {"E", {52, 0}, false}};
     for (const auto& letter : letters) {
-        painter.setFont(brandFont(9, letter.north ? QFont::Bold : QFont::DemiBold));
+        painter.setFont(
+            brandFont(letter.north ? style::TypeScale::joystickCompassNorth : style::TypeScale::joystickCompassLetter));
         painter.setPen(brandColor(letter.north ? BrandColor::text : BrandColor::secondary, this));
         painter.drawText(QRectF(centre + letter.offset - QPointF(8, 8), QSizeF(16, 16)), Qt::AlignCenter,
                          QString::fromLatin1(letter.letter));

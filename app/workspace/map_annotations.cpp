@@ -5,6 +5,7 @@
 #include "app/ui/color_scheme.h"
 #include "app/ui/map_markers.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 #include "app/workspace/camera_rules.h"
 
@@ -33,7 +34,7 @@ void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor acc
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(box);
-    painter.setFont(brandFont(11, QFont::Bold));
+    painter.setFont(brandFont(style::TypeScale::mapWaypointNumber));
     painter.setPen(digits);
     drawTabularText(painter, box, Qt::AlignCenter, QString::number(number));
 }
@@ -43,7 +44,7 @@ void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor acc
 MapLabelStyle mapLabelStyle(const QWidget* palette)
 {
     MapLabelStyle style;
-    style.font = brandFont(11, QFont::DemiBold);
+    style.font = brandFont(style::TypeScale::mapLabel);
     style.ink = brandColor(BrandColor::text, palette);
     style.halo = withOpacity(brandColor(BrandColor::windowBg, palette), 0.92);
     style.maxWidth = 150;

@@ -2,6 +2,8 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 #include "app/workspace/floating_chrome.h"
 
@@ -21,11 +23,11 @@ OverlayButton::Look styleLook(const QString& title, bool selected)
 {
     OverlayButton::Look look;
     look.text = title;
-    look.font = brandFont(11.5, selected ? QFont::DemiBold : QFont::Medium);
+    look.font = brandFont(selected ? style::TypeScale::mapStyleChoiceSelected : style::TypeScale::mapStyleChoice);
     look.foreground = selected ? ColorRef(BrandColor::onAccent) : ColorRef(BrandColor::text);
     look.background = selected ? ColorRef(BrandColor::accent) : ColorRef::clear();
-    look.horizontalPadding = 13;
-    const qreal width = QFontMetricsF(look.font).horizontalAdvance(title) + 26;
+    look.horizontalPadding = style::Spacing::mapStyleChoicePaddingX;
+    const qreal width = QFontMetricsF(look.font).horizontalAdvance(title) + 2 * style::Spacing::mapStyleChoicePaddingX;
     look.fixedSize = QSizeF(std::ceil(width), 34);
     return look;
 }
@@ -86,8 +88,10 @@ QString RouteHint::text() const
 
 void RouteHint::refresh()
 {
-    const qreal width = QFontMetricsF(brandFont(12, QFont::Medium)).horizontalAdvance(text());
-    setFixedSize(int(std::ceil(14 + 11 + 6 + width + 14)), 36);
+    const qreal width = QFontMetricsF(brandFont(style::TypeScale::routeHint)).horizontalAdvance(text());
+    setFixedSize(int(std::ceil(style::Spacing::routeHintPaddingX + 11 + style::Spacing::routeHintGlyphGap + width +
+                               style::Spacing::routeHintPaddingX)),
+                 36);
     update();
 }
 
@@ -96,10 +100,12 @@ void RouteHint::paintEvent(QPaintEvent*)
     QPainter painter(this);
     paintFloatingChrome(painter, capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
     const QColor ink = brandColor(BrandColor::text, this);
-    paintSymbol(painter, QRectF(14, 0, 11, height()), SymbolName("hand.tap"), 11, ink);
-    painter.setFont(brandFont(12, QFont::Medium));
+    paintSymbol(painter, QRectF(style::Spacing::routeHintPaddingX, 0, 11, height()), SymbolName("hand.tap"), 11, ink);
+    painter.setFont(brandFont(style::TypeScale::routeHint));
     painter.setPen(ink);
-    painter.drawText(QRectF(14 + 11 + 6, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(
+        QRectF(style::Spacing::routeHintPaddingX + 11 + style::Spacing::routeHintGlyphGap, 0, width(), height()),
+        Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
@@ -119,7 +125,7 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
 
     OverlayButton::Look restoreLook;
     restoreLook.text = QStringLiteral("Restore Real Location");
-    restoreLook.font = brandFont(11.5, QFont::DemiBold);
+    restoreLook.font = brandFont(style::TypeScale::liveSessionRestore);
     restoreLook.foreground = ColorRef::fixed(kRestoreText);
     restoreLook.background = ColorRef::fixed(kSystemRed, 0.22);
     restoreLook.fixedSize = QSizeF(std::ceil(QFontMetricsF(restoreLook.font).horizontalAdvance(restoreLook.text) + 18),
@@ -134,9 +140,11 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
 
 qreal LiveSessionPill::leadingWidth() const
 {
-    const qreal title = QFontMetricsF(brandFont(12, QFont::DemiBold)).horizontalAdvance(m_model.activityTitle());
-    const qreal remaining = tabularWidth(brandFont(12, QFont::DemiBold), m_model.remainingLabel());
-    return 8 + 6 + title + 10 + 1 + 10 + remaining;
+    const qreal title =
+        QFontMetricsF(brandFont(style::TypeScale::liveSessionTitle)).horizontalAdvance(m_model.activityTitle());
+    const qreal remaining = tabularWidth(brandFont(style::TypeScale::liveSessionTitle), m_model.remainingLabel());
+    return 8 + style::Spacing::liveSessionDotGap + title + style::Spacing::liveSessionItemGap + 1 +
+           style::Spacing::liveSessionItemGap + remaining;
 }
 
 void LiveSessionPill::refresh()
@@ -150,13 +158,13 @@ void LiveSessionPill::refresh()
         m_pause->setToolTip(m_model.isRoutePaused() ? QStringLiteral("Resume route") : QStringLiteral("Pause route"));
     }
     m_restore->setEnabled(m_model.canRestore());
-    qreal x = 16 + leadingWidth() + 10;
+    qreal x = style::Spacing::liveSessionLeading + leadingWidth() + style::Spacing::liveSessionItemGap;
     if (routeMotion) {
         m_pause->move(int(x), (42 - 24) / 2);
-        x += 24 + 10;
+        x += 24 + style::Spacing::liveSessionItemGap;
     }
     m_restore->move(int(x), (42 - m_restore->height()) / 2);
-    x += m_restore->width() + 8;
+    x += m_restore->width() + style::Spacing::liveSessionTrailing;
     setFixedSize(int(std::ceil(x)), 42); // a new size repaints the whole pill by itself
 
     const Face face{m_model.isRoutePaused(), m_model.activityTitle(), m_model.remainingLabel(), remainingRect()};
@@ -173,8 +181,10 @@ void LiveSessionPill::refresh()
 
 QRectF LiveSessionPill::remainingRect() const
 {
-    const QFont font = brandFont(12, QFont::DemiBold);
-    const qreal x = 16 + 8 + 6 + QFontMetricsF(font).horizontalAdvance(m_model.activityTitle()) + 10 + 1 + 10;
+    const QFont font = brandFont(style::TypeScale::liveSessionTitle);
+    const qreal x = style::Spacing::liveSessionLeading + 8 + style::Spacing::liveSessionDotGap +
+                    QFontMetricsF(font).horizontalAdvance(m_model.activityTitle()) +
+                    style::Spacing::liveSessionItemGap + 1 + style::Spacing::liveSessionItemGap;
     return QRectF(x, 0, tabularWidth(font, m_model.remainingLabel()), height());
 }
 
@@ -188,19 +198,19 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
     painter.drawPath(shape);
 
     const qreal middle = height() / 2.0;
-    qreal x = 16;
+    qreal x = style::Spacing::liveSessionLeading;
     painter.setPen(Qt::NoPen);
     painter.setBrush(brandColor(m_model.isRoutePaused() ? BrandColor::warning : BrandColor::success, this));
     painter.drawEllipse(QRectF(x, middle - 4, 8, 8));
-    x += 8 + 6;
-    const QFont font = brandFont(12, QFont::DemiBold);
+    x += 8 + style::Spacing::liveSessionDotGap;
+    const QFont font = brandFont(style::TypeScale::liveSessionTitle);
     painter.setFont(font);
     painter.setPen(Qt::white);
     const qreal titleWidth = QFontMetricsF(font).horizontalAdvance(m_model.activityTitle());
     painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_model.activityTitle());
-    x += titleWidth + 10;
+    x += titleWidth + style::Spacing::liveSessionItemGap;
     painter.fillRect(QRectF(x, middle - 7, 1, 14), withOpacity(Qt::white, 0.18));
-    x += 1 + 10;
+    x += 1 + style::Spacing::liveSessionItemGap;
     painter.setPen(withOpacity(Qt::white, 0.78));
     const qreal remainingWidth = tabularWidth(font, m_model.remainingLabel());
     drawTabularText(painter, QRectF(x, 0, remainingWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
@@ -220,7 +230,7 @@ ZoomColumn::ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::f
         OverlayButton::Look look;
         look.symbol = symbols[i];
         look.symbolSize = 12;
-        look.font = brandFont(12, QFont::DemiBold);
+        look.font = brandFont(style::TypeScale::mapControlButton);
         look.foreground = BrandColor::text;
         look.fixedSize = QSizeF(40, 36);
         m_buttons[i] = new OverlayButton(look, this);

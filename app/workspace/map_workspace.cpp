@@ -6,6 +6,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
+#include "app/ui/style/spacing.h"
 #include "app/workspace/camera_rules.h"
 #include "app/workspace/floating_chrome.h"
 #include "app/workspace/joystick_pad.h"
@@ -26,7 +27,7 @@ namespace quillo {
 
 namespace {
 
-constexpr int kInset = 16;
+constexpr int kInset = style::Spacing::mapChromeInset;
 constexpr int kPadRadius = 44;
 constexpr int kPadLift = 22;
 constexpr qreal kPadSize = 128;

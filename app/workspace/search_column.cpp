@@ -4,6 +4,8 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
 #include "app/workspace/floating_chrome.h"
@@ -18,7 +20,7 @@ namespace quillo {
 namespace {
 
 constexpr int kFieldHeight = 42;
-constexpr int kGap = 6;
+constexpr int kGap = style::Spacing::searchResultsGap;
 constexpr int kRowHeight = 50;
 constexpr int kNoticeHeight = 36;
 constexpr qreal kCardRadius = 14;
@@ -74,8 +76,8 @@ void SearchResultRow::paintEvent(QPaintEvent*)
                 withOpacity(brandColor(BrandColor::accent, this), 0.85));
     const qreal textLeft = left + 14 + 9;
     const qreal textWidth = width() - textLeft - 12;
-    const QFont titleFont = brandFont(12.5, QFont::DemiBold);
-    const QFont subtitleFont = brandFont(11);
+    const QFont titleFont = brandFont(style::TypeScale::searchResultTitle);
+    const QFont subtitleFont = brandFont(style::TypeScale::searchResultSubtitle);
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF subtitleMetrics(subtitleFont);
     const qreal block = titleMetrics.height() + 1.5 + subtitleMetrics.height();
@@ -120,7 +122,7 @@ SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setFrame(false);
-    m_field->setFont(brandFont(14));
+    m_field->setFont(brandFont(style::TypeScale::searchField));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette palette = m_field->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
@@ -303,12 +305,13 @@ void SearchColumn::paintEvent(QPaintEvent*)
     }
     paintFloatingChrome(painter, continuousRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 10), this);
     const QColor secondary = brandColor(BrandColor::secondary, this);
-    paintSymbol(painter, QRectF(card.left() + 12, card.top(), 11.5, card.height()), SymbolName("magnifyingglass"), 11.5,
-                secondary);
-    painter.setFont(brandFont(12));
+    paintSymbol(painter, QRectF(card.left() + style::Spacing::searchPromptPaddingX, card.top(), 11.5, card.height()),
+                SymbolName("magnifyingglass"), 11.5, secondary);
+    painter.setFont(brandFont(style::TypeScale::searchPrompt));
     painter.setPen(secondary);
-    painter.drawText(card.adjusted(12 + 11.5 + 8, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("No places found — try typing lat, lon"));
+    painter.drawText(card.adjusted(style::Spacing::searchPromptPaddingX + 11.5 + style::Spacing::searchPromptGlyphGap,
+                                   0, -style::Spacing::searchPromptPaddingX, 0),
+                     Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("No places found — try typing lat, lon"));
 }
 
 } // namespace quillo

@@ -2,6 +2,8 @@
 
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 #include "app/workspace/overlay_button.h"
@@ -16,9 +18,9 @@ constexpr int kLeading = 10;
 constexpr int kTrailing = 8;
 constexpr int kVertical = 9;
 constexpr int kChip = 30;
-constexpr int kSpacing = 12;
+constexpr int kSpacing = style::Spacing::bannerGap;
 constexpr int kClose = 24;
-constexpr int kMinimumGap = 4;
+constexpr int kMinimumGap = style::Spacing::bannerMinimumGap;
 
 } // namespace
 
@@ -48,7 +50,7 @@ StatusBanner::StatusBanner(std::function<void()> dismiss, QWidget* parent)
 {
     setObjectName(QStringLiteral("statusBanner"));
     m_chip = new IconChip(SymbolName("info.circle.fill"), BrandColor::accent, kChip, this);
-    m_label = new ParagraphLabel(QString(), brandFont(12.5, QFont::Medium), BrandColor::text, 1, this);
+    m_label = new ParagraphLabel(QString(), brandFont(style::TypeScale::statusBanner), BrandColor::text, 1, this);
     m_label->setObjectName(QStringLiteral("statusBannerText"));
     OverlayButton::Look look;
     look.symbol = SymbolName("xmark");

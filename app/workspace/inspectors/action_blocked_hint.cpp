@@ -1,6 +1,7 @@
 #include "app/workspace/inspectors/action_blocked_hint.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -31,7 +32,8 @@ ActionBlockedHint::ActionBlockedHint(AppModel* model, bool requiresSelection, bo
     , m_model(model)
     , m_requiresSelection(requiresSelection)
     , m_requiresRoute(requiresRoute)
-    , m_label(new ParagraphLabel(QString(), brandFont(11.5, QFont::Medium), BrandColor::secondary, 0, this))
+    , m_label(
+          new ParagraphLabel(QString(), brandFont(style::TypeScale::blockedActionHint), BrandColor::secondary, 0, this))
 {
     setObjectName(QStringLiteral("actionBlockedHint"));
     m_label->setObjectName(QStringLiteral("actionBlockedHintText"));

@@ -6,6 +6,8 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 #include "app/workspace/inspectors/action_blocked_hint.h"
@@ -41,11 +43,12 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     QVBoxLayout* stack = frame.cards;
 
     auto* header = new QVBoxLayout;
-    header->setSpacing(4);
-    header->setContentsMargins(0, 0, 0, 2);
-    header->addWidget(new ElidedLabel(QStringLiteral("Change Location"), brandFont(22, QFont::DemiBold, -0.3),
+    header->setSpacing(style::Spacing::changeLocationHeaderGap);
+    header->setContentsMargins(0, 0, 0, style::Spacing::changeLocationHeaderBottom);
+    header->addWidget(new ElidedLabel(QStringLiteral("Change Location"), brandFont(style::TypeScale::inspectorTitle),
                                       BrandColor::text, content));
-    m_subtitle = new ParagraphLabel(QString(), brandFont(12.5), BrandColor::secondary, 0, content);
+    m_subtitle = new ParagraphLabel(QString(), brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0,
+                                    content);
     m_subtitle->setObjectName(QStringLiteral("inspectorSubtitle"));
     header->addWidget(m_subtitle);
     stack->addLayout(header);
@@ -62,9 +65,9 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     });
     stack->addWidget(m_liveCard);
 
-    m_placeCard = new CardSurface(CardStyle{16, 16, BrandColor::card, true}, content);
+    m_placeCard = new CardSurface(CardStyle{style::Spacing::prominentCardPadding, 16, BrandColor::card, true}, content);
     m_placeCard->setObjectName(QStringLiteral("selectedPlaceCard"));
-    m_placeCard->contentLayout()->setSpacing(10);
+    m_placeCard->contentLayout()->setSpacing(style::Spacing::placeCardGap);
     auto* titleRow = new QHBoxLayout;
     m_placeEyebrow = new SectionEyebrow(QString(), m_placeCard);
     m_placeEyebrow->setObjectName(QStringLiteral("placeEyebrow"));
@@ -88,25 +91,26 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     auto* glyphs = new QHBoxLayout;
     glyphs->setSpacing(0);
     glyphs->addWidget(scope);
-    glyphs->setContentsMargins(0, 0, -6, 0);
+    glyphs->setContentsMargins(0, 0, -style::Spacing::glyphButtonOverhang, 0);
     glyphs->addWidget(m_copyButton);
     glyphs->addWidget(m_starButton);
     titleRow->addLayout(glyphs);
     m_placeCard->contentLayout()->addLayout(titleRow);
     auto* names = new QVBoxLayout;
-    names->setSpacing(3);
+    names->setSpacing(style::Spacing::placeNameGap);
     m_placeTitle =
-        new ParagraphLabel(QString(), brandFont(19, QFont::DemiBold, -0.2), BrandColor::text, 0, m_placeCard);
+        new ParagraphLabel(QString(), brandFont(style::TypeScale::placeTitle), BrandColor::text, 0, m_placeCard);
     m_placeTitle->setObjectName(QStringLiteral("placeTitle"));
     m_placeTitle->setMaximumLines(2);
-    m_placeSubtitle = new ParagraphLabel(QString(), brandFont(12.5), BrandColor::secondary, 0, m_placeCard);
+    m_placeSubtitle = new ParagraphLabel(QString(), brandFont(style::TypeScale::placeSubtitle), BrandColor::secondary,
+                                         0, m_placeCard);
     m_placeSubtitle->setMaximumLines(3);
     names->addWidget(m_placeTitle);
     names->addWidget(m_placeSubtitle);
     m_placeCard->contentLayout()->addLayout(names);
     auto* coordinates = new QHBoxLayout;
-    coordinates->setSpacing(8);
-    coordinates->setContentsMargins(0, 2, 0, 0);
+    coordinates->setSpacing(style::Spacing::coordinateCellGap);
+    coordinates->setContentsMargins(0, style::Spacing::coordinateRowTop, 0, 0);
     m_latitude = new CoordinateCell(QStringLiteral("Latitude"), false, m_placeCard);
     m_longitude = new CoordinateCell(QStringLiteral("Longitude"), false, m_placeCard);
     coordinates->addWidget(m_latitude);
@@ -125,12 +129,12 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     auto* enter = new HoverableButton(QStringLiteral("Enter coordinates"), MiniButtonStyle{false}, m_emptyCard);
     enter->setObjectName(QStringLiteral("enterCoordinatesButton"));
     enter->setSymbol(SymbolName("scope"));
-    static_cast<QVBoxLayout*>(m_emptyCard->layout())->addSpacing(8);
+    static_cast<QVBoxLayout*>(m_emptyCard->layout())->addSpacing(style::Spacing::emptySelectionButtonGap);
     static_cast<QVBoxLayout*>(m_emptyCard->layout())->addWidget(enter, 0, Qt::AlignHCenter);
     connect(enter, &QAbstractButton::clicked, this, [this, enter] { openCoordinateJump(enter, QString()); });
     stack->addWidget(m_emptyCard);
 
-    m_durationCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
+    m_durationCard = new CardSurface(CardStyle{style::Spacing::cardPadding, 14, BrandColor::card, false}, content);
     m_durationCard->setObjectName(QStringLiteral("durationCard"));
     m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
     stack->addWidget(m_durationCard);
@@ -218,7 +222,7 @@ void ChangeLocationInspector::refresh()
     if (view.placeCard == PlaceCardKind::selected) {
         const Place& place = *m_model.selected();
         m_placeEyebrow->setTitle(view.placeEyebrow);
-        m_placeTitle->setFont(brandFont(view.placeTitleSize, QFont::DemiBold, -0.2));
+        m_placeTitle->setFont(brandFont(view.placeTitle));
         m_placeTitle->setText(place.title);
         m_placeSubtitle->setText(place.subtitle);
         m_placeSubtitle->setVisible(!place.subtitle.isEmpty());

@@ -1,6 +1,7 @@
 #include "app/workspace/inspectors/change_location_rules.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/ui/style/type_scale.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ ChangeLocationLayout changeLocationLayout(const ChangeLocationInputs& in)
     if (in.selected && !(live && sameSpot(*in.selected, *in.sessionPlace))) {
         out.placeCard = PlaceCardKind::selected;
         out.placeEyebrow = live ? QStringLiteral("New target pin") : QStringLiteral("Selected location");
-        out.placeTitleSize = live ? 16 : 19;
+        out.placeTitle = live ? style::TypeScale::livePlaceTitle : style::TypeScale::placeTitle;
     } else if (!live) {
         out.placeCard = PlaceCardKind::empty;
     }

@@ -4,6 +4,7 @@
 
 #include "app/appmodel/busy.h"
 #include "app/model/place.h"
+#include "app/ui/style/type_scale.h"
 
 #include <QString>
 #include <optional>
@@ -23,12 +24,20 @@ struct ChangeLocationInputs {
 
 enum class PlaceCardKind { none, selected, empty };
 
+namespace style {
+// Layouts compare by value, the place title's text role included.
+inline bool operator==(const TextRole& a, const TextRole& b)
+{
+    return a.size == b.size && a.weight == b.weight && a.tracking == b.tracking;
+}
+} // namespace style
+
 struct ChangeLocationLayout {
     QString subtitle;
     bool showLiveCard = false;
     PlaceCardKind placeCard = PlaceCardKind::none;
     QString placeEyebrow;
-    qreal placeTitleSize = 19;
+    style::TextRole placeTitle = style::TypeScale::placeTitle;
     bool showDuration = false;
 
     // Action bar with no session: the hint and the primary button.

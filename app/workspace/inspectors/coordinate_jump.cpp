@@ -6,6 +6,8 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -29,7 +31,7 @@ public:
         , m_text(text)
     {
         // The card's width is fixed, so whether the sentence needs a second line is known now.
-        const QFontMetrics metrics(brandFont(11.5));
+        const QFontMetrics metrics(brandFont(style::TypeScale::fieldError));
         const bool fits = metrics.horizontalAdvance(text) <= 290 - 2 * 16 - kTextLeft;
         setFixedHeight((fits ? 1 : 2) * metrics.lineSpacing() + 2);
     }
@@ -40,9 +42,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor color = ColorRef(BrandColor::error).resolve(this);
-        const int line = QFontMetrics(brandFont(11.5)).lineSpacing();
+        const int line = QFontMetrics(brandFont(style::TypeScale::fieldError)).lineSpacing();
         paintSymbol(painter, QRectF(0, 0, 14, line + 2), SymbolName("exclamationmark.circle"), 12, color);
-        painter.setFont(brandFont(11.5));
+        painter.setFont(brandFont(style::TypeScale::fieldError));
         painter.setPen(color);
         painter.drawText(QRectF(kTextLeft, 0, width() - kTextLeft, height()),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_text);
@@ -63,25 +65,26 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     // The popover's bubble pads by 12; 4 more here make the 16 around a 290-wide card.
     setFixedWidth(290 - 2 * Popover::padding);
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(4, 4, 4, 4);
-    stack->setSpacing(12);
+    stack->setContentsMargins(style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset,
+                              style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset);
+    stack->setSpacing(style::Spacing::coordinateJumpSectionGap);
 
     auto* heading = new QVBoxLayout;
-    heading->setSpacing(3);
-    heading->addWidget(
-        new ElidedLabel(QStringLiteral("Jump to coordinates"), brandFont(14, QFont::DemiBold), BrandColor::text, this));
+    heading->setSpacing(style::Spacing::coordinateJumpHeadingGap);
+    heading->addWidget(new ElidedLabel(QStringLiteral("Jump to coordinates"), brandFont(style::TypeScale::popoverTitle),
+                                       BrandColor::text, this));
     auto* detail = new ParagraphLabel(QStringLiteral("Paste latitude and longitude, or a Google or Apple Maps link."),
-                                      brandFont(12), BrandColor::secondary, 0, this);
+                                      brandFont(style::TypeScale::popoverDetail), BrandColor::secondary, 0, this);
     // The popover has a fixed width, so the text's two lines are known before it is laid out.
     // Two lines at this fixed width; reserved so that the popover's first layout pass already leaves room.
-    detail->setMinimumHeight(2 * QFontMetrics(brandFont(12)).lineSpacing() + 4);
+    detail->setMinimumHeight(2 * QFontMetrics(brandFont(style::TypeScale::popoverDetail)).lineSpacing() + 4);
     heading->addWidget(detail);
     stack->addLayout(heading);
 
     m_field = new QLineEdit(text, this);
     m_field->setObjectName(QStringLiteral("coordinateField"));
     m_field->setPlaceholderText(QStringLiteral("35.6595, 139.7004"));
-    m_field->setFont(monoFont(13));
+    m_field->setFont(monoFont(style::TypeScale::coordinateField));
     m_field->setFrame(false);
     m_field->setFixedHeight(36);
     m_field->setTextMargins(11, 0, 11, 0);
@@ -98,7 +101,7 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     stack->addWidget(m_errorLine);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(style::Spacing::coordinateJumpButtonGap);
     buttons->addStretch(1);
     auto* cancel = new HoverableButton(QStringLiteral("Cancel"), MiniButtonStyle{false}, this);
     cancel->setObjectName(QStringLiteral("coordinateCancel"));

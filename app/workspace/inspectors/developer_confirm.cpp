@@ -4,6 +4,8 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -20,23 +22,24 @@ DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("developerConfirm"));
     setFixedWidth(400);
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(26, 26, 26, 26);
-    stack->setSpacing(18);
+    stack->setContentsMargins(style::Spacing::confirmPadding, style::Spacing::confirmPadding,
+                              style::Spacing::confirmPadding, style::Spacing::confirmPadding);
+    stack->setSpacing(style::Spacing::confirmSectionGap);
     stack->addWidget(new IconChip(SymbolName("gearshape.2"), BrandColor::text, 44, this), 0, Qt::AlignLeft);
 
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(6);
-    texts->addWidget(new ElidedLabel(QStringLiteral("Turn on Developer Mode?"), brandFont(19, QFont::DemiBold, -0.2),
+    texts->setSpacing(style::Spacing::confirmTextGap);
+    texts->addWidget(new ElidedLabel(QStringLiteral("Turn on Developer Mode?"), brandFont(style::TypeScale::sheetTitle),
                                      BrandColor::text, this));
     auto* detail = new ParagraphLabel(QStringLiteral("Your iPhone will restart and ask you to confirm Developer Mode. "
                                                      "Quillo can change locations once it restarts."),
-                                      brandFont(13), BrandColor::secondary, 2, this);
-    detail->setMinimumHeight(detail->heightForWidth(400 - 2 * 26));
+                                      brandFont(style::TypeScale::sheetSubtitle), BrandColor::secondary, 2, this);
+    detail->setMinimumHeight(detail->heightForWidth(400 - 2 * style::Spacing::confirmPadding));
     texts->addWidget(detail);
     stack->addLayout(texts);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    buttons->setSpacing(style::Spacing::buttonGap);
     auto* cancel = new HoverableButton(QStringLiteral("Cancel"), SecondaryButtonStyle{38}, this);
     cancel->setObjectName(QStringLiteral("developerCancel"));
     auto* proceed = new HoverableButton(QStringLiteral("Continue"), PrimaryButtonStyle{true, 38}, this);

@@ -6,6 +6,8 @@
 #include "app/ui/choice_pill.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -102,21 +104,23 @@ CompactStepper::CompactStepper(const QString& label, int value, int minimum, int
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* caption = new ElidedLabel(label.toUpper(), brandFont(9.5, QFont::DemiBold, 0.5), BrandColor::secondary, this);
+    column->setSpacing(style::Spacing::durationCaptionGap);
+    auto* caption =
+        new ElidedLabel(label.toUpper(), brandFont(style::TypeScale::durationCaption), BrandColor::secondary, this);
     caption->setObjectName(QStringLiteral("stepperCaption"));
     column->addWidget(caption);
     m_control->setFixedHeight(30);
     m_control->setObjectName(QStringLiteral("stepperControl"));
     auto* row = new QHBoxLayout(m_control);
-    row->setContentsMargins(0, 1, 0, 1);
+    row->setContentsMargins(0, style::Spacing::durationStepperInset, 0, style::Spacing::durationStepperInset);
     m_control->setMinimumWidth(26 + 30 + 26);
     row->setSpacing(0);
     m_minus = new StepButton(SymbolName("minus"), m_control);
     m_minus->setObjectName(QStringLiteral("stepperMinus"));
     m_plus = new StepButton(SymbolName("plus"), m_control);
     m_plus->setObjectName(QStringLiteral("stepperPlus"));
-    auto* shown = new ElidedLabel(QString::number(value), brandFont(13, QFont::DemiBold), BrandColor::text, m_control);
+    auto* shown = new ElidedLabel(QString::number(value), brandFont(style::TypeScale::durationValue), BrandColor::text,
+                                  m_control);
     shown->setObjectName(QStringLiteral("stepperValue"));
     shown->setTabularDigits(true);
     shown->setAlignment(Qt::AlignCenter);
@@ -165,12 +169,12 @@ DurationSelector::DurationSelector(AppModel* model, QWidget* parent)
     setObjectName(QStringLiteral("durationSelector"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(style::Spacing::sectionItemGap);
     column->addWidget(new SectionEyebrow(QStringLiteral("Session Duration"), this));
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    grid->setHorizontalSpacing(style::Spacing::choiceGap);
+    grid->setVerticalSpacing(style::Spacing::choiceGap);
     const auto& choices = sessionLengthChoices();
     for (size_t i = 0; i < choices.size(); ++i) {
         const auto [length, label] = choices[i];
@@ -186,8 +190,8 @@ DurationSelector::DurationSelector(AppModel* model, QWidget* parent)
     }
     column->addLayout(grid);
     auto* row = new QHBoxLayout(m_customRow);
-    row->setContentsMargins(0, 2, 0, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(0, style::Spacing::durationRowTop, 0, 0);
+    row->setSpacing(style::Spacing::sectionItemGap);
     m_hours = new CompactStepper(QStringLiteral("Hours"), int(model->customHours()), 0, 72, [this](int hours) {
         if (m_model) {
             m_model->setCustom(hours, m_model->customMinutes());

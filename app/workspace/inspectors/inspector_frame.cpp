@@ -2,6 +2,7 @@
 
 #include "app/ui/display_components.h"
 #include "app/ui/scroll_indicator.h"
+#include "app/ui/style/spacing.h"
 #include "app/workspace/inspectors/developer_confirm_presenter.h"
 
 #include <QPalette>
@@ -29,8 +30,9 @@ InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
     frame.content->setAutoFillBackground(false);
     frame.scroll->viewport()->setAutoFillBackground(false);
     frame.cards = new QVBoxLayout(frame.content);
-    frame.cards->setContentsMargins(20, 52, 20, 20);
-    frame.cards->setSpacing(16);
+    frame.cards->setContentsMargins(style::Spacing::inspectorGutter, style::Spacing::inspectorTop,
+                                    style::Spacing::inspectorGutter, style::Spacing::inspectorBottom);
+    frame.cards->setSpacing(style::Spacing::inspectorCardGap);
     frame.scroll->setWidget(frame.content);
     new ScrollIndicator(frame.scroll);
     column->addWidget(frame.scroll, 1);
@@ -39,8 +41,9 @@ InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
     frame.bar = new QWidget(&inspector);
     frame.bar->setObjectName(QStringLiteral("actionBar"));
     frame.actions = new QVBoxLayout(frame.bar);
-    frame.actions->setContentsMargins(20, 16, 20, 16);
-    frame.actions->setSpacing(10);
+    frame.actions->setContentsMargins(style::Spacing::inspectorGutter, style::Spacing::inspectorActionsPadding,
+                                      style::Spacing::inspectorGutter, style::Spacing::inspectorActionsPadding);
+    frame.actions->setSpacing(style::Spacing::inspectorActionGap);
     column->addWidget(frame.bar);
     frame.developerConfirm = new DeveloperConfirmPresenter(model, inspector);
     return frame;

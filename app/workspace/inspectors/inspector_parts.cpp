@@ -7,6 +7,8 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -65,11 +67,13 @@ void CoordinateCell::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(continuousRoundedRect(rect(), 11),
                      m_dark ? white(0.07) : ColorRef(BrandColor::surface).resolve(this));
-    const QRectF inner = QRectF(rect()).adjusted(11, 9, -11, -9);
-    painter.setFont(brandFont(9.5, QFont::DemiBold, 0.6));
+    const QRectF inner =
+        QRectF(rect()).adjusted(style::Spacing::coordinateCellPaddingX, style::Spacing::coordinateCellPaddingY,
+                                -style::Spacing::coordinateCellPaddingX, -style::Spacing::coordinateCellPaddingY);
+    painter.setFont(brandFont(style::TypeScale::coordinateCellLabel));
     painter.setPen(m_dark ? white(0.45) : ColorRef(BrandColor::tertiary).resolve(this));
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, m_dark ? m_label : m_label.toUpper());
-    painter.setFont(monoFont(12.5, QFont::DemiBold));
+    painter.setFont(monoFont(style::TypeScale::coordinateCellValue));
     painter.setPen(m_dark ? white(1) : ColorRef(BrandColor::text).resolve(this));
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, m_value);
 }
@@ -78,14 +82,16 @@ EmptySelectionCard::EmptySelectionCard(QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 26 + 52 + 12, 18, 26);
-    layout->setSpacing(4);
-    auto* title =
-        new ElidedLabel(QStringLiteral("Choose a destination"), brandFont(15, QFont::DemiBold), BrandColor::text, this);
+    layout->setContentsMargins(style::Spacing::emptySelectionPaddingX,
+                               style::Spacing::emptySelectionPaddingY + 52 + style::Spacing::emptySelectionArtGap,
+                               style::Spacing::emptySelectionPaddingX, style::Spacing::emptySelectionPaddingY);
+    layout->setSpacing(style::Spacing::emptySelectionTextGap);
+    auto* title = new ElidedLabel(QStringLiteral("Choose a destination"),
+                                  brandFont(style::TypeScale::inspectorCardTitle), BrandColor::text, this);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     auto* detail =
         new ParagraphLabel(QStringLiteral("Search for an address, paste coordinates, or click anywhere on the map."),
-                           brandFont(12.5), BrandColor::secondary, 0, this);
+                           brandFont(style::TypeScale::emptySelectionDetail), BrandColor::secondary, 0, this);
     detail->setAlignment(Qt::AlignHCenter);
     // The column is fixed at 320, so the card's text width is known; reserving its lines keeps the scroll area's
     // content from clipping the last one.
@@ -159,13 +165,14 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("liveSessionCard"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(14);
+    layout->setContentsMargins(style::Spacing::liveCardPadding, style::Spacing::liveCardPadding,
+                               style::Spacing::liveCardPadding, style::Spacing::liveCardPadding);
+    layout->setSpacing(style::Spacing::liveCardSectionGap);
 
     auto* status = new QHBoxLayout;
-    status->setSpacing(8);
+    status->setSpacing(style::Spacing::liveStatusGap);
     status->addWidget(new PulseDot(kLiveGreen, this));
-    status->addWidget(new ElidedLabel(QStringLiteral("LOCATION ACTIVE"), brandFont(10.5, QFont::Bold, 0.9),
+    status->addWidget(new ElidedLabel(QStringLiteral("LOCATION ACTIVE"), brandFont(style::TypeScale::liveStatus),
                                       ColorRef::fixed(kLiveText), this));
     status->addStretch(1);
     m_copy = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
@@ -175,21 +182,23 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     layout->addLayout(status);
 
     auto* names = new QVBoxLayout;
-    names->setSpacing(4);
-    m_title = new ParagraphLabel(QString(), brandFont(20, QFont::DemiBold, -0.2), ColorRef::fixed(white(1)), 0, this);
+    names->setSpacing(style::Spacing::liveNameGap);
+    m_title = new ParagraphLabel(QString(), brandFont(style::TypeScale::liveTitle), ColorRef::fixed(white(1)), 0, this);
     m_title->setMaximumLines(2);
-    m_subtitle = new ParagraphLabel(QString(), brandFont(12.5), ColorRef::fixed(white(0.62)), 0, this);
+    m_subtitle =
+        new ParagraphLabel(QString(), brandFont(style::TypeScale::liveSubtitle), ColorRef::fixed(white(0.62)), 0, this);
     m_subtitle->setMaximumLines(2);
     names->addWidget(m_title);
     names->addWidget(m_subtitle);
     layout->addLayout(names);
 
     auto* time = new QHBoxLayout;
-    m_remaining = new ElidedLabel(QString(), brandFont(34, QFont::DemiBold, -0.5), ColorRef::fixed(white(1)), this);
+    m_remaining =
+        new ElidedLabel(QString(), brandFont(style::TypeScale::liveRemaining), ColorRef::fixed(white(1)), this);
     m_remaining->setObjectName(QStringLiteral("remainingLabel"));
     m_remaining->setTabularDigits(true);
     // Beside a time with hours the end time wraps under "Restores at" instead of being cut.
-    m_ends = new ParagraphLabel(QString(), brandFont(11.5, QFont::Medium), ColorRef::fixed(white(0.6)), 0, this);
+    m_ends = new ParagraphLabel(QString(), brandFont(style::TypeScale::liveEnds), ColorRef::fixed(white(0.6)), 0, this);
     m_ends->setObjectName(QStringLiteral("endsLabel"));
     m_ends->setAlignment(Qt::AlignRight);
     m_ends->setMaximumLines(2);
@@ -198,7 +207,7 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     layout->addLayout(time);
 
     auto* coordinates = new QHBoxLayout;
-    coordinates->setSpacing(8);
+    coordinates->setSpacing(style::Spacing::coordinateCellGap);
     m_latitude = new CoordinateCell(QStringLiteral("LAT"), true, this);
     m_longitude = new CoordinateCell(QStringLiteral("LON"), true, this);
     coordinates->addWidget(m_latitude);

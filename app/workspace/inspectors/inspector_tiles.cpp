@@ -5,6 +5,7 @@
 #include "app/ui/focus_ring.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
 #include <QEvent>
@@ -111,9 +112,10 @@ void PacePill::paintEvent(QPaintEvent*)
         strokeTile(painter, tile, brandColor(BrandColor::border, scheme));
     }
     const QColor content = brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, scheme);
-    paintTileContent(painter, tile,
-                     TileContent{m_symbol, 12, content, text(),
-                                 brandFont(10.5, m_selected ? QFont::DemiBold : QFont::Medium), content});
+    paintTileContent(
+        painter, tile,
+        TileContent{m_symbol, 12, content, text(),
+                    brandFont(m_selected ? style::TypeScale::paceTileSelected : style::TypeScale::paceTile), content});
     if (keyboardFocusShown()) {
         paintFocusRing(painter, this, continuousRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
     }
@@ -160,7 +162,7 @@ void NudgeButton::paintEvent(QPaintEvent*)
     strokeTile(painter, tile, brandColor(BrandColor::border, scheme));
     paintTileContent(painter, tile,
                      TileContent{m_symbol, 12, brandColor(BrandColor::text, scheme), text(),
-                                 brandFont(10, QFont::DemiBold), brandColor(BrandColor::secondary, scheme)});
+                                 brandFont(style::TypeScale::nudgeLetter), brandColor(BrandColor::secondary, scheme)});
     if (keyboardFocusShown()) {
         paintFocusRing(painter, this, continuousRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
     }

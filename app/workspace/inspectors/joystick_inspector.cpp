@@ -4,6 +4,8 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/toggle_switch.h"
 #include "app/ui/typography.h"
@@ -42,8 +44,8 @@ QWidget* switchRow(const QString& title, ToggleSwitch* toggle, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 12, 0, 12);
-    layout->addWidget(new ElidedLabel(title, brandFont(13, QFont::Medium), BrandColor::text, row), 1);
+    layout->setContentsMargins(0, style::Spacing::switchRowPadding, 0, style::Spacing::switchRowPadding);
+    layout->addWidget(new ElidedLabel(title, brandFont(style::TypeScale::switchRowTitle), BrandColor::text, row), 1);
     toggle->setParent(row);
     toggle->setAccessibleName(title);
     layout->addWidget(toggle, 0, Qt::AlignVCenter);
@@ -68,12 +70,12 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     QVBoxLayout* stack = frame.cards;
 
     auto* header = new QVBoxLayout;
-    header->setSpacing(6);
-    header->addWidget(new ElidedLabel(QStringLiteral("Move Freely"), brandFont(22, QFont::DemiBold, -0.3),
+    header->setSpacing(style::Spacing::inspectorHeaderGap);
+    header->addWidget(new ElidedLabel(QStringLiteral("Move Freely"), brandFont(style::TypeScale::inspectorTitle),
                                       BrandColor::text, content));
     auto* explanation = new ParagraphLabel(
         QStringLiteral("Drag the pad on the map to steer in 360°, or use Auto-walk to keep going hands-free."),
-        brandFont(12.5), BrandColor::secondary, 0, content);
+        brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0, content);
     explanation->setObjectName(QStringLiteral("inspectorSubtitle"));
     header->addWidget(explanation);
     stack->addLayout(header);
@@ -82,21 +84,24 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_attentionSlot = makeAttentionSlot(content);
     stack->addWidget(m_attentionSlot);
 
-    m_positionCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
+    m_positionCard = new CardSurface(CardStyle{style::Spacing::cardPadding, 14, BrandColor::card, false}, content);
     m_positionCard->setObjectName(QStringLiteral("positionCard"));
-    m_positionCard->contentLayout()->setSpacing(6);
+    m_positionCard->contentLayout()->setSpacing(style::Spacing::positionCardGap);
     m_positionEyebrow = new SectionEyebrow(QString(), m_positionCard);
     m_positionEyebrow->setObjectName(QStringLiteral("positionEyebrow"));
     m_positionCard->contentLayout()->addWidget(m_positionEyebrow);
-    m_positionTitle = new ElidedLabel(QString(), brandFont(15, QFont::DemiBold), BrandColor::text, m_positionCard);
+    m_positionTitle =
+        new ElidedLabel(QString(), brandFont(style::TypeScale::inspectorCardTitle), BrandColor::text, m_positionCard);
     m_positionTitle->setObjectName(QStringLiteral("positionTitle"));
     m_positionCard->contentLayout()->addWidget(m_positionTitle);
     auto* coordinateRow = new QHBoxLayout;
-    m_coordinates = new ElidedLabel(QString(), monoFont(12, QFont::Medium), BrandColor::secondary, m_positionCard);
+    m_coordinates =
+        new ElidedLabel(QString(), monoFont(style::TypeScale::coordinates), BrandColor::secondary, m_positionCard);
     m_coordinates->setObjectName(QStringLiteral("positionCoordinates"));
     coordinateRow->addWidget(m_coordinates);
     coordinateRow->addStretch(1);
-    m_compass = new ElidedLabel(QString(), brandFont(11, QFont::DemiBold), BrandColor::accent, m_positionCard);
+    m_compass =
+        new ElidedLabel(QString(), brandFont(style::TypeScale::compassHeading), BrandColor::accent, m_positionCard);
     m_compass->setObjectName(QStringLiteral("positionCompass"));
     m_compass->setTabularDigits(true);
     m_compass->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -105,11 +110,12 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     stack->addWidget(m_positionCard);
 
     auto* nudge = new QVBoxLayout;
-    nudge->setSpacing(8);
+    nudge->setSpacing(style::Spacing::sectionItemGap);
     auto* nudgeHeader = new QHBoxLayout;
     nudgeHeader->addWidget(new SectionEyebrow(QStringLiteral("Quick Nudge"), content));
     nudgeHeader->addStretch(1);
-    auto* hint = new ElidedLabel(nudgeShortcutHint(), brandFont(10.5, QFont::Medium), BrandColor::secondary, content);
+    auto* hint =
+        new ElidedLabel(nudgeShortcutHint(), brandFont(style::TypeScale::shortcutHint), BrandColor::secondary, content);
     hint->setObjectName(QStringLiteral("nudgeShortcutHint"));
     nudgeHeader->addWidget(hint);
     nudge->addLayout(nudgeHeader);
@@ -117,7 +123,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_nudgeRow->setObjectName(QStringLiteral("nudgeRow"));
     auto* nudges = new QHBoxLayout(m_nudgeRow);
     nudges->setContentsMargins(0, 0, 0, nudgeShadowRoom);
-    nudges->setSpacing(6);
+    nudges->setSpacing(style::Spacing::choiceGap);
     for (std::size_t i = 0; i < nudgeChoices().size(); ++i) {
         const NudgeChoice& choice = nudgeChoices()[i];
         auto* button = new NudgeButton(choice.symbol, QString::fromLatin1(choice.letter), m_nudgeRow);
@@ -139,7 +145,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
 
     auto* switches = new CardSurface(CardStyle{0, 14, BrandColor::card, false}, content);
     switches->setObjectName(QStringLiteral("switchCard"));
-    switches->contentLayout()->setContentsMargins(14, 0, 14, 0);
+    switches->contentLayout()->setContentsMargins(style::Spacing::cardPadding, 0, style::Spacing::cardPadding, 0);
     switches->contentLayout()->setSpacing(0);
     m_follow = new ToggleSwitch(m_model.followLivePin());
     m_follow->setObjectName(QStringLiteral("followLivePinSwitch"));

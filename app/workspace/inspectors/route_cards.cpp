@@ -2,6 +2,8 @@
 
 #include "app/ui/color_scheme.h"
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
@@ -20,7 +22,7 @@ constexpr qreal kBadgeGap = 5;
 
 QFont badgeFont()
 {
-    return brandFont(11.5, QFont::DemiBold);
+    return brandFont(style::TypeScale::routeBadge);
 }
 
 } // namespace
@@ -124,20 +126,20 @@ private:
 };
 
 RouteProgressCard::RouteProgressCard(QWidget* parent)
-    : CardSurface(CardStyle{16, 16, BrandColor::card, true}, parent)
+    : CardSurface(CardStyle{style::Spacing::prominentCardPadding, 16, BrandColor::card, true}, parent)
 {
     setObjectName(QStringLiteral("routeProgressCard"));
     QVBoxLayout* stack = contentLayout();
-    stack->setSpacing(10);
+    stack->setSpacing(style::Spacing::routeCardGap);
 
     auto* status = new QHBoxLayout;
-    status->setSpacing(6);
+    status->setSpacing(style::Spacing::routeStatusGap);
     m_dot = new Dot(this);
     status->addWidget(m_dot, 0, Qt::AlignVCenter);
-    m_title = new ElidedLabel(QString(), brandFont(10.5, QFont::Bold, 0.6), m_tone, this);
+    m_title = new ElidedLabel(QString(), brandFont(style::TypeScale::routeStatus), m_tone, this);
     m_title->setObjectName(QStringLiteral("routeCardTitle"));
     status->addWidget(m_title, 1);
-    m_remaining = new ElidedLabel(QString(), brandFont(12, QFont::DemiBold), BrandColor::secondary, this);
+    m_remaining = new ElidedLabel(QString(), brandFont(style::TypeScale::routeRemaining), BrandColor::secondary, this);
     m_remaining->setObjectName(QStringLiteral("routeCardRemaining"));
     m_remaining->setTabularDigits(true);
     m_remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -148,11 +150,11 @@ RouteProgressCard::RouteProgressCard(QWidget* parent)
     stack->addWidget(m_bar);
 
     auto* distances = new QHBoxLayout;
-    distances->setSpacing(8);
-    m_traveled = new ElidedLabel(QString(), brandFont(11.5, QFont::Medium), BrandColor::text, this);
+    distances->setSpacing(style::Spacing::routeDistanceGap);
+    m_traveled = new ElidedLabel(QString(), brandFont(style::TypeScale::routeDistance), BrandColor::text, this);
     m_traveled->setObjectName(QStringLiteral("routeCardTraveled"));
     m_traveled->setTabularDigits(true);
-    m_left = new ElidedLabel(QString(), brandFont(11.5, QFont::Medium), BrandColor::secondary, this);
+    m_left = new ElidedLabel(QString(), brandFont(style::TypeScale::routeDistance), BrandColor::secondary, this);
     m_left->setObjectName(QStringLiteral("routeCardLeft"));
     m_left->setTabularDigits(true);
     m_left->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -6,6 +6,8 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/toggle_switch.h"
 #include "app/ui/typography.h"
@@ -55,7 +57,7 @@ QHBoxLayout* pillRow(QWidget* parent, std::map<Enum, ChoicePill*>& pills, const 
                      Symbol symbol, Choose choose)
 {
     auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    row->setSpacing(style::Spacing::choiceGap);
     for (const auto& [value, name] : CaseTable<Enum>::cases) {
         auto* pill = new ChoicePill(title(value), symbol(value), false, true, parent);
         pill->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(name));
@@ -87,10 +89,10 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
 
     // Header: the title with the file buttons, then the statistics or the hint.
     auto* header = new QVBoxLayout;
-    header->setSpacing(6);
+    header->setSpacing(style::Spacing::inspectorHeaderGap);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(new ElidedLabel(QStringLiteral("Simulate Route"), brandFont(22, QFont::DemiBold, -0.3),
+    titleRow->setSpacing(style::Spacing::titleRowGap);
+    titleRow->addWidget(new ElidedLabel(QStringLiteral("Simulate Route"), brandFont(style::TypeScale::inspectorTitle),
                                         BrandColor::text, content),
                         1);
     m_headerButtons = new QWidget(content);
@@ -111,7 +113,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
         glyphs->addWidget(button);
     }
     titleRow->addWidget(m_headerButtons);
-    titleRow->setContentsMargins(0, 0, -6, 0);
+    titleRow->setContentsMargins(0, 0, -style::Spacing::glyphButtonOverhang, 0);
     header->addLayout(titleRow);
     connect(m_save, &QAbstractButton::clicked, &m_model, &AppModel::saveCurrentRoute);
     connect(m_export, &QAbstractButton::clicked, this, [this] { m_model.exportGPX(); });
@@ -119,7 +121,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
 
     m_hintText =
         new ParagraphLabel(QStringLiteral("Click the map or search to add stops. You can also import a .gpx track."),
-                           brandFont(12.5), BrandColor::secondary, 0, content);
+                           brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0, content);
     m_hintText->setObjectName(QStringLiteral("routeHint"));
     // The column's width is fixed, so the hint's lines are known; reserving them keeps the last from clipping.
     m_hintText->setMinimumHeight(m_hintText->heightForWidth(kContentWidth));
@@ -127,8 +129,8 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("routeStats"));
     auto* statsRow = new QHBoxLayout(m_stats);
-    statsRow->setContentsMargins(0, 2, 0, 0);
-    statsRow->setSpacing(8);
+    statsRow->setContentsMargins(0, style::Spacing::statsRowTop, 0, 0);
+    statsRow->setSpacing(style::Spacing::statsGap);
     m_distance = new StatBadge(SymbolName("point.topleft.down.to.point.bottomright.curvepath"), m_stats);
     m_distance->setObjectName(QStringLiteral("routeDistanceBadge"));
     m_duration = new StatBadge(SymbolName("clock"), m_stats);
@@ -151,7 +153,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_choices->setObjectName(QStringLiteral("routeChoices"));
     auto* choices = new QVBoxLayout(m_choices);
     choices->setContentsMargins(0, 0, 0, 0);
-    choices->setSpacing(16);
+    choices->setSpacing(style::Spacing::routeChoicesGap);
     choices->addLayout(pillRow(
         m_choices, m_shapePills, "shapePill_", shapeTitle, [](RouteShape) { return std::optional<SymbolName>(); },
         [this](RouteShape shape) { m_model.chooseRouteShape(shape); }));
@@ -173,17 +175,19 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_speed = new SpeedControlSection(m_model, content);
     stack->addWidget(m_speed);
 
-    auto* driftCard = new CardSurface(CardStyle{14, 14, BrandColor::card, false}, content);
+    auto* driftCard = new CardSurface(CardStyle{style::Spacing::cardPadding, 14, BrandColor::card, false}, content);
     driftCard->setObjectName(QStringLiteral("driftCard"));
     auto* driftRow = new QHBoxLayout;
-    driftRow->setSpacing(10);
+    driftRow->setSpacing(style::Spacing::optionRowGap);
     auto* driftTexts = new QVBoxLayout;
-    driftTexts->setSpacing(2);
-    driftTexts->addWidget(new ElidedLabel(QStringLiteral("Natural GPS drift"), brandFont(13, QFont::Medium),
-                                          BrandColor::text, driftCard));
-    auto* driftDetail = new ParagraphLabel(QStringLiteral("Subtle, realistic variation in speed and position."),
-                                           brandFont(11.5), BrandColor::secondary, 0, driftCard);
-    driftDetail->setMinimumHeight(driftDetail->heightForWidth(kContentWidth - 2 * 14 - 10 - 36));
+    driftTexts->setSpacing(style::Spacing::optionTextGap);
+    driftTexts->addWidget(new ElidedLabel(QStringLiteral("Natural GPS drift"),
+                                          brandFont(style::TypeScale::switchRowTitle), BrandColor::text, driftCard));
+    auto* driftDetail =
+        new ParagraphLabel(QStringLiteral("Subtle, realistic variation in speed and position."),
+                           brandFont(style::TypeScale::switchRowDetail), BrandColor::secondary, 0, driftCard);
+    driftDetail->setMinimumHeight(driftDetail->heightForWidth(kContentWidth - 2 * style::Spacing::cardPadding -
+                                                              style::Spacing::optionRowGap - 36));
     driftTexts->addWidget(driftDetail);
     driftRow->addLayout(driftTexts, 1);
     m_drift = new ToggleSwitch(m_model.naturalDrift(), driftCard);
@@ -204,7 +208,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_loopBlock->setObjectName(QStringLiteral("loopControl"));
     auto* loop = new QVBoxLayout(m_loopBlock);
     loop->setContentsMargins(0, 0, 0, 0);
-    loop->setSpacing(8);
+    loop->setSpacing(style::Spacing::sectionItemGap);
     loop->addWidget(new SectionEyebrow(QStringLiteral("At Destination"), m_loopBlock));
     loop->addLayout(pillRow(
         m_loopBlock, m_loopPills, "loopPill_", loopModeTitle,
@@ -317,7 +321,8 @@ void RouteInspector::refresh()
     }
     m_durationSelector->setVisible(view.showLoopAndDuration);
 
-    m_actions->setSpacing(view.showStart ? 10 : 8);
+    m_actions->setSpacing(view.showStart ? style::Spacing::inspectorActionGap
+                                         : style::Spacing::inspectorCompactActionGap);
     m_start->setVisible(view.showStart);
     if (view.showStart) {
         m_start->setText(view.startText);

@@ -5,6 +5,8 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/focus_ring.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 #include "app/workspace/inspectors/route_rules.h"
@@ -56,7 +58,8 @@ protected:
         painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
         painter.drawPath(continuousRoundedRect(box, 7));
         const QColor ink = brandColor(BrandColor::text, scheme);
-        const QRectF inner = QRectF(rect()).adjusted(10, 0, -10, 0);
+        const QRectF inner =
+            QRectF(rect()).adjusted(style::Spacing::addStopPadding, 0, -style::Spacing::addStopPadding, 0);
         paintSymbol(painter, QRectF(inner.left(), 0, 11, height()), SymbolName("plus.circle.fill"), 11, ink);
         const qreal x = inner.left() + 11 + kSymbolGap;
         painter.setFont(font11());
@@ -70,7 +73,7 @@ protected:
     }
 
 private:
-    static QFont font11() { return brandFont(11.5, QFont::DemiBold); }
+    static QFont font11() { return brandFont(style::TypeScale::addStopButton); }
 };
 
 // The dashed card shown while the route has no stops.
@@ -124,7 +127,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetricsF metrics(brandFont(12.5));
+        const QFontMetricsF metrics(brandFont(style::TypeScale::emptyRouteCaption));
         return QSize(int(std::ceil(13 + 8 + metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height())));
     }
 
@@ -135,7 +138,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = ColorRef(BrandColor::secondary).resolve(this);
         paintSymbol(painter, QRectF(0, 0, 13, height()), m_symbol, 13, ink);
-        painter.setFont(brandFont(12.5));
+        painter.setFont(brandFont(style::TypeScale::emptyRouteCaption));
         painter.setPen(ink);
         painter.drawText(QRectF(21, 0, width() - 21, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
     }
@@ -203,21 +206,23 @@ StopRow::StopRow(QWidget* parent)
 {
     setObjectName(QStringLiteral("stopRow"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12 + kBadgeSize + 8, 10, 12, 10);
-    row->setSpacing(8);
+    row->setContentsMargins(style::Spacing::stopRowPaddingX + kBadgeSize + style::Spacing::stopBadgeGap,
+                            style::Spacing::stopRowPaddingY, style::Spacing::stopRowPaddingX,
+                            style::Spacing::stopRowPaddingY);
+    row->setSpacing(style::Spacing::stopRowGap);
     auto* names = new QVBoxLayout;
-    names->setSpacing(1);
-    m_title = new ElidedLabel(QString(), brandFont(12.5, QFont::DemiBold), BrandColor::text, this);
+    names->setSpacing(style::Spacing::stopNameGap);
+    m_title = new ElidedLabel(QString(), brandFont(style::TypeScale::stopTitle), BrandColor::text, this);
     m_title->setObjectName(QStringLiteral("stopTitle"));
-    m_subtitle = new ElidedLabel(QString(), brandFont(11), BrandColor::secondary, this);
+    m_subtitle = new ElidedLabel(QString(), brandFont(style::TypeScale::stopSubtitle), BrandColor::secondary, this);
     m_subtitle->setObjectName(QStringLiteral("stopSubtitle"));
     names->addWidget(m_title);
     names->addWidget(m_subtitle);
     row->addLayout(names, 1);
 
     auto makeButton = [this](SymbolName symbol, const QString& help, const char* name) {
-        auto* button =
-            new PlainGlyphButton(symbol, 9.5, QString(), brandFont(9.5, QFont::Bold), BrandColor::secondary, this);
+        auto* button = new PlainGlyphButton(symbol, 9.5, QString(), brandFont(style::TypeScale::stopRowButton),
+                                            BrandColor::secondary, this);
         button->setFixedSize(18, 20);
         button->setToolTip(help);
         button->setAccessibleName(help);
@@ -225,7 +230,7 @@ StopRow::StopRow(QWidget* parent)
         return button;
     };
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
+    buttons->setSpacing(style::Spacing::stopButtonGap);
     m_up = makeButton(SymbolName("chevron.up"), QStringLiteral("Move up"), "moveStopUpButton");
     m_down = makeButton(SymbolName("chevron.down"), QStringLiteral("Move down"), "moveStopDownButton");
     m_remove = makeButton(SymbolName("xmark"), QStringLiteral("Remove stop"), "removeStopButton");
@@ -272,7 +277,7 @@ void StopRow::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(ColorRef(BrandColor::accent).resolve(this));
     painter.drawEllipse(badge);
-    painter.setFont(brandFont(10.5, QFont::Bold));
+    painter.setFont(brandFont(style::TypeScale::stopNumber));
     painter.setPen(ColorRef(BrandColor::onAccent).resolve(this));
     drawTabularText(painter, badge, Qt::AlignCenter, numberText());
     if (!m_last) {
@@ -288,21 +293,21 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("routeStopList"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    stack->setSpacing(style::Spacing::sectionItemGap);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(6);
+    header->setSpacing(style::Spacing::stopListHeaderGap);
     m_caption = new SectionEyebrow(QString(), this);
     m_caption->setObjectName(QStringLiteral("waypointsCaption"));
     header->addWidget(m_caption, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    m_reverse = new PlainGlyphButton(SymbolName("arrow.up.arrow.down"), 11, QString(), brandFont(11, QFont::DemiBold),
-                                     BrandColor::secondary, this);
+    m_reverse = new PlainGlyphButton(SymbolName("arrow.up.arrow.down"), 11, QString(),
+                                     brandFont(style::TypeScale::stopListReverse), BrandColor::secondary, this);
     m_reverse->setObjectName(QStringLiteral("reverseStopsButton"));
     m_reverse->setToolTip(QStringLiteral("Reverse route"));
     m_reverse->setAccessibleName(QStringLiteral("Reverse route"));
     m_reverse->setFixedWidth(18);
-    m_clear = new PlainGlyphButton(std::nullopt, 0, QStringLiteral("Clear"), brandFont(11.5, QFont::Medium),
+    m_clear = new PlainGlyphButton(std::nullopt, 0, QStringLiteral("Clear"), brandFont(style::TypeScale::stopListClear),
                                    BrandColor::secondary, this);
     m_clear->setObjectName(QStringLiteral("clearStopsButton"));
     header->addWidget(m_reverse, 0, Qt::AlignVCenter);
@@ -321,8 +326,9 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     m_emptyCard = new EmptyStopsCard(this);
     m_emptyCard->setObjectName(QStringLiteral("emptyStopsCard"));
     auto* empty = new QVBoxLayout(m_emptyCard);
-    empty->setContentsMargins(14, 14, 14, 14);
-    empty->setSpacing(8);
+    empty->setContentsMargins(style::Spacing::cardPadding, style::Spacing::cardPadding, style::Spacing::cardPadding,
+                              style::Spacing::cardPadding);
+    empty->setSpacing(style::Spacing::sectionItemGap);
     empty->addWidget(
         new SymbolCaption(SymbolName("mappin.and.ellipse"), QStringLiteral("No waypoints added yet."), m_emptyCard));
     m_startFrom = new StartFromButton(m_emptyCard);

@@ -5,6 +5,8 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/brand_slider.h"
 #include "app/ui/display_components.h"
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
@@ -41,12 +43,12 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, shadowRoom);
-    stack->setSpacing(8);
+    stack->setSpacing(style::Spacing::sectionItemGap);
 
     auto* header = new QHBoxLayout;
     header->addWidget(new SectionEyebrow(QStringLiteral("Speed"), this));
     header->addStretch(1);
-    m_speed = new ElidedLabel(QString(), brandFont(12, QFont::DemiBold), BrandColor::accent, this);
+    m_speed = new ElidedLabel(QString(), brandFont(style::TypeScale::speedValue), BrandColor::accent, this);
     m_speed->setObjectName(QStringLiteral("speedKmhLabel"));
     m_speed->setTabularDigits(true);
     m_speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -54,7 +56,7 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     stack->addLayout(header);
 
     auto* pills = new QHBoxLayout;
-    pills->setSpacing(6);
+    pills->setSpacing(style::Spacing::choiceGap);
     for (std::size_t i = 0; i < paceChoices().size(); ++i) {
         const PaceChoice& choice = paceChoices()[i];
         auto* pill = new PacePill(QString::fromUtf8(choice.title), choice.symbol, this);
@@ -69,8 +71,8 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     m_custom = new QWidget(this);
     m_custom->setObjectName(QStringLiteral("customSpeedBlock"));
     auto* custom = new QVBoxLayout(m_custom);
-    custom->setContentsMargins(0, 2, 0, 0);
-    custom->setSpacing(4);
+    custom->setContentsMargins(0, style::Spacing::customSpeedTop, 0, 0);
+    custom->setSpacing(style::Spacing::customSpeedGap);
     // Painted in the app's look, so its track and knob read on both appearances' backgrounds.
     m_slider = new BrandSlider(m_custom);
     m_slider->setObjectName(QStringLiteral("customSpeedSlider"));
@@ -82,9 +84,11 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     connect(m_slider, &QSlider::valueChanged, &m_model, [this](int value) { m_model.setCustomKmh(value); });
     custom->addWidget(m_slider);
     auto* ends = new QHBoxLayout;
-    ends->addWidget(new ElidedLabel(QStringLiteral("1 km/h"), brandFont(10), BrandColor::secondary, m_custom));
+    ends->addWidget(new ElidedLabel(QStringLiteral("1 km/h"), brandFont(style::TypeScale::speedRangeEnd),
+                                    BrandColor::secondary, m_custom));
     ends->addStretch(1);
-    auto* fastest = new ElidedLabel(QStringLiteral("120 km/h"), brandFont(10), BrandColor::secondary, m_custom);
+    auto* fastest = new ElidedLabel(QStringLiteral("120 km/h"), brandFont(style::TypeScale::speedRangeEnd),
+                                    BrandColor::secondary, m_custom);
     fastest->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ends->addWidget(fastest);
     custom->addLayout(ends);

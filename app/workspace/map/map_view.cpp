@@ -1,5 +1,7 @@
 #include "app/workspace/map/map_view.h"
 
+#include "app/ui/style/spacing.h"
+#include "app/ui/style/type_scale.h"
 #include "app/workspace/map/nearest_scale.h"
 #include "app/workspace/map/polyline_simplify.h"
 #include "app/workspace/map/tile_fetcher.h"
@@ -743,9 +745,9 @@ MapView::Footer MapView::footer() const
 {
     Footer footer;
     footer.font = font();
-    footer.font.setPixelSize(10);
+    footer.font.setPixelSize(int(style::TypeScale::mapAttribution.size));
     const QFontMetricsF metrics(footer.font);
-    const double padding = 5.0;
+    const double padding = style::Spacing::mapAttributionPadding;
     double noticeRight = 0.0;
     if (m_offline) {
         footer.notice = QRectF(0, height() - metrics.height() - 4,
@@ -790,8 +792,9 @@ void MapView::paintFooter(QPainter& painter)
     if (!boxes.attribution.isEmpty()) {
         painter.fillRect(boxes.attribution, plate);
         painter.setPen(ink);
-        painter.drawText(boxes.attribution.adjusted(5, 2, -5, -2), Qt::TextWordWrap | Qt::AlignRight,
-                         attributionText());
+        painter.drawText(boxes.attribution.adjusted(style::Spacing::mapAttributionPadding, 2,
+                                                    -style::Spacing::mapAttributionPadding, -2),
+                         Qt::TextWordWrap | Qt::AlignRight, attributionText());
     }
 }
 

@@ -42,7 +42,7 @@ TEST(ButtonStyles, EachStyleMapsOntoItsLook)
         EXPECT_EQ(look.radius, row.radius);
         EXPECT_EQ(look.shadow, row.shadow);
         EXPECT_EQ(look.hugging, row.hugging);
-        EXPECT_EQ(look.fontSize, row.fontSize);
+        EXPECT_EQ(look.label.size, row.fontSize);
     }
     const ButtonLook disabled = lookOf(PrimaryButtonStyle{false, 40});
     EXPECT_FALSE(disabled.enabled);

@@ -29,7 +29,7 @@ TEST(ChangeLocationRules, StartingKeepsTheEnabledLookButTakesNoClicks)
     in.busy = Busy::changing;
     const ChangeLocationLayout view = changeLocationLayout(in);
     EXPECT_EQ(view.placeEyebrow, QStringLiteral("Selected location"));
-    EXPECT_EQ(view.placeTitleSize, 19);
+    EXPECT_EQ(view.placeTitle.size, 19);
     EXPECT_EQ(view.primaryText, QStringLiteral("Changing location…"));
     EXPECT_TRUE(view.primaryLooksEnabled);
     EXPECT_FALSE(view.primaryEnabled);
@@ -67,7 +67,7 @@ TEST(ChangeLocationRules, LiveSessionTableBySelection)
         EXPECT_TRUE(view.restoreEnabled);
         if (row.card == PlaceCardKind::selected) {
             EXPECT_EQ(view.placeEyebrow, QStringLiteral("New target pin"));
-            EXPECT_EQ(view.placeTitleSize, 16);
+            EXPECT_EQ(view.placeTitle.size, 16);
         }
     }
 }
