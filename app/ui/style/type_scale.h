@@ -11,6 +11,8 @@ struct TextRole {
     qreal size;
     QFont::Weight weight = QFont::Normal;
     qreal tracking = 0;
+
+    friend bool operator==(const TextRole&, const TextRole&) = default;
 };
 
 namespace TypeScale {

@@ -24,14 +24,6 @@ struct ChangeLocationInputs {
 
 enum class PlaceCardKind { none, selected, empty };
 
-namespace style {
-// Layouts compare by value, the place title's text role included.
-inline bool operator==(const TextRole& a, const TextRole& b)
-{
-    return a.size == b.size && a.weight == b.weight && a.tracking == b.tracking;
-}
-} // namespace style
-
 struct ChangeLocationLayout {
     QString subtitle;
     bool showLiveCard = false;
