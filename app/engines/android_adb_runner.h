@@ -13,6 +13,6 @@ namespace quillo {
 // failed." when there is none, on any other status and when the command outlived its time-out; with the
 // platform's description when it could not be started.
 [[nodiscard]] QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::milliseconds timeout,
-                            std::chrono::milliseconds killGrace, std::shared_ptr<EngineClock> clock);
+                                          std::chrono::milliseconds killGrace, std::shared_ptr<EngineClock> clock);
 
 } // namespace quillo

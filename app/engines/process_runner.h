@@ -68,7 +68,7 @@ void interruptProcess(QProcess* process);
 // Waits until the process is no longer running or the time-out has passed on the clock, looking every `poll`.
 // Never signals the process. True when it is no longer running. A deleted process counts as ended.
 [[nodiscard]] QCoro::Task<bool> waitUntilExit(QPointer<QProcess> process, std::chrono::milliseconds timeout,
-                                std::chrono::milliseconds poll, std::shared_ptr<EngineClock> clock);
+                                              std::chrono::milliseconds poll, std::shared_ptr<EngineClock> clock);
 
 // SIGKILL for a process that is still running `grace` from now; it is not awaited.
 void killIfStillRunningAfter(QPointer<QProcess> process, std::chrono::milliseconds grace,
