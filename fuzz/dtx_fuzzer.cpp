@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest = decoded.rest;
     }
     dtx::DecodeAuxiliary(bytes);
-    dtx::Decompress(bytes);
+    base::ignoreFailure(dtx::Decompress(bytes).err,
+                        "the harness looks for crashes only; refusing the input is a fine outcome");
     return 0;
 }
