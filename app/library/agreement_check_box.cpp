@@ -2,6 +2,7 @@
 
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 
 #include <QFocusEvent>
@@ -17,7 +18,7 @@ namespace {
 // Flush with the text above it.
 constexpr qreal boxLeft = 0;
 constexpr qreal boxSide = 16;
-constexpr qreal boxRadius = 4.5;
+constexpr qreal boxRadius = style::Radius::checkBox;
 constexpr int labelGap = style::Spacing::checkBoxLabelGap;
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -95,7 +96,8 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
                                     QStringLiteral("It is still being tested on physical devices. iPhone is the "
                                                    "verified experience today.")));
 
-    auto* explanation = new CardSurface(CardStyle{style::Spacing::prominentCardPadding, 16, BrandColor::card, false});
+    auto* explanation = new CardSurface(
+        CardStyle{style::Spacing::prominentCardPadding, style::Radius::featureCard, BrandColor::card, false});
     explanation->contentLayout()->setSpacing(style::Spacing::sheetCardGap);
     // The folder the installer really uses, which follows $XDG_DATA_HOME.
     auto* sentence = new ParagraphLabel(

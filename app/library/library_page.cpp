@@ -5,6 +5,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -167,10 +168,10 @@ void LibrarySearchField::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    painter.fillPath(continuousRoundedRect(box, 12), brandColor(BrandColor::surface, this));
+    painter.fillPath(continuousRoundedRect(box, style::Radius::field), brandColor(BrandColor::surface, this));
     const bool focused = m_edit->hasFocus();
     painter.setPen(QPen(brandColor(focused ? BrandColor::borderStrong : BrandColor::border, this), 1));
-    painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 11.5));
+    painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::field - 0.5));
     paintSymbol(painter, QRectF(14, 0, 12.5, height()), SymbolName("magnifyingglass"), 12.5,
                 brandColor(BrandColor::secondary, this));
 }
@@ -228,11 +229,12 @@ void EmptyLibraryCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.fillPath(continuousRoundedRect(box, 20), withOpacity(brandColor(BrandColor::surface, this), 0.5));
+    painter.fillPath(continuousRoundedRect(box, style::Radius::emptyState),
+                     withOpacity(brandColor(BrandColor::surface, this), 0.5));
     QPen dashed(withOpacity(brandColor(BrandColor::borderStrong, this), 0.6), 1);
     dashed.setDashPattern({6, 5});
     painter.setPen(dashed);
-    painter.drawPath(continuousRoundedRect(box, 20));
+    painter.drawPath(continuousRoundedRect(box, style::Radius::emptyState));
 
     const QRectF badge = QRectF(m_badge->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(brandColor(BrandColor::border, this), 1));

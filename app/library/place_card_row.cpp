@@ -7,6 +7,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -19,7 +20,7 @@
 namespace quillo {
 namespace {
 
-constexpr qreal cardRadius = 16;
+constexpr qreal cardRadius = style::Radius::listRow;
 
 ShadowSpec restShadow(const QWidget* widget)
 {
@@ -56,12 +57,15 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
     , m_subtitle(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowSubtitle), BrandColor::secondary))
     , m_meta(
           new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowMeta), ColorRef(BrandColor::secondary, 0.85)))
-    , m_favorite(new SquareIconButton(SymbolName("star"), BrandColor::secondary, QString(), 30, 8))
+    , m_favorite(
+          new SquareIconButton(SymbolName("star"), BrandColor::secondary, QString(), 30, style::Radius::placeRowAction))
     , m_copy(new SquareIconButton(SymbolName("doc.on.doc"), BrandColor::secondary, QStringLiteral("Copy coordinates"),
-                                  30, 8))
+                                  30, style::Radius::placeRowAction))
     , m_route(new SquareIconButton(SymbolName("point.topleft.down.to.point.bottomright.curvepath"),
-                                   BrandColor::secondary, QStringLiteral("Add to Simulate Route"), 30, 8))
-    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove"), 30, 8))
+                                   BrandColor::secondary, QStringLiteral("Add to Simulate Route"), 30,
+                                   style::Radius::placeRowAction))
+    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove"), 30,
+                                    style::Radius::placeRowAction))
     , m_use(new HoverableButton(QStringLiteral("Change location"), MiniButtonStyle{true}))
 {
     setObjectName(QStringLiteral("placeCardRow"));

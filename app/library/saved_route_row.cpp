@@ -6,6 +6,7 @@
 #include "app/ui/hoverable_button.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -18,7 +19,7 @@
 namespace quillo {
 namespace {
 
-constexpr qreal cardRadius = 16;
+constexpr qreal cardRadius = style::Radius::listRow;
 
 // The route symbol on a surface square (the place chip's tint would be the text colour at 0.12 here).
 class RouteChip : public QWidget {
@@ -31,7 +32,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(0, 0, 40, 40);
-        painter.fillPath(continuousRoundedRect(box, 12), brandColor(BrandColor::surface, this));
+        painter.fillPath(continuousRoundedRect(box, style::Radius::iconTile), brandColor(BrandColor::surface, this));
         paintSymbol(painter, box, SymbolName("point.topleft.down.to.point.bottomright.curvepath"), 14,
                     brandColor(BrandColor::text, this));
     }
@@ -63,8 +64,9 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLo
     , m_name(new ElidedLabel(QString(), brandFont(style::TypeScale::savedRouteName), BrandColor::text))
     , m_detail(new ElidedLabel(QString(), brandFont(style::TypeScale::savedRouteDetail), BrandColor::secondary))
     , m_export(new SquareIconButton(SymbolName("square.and.arrow.up"), BrandColor::secondary,
-                                    QStringLiteral("Export GPX"), 28, 7))
-    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove route"), 28, 7))
+                                    QStringLiteral("Export GPX"), 28, style::Radius::routeRowAction))
+    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove route"), 28,
+                                    style::Radius::routeRowAction))
     , m_load(new HoverableButton(QStringLiteral("Load route"), MiniButtonStyle{true}))
 {
     setObjectName(QStringLiteral("savedRouteRow"));

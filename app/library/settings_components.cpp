@@ -3,6 +3,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -172,7 +173,7 @@ void LinkRow::paintEvent(QPaintEvent*)
 }
 
 LinkCard::LinkCard(QWidget* parent)
-    : CardSurface(CardStyle{0, 18, BrandColor::card, true}, parent)
+    : CardSurface(CardStyle{0, style::Radius::settingsCard, BrandColor::card, true}, parent)
 {
     setObjectName(QStringLiteral("helpCard"));
 }
@@ -196,7 +197,7 @@ void LinkCard::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setClipPath(continuousRoundedRect(shape, 17));
+    painter.setClipPath(continuousRoundedRect(shape, style::Radius::settingsCard - 1));
     for (const LinkRow* row : std::as_const(m_rows)) {
         if (row->hovering()) {
             painter.fillRect(row->geometry(), brandColor(BrandColor::surface, this));
@@ -236,17 +237,17 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.fillPath(continuousRoundedRect(box, 14), brandColor(BrandColor::card, this));
+    painter.fillPath(continuousRoundedRect(box, style::Radius::card), brandColor(BrandColor::card, this));
     if (m_selected) {
         painter.setPen(QPen(brandColor(BrandColor::accent, this), 2));
     } else {
         painter.setPen(QPen(brandColor(underMouse() ? BrandColor::borderStrong : BrandColor::border, this), 1));
     }
-    painter.drawPath(continuousRoundedRect(box, 14));
+    painter.drawPath(continuousRoundedRect(box, style::Radius::card));
 
     const QRectF swatch(10, 10, width() - 20, 58);
     painter.save();
-    painter.setClipPath(continuousRoundedRect(swatch, 10));
+    painter.setClipPath(continuousRoundedRect(swatch, style::Radius::appearanceSwatch));
     switch (m_mode) {
     case AppearanceMode::system:
         paintSwatch(painter, QRectF(swatch.left(), swatch.top(), swatch.width() / 2, swatch.height()), 0.98, 0.90,
@@ -264,7 +265,8 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     painter.restore();
     painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), 9.5));
+    painter.drawPath(
+        continuousRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::appearanceSwatch - 0.5));
 
     const QFont font =
         brandFont(m_selected ? style::TypeScale::appearanceSwatchSelected : style::TypeScale::appearanceSwatch);

@@ -8,6 +8,7 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -57,7 +58,7 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
     , m_model(model)
     , m_updateCheck(std::move(updateCheck))
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
-    , m_phoneCard(new CardSurface(CardStyle{0, 18, BrandColor::card, true}))
+    , m_phoneCard(new CardSurface(CardStyle{0, style::Radius::settingsCard, BrandColor::card, true}))
 {
     setObjectName(QStringLiteral("settingsView"));
     m_phoneCard->setObjectName(QStringLiteral("phoneCard"));

@@ -5,6 +5,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -162,7 +163,7 @@ void TextBox::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setBrush(brandColor(BrandColor::surface, this));
     painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
-    painter.drawPath(continuousRoundedRect(box, 12));
+    painter.drawPath(continuousRoundedRect(box, style::Radius::field));
 }
 
 } // namespace quillo

@@ -6,6 +6,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -87,7 +88,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(brandColor(BrandColor::card, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
-        painter.drawPath(continuousRoundedRect(box, 16));
+        painter.drawPath(continuousRoundedRect(box, style::Radius::sheetSection));
     }
 };
 

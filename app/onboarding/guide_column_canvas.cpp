@@ -3,6 +3,7 @@
 #include "app/onboarding/guide_parts.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/radii.h"
 
 #include <QPainter>
 
@@ -23,14 +24,14 @@ void GuideColumnCanvas::paintEvent(QPaintEvent*)
         if (amount > 0 && row->isVisible()) {
             ShadowCache::shared().paint(p,
                                         QRectF(row->geometry().translated(row->parentWidget()->mapTo(this, QPoint()))),
-                                        14, ShadowSpec{withOpacity(shadow, amount), 8, QPointF(0, 2)});
+                                        style::Radius::card, ShadowSpec{withOpacity(shadow, amount), 8, QPointF(0, 2)});
         }
     }
     for (const ReadySummaryCard* card : findChildren<ReadySummaryCard*>()) {
         if (card->isVisible()) {
             ShadowCache::shared().paint(
-                p, QRectF(card->geometry().translated(card->parentWidget()->mapTo(this, QPoint()))), 16,
-                ShadowSpec{shadow, 10, QPointF(0, 3)});
+                p, QRectF(card->geometry().translated(card->parentWidget()->mapTo(this, QPoint()))),
+                style::Radius::summaryCard, ShadowSpec{shadow, 10, QPointF(0, 3)});
         }
     }
 }

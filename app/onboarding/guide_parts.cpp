@@ -5,6 +5,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -211,7 +212,7 @@ QRectF InstructionRow::shape() const
 
 bool InstructionRow::hitButton(const QPoint& pos) const
 {
-    return m_clickable && continuousRoundedRect(shape(), 14).contains(QPointF(pos));
+    return m_clickable && continuousRoundedRect(shape(), style::Radius::card).contains(QPointF(pos));
 }
 
 void InstructionRow::paintEvent(QPaintEvent*)
@@ -221,12 +222,12 @@ void InstructionRow::paintEvent(QPaintEvent*)
     const RowMetrics m = rowMetrics(m_clickable);
     const qreal t = m_clickable ? m_selection->value() : 0;
     if (t > 0) {
-        const QPainterPath shape = continuousRoundedRect(this->shape(), 14);
+        const QPainterPath shape = continuousRoundedRect(this->shape(), style::Radius::card);
         p.fillPath(shape, ink(this, BrandColor::card, t));
-        strokeInside(p, this->shape(), 14, ink(this, BrandColor::borderStrong, t));
+        strokeInside(p, this->shape(), style::Radius::card, ink(this, BrandColor::borderStrong, t));
     }
     if (m_clickable && hasFocus()) {
-        strokeInside(p, this->shape(), 14, ink(this, BrandColor::accent, 0.6));
+        strokeInside(p, this->shape(), style::Radius::card, ink(this, BrandColor::accent, 0.6));
     }
     const qreal padY = detailShown() ? m.padY : compactPadY;
     const QRectF badge(m.padX, padY, badgeSide, badgeSide);
@@ -329,8 +330,8 @@ void ReadySummaryCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card(rect());
-    p.fillPath(continuousRoundedRect(card, 16), ink(this, BrandColor::card));
-    strokeInside(p, card, 16, ink(this, BrandColor::border));
+    p.fillPath(continuousRoundedRect(card, style::Radius::summaryCard), ink(this, BrandColor::card));
+    strokeInside(p, card, style::Radius::summaryCard, ink(this, BrandColor::border));
     qreal y = readyInset;
     const qreal valueWidth = readyValueWidth(width());
     for (const GuideReadyRow& row : m_rows) {
@@ -416,8 +417,8 @@ void GuideStatusPill::paintEvent(QPaintEvent*)
         fill = BrandColor::warningBg;
         outline = ink(this, BrandColor::warning, 0.30);
     }
-    p.fillPath(continuousRoundedRect(shape, 14), ink(this, fill));
-    strokeInside(p, shape, 14, outline);
+    p.fillPath(continuousRoundedRect(shape, style::Radius::card), ink(this, fill));
+    strokeInside(p, shape, style::Radius::card, outline);
 
     const QRectF lead(14, 0, pillLead, height());
     switch (m_state) {

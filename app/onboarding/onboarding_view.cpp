@@ -16,6 +16,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/popover.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -899,15 +900,16 @@ void OnboardingView::paintEvent(QPaintEvent*)
     p.fillRect(rect(), glow);
 
     const QRectF stage(m_stage->geometry());
-    ShadowCache::shared().paint(p, stage, 28, ShadowSpec{brandColor(BrandColor::shadow, this), 24, QPointF(0, 10)});
-    const QPainterPath shape = continuousRoundedRect(stage, 28);
+    ShadowCache::shared().paint(p, stage, style::Radius::onboardingStage,
+                                ShadowSpec{brandColor(BrandColor::shadow, this), 24, QPointF(0, 10)});
+    const QPainterPath shape = continuousRoundedRect(stage, style::Radius::onboardingStage);
     QLinearGradient fill(stage.topLeft(), stage.bottomRight());
     fill.setColorAt(0, brandColor(BrandColor::surface, this));
     fill.setColorAt(1, brandColor(BrandColor::sidebar, this));
     p.fillPath(shape, fill);
     p.setPen(QPen(brandColor(BrandColor::border, this), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(continuousRoundedRect(stage.adjusted(0.5, 0.5, -0.5, -0.5), 28));
+    p.drawPath(continuousRoundedRect(stage.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::onboardingStage));
 }
 
 bool OnboardingView::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include "app/ui/color_scheme.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -142,10 +143,10 @@ protected:
         const DeviceCardTexts& texts = m_card.texts();
         const QColor status = statusColorValue(texts.color, this);
         const auto [square, dot] = collapsedTileShape();
-        const QPainterPath shape = continuousRoundedRect(square, 9);
+        const QPainterPath shape = continuousRoundedRect(square, style::Radius::deviceTile);
         painter.fillPath(shape, brandColor(BrandColor::card, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
-        painter.drawPath(continuousRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+        painter.drawPath(continuousRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::deviceTile - 0.5));
         paintSymbol(painter, square, symbolOf(texts.collapsedSymbol), 14, status);
         painter.setBrush(status);
         painter.setPen(QPen(brandColor(BrandColor::card, this), 1.5));
@@ -340,14 +341,14 @@ void DeviceCard::paintEvent(QPaintEvent*)
     const ColorScheme scheme = schemeOf(this);
     const QColor status = statusColorValue(m_texts.color, this);
 
-    ShadowCache::shared().paint(painter, g.shape, 14,
+    ShadowCache::shared().paint(painter, g.shape, style::Radius::card,
                                 ShadowSpec{brandColor(BrandColor::shadow, scheme), 8, QPointF(0, 2)});
-    painter.fillPath(continuousRoundedRect(g.shape, 14), brandColor(BrandColor::card, scheme));
+    painter.fillPath(continuousRoundedRect(g.shape, style::Radius::card), brandColor(BrandColor::card, scheme));
     painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(g.shape.adjusted(0.5, 0.5, -0.5, -0.5), 13.5));
+    painter.drawPath(continuousRoundedRect(g.shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
 
-    painter.fillPath(continuousRoundedRect(g.tile, 7), withOpacity(status, 0.14));
+    painter.fillPath(continuousRoundedRect(g.tile, style::Radius::deviceStatusTile), withOpacity(status, 0.14));
     paintSymbol(painter, g.tile, symbolOf(m_texts.expandedSymbol), 13, status);
 
     painter.setFont(titleFont());
@@ -371,7 +372,7 @@ void DeviceCard::paintEvent(QPaintEvent*)
     painter.setFont(badgeFont());
     for (const QString& badge : m_texts.badges) {
         const QRectF box(x, g.badgesTop, badgeWidth(badge), badgeHeight());
-        painter.fillPath(continuousRoundedRect(box, 5), brandColor(BrandColor::surface, scheme));
+        painter.fillPath(continuousRoundedRect(box, style::Radius::badge), brandColor(BrandColor::surface, scheme));
         painter.setPen(brandColor(BrandColor::secondary, scheme));
         painter.drawText(box, Qt::AlignCenter, badge);
         x = box.right() + 5;

@@ -8,6 +8,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/motion.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -48,7 +49,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (m_boxed) {
-            painter.fillPath(continuousRoundedRect(rect(), 7), brandColor(BrandColor::surface, this));
+            painter.fillPath(continuousRoundedRect(rect(), style::Radius::sidebarToggle),
+                             brandColor(BrandColor::surface, this));
         }
         paintSymbol(painter, rect(), SymbolName("sidebar.left"), 13, brandColor(BrandColor::secondary, this));
     }
@@ -198,7 +200,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
-    const qreal radius = m_collapsed ? 9 : 10;
+    const qreal radius = m_collapsed ? style::Radius::sidebarRowCollapsed : style::Radius::sidebarRow;
     const qreal selection = m_selection->value();
     const QColor hoverFill = m_hovering ? withOpacity(brandColor(BrandColor::text, this), 0.05) : QColor(0, 0, 0, 0);
     const QColor fill = mixColors(hoverFill, brandColor(BrandColor::selected, this), selection);

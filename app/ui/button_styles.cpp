@@ -12,7 +12,7 @@ ButtonLook lookFor(const PrimaryButtonStyle& style)
     look.foreground = style.isEnabled ? ColorRef(BrandColor::onAccent) : ColorRef(BrandColor::tertiary);
     look.stroke = style.isEnabled ? ColorRef::clear() : ColorRef(BrandColor::border);
     look.height = style.height;
-    look.radius = 12;
+    look.radius = style::Radius::button;
     look.shadow = true;
     look.enabled = style.isEnabled;
     return look;
@@ -27,7 +27,7 @@ ButtonLook lookFor(const SecondaryButtonStyle& style)
     look.foreground = BrandColor::text;
     look.stroke = ColorRef(BrandColor::borderStrong, 0.7);
     look.height = style.height;
-    look.radius = 11;
+    look.radius = style::Radius::secondaryButton;
     return look;
 }
 
@@ -40,7 +40,7 @@ ButtonLook lookFor(const DestructiveButtonStyle& style)
     look.foreground = BrandColor::error;
     look.stroke = ColorRef(BrandColor::error, 0.22);
     look.height = style.height;
-    look.radius = 12;
+    look.radius = style::Radius::button;
     return look;
 }
 
@@ -61,7 +61,7 @@ ButtonLook lookFor(const MiniButtonStyle& style)
         look.stroke = ColorRef(BrandColor::borderStrong, 0.7);
     }
     look.height = 28;
-    look.radius = 8;
+    look.radius = style::Radius::miniButton;
     look.hugging = true;
     look.label = style::TypeScale::miniButtonLabel;
     return look;

@@ -2,6 +2,7 @@
 // The framed button styles (primary, secondary, destructive, mini) as plain data: a style picks the colours, size
 // and flags that HoverableButton draws with.
 #include "app/ui/brand_color.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 
@@ -16,7 +17,7 @@ struct ButtonLook {
     ColorRef foreground = BrandColor::text;
     ColorRef stroke = ColorRef::clear();
     qreal height = 40;
-    qreal radius = 12;
+    qreal radius = style::Radius::button;
     bool shadow = false;
     bool enabled = true; // hover fill, shadow and press shrink
     bool hugging = false;

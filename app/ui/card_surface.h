@@ -4,6 +4,7 @@
 // painted rows and delegates; CardSurface is the same as a container widget with padding.
 #include "app/ui/brand_color.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class ShadowCaster;
 
 struct CardStyle {
     qreal padding = style::Spacing::cardPadding;
-    qreal radius = 14;
+    qreal radius = style::Radius::card;
     ColorRef fill = BrandColor::card;
     bool shadow = true;
 };

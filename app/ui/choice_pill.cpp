@@ -6,6 +6,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
@@ -82,7 +83,7 @@ void ChoicePill::paintShadow(QPainter& painter) const
     if (!isEnabled()) {
         shadow.color.setAlphaF(shadow.color.alphaF() * 0.45);
     }
-    ShadowCache::shared().paint(painter, shapeRect(), 9, shadow);
+    ShadowCache::shared().paint(painter, shapeRect(), style::Radius::choicePill, shadow);
 }
 
 QSize ChoicePill::sizeHint() const
@@ -124,11 +125,11 @@ void ChoicePill::paintEvent(QPaintEvent*)
     const QColor rest =
         mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
     const QColor fill = mixColors(rest, brandColor(BrandColor::accent, scheme), selected);
-    painter.fillPath(continuousRoundedRect(shape, 9), fill);
+    painter.fillPath(continuousRoundedRect(shape, style::Radius::choicePill), fill);
     const QColor stroke = withOpacity(brandColor(BrandColor::border, scheme), 1 - selected);
     if (stroke.alpha() > 0) {
         painter.setPen(QPen(stroke, 1));
-        painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+        painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::choicePill - 0.5));
     }
     const QColor content =
         mixColors(brandColor(BrandColor::text, scheme), brandColor(BrandColor::onAccent, scheme), selected);
@@ -148,7 +149,8 @@ void ChoicePill::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), 8));
+        paintFocusRing(painter, this,
+                       continuousRoundedRect(shape.adjusted(1, 1, -1, -1), style::Radius::choicePill - 1));
     }
 }
 
@@ -186,7 +188,8 @@ void InspectorGlyphButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, 30, 30);
     if (hover > 0) {
-        painter.fillPath(continuousRoundedRect(box, 8), withOpacity(brandColor(BrandColor::surface, scheme), hover));
+        painter.fillPath(continuousRoundedRect(box, style::Radius::glyphButton),
+                         withOpacity(brandColor(BrandColor::surface, scheme), hover));
     }
     QColor color = mixColors(m_tint.resolve(scheme), brandColor(BrandColor::text, scheme), hover);
     if (!isEnabled()) {
@@ -194,7 +197,8 @@ void InspectorGlyphButton::paintEvent(QPaintEvent*)
     }
     paintSymbol(painter, box, m_symbol, 12.5, color);
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, continuousRoundedRect(box.adjusted(1, 1, -1, -1), 7));
+        paintFocusRing(painter, this,
+                       continuousRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::glyphButton - 1));
     }
 }
 

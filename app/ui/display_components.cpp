@@ -1,6 +1,7 @@
 #include "app/ui/display_components.h"
 
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -264,9 +265,9 @@ void CalloutCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    painter.fillPath(continuousRoundedRect(box, 14), m_fill.resolve(this));
+    painter.fillPath(continuousRoundedRect(box, style::Radius::card), m_fill.resolve(this));
     painter.setPen(QPen(withOpacity(m_tint.resolve(this), 0.18), 1));
-    painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 13.5));
+    painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
 }
 
 } // namespace quillo

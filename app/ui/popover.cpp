@@ -3,6 +3,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/radii.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,7 +16,7 @@
 namespace quillo {
 namespace {
 
-constexpr qreal bubbleRadius = 12;
+constexpr qreal bubbleRadius = style::Radius::popover;
 constexpr int shadowRoom = 14;
 constexpr int edgeMargin = 8;
 

@@ -6,6 +6,7 @@
 #include "app/ui/cover_layer.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ namespace quillo {
 namespace {
 
 constexpr int windowMargin = style::Spacing::sheetWindowMargin;
-constexpr qreal panelRadius = 16;
+constexpr qreal panelRadius = style::Radius::sheet;
 
 ShadowSpec panelShadow(ColorScheme scheme)
 {

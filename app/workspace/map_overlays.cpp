@@ -2,6 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
@@ -255,7 +256,9 @@ void ZoomColumn::refresh()
 void ZoomColumn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintFloatingChrome(painter, continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 13), this);
+    paintFloatingChrome(
+        painter, continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::floatingControl),
+        this);
     const QColor hairline = brandColor(BrandColor::border, this);
     painter.fillRect(QRectF(0, 36, width(), 1), hairline);
     painter.fillRect(QRectF(0, 73, width(), 1), hairline);

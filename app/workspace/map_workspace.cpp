@@ -6,6 +6,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/workspace/camera_rules.h"
 #include "app/workspace/floating_chrome.h"
@@ -107,12 +108,14 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         m_model, [this](double factor) { zoom(factor); }, [this] { recenter(); }, this);
 
     m_shadows->setCasters({
-        {m_searchColumn, [this] { return m_searchColumn->fieldRect(); }, 13, floatingShadow()},
-        {m_searchColumn, [this] { return m_searchColumn->cardRect(); }, 12, floatingShadow()},
+        {m_searchColumn, [this] { return m_searchColumn->fieldRect(); }, style::Radius::floatingControl,
+         floatingShadow()},
+        {m_searchColumn, [this] { return m_searchColumn->cardRect(); }, style::Radius::searchResultsShadow,
+         floatingShadow()},
         {m_styleSwitch, {}, -1, floatingShadow()},
         {m_routeHint, {}, -1, floatingShadow()},
-        {m_zoomColumn, {}, 13, floatingShadow()},
-        {m_banner, {}, 14, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
+        {m_zoomColumn, {}, style::Radius::floatingControl, floatingShadow()},
+        {m_banner, {}, style::Radius::card, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
         {m_pill, {}, -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
         // The pad's widget takes clicks on its shapes only, and so paints nothing beside them.
         {m_pad, [this] { return m_pad->capsuleRect(); }, -1, FloatingJoystickHUD::capsuleShadow()},

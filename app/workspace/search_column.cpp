@@ -4,6 +4,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -23,7 +24,7 @@ constexpr int kFieldHeight = 42;
 constexpr int kGap = style::Spacing::searchResultsGap;
 constexpr int kRowHeight = 50;
 constexpr int kNoticeHeight = 36;
-constexpr qreal kCardRadius = 14;
+constexpr qreal kCardRadius = style::Radius::searchResults;
 
 QPainterPath cardShape(const QRectF& card)
 {
@@ -287,7 +288,7 @@ void SearchColumn::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF field = fieldRect().adjusted(0.5, 0.5, -0.5, -0.5);
-    paintFloatingChrome(painter, continuousRoundedRect(field, 13), this);
+    paintFloatingChrome(painter, continuousRoundedRect(field, style::Radius::floatingControl), this);
     paintSymbol(painter, QRectF(14, 0, 16, kFieldHeight), SymbolName("magnifyingglass"), 14,
                 brandColor(BrandColor::secondary, this));
     const QRectF card = cardRect();
@@ -303,7 +304,8 @@ void SearchColumn::paintEvent(QPaintEvent*)
         }
         return;
     }
-    paintFloatingChrome(painter, continuousRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 10), this);
+    paintFloatingChrome(painter,
+                        continuousRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::searchNotice), this);
     const QColor secondary = brandColor(BrandColor::secondary, this);
     paintSymbol(painter, QRectF(card.left() + style::Spacing::searchPromptPaddingX, card.top(), 11.5, card.height()),
                 SymbolName("magnifyingglass"), 11.5, secondary);

@@ -2,6 +2,7 @@
 
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -116,7 +117,7 @@ void StatusBanner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = continuousRoundedRect(card, 14);
+    const QPainterPath shape = continuousRoundedRect(card, style::Radius::card);
     const QColor tone = brandColor(m_tone, this);
     painter.fillPath(shape, brandColor(BrandColor::card, this));
     painter.fillPath(capsulePath(QRectF(1, 10, 3, height() - 20)), tone);

@@ -6,6 +6,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -65,7 +66,8 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     });
     stack->addWidget(m_liveCard);
 
-    m_placeCard = new CardSurface(CardStyle{style::Spacing::prominentCardPadding, 16, BrandColor::card, true}, content);
+    m_placeCard = new CardSurface(
+        CardStyle{style::Spacing::prominentCardPadding, style::Radius::featureCard, BrandColor::card, true}, content);
     m_placeCard->setObjectName(QStringLiteral("selectedPlaceCard"));
     m_placeCard->contentLayout()->setSpacing(style::Spacing::placeCardGap);
     auto* titleRow = new QHBoxLayout;
@@ -134,7 +136,8 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     connect(enter, &QAbstractButton::clicked, this, [this, enter] { openCoordinateJump(enter, QString()); });
     stack->addWidget(m_emptyCard);
 
-    m_durationCard = new CardSurface(CardStyle{style::Spacing::cardPadding, 14, BrandColor::card, false}, content);
+    m_durationCard =
+        new CardSurface(CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, content);
     m_durationCard->setObjectName(QStringLiteral("durationCard"));
     m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
     stack->addWidget(m_durationCard);

@@ -6,6 +6,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -150,7 +151,8 @@ void CoordinateJump::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = continuousRoundedRect(QRectF(m_field->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 10);
+    const QPainterPath shape = continuousRoundedRect(QRectF(m_field->geometry()).adjusted(0.5, 0.5, -0.5, -0.5),
+                                                     style::Radius::coordinateField);
     painter.fillPath(shape, ColorRef(BrandColor::surface).resolve(this));
     painter.strokePath(shape, QPen(ColorRef(m_error ? BrandColor::error : BrandColor::border).resolve(this), 1));
 }

@@ -6,6 +6,7 @@
 #include "app/ui/choice_pill.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -71,9 +72,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect());
-        painter.fillPath(continuousRoundedRect(box, 8), brandColor(BrandColor::card, this));
+        painter.fillPath(continuousRoundedRect(box, style::Radius::stepper), brandColor(BrandColor::card, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
-        painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 7.5));
+        painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::stepper - 0.5));
     }
 };
 

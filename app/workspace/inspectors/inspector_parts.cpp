@@ -7,6 +7,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -65,7 +66,7 @@ void CoordinateCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(continuousRoundedRect(rect(), 11),
+    painter.fillPath(continuousRoundedRect(rect(), style::Radius::coordinateCell),
                      m_dark ? white(0.07) : ColorRef(BrandColor::surface).resolve(this));
     const QRectF inner =
         QRectF(rect()).adjusted(style::Spacing::coordinateCellPaddingX, style::Spacing::coordinateCellPaddingY,
@@ -104,7 +105,8 @@ void EmptySelectionCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16);
+    const QPainterPath shape =
+        continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::emptySelection);
     painter.fillPath(shape, ColorRef(BrandColor::surface, 0.6).resolve(this));
     QPen dashed(ColorRef(BrandColor::borderStrong, 0.7).resolve(this), 1);
     dashed.setDashPattern({5, 4});
@@ -159,7 +161,8 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     , m_caster(new ShadowCaster(
           this,
           [this](QPainter& painter) {
-              ShadowCache::shared().paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, shadow());
+              ShadowCache::shared().paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                                          style::Radius::liveCard, shadow());
           },
           shadowReach(shadow())))
 {
@@ -248,7 +251,7 @@ void LiveSessionCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = continuousRoundedRect(box, 20);
+    const QPainterPath shape = continuousRoundedRect(box, style::Radius::liveCard);
     // The same near-black in both appearances: the card is the one dark object of the column.
     QLinearGradient fill(box.topLeft(), box.bottomRight());
     fill.setColorAt(0, QColor(28, 28, 32));

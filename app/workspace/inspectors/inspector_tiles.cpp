@@ -5,6 +5,7 @@
 #include "app/ui/focus_ring.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
@@ -16,7 +17,7 @@ namespace quillo {
 namespace {
 
 const Curve hoverCurve = Curve::easeOut(0.12);
-constexpr qreal tileRadius = 12;
+constexpr qreal tileRadius = style::Radius::inspectorTile;
 
 struct TileContent {
     SymbolName symbol;

@@ -4,6 +4,7 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -84,7 +85,8 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_attentionSlot = makeAttentionSlot(content);
     stack->addWidget(m_attentionSlot);
 
-    m_positionCard = new CardSurface(CardStyle{style::Spacing::cardPadding, 14, BrandColor::card, false}, content);
+    m_positionCard =
+        new CardSurface(CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, content);
     m_positionCard->setObjectName(QStringLiteral("positionCard"));
     m_positionCard->contentLayout()->setSpacing(style::Spacing::positionCardGap);
     m_positionEyebrow = new SectionEyebrow(QString(), m_positionCard);
@@ -143,7 +145,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_speed = new SpeedControlSection(m_model, content);
     stack->addWidget(m_speed);
 
-    auto* switches = new CardSurface(CardStyle{0, 14, BrandColor::card, false}, content);
+    auto* switches = new CardSurface(CardStyle{0, style::Radius::card, BrandColor::card, false}, content);
     switches->setObjectName(QStringLiteral("switchCard"));
     switches->contentLayout()->setContentsMargins(style::Spacing::cardPadding, 0, style::Spacing::cardPadding, 0);
     switches->contentLayout()->setSpacing(0);

@@ -2,6 +2,7 @@
 
 #include "app/ui/color_scheme.h"
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -126,7 +127,8 @@ private:
 };
 
 RouteProgressCard::RouteProgressCard(QWidget* parent)
-    : CardSurface(CardStyle{style::Spacing::prominentCardPadding, 16, BrandColor::card, true}, parent)
+    : CardSurface(CardStyle{style::Spacing::prominentCardPadding, style::Radius::featureCard, BrandColor::card, true},
+                  parent)
 {
     setObjectName(QStringLiteral("routeProgressCard"));
     QVBoxLayout* stack = contentLayout();

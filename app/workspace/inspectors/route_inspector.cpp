@@ -6,6 +6,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -175,7 +176,8 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_speed = new SpeedControlSection(m_model, content);
     stack->addWidget(m_speed);
 
-    auto* driftCard = new CardSurface(CardStyle{style::Spacing::cardPadding, 14, BrandColor::card, false}, content);
+    auto* driftCard =
+        new CardSurface(CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, content);
     driftCard->setObjectName(QStringLiteral("driftCard"));
     auto* driftRow = new QHBoxLayout;
     driftRow->setSpacing(style::Spacing::optionRowGap);

@@ -5,6 +5,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/focus_ring.h"
+#include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -54,9 +55,9 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const QColor fill =
             mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
-        painter.fillPath(continuousRoundedRect(box, 7), fill);
+        painter.fillPath(continuousRoundedRect(box, style::Radius::stopRow), fill);
         painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
-        painter.drawPath(continuousRoundedRect(box, 7));
+        painter.drawPath(continuousRoundedRect(box, style::Radius::stopRow));
         const QColor ink = brandColor(BrandColor::text, scheme);
         const QRectF inner =
             QRectF(rect()).adjusted(style::Spacing::addStopPadding, 0, -style::Spacing::addStopPadding, 0);
@@ -68,7 +69,8 @@ protected:
         painter.drawText(QRectF(x, 0, inner.right() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(text(), Qt::ElideRight, inner.right() - x));
         if (keyboardFocusShown()) {
-            paintFocusRing(painter, this, continuousRoundedRect(box.adjusted(1, 1, -1, -1), 6));
+            paintFocusRing(painter, this,
+                           continuousRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::stopRow - 1));
         }
     }
 
@@ -88,7 +90,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14);
+        const QPainterPath shape =
+            continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
         painter.fillPath(shape, ColorRef(BrandColor::surface, 0.7).resolve(this));
         QPen dashed(ColorRef(BrandColor::borderStrong, 0.6).resolve(this), 1);
         dashed.setDashPattern({5, 4});
@@ -108,7 +111,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14);
+        const QPainterPath shape =
+            continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
         painter.fillPath(shape, ColorRef(BrandColor::card).resolve(this));
         painter.strokePath(shape, QPen(ColorRef(BrandColor::border).resolve(this), 1));
     }
@@ -197,7 +201,9 @@ void PlainGlyphButton::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4));
+        paintFocusRing(
+            painter, this,
+            continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::plainGlyphFocus));
     }
 }
 
