@@ -7,6 +7,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -21,16 +22,6 @@ namespace quillo {
 namespace {
 
 constexpr qreal cardRadius = style::Radius::listRow;
-
-ShadowSpec restShadow(const QWidget* widget)
-{
-    return ShadowSpec{withOpacity(brandColor(BrandColor::shadow, widget), 0.5), 4, QPointF(0, 2)};
-}
-
-ShadowSpec hoverShadow(const QWidget* widget)
-{
-    return ShadowSpec{brandColor(BrandColor::shadow, widget), 8, QPointF(0, 2)};
-}
 
 void call(const std::function<void()>& action)
 {
@@ -184,11 +175,11 @@ void PlaceCardRow::paintShadow(QPainter& painter) const
     painter.save();
     if (t < 1) {
         painter.setOpacity(1 - t);
-        ShadowCache::shared().paint(painter, shape, cardRadius, restShadow(this));
+        ShadowCache::shared().paint(painter, shape, cardRadius, style::Elevation::listRow.spec(schemeOf(this)));
     }
     if (t > 0) {
         painter.setOpacity(t);
-        ShadowCache::shared().paint(painter, shape, cardRadius, hoverShadow(this));
+        ShadowCache::shared().paint(painter, shape, cardRadius, style::Elevation::listRowHovered.spec(schemeOf(this)));
     }
     painter.restore();
 }

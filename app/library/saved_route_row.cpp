@@ -6,6 +6,7 @@
 #include "app/ui/hoverable_button.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -56,9 +57,8 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLo
     , m_caster(new ShadowCaster(
           this,
           [this](QPainter& painter) {
-              ShadowCache::shared().paint(
-                  painter, QRectF(rect()), cardRadius,
-                  ShadowSpec{withOpacity(brandColor(BrandColor::shadow, this), 0.5), 4, QPointF(0, 2)});
+              ShadowCache::shared().paint(painter, QRectF(rect()), cardRadius,
+                                          style::Elevation::listRow.spec(schemeOf(this)));
           },
           QMargins(8, 8, 8, 10)))
     , m_name(new ElidedLabel(QString(), brandFont(style::TypeScale::savedRouteName), BrandColor::text))

@@ -3,6 +3,7 @@
 #include "app/onboarding/guide_parts.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 
 #include <QPainter>
@@ -18,20 +19,20 @@ GuideColumnCanvas::GuideColumnCanvas(QWidget* parent)
 void GuideColumnCanvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QColor shadow = brandColor(BrandColor::shadow, this);
+    const ColorScheme scheme = schemeOf(this);
     for (const InstructionRow* row : findChildren<InstructionRow*>()) {
         const qreal amount = row->selectionAmount();
         if (amount > 0 && row->isVisible()) {
             ShadowCache::shared().paint(p,
                                         QRectF(row->geometry().translated(row->parentWidget()->mapTo(this, QPoint()))),
-                                        style::Radius::card, ShadowSpec{withOpacity(shadow, amount), 8, QPointF(0, 2)});
+                                        style::Radius::card, style::Elevation::guideRowSelected.spec(scheme, amount));
         }
     }
     for (const ReadySummaryCard* card : findChildren<ReadySummaryCard*>()) {
         if (card->isVisible()) {
             ShadowCache::shared().paint(
                 p, QRectF(card->geometry().translated(card->parentWidget()->mapTo(this, QPoint()))),
-                style::Radius::summaryCard, ShadowSpec{shadow, 10, QPointF(0, 3)});
+                style::Radius::summaryCard, style::Elevation::card.spec(scheme));
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/popover.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -901,7 +902,7 @@ void OnboardingView::paintEvent(QPaintEvent*)
 
     const QRectF stage(m_stage->geometry());
     ShadowCache::shared().paint(p, stage, style::Radius::onboardingStage,
-                                ShadowSpec{brandColor(BrandColor::shadow, this), 24, QPointF(0, 10)});
+                                style::Elevation::onboardingStage.spec(schemeOf(this)));
     const QPainterPath shape = continuousRoundedRect(stage, style::Radius::onboardingStage);
     QLinearGradient fill(stage.topLeft(), stage.bottomRight());
     fill.setColorAt(0, brandColor(BrandColor::surface, this));

@@ -3,6 +3,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -77,7 +78,7 @@ void paintPhoneMockup(QPainter& p, const QRectF& phone, ColorScheme scheme, cons
     const QPainterPath outline = continuousRoundedRect(phone, screenRadius);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    ShadowCache::shared().paint(p, phone, screenRadius, ShadowSpec{QColor(0, 0, 0, 26), 18, QPointF(0, 8)});
+    ShadowCache::shared().paint(p, phone, screenRadius, style::Elevation::phoneMockup.spec(scheme));
 
     p.save();
     p.setClipPath(outline, Qt::IntersectClip);

@@ -101,9 +101,9 @@ qreal alertHeight(const AlertSpec& a, qreal width)
 void paintAlert(QPainter& p, const AlertSpec& a, const QRectF& rect, const Ink& ink)
 {
     const QPainterPath shape = continuousRoundedRect(rect, a.radius);
-    ShadowCache::shared().paint(
-        p, rect, a.radius,
-        ShadowSpec{QColor(0, 0, 0, int(std::lround(255 * a.shadowOpacity))), a.shadowBlur, QPointF(0, 4)});
+    ShadowCache::shared().paint(p, rect, a.radius,
+                                ShadowSpec{ink(BrandColor::shadowTone, std::lround(255 * a.shadowOpacity) / 255.0),
+                                           a.shadowBlur, QPointF(0, 4)});
     p.save();
     p.setClipPath(shape, Qt::IntersectClip);
     p.fillPath(shape, ink(BrandColor::card));

@@ -7,6 +7,7 @@
 #include "app/ui/color_scheme.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -341,8 +342,7 @@ void DeviceCard::paintEvent(QPaintEvent*)
     const ColorScheme scheme = schemeOf(this);
     const QColor status = statusColorValue(m_texts.color, this);
 
-    ShadowCache::shared().paint(painter, g.shape, style::Radius::card,
-                                ShadowSpec{brandColor(BrandColor::shadow, scheme), 8, QPointF(0, 2)});
+    ShadowCache::shared().paint(painter, g.shape, style::Radius::card, style::Elevation::deviceCard.spec(scheme));
     painter.fillPath(continuousRoundedRect(g.shape, style::Radius::card), brandColor(BrandColor::card, scheme));
     painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
     painter.setBrush(Qt::NoBrush);

@@ -31,6 +31,8 @@ enum class BrandColor {
     borderStrong,
     selected,
     shadow,
+    shadowTone,
+    sheetShadow,
     success,
     successBg,
     warning,
@@ -42,7 +44,7 @@ enum class BrandColor {
     dotIdle,
 };
 
-inline constexpr int brandColorCount = 24;
+inline constexpr int brandColorCount = 26;
 
 // Every name, in declaration order (for tests and pickers).
 const std::array<BrandColor, brandColorCount>& allBrandColors();

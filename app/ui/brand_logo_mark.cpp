@@ -1,5 +1,6 @@
 #include "app/ui/brand_logo_mark.h"
 
+#include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 ShadowSpec logoShadow(qreal size)
 {
-    return ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.18f), 0.14 * size, QPointF(0, 0.06 * size)};
+    return ShadowSpec{withOpacity(brandColor(BrandColor::shadowTone, ColorScheme::light), 0.18), 0.14 * size,
+                      QPointF(0, 0.06 * size)};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/ui/brand_color.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,8 +82,9 @@ void BrandSlider::paintEvent(QPaintEvent*)
     painter.setBrush(brandColor(BrandColor::accent, this));
     painter.drawRoundedRect(filled, trackHeight / 2, trackHeight / 2);
 
-    ShadowCache::shared().paint(painter, knob, knobDiameter / 2,
-                                ShadowSpec{QColor(0, 0, 0, isSliderDown() ? 70 : 45), 3, QPointF(0, 1)});
+    ShadowCache::shared().paint(
+        painter, knob, knobDiameter / 2,
+        (isSliderDown() ? style::Elevation::sliderKnobPressed : style::Elevation::sliderKnob).spec(schemeOf(this)));
     painter.setBrush(brandColor(BrandColor::onAccent, this));
     painter.setPen(QPen(brandColor(BrandColor::accent, this), ringWidth));
     painter.drawEllipse(knob.adjusted(ringWidth / 2, ringWidth / 2, -ringWidth / 2, -ringWidth / 2));

@@ -2,6 +2,7 @@
 
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/elevation.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ QMargins roomFor(const ShadowSpec& shadow)
 
 ShadowSpec cardShadow(ColorScheme scheme)
 {
-    return ShadowSpec{brandColor(BrandColor::shadow, scheme), 10, QPointF(0, 3)};
+    return style::Elevation::card.spec(scheme);
 }
 
 void paintCardSurface(QPainter& painter, const QRectF& shape, const CardStyle& style, ColorScheme scheme)

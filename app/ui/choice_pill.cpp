@@ -6,6 +6,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
@@ -38,7 +39,8 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
     , m_compact(compact)
     , m_caster(new ShadowCaster(
           this, [this](QPainter& painter) { paintShadow(painter); },
-          ShadowCache::extent(selectedShadow()).toMargins() + QMargins(1, 1, 1, 1)))
+          ShadowCache::extent(style::Elevation::choicePillSelected.spec(ColorScheme::light)).toMargins() +
+              QMargins(1, 1, 1, 1)))
     , m_selection(new Tween(
           this,
           [this] {
@@ -67,18 +69,13 @@ void ChoicePill::setSelected(bool selected)
     m_caster->refresh();
 }
 
-ShadowSpec ChoicePill::selectedShadow()
-{
-    return {QColor::fromRgbF(0, 0, 0, 0.14f), 4, QPointF(0, 2)};
-}
-
 void ChoicePill::paintShadow(QPainter& painter) const
 {
     const qreal selected = m_selection->value();
     if (selected <= 0) {
         return;
     }
-    ShadowSpec shadow = selectedShadow();
+    ShadowSpec shadow = style::Elevation::choicePillSelected.spec(schemeOf(this));
     shadow.color.setAlphaF(shadow.color.alphaF() * selected);
     if (!isEnabled()) {
         shadow.color.setAlphaF(shadow.color.alphaF() * 0.45);

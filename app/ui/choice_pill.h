@@ -27,7 +27,6 @@ public:
     // falls up to 6 below it: leave that much room under the pill).
     QRectF shapeRect() const;
     // Black at 0.14, blur 4, offset (0, 2), under a selected pill only.
-    static ShadowSpec selectedShadow();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -7,6 +7,7 @@
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
@@ -265,6 +266,7 @@ void HoverableButton::paintShadow(QPainter& painter) const
         return;
     }
     const qreal press = m_press->value();
+    const ColorScheme scheme = schemeOf(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = shapeRect();
     const QPointF c = shape.center();
@@ -274,10 +276,10 @@ void HoverableButton::paintShadow(QPainter& painter) const
     // Rest and pressed shadows cross-fade, so the cache holds two masks however the press animates.
     ShadowCache& cache = ShadowCache::shared();
     if (press < 1) {
-        cache.paint(painter, shape, l.radius, {withOpacity(QColor(0, 0, 0), 0.16 * (1 - press)), 6, {0, 3}});
+        cache.paint(painter, shape, l.radius, style::Elevation::button.spec(scheme, 1 - press));
     }
     if (press > 0) {
-        cache.paint(painter, shape, l.radius, {withOpacity(QColor(0, 0, 0), 0.06 * press), 2, {0, 1}});
+        cache.paint(painter, shape, l.radius, style::Elevation::buttonPressed.spec(scheme, press));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -21,7 +22,7 @@ void paintLocationPin(QPainter& painter, QPointF boxTopLeft)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(boxTopLeft);
     const QRectF head(0, 0, 26, 26);
-    ShadowCache::shared().paint(painter, head, 13, {QColor::fromRgbF(0, 0, 0, 0.28f), 6, {0, 2}});
+    ShadowCache::shared().paint(painter, head, 13, style::Elevation::locationPin.spec(ColorScheme::light));
     // The point goes first, moved 2 up so it tucks under the ring.
     painter.setPen(Qt::NoPen);
     painter.setBrush(pin);
@@ -53,7 +54,7 @@ void paintLiveLocationMarker(QPainter& painter, QPointF centre, qreal cycleProgr
     painter.setBrush(withOpacity(success, 0.24 * halo.opacity));
     painter.drawEllipse(centre, haloRadius, haloRadius);
     const QRectF ring(centre - QPointF(10, 10), QSizeF(20, 20));
-    ShadowCache::shared().paint(painter, ring, 10, {QColor::fromRgbF(0, 0, 0, 0.22f), 4, {0, 1}});
+    ShadowCache::shared().paint(painter, ring, 10, style::Elevation::liveLocationRing.spec(scheme));
     painter.setBrush(Qt::white);
     painter.drawEllipse(ring);
     painter.setBrush(success);

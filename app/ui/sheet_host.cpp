@@ -6,6 +6,7 @@
 #include "app/ui/cover_layer.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int windowMargin = style::Spacing::sheetWindowMargin;
 constexpr qreal panelRadius = style::Radius::sheet;
-
-ShadowSpec panelShadow(ColorScheme scheme)
-{
-    return ShadowSpec{QColor::fromRgbF(0, 0, 0, scheme == ColorScheme::dark ? 0.5f : 0.2f), 24, QPointF(0, 10)};
-}
 
 // The sheet's panel: window-coloured, rounded, outlined.
 class SheetPanel : public QWidget {
@@ -183,9 +179,8 @@ void SheetHost::paintEvent(QPaintEvent*)
     const qreal shown = std::clamp(m_shown->value(), 0.0, 1.0);
     painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float((scheme == ColorScheme::dark ? 0.5 : 0.28) * shown)));
     if (m_view) {
-        ShadowSpec shadow = panelShadow(scheme);
-        shadow.color = withOpacity(shadow.color, shown);
-        ShadowCache::shared().paint(painter, QRectF(m_panel->geometry()), panelRadius, shadow);
+        ShadowCache::shared().paint(painter, QRectF(m_panel->geometry()), panelRadius,
+                                    style::Elevation::sheet.spec(scheme, shown));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 
 #include <QPainter>
 
@@ -47,7 +48,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.fillPath(capsulePath(track), fill);
     const qreal knobX = 2 + on * 16;
     const QRectF knob(knobX, 2, 16, 16);
-    ShadowCache::shared().paint(painter, knob, 8, {QColor::fromRgbF(0, 0, 0, 0.2f), 2, {0, 1}});
+    ShadowCache::shared().paint(painter, knob, 8, style::Elevation::switchKnob.spec(scheme));
     // On a near-white accent (dark scheme) the knob takes the accent's ink so it stays visible.
     const QColor knobColor = mixColors(QColor(Qt::white), brandColor(BrandColor::onAccent, scheme),
                                        scheme == ColorScheme::dark ? std::clamp(on, 0.0, 1.0) : 0.0);

@@ -33,11 +33,6 @@ void paintFloatingChrome(QPainter& painter, const QPainterPath& shape, const QWi
     paintFloatingOutline(painter, shape, widget);
 }
 
-ShadowSpec floatingShadow()
-{
-    return {QColor(0, 0, 0, qRound(0.1 * 255)), 16, QPointF(0, 6)};
-}
-
 FloatingShadowLayer::FloatingShadowLayer(QWidget* parent)
     : QWidget(parent)
 {
@@ -57,7 +52,7 @@ QList<FloatingShadowLayer::Cast> FloatingShadowLayer::casts() const
     QList<Cast> result;
     result.reserve(m_casters.size());
     for (const Caster& caster : m_casters) {
-        Cast cast{QRectF(), 0, caster.shadow};
+        Cast cast{QRectF(), 0, caster.shadow.spec(schemeOf(this))};
         // A control fading in or out (it carries an opacity effect) casts no shadow until it rests.
         if (caster.widget && caster.widget->isVisible() && !caster.widget->graphicsEffect()) {
             const QRectF local = caster.shape ? caster.shape() : QRectF(caster.widget->rect());

@@ -3,6 +3,7 @@
 // a card fill at 0.86, a border stroke at 0.9 and a soft shadow. Shadows reach past a control's own rectangle, so one
 // transparent layer under the controls paints every control's shadow and the controls paint only fill and stroke.
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 
 #include <QList>
 #include <QPainterPath>
@@ -18,9 +19,6 @@ void paintFloatingChrome(QPainter& painter, const QPainterPath& shape, const QWi
 void paintFloatingFill(QPainter& painter, const QPainterPath& shape, const QWidget* widget);
 void paintFloatingOutline(QPainter& painter, const QPainterPath& shape, const QWidget* widget);
 
-// Black at 0.1, blur 16, offset (0, 6).
-ShadowSpec floatingShadow();
-
 class FloatingShadowLayer final : public QWidget {
 public:
     struct Caster {
@@ -28,7 +26,7 @@ public:
         // The shape in the caster's coordinates (an empty one casts nothing); no function for the whole widget.
         std::function<QRectF()> shape;
         qreal radius = -1; // negative for a capsule
-        ShadowSpec shadow;
+        style::ElevationSpec shadow;
     };
 
     explicit FloatingShadowLayer(QWidget* parent);

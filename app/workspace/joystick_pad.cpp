@@ -4,6 +4,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -29,21 +30,6 @@ constexpr qreal kLockHeight = 27;
 constexpr qreal kShadowRoom = 20;
 
 } // namespace
-
-ShadowSpec FloatingJoystickHUD::padShadow()
-{
-    return {QColor(0, 0, 0, 36), 14, QPointF(0, 5)};
-}
-
-ShadowSpec FloatingJoystickHUD::capsuleShadow()
-{
-    return {QColor(0, 0, 0, 20), 6, QPointF(0, 2)};
-}
-
-ShadowSpec FloatingJoystickHUD::lockShadow()
-{
-    return {QColor(0, 0, 0, 26), 8, QPointF(0, 2)};
-}
 
 QRectF FloatingJoystickHUD::lockRect() const
 {
@@ -137,7 +123,7 @@ void FloatingJoystickHUD::refresh()
     onlyStatus.status = face.status;
     onlyStatus.capsule = face.capsule;
     if (onlyStatus == face) {
-        const QMarginsF shadow = ShadowCache::extent(capsuleShadow());
+        const QMarginsF shadow = ShadowCache::extent(style::Elevation::joystickCapsule.spec(schemeOf(this)));
         update(m_face.capsule.united(face.capsule).marginsAdded(shadow).toAlignedRect().adjusted(-1, -1, 1, 1));
     } else {
         update();
@@ -199,7 +185,7 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
     const QRectF knob(centre + QPointF(m_knobX->value(), m_knobY->value()) - QPointF(kKnob / 2, kKnob / 2),
                       QSizeF(kKnob, kKnob));
     painter.setOpacity(usable ? 1.0 : 0.35);
-    ShadowCache::shared().paint(painter, knob, kKnob / 2, {QColor(0, 0, 0, 61), 6, QPointF(0, 2)});
+    ShadowCache::shared().paint(painter, knob, kKnob / 2, style::Elevation::joystickKnob.spec(schemeOf(this)));
     painter.setPen(Qt::NoPen);
     painter.setBrush(brandColor(BrandColor::accent, this));
     painter.drawEllipse(knob);

@@ -27,11 +27,6 @@ public:
     QRectF capsuleRect() const;
     QRectF lockRect() const;
 
-    // The shadows of the three shapes, which fall outside them (the pane's shadow layer paints them).
-    static ShadowSpec padShadow();
-    static ShadowSpec capsuleShadow();
-    static ShadowSpec lockShadow();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

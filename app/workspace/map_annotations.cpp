@@ -5,6 +5,7 @@
 #include "app/ui/color_scheme.h"
 #include "app/ui/map_markers.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 #include "app/workspace/camera_rules.h"
@@ -25,7 +26,7 @@ GeoPoint geoPoint(const Place& place)
 void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor accent, QColor digits)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    ShadowCache::shared().paint(painter, box, box.width() / 2, {QColor(0, 0, 0, 51), 3, QPointF(0, 1)});
+    ShadowCache::shared().paint(painter, box, box.width() / 2, style::Elevation::stopBadge.spec(ColorScheme::light));
     painter.setPen(Qt::NoPen);
     painter.setBrush(accent);
     painter.drawEllipse(box);

@@ -6,6 +6,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/workspace/camera_rules.h"
@@ -109,18 +110,18 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
 
     m_shadows->setCasters({
         {m_searchColumn, [this] { return m_searchColumn->fieldRect(); }, style::Radius::floatingControl,
-         floatingShadow()},
+         style::Elevation::floatingControl},
         {m_searchColumn, [this] { return m_searchColumn->cardRect(); }, style::Radius::searchResultsShadow,
-         floatingShadow()},
-        {m_styleSwitch, {}, -1, floatingShadow()},
-        {m_routeHint, {}, -1, floatingShadow()},
-        {m_zoomColumn, {}, style::Radius::floatingControl, floatingShadow()},
-        {m_banner, {}, style::Radius::card, {QColor(0, 0, 0, 36), 16, QPointF(0, 6)}},
-        {m_pill, {}, -1, {QColor(0, 0, 0, 56), 14, QPointF(0, 5)}},
+         style::Elevation::floatingControl},
+        {m_styleSwitch, {}, -1, style::Elevation::floatingControl},
+        {m_routeHint, {}, -1, style::Elevation::floatingControl},
+        {m_zoomColumn, {}, style::Radius::floatingControl, style::Elevation::floatingControl},
+        {m_banner, {}, style::Radius::card, style::Elevation::statusBanner},
+        {m_pill, {}, -1, style::Elevation::livePill},
         // The pad's widget takes clicks on its shapes only, and so paints nothing beside them.
-        {m_pad, [this] { return m_pad->capsuleRect(); }, -1, FloatingJoystickHUD::capsuleShadow()},
-        {m_pad, [this] { return m_pad->padRect(); }, kPadSize / 2, FloatingJoystickHUD::padShadow()},
-        {m_pad, [this] { return m_pad->lockRect(); }, -1, FloatingJoystickHUD::lockShadow()},
+        {m_pad, [this] { return m_pad->capsuleRect(); }, -1, style::Elevation::joystickCapsule},
+        {m_pad, [this] { return m_pad->padRect(); }, kPadSize / 2, style::Elevation::joystickPad},
+        {m_pad, [this] { return m_pad->lockRect(); }, -1, style::Elevation::joystickLock},
     });
 
     m_bannerPresence = new Tween(

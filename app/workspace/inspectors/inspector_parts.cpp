@@ -7,6 +7,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -153,7 +154,7 @@ void PulseDot::paintEvent(QPaintEvent*)
 
 ShadowSpec LiveSessionCard::shadow()
 {
-    return ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.22), 18, QPointF(0, 8)};
+    return style::Elevation::liveCard.spec(ColorScheme::dark);
 }
 
 LiveSessionCard::LiveSessionCard(QWidget* parent)

@@ -5,6 +5,7 @@
 #include "app/ui/focus_ring.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
@@ -59,15 +60,12 @@ void strokeTile(QPainter& painter, const QRectF& tile, const QColor& color)
 
 ShadowSpec paceShadow(bool selected, ColorScheme scheme)
 {
-    if (selected) {
-        return ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.16), 5, QPointF(0, 2)};
-    }
-    return ShadowSpec{withOpacity(brandColor(BrandColor::shadow, scheme), 0.5), 3, QPointF(0, 2)};
+    return (selected ? style::Elevation::paceTileSelected : style::Elevation::paceTile).spec(scheme);
 }
 
 ShadowSpec nudgeShadow(ColorScheme scheme)
 {
-    return ShadowSpec{brandColor(BrandColor::shadow, scheme), 4, QPointF(0, 1)};
+    return style::Elevation::nudgeTile.spec(scheme);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST(Palette, OpaqueNamesHaveTheirValuesInBothSchemes)
         EXPECT_EQ(brandColor(row.name, ColorScheme::light), QColor(row.light));
         EXPECT_EQ(brandColor(row.name, ColorScheme::dark), QColor(row.dark));
     }
-    EXPECT_EQ(allBrandColors().size(), 24u);
+    EXPECT_EQ(allBrandColors().size(), 26u);
 }
 
 TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
@@ -59,6 +59,12 @@ TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
     EXPECT_EQ(brandColor(BrandColor::shadow, ColorScheme::light).rgb(), qRgb(0, 0, 0));
     EXPECT_NEAR(brandColor(BrandColor::shadow, ColorScheme::light).alphaF(), 0.07, 0.003);
     EXPECT_NEAR(brandColor(BrandColor::shadow, ColorScheme::dark).alphaF(), 0.45, 0.003);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        EXPECT_EQ(brandColor(BrandColor::shadowTone, scheme), QColor(0, 0, 0));
+        EXPECT_EQ(brandColor(BrandColor::sheetShadow, scheme).rgb(), qRgb(0, 0, 0));
+    }
+    EXPECT_NEAR(brandColor(BrandColor::sheetShadow, ColorScheme::light).alphaF(), 0.2, 0.003);
+    EXPECT_NEAR(brandColor(BrandColor::sheetShadow, ColorScheme::dark).alphaF(), 0.5, 0.003);
 }
 
 TEST(Palette, OpacityMultipliesTheNamesOwnAlpha)
