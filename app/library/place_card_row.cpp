@@ -8,6 +8,7 @@
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -136,7 +137,7 @@ void PlaceCardRow::applyFields()
 void PlaceCardRow::setHovering(bool hovering)
 {
     m_hovering = hovering;
-    m_hover->animateTo(hovering ? 1 : 0, Curve::easeOut(0.14));
+    m_hover->animateTo(hovering ? 1 : 0, style::Motion::rowHover);
     fadeHoverButtons();
 }
 

@@ -5,6 +5,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -150,7 +151,7 @@ void InstructionRow::setSelected(bool selected)
         return;
     }
     m_selected = selected;
-    m_selection->animateTo(selected ? 1 : 0, Curve::easeOut(0.14));
+    m_selection->animateTo(selected ? 1 : 0, style::Motion::rowSelection);
     if (m_compact) {
         updateGeometry();
         update();

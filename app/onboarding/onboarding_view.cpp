@@ -17,6 +17,7 @@
 #include "app/ui/popover.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -315,7 +316,7 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     }
     refresh();
     if (m_model.showOnboarding()) {
-        fadeTo(1, 0.18);
+        fadeTo(1, style::Motion::guideFade);
         setFocus();
     } else {
         hide();
@@ -416,20 +417,20 @@ bool OnboardingView::isStepCompleted(OnboardingStep step) const
 void OnboardingView::chooseStep(OnboardingStep step)
 {
     if (step != m_model.onboardingStep()) {
-        m_pendingCrossFade = 0.16;
+        m_pendingCrossFade = style::Motion::guideChosenStepCrossFade;
     }
     m_model.setOnboardingStep(step);
 }
 
 void OnboardingView::goBack()
 {
-    m_pendingCrossFade = 0.18;
+    m_pendingCrossFade = style::Motion::guideStepCrossFade;
     m_model.retreatOnboarding();
 }
 
 void OnboardingView::goForward()
 {
-    m_pendingCrossFade = 0.18;
+    m_pendingCrossFade = style::Motion::guideStepCrossFade;
     m_closingAnimated = m_model.onboardingStep() == OnboardingStep::ready;
     m_model.advanceOnboarding();
     if (!m_model.showOnboarding()) {
@@ -472,7 +473,7 @@ void OnboardingView::followVisibility()
             show();
             raise();
             setFocus();
-            fadeTo(1, 0.18);
+            fadeTo(1, style::Motion::guideFade);
         }
         return;
     }
@@ -481,7 +482,7 @@ void OnboardingView::followVisibility()
     }
     setShowTroubleshoot(false);
     if (m_closingAnimated) {
-        fadeTo(0, 0.18);
+        fadeTo(0, style::Motion::guideFade);
     } else {
         hide();
         Q_EMIT finished();
@@ -489,7 +490,7 @@ void OnboardingView::followVisibility()
     m_closingAnimated = false;
 }
 
-void OnboardingView::fadeTo(qreal opacity, qreal seconds)
+void OnboardingView::fadeTo(qreal opacity, const Curve& curve)
 {
     m_fadeTarget = opacity;
     if (!m_opacity) {
@@ -498,7 +499,7 @@ void OnboardingView::fadeTo(qreal opacity, qreal seconds)
         setGraphicsEffect(m_opacity);
         m_fade->jumpTo(m_opacity->opacity());
     }
-    m_fade->animateTo(opacity, Curve::easeOut(seconds));
+    m_fade->animateTo(opacity, curve);
 }
 
 void OnboardingView::refresh()

@@ -27,6 +27,7 @@ class ReadySummaryCard;
 class StepChip;
 class StepConnector;
 class Tween;
+struct Curve;
 class ConnectVisual;
 
 class OnboardingView final : public QWidget {
@@ -73,7 +74,7 @@ private:
     void updateColumnFade();
     void followVisibility();
     void startCrossFade(qreal seconds);
-    void fadeTo(qreal opacity, qreal seconds);
+    void fadeTo(qreal opacity, const Curve& curve);
 
     // Clicks: each sets how the resulting model change animates.
     void chooseStep(OnboardingStep step);

@@ -5,6 +5,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/motion.h"
 #include "app/ui/sheet_host.h"
+#include "app/ui/style/motion_values.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -165,7 +166,7 @@ void RootView::placeSidebar(bool animate)
         m_sidebarWidth->jumpTo(target);
         return;
     }
-    m_sidebarWidth->animateTo(target, Curve::spring(0.24, 0.86));
+    m_sidebarWidth->animateTo(target, style::Motion::sidebarResize);
 }
 
 void RootView::replaceInspector()

@@ -8,6 +8,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/motion.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -102,7 +103,7 @@ void SidebarRow::setSelected(bool selected)
         return;
     }
     m_selected = selected;
-    m_selection->animateTo(selected ? 1.0 : 0.0, Curve::easeOut(0.14));
+    m_selection->animateTo(selected ? 1.0 : 0.0, style::Motion::rowSelection);
     update();
 }
 

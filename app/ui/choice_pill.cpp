@@ -7,6 +7,7 @@
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
@@ -19,7 +20,7 @@
 namespace quillo {
 namespace {
 
-const Curve pillCurve = Curve::easeOut(0.12);
+const Curve pillCurve = style::Motion::pillSelection;
 
 QFont pillTitleFont(bool compact, bool selected)
 {

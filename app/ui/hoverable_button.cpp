@@ -8,6 +8,7 @@
 #include "app/ui/shadow_caster.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
@@ -21,8 +22,8 @@
 namespace quillo {
 namespace {
 
-const Curve pressCurve = Curve::easeOut(0.14);
-const Curve hoverCurve = Curve::easeOut(0.14);
+const Curve pressCurve = style::Motion::buttonPress;
+const Curve hoverCurve = style::Motion::buttonHover;
 constexpr qreal symbolGap = 6;
 constexpr qreal spinnerSize = 14;
 constexpr qreal spinnerGap = 8;
@@ -92,7 +93,7 @@ void paintWorkingRow(QPainter& painter, const QRectF& box, const QFont& font, co
 HoverableButton::HoverableButton(const QString& text, const ButtonStyle& style, QWidget* parent)
     : KitButton(hoverCurve, parent)
     , m_style(style)
-    , m_spin(new Pulse(this, 0.9, [this] { update(); }))
+    , m_spin(new Pulse(this, style::Motion::spinnerPeriod, [this] { update(); }))
     , m_press(new Tween(this,
                         [this] {
                             update();
@@ -326,7 +327,7 @@ void HoverableButton::paintEvent(QPaintEvent*)
 
 QuietTextButton::QuietTextButton(const QString& title, std::optional<SymbolName> symbol, const ColorRef& tint,
                                  QWidget* parent)
-    : KitButton(Curve::easeOut(0.12), parent)
+    : KitButton(style::Motion::controlHover, parent)
     , m_symbol(symbol)
     , m_tint(tint)
 {

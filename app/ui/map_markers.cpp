@@ -39,7 +39,7 @@ void paintLocationPin(QPainter& painter, QPointF boxTopLeft)
 
 HaloState liveHaloAt(qreal cycleProgress)
 {
-    const qreal eased = Curve::easeOut(liveHaloPeriod).valueAt(cycleProgress);
+    const qreal eased = style::Motion::liveHalo.valueAt(cycleProgress);
     return HaloState{0.72 + (1.25 - 0.72) * eased, 0.72 + (0.08 - 0.72) * eased};
 }
 

@@ -3,6 +3,7 @@
 // near-black head with a white ring and a point below) and the live-position marker (a success-green dot on a
 // white ring with a pulsing halo).
 #include "app/ui/color_scheme.h"
+#include "app/ui/style/motion_values.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -36,7 +37,7 @@ struct HaloState {
     qreal opacity; // on top of the halo's own 0.24
 };
 HaloState liveHaloAt(qreal cycleProgress);
-inline constexpr qreal liveHaloPeriod = 1.8;
+inline constexpr qreal liveHaloPeriod = style::Motion::liveHaloPeriod;
 inline constexpr qreal liveMarkerExtent = 44 * 1.25; // the largest the halo gets across
 
 // Paints the live marker centred on a point, with the halo at a cycle progress.

@@ -14,11 +14,24 @@ namespace {
 constexpr const char* switchName = "quillo.motionSwitch";
 constexpr const char* enabledProperty = "quillo.animationsEnabled";
 
-qreal bezier(qreal x1, qreal y1, qreal x2, qreal y2, qreal fraction)
+QEasingCurve bezier(qreal x1, qreal y1, qreal x2, qreal y2)
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return curve.valueForProgress(fraction);
+    return curve;
+}
+
+// The timing curves are built once; every frame only evaluates them.
+const QEasingCurve& easeOutCurve()
+{
+    static const QEasingCurve curve = bezier(0, 0, 0.58, 1);
+    return curve;
+}
+
+const QEasingCurve& easeInOutCurve()
+{
+    static const QEasingCurve curve = bezier(0.42, 0, 0.58, 1);
+    return curve;
 }
 
 } // namespace
@@ -41,9 +54,9 @@ qreal Curve::valueAt(qreal fraction) const
     case Kind::linear:
         return f;
     case Kind::easeOut:
-        return bezier(0, 0, 0.58, 1, f);
+        return easeOutCurve().valueForProgress(f);
     case Kind::easeInOut:
-        return bezier(0.42, 0, 0.58, 1, f);
+        return easeInOutCurve().valueForProgress(f);
     case Kind::spring:
         break;
     }
@@ -108,6 +121,7 @@ Tween::Tween(QObject* owner, std::function<void()> onUpdate, qreal initial)
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { step(v.toReal()); });
+    connect(m_animation, &QVariantAnimation::finished, this, &Tween::finished);
     connect(MotionSwitch::notifier(), &MotionSwitch::changed, this, [this](bool enabled) {
         if (!enabled) {
             finish();
@@ -150,9 +164,20 @@ void Tween::jumpTo(qreal target)
 
 void Tween::finish()
 {
-    if (running() || m_value != m_to) {
+    const bool wasRunning = running();
+    if (wasRunning || m_value != m_to) {
         jumpTo(m_to);
     }
+    if (wasRunning) {
+        Q_EMIT finished();
+    }
+}
+
+void Tween::stop()
+{
+    m_animation->stop();
+    m_from = m_value;
+    m_to = m_value;
 }
 
 void Tween::step(qreal fraction)

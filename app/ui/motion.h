@@ -19,10 +19,10 @@ struct Curve {
     qreal response = 0.5;
     qreal damping = 1.0;
 
-    static Curve linear(qreal seconds) { return {Kind::linear, seconds}; }
-    static Curve easeOut(qreal seconds) { return {Kind::easeOut, seconds}; }
-    static Curve easeInOut(qreal seconds) { return {Kind::easeInOut, seconds}; }
-    static Curve spring(qreal response, qreal damping) { return {Kind::spring, 0, response, damping}; }
+    static constexpr Curve linear(qreal seconds) { return {Kind::linear, seconds}; }
+    static constexpr Curve easeOut(qreal seconds) { return {Kind::easeOut, seconds}; }
+    static constexpr Curve easeInOut(qreal seconds) { return {Kind::easeInOut, seconds}; }
+    static constexpr Curve spring(qreal response, qreal damping) { return {Kind::spring, 0, response, damping}; }
 
     // Seconds until the value has settled.
     qreal seconds() const;
@@ -57,10 +57,16 @@ public:
     void jumpTo(qreal target);
     // Ends a running animation at its target.
     void finish();
+    // Stops a running animation where it is, which becomes the target.
+    void stop();
 
     qreal value() const { return m_value; }
     qreal target() const { return m_to; }
     bool running() const;
+
+Q_SIGNALS:
+    // A running animation reached its target, at its end or through finish().
+    void finished();
 
 private:
     void step(qreal fraction);

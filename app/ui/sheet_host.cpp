@@ -7,6 +7,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 
@@ -82,7 +83,7 @@ void SheetHost::present(const Factory& makeView, std::function<void()> onDismiss
     show();
     raise();
     m_shown->jumpTo(0);
-    m_shown->animateTo(1, Curve::spring(0.32, 0.9));
+    m_shown->animateTo(1, style::Motion::sheetPresent);
     placePanel();
     takeFocus();
 }

@@ -1,6 +1,7 @@
 #include "app/ui/spinner.h"
 
 #include "app/ui/motion.h"
+#include "app/ui/style/motion_values.h"
 
 #include <QPainter>
 
@@ -33,7 +34,7 @@ Spinner::Spinner(qreal size, const ColorRef& color, QWidget* parent)
     : QWidget(parent)
     , m_size(size)
     , m_color(color)
-    , m_turn(new Pulse(this, 0.9, [this] { update(); }))
+    , m_turn(new Pulse(this, style::Motion::spinnerPeriod, [this] { update(); }))
 {
     const int side = int(std::ceil(size));
     setFixedSize(side, side);

@@ -7,13 +7,14 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 
 #include <QPainter>
 
 namespace quillo {
 
 ToggleSwitch::ToggleSwitch(bool on, QWidget* parent)
-    : KitButton(Curve::easeOut(0.12), parent)
+    : KitButton(style::Motion::controlHover, parent)
     , m_knob(new Tween(
           this, [this] { update(); }, on ? 1 : 0))
 {
@@ -24,7 +25,7 @@ ToggleSwitch::ToggleSwitch(bool on, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::toggled, this,
-            [this](bool checked) { m_knob->animateTo(checked ? 1 : 0, Curve::spring(0.3, 0.8)); });
+            [this](bool checked) { m_knob->animateTo(checked ? 1 : 0, style::Motion::switchKnob); });
 }
 
 qreal ToggleSwitch::knobPosition() const

@@ -5,6 +5,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -102,8 +103,8 @@ void FloatingJoystickHUD::refresh()
     const QSizeF offset = m_model.joystickOffset();
     if (m_knobX->target() != offset.width() || m_knobY->target() != offset.height()) {
         if (m_springBack) {
-            m_knobX->animateTo(offset.width(), Curve::spring(0.22, 0.72));
-            m_knobY->animateTo(offset.height(), Curve::spring(0.22, 0.72));
+            m_knobX->animateTo(offset.width(), style::Motion::joystickKnobReturn);
+            m_knobY->animateTo(offset.height(), style::Motion::joystickKnobReturn);
         } else {
             m_knobX->jumpTo(offset.width());
             m_knobY->jumpTo(offset.height());

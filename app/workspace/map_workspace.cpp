@@ -7,6 +7,7 @@
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/workspace/camera_rules.h"
@@ -91,8 +92,6 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
 {
     setObjectName(QStringLiteral("mapWorkspace"));
     m_map = new MapView(services.tileTemplates, services.mapOptions, this);
-    m_map->setAnimationsEnabled(MotionSwitch::animationsEnabled());
-    connect(MotionSwitch::notifier(), &MotionSwitch::changed, m_map, &MapView::setAnimationsEnabled);
     m_map->setStyle(mapStyle(m_model.mapStyle()));
     // Fitting a region needs the pane's real size: the camera takes the model's region at the first layout.
     m_initialRegion = m_model.mapRegion();
@@ -183,14 +182,14 @@ void MapWorkspace::refresh()
     const qreal presence = m_model.banner() ? 1.0 : 0.0;
     const bool bannerCameOrWent = m_bannerPresence->target() != presence;
     if (bannerCameOrWent) {
-        m_bannerPresence->animateTo(presence, Curve::easeInOut(0.2));
+        m_bannerPresence->animateTo(presence, style::Motion::mapOverlayPresence);
     }
     // The column animates for the banner's coming and going alone: the hint that gives way to a banner, or
     // comes back after one, moves with it; a change of section or of the stops shows or hides it at once.
     const qreal hint = hintWanted() ? 1.0 : 0.0;
     if (m_hintPresence->target() != hint) {
         if (bannerCameOrWent) {
-            m_hintPresence->animateTo(hint, Curve::easeInOut(0.2));
+            m_hintPresence->animateTo(hint, style::Motion::mapOverlayPresence);
         } else {
             m_hintPresence->jumpTo(hint);
         }
@@ -286,11 +285,11 @@ void MapWorkspace::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void MapWorkspace::moveCamera(const MapRegion& region, int durationMs, CameraCurve curve)
+void MapWorkspace::moveCamera(const MapRegion& region, const Curve& curve)
 {
     // The model holds the target during the glide; the end of the glide reports what is shown.
     m_model.setMapRegion(region);
-    m_map->animateToRegion(geoRegion(region), durationMs, curve);
+    m_map->animateToRegion(geoRegion(region), curve);
 }
 
 void MapWorkspace::focusOnTarget()
@@ -298,13 +297,13 @@ void MapWorkspace::focusOnTarget()
     const std::optional<Place> live =
         m_model.session() ? std::optional<Place>(m_model.session()->place) : std::optional<Place>();
     if (const std::optional<MapRegion> region = focusRegion(m_model.mapRegion(), m_model.selected(), live)) {
-        moveCamera(*region, 350, CameraCurve::easeInOut);
+        moveCamera(*region, style::Motion::cameraFocus);
     }
 }
 
 void MapWorkspace::zoom(double factor)
 {
-    moveCamera(zoomRegion(m_model.mapRegion(), factor), 200, CameraCurve::easeInOut);
+    moveCamera(zoomRegion(m_model.mapRegion(), factor), style::Motion::cameraZoomButton);
 }
 
 void MapWorkspace::recenter()
@@ -312,14 +311,14 @@ void MapWorkspace::recenter()
     const std::optional<Place> live =
         m_model.session() ? std::optional<Place>(m_model.session()->place) : std::optional<Place>();
     if (const std::optional<MapRegion> region = recenterRegion(m_model.mapRegion(), live, m_model.selected())) {
-        moveCamera(*region, 280, CameraCurve::easeInOut);
+        moveCamera(*region, style::Motion::cameraRecenter);
     }
 }
 
 void MapWorkspace::followLivePlace()
 {
     if (m_model.followLivePin() && m_model.session()) {
-        moveCamera(followRegion(m_model.mapRegion(), m_model.session()->place), 320, CameraCurve::linear);
+        moveCamera(followRegion(m_model.mapRegion(), m_model.session()->place), style::Motion::cameraFollow);
     }
 }
 

@@ -73,7 +73,7 @@ private:
     void scheduleRefresh();
     void refresh();
     void relayout();
-    void moveCamera(const MapRegion& region, int durationMs, CameraCurve curve);
+    void moveCamera(const MapRegion& region, const Curve& curve);
     void onMapClicked(QPointF point);
     void followLivePlace();
     void onFocusSearchRequest();

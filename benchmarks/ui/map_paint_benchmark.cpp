@@ -1,5 +1,6 @@
 // Painting a 1220 x 780 map from cached tiles, still and during a camera glide, with a pin, a live marker and
 // a 2,000-point route line. Reports the median and 99th-percentile frame time and the tile cache's peak size.
+#include "app/ui/motion.h"
 #include "app/workspace/map/camera_motion.h"
 #include "app/workspace/map/map_view.h"
 #include "app/workspace/map/tile_grid.h"
@@ -101,7 +102,7 @@ void paintFrames(benchmark::State& state, bool glide)
     const CameraState to = cameraForRegion({48.87, 2.33, 0.012, 0.012}, QSizeF(kViewSize));
     std::vector<CameraState> frames;
     for (int i = 0; i < (glide ? kGlideFrames : 1); ++i) {
-        frames.push_back(interpolatedCamera(from, to, curveProgress(CameraCurve::easeInOut, i / double(kGlideFrames))));
+        frames.push_back(interpolatedCamera(from, to, Curve::easeInOut(1).valueAt(i / double(kGlideFrames))));
         warm(map, frames.back());
     }
     QImage target(kViewSize * ratio, QImage::Format_ARGB32_Premultiplied);

@@ -8,6 +8,7 @@
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -122,7 +123,7 @@ void EmptySelectionCard::paintEvent(QPaintEvent*)
 PulseDot::PulseDot(QColor color, QWidget* parent)
     : QWidget(parent)
     , m_color(color)
-    , m_pulse(new Pulse(this, 1.6, [this] { update(); }))
+    , m_pulse(new Pulse(this, style::Motion::liveDotPeriod, [this] { update(); }))
 {
     setFixedSize(14, 14);
 }

@@ -6,6 +6,7 @@
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
@@ -17,7 +18,7 @@
 namespace quillo {
 namespace {
 
-const Curve hoverCurve = Curve::easeOut(0.12);
+const Curve hoverCurve = style::Motion::controlHover;
 constexpr qreal tileRadius = style::Radius::inspectorTile;
 
 struct TileContent {

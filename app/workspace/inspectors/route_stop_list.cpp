@@ -5,6 +5,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/focus_ring.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -30,7 +31,7 @@ constexpr int kSeparatorInset = 42;
 class StartFromButton final : public KitButton {
 public:
     explicit StartFromButton(QWidget* parent)
-        : KitButton(Curve::easeOut(0.12), parent)
+        : KitButton(style::Motion::controlHover, parent)
     {
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
@@ -156,7 +157,7 @@ private:
 
 PlainGlyphButton::PlainGlyphButton(std::optional<SymbolName> symbol, qreal symbolSize, const QString& text,
                                    const QFont& font, const ColorRef& tint, QWidget* parent)
-    : KitButton(Curve::easeOut(0.12), parent)
+    : KitButton(style::Motion::controlHover, parent)
     , m_symbol(symbol)
     , m_symbolSize(symbolSize)
     , m_font(font)

@@ -1,5 +1,6 @@
 #include "app/workspace/map/map_view.h"
 
+#include "app/ui/style/motion_values.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/workspace/map/nearest_scale.h"
@@ -21,7 +22,6 @@
 #include <QSet>
 #include <QTextDocument>
 #include <QToolTip>
-#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <QtMath>
 #include <cmath>
@@ -30,11 +30,8 @@ namespace quillo {
 
 namespace {
 
-// How far the map moves per arrow key, and how quickly it glides there.
+// How far the map moves per arrow key.
 constexpr double kKeyPanStep = 120.0;
-constexpr int kKeyPanMs = 200;
-constexpr int kKeyZoomMs = 250;
-constexpr int kDoubleClickZoomMs = 250;
 // A mouse wheel notch zooms half a level; a smooth-scroll wheel reports fractions of a notch.
 constexpr double kLevelsPerNotch = 0.5;
 // The wheel counts as settled once it has been quiet this long.
@@ -102,14 +99,12 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
         Q_EMIT offlineChanged(failing);
     });
 
-    m_animation = new QVariantAnimation(this);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        const double progress = curveProgress(m_animationCurve, value.toDouble());
-        applyCamera(interpolatedCamera(m_animationFrom, m_animationTo, progress));
+    m_animation = new Tween(this, [this] {
+        if (m_animation && m_animation->running()) {
+            applyCamera(interpolatedCamera(m_animationFrom, m_animationTo, m_animation->value()));
+        }
     });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+    connect(m_animation, &Tween::finished, this, [this] {
         applyCamera(m_animationTo);
         endMovement();
     });
@@ -152,14 +147,14 @@ void MapView::setRegion(const GeoRegion& region)
     applyCamera(cameraForRegion(region, size()));
 }
 
-void MapView::animateToRegion(const GeoRegion& region, int durationMs, CameraCurve curve)
+void MapView::animateToRegion(const GeoRegion& region, const Curve& curve)
 {
     if (size().isEmpty()) {
         setRegion(region);
         endMovement();
         return;
     }
-    animateToCamera(cameraForRegion(region, size()), durationMs, curve);
+    animateToCamera(cameraForRegion(region, size()), curve);
 }
 
 void MapView::setCamera(const CameraState& camera)
@@ -169,26 +164,25 @@ void MapView::setCamera(const CameraState& camera)
     applyCamera(camera);
 }
 
-void MapView::animateToCamera(const CameraState& camera, int durationMs, CameraCurve curve)
+void MapView::animateToCamera(const CameraState& camera, const Curve& curve)
 {
     stopAnimation(false);
     m_pendingRegion.reset();
     const CameraState target = clampedCamera(camera);
-    if (!m_animationsEnabled || durationMs <= 0) {
+    if (!MotionSwitch::animationsEnabled() || curve.seconds() <= 0) {
         applyCamera(target);
         endMovement();
         return;
     }
     m_animationFrom = m_camera;
     m_animationTo = target;
-    m_animationCurve = curve;
-    m_animation->setDuration(durationMs);
-    m_animation->start();
+    m_animation->jumpTo(0);
+    m_animation->animateTo(1, curve);
 }
 
 bool MapView::isAnimating() const
 {
-    return m_animation->state() == QAbstractAnimation::Running;
+    return m_animation->running();
 }
 
 std::optional<GeoPoint> MapView::coordinateAt(QPointF point) const
@@ -858,8 +852,7 @@ void MapView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const double levels = event->modifiers() & Qt::AltModifier ? -1.0 : 1.0;
-    animateToCamera(zoomedAbout(m_camera, size(), event->position(), levels), kDoubleClickZoomMs,
-                    CameraCurve::easeInOut);
+    animateToCamera(zoomedAbout(m_camera, size(), event->position(), levels), style::Motion::cameraDoubleClickZoom);
 }
 
 void MapView::wheelEvent(QWheelEvent* event)
@@ -912,9 +905,9 @@ void MapView::keyPressEvent(QKeyEvent* event)
     if (levels != 0.0) {
         CameraState target = base;
         target.zoom += levels;
-        animateToCamera(target, kKeyZoomMs, CameraCurve::easeInOut);
+        animateToCamera(target, style::Motion::cameraKeyZoom);
     } else {
-        animateToCamera(panned(base, step), kKeyPanMs, CameraCurve::easeOut);
+        animateToCamera(panned(base, step), style::Motion::cameraKeyPan);
     }
     event->accept();
 }

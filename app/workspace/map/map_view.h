@@ -2,6 +2,7 @@
 // The interactive raster-tile map: pans with a drag, zooms with the wheel, a pinch, the keyboard or the
 // camera calls below, and paints tiles, the route line and annotations in one pass. It knows nothing of the
 // app: the pane feeds it regions, annotations and a style, and listens for clicks and ended movements.
+#include "app/ui/motion.h"
 #include "app/workspace/map/camera_motion.h"
 #include "app/workspace/map/map_annotation.h"
 #include "app/workspace/map/map_camera.h"
@@ -17,7 +18,6 @@
 #include <vector>
 
 class QNetworkAccessManager;
-class QVariantAnimation;
 
 namespace quillo {
 
@@ -44,12 +44,11 @@ public:
     GeoRegion region() const;
     CameraState camera() const { return m_camera; }
     void setRegion(const GeoRegion& region);
-    void animateToRegion(const GeoRegion& region, int durationMs, CameraCurve curve);
+    // With the window's animations off (MotionSwitch) an animated move lands at once.
+    void animateToRegion(const GeoRegion& region, const Curve& curve);
     void setCamera(const CameraState& camera);
-    void animateToCamera(const CameraState& camera, int durationMs, CameraCurve curve);
+    void animateToCamera(const CameraState& camera, const Curve& curve);
     bool isAnimating() const;
-    // Off: every animated move lands at once (tests, screenshots, reduced motion).
-    void setAnimationsEnabled(bool enabled) { m_animationsEnabled = enabled; }
 
     std::optional<GeoPoint> coordinateAt(QPointF point) const;
     QPointF pointFor(GeoPoint coordinate) const;
@@ -181,11 +180,9 @@ private:
     QColor m_background{0xE9, 0xE6, 0xE0};
     bool m_offline = false;
 
-    QVariantAnimation* m_animation = nullptr;
+    Tween* m_animation = nullptr; // the eased progress (0...1) from m_animationFrom to m_animationTo
     CameraState m_animationFrom;
     CameraState m_animationTo;
-    CameraCurve m_animationCurve = CameraCurve::linear;
-    bool m_animationsEnabled = true;
 
     bool m_pressed = false;
     bool m_dragging = false;

@@ -1,3 +1,4 @@
+#include "app/ui/motion.h"
 #include "app/workspace/map/camera_motion.h"
 #include "app/workspace/map/map_camera.h"
 
@@ -108,19 +109,19 @@ TEST(MapCamera, ZoomAboutAPointKeepsItsCoordinate)
 
 TEST(CameraMotion, CurvesStartAndEndInPlace)
 {
-    for (CameraCurve curve : {CameraCurve::linear, CameraCurve::easeInOut, CameraCurve::easeOut}) {
-        EXPECT_NEAR(curveProgress(curve, 0.0), 0.0, 1e-9);
-        EXPECT_NEAR(curveProgress(curve, 1.0), 1.0, 1e-9);
+    for (const Curve& curve : {Curve::linear(1), Curve::easeInOut(1), Curve::easeOut(1)}) {
+        EXPECT_NEAR(curve.valueAt(0.0), 0.0, 1e-9);
+        EXPECT_NEAR(curve.valueAt(1.0), 1.0, 1e-9);
         double previous = 0.0;
         for (int i = 1; i <= 20; ++i) {
-            const double value = curveProgress(curve, i / 20.0);
+            const double value = curve.valueAt(i / 20.0);
             EXPECT_GE(value, previous);
             previous = value;
         }
     }
-    EXPECT_NEAR(curveProgress(CameraCurve::easeInOut, 0.5), 0.5, 1e-6);
-    EXPECT_LT(curveProgress(CameraCurve::easeInOut, 0.2), 0.2);
-    EXPECT_GT(curveProgress(CameraCurve::easeOut, 0.2), 0.2);
+    EXPECT_NEAR(Curve::easeInOut(1).valueAt(0.5), 0.5, 1e-6);
+    EXPECT_LT(Curve::easeInOut(1).valueAt(0.2), 0.2);
+    EXPECT_GT(Curve::easeOut(1).valueAt(0.2), 0.2);
 }
 
 TEST(CameraMotion, SpanChangesEvenlyInLogAndCentreTakesTheShorterWay)

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -305,7 +306,8 @@ TEST(MapView, ArrowKeysPanWithFocus)
 {
     TileServer server;
     auto map = mapOnServer(server);
-    map->setAnimationsEnabled(false);
+    MotionSwitch::setAnimationsEnabled(false); // the move lands at once
+    const auto animationsBack = qScopeGuard([] { MotionSwitch::setAnimationsEnabled(true); });
     map->setRegion({10, 20, 1, 1});
     QSignalSpy ended(map.get(), &MapView::movementEnded);
     const GeoPoint centre = *map->coordinateAt({256, 256});
@@ -324,7 +326,7 @@ TEST(MapView, AnimatedMoveGlidesAndReportsOnceAtItsEnd)
     QSignalSpy ended(map.get(), &MapView::movementEnded);
     QSignalSpy frames(map.get(), &MapView::cameraChanged);
     const GeoRegion target{40.7128, -74.006, 0.2, 0.2};
-    map->animateToRegion(target, 200, CameraCurve::easeInOut);
+    map->animateToRegion(target, Curve::easeInOut(0.2));
     EXPECT_TRUE(map->isAnimating());
     ASSERT_TRUE(ended.wait(2000));
     EXPECT_EQ(ended.size(), 1);
@@ -336,7 +338,7 @@ TEST(MapView, AnimatedMoveGlidesAndReportsOnceAtItsEnd)
     EXPECT_GT(shown.longitudeDelta, 0.2);
 
     // A press stops a glide where it is and counts as its end.
-    map->animateToRegion({0, 0, 10, 10}, 3000, CameraCurve::linear);
+    map->animateToRegion({0, 0, 10, 10}, Curve::linear(3));
     spin(50ms);
     sendMouse(*map, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
     EXPECT_FALSE(map->isAnimating());
