@@ -9,6 +9,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -32,7 +33,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(withOpacity(brandColor(BrandColor::surface, this), 0.6));
-        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
         painter.drawPath(continuousRoundedRect(box, style::Radius::sheetSection));
     }
 };

@@ -4,6 +4,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -75,13 +76,13 @@ void AgreementCheckBox::paintEvent(QPaintEvent*)
         tick.moveTo(box.left() + 4.0, box.top() + 8.4);
         tick.lineTo(box.left() + 6.9, box.top() + 11.2);
         tick.lineTo(box.left() + 12.2, box.top() + 5.0);
-        painter.setPen(QPen(withOpacity(brandColor(BrandColor::onAccent, this), opacity), 1.9, Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(withOpacity(brandColor(BrandColor::onAccent, this), opacity), style::Stroke::checkMark,
+                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(tick);
     } else {
         painter.fillPath(shape,
                          withOpacity(brandColor(underMouse() ? BrandColor::surface : BrandColor::card, this), opacity));
-        painter.setPen(QPen(withOpacity(brandColor(BrandColor::borderStrong, this), opacity), 1));
+        painter.setPen(QPen(withOpacity(brandColor(BrandColor::borderStrong, this), opacity), style::Stroke::hairline));
         painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), boxRadius - 0.5));
     }
     if (m_focus.shown() && hasFocus()) {

@@ -11,6 +11,7 @@
 #include "app/library/saved_route_row.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -44,7 +45,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(brandColor(BrandColor::surface, this));
-        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
         painter.drawPath(capsulePath(box));
     }
 };

@@ -1,6 +1,7 @@
 #include "app/library/library_buttons.h"
 
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
@@ -93,7 +94,7 @@ void SquareIconButton::paintEvent(QPaintEvent*)
     QColor fill = brandColor(isDown() ? BrandColor::surfaceStrong : BrandColor::surface, this);
     painter.fillPath(continuousRoundedRect(box, m_radius), fill);
     if (hasFocus()) {
-        painter.setPen(QPen(brandColor(BrandColor::accent, this), 1.5));
+        painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
         painter.drawPath(continuousRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), m_radius - 0.75));
     }
     paintSymbol(painter, box, m_symbol, 12, m_tint.resolve(this));

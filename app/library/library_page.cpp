@@ -7,6 +7,7 @@
 #include "app/ui/scroll_indicator.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -170,7 +171,8 @@ void LibrarySearchField::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect());
     painter.fillPath(continuousRoundedRect(box, style::Radius::field), brandColor(BrandColor::surface, this));
     const bool focused = m_edit->hasFocus();
-    painter.setPen(QPen(brandColor(focused ? BrandColor::borderStrong : BrandColor::border, this), 1));
+    painter.setPen(
+        QPen(brandColor(focused ? BrandColor::borderStrong : BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::field - 0.5));
     paintSymbol(painter, QRectF(14, 0, 12.5, height()), SymbolName("magnifyingglass"), 12.5,
                 brandColor(BrandColor::secondary, this));
@@ -231,13 +233,13 @@ void EmptyLibraryCard::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillPath(continuousRoundedRect(box, style::Radius::emptyState),
                      withOpacity(brandColor(BrandColor::surface, this), 0.5));
-    QPen dashed(withOpacity(brandColor(BrandColor::borderStrong, this), 0.6), 1);
+    QPen dashed(withOpacity(brandColor(BrandColor::borderStrong, this), 0.6), style::Stroke::hairline);
     dashed.setDashPattern({6, 5});
     painter.setPen(dashed);
     painter.drawPath(continuousRoundedRect(box, style::Radius::emptyState));
 
     const QRectF badge = QRectF(m_badge->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.setBrush(brandColor(BrandColor::surface, this));
     painter.drawEllipse(badge);
     paintSymbol(painter, badge, m_icon, 26, brandColor(BrandColor::text, this));

@@ -11,6 +11,7 @@
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -196,7 +197,7 @@ void PlaceCardRow::paintEvent(QPaintEvent*)
     painter.fillPath(continuousRoundedRect(shape, cardRadius), mixColors(card, hovered, t));
     const QColor stroke =
         mixColors(brandColor(BrandColor::border, this), brandColor(BrandColor::borderStrong, this), t);
-    painter.setPen(QPen(stroke, 1));
+    painter.setPen(QPen(stroke, style::Stroke::hairline));
     painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
 }
 

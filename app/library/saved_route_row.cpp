@@ -9,6 +9,7 @@
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -137,7 +138,8 @@ void SavedRouteRow::paintEvent(QPaintEvent*)
     painter.fillPath(continuousRoundedRect(shape, cardRadius),
                      m_hovering ? withOpacity(brandColor(BrandColor::surface, this), 0.7)
                                 : brandColor(BrandColor::card, this));
-    painter.setPen(QPen(brandColor(m_hovering ? BrandColor::borderStrong : BrandColor::border, this), 1));
+    painter.setPen(
+        QPen(brandColor(m_hovering ? BrandColor::borderStrong : BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
 }
 

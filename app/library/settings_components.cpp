@@ -5,6 +5,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -167,7 +168,7 @@ void LinkRow::paintEvent(QPaintEvent*)
     paintSymbol(painter, QRectF(width() - 14 - 10, 0, 10, height()), SymbolName("chevron.right"), 10,
                 brandColor(BrandColor::tertiary, this));
     if (hasFocus()) {
-        painter.setPen(QPen(brandColor(BrandColor::accent, this), 1.5));
+        painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
@@ -239,9 +240,10 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     painter.fillPath(continuousRoundedRect(box, style::Radius::card), brandColor(BrandColor::card, this));
     if (m_selected) {
-        painter.setPen(QPen(brandColor(BrandColor::accent, this), 2));
+        painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::selectedOutline));
     } else {
-        painter.setPen(QPen(brandColor(underMouse() ? BrandColor::borderStrong : BrandColor::border, this), 1));
+        painter.setPen(QPen(brandColor(underMouse() ? BrandColor::borderStrong : BrandColor::border, this),
+                            style::Stroke::hairline));
     }
     painter.drawPath(continuousRoundedRect(box, style::Radius::card));
 
@@ -263,7 +265,7 @@ void AppearanceTile::paintEvent(QPaintEvent*)
         break;
     }
     painter.restore();
-    painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(
         continuousRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::appearanceSwatch - 0.5));

@@ -7,6 +7,7 @@
 #include "app/ui/scroll_indicator.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -162,7 +163,7 @@ void TextBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setBrush(brandColor(BrandColor::surface, this));
-    painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(continuousRoundedRect(box, style::Radius::field));
 }
 

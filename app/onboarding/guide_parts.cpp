@@ -8,6 +8,7 @@
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
@@ -47,7 +48,7 @@ QColor mix(const QColor& a, const QColor& b, qreal t)
 void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QColor& color)
 {
     p.save();
-    p.setPen(QPen(color, 1));
+    p.setPen(QPen(color, style::Stroke::hairline));
     p.setBrush(Qt::NoBrush);
     p.drawPath(continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     p.restore();
@@ -493,7 +494,7 @@ void StepChip::paintEvent(QPaintEvent*)
         p.fillPath(capsulePath(QRectF(rect())), ink(this, BrandColor::surface));
     }
     if (hasFocus()) {
-        p.setPen(QPen(ink(this, BrandColor::accent, 0.6), 1));
+        p.setPen(QPen(ink(this, BrandColor::accent, 0.6), style::Stroke::hairline));
         p.drawPath(capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
     }
     const QRectF badge(m_current ? 10 : 2, 4, 22, 22);

@@ -20,6 +20,7 @@
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -909,7 +910,7 @@ void OnboardingView::paintEvent(QPaintEvent*)
     fill.setColorAt(0, brandColor(BrandColor::surface, this));
     fill.setColorAt(1, brandColor(BrandColor::sidebar, this));
     p.fillPath(shape, fill);
-    p.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    p.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     p.setBrush(Qt::NoBrush);
     p.drawPath(continuousRoundedRect(stage.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::onboardingStage));
 }

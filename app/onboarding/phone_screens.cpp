@@ -6,6 +6,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
@@ -63,7 +64,7 @@ void card(QPainter& p, const QRectF& rect, qreal radius, const Ink& ink)
 void cardBorder(QPainter& p, const QRectF& rect, qreal radius, const Ink& ink)
 {
     p.save();
-    p.setPen(QPen(ink(BrandColor::border), 1));
+    p.setPen(QPen(ink(BrandColor::border), style::Stroke::hairline));
     p.setBrush(Qt::NoBrush);
     p.drawPath(continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     p.restore();
@@ -218,7 +219,7 @@ void paintPasscode(QPainter& p, const QRectF& area, const Ink& ink)
         const QRectF cell(area.center().x() - gridWidth / 2 + col * (column + colGap), y + row * (key + rowGap), column,
                           key);
         const QRectF circle(cell.center().x() - key / 2, cell.top(), key, key);
-        p.setPen(QPen(ink(BrandColor::border), 1));
+        p.setPen(QPen(ink(BrandColor::border), style::Stroke::hairline));
         p.setBrush(ink(BrandColor::card));
         p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
         drawLine(p, circle, QString::number(i + 1), keyFont, ink(BrandColor::text), Qt::AlignCenter);

@@ -7,6 +7,7 @@
 #include "app/ui/brand_logo_mark.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
@@ -30,7 +31,7 @@ QColor ink(const QWidget* w, BrandColor name, qreal opacity = 1.0)
 void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QColor& color)
 {
     p.save();
-    p.setPen(QPen(color, 1));
+    p.setPen(QPen(color, style::Stroke::hairline));
     p.setBrush(Qt::NoBrush);
     p.drawPath(continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     p.restore();
@@ -84,7 +85,7 @@ protected:
         const QPainterPath capsule = capsulePath(r);
         p.fillPath(capsule, ink(this, m_selected ? BrandColor::accent : BrandColor::card));
         if (!m_selected) {
-            p.setPen(QPen(ink(this, BrandColor::border), 1));
+            p.setPen(QPen(ink(this, BrandColor::border), style::Stroke::hairline));
             p.drawPath(capsulePath(r.adjusted(0.5, 0.5, -0.5, -0.5)));
         }
         p.setFont(font(m_selected));

@@ -10,6 +10,7 @@
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
@@ -146,11 +147,11 @@ protected:
         const auto [square, dot] = collapsedTileShape();
         const QPainterPath shape = continuousRoundedRect(square, style::Radius::deviceTile);
         painter.fillPath(shape, brandColor(BrandColor::card, this));
-        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
         painter.drawPath(continuousRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::deviceTile - 0.5));
         paintSymbol(painter, square, symbolOf(texts.collapsedSymbol), 14, status);
         painter.setBrush(status);
-        painter.setPen(QPen(brandColor(BrandColor::card, this), 1.5));
+        painter.setPen(QPen(brandColor(BrandColor::card, this), style::Stroke::statusDotRing));
         painter.drawEllipse(dot);
     }
 
@@ -344,7 +345,7 @@ void DeviceCard::paintEvent(QPaintEvent*)
 
     ShadowCache::shared().paint(painter, g.shape, style::Radius::card, style::Elevation::deviceCard.spec(scheme));
     painter.fillPath(continuousRoundedRect(g.shape, style::Radius::card), brandColor(BrandColor::card, scheme));
-    painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
+    painter.setPen(QPen(brandColor(BrandColor::border, scheme), style::Stroke::hairline));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedRect(g.shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
 

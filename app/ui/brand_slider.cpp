@@ -3,6 +3,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/strokes.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace {
 
 // Room around the knob for its ring and shadow.
 constexpr qreal knobMargin = 3;
-constexpr qreal ringWidth = 1.5;
+constexpr qreal ringWidth = style::Stroke::sliderKnobRing;
 
 } // namespace
 

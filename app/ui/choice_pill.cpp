@@ -9,6 +9,7 @@
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
@@ -126,7 +127,7 @@ void ChoicePill::paintEvent(QPaintEvent*)
     painter.fillPath(continuousRoundedRect(shape, style::Radius::choicePill), fill);
     const QColor stroke = withOpacity(brandColor(BrandColor::border, scheme), 1 - selected);
     if (stroke.alpha() > 0) {
-        painter.setPen(QPen(stroke, 1));
+        painter.setPen(QPen(stroke, style::Stroke::hairline));
         painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::choicePill - 0.5));
     }
     const QColor content =

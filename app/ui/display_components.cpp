@@ -3,6 +3,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -266,7 +267,7 @@ void CalloutCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
     painter.fillPath(continuousRoundedRect(box, style::Radius::card), m_fill.resolve(this));
-    painter.setPen(QPen(withOpacity(m_tint.resolve(this), 0.18), 1));
+    painter.setPen(QPen(withOpacity(m_tint.resolve(this), 0.18), style::Stroke::hairline));
     painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/focus_ring.h"
 
 #include "app/ui/brand_color.h"
+#include "app/ui/style/strokes.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -18,7 +19,7 @@ void paintFocusRing(QPainter& painter, const QWidget* widget, const QPainterPath
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(1);
-    painter.setPen(QPen(withOpacity(brandColor(BrandColor::info, widget), 0.65), 2));
+    painter.setPen(QPen(withOpacity(brandColor(BrandColor::info, widget), 0.65), style::Stroke::focusRing));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
     painter.restore();

@@ -9,6 +9,7 @@
 #include "app/ui/spinner.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
@@ -309,7 +310,7 @@ void HoverableButton::paintEvent(QPaintEvent*)
     painter.fillPath(continuousRoundedRect(shape, l.radius), fill);
     const QColor stroke = l.stroke.resolve(scheme);
     if (stroke.alpha() > 0) {
-        painter.setPen(QPen(stroke, 1));
+        painter.setPen(QPen(stroke, style::Stroke::hairline));
         painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), l.radius - 0.5));
     }
     const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;

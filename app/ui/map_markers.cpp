@@ -4,6 +4,7 @@
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/strokes.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -28,7 +29,7 @@ void paintLocationPin(QPainter& painter, QPointF boxTopLeft)
     painter.setBrush(pin);
     painter.drawPolygon(trianglePointer(QRectF(8, 26 - 2, 10, 7)));
     painter.drawEllipse(head);
-    painter.setPen(QPen(Qt::white, 2.5));
+    painter.setPen(QPen(Qt::white, style::Stroke::locationPinRing));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(head);
     painter.setPen(Qt::NoPen);

@@ -4,6 +4,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/style/radii.h"
+#include "app/ui/style/strokes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -125,7 +126,7 @@ void Popover::paintEvent(QPaintEvent*)
         painter, bubble, bubbleRadius,
         {QColor::fromRgbF(0, 0, 0, scheme == ColorScheme::dark ? 0.5f : 0.14f), 10, QPointF(0, 4)});
     painter.fillPath(shape, brandColor(BrandColor::card, scheme));
-    painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
+    painter.setPen(QPen(brandColor(BrandColor::border, scheme), style::Stroke::hairline));
     painter.drawPath(shape);
 }
 

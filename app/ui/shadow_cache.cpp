@@ -1,6 +1,7 @@
 #include "app/ui/shadow_cache.h"
 
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/strokes.h"
 
 #include <QMarginsF>
 #include <QPaintDevice>
@@ -194,7 +195,7 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(continuousRoundedRect(shape, cornerRadius), fill);
-        painter.setPen(QPen(border, 1));
+        painter.setPen(QPen(border, style::Stroke::hairline));
         painter.drawPath(
             continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
         painter.restore();
@@ -233,7 +234,7 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
         }
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(continuousRoundedRect(body, cornerRadius), fill);
-        p.setPen(QPen(border, 1));
+        p.setPen(QPen(border, style::Stroke::hairline));
         p.drawPath(continuousRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
     }
     image.setDevicePixelRatio(1);

@@ -10,6 +10,7 @@
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,7 +44,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect());
         painter.fillPath(continuousRoundedRect(box, panelRadius), brandColor(BrandColor::windowBg, this));
-        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
         painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), panelRadius - 0.5));
     }
 };

@@ -1,6 +1,7 @@
 #include "app/workspace/floating_chrome.h"
 
 #include "app/ui/brand_color.h"
+#include "app/ui/style/strokes.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -21,7 +22,7 @@ void paintFloatingOutline(QPainter& painter, const QPainterPath& shape, const QW
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(withOpacity(brandColor(BrandColor::border, widget), 0.9), 1.0));
+    painter.setPen(QPen(withOpacity(brandColor(BrandColor::border, widget), 0.9), style::Stroke::hairline));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
     painter.restore();

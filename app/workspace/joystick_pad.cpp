@@ -7,6 +7,7 @@
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/typography.h"
@@ -143,7 +144,7 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
     const QRectF capsule = capsuleRect();
     const QPainterPath capsuleShape = capsulePath(capsule.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(capsuleShape, brandColor(BrandColor::card, this));
-    painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+    painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(capsuleShape);
     const BrandColor dot = steering ? BrandColor::success : (usable ? BrandColor::text : BrandColor::dotIdle);
     painter.setPen(Qt::NoPen);
@@ -160,9 +161,10 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(pad);
     if (steering) {
-        painter.setPen(QPen(withOpacity(brandColor(BrandColor::success, this), 0.65), 2));
+        painter.setPen(
+            QPen(withOpacity(brandColor(BrandColor::success, this), 0.65), style::Stroke::joystickSteeringRing));
     } else {
-        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     }
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(pad.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -179,7 +181,7 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(centre + letter.offset - QPointF(8, 8), QSizeF(16, 16)), Qt::AlignCenter,
                          QString::fromLatin1(letter.letter));
     }
-    painter.setPen(QPen(brandColor(BrandColor::surface, this), 10));
+    painter.setPen(QPen(brandColor(BrandColor::surface, this), style::Stroke::joystickTrack));
     painter.drawEllipse(pad.adjusted(22 + 5, 22 + 5, -22 - 5, -22 - 5));
 
     // Knob.

@@ -6,6 +6,7 @@
 #include "app/ui/map_markers.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 #include "app/workspace/camera_rules.h"
@@ -32,7 +33,7 @@ void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor acc
     painter.drawEllipse(box);
     // Centred on the badge's edge: half of the ring lies outside the accent, where it parts the badge from
     // the map even when the accent is as light as the ring.
-    painter.setPen(QPen(Qt::white, 2));
+    painter.setPen(QPen(Qt::white, style::Stroke::stopBadgeRing));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(box);
     painter.setFont(brandFont(style::TypeScale::mapWaypointNumber));
@@ -65,7 +66,7 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
         if (coordinates.size() > 1) {
             MapPolyline line;
             line.color = accent;
-            line.width = 3.5;
+            line.width = style::Stroke::routeLine;
             for (const Coordinate& coordinate : coordinates) {
                 line.points.append({coordinate.latitude, coordinate.longitude});
             }

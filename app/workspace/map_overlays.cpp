@@ -4,6 +4,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 #include "app/workspace/floating_chrome.h"
@@ -195,7 +196,7 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPainterPath shape = capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(shape, kPillFill);
-    painter.setPen(QPen(withOpacity(Qt::white, 0.14), 1));
+    painter.setPen(QPen(withOpacity(Qt::white, 0.14), style::Stroke::hairline));
     painter.drawPath(shape);
 
     const qreal middle = height() / 2.0;

@@ -1,6 +1,7 @@
 #include "app/workspace/overlay_button.h"
 
 #include "app/ui/continuous_corners.h"
+#include "app/ui/style/strokes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -54,7 +55,7 @@ void OverlayButton::paintEvent(QPaintEvent*)
         painter.fillPath(capsulePath(box), background);
     }
     if (const QColor outline = m_look.outline.resolve(this); outline.alpha() > 0) {
-        painter.setPen(QPen(outline, 1));
+        painter.setPen(QPen(outline, style::Stroke::hairline));
         painter.drawPath(capsulePath(box.adjusted(0.5, 0.5, -0.5, -0.5)));
     }
     const QColor foreground = m_look.foreground.resolve(this);

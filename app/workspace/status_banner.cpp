@@ -4,6 +4,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -121,7 +122,7 @@ void StatusBanner::paintEvent(QPaintEvent*)
     const QColor tone = brandColor(m_tone, this);
     painter.fillPath(shape, brandColor(BrandColor::card, this));
     painter.fillPath(capsulePath(QRectF(1, 10, 3, height() - 20)), tone);
-    painter.setPen(QPen(withOpacity(tone, 0.28), 1));
+    painter.setPen(QPen(withOpacity(tone, 0.28), style::Stroke::hairline));
     painter.drawPath(shape);
 }
 

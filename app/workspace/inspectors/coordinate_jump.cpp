@@ -8,6 +8,7 @@
 #include "app/ui/popover.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
@@ -154,7 +155,8 @@ void CoordinateJump::paintEvent(QPaintEvent*)
     const QPainterPath shape = continuousRoundedRect(QRectF(m_field->geometry()).adjusted(0.5, 0.5, -0.5, -0.5),
                                                      style::Radius::coordinateField);
     painter.fillPath(shape, ColorRef(BrandColor::surface).resolve(this));
-    painter.strokePath(shape, QPen(ColorRef(m_error ? BrandColor::error : BrandColor::border).resolve(this), 1));
+    painter.strokePath(
+        shape, QPen(ColorRef(m_error ? BrandColor::error : BrandColor::border).resolve(this), style::Stroke::hairline));
 }
 
 } // namespace quillo

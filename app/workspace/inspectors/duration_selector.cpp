@@ -8,6 +8,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
@@ -73,7 +74,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect());
         painter.fillPath(continuousRoundedRect(box, style::Radius::stepper), brandColor(BrandColor::card, this));
-        painter.setPen(QPen(brandColor(BrandColor::border, this), 1));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
         painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::stepper - 0.5));
     }
 };

@@ -11,6 +11,7 @@
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
@@ -110,7 +111,7 @@ void EmptySelectionCard::paintEvent(QPaintEvent*)
     const QPainterPath shape =
         continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::emptySelection);
     painter.fillPath(shape, ColorRef(BrandColor::surface, 0.6).resolve(this));
-    QPen dashed(ColorRef(BrandColor::borderStrong, 0.7).resolve(this), 1);
+    QPen dashed(ColorRef(BrandColor::borderStrong, 0.7).resolve(this), style::Stroke::hairline);
     dashed.setDashPattern({5, 4});
     painter.strokePath(shape, dashed);
     const QRectF circle(width() / 2.0 - 26, 26, 52, 52);
@@ -259,7 +260,7 @@ void LiveSessionCard::paintEvent(QPaintEvent*)
     fill.setColorAt(0, QColor(28, 28, 32));
     fill.setColorAt(1, QColor(10, 10, 12));
     painter.fillPath(shape, fill);
-    painter.strokePath(shape, QPen(white(0.1), 1));
+    painter.strokePath(shape, QPen(white(0.1), style::Stroke::hairline));
 }
 
 } // namespace quillo

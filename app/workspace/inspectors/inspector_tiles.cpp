@@ -8,6 +8,7 @@
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
 
@@ -54,7 +55,7 @@ QColor restingFill(ColorScheme scheme, qreal hover)
 
 void strokeTile(QPainter& painter, const QRectF& tile, const QColor& color)
 {
-    painter.setPen(QPen(color, 1));
+    painter.setPen(QPen(color, style::Stroke::hairline));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), tileRadius - 0.5));
 }

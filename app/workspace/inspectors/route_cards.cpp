@@ -4,6 +4,7 @@
 #include "app/ui/continuous_corners.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -58,7 +59,7 @@ void StatBadge::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillPath(capsulePath(box), ColorRef(BrandColor::surface).resolve(this));
-    painter.strokePath(capsulePath(box), QPen(ColorRef(BrandColor::border).resolve(this), 1));
+    painter.strokePath(capsulePath(box), QPen(ColorRef(BrandColor::border).resolve(this), style::Stroke::hairline));
     paintSymbol(painter, QRectF(10, 0, kBadgeSymbol, height()), m_symbol, kBadgeSymbol,
                 ColorRef(BrandColor::accent).resolve(this));
     painter.setFont(badgeFont());

@@ -8,6 +8,7 @@
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -57,7 +58,7 @@ protected:
         const QColor fill =
             mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
         painter.fillPath(continuousRoundedRect(box, style::Radius::stopRow), fill);
-        painter.setPen(QPen(brandColor(BrandColor::border, scheme), 1));
+        painter.setPen(QPen(brandColor(BrandColor::border, scheme), style::Stroke::hairline));
         painter.drawPath(continuousRoundedRect(box, style::Radius::stopRow));
         const QColor ink = brandColor(BrandColor::text, scheme);
         const QRectF inner =
@@ -94,7 +95,7 @@ protected:
         const QPainterPath shape =
             continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
         painter.fillPath(shape, ColorRef(BrandColor::surface, 0.7).resolve(this));
-        QPen dashed(ColorRef(BrandColor::borderStrong, 0.6).resolve(this), 1);
+        QPen dashed(ColorRef(BrandColor::borderStrong, 0.6).resolve(this), style::Stroke::hairline);
         dashed.setDashPattern({5, 4});
         painter.strokePath(shape, dashed);
     }
@@ -115,7 +116,7 @@ protected:
         const QPainterPath shape =
             continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
         painter.fillPath(shape, ColorRef(BrandColor::card).resolve(this));
-        painter.strokePath(shape, QPen(ColorRef(BrandColor::border).resolve(this), 1));
+        painter.strokePath(shape, QPen(ColorRef(BrandColor::border).resolve(this), style::Stroke::hairline));
     }
 };
 

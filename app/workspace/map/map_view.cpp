@@ -2,6 +2,7 @@
 
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/spacing.h"
+#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/workspace/map/nearest_scale.h"
 #include "app/workspace/map/polyline_simplify.h"
@@ -729,7 +730,8 @@ void MapView::paintLabels(QPainter& painter)
         const QPointF baseline(label.left() + 1, label.top() + metrics.ascent());
         QPainterPath outline;
         outline.addText(baseline, m_labelStyle.font, text);
-        painter.strokePath(outline, QPen(m_labelStyle.halo, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(
+            outline, QPen(m_labelStyle.halo, style::Stroke::mapLabelHalo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setPen(m_labelStyle.ink);
         painter.drawText(baseline, text); // a QString is drawn as it is, never read as markup
     }
