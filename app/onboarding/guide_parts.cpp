@@ -508,7 +508,7 @@ void StepChip::paintEvent(QPaintEvent*)
     p.setBrush(ink(this, fill));
     p.drawEllipse(badge);
     if (m_done) {
-        paintSymbol(p, badge, "checkmark", 10, Qt::white);
+        paintSymbol(p, badge, "checkmark", 10, ink(this, BrandColor::onStatus));
     } else {
         p.setFont(brandFont(style::TypeScale::stepNumber));
         p.setPen(ink(this, m_current ? BrandColor::onAccent : BrandColor::secondary));

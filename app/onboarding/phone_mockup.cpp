@@ -91,7 +91,7 @@ void paintPhoneMockup(QPainter& p, const QRectF& phone, ColorScheme scheme, cons
     drawTabularText(p, bar, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("9:41"));
     const QRectF island(QPointF(bar.center().x() - islandSize.width() / 2, bar.top()), islandSize);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
+    p.setBrush(brandColor(BrandColor::phoneIsland, scheme));
     p.drawRoundedRect(island, islandSize.height() / 2, islandSize.height() / 2);
     paintBattery(p, QRectF(bar.right() - 16, bar.top(), 16, bar.height()), text);
     paintWifi(p, QRectF(bar.right() - 16 - 3 - 11, bar.top() + 3, 11, 9), text);

@@ -353,7 +353,7 @@ void paintDeveloperPage(QPainter& p, const QRectF& area, const Ink& ink)
     const QRectF track(row.right() - 10 - 34, row.center().y() - 10, 34, 20);
     p.fillPath(capsulePath(track), ink(BrandColor::success));
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(ink(BrandColor::switchKnob));
     p.drawEllipse(QRectF(track.right() - 2 - 16, track.top() + 2, 16, 16));
 }
 

@@ -45,6 +45,18 @@ constexpr std::array<Entry, brandColorCount> entries{{
     {BrandColor::info, "info", 0x2860D6, 1, 0x78A0FF, 1},
     {BrandColor::infoBg, "infoBg", 0x2860D6, 0.07, 0x78A0FF, 0.12},
     {BrandColor::dotIdle, "dotIdle", 0xBEBEC6, 1, 0x5C5C66, 1},
+    // The live pill over the map and the live session card keep their dark look in both appearances.
+    {BrandColor::liveChrome, "liveChrome", 0x0E0E10, 1, 0x0E0E10, 1},
+    {BrandColor::onLiveChrome, "onLiveChrome", 0xFFFFFF, 1, 0xFFFFFF, 1},
+    {BrandColor::liveCardTop, "liveCardTop", 0x1C1C20, 1, 0x1C1C20, 1},
+    {BrandColor::liveCardBottom, "liveCardBottom", 0x0A0A0C, 1, 0x0A0A0C, 1},
+    {BrandColor::restoreText, "restoreText", 0xFCA5A5, 1, 0xFCA5A5, 1},
+    {BrandColor::restoreTint, "restoreTint", 0xFF3B30, 1, 0xFF3B30, 1},
+    // White on coloured marks in both appearances: rings of map markers, symbols on status badges, switch knobs.
+    {BrandColor::markerRing, "markerRing", 0xFFFFFF, 1, 0xFFFFFF, 1},
+    {BrandColor::onStatus, "onStatus", 0xFFFFFF, 1, 0xFFFFFF, 1},
+    {BrandColor::switchKnob, "switchKnob", 0xFFFFFF, 1, 0xFFFFFF, 1},
+    {BrandColor::phoneIsland, "phoneIsland", 0x000000, 1, 0x000000, 1},
 }};
 
 const Entry& entryOf(BrandColor color)

@@ -42,9 +42,19 @@ enum class BrandColor {
     info,
     infoBg,
     dotIdle,
+    liveChrome,
+    onLiveChrome,
+    liveCardTop,
+    liveCardBottom,
+    restoreText,
+    restoreTint,
+    markerRing,
+    onStatus,
+    switchKnob,
+    phoneIsland,
 };
 
-inline constexpr int brandColorCount = 26;
+inline constexpr int brandColorCount = 36;
 
 // Every name, in declaration order (for tests and pickers).
 const std::array<BrandColor, brandColorCount>& allBrandColors();

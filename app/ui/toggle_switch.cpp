@@ -51,8 +51,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const QRectF knob(knobX, 2, 16, 16);
     ShadowCache::shared().paint(painter, knob, 8, style::Elevation::switchKnob.spec(scheme));
     // On a near-white accent (dark scheme) the knob takes the accent's ink so it stays visible.
-    const QColor knobColor = mixColors(QColor(Qt::white), brandColor(BrandColor::onAccent, scheme),
-                                       scheme == ColorScheme::dark ? std::clamp(on, 0.0, 1.0) : 0.0);
+    const QColor knobColor =
+        mixColors(brandColor(BrandColor::switchKnob, scheme), brandColor(BrandColor::onAccent, scheme),
+                  scheme == ColorScheme::dark ? std::clamp(on, 0.0, 1.0) : 0.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(knobColor);
     painter.drawEllipse(knob);

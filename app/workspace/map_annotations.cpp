@@ -33,7 +33,7 @@ void paintStopBadge(QPainter& painter, const QRectF& box, int number, QColor acc
     painter.drawEllipse(box);
     // Centred on the badge's edge: half of the ring lies outside the accent, where it parts the badge from
     // the map even when the accent is as light as the ring.
-    painter.setPen(QPen(Qt::white, style::Stroke::stopBadgeRing));
+    painter.setPen(QPen(brandColor(BrandColor::markerRing, ColorScheme::light), style::Stroke::stopBadgeRing));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(box);
     painter.setFont(brandFont(style::TypeScale::mapWaypointNumber));

@@ -16,11 +16,6 @@ namespace quillo {
 
 namespace {
 
-// The pill keeps its dark look in both appearances.
-const QColor kPillFill(14, 14, 16);
-const QColor kRestoreText(252, 165, 165);
-const QColor kSystemRed(255, 59, 48);
-
 OverlayButton::Look styleLook(const QString& title, bool selected)
 {
     OverlayButton::Look look;
@@ -118,8 +113,8 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     OverlayButton::Look pauseLook;
     pauseLook.symbol = SymbolName("pause.fill");
     pauseLook.symbolSize = 10.5;
-    pauseLook.foreground = ColorRef::fixed(Qt::white);
-    pauseLook.background = ColorRef::fixed(Qt::white, 0.16);
+    pauseLook.foreground = BrandColor::onLiveChrome;
+    pauseLook.background = ColorRef(BrandColor::onLiveChrome, 0.16);
     pauseLook.fixedSize = QSizeF(24, 24);
     m_pause = new OverlayButton(pauseLook, this);
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
@@ -128,8 +123,8 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     OverlayButton::Look restoreLook;
     restoreLook.text = QStringLiteral("Restore Real Location");
     restoreLook.font = brandFont(style::TypeScale::liveSessionRestore);
-    restoreLook.foreground = ColorRef::fixed(kRestoreText);
-    restoreLook.background = ColorRef::fixed(kSystemRed, 0.22);
+    restoreLook.foreground = BrandColor::restoreText;
+    restoreLook.background = ColorRef(BrandColor::restoreTint, 0.22);
     restoreLook.fixedSize = QSizeF(std::ceil(QFontMetricsF(restoreLook.font).horizontalAdvance(restoreLook.text) + 18),
                                    std::ceil(QFontMetricsF(restoreLook.font).height() + 8));
     m_restore = new OverlayButton(restoreLook, this);
@@ -195,8 +190,8 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPainterPath shape = capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.fillPath(shape, kPillFill);
-    painter.setPen(QPen(withOpacity(Qt::white, 0.14), style::Stroke::hairline));
+    painter.fillPath(shape, brandColor(BrandColor::liveChrome, this));
+    painter.setPen(QPen(withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.14), style::Stroke::hairline));
     painter.drawPath(shape);
 
     const qreal middle = height() / 2.0;
@@ -207,13 +202,13 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
     x += 8 + style::Spacing::liveSessionDotGap;
     const QFont font = brandFont(style::TypeScale::liveSessionTitle);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(brandColor(BrandColor::onLiveChrome, this));
     const qreal titleWidth = QFontMetricsF(font).horizontalAdvance(m_model.activityTitle());
     painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_model.activityTitle());
     x += titleWidth + style::Spacing::liveSessionItemGap;
-    painter.fillRect(QRectF(x, middle - 7, 1, 14), withOpacity(Qt::white, 0.18));
+    painter.fillRect(QRectF(x, middle - 7, 1, 14), withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.18));
     x += 1 + style::Spacing::liveSessionItemGap;
-    painter.setPen(withOpacity(Qt::white, 0.78));
+    painter.setPen(withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.78));
     const qreal remainingWidth = tabularWidth(font, m_model.remainingLabel());
     drawTabularText(painter, QRectF(x, 0, remainingWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
                     m_model.remainingLabel());

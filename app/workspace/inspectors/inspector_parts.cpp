@@ -33,7 +33,7 @@ const QColor kLiveText(110, 231, 183);
 
 QColor white(qreal opacity)
 {
-    return QColor::fromRgbF(1, 1, 1, opacity);
+    return withOpacity(brandColor(BrandColor::onLiveChrome, ColorScheme::dark), opacity);
 }
 
 QMargins shadowReach(const ShadowSpec& shadow)
@@ -257,8 +257,8 @@ void LiveSessionCard::paintEvent(QPaintEvent*)
     const QPainterPath shape = continuousRoundedRect(box, style::Radius::liveCard);
     // The same near-black in both appearances: the card is the one dark object of the column.
     QLinearGradient fill(box.topLeft(), box.bottomRight());
-    fill.setColorAt(0, QColor(28, 28, 32));
-    fill.setColorAt(1, QColor(10, 10, 12));
+    fill.setColorAt(0, brandColor(BrandColor::liveCardTop, this));
+    fill.setColorAt(1, brandColor(BrandColor::liveCardBottom, this));
     painter.fillPath(shape, fill);
     painter.strokePath(shape, QPen(white(0.1), style::Stroke::hairline));
 }

@@ -17,23 +17,28 @@ struct Expected {
 TEST(Palette, OpaqueNamesHaveTheirValuesInBothSchemes)
 {
     const Expected table[] = {
-        {BrandColor::accent, 0x0A0A0B, 0xF6F6F7},        {BrandColor::accentHover, 0x26262A, 0xE1E1E4},
-        {BrandColor::onAccent, 0xFFFFFF, 0x0C0C0D},      {BrandColor::windowBg, 0xFFFFFF, 0x111112},
-        {BrandColor::sidebar, 0xF6F6F7, 0x161618},       {BrandColor::surface, 0xF5F5F6, 0x222225},
-        {BrandColor::surfaceStrong, 0xEDEDEF, 0x2C2C30}, {BrandColor::card, 0xFFFFFF, 0x1B1B1E},
-        {BrandColor::text, 0x0E0E10, 0xF4F4F6},          {BrandColor::secondary, 0x63636C, 0xA0A0AA},
-        {BrandColor::tertiary, 0x96969E, 0x6E6E78},      {BrandColor::border, 0xE4E4E8, 0x2E2E34},
-        {BrandColor::borderStrong, 0xD0D0D6, 0x42424A},  {BrandColor::selected, 0xE8E8EC, 0x2E2E34},
-        {BrandColor::success, 0x0E966C, 0x34C796},       {BrandColor::warning, 0xC47008, 0xF5A623},
-        {BrandColor::error, 0xD2282C, 0xFF635F},         {BrandColor::info, 0x2860D6, 0x78A0FF},
-        {BrandColor::dotIdle, 0xBEBEC6, 0x5C5C66},
+        {BrandColor::accent, 0x0A0A0B, 0xF6F6F7},         {BrandColor::accentHover, 0x26262A, 0xE1E1E4},
+        {BrandColor::onAccent, 0xFFFFFF, 0x0C0C0D},       {BrandColor::windowBg, 0xFFFFFF, 0x111112},
+        {BrandColor::sidebar, 0xF6F6F7, 0x161618},        {BrandColor::surface, 0xF5F5F6, 0x222225},
+        {BrandColor::surfaceStrong, 0xEDEDEF, 0x2C2C30},  {BrandColor::card, 0xFFFFFF, 0x1B1B1E},
+        {BrandColor::text, 0x0E0E10, 0xF4F4F6},           {BrandColor::secondary, 0x63636C, 0xA0A0AA},
+        {BrandColor::tertiary, 0x96969E, 0x6E6E78},       {BrandColor::border, 0xE4E4E8, 0x2E2E34},
+        {BrandColor::borderStrong, 0xD0D0D6, 0x42424A},   {BrandColor::selected, 0xE8E8EC, 0x2E2E34},
+        {BrandColor::success, 0x0E966C, 0x34C796},        {BrandColor::warning, 0xC47008, 0xF5A623},
+        {BrandColor::error, 0xD2282C, 0xFF635F},          {BrandColor::info, 0x2860D6, 0x78A0FF},
+        {BrandColor::dotIdle, 0xBEBEC6, 0x5C5C66},        {BrandColor::liveChrome, 0x0E0E10, 0x0E0E10},
+        {BrandColor::onLiveChrome, 0xFFFFFF, 0xFFFFFF},   {BrandColor::liveCardTop, 0x1C1C20, 0x1C1C20},
+        {BrandColor::liveCardBottom, 0x0A0A0C, 0x0A0A0C}, {BrandColor::restoreText, 0xFCA5A5, 0xFCA5A5},
+        {BrandColor::restoreTint, 0xFF3B30, 0xFF3B30},    {BrandColor::markerRing, 0xFFFFFF, 0xFFFFFF},
+        {BrandColor::onStatus, 0xFFFFFF, 0xFFFFFF},       {BrandColor::switchKnob, 0xFFFFFF, 0xFFFFFF},
+        {BrandColor::phoneIsland, 0x000000, 0x000000},
     };
     for (const Expected& row : table) {
         SCOPED_TRACE(brandColorName(row.name).toStdString());
         EXPECT_EQ(brandColor(row.name, ColorScheme::light), QColor(row.light));
         EXPECT_EQ(brandColor(row.name, ColorScheme::dark), QColor(row.dark));
     }
-    EXPECT_EQ(allBrandColors().size(), 26u);
+    EXPECT_EQ(allBrandColors().size(), 36u);
 }
 
 TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
