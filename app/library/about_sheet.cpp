@@ -5,8 +5,8 @@
 #include "app/library/settings_texts.h"
 #include "app/library/sheet_parts.h"
 #include "app/ui/brand_logo_mark.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -34,7 +34,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(withOpacity(brandColor(BrandColor::surface, this), 0.6));
         painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(box, style::Radius::sheetSection));
+        painter.drawPath(preparedRoundedRect(box, style::Radius::sheetSection));
     }
 };
 

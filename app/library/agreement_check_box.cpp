@@ -1,7 +1,7 @@
 #include "app/library/agreement_check_box.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -66,7 +66,7 @@ void AgreementCheckBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal opacity = isEnabled() ? 1.0 : 0.45;
     const QRectF box(boxLeft, (height() - boxSide) / 2, boxSide, boxSide);
-    const QPainterPath shape = continuousRoundedRect(box, boxRadius);
+    const QPainterPath shape = preparedRoundedRect(box, boxRadius);
     const bool ticked = isChecked();
     if (ticked) {
         painter.fillPath(
@@ -83,10 +83,10 @@ void AgreementCheckBox::paintEvent(QPaintEvent*)
         painter.fillPath(shape,
                          withOpacity(brandColor(underMouse() ? BrandColor::surface : BrandColor::card, this), opacity));
         painter.setPen(QPen(withOpacity(brandColor(BrandColor::borderStrong, this), opacity), style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), boxRadius - 0.5));
+        painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), boxRadius - 0.5));
     }
     if (m_focus.shown() && hasFocus()) {
-        paintFocusRing(painter, this, continuousRoundedRect(box.adjusted(1, 1, -1, -1), boxRadius - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), boxRadius - 1));
     }
     painter.setFont(font());
     painter.setPen(withOpacity(brandColor(BrandColor::text, this), opacity));

@@ -9,7 +9,7 @@
 #include "app/library/refresh_coalescer.h"
 #include "app/library/row_list.h"
 #include "app/library/saved_route_row.h"
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
 
@@ -46,7 +46,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(brandColor(BrandColor::surface, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
-        painter.drawPath(capsulePath(box));
+        painter.drawPath(preparedCapsule(box));
     }
 };
 

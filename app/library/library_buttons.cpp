@@ -1,6 +1,6 @@
 #include "app/library/library_buttons.h"
 
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/typography.h"
@@ -92,10 +92,10 @@ void SquareIconButton::paintEvent(QPaintEvent*)
     painter.setOpacity(m_opacity);
     const QRectF box(0, 0, m_side, m_side);
     QColor fill = brandColor(isDown() ? BrandColor::surfaceStrong : BrandColor::surface, this);
-    painter.fillPath(continuousRoundedRect(box, m_radius), fill);
+    painter.fillPath(preparedRoundedRect(box, m_radius), fill);
     if (hasFocus()) {
         painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
-        painter.drawPath(continuousRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), m_radius - 0.75));
+        painter.drawPath(preparedRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), m_radius - 0.75));
     }
     paintSymbol(painter, box, m_symbol, 12, m_tint.resolve(this));
 }
@@ -135,9 +135,9 @@ void TabPill::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, (height() - pillHeight) / 2, width(), pillHeight);
     if (m_selected) {
-        painter.fillPath(capsulePath(box), brandColor(BrandColor::accent, this));
+        painter.fillPath(preparedCapsule(box), brandColor(BrandColor::accent, this));
     } else if (underMouse()) {
-        painter.fillPath(capsulePath(box), withOpacity(brandColor(BrandColor::surfaceStrong, this), 0.6));
+        painter.fillPath(preparedCapsule(box), withOpacity(brandColor(BrandColor::surfaceStrong, this), 0.6));
     }
     painter.setFont(labelFont());
     painter.setPen(brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, this));
@@ -170,7 +170,7 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     if (isDown()) {
         fill = mixColors(fill, m_tint.resolve(this), 0.12);
     }
-    painter.fillPath(capsulePath(box), fill);
+    painter.fillPath(preparedCapsule(box), fill);
     const QColor tint = m_tint.resolve(this);
     paintSymbol(painter, QRectF(box.left() + 12, box.top(), 11, box.height()), m_symbol, 11, tint);
     painter.setFont(clearFont());

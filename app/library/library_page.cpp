@@ -2,9 +2,9 @@
 
 #include "app/library/library_buttons.h"
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -169,11 +169,11 @@ void LibrarySearchField::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    painter.fillPath(continuousRoundedRect(box, style::Radius::field), brandColor(BrandColor::surface, this));
+    painter.fillPath(preparedRoundedRect(box, style::Radius::field), brandColor(BrandColor::surface, this));
     const bool focused = m_edit->hasFocus();
     painter.setPen(
         QPen(brandColor(focused ? BrandColor::borderStrong : BrandColor::border, this), style::Stroke::hairline));
-    painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::field - 0.5));
+    painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::field - 0.5));
     paintSymbol(painter, QRectF(14, 0, 12.5, height()), SymbolName("magnifyingglass"), 12.5,
                 brandColor(BrandColor::secondary, this));
 }
@@ -231,12 +231,12 @@ void EmptyLibraryCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.fillPath(continuousRoundedRect(box, style::Radius::emptyState),
+    painter.fillPath(preparedRoundedRect(box, style::Radius::emptyState),
                      withOpacity(brandColor(BrandColor::surface, this), 0.5));
     QPen dashed(withOpacity(brandColor(BrandColor::borderStrong, this), 0.6), style::Stroke::hairline);
     dashed.setDashPattern({6, 5});
     painter.setPen(dashed);
-    painter.drawPath(continuousRoundedRect(box, style::Radius::emptyState));
+    painter.drawPath(preparedRoundedRect(box, style::Radius::emptyState));
 
     const QRectF badge = QRectF(m_badge->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));

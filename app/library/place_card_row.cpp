@@ -1,12 +1,12 @@
 #include "app/library/place_card_row.h"
 
 #include "app/library/library_buttons.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -194,11 +194,11 @@ void PlaceCardRow::paintEvent(QPaintEvent*)
     const QRectF shape = QRectF(rect());
     const QColor card = brandColor(BrandColor::card, this);
     const QColor hovered = withOpacity(brandColor(BrandColor::surface, this), 0.7);
-    painter.fillPath(continuousRoundedRect(shape, cardRadius), mixColors(card, hovered, t));
+    painter.fillPath(preparedRoundedRect(shape, cardRadius), mixColors(card, hovered, t));
     const QColor stroke =
         mixColors(brandColor(BrandColor::border, this), brandColor(BrandColor::borderStrong, this), t);
     painter.setPen(QPen(stroke, style::Stroke::hairline));
-    painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
+    painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
 }
 
 } // namespace quillo

@@ -2,10 +2,10 @@
 
 #include "app/library/library_buttons.h"
 #include "app/library/library_texts.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -34,7 +34,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(0, 0, 40, 40);
-        painter.fillPath(continuousRoundedRect(box, style::Radius::iconTile), brandColor(BrandColor::surface, this));
+        painter.fillPath(preparedRoundedRect(box, style::Radius::iconTile), brandColor(BrandColor::surface, this));
         paintSymbol(painter, box, SymbolName("point.topleft.down.to.point.bottomright.curvepath"), 14,
                     brandColor(BrandColor::text, this));
     }
@@ -135,12 +135,12 @@ void SavedRouteRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect());
-    painter.fillPath(continuousRoundedRect(shape, cardRadius),
+    painter.fillPath(preparedRoundedRect(shape, cardRadius),
                      m_hovering ? withOpacity(brandColor(BrandColor::surface, this), 0.7)
                                 : brandColor(BrandColor::card, this));
     painter.setPen(
         QPen(brandColor(m_hovering ? BrandColor::borderStrong : BrandColor::border, this), style::Stroke::hairline));
-    painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
+    painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
 }
 
 } // namespace quillo

@@ -1,8 +1,8 @@
 #include "app/library/settings_components.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -32,11 +32,11 @@ void paintSwatch(QPainter& painter, const QRectF& box, qreal bg, qreal bar, qrea
     painter.fillRect(box, grey(bg));
     const qreal x = box.left() + 10;
     qreal y = box.top() + 10;
-    painter.fillPath(continuousRoundedRect(QRectF(x, y, 34, 5), 2), grey(bar));
+    painter.fillPath(preparedRoundedRect(QRectF(x, y, 34, 5), 2), grey(bar));
     y += 5 + 5;
-    painter.fillPath(continuousRoundedRect(QRectF(x, y, 52, 4), 2), grey(line));
+    painter.fillPath(preparedRoundedRect(QRectF(x, y, 52, 4), 2), grey(line));
     y += 4 + 5;
-    painter.fillPath(continuousRoundedRect(QRectF(x, y, 40, 4), 2), grey(line));
+    painter.fillPath(preparedRoundedRect(QRectF(x, y, 40, 4), 2), grey(line));
 }
 
 SymbolName appearanceSymbol(AppearanceMode mode)
@@ -198,7 +198,7 @@ void LinkCard::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setClipPath(continuousRoundedRect(shape, style::Radius::settingsCard - 1));
+    painter.setClipPath(preparedRoundedRect(shape, style::Radius::settingsCard - 1));
     for (const LinkRow* row : std::as_const(m_rows)) {
         if (row->hovering()) {
             painter.fillRect(row->geometry(), brandColor(BrandColor::surface, this));
@@ -238,18 +238,18 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.fillPath(continuousRoundedRect(box, style::Radius::card), brandColor(BrandColor::card, this));
+    painter.fillPath(preparedRoundedRect(box, style::Radius::card), brandColor(BrandColor::card, this));
     if (m_selected) {
         painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::selectedOutline));
     } else {
         painter.setPen(QPen(brandColor(underMouse() ? BrandColor::borderStrong : BrandColor::border, this),
                             style::Stroke::hairline));
     }
-    painter.drawPath(continuousRoundedRect(box, style::Radius::card));
+    painter.drawPath(preparedRoundedRect(box, style::Radius::card));
 
     const QRectF swatch(10, 10, width() - 20, 58);
     painter.save();
-    painter.setClipPath(continuousRoundedRect(swatch, style::Radius::appearanceSwatch));
+    painter.setClipPath(preparedRoundedRect(swatch, style::Radius::appearanceSwatch));
     switch (m_mode) {
     case AppearanceMode::system:
         paintSwatch(painter, QRectF(swatch.left(), swatch.top(), swatch.width() / 2, swatch.height()), 0.98, 0.90,
@@ -267,8 +267,7 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     painter.restore();
     painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(
-        continuousRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::appearanceSwatch - 0.5));
+    painter.drawPath(preparedRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::appearanceSwatch - 0.5));
 
     const QFont font =
         brandFont(m_selected ? style::TypeScale::appearanceSwatchSelected : style::TypeScale::appearanceSwatch);

@@ -1,10 +1,10 @@
 #include "app/library/sheet_parts.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -164,7 +164,7 @@ void TextBox::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setBrush(brandColor(BrandColor::surface, this));
     painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
-    painter.drawPath(continuousRoundedRect(box, style::Radius::field));
+    painter.drawPath(preparedRoundedRect(box, style::Radius::field));
 }
 
 } // namespace quillo

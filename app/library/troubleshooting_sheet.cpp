@@ -3,9 +3,9 @@
 #include "app/appmodel/app_model.h"
 #include "app/library/refresh_coalescer.h"
 #include "app/library/sheet_parts.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -89,7 +89,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(brandColor(BrandColor::card, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(box, style::Radius::sheetSection));
+        painter.drawPath(preparedRoundedRect(box, style::Radius::sheetSection));
     }
 };
 

@@ -2,8 +2,8 @@
 
 #include "app/onboarding/guide_texts.h"
 #include "app/onboarding/text_block.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -50,7 +50,7 @@ void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QColor& c
     p.save();
     p.setPen(QPen(color, style::Stroke::hairline));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
+    p.drawPath(preparedRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     p.restore();
 }
 
@@ -83,7 +83,7 @@ void StepEyebrow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(capsulePath(QRectF(rect())), ink(this, BrandColor::surface));
+    p.fillPath(preparedCapsule(QRectF(rect())), ink(this, BrandColor::surface));
     p.setFont(eyebrowFont());
     p.setPen(ink(this, BrandColor::secondary));
     p.drawText(QRectF(rect()).adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
@@ -214,7 +214,7 @@ QRectF InstructionRow::shape() const
 
 bool InstructionRow::hitButton(const QPoint& pos) const
 {
-    return m_clickable && continuousRoundedRect(shape(), style::Radius::card).contains(QPointF(pos));
+    return m_clickable && preparedRoundedRect(shape(), style::Radius::card).contains(QPointF(pos));
 }
 
 void InstructionRow::paintEvent(QPaintEvent*)
@@ -224,7 +224,7 @@ void InstructionRow::paintEvent(QPaintEvent*)
     const RowMetrics m = rowMetrics(m_clickable);
     const qreal t = m_clickable ? m_selection->value() : 0;
     if (t > 0) {
-        const QPainterPath shape = continuousRoundedRect(this->shape(), style::Radius::card);
+        const QPainterPath shape = preparedRoundedRect(this->shape(), style::Radius::card);
         p.fillPath(shape, ink(this, BrandColor::card, t));
         strokeInside(p, this->shape(), style::Radius::card, ink(this, BrandColor::borderStrong, t));
     }
@@ -332,7 +332,7 @@ void ReadySummaryCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card(rect());
-    p.fillPath(continuousRoundedRect(card, style::Radius::summaryCard), ink(this, BrandColor::card));
+    p.fillPath(preparedRoundedRect(card, style::Radius::summaryCard), ink(this, BrandColor::card));
     strokeInside(p, card, style::Radius::summaryCard, ink(this, BrandColor::border));
     qreal y = readyInset;
     const qreal valueWidth = readyValueWidth(width());
@@ -419,7 +419,7 @@ void GuideStatusPill::paintEvent(QPaintEvent*)
         fill = BrandColor::warningBg;
         outline = ink(this, BrandColor::warning, 0.30);
     }
-    p.fillPath(continuousRoundedRect(shape, style::Radius::card), ink(this, fill));
+    p.fillPath(preparedRoundedRect(shape, style::Radius::card), ink(this, fill));
     strokeInside(p, shape, style::Radius::card, outline);
 
     const QRectF lead(14, 0, pillLead, height());
@@ -491,11 +491,11 @@ void StepChip::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_current) {
-        p.fillPath(capsulePath(QRectF(rect())), ink(this, BrandColor::surface));
+        p.fillPath(preparedCapsule(QRectF(rect())), ink(this, BrandColor::surface));
     }
     if (hasFocus()) {
         p.setPen(QPen(ink(this, BrandColor::accent, 0.6), style::Stroke::hairline));
-        p.drawPath(capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
+        p.drawPath(preparedCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
     }
     const QRectF badge(m_current ? 10 : 2, 4, 22, 22);
     BrandColor fill = BrandColor::surfaceStrong;
@@ -540,7 +540,7 @@ void StepConnector::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(4, height() / 2.0 - 1, 22, 2);
-    p.fillPath(capsulePath(bar), m_done ? ink(this, BrandColor::success, 0.6) : ink(this, BrandColor::border));
+    p.fillPath(preparedCapsule(bar), m_done ? ink(this, BrandColor::success, 0.6) : ink(this, BrandColor::border));
 }
 
 } // namespace quillo

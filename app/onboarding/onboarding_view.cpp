@@ -10,12 +10,12 @@
 #include "app/onboarding/stage_visuals.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/brand_logo_mark.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/cover_layer.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
 #include "app/ui/popover.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -905,14 +905,14 @@ void OnboardingView::paintEvent(QPaintEvent*)
     const QRectF stage(m_stage->geometry());
     ShadowCache::shared().paint(p, stage, style::Radius::onboardingStage,
                                 style::Elevation::onboardingStage.spec(schemeOf(this)));
-    const QPainterPath shape = continuousRoundedRect(stage, style::Radius::onboardingStage);
+    const QPainterPath shape = preparedRoundedRect(stage, style::Radius::onboardingStage);
     QLinearGradient fill(stage.topLeft(), stage.bottomRight());
     fill.setColorAt(0, brandColor(BrandColor::surface, this));
     fill.setColorAt(1, brandColor(BrandColor::sidebar, this));
     p.fillPath(shape, fill);
     p.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(continuousRoundedRect(stage.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::onboardingStage));
+    p.drawPath(preparedRoundedRect(stage.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::onboardingStage));
 }
 
 bool OnboardingView::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,8 @@
 #include "app/onboarding/phone_mockup.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -75,7 +75,7 @@ qreal phoneStatusBarHeight()
 
 void paintPhoneMockup(QPainter& p, const QRectF& phone, ColorScheme scheme, const PhoneScreenPainter& content)
 {
-    const QPainterPath outline = continuousRoundedRect(phone, screenRadius);
+    const QPainterPath outline = preparedRoundedRect(phone, screenRadius);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     ShadowCache::shared().paint(p, phone, screenRadius, style::Elevation::phoneMockup.spec(scheme));
@@ -135,7 +135,7 @@ void paintTapHint(QPainter& p, const QPointF& topLeft, const QString& hint, Colo
     const QRectF badge(topLeft, tapHintSize(hint));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(capsulePath(badge), brandColor(BrandColor::accent, scheme));
+    p.fillPath(preparedCapsule(badge), brandColor(BrandColor::accent, scheme));
     const QColor on = brandColor(BrandColor::onAccent, scheme);
     const QRectF symbolBox(badge.left() + 10, badge.top(), hintSymbolSize, badge.height());
     paintSymbol(p, symbolBox, "hand.tap.fill", hintSymbolSize, on);

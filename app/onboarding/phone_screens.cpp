@@ -4,8 +4,8 @@
 #include "app/onboarding/phone_mockup.h"
 #include "app/onboarding/text_block.h"
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/symbols.h"
@@ -57,7 +57,7 @@ void paintSymbolByName(QPainter& p, const QRectF& box, const QString& name, qrea
 // A rounded card: fill, then a 1-pt border over it.
 void card(QPainter& p, const QRectF& rect, qreal radius, const Ink& ink)
 {
-    const QPainterPath shape = continuousRoundedRect(rect, radius);
+    const QPainterPath shape = preparedRoundedRect(rect, radius);
     p.fillPath(shape, ink(BrandColor::card));
 }
 
@@ -66,7 +66,7 @@ void cardBorder(QPainter& p, const QRectF& rect, qreal radius, const Ink& ink)
     p.save();
     p.setPen(QPen(ink(BrandColor::border), style::Stroke::hairline));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
+    p.drawPath(preparedRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     p.restore();
 }
 
@@ -101,7 +101,7 @@ qreal alertHeight(const AlertSpec& a, qreal width)
 
 void paintAlert(QPainter& p, const AlertSpec& a, const QRectF& rect, const Ink& ink)
 {
-    const QPainterPath shape = continuousRoundedRect(rect, a.radius);
+    const QPainterPath shape = preparedRoundedRect(rect, a.radius);
     ShadowCache::shared().paint(p, rect, a.radius,
                                 ShadowSpec{ink(BrandColor::shadowTone, std::lround(255 * a.shadowOpacity) / 255.0),
                                            a.shadowBlur, QPointF(0, 4)});
@@ -237,7 +237,7 @@ void paintSettingsRow(QPainter& p, const QRectF& row, const SettingsRow& r, cons
     }
     qreal x = row.left() + 8;
     const QRectF tile(x, row.center().y() - 10, 20, 20);
-    p.fillPath(continuousRoundedRect(tile, 5), ink(r.highlighted ? BrandColor::accent : BrandColor::surface));
+    p.fillPath(preparedRoundedRect(tile, 5), ink(r.highlighted ? BrandColor::accent : BrandColor::surface));
     paintSymbolByName(p, tile, r.symbol, 10, ink(r.highlighted ? BrandColor::onAccent : BrandColor::text));
     x = tile.right() + 8;
 
@@ -263,7 +263,7 @@ qreal paintSettingsCard(QPainter& p, const QRectF& area, qreal top, const QList<
 {
     const qreal height = rows.size() * rowHeight + std::max<qsizetype>(0, rows.size() - 1);
     const QRectF rect(area.left(), top, area.width(), height);
-    const QPainterPath shape = continuousRoundedRect(rect, 10);
+    const QPainterPath shape = preparedRoundedRect(rect, 10);
     p.save();
     p.setClipPath(shape, Qt::IntersectClip);
     p.fillPath(shape, ink(BrandColor::card));
@@ -314,7 +314,7 @@ void paintSettingsMain(QPainter& p, const QRectF& area, const Ink& ink)
     qreal y = area.top() + 2;
     y += paintHeading(p, area, y, QStringLiteral("Settings"), style::TypeScale::phoneLargeTitle, ink) + 8;
     const QRectF search(area.left(), y, area.width(), 24);
-    p.fillPath(continuousRoundedRect(search, 7), ink(BrandColor::card));
+    p.fillPath(preparedRoundedRect(search, 7), ink(BrandColor::card));
     const QColor secondary = ink(BrandColor::secondary);
     paintSymbol(p, QRectF(search.left() + 8, search.top(), 10, 24), "magnifyingglass", 10, secondary);
     drawLine(p, QRectF(search.left() + 8 + 10 + 6, search.top(), search.width(), 24), QStringLiteral("Search"),
@@ -351,7 +351,7 @@ void paintDeveloperPage(QPainter& p, const QRectF& area, const Ink& ink)
     drawLine(p, row.adjusted(10, 0, -54, 0), QStringLiteral("Developer Mode"),
              brandFont(style::TypeScale::phoneToggleTitle), ink(BrandColor::text));
     const QRectF track(row.right() - 10 - 34, row.center().y() - 10, 34, 20);
-    p.fillPath(capsulePath(track), ink(BrandColor::success));
+    p.fillPath(preparedCapsule(track), ink(BrandColor::success));
     p.setPen(Qt::NoPen);
     p.setBrush(ink(BrandColor::switchKnob));
     p.drawEllipse(QRectF(track.right() - 2 - 16, track.top() + 2, 16, 16));

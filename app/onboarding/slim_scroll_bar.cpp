@@ -1,7 +1,7 @@
 #include "app/onboarding/slim_scroll_bar.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 
 #include <QPainter>
 #include <QStyleOptionSlider>
@@ -34,7 +34,7 @@ void SlimScrollBar::paintEvent(QPaintEvent*)
     const bool active = underMouse() || isSliderDown();
     const qreal thumbWidth = active ? 6 : 4;
     const QRectF thumb(width() / 2.0 - thumbWidth / 2, slider.top() + 2, thumbWidth, slider.height() - 4);
-    p.fillPath(capsulePath(thumb), withOpacity(brandColor(BrandColor::secondary, this), active ? 0.6 : 0.35));
+    p.fillPath(preparedCapsule(thumb), withOpacity(brandColor(BrandColor::secondary, this), active ? 0.6 : 0.35));
 }
 
 } // namespace quillo

@@ -5,7 +5,7 @@
 #include "app/onboarding/text_block.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/brand_logo_mark.h"
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
@@ -33,7 +33,7 @@ void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QColor& c
     p.save();
     p.setPen(QPen(color, style::Stroke::hairline));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
+    p.drawPath(preparedRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     p.restore();
 }
 
@@ -82,11 +82,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect());
-        const QPainterPath capsule = capsulePath(r);
+        const QPainterPath capsule = preparedCapsule(r);
         p.fillPath(capsule, ink(this, m_selected ? BrandColor::accent : BrandColor::card));
         if (!m_selected) {
             p.setPen(QPen(ink(this, BrandColor::border), style::Stroke::hairline));
-            p.drawPath(capsulePath(r.adjusted(0.5, 0.5, -0.5, -0.5)));
+            p.drawPath(preparedCapsule(r.adjusted(0.5, 0.5, -0.5, -0.5)));
         }
         p.setFont(font(m_selected));
         p.setPen(ink(this, m_selected ? BrandColor::onAccent : BrandColor::secondary));
@@ -245,10 +245,10 @@ void WelcomeVisual::paintEvent(QPaintEvent*)
     for (qsizetype i = 0; i < features.size(); ++i) {
         y += 16;
         const QRectF card(0, y, width, cardHeights[i]);
-        p.fillPath(continuousRoundedRect(card, 12), ink(this, BrandColor::card));
+        p.fillPath(preparedRoundedRect(card, 12), ink(this, BrandColor::card));
         strokeInside(p, card, 12, ink(this, BrandColor::border));
         const QRectF tile(card.left() + 12, card.top() + 12, 34, 34);
-        p.fillPath(continuousRoundedRect(tile, 9), ink(this, BrandColor::sidebar));
+        p.fillPath(preparedRoundedRect(tile, 9), ink(this, BrandColor::sidebar));
         strokeInside(p, tile, 9, ink(this, BrandColor::border));
         if (const auto symbol = SymbolName::find(features[i].symbol)) {
             paintSymbol(p, tile, *symbol, 13, ink(this, BrandColor::text));
@@ -316,7 +316,7 @@ void ConnectVisual::paintEvent(QPaintEvent*)
     const qreal total = cardSize.height() + 20 + statusHeight;
     const qreal top = std::round((height() - total) / 2);
     const QRectF card(std::round((width() - cardSize.width()) / 2), top, cardSize.width(), cardSize.height());
-    p.fillPath(continuousRoundedRect(card, 18), ink(this, BrandColor::card));
+    p.fillPath(preparedRoundedRect(card, 18), ink(this, BrandColor::card));
     strokeInside(p, card, 18, ink(this, BrandColor::border));
 
     const qreal rowTop = card.top() + 28;

@@ -5,8 +5,8 @@
 #include "app/shell/sidebar_toggle.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/color_scheme.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -145,10 +145,10 @@ protected:
         const DeviceCardTexts& texts = m_card.texts();
         const QColor status = statusColorValue(texts.color, this);
         const auto [square, dot] = collapsedTileShape();
-        const QPainterPath shape = continuousRoundedRect(square, style::Radius::deviceTile);
+        const QPainterPath shape = preparedRoundedRect(square, style::Radius::deviceTile);
         painter.fillPath(shape, brandColor(BrandColor::card, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::deviceTile - 0.5));
+        painter.drawPath(preparedRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::deviceTile - 0.5));
         paintSymbol(painter, square, symbolOf(texts.collapsedSymbol), 14, status);
         painter.setBrush(status);
         painter.setPen(QPen(brandColor(BrandColor::card, this), style::Stroke::statusDotRing));
@@ -344,12 +344,12 @@ void DeviceCard::paintEvent(QPaintEvent*)
     const QColor status = statusColorValue(m_texts.color, this);
 
     ShadowCache::shared().paint(painter, g.shape, style::Radius::card, style::Elevation::deviceCard.spec(scheme));
-    painter.fillPath(continuousRoundedRect(g.shape, style::Radius::card), brandColor(BrandColor::card, scheme));
+    painter.fillPath(preparedRoundedRect(g.shape, style::Radius::card), brandColor(BrandColor::card, scheme));
     painter.setPen(QPen(brandColor(BrandColor::border, scheme), style::Stroke::hairline));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(g.shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
+    painter.drawPath(preparedRoundedRect(g.shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
 
-    painter.fillPath(continuousRoundedRect(g.tile, style::Radius::deviceStatusTile), withOpacity(status, 0.14));
+    painter.fillPath(preparedRoundedRect(g.tile, style::Radius::deviceStatusTile), withOpacity(status, 0.14));
     paintSymbol(painter, g.tile, symbolOf(m_texts.expandedSymbol), 13, status);
 
     painter.setFont(titleFont());
@@ -373,7 +373,7 @@ void DeviceCard::paintEvent(QPaintEvent*)
     painter.setFont(badgeFont());
     for (const QString& badge : m_texts.badges) {
         const QRectF box(x, g.badgesTop, badgeWidth(badge), badgeHeight());
-        painter.fillPath(continuousRoundedRect(box, style::Radius::badge), brandColor(BrandColor::surface, scheme));
+        painter.fillPath(preparedRoundedRect(box, style::Radius::badge), brandColor(BrandColor::surface, scheme));
         painter.setPen(brandColor(BrandColor::secondary, scheme));
         painter.drawText(box, Qt::AlignCenter, badge);
         x = box.right() + 5;

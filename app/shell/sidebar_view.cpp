@@ -5,9 +5,9 @@
 #include "app/shell/sidebar_toggle.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/brand_logo_mark.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/motion.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -50,7 +50,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (m_boxed) {
-            painter.fillPath(continuousRoundedRect(rect(), style::Radius::sidebarToggle),
+            painter.fillPath(preparedRoundedRect(rect(), style::Radius::sidebarToggle),
                              brandColor(BrandColor::surface, this));
         }
         paintSymbol(painter, rect(), SymbolName("sidebar.left"), 13, brandColor(BrandColor::secondary, this));
@@ -206,7 +206,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const QColor hoverFill = m_hovering ? withOpacity(brandColor(BrandColor::text, this), 0.05) : QColor(0, 0, 0, 0);
     const QColor fill = mixColors(hoverFill, brandColor(BrandColor::selected, this), selection);
     if (fill.alpha() > 0) {
-        painter.fillPath(continuousRoundedRect(box, radius), fill);
+        painter.fillPath(preparedRoundedRect(box, radius), fill);
     }
     const QColor content =
         mixColors(brandColor(BrandColor::text, this), brandColor(BrandColor::accent, this), selection);
@@ -238,8 +238,8 @@ void SidebarRow::paintEvent(QPaintEvent*)
         const qreal textWidth = tabularWidth(font, count);
         const qreal height = QFontMetricsF(font).height() + 4;
         const QRectF capsule(trailing - textWidth - 12, (box.height() - height) / 2, textWidth + 12, height);
-        painter.fillPath(capsulePath(capsule), m_selected ? withOpacity(brandColor(BrandColor::accent, this), 0.12)
-                                                          : brandColor(BrandColor::surface, this));
+        painter.fillPath(preparedCapsule(capsule), m_selected ? withOpacity(brandColor(BrandColor::accent, this), 0.12)
+                                                              : brandColor(BrandColor::surface, this));
         painter.setFont(font);
         painter.setPen(brandColor(m_selected ? BrandColor::accent : BrandColor::secondary, this));
         drawTabularText(painter, capsule, Qt::AlignCenter, count);

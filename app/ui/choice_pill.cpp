@@ -2,10 +2,10 @@
 
 #include "app/ui/focus_ring.h"
 
-#include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -124,11 +124,11 @@ void ChoicePill::paintEvent(QPaintEvent*)
     const QColor rest =
         mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
     const QColor fill = mixColors(rest, brandColor(BrandColor::accent, scheme), selected);
-    painter.fillPath(continuousRoundedRect(shape, style::Radius::choicePill), fill);
+    painter.fillPath(preparedRoundedRect(shape, style::Radius::choicePill), fill);
     const QColor stroke = withOpacity(brandColor(BrandColor::border, scheme), 1 - selected);
     if (stroke.alpha() > 0) {
         painter.setPen(QPen(stroke, style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::choicePill - 0.5));
+        painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::choicePill - 0.5));
     }
     const QColor content =
         mixColors(brandColor(BrandColor::text, scheme), brandColor(BrandColor::onAccent, scheme), selected);
@@ -148,8 +148,7 @@ void ChoicePill::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this,
-                       continuousRoundedRect(shape.adjusted(1, 1, -1, -1), style::Radius::choicePill - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), style::Radius::choicePill - 1));
     }
 }
 
@@ -187,7 +186,7 @@ void InspectorGlyphButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, 30, 30);
     if (hover > 0) {
-        painter.fillPath(continuousRoundedRect(box, style::Radius::glyphButton),
+        painter.fillPath(preparedRoundedRect(box, style::Radius::glyphButton),
                          withOpacity(brandColor(BrandColor::surface, scheme), hover));
     }
     QColor color = mixColors(m_tint.resolve(scheme), brandColor(BrandColor::text, scheme), hover);
@@ -196,8 +195,7 @@ void InspectorGlyphButton::paintEvent(QPaintEvent*)
     }
     paintSymbol(painter, box, m_symbol, 12.5, color);
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this,
-                       continuousRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::glyphButton - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::glyphButton - 1));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "app/ui/display_components.h"
 
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -70,7 +70,7 @@ void IconChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor tint = m_tint.resolve(this);
     const QRectF box(0, 0, m_size, m_size);
-    painter.fillPath(continuousRoundedRect(box, cornerRadius()), withOpacity(tint, 0.12));
+    painter.fillPath(preparedRoundedRect(box, cornerRadius()), withOpacity(tint, 0.12));
     paintSymbol(painter, box, m_symbol, symbolSize(), tint);
 }
 
@@ -131,7 +131,7 @@ void StatusPill::paintEvent(QPaintEvent*)
     const QColor color = m_color.resolve(this);
     const QRectF box = QRectF(rect());
     if (m_filled) {
-        painter.fillPath(capsulePath(box), withOpacity(color, 0.12));
+        painter.fillPath(preparedCapsule(box), withOpacity(color, 0.12));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
@@ -266,9 +266,9 @@ void CalloutCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    painter.fillPath(continuousRoundedRect(box, style::Radius::card), m_fill.resolve(this));
+    painter.fillPath(preparedRoundedRect(box, style::Radius::card), m_fill.resolve(this));
     painter.setPen(QPen(withOpacity(m_tint.resolve(this), 0.18), style::Stroke::hairline));
-    painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
+    painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
 }
 
 } // namespace quillo

@@ -2,10 +2,10 @@
 
 #include "app/ui/focus_ring.h"
 
-#include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
@@ -307,11 +307,11 @@ void HoverableButton::paintEvent(QPaintEvent*)
     }
     const QColor rest = mixColors(l.normal.resolve(scheme), l.hover.resolve(scheme), hover);
     const QColor fill = mixColors(rest, l.pressed.resolve(scheme), press);
-    painter.fillPath(continuousRoundedRect(shape, l.radius), fill);
+    painter.fillPath(preparedRoundedRect(shape, l.radius), fill);
     const QColor stroke = l.stroke.resolve(scheme);
     if (stroke.alpha() > 0) {
         painter.setPen(QPen(stroke, style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), l.radius - 0.5));
+        painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), l.radius - 0.5));
     }
     const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
     if (m_working) {
@@ -322,7 +322,7 @@ void HoverableButton::paintEvent(QPaintEvent*)
                       l.foreground.resolve(scheme));
     }
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, continuousRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "app/ui/popover.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/strokes.h"
 
@@ -108,7 +108,7 @@ void Popover::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = schemeOf(this);
     const QRectF bubble = bubbleRect();
-    QPainterPath shape = continuousRoundedRect(bubble, bubbleRadius);
+    QPainterPath shape = preparedRoundedRect(bubble, bubbleRadius);
     QPainterPath arrow;
     const qreal half = arrowWidth / 2.0;
     if (m_side == Qt::BottomEdge) {

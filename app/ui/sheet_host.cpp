@@ -2,10 +2,10 @@
 
 #include "app/ui/brand_color.h"
 #include "app/ui/card_surface.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/cover_layer.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -43,9 +43,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect());
-        painter.fillPath(continuousRoundedRect(box, panelRadius), brandColor(BrandColor::windowBg, this));
+        painter.fillPath(preparedRoundedRect(box, panelRadius), brandColor(BrandColor::windowBg, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), panelRadius - 0.5));
+        painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), panelRadius - 0.5));
     }
 };
 

@@ -3,9 +3,9 @@
 #include "app/ui/focus_ring.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 
@@ -46,7 +46,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const QColor offTrack = mixColors(brandColor(BrandColor::surfaceStrong, scheme),
                                       brandColor(BrandColor::borderStrong, scheme), 0.5 * hoverProgress());
     const QColor fill = mixColors(offTrack, brandColor(BrandColor::accent, scheme), std::clamp(on, 0.0, 1.0));
-    painter.fillPath(capsulePath(track), fill);
+    painter.fillPath(preparedCapsule(track), fill);
     const qreal knobX = 2 + on * 16;
     const QRectF knob(knobX, 2, 16, 16);
     ShadowCache::shared().paint(painter, knob, 8, style::Elevation::switchKnob.spec(scheme));
@@ -58,7 +58,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setBrush(knobColor);
     painter.drawEllipse(knob);
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, capsulePath(track.adjusted(1, 1, -1, -1)));
+        paintFocusRing(painter, this, preparedCapsule(track.adjusted(1, 1, -1, -1)));
     }
 }
 

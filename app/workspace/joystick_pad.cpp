@@ -1,9 +1,9 @@
 #include "app/workspace/joystick_pad.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/spacing.h"
@@ -142,7 +142,7 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
 
     // Status capsule.
     const QRectF capsule = capsuleRect();
-    const QPainterPath capsuleShape = capsulePath(capsule.adjusted(0.5, 0.5, -0.5, -0.5));
+    const QPainterPath capsuleShape = preparedCapsule(capsule.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(capsuleShape, brandColor(BrandColor::card, this));
     painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(capsuleShape);

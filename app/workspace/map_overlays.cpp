@@ -1,7 +1,7 @@
 #include "app/workspace/map_overlays.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -65,7 +65,7 @@ void MapStyleSwitch::refresh()
 void MapStyleSwitch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintFloatingChrome(painter, capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
+    paintFloatingChrome(painter, preparedCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
 }
 
 RouteHint::RouteHint(AppModel& model, QWidget* parent)
@@ -95,7 +95,7 @@ void RouteHint::refresh()
 void RouteHint::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintFloatingChrome(painter, capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
+    paintFloatingChrome(painter, preparedCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
     const QColor ink = brandColor(BrandColor::text, this);
     paintSymbol(painter, QRectF(style::Spacing::routeHintPaddingX, 0, 11, height()), SymbolName("hand.tap"), 11, ink);
     painter.setFont(brandFont(style::TypeScale::routeHint));
@@ -189,7 +189,7 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QPainterPath shape = capsulePath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    const QPainterPath shape = preparedCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(shape, brandColor(BrandColor::liveChrome, this));
     painter.setPen(QPen(withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.14), style::Stroke::hairline));
     painter.drawPath(shape);
@@ -253,7 +253,7 @@ void ZoomColumn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintFloatingChrome(
-        painter, continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::floatingControl),
+        painter, preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::floatingControl),
         this);
     const QColor hairline = brandColor(BrandColor::border, this);
     painter.fillRect(QRectF(0, 36, width(), 1), hairline);

@@ -1,6 +1,6 @@
 #include "app/workspace/overlay_button.h"
 
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/strokes.h"
 
 #include <QFontMetricsF>
@@ -52,11 +52,11 @@ void OverlayButton::paintEvent(QPaintEvent*)
     const QRectF box = rect();
     const QColor background = m_look.background.resolve(this);
     if (background.alpha() > 0) {
-        painter.fillPath(capsulePath(box), background);
+        painter.fillPath(preparedCapsule(box), background);
     }
     if (const QColor outline = m_look.outline.resolve(this); outline.alpha() > 0) {
         painter.setPen(QPen(outline, style::Stroke::hairline));
-        painter.drawPath(capsulePath(box.adjusted(0.5, 0.5, -0.5, -0.5)));
+        painter.drawPath(preparedCapsule(box.adjusted(0.5, 0.5, -0.5, -0.5)));
     }
     const QColor foreground = m_look.foreground.resolve(this);
     const qreal textWidth = m_look.text.isEmpty() ? 0 : QFontMetricsF(m_look.font).horizontalAdvance(m_look.text);

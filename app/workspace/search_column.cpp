@@ -2,7 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -28,7 +28,7 @@ constexpr qreal kCardRadius = style::Radius::searchResults;
 
 QPainterPath cardShape(const QRectF& card)
 {
-    return continuousRoundedRect(card, kCardRadius);
+    return preparedRoundedRect(card, kCardRadius);
 }
 
 // Strokes the result card's outline above the rows (which paint their own hover fills), taking no clicks.
@@ -288,7 +288,7 @@ void SearchColumn::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF field = fieldRect().adjusted(0.5, 0.5, -0.5, -0.5);
-    paintFloatingChrome(painter, continuousRoundedRect(field, style::Radius::floatingControl), this);
+    paintFloatingChrome(painter, preparedRoundedRect(field, style::Radius::floatingControl), this);
     paintSymbol(painter, QRectF(14, 0, 16, kFieldHeight), SymbolName("magnifyingglass"), 14,
                 brandColor(BrandColor::secondary, this));
     const QRectF card = cardRect();
@@ -304,8 +304,8 @@ void SearchColumn::paintEvent(QPaintEvent*)
         }
         return;
     }
-    paintFloatingChrome(painter,
-                        continuousRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::searchNotice), this);
+    paintFloatingChrome(painter, preparedRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::searchNotice),
+                        this);
     const QColor secondary = brandColor(BrandColor::secondary, this);
     paintSymbol(painter, QRectF(card.left() + style::Spacing::searchPromptPaddingX, card.top(), 11.5, card.height()),
                 SymbolName("magnifyingglass"), 11.5, secondary);

@@ -1,7 +1,7 @@
 #include "app/workspace/status_banner.h"
 
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -118,10 +118,10 @@ void StatusBanner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = continuousRoundedRect(card, style::Radius::card);
+    const QPainterPath shape = preparedRoundedRect(card, style::Radius::card);
     const QColor tone = brandColor(m_tone, this);
     painter.fillPath(shape, brandColor(BrandColor::card, this));
-    painter.fillPath(capsulePath(QRectF(1, 10, 3, height() - 20)), tone);
+    painter.fillPath(preparedCapsule(QRectF(1, 10, 3, height() - 20)), tone);
     painter.setPen(QPen(withOpacity(tone, 0.28), style::Stroke::hairline));
     painter.drawPath(shape);
 }

@@ -3,9 +3,9 @@
 #include "app/appmodel/app_model.h"
 #include "app/model/geocoder.h"
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -152,8 +152,8 @@ void CoordinateJump::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = continuousRoundedRect(QRectF(m_field->geometry()).adjusted(0.5, 0.5, -0.5, -0.5),
-                                                     style::Radius::coordinateField);
+    const QPainterPath shape =
+        preparedRoundedRect(QRectF(m_field->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::coordinateField);
     painter.fillPath(shape, ColorRef(BrandColor::surface).resolve(this));
     painter.strokePath(
         shape, QPen(ColorRef(m_error ? BrandColor::error : BrandColor::border).resolve(this), style::Stroke::hairline));

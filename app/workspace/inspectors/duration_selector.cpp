@@ -4,8 +4,8 @@
 #include "app/model/case_names.h"
 #include "app/model/store.h"
 #include "app/ui/choice_pill.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -73,9 +73,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect());
-        painter.fillPath(continuousRoundedRect(box, style::Radius::stepper), brandColor(BrandColor::card, this));
+        painter.fillPath(preparedRoundedRect(box, style::Radius::stepper), brandColor(BrandColor::card, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::stepper - 0.5));
+        painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::stepper - 0.5));
     }
 };
 

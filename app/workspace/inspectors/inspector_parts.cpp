@@ -3,10 +3,10 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/choice_pill.h"
 #include "app/ui/color_scheme.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -69,7 +69,7 @@ void CoordinateCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(continuousRoundedRect(rect(), style::Radius::coordinateCell),
+    painter.fillPath(preparedRoundedRect(rect(), style::Radius::coordinateCell),
                      m_dark ? white(0.07) : ColorRef(BrandColor::surface).resolve(this));
     const QRectF inner =
         QRectF(rect()).adjusted(style::Spacing::coordinateCellPaddingX, style::Spacing::coordinateCellPaddingY,
@@ -109,7 +109,7 @@ void EmptySelectionCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape =
-        continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::emptySelection);
+        preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::emptySelection);
     painter.fillPath(shape, ColorRef(BrandColor::surface, 0.6).resolve(this));
     QPen dashed(ColorRef(BrandColor::borderStrong, 0.7).resolve(this), style::Stroke::hairline);
     dashed.setDashPattern({5, 4});
@@ -254,7 +254,7 @@ void LiveSessionCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = continuousRoundedRect(box, style::Radius::liveCard);
+    const QPainterPath shape = preparedRoundedRect(box, style::Radius::liveCard);
     // The same near-black in both appearances: the card is the one dark object of the column.
     QLinearGradient fill(box.topLeft(), box.bottomRight());
     fill.setColorAt(0, brandColor(BrandColor::liveCardTop, this));

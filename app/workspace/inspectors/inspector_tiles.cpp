@@ -1,10 +1,10 @@
 #include "app/workspace/inspectors/inspector_tiles.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/focus_ring.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -57,7 +57,7 @@ void strokeTile(QPainter& painter, const QRectF& tile, const QColor& color)
 {
     painter.setPen(QPen(color, style::Stroke::hairline));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), tileRadius - 0.5));
+    painter.drawPath(preparedRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), tileRadius - 0.5));
 }
 
 ShadowSpec paceShadow(bool selected, ColorScheme scheme)
@@ -108,7 +108,7 @@ void PacePill::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile(rect());
     const QColor fill = m_selected ? brandColor(BrandColor::accent, scheme) : restingFill(scheme, hoverProgress());
-    painter.fillPath(continuousRoundedRect(tile, tileRadius), fill);
+    painter.fillPath(preparedRoundedRect(tile, tileRadius), fill);
     if (!m_selected) {
         strokeTile(painter, tile, brandColor(BrandColor::border, scheme));
     }
@@ -118,7 +118,7 @@ void PacePill::paintEvent(QPaintEvent*)
         TileContent{m_symbol, 12, content, text(),
                     brandFont(m_selected ? style::TypeScale::paceTileSelected : style::TypeScale::paceTile), content});
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, continuousRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
     }
 }
 
@@ -159,13 +159,13 @@ void NudgeButton::paintEvent(QPaintEvent*)
         painter.setOpacity(0.45);
     }
     const QRectF tile(rect());
-    painter.fillPath(continuousRoundedRect(tile, tileRadius), restingFill(scheme, isEnabled() ? hoverProgress() : 0));
+    painter.fillPath(preparedRoundedRect(tile, tileRadius), restingFill(scheme, isEnabled() ? hoverProgress() : 0));
     strokeTile(painter, tile, brandColor(BrandColor::border, scheme));
     paintTileContent(painter, tile,
                      TileContent{m_symbol, 12, brandColor(BrandColor::text, scheme), text(),
                                  brandFont(style::TypeScale::nudgeLetter), brandColor(BrandColor::secondary, scheme)});
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, continuousRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "app/workspace/inspectors/route_cards.h"
 
 #include "app/ui/color_scheme.h"
-#include "app/ui/continuous_corners.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/strokes.h"
@@ -58,8 +58,8 @@ void StatBadge::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.fillPath(capsulePath(box), ColorRef(BrandColor::surface).resolve(this));
-    painter.strokePath(capsulePath(box), QPen(ColorRef(BrandColor::border).resolve(this), style::Stroke::hairline));
+    painter.fillPath(preparedCapsule(box), ColorRef(BrandColor::surface).resolve(this));
+    painter.strokePath(preparedCapsule(box), QPen(ColorRef(BrandColor::border).resolve(this), style::Stroke::hairline));
     paintSymbol(painter, QRectF(10, 0, kBadgeSymbol, height()), m_symbol, kBadgeSymbol,
                 ColorRef(BrandColor::accent).resolve(this));
     painter.setFont(badgeFont());
@@ -91,11 +91,11 @@ void RouteProgressBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, 1, width(), 4);
-    painter.fillPath(capsulePath(track), ColorRef(BrandColor::surfaceStrong).resolve(this));
+    painter.fillPath(preparedCapsule(track), ColorRef(BrandColor::surfaceStrong).resolve(this));
     if (m_value > 0) {
         // A sliver shorter than the capsule's height is drawn at that height so it still reads as rounded.
         const qreal filled = std::max(track.height(), track.width() * m_value);
-        painter.fillPath(capsulePath(QRectF(track.left(), track.top(), filled, track.height())),
+        painter.fillPath(preparedCapsule(QRectF(track.left(), track.top(), filled, track.height())),
                          ColorRef(BrandColor::accent).resolve(this));
     }
 }

@@ -2,9 +2,9 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/ui/color_scheme.h"
-#include "app/ui/continuous_corners.h"
 #include "app/ui/display_components.h"
 #include "app/ui/focus_ring.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -57,9 +57,9 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const QColor fill =
             mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
-        painter.fillPath(continuousRoundedRect(box, style::Radius::stopRow), fill);
+        painter.fillPath(preparedRoundedRect(box, style::Radius::stopRow), fill);
         painter.setPen(QPen(brandColor(BrandColor::border, scheme), style::Stroke::hairline));
-        painter.drawPath(continuousRoundedRect(box, style::Radius::stopRow));
+        painter.drawPath(preparedRoundedRect(box, style::Radius::stopRow));
         const QColor ink = brandColor(BrandColor::text, scheme);
         const QRectF inner =
             QRectF(rect()).adjusted(style::Spacing::addStopPadding, 0, -style::Spacing::addStopPadding, 0);
@@ -71,8 +71,7 @@ protected:
         painter.drawText(QRectF(x, 0, inner.right() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(text(), Qt::ElideRight, inner.right() - x));
         if (keyboardFocusShown()) {
-            paintFocusRing(painter, this,
-                           continuousRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::stopRow - 1));
+            paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::stopRow - 1));
         }
     }
 
@@ -93,7 +92,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPainterPath shape =
-            continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
+            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
         painter.fillPath(shape, ColorRef(BrandColor::surface, 0.7).resolve(this));
         QPen dashed(ColorRef(BrandColor::borderStrong, 0.6).resolve(this), style::Stroke::hairline);
         dashed.setDashPattern({5, 4});
@@ -114,7 +113,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPainterPath shape =
-            continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
+            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
         painter.fillPath(shape, ColorRef(BrandColor::card).resolve(this));
         painter.strokePath(shape, QPen(ColorRef(BrandColor::border).resolve(this), style::Stroke::hairline));
     }
@@ -205,7 +204,7 @@ void PlainGlyphButton::paintEvent(QPaintEvent*)
     if (keyboardFocusShown()) {
         paintFocusRing(
             painter, this,
-            continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::plainGlyphFocus));
+            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::plainGlyphFocus));
     }
 }
 

@@ -1,0 +1,67 @@
+#include "app/ui/shape_cache.h"
+
+#include "app/ui/continuous_corners.h"
+
+#include <algorithm>
+
+namespace quillo {
+size_t qHash(const ShapeCache::Key& key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.capsule, key.x, key.y, key.width, key.height, key.radius);
+}
+
+ShapeCache& ShapeCache::shared()
+{
+    static ShapeCache cache;
+    return cache;
+}
+
+ShapeCache::ShapeCache(int capacity)
+    : m_capacity(std::max(1, capacity))
+{}
+
+QPainterPath ShapeCache::roundedRect(const QRectF& rect, qreal radius)
+{
+    const Key key{false, rect.x(), rect.y(), rect.width(), rect.height(), radius};
+    return lookup(key, [&] { return continuousRoundedRect(rect, radius); });
+}
+
+QPainterPath ShapeCache::capsule(const QRectF& rect)
+{
+    const Key key{true, rect.x(), rect.y(), rect.width(), rect.height(), 0};
+    return lookup(key, [&] { return capsulePath(rect); });
+}
+
+QPainterPath ShapeCache::lookup(const Key& key, const std::function<QPainterPath()>& build)
+{
+    if (const auto found = m_index.constFind(key); found != m_index.constEnd()) {
+        m_entries.splice(m_entries.begin(), m_entries, found.value());
+        return m_entries.front().path;
+    }
+    ++m_builds;
+    m_entries.push_front(Entry{key, build()});
+    m_index.insert(key, m_entries.begin());
+    while (int(m_entries.size()) > m_capacity) {
+        m_index.remove(m_entries.back().key);
+        m_entries.pop_back();
+    }
+    return m_entries.front().path;
+}
+
+void ShapeCache::clear()
+{
+    m_entries.clear();
+    m_index.clear();
+}
+
+QPainterPath preparedRoundedRect(const QRectF& rect, qreal radius)
+{
+    return ShapeCache::shared().roundedRect(rect, radius);
+}
+
+QPainterPath preparedCapsule(const QRectF& rect)
+{
+    return ShapeCache::shared().capsule(rect);
+}
+
+} // namespace quillo
