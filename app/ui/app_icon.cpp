@@ -102,12 +102,12 @@ QByteArray appIconSvg()
         QStringLiteral("  <path d=\"%1\" fill=\"url(#body)\"/>\n"
                        "  <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-opacity=\"%3\" stroke-width=\"%4\"/>\n")
             .arg(body, colorText(mark.outlineColor), number(mark.outlineColor.alphaF()), number(mark.outlineWidth)) +
-        QStringLiteral(
-            "  <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"%4\"/>\n")
-            .arg(number(mark.centre.x()), number(mark.centre.y()), number(mark.ringRadius), number(mark.ringWidth)) +
-        QStringLiteral("  <g fill=\"#ffffff\">\n%1\n    <circle cx=\"%2\" cy=\"%3\" r=\"%4\"/>\n  </g>\n</svg>\n")
+        QStringLiteral("  <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"none\" stroke=\"%5\" stroke-width=\"%4\"/>\n")
+            .arg(number(mark.centre.x()), number(mark.centre.y()), number(mark.ringRadius), number(mark.ringWidth),
+                 colorText(mark.targetColor)) +
+        QStringLiteral("  <g fill=\"%5\">\n%1\n    <circle cx=\"%2\" cy=\"%3\" r=\"%4\"/>\n  </g>\n</svg>\n")
             .arg(ticks.join(QLatin1Char('\n')), number(mark.centre.x()), number(mark.centre.y()),
-                 number(mark.dotRadius));
+                 number(mark.dotRadius), colorText(mark.targetColor));
     return svg.toUtf8();
 }
 

@@ -14,6 +14,9 @@ struct Entry {
     qreal lightAlpha;
     QRgb dark;
     qreal darkAlpha;
+    // A grey level (0...1) finer than a byte, in both schemes, where a drawing was given in fractions; it wins over
+    // the bytes, which are its nearest byte.
+    float fineGrey = -1;
 };
 
 // sRGB bytes; the alpha columns are the opacities of the translucent names.
@@ -57,6 +60,11 @@ constexpr std::array<Entry, brandColorCount> entries{{
     {BrandColor::onStatus, "onStatus", 0xFFFFFF, 1, 0xFFFFFF, 1},
     {BrandColor::switchKnob, "switchKnob", 0xFFFFFF, 1, 0xFFFFFF, 1},
     {BrandColor::phoneIsland, "phoneIsland", 0x000000, 1, 0x000000, 1},
+    // The logo mark (window, tray and icon files) looks the same in both appearances.
+    {BrandColor::logoBodyTop, "logoBodyTop", 0x333333, 1, 0x333333, 1},
+    {BrandColor::logoBodyBottom, "logoBodyBottom", 0x0A0A0A, 1, 0x0A0A0A, 1, 0.04f},
+    {BrandColor::logoEdge, "logoEdge", 0xFFFFFF, 0.14, 0xFFFFFF, 0.14},
+    {BrandColor::logoTarget, "logoTarget", 0xFFFFFF, 1, 0xFFFFFF, 1},
 }};
 
 const Entry& entryOf(BrandColor color)
@@ -64,9 +72,9 @@ const Entry& entryOf(BrandColor color)
     return entries[static_cast<size_t>(color)];
 }
 
-QColor fromEntry(QRgb rgb, qreal alpha)
+QColor fromEntry(QRgb rgb, qreal alpha, float fineGrey)
 {
-    QColor color(rgb);
+    QColor color = fineGrey >= 0 ? QColor::fromRgbF(fineGrey, fineGrey, fineGrey) : QColor(rgb);
     color.setAlphaF(static_cast<float>(alpha));
     return color;
 }
@@ -93,8 +101,8 @@ QString brandColorName(BrandColor color)
 QColor brandColor(BrandColor color, ColorScheme scheme)
 {
     const Entry& entry = entryOf(color);
-    return scheme == ColorScheme::dark ? fromEntry(entry.dark, entry.darkAlpha)
-                                       : fromEntry(entry.light, entry.lightAlpha);
+    return scheme == ColorScheme::dark ? fromEntry(entry.dark, entry.darkAlpha, entry.fineGrey)
+                                       : fromEntry(entry.light, entry.lightAlpha, entry.fineGrey);
 }
 
 QColor brandColor(BrandColor color, const QWidget* widget)

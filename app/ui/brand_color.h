@@ -52,9 +52,13 @@ enum class BrandColor {
     onStatus,
     switchKnob,
     phoneIsland,
+    logoBodyTop,
+    logoBodyBottom,
+    logoEdge,
+    logoTarget,
 };
 
-inline constexpr int brandColorCount = 36;
+inline constexpr int brandColorCount = 40;
 
 // Every name, in declaration order (for tests and pickers).
 const std::array<BrandColor, brandColorCount>& allBrandColors();

@@ -33,10 +33,12 @@ LogoMarkGeometry logoMarkGeometry(const QRectF& square)
     const LogoMarkStrokes strokes = logoMarkStrokes(s);
     LogoMarkGeometry geometry;
     geometry.body = continuousRoundedRect(square, 0.28 * s);
-    geometry.bodyTop = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
-    geometry.bodyBottom = QColor::fromRgbF(0.04f, 0.04f, 0.04f);
-    geometry.outlineColor = QColor::fromRgbF(1, 1, 1, 0.14f);
+    // The mark's colours are the same in both appearances.
+    geometry.bodyTop = brandColor(BrandColor::logoBodyTop, ColorScheme::light);
+    geometry.bodyBottom = brandColor(BrandColor::logoBodyBottom, ColorScheme::light);
+    geometry.outlineColor = brandColor(BrandColor::logoEdge, ColorScheme::light);
     geometry.outlineWidth = strokes.outline;
+    geometry.targetColor = brandColor(BrandColor::logoTarget, ColorScheme::light);
     geometry.centre = square.center();
     geometry.ringRadius = 0.24 * s;
     geometry.ringWidth = strokes.ring;
@@ -62,11 +64,11 @@ void paintBrandLogoMarkShape(QPainter& painter, const QRectF& square)
     painter.fillPath(geometry.body, gradient);
     painter.setPen(QPen(geometry.outlineColor, geometry.outlineWidth));
     painter.drawPath(geometry.body);
-    painter.setPen(QPen(Qt::white, geometry.ringWidth));
+    painter.setPen(QPen(geometry.targetColor, geometry.ringWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(geometry.centre, geometry.ringRadius, geometry.ringRadius);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(geometry.targetColor);
     for (const QPainterPath& tick : geometry.ticks) {
         painter.drawPath(tick);
     }

@@ -28,6 +28,7 @@ struct LogoMarkGeometry {
     QColor bodyBottom;
     QColor outlineColor; // the body's thin light edge
     qreal outlineWidth;
+    QColor targetColor; // the ring, the ticks and the dot
     QPointF centre;
     qreal ringRadius; // the white ring, stroked
     qreal ringWidth;

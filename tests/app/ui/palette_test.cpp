@@ -31,14 +31,15 @@ TEST(Palette, OpaqueNamesHaveTheirValuesInBothSchemes)
         {BrandColor::liveCardBottom, 0x0A0A0C, 0x0A0A0C}, {BrandColor::restoreText, 0xFCA5A5, 0xFCA5A5},
         {BrandColor::restoreTint, 0xFF3B30, 0xFF3B30},    {BrandColor::markerRing, 0xFFFFFF, 0xFFFFFF},
         {BrandColor::onStatus, 0xFFFFFF, 0xFFFFFF},       {BrandColor::switchKnob, 0xFFFFFF, 0xFFFFFF},
-        {BrandColor::phoneIsland, 0x000000, 0x000000},
+        {BrandColor::phoneIsland, 0x000000, 0x000000},    {BrandColor::logoBodyTop, 0x333333, 0x333333},
+        {BrandColor::logoTarget, 0xFFFFFF, 0xFFFFFF},
     };
     for (const Expected& row : table) {
         SCOPED_TRACE(brandColorName(row.name).toStdString());
         EXPECT_EQ(brandColor(row.name, ColorScheme::light), QColor(row.light));
         EXPECT_EQ(brandColor(row.name, ColorScheme::dark), QColor(row.dark));
     }
-    EXPECT_EQ(allBrandColors().size(), 36u);
+    EXPECT_EQ(allBrandColors().size(), 40u);
 }
 
 TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
@@ -70,6 +71,19 @@ TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
     }
     EXPECT_NEAR(brandColor(BrandColor::sheetShadow, ColorScheme::light).alphaF(), 0.2, 0.003);
     EXPECT_NEAR(brandColor(BrandColor::sheetShadow, ColorScheme::dark).alphaF(), 0.5, 0.003);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        EXPECT_EQ(brandColor(BrandColor::logoEdge, scheme).rgb(), qRgb(255, 255, 255));
+        EXPECT_NEAR(brandColor(BrandColor::logoEdge, scheme).alphaF(), 0.14, 0.003);
+    }
+}
+
+TEST(Palette, AGreyFinerThanAByteKeepsItsFraction)
+{
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QColor bottom = brandColor(BrandColor::logoBodyBottom, scheme);
+        EXPECT_EQ(bottom, QColor::fromRgbF(0.04f, 0.04f, 0.04f));
+        EXPECT_EQ(bottom.rgb(), qRgb(10, 10, 10));
+    }
 }
 
 TEST(Palette, OpacityMultipliesTheNamesOwnAlpha)
