@@ -509,13 +509,13 @@ void OnboardingView::refresh()
     followVisibility();
     const GuideFacts f = facts();
     if (m_shownStep != f.step) {
-        const bool animated = m_shownStep.has_value() && m_pendingCrossFade > 0 && isVisible();
+        const bool animated = m_shownStep.has_value() && m_pendingCrossFade && isVisible();
         if (animated) {
-            startCrossFade(m_pendingCrossFade);
+            startCrossFade(*m_pendingCrossFade);
         }
         rebuildStep(animated);
     }
-    m_pendingCrossFade = 0;
+    m_pendingCrossFade.reset();
 
     for (StepChip* chip : m_chips) {
         const bool current = chip->step() == f.step;
@@ -543,7 +543,7 @@ void OnboardingView::refresh()
     layoutMiddle();
 }
 
-void OnboardingView::startCrossFade(qreal seconds)
+void OnboardingView::startCrossFade(const Curve& curve)
 {
     const QRect middle(0, topBarHeight, width(), height() - topBarHeight - footerHeight);
     if (middle.isEmpty()) {
@@ -561,7 +561,7 @@ void OnboardingView::startCrossFade(qreal seconds)
     m_crossFade->raise();
     m_popover->raise();
     m_crossFadeTween->jumpTo(0);
-    m_crossFadeTween->animateTo(1, Curve::easeOut(seconds));
+    m_crossFadeTween->animateTo(1, curve);
 }
 
 void OnboardingView::rebuildStep(bool)

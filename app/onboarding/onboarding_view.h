@@ -5,11 +5,14 @@
 // guide is finished with its primary button; "Skip setup" removes it at once.
 #include "app/model/modes.h"
 #include "app/onboarding/guide_rules.h"
+#include "app/ui/motion.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QAbstractButton;
 class QScrollArea;
@@ -27,7 +30,6 @@ class ReadySummaryCard;
 class StepChip;
 class StepConnector;
 class Tween;
-struct Curve;
 class ConnectVisual;
 
 class OnboardingView final : public QWidget {
@@ -73,7 +75,7 @@ private:
     void selectRow(int index);
     void updateColumnFade();
     void followVisibility();
-    void startCrossFade(qreal seconds);
+    void startCrossFade(const Curve& curve);
     void fadeTo(qreal opacity, const Curve& curve);
 
     // Clicks: each sets how the resulting model change animates.
@@ -90,7 +92,7 @@ private:
     bool m_refreshQueued = false;
     bool m_layoutQueued = false;
     std::optional<OnboardingStep> m_shownStep;
-    qreal m_pendingCrossFade = 0; // seconds of the cross-fade the next step change gets; 0 for none
+    std::optional<Curve> m_pendingCrossFade; // the cross-fade the next step change gets, if any
     bool m_closingAnimated = false;
 
     // Top bar.

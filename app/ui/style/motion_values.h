@@ -21,8 +21,8 @@ struct Motion {
     static constexpr Curve sidebarResize = Curve::spring(0.24, 0.86);
     static constexpr Curve mapOverlayPresence = Curve::easeInOut(0.2); // status banner and route hint
     static constexpr Curve guideFade = Curve::easeOut(0.18);
-    static constexpr qreal guideStepCrossFade = 0.18;       // seconds, back and forward
-    static constexpr qreal guideChosenStepCrossFade = 0.16; // seconds, a step picked from the list
+    static constexpr Curve guideStepCrossFade = Curve::easeOut(0.18);       // back and forward
+    static constexpr Curve guideChosenStepCrossFade = Curve::easeOut(0.16); // a step picked from the list
 
     // Map camera
     static constexpr Curve cameraFocus = Curve::easeInOut(0.35); // onto the selected or live place
