@@ -56,7 +56,7 @@ function(quillo_folder_library target)
   quillo_unity(${target} "${arg_UNITY}")
 endfunction()
 
-# quillo_qt_test_suite(<suite> [WIDGETS] [UNITY <batch size>] [EXCLUDE <subfolder>...] LINK <link libraries>...) or
+# quillo_qt_test_suite(<suite> [WIDGETS] [UNITY <batch size>] [EXCLUDE <subfolder or file>...] LINK <link libraries>...) or
 # quillo_qt_test_suite(<suite> [WIDGETS] <link libraries>...): <suite>_tests on the Qt test main, one CTest entry per
 # test. WIDGETS suites (the window's) run on a QApplication; the others on a QCoreApplication, without QtGui and
 # QtWidgets. CTest names leave out parameter values, which can be long and change with every run.
@@ -66,7 +66,7 @@ function(quillo_qt_test_suite suite)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   foreach(sub ${arg_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}(/|$)")
   endforeach()
   add_executable(${suite}_tests ${sources})
   set_target_properties(${suite}_tests PROPERTIES AUTOMOC ON)

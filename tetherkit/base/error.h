@@ -64,6 +64,9 @@ struct [[nodiscard]] Result {
 // Lets a failure go on purpose. Results and failures must not be dropped silently: each deliberate drop goes
 // through here with a `why` that tells the reader why it cannot matter.
 inline void ignoreFailure(const Error& /*failure*/, std::string_view /*why*/) noexcept {}
+// The usual why: a clean-up on a path that has already failed, whose first failure is the one the caller gets.
+inline constexpr std::string_view kEarlierFailureReported =
+    "the set-up already failed, and that failure is the one reported";
 
 // End of stream with nothing read ("EOF") and a stream that ended inside a record ("unexpected EOF").
 const Error& errEOF();

@@ -296,18 +296,17 @@ base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(con
     }
     auto record = mux.value->ReadPair(entry.Properties.SerialNumber);
     if (record.err) {
-        base::ignoreFailure(mux.value->Close(), "the set-up already failed, and that failure is the one reported");
+        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("could not retrieve PairRecord with error: %v", record.err)};
     }
     auto lockdown = mux.value->ConnectLockdown(static_cast<std::uint32_t>(entry.DeviceID));
     if (lockdown.err) {
-        base::ignoreFailure(mux.value->Close(), "the set-up already failed, and that failure is the one reported");
+        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("Lockdown connection failed with: %v", lockdown.err)};
     }
     auto session = lockdown.value->StartSession(record.value);
     if (session.err) {
-        base::ignoreFailure(lockdown.value->connection().close(),
-                            "the set-up already failed, and that failure is the one reported");
+        base::ignoreFailure(lockdown.value->connection().close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("StartSession failed: %+v error: %v", session.value.fmt(), session.err)};
     }
     return {std::move(lockdown.value), {}};
@@ -358,7 +357,7 @@ base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const 
         return {nullptr, base::errorf("Could not connect to usbmuxd socket, is it running? %w", mux.err)};
     }
     if (base::Error err = mux.value->Connect(static_cast<std::uint32_t>(entry.DeviceID), started.value.Port)) {
-        base::ignoreFailure(mux.value->Close(), "the set-up already failed, and that failure is the one reported");
+        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
         return {nullptr, err};
     }
     auto stream = mux.value->ReleaseDeviceConnection();
@@ -366,7 +365,7 @@ base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const 
         base::Error err = serviceNeedsHandshakeOnly(service) ? stream->enableSessionSslHandshakeOnly(record.value)
                                                              : stream->enableSessionSsl(record.value);
         if (err) {
-            base::ignoreFailure(stream->close(), "the set-up already failed, and that failure is the one reported");
+            base::ignoreFailure(stream->close(), base::kEarlierFailureReported);
             return {nullptr, err};
         }
     }

@@ -171,7 +171,7 @@ base::Result<std::unique_ptr<RsdService>> NewWithAddrPortDevice(const std::strin
     }
     auto service = std::make_unique<RsdService>(std::move(carrier.value), entry.Properties.SerialNumber);
     if (base::Error err = service->initialize()) {
-        base::ignoreFailure(service->Close(), "the set-up already failed, and that failure is the one reported");
+        base::ignoreFailure(service->Close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("newRsdServiceFromTcpConn: failed to create xpc connection: %w", err)};
     }
     return {std::move(service), {}};

@@ -88,8 +88,7 @@ base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& 
             return {nullptr, base::errorf("ConnectToHttp2WithAddr: failed to dial: %w", dialled.err)};
         }
         if (base::Error err = enableKeepAlive(*dialled.value)) {
-            base::ignoreFailure(dialled.value->close(),
-                                "the set-up already failed, and that failure is the one reported");
+            base::ignoreFailure(dialled.value->close(), base::kEarlierFailureReported);
             return {nullptr, err};
         }
         return dialled;
@@ -101,14 +100,14 @@ base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& 
     }
     base::Socket& socket = *dialled.value;
     if (base::Error err = enableKeepAlive(socket)) {
-        base::ignoreFailure(socket.close(), "the set-up already failed, and that failure is the one reported");
+        base::ignoreFailure(socket.close(), base::kEarlierFailureReported);
         return {nullptr, err};
     }
     base::ByteView bytes(*preamble);
     base::Error addressError = socket.write(bytes.first(16)).err;
     base::Error portError = socket.write(bytes.subspan(16)).err;
     if (addressError || portError) {
-        base::ignoreFailure(socket.close(), "the set-up already failed, and that failure is the one reported");
+        base::ignoreFailure(socket.close(), base::kEarlierFailureReported);
         return {nullptr, base::Error::join({addressError, portError})};
     }
     return dialled;

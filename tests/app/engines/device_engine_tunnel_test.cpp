@@ -16,7 +16,7 @@ using namespace quillo::testing;
 
 namespace {
 
-const QJsonObject phoneTunnel{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}};
+const QJsonObject tunnelEndpoint{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}};
 
 class Tunnel : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(Tunnel, ATunnelAlreadyListeningIsUsedAndNoneIsStarted)
 {
-    QJsonObject endpoint = phoneTunnel;
+    QJsonObject endpoint = tunnelEndpoint;
     endpoint["udid"] = "u1";
     registerTunnel(28100, endpoint);
     DeviceEngine engine(fakes.options());
@@ -62,7 +62,7 @@ TEST_F(Tunnel, AStartedTunnelReportingAnotherPortIsQueriedThereFromThenOn)
     fakes.setDeviceTool(
         {{"tunnel start", QJsonObject{{"lines", QJsonArray{R"({"level":"INFO","msg":"up","tunnelInfoPort":28110})"}},
                                       {"reportPort", 28110},
-                                      {"tunnel", phoneTunnel}}}});
+                                      {"tunnel", tunnelEndpoint}}}});
     DeviceEngine engine(fakes.options());
     const auto first = await(engine.ensureTunnel("u1"));
     ASSERT_TRUE(first.value) << first.error->description().toStdString();
@@ -83,7 +83,7 @@ TEST_F(Tunnel, NegotiatedBeforeListedKeepsLooking)
 {
     fakes.setDeviceTool(
         {{"tunnel start",
-          QJsonObject{{"negotiatedFirst", true}, {"registerAfterLookups", 3}, {"tunnel", phoneTunnel}}}});
+          QJsonObject{{"negotiatedFirst", true}, {"registerAfterLookups", 3}, {"tunnel", tunnelEndpoint}}}});
     DeviceEngine engine(fakes.options());
     const auto result = await(engine.ensureTunnel("u1"));
     ASSERT_TRUE(result.value) << result.error->description().toStdString();
@@ -130,7 +130,7 @@ TEST_F(Tunnel, NoEndpointInTimeIsATimeOutAndTheTunnelIsKept)
 
 TEST_F(Tunnel, RecycleStopsTheTunnelAndSwitchesBetweenTheTwoPorts)
 {
-    fakes.setDeviceTool({{"tunnel start", QJsonObject{{"tunnel", phoneTunnel}}}});
+    fakes.setDeviceTool({{"tunnel start", QJsonObject{{"tunnel", tunnelEndpoint}}}});
     DeviceEngine engine(fakes.options());
     ASSERT_TRUE(await(engine.ensureTunnel("u1")).value);
     QPointer<QProcess> tunnel = engine.state().tunnel;
@@ -149,7 +149,7 @@ TEST_F(Tunnel, RecycleStopsTheTunnelAndSwitchesBetweenTheTwoPorts)
 
 TEST_F(Tunnel, AnEngineGoingAwayTakesItsTunnelWithIt)
 {
-    fakes.setDeviceTool({{"tunnel start", QJsonObject{{"tunnel", phoneTunnel}}}});
+    fakes.setDeviceTool({{"tunnel start", QJsonObject{{"tunnel", tunnelEndpoint}}}});
     qint64 pid = 0;
     {
         DeviceEngine engine(fakes.options());

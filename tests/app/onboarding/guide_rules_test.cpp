@@ -1,10 +1,13 @@
 // What each part of the first-run guide shows for the model's facts.
 #include "app/onboarding/guide_rules.h"
 #include "app/onboarding/guide_texts.h"
+#include "support/connection_kinds.h"
 
 #include <gtest/gtest.h>
 
 using namespace quillo;
+using guidetest::network;
+using guidetest::usb;
 
 namespace {
 
@@ -20,9 +23,6 @@ ConnectedPhone phone(QStringList connections, std::optional<bool> developer = tr
                           developer,
                           platform};
 }
-
-const QStringList usb{QStringLiteral("USB")};
-const QStringList network{QStringLiteral("Network")};
 
 GuideFacts facts(OnboardingStep step, std::optional<ConnectedPhone> p, DevicePhase phase, bool canContinue = false)
 {

@@ -18,9 +18,6 @@ using coretest::iPhone;
 
 namespace {
 
-const QStringList usb{QStringLiteral("USB")};
-const QStringList network{QStringLiteral("Network")};
-
 struct Look {
     QSize size;
     ColorScheme scheme;

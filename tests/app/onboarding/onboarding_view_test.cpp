@@ -26,9 +26,6 @@ using coretest::iPhone;
 
 namespace {
 
-const QStringList usb{QStringLiteral("USB")};
-const QStringList network{QStringLiteral("Network")};
-
 void goTo(GuideHarness& g, OnboardingStep step)
 {
     g.button(QStringLiteral("stepChip.%1").arg(rawValue(step)))->click();

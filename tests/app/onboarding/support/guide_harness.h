@@ -2,6 +2,7 @@
 // A guide over a window-sized parent, on a real model with the scripted phone engines; helpers to plug phones in,
 // find the guide's controls and save screenshots.
 #include "core_harness.h"
+#include "support/connection_kinds.h"
 
 #include "app/onboarding/onboarding_view.h"
 #include "app/ui/color_scheme.h"
