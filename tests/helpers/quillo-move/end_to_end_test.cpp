@@ -338,7 +338,9 @@ TEST(MoverEndToEnd, MalformedLinesAreIgnored)
     expectFirstApplied(mover, "-90 -180", "applied -90.0000000 -180.0000000");
     mover.send("90 180");
     EXPECT_EQ(mover.line(), "applied 90.0000000 180.0000000");
-    mover.send(std::string(70000, '7')); // too long: ends the input
+    // Too long: ends the input. The mover stops reading there and may end before it has taken the rest of the
+    // line, so the write can fail with a broken pipe; the exit without closing the input shows the line ended it.
+    (void)mover.process->writeInput(std::string(70000, '7') + "\n");
     EXPECT_EQ(mover.exitStatus(), 0);
     EXPECT_EQ(mover.process->restOfOutput(), "");
     const auto report = phone.finish();
