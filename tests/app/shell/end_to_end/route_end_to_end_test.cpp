@@ -38,7 +38,12 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
 
     QTemporaryDir folder;
     Store store(folder.path());
-    AppModel model(store, readyPhoneServices(rig));
+    AppModelServices services = readyPhoneServices(rig);
+    // A step every 50 ms instead of every 350 ms, each still standing for 0.35 s of the drive: the same positions,
+    // sooner.
+    services.timing.motionInterval = std::chrono::milliseconds(50);
+    services.timing.motionMinimumGapSeconds = 0.02;
+    AppModel model(store, std::move(services));
     model.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
         << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
