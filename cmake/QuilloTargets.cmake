@@ -59,7 +59,8 @@ endfunction()
 # quillo_add_test_suites(<program> [ENVIRONMENT <var=value>]): one CTest entry per GoogleTest suite of the program (a
 # fixture, or one instantiation of a parameterised suite), named after it and running its tests in one process. A
 # process per test paid the Qt start-up a thousand times; the suites still run side by side. The entries are read
-# from the program after each link, so a new test or suite needs no build edit.
+# from the program after each link, so a new test or suite needs no build edit. Each entry is labelled with the
+# program's name: `ctest -L engines_tests` runs one program's suites.
 set(QUILLO_LIST_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/list_test_suites.cmake)
 function(quillo_add_test_suites program)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENVIRONMENT" "")
@@ -67,7 +68,7 @@ function(quillo_add_test_suites program)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake)
   add_custom_command(TARGET ${program} POST_BUILD
     BYPRODUCTS ${entries}
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DOUTPUT=${entries}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DLABEL=${program} -DOUTPUT=${entries}
       -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -DENVIRONMENT=${arg_ENVIRONMENT} -P ${QUILLO_LIST_TEST_SUITES}
     VERBATIM)
   file(WRITE ${include_file}
