@@ -236,17 +236,19 @@ TEST(MapView, SlowOrFailingServerShowsTheNoticeAndRetriesWithGrowingPauses)
     });
     MapViewOptions options = testing::testMapOptions();
     options.tileTimeout = 300ms;
+    options.firstRetryDelay = 25ms;
     auto map = mapOnServer(server, QSize(512, 512), options);
     QSignalSpy offline(map.get(), &MapView::offlineChanged);
     map->setCamera(cameraAt({0.5, 0.5}, 3.0));
     ASSERT_TRUE(waitUntil([&] { return map->isOffline(); }));
-    // The first two tiles fail together (pauses of 0.1 s, then 0.2 s); then one probe after each pause, the pause
+    // The first two tiles fail together (a pause of 25 ms, then 50 ms); then one probe after each pause, the pause
     // doubling each time: a handful of probes, not a stream. A loaded machine only makes the gaps longer, and timers
     // may fire up to 5 % early: the gaps are checked against their least length.
     ASSERT_TRUE(waitUntil([&] { return arrivals.size() >= 4; }));
     ASSERT_EQ(arrivals.size(), 4);
-    EXPECT_GE(arrivals[2] - arrivals[1], 190);
-    EXPECT_GE(arrivals[3] - arrivals[2], 380);
+    const qint64 first = options.firstRetryDelay.count();
+    EXPECT_GE(arrivals[2] - arrivals[1], 2 * first * 95 / 100);
+    EXPECT_GE(arrivals[3] - arrivals[2], 4 * first * 95 / 100);
     EXPECT_TRUE(map->isOffline());
     QImage offlineImage = map->grab().toImage();
     offlineImage.save(testing::screenshotPath(QStringLiteral("widget-offline-notice")));
