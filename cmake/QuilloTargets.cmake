@@ -56,10 +56,34 @@ function(quillo_folder_library target)
   quillo_unity(${target} "${arg_UNITY}")
 endfunction()
 
+# quillo_add_test_suites(<program> [ENVIRONMENT <var=value>]): one CTest entry per GoogleTest suite of the program (a
+# fixture, or one instantiation of a parameterised suite), named after it and running its tests in one process. A
+# process per test paid the Qt start-up a thousand times; the suites still run side by side. The entries are read
+# from the program after each link, so a new test or suite needs no build edit. Each entry is labelled with the
+# program's name: `ctest -L engines_tests` runs one program's suites.
+set(QUILLO_LIST_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/list_test_suites.cmake)
+function(quillo_add_test_suites program)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENVIRONMENT" "")
+  set(entries ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake)
+  add_custom_command(TARGET ${program} POST_BUILD
+    BYPRODUCTS ${entries}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DLABEL=${program} -DOUTPUT=${entries}
+      -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -DENVIRONMENT=${arg_ENVIRONMENT} -P ${QUILLO_LIST_TEST_SUITES}
+    VERBATIM)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${entries}\")\n"
+    "  include(\"${entries}\")\n"
+    "else()\n"
+    "  add_test(${program}_NOT_BUILT ${program}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 # quillo_qt_test_suite(<suite> [WIDGETS] [UNITY <batch size>] [EXCLUDE <subfolder or file>...] LINK <link libraries>...) or
 # quillo_qt_test_suite(<suite> [WIDGETS] <link libraries>...): <suite>_tests on the Qt test main, one CTest entry per
-# test. WIDGETS suites (the window's) run on a QApplication; the others on a QCoreApplication, without QtGui and
-# QtWidgets. CTest names leave out parameter values, which can be long and change with every run.
+# GoogleTest suite. WIDGETS suites (the window's) run on a QApplication; the others on a QCoreApplication, without
+# QtGui and QtWidgets.
 function(quillo_qt_test_suite suite)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "UNITY" "EXCLUDE;LINK")
   set(links ${arg_LINK} ${arg_UNPARSED_ARGUMENTS})
@@ -79,6 +103,5 @@ function(quillo_qt_test_suite suite)
     quillo_precompile(${suite}_tests qt_core_test)
   endif()
   quillo_unity(${suite}_tests "${arg_UNITY}")
-  gtest_discover_tests(${suite}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 30
-    PROPERTIES TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  quillo_add_test_suites(${suite}_tests ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

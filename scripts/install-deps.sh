@@ -11,7 +11,7 @@ packages=(
   # mover and device library
   libssl-dev openssl libplist-dev liblz4-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
+  libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev zlib1g-dev
   python3 python3-h2 python3-hyperframe python3-cryptography
   unzip zip adb gpsbabel
   # window tests: the real-window run under a virtual display (and the X client library it talks through),

@@ -88,7 +88,8 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     for (bool applying = true; applying;) {
         switch (queue->wait(pair)) {
         case CoordinateQueue::Event::Coordinate:
-            if (auto err = service.value->StartSimulateLocation(pair.latitude, pair.longitude)) {
+            if (auto err = service.value->StartSimulateLocation(
+                    pair.latitude, pair.longitude, std::chrono::steady_clock::now() + timings.positionReply)) {
                 fail(err.text());
             }
             if (!confirmed) {

@@ -6,6 +6,8 @@
 namespace quillo::mover {
 
 struct MoverTimings {
+    // How long each position waits for the phone's reply: the channel's own time-out.
+    std::chrono::milliseconds positionReply = std::chrono::seconds(5);
     // How long the stop at the end waits for the phone's reply: the channel's own time-out.
     std::chrono::milliseconds stopReply = std::chrono::seconds(5);
 };

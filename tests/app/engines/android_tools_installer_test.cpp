@@ -3,12 +3,12 @@
 #include "app/engines/android_tools_paths.h"
 #include "support/android_fake_adb.h"
 #include "support/android_loopback_http_server.h"
+#include "support/android_test_archives.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,11 +41,7 @@ class AndroidToolsInstallerTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        ASSERT_EQ(
-            QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                              {QStringLiteral(QUILLO_FAKES_DIR "/../app/engines/support/android_make_archives.py"),
-                               m_archives.path()}),
-            0);
+        ASSERT_FALSE(testing::androidTestArchives().isEmpty());
         QDir().mkpath(temporaryDirectory());
     }
 
@@ -57,7 +53,7 @@ public:
     void publish(const QString& archiveName, const QByteArray& checksumText = {}, const QByteArray& sizeText = {},
                  const QByteArray& urlText = {})
     {
-        const QByteArray archive = readFile(m_archives.filePath(archiveName));
+        const QByteArray archive = readFile(QDir(testing::androidTestArchives()).filePath(archiveName));
         m_server.serve(QStringLiteral("/android/repository/") + archiveName, archive);
         const QByteArray checksum =
             checksumText.isEmpty() ? QCryptographicHash::hash(archive, QCryptographicHash::Sha1).toHex() : checksumText;
@@ -98,7 +94,6 @@ public:
                         .isEmpty());
     }
 
-    QTemporaryDir m_archives;
     QTemporaryDir m_work;
     LoopbackHttpServer m_server;
     QStringList m_progress;
@@ -158,7 +153,13 @@ TEST_F(AndroidToolsInstallerTest, EveryFailureLeavesTheWorkingInstallAlone)
         {"symbolic link", [](auto& t, auto&) { t.publish("symlink.zip"); }, kUnsafe, 1},
         {"no adb", [](auto& t, auto&) { t.publish("no-adb.zip"); }, kUnverified, 2},
         {"adb version fails", [](auto& t, auto&) { t.publish("failing-version.zip"); }, kUnverified, 3},
-        {"adb version hangs", [](auto& t, auto&) { t.publish("hanging-version.zip"); }, kUnverified, 3},
+        // Its wait runs out: a short one, as nothing else of the run waits for it.
+        {"adb version hangs",
+         [](auto& t, auto& o) {
+             t.publish("hanging-version.zip");
+             o.adbVersionTimeout = milliseconds(300);
+         },
+         kUnverified, 3},
         {"plain http manifest",
          [](auto&, auto& o) { o.repositoryUrl = QUrl("http://192.0.2.1/android/repository/repository2-1.xml"); },
          kInsecure, 1},

@@ -15,6 +15,7 @@
 #include "core_harness.h"
 #include "fake_engines.h"
 #include "tests/app/engines/support/android_loopback_http_server.h"
+#include "tests/app/engines/support/android_test_archives.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -94,11 +94,7 @@ class InstallRig {
 public:
     explicit InstallRig(milliseconds transferTimeout = milliseconds(5000))
     {
-        EXPECT_EQ(
-            QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                              {QStringLiteral(QUILLO_FAKES_DIR "/../app/engines/support/android_make_archives.py"),
-                               m_archives.path()}),
-            0);
+        EXPECT_FALSE(testing::androidTestArchives().isEmpty());
         QDir().mkpath(temporaryDirectory());
         store = std::make_unique<Store>(m_home.filePath(QStringLiteral("state")));
         const QString installDirectory = defaultAndroidToolsInstallDirectory();
@@ -131,7 +127,7 @@ public:
     // manifest says of it.
     void publish(const QString& archiveName, const QByteArray& checksum = {}, const QByteArray& url = {})
     {
-        const QByteArray archive = readFile(m_archives.filePath(archiveName));
+        const QByteArray archive = readFile(QDir(testing::androidTestArchives()).filePath(archiveName));
         server.serve(kArchiveFolder + archiveName, archive);
         server.serve(
             kManifestPath,
@@ -167,7 +163,6 @@ public:
 
 private:
     QTemporaryDir m_home;
-    QTemporaryDir m_archives;
     ScopedEnvironment m_homeVariable{"HOME", m_home.path().toUtf8()};
     ScopedEnvironment m_dataVariable{"XDG_DATA_HOME", QByteArray()};
 

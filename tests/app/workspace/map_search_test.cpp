@@ -11,7 +11,6 @@ using namespace std::chrono_literals;
 namespace quillo {
 namespace {
 
-using testing::spin;
 using testing::waitUntil;
 
 // A search service the test answers by hand.
@@ -57,20 +56,24 @@ protected:
 
 TEST_F(MapSearchTest, KeystrokesWithinTheDebounceStartOneSearchForTheWholeText)
 {
-    QElapsedTimer typing;
-    typing.start();
-    for (const char* text : {"P", "Pa", "Par", "Pari"}) {
-        search->setQuery(QString::fromLatin1(text));
-        spin(100ms);
-    }
-    const qint64 lastKey = typing.elapsed() - 100;
     fake.answer = {place(QStringLiteral("Paris"))};
+    // Typed in one go: each keystroke starts its own wait and drops the one before.
+    qint64 lastKey = 0;
+    for (const char* text : {"P", "Pa", "Par", "Pari"}) {
+        lastKey = fake.clock.elapsed();
+        search->setQuery(QString::fromLatin1(text));
+        EXPECT_TRUE(fake.calls.isEmpty()) << text;
+    }
     ASSERT_TRUE(waitUntil([&] { return !search->results().isEmpty(); }));
     ASSERT_EQ(fake.calls.size(), 1);
     EXPECT_EQ(fake.calls[0].text, QStringLiteral("Pari"));
-    EXPECT_GE(fake.calls[0].startedMs, lastKey + 240);
+    // A full debounce after the last keystroke (timers may fire up to 5 % early).
+    EXPECT_GE(fake.calls[0].startedMs, lastKey + search->debounce.count() * 95 / 100);
     EXPECT_EQ(fake.calls[0].near, harness.model->mapRegion());
     EXPECT_FALSE(search->searching());
+    // The searches the earlier keystrokes started were dropped, not merely overtaken.
+    ASSERT_TRUE(testsupport::drainPast(search->debounce));
+    EXPECT_EQ(fake.calls.size(), 1);
 }
 
 TEST_F(MapSearchTest, BlankTextClearsAtOnceAndSearchesNothing)

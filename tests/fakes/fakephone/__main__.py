@@ -14,14 +14,45 @@ import threading
 import time
 
 from . import services
-from .certs import PairingMaterial
 from .lockdown import LockdownPeer
 from .report import Recorder
 from .tunnel import TunnelListener
 from .usbmux import UsbmuxServer
+from .wire import wait_for_accepts
 
 # Service modules that register themselves when present (added as the fake grows).
 OPTIONAL_SERVICE_MODULES = ["fakephone.dtx"]
+
+
+class LazyPairing:
+    """The pairing material (certificates, pair records, the phone's TLS files), made on first use: making it and
+    loading the cryptography library cost most of the start-up, and many runs never read a pair record or open a
+    lockdown session. Stands in for the usbmux server's serial -> pair record mapping."""
+
+    def __init__(self, workdir, lockdown_config, paired):
+        self._workdir = workdir
+        self._config = lockdown_config
+        self._paired = paired
+        self._lock = threading.Lock()
+        self._made = None
+
+    def made(self):
+        """(material, server files, pair records by serial)"""
+        with self._lock:
+            if self._made is None:
+                from .certs import PairingMaterial
+                material = PairingMaterial()
+                server_files = material.write_server_files(self._workdir, impostor=self._config.get("impostor", False))
+                records = {serial: material.pair_record(self._config.get("pair_record_format", "binary"),
+                                                        self._config.get("mismatched_key", False))
+                           for serial in self._paired}
+                self._made = (material, server_files, records)
+            return self._made
+
+    def get(self, serial):
+        if serial not in self._paired:
+            return None
+        return self.made()[2].get(serial)
 
 
 def main():
@@ -40,18 +71,16 @@ def main():
     config.setdefault("devices", [{"serial": config["udid"], "device_id": 7}])
     recorder = Recorder(config.get("live_events", ()), sys.stdout)
     workdir = tempfile.mkdtemp(prefix="fakephone-")
-    material = PairingMaterial()
     lockdown_config = config.get("lockdown", {})
-    server_files = material.write_server_files(workdir, impostor=lockdown_config.get("impostor", False))
     paired = config.get("paired", [d["serial"] for d in config["devices"]])
-    records = {serial: material.pair_record(lockdown_config.get("pair_record_format", "binary"),
-                                            lockdown_config.get("mismatched_key", False)) for serial in paired}
+    pairing = LazyPairing(workdir, lockdown_config, paired)
 
     def lockdown_factory(sock, device):
+        material, server_files, _ = pairing.made()
         LockdownPeer(sock, lockdown_config, recorder, material, server_files).run()
 
     mux_path = os.path.join(workdir, "usbmuxd")
-    mux = UsbmuxServer(mux_path, config, recorder, records, lockdown_factory)
+    mux = UsbmuxServer(mux_path, config, recorder, pairing, lockdown_factory)
     mux.serve_forever()
     tunnel = TunnelListener(config, recorder)
     tunnel.serve_forever()
@@ -68,8 +97,8 @@ def main():
     print(json.dumps(ready), flush=True)
     sys.stdin.read()
     # Connection threads finish their checks once the client has closed its side. A connection the client made
-    # just before closing standard input may still wait in an accept queue, so let the accept loops run first.
-    time.sleep(0.15)
+    # just before closing standard input may still wait in an accept queue: its thread must exist before the joins.
+    wait_for_accepts()
     deadline = time.monotonic() + 3.0
     for thread in threading.enumerate():
         if thread is threading.current_thread() or thread.name.startswith("accept"):

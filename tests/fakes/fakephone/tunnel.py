@@ -5,7 +5,7 @@ import socket
 import struct
 import types
 
-from . import rsd, services
+from . import services
 from .wire import PeerClosed, recv_exact, serve_in_threads
 
 
@@ -39,6 +39,7 @@ class TunnelListener:
         self.rec.expect(addr == wanted, f"tunnel preamble address {shown}, want {self.address}")
         name = None
         if port == self.rsd_port:
+            from . import rsd  # loads the HTTP/2 library, which only service discovery needs
             handler, name = rsd.serve, "rsd"
         else:
             name = next((n for n, p in self.config.get("services", {}).items() if p == port), None)

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -150,17 +150,37 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
     if (m_exited) {
         return m_status;
     }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pump(m_err, m_errBuffer, std::chrono::milliseconds(0));
-        const pid_t done = waitpid(m_pid, &m_status, WNOHANG);
-        if (done == m_pid) {
-            m_exited = true;
-            return m_status;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The process's descriptor becomes readable when it ends; its standard error is drained meanwhile, so a child
+    // writing much there never blocks on a full pipe.
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+    if (process < 0) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::optional<int> status;
+    bool errorOpen = m_err >= 0;
+    for (;;) {
+        if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+            m_exited = true;
+            status = m_status;
+            break;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd watched[2] = {{process, POLLIN, 0}, {m_err, POLLIN, 0}};
+        if (poll(watched, errorOpen ? 2 : 1, static_cast<int>(left.count()) + 1) > 0 && errorOpen) {
+            if (watched[1].revents & POLLIN) {
+                pump(m_err, m_errBuffer, std::chrono::milliseconds(0));
+            } else if (watched[1].revents) {
+                errorOpen = false; // closed: only the end of the process is left to wait for
+            }
+        }
+    }
+    close(process);
+    return status;
 }
 
 std::string ChildProcess::restOfOutput()

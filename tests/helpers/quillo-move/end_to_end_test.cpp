@@ -18,8 +18,9 @@ using namespace std::chrono_literals;
 
 constexpr const char* kHub = "com.apple.instruments.dtservicehub";
 const std::string kMover = QUILLO_BIN_DIR "/quillo-move";
-// The same mover with a 300 ms wait for the stop's reply, for a phone that never answers the stop.
-const std::string kShortStopMover = QUILLO_BIN_DIR "/quillo-move-short-stop";
+// The same mover with a 300 ms wait for the stop's reply, and for each position's when the environment asks, for a
+// phone that never answers.
+const std::string kShortWaitsMover = QUILLO_BIN_DIR "/quillo-move-short-waits";
 
 std::string configWith(const std::string& extra = "", bool listHub = true)
 {
@@ -34,15 +35,15 @@ std::string configWith(const std::string& extra = "", bool listHub = true)
 class MoverRun {
 public:
     MoverRun(FakePhone& phone, std::vector<std::string> extraArgs = {}, int userspacePort = 0,
-             const std::string& program = kMover)
+             const std::string& program = kMover, std::vector<std::string> extraEnv = {})
     {
         std::vector<std::string> args{
             "--address=" + phone.field("address"), "--rsd-port=" + std::to_string(phone.rsdPort()),
             "--userspace-port=" + std::to_string(userspacePort ? userspacePort : phone.tunnelPort())};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-        process = std::make_unique<ChildProcess>(
-            program, args,
-            std::vector<std::string>{"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid="});
+        std::vector<std::string> env{"USBMUXD_SOCKET_ADDRESS=" + phone.field("usbmux_address"), "udid="};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        process = std::make_unique<ChildProcess>(program, args, env);
     }
 
     void send(const std::string& line) { ASSERT_TRUE(process->writeInput(line + "\n")); }
@@ -235,12 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
         StopFailureCase{"RefusedOnInterrupt", StopRequest::interrupt, kRefusal, kMover, kRefused, "dtx_stop_refused"},
         StopFailureCase{"RefusedOnTermination", StopRequest::termination, kRefusal, kMover, kRefused,
                         "dtx_stop_refused"},
-        // The mover as shipped waits the channel's 5 s for the answer.
-        StopFailureCase{"UnansweredAtEndOfInput", StopRequest::endOfInput, kNoAnswer, kMover, kTimedOut,
+        StopFailureCase{"UnansweredAtEndOfInput", StopRequest::endOfInput, kNoAnswer, kShortWaitsMover, kTimedOut,
                         "dtx_stop_unanswered"},
-        StopFailureCase{"UnansweredOnInterrupt", StopRequest::interrupt, kNoAnswer, kShortStopMover, kTimedOut,
+        StopFailureCase{"UnansweredOnInterrupt", StopRequest::interrupt, kNoAnswer, kShortWaitsMover, kTimedOut,
                         "dtx_stop_unanswered"},
-        StopFailureCase{"UnansweredOnTermination", StopRequest::termination, kNoAnswer, kShortStopMover, kTimedOut,
+        StopFailureCase{"UnansweredOnTermination", StopRequest::termination, kNoAnswer, kShortWaitsMover, kTimedOut,
                         "dtx_stop_unanswered"}),
     [](const ::testing::TestParamInfo<StopFailureCase>& info) { return std::string(info.param.name); });
 
@@ -263,7 +263,7 @@ TEST(MoverEndToEnd, UnansweredPositionTimesOut)
 {
     FakePhone phone(configWith("\"dtx\": {\"no_answer\": true}"));
     ASSERT_TRUE(phone.started());
-    MoverRun mover(phone);
+    MoverRun mover(phone, {}, 0, kShortWaitsMover, {"QUILLO_TEST_POSITION_REPLY_MS=300"});
     mover.send("10 20");
     EXPECT_EQ(mover.line(8s),
               "{\"level\":\"ERROR\",\"msg\":\"Timed out waiting for response for message:1 channel:1\"}");
@@ -338,7 +338,9 @@ TEST(MoverEndToEnd, MalformedLinesAreIgnored)
     expectFirstApplied(mover, "-90 -180", "applied -90.0000000 -180.0000000");
     mover.send("90 180");
     EXPECT_EQ(mover.line(), "applied 90.0000000 180.0000000");
-    mover.send(std::string(70000, '7')); // too long: ends the input
+    // Too long: ends the input. The mover stops reading there and may end before it has taken the rest of the
+    // line, so the write can fail with a broken pipe; the exit without closing the input shows the line ended it.
+    (void)mover.process->writeInput(std::string(70000, '7') + "\n");
     EXPECT_EQ(mover.exitStatus(), 0);
     EXPECT_EQ(mover.process->restOfOutput(), "");
     const auto report = phone.finish();

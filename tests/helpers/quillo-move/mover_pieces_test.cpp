@@ -1,9 +1,11 @@
 // The mover's pure pieces: options, input lines, the queue and the output lines.
 #include "helpers/quillo-move/coordinate_input.h"
+#include "helpers/quillo-move/mover.h"
 #include "helpers/quillo-move/options.h"
 #include "helpers/quillo-move/protocol_output.h"
 #include "helpers/quillo-move/stop_signals.h"
 #include "tetherkit/base/format.h"
+#include "tetherkit/ios/dtx_codec/connection.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,16 @@ TEST(ProtocolOutput, FailureLineIsValidJsonWhateverTheText)
     const std::string printable =
         "failed invoking method 'x' with error: \"Device\" \\ locked \xE2\x80\x94 caf\xC3\xA9";
     EXPECT_EQ(failureLine(printable), "{\"level\":\"ERROR\",\"msg\":" + tetherkit::base::quote(printable) + "}");
+}
+
+// The shipped mover waits for each reply as long as the channel does; the end-to-end tests of a phone that never
+// answers run a build with shorter waits.
+TEST(MoverTimings, ShippedWaitsAreTheChannelsTimeOut)
+{
+    const MoverTimings shipped;
+    EXPECT_EQ(shipped.positionReply, std::chrono::seconds(5));
+    EXPECT_EQ(shipped.stopReply, std::chrono::seconds(5));
+    EXPECT_EQ(shipped.positionReply, tetherkit::dtx::ConnectionOptions{}.timeout);
 }
 
 } // namespace

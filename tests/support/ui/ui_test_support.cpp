@@ -1,4 +1,5 @@
 #include "ui_test_support.h"
+#include "quick_png.h"
 
 #include "app/ui/motion.h"
 
@@ -96,7 +97,7 @@ QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name,
     const QImage image = render(widget, ratio);
     const QString folder = QStringLiteral(QUILLO_SCREENSHOT_DIR "/") + area;
     QDir().mkpath(folder);
-    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    writeQuickPng(image, folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     return image;
 }
 

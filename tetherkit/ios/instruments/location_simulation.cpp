@@ -37,9 +37,12 @@ base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationSe
     return {std::make_unique<LocationSimulationService>(std::move(conn), std::move(channel)), {}};
 }
 
-base::Error LocationSimulationService::StartSimulateLocation(double latitude, double longitude)
+base::Error
+LocationSimulationService::StartSimulateLocation(double latitude, double longitude,
+                                                 std::optional<std::chrono::steady_clock::time_point> deadline)
 {
-    return m_channel->MethodCall("simulateLocationWithLatitude:longitude:", {latitude, longitude}).err;
+    return m_channel->MethodCallWithDeadline("simulateLocationWithLatitude:longitude:", {latitude, longitude}, deadline)
+        .err;
 }
 
 base::Error

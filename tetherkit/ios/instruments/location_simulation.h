@@ -34,7 +34,9 @@ public:
         , m_channel(std::move(channel))
     {}
 
-    base::Error StartSimulateLocation(double latitude, double longitude);
+    // The reply is awaited until the deadline, by default for the channel's time-out.
+    base::Error StartSimulateLocation(double latitude, double longitude,
+                                      std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
     // On success the connection is closed as well. The reply is awaited until the deadline, by default for the
     // channel's time-out.
     base::Error StopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);

@@ -12,6 +12,8 @@
 #include "ready_phone_services.h"
 #include "ui_test_support.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,13 +34,19 @@ Place placeAt(const QString& title, const Coordinate& at)
 TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
 {
     uitest::AnimationsOff still;
-    RealMoverRig rig;
+    // The phone tells of each position it takes as it takes it.
+    RealMoverRig rig(R"("live_events": ["dtx_position"])");
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
     listReadyPhone(rig);
 
     QTemporaryDir folder;
     Store store(folder.path());
-    AppModel model(store, readyPhoneServices(rig));
+    AppModelServices services = readyPhoneServices(rig);
+    // A step every 50 ms instead of every 350 ms, each still standing for 0.35 s of the drive: the same positions,
+    // sooner.
+    services.timing.motionInterval = std::chrono::milliseconds(50);
+    services.timing.motionMinimumGapSeconds = 0.02;
+    AppModel model(store, std::move(services));
     model.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
         << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
@@ -81,6 +89,23 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
     inspector->refresh();
     EXPECT_EQ(column->findChild<RouteProgressCard*>()->title(), QStringLiteral("ARRIVED · HOLDING"));
     EXPECT_DOUBLE_EQ(model.routeProgress(), 1.0);
+    // The model holds the last stop once it has handed it to the mover; the phone takes it a moment later. A
+    // restore before that would stop the mover with the last stop still queued.
+    const auto isLastStop = [&](const std::string& event) {
+        const QJsonObject position = QJsonDocument::fromJson(QByteArray::fromStdString(event)).object();
+        return std::abs(position[QStringLiteral("latitude")].toDouble() - end.latitude) < 1e-6 &&
+               std::abs(position[QStringLiteral("longitude")].toDouble() - end.longitude) < 1e-6;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            while (const auto event = rig.phone.waitForEvent({"dtx_position"}, 10)) {
+                if (isLastStop(*event)) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20'000));
 
     click("restoreButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));

@@ -2,6 +2,10 @@
 #include "app/workspace/map/tile_fetcher.h"
 #include "support/map_test_support.h"
 #include "support/tile_server.h"
+#include "tests/support/event_drain.h"
+
+#include <QAbstractAnimation>
+#include <QElapsedTimer>
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -23,9 +27,32 @@ namespace quillo {
 namespace {
 
 using testing::mapOnServer;
-using testing::spin;
 using testing::TileServer;
 using testing::waitUntil;
+using testing::waitUntilAtRest;
+
+// Drives every animation of the application by hand while it lives: time stands still until advanced, so a test
+// sees each frame of a glide whatever the machine's load.
+class SteppedAnimationClock : public QAnimationDriver {
+public:
+    SteppedAnimationClock() { install(); }
+    ~SteppedAnimationClock() override { uninstall(); }
+    SteppedAnimationClock(const SteppedAnimationClock&) = delete;
+    SteppedAnimationClock& operator=(const SteppedAnimationClock&) = delete;
+
+    // Moves time on and shows the animations' frames for it. Animations started since the last step register
+    // through queued calls, which run first.
+    void advanceBy(std::chrono::milliseconds span)
+    {
+        EXPECT_TRUE(testsupport::drainUntilIdle());
+        m_elapsed += span.count();
+        advance();
+    }
+    qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
+};
 
 CameraState cameraAt(QPointF center, double zoom)
 {
@@ -92,7 +119,8 @@ TEST(MapView, ParentTilesStandInAndDeepViewsScaleTheDeepestLevel)
         return std::nullopt;
     });
     map->setCamera(cameraAt({0.5, 0.5}, 4.0));
-    spin(100ms);
+    // The deeper level is asked for and never comes: its parents stand in meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return server.inFlight() > 0; }));
     EXPECT_TRUE(colorNear(map->grab().toImage().pixelColor(60, 60), TileServer::levelColor(3)));
 
     server.setOverride({});
@@ -114,11 +142,12 @@ TEST(MapView, FastPanKeepsTwoRequestsInFlightAndAbortsTilesLeftBehind)
     auto map = mapOnServer(server);
     CameraState camera = cameraAt({0.5, 0.5}, 10.0);
     map->setCamera(camera);
-    spin(30ms);
+    // Each screen is left while the server still holds its first tiles (it answers after 150 ms).
+    ASSERT_TRUE(waitUntil([&] { return server.inFlight() > 0; }));
     for (int screen = 0; screen < 10; ++screen) {
         camera = panned(camera, QPointF(-512, 0));
         map->setCamera(camera);
-        spin(40ms);
+        ASSERT_TRUE(waitUntil([&] { return map->fetcher().requestsInFlight() > 0 && server.inFlight() > 0; }));
     }
     ASSERT_TRUE(waitUntil([&] { return map->fetcher().requestsInFlight() == 0 && server.inFlight() == 0; }, 10s));
     EXPECT_LE(server.mostInFlight(), 2);
@@ -164,7 +193,9 @@ TEST_P(MapViewBadTile, LeavesTheMapUsableAndIsNotAskedForAgain)
     map->setCamera(cameraAt({0.5, 0.5}, 4.0));
     ASSERT_TRUE(waitUntil([&] { return map->tileCache().count() == 7; }));
     map->setCamera(cameraAt({0.5, 0.5}, 3.0));
-    spin(100ms);
+    // A request for it would still be in flight, or answered and counted.
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(map->fetcher().requestsInFlight(), 0);
     EXPECT_EQ(badRequests, 1);
     // The map still pans.
     const CameraState before = map->camera();
@@ -187,7 +218,9 @@ TEST(MapView, TemplateWithoutZoomAsksForNothing)
     map.resize(300, 200);
     map.show();
     map.setCamera(cameraAt({0.5, 0.5}, 3.0));
-    spin(150ms);
+    // A request would still be in flight, or answered and listed.
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(map.fetcher().requestsInFlight(), 0);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(colorNear(map.grab().toImage().pixelColor(150, 80), QColor(0xE9, 0xE6, 0xE0), 0));
 }
@@ -195,26 +228,38 @@ TEST(MapView, TemplateWithoutZoomAsksForNothing)
 TEST(MapView, SlowOrFailingServerShowsTheNoticeAndRetriesWithGrowingPauses)
 {
     TileServer server;
-    server.setOverride([](const TileServer::Request&) -> std::optional<TileServer::Response> {
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> arrivals;
+    server.setOverride([&](const TileServer::Request&) -> std::optional<TileServer::Response> {
+        arrivals.append(clock.elapsed());
         return TileServer::Response{503, "busy", "text/plain"};
     });
     MapViewOptions options = testing::testMapOptions();
     options.tileTimeout = 300ms;
+    options.firstRetryDelay = 25ms;
     auto map = mapOnServer(server, QSize(512, 512), options);
     QSignalSpy offline(map.get(), &MapView::offlineChanged);
     map->setCamera(cameraAt({0.5, 0.5}, 3.0));
     ASSERT_TRUE(waitUntil([&] { return map->isOffline(); }));
-    spin(1000ms);
-    // Pauses of 0.1, 0.2, 0.4 and 0.8 s: a handful of probes, not a stream.
-    EXPECT_LE(server.requests().size(), 6);
+    // The first two tiles fail together (a pause of 25 ms, then 50 ms); then one probe after each pause, the pause
+    // doubling each time: a handful of probes, not a stream. A loaded machine only makes the gaps longer, and timers
+    // may fire up to 5 % early: the gaps are checked against their least length.
+    ASSERT_TRUE(waitUntil([&] { return arrivals.size() >= 4; }));
+    ASSERT_EQ(arrivals.size(), 4);
+    const qint64 first = options.firstRetryDelay.count();
+    EXPECT_GE(arrivals[2] - arrivals[1], 2 * first * 95 / 100);
+    EXPECT_GE(arrivals[3] - arrivals[2], 4 * first * 95 / 100);
     EXPECT_TRUE(map->isOffline());
     QImage offlineImage = map->grab().toImage();
     offlineImage.save(testing::screenshotPath(QStringLiteral("widget-offline-notice")));
 
-    // A server too slow to answer counts as failing too.
+    // A server too slow to answer counts as failing too: the next probe is given up after the tile time-out.
     server.setOverride({});
     server.setDelay(2s);
-    spin(1200ms);
+    const int abandonedBefore = server.abandoned();
+    ASSERT_TRUE(
+        waitUntil([&] { return server.abandoned() > abandonedBefore && map->fetcher().requestsInFlight() == 0; }, 10s));
     EXPECT_TRUE(map->isOffline());
 
     server.setDelay(0ms);
@@ -297,8 +342,9 @@ TEST(MapView, WheelZoomsAboutThePointerAndReportsOnceSettled)
     EXPECT_NEAR(after.latitude, before.latitude, 1e-9);
     EXPECT_NEAR(after.longitude, before.longitude, 1e-9);
     EXPECT_EQ(ended.size(), 0);
-    ASSERT_TRUE(ended.wait(1000));
-    spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }));
+    // Once: the settle timer has run out and nothing else reports.
+    ASSERT_TRUE(testsupport::drainPast(250ms));
     EXPECT_EQ(ended.size(), 1);
 }
 
@@ -323,14 +369,30 @@ TEST(MapView, AnimatedMoveGlidesAndReportsOnceAtItsEnd)
     TileServer server;
     auto map = mapOnServer(server, QSize(600, 400));
     map->setRegion({48.8584, 2.2945, 0.05, 0.05});
+    SteppedAnimationClock clock;
     QSignalSpy ended(map.get(), &MapView::movementEnded);
-    QSignalSpy frames(map.get(), &MapView::cameraChanged);
+    QList<CameraState> frames;
+    QObject::connect(map.get(), &MapView::cameraChanged, map.get(), [&] { frames.append(map->camera()); });
+    const CameraState start = map->camera();
     const GeoRegion target{40.7128, -74.006, 0.2, 0.2};
     map->animateToRegion(target, Curve::easeInOut(0.2));
     EXPECT_TRUE(map->isAnimating());
-    ASSERT_TRUE(ended.wait(2000));
+    // Three frames on the way, each further along than the last, and no report yet.
+    for (int step = 1; step <= 3; ++step) {
+        clock.advanceBy(50ms);
+        ASSERT_EQ(frames.size(), step);
+        EXPECT_TRUE(map->isAnimating());
+        EXPECT_EQ(ended.size(), 0);
+    }
+    const double westward = start.center.x() - frames[2].center.x();
+    EXPECT_GT(start.center.x() - frames[0].center.x(), 0);
+    EXPECT_GT(frames[0].center.x(), frames[1].center.x());
+    EXPECT_GT(frames[1].center.x(), frames[2].center.x());
+    clock.advanceBy(60ms);
+    EXPECT_FALSE(map->isAnimating());
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(ended.size(), 1);
-    EXPECT_GE(frames.size(), 2); // at least one frame on the way, however busy the machine
+    EXPECT_GT(start.center.x() - map->camera().center.x(), westward);
     const GeoRegion shown = map->region();
     EXPECT_NEAR(shown.centerLatitude, target.centerLatitude, 1e-9);
     EXPECT_NEAR(shown.centerLongitude, target.centerLongitude, 1e-9);
@@ -338,11 +400,15 @@ TEST(MapView, AnimatedMoveGlidesAndReportsOnceAtItsEnd)
     EXPECT_GT(shown.longitudeDelta, 0.2);
 
     // A press stops a glide where it is and counts as its end.
+    const CameraState before = map->camera();
     map->animateToRegion({0, 0, 10, 10}, Curve::linear(3));
-    spin(50ms);
+    clock.advanceBy(50ms);
+    const CameraState stoppedAt = map->camera();
+    EXPECT_NE(stoppedAt, before);
     sendMouse(*map, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
     EXPECT_FALSE(map->isAnimating());
     EXPECT_EQ(ended.size(), 2);
+    EXPECT_EQ(map->camera(), stoppedAt);
     sendMouse(*map, QEvent::MouseButtonRelease, {10, 10}, Qt::NoButton);
 }
 
@@ -460,8 +526,7 @@ TEST(MapView, FramesInMotionOnScreenStayInsideTheMapUnderItsOverlays)
     window.resize(460, 280);
     window.show();
     map->setCamera(cameraAt({0.5, 0.5}, 3.4));
-    ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
-    spin(100ms);
+    ASSERT_TRUE(waitUntilAtRest(*map));
 
     // The next frame is one in motion, painted into the window's pixels at the map's place.
     map->setCamera(cameraAt({0.51, 0.5}, 3.45));
@@ -475,7 +540,7 @@ TEST(MapView, FramesInMotionOnScreenStayInsideTheMapUnderItsOverlays)
     EXPECT_TRUE(colorNear(screen.pixelColor(300, 170), TileServer::levelColor(3), 40)); // tiles
 
     // The tiles sit where the settled frame puts them: the tile border crossing row 170 is in the same column.
-    spin(150ms);
+    ASSERT_TRUE(waitUntilAtRest(*map));
     const QImage settled = window.screen()->grabWindow(window.winId()).toImage();
     auto borderColumn = [](const QImage& image) {
         for (int x = 101; x < 399; ++x) {

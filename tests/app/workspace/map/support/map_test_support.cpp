@@ -23,11 +23,6 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return true;
 }
 
-void spin(std::chrono::milliseconds duration)
-{
-    waitUntil([] { return false; }, duration);
-}
-
 bool waitUntilAtRest(MapView& map, std::chrono::milliseconds limit)
 {
     // A frame drawn in motion is followed by a filtered one 60 ms later: let that delay run out, then settle.

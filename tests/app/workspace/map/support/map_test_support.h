@@ -15,9 +15,6 @@ namespace quillo::testing {
 // a test that would hang: generous, so tiles that come late on a loaded machine never fail a test.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
-// Lets the event loop run for a while.
-void spin(std::chrono::milliseconds duration);
-
 // Runs the event loop until the map is at rest: every visible tile there, the filtered frame that follows a resting
 // camera painted, nothing else due. False when the tiles did not all come within the limit.
 bool waitUntilAtRest(MapView& map, std::chrono::milliseconds limit = std::chrono::seconds(30));
