@@ -1,5 +1,5 @@
-# Fails when a CTest name is long or holds anything but a plain identifier path: parameterised tests name their
-# cases with short stable names, never with a dump of their values.
+# Fails when a CTest name (a GoogleTest suite, or one instantiation of a parameterised suite) is long or holds
+# anything but a plain identifier path: instantiations have short stable names, never a dump of their values.
 #   cmake -DBUILD_DIR=<build> -DCTEST=<ctest> -P test_names.cmake
 execute_process(COMMAND ${CTEST} -N --test-dir ${BUILD_DIR} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -18,5 +18,5 @@ foreach(line ${lines})
 endforeach()
 if(offenders)
   list(JOIN offenders "\n  " text)
-  message(FATAL_ERROR "CTest names must be short identifiers (give INSTANTIATE_TEST_SUITE_P a name generator):\n  ${text}")
+  message(FATAL_ERROR "CTest names must be short identifiers (give INSTANTIATE_TEST_SUITE_P a short stable prefix):\n  ${text}")
 endif()

@@ -1,7 +1,8 @@
 #pragma once
-// The window's spacing: the steps gaps and paddings are taken from, and the roles that use them (paddings inside
-// cards, sheets and inspectors, gaps between rows and sections). Values are logical pixels. Two roles that share a
-// value today stay separate names so that either can move on its own. A drawing's own geometry (symbol points,
+// The window's spacing: the steps most gaps and paddings are taken from, and the roles that use them (paddings inside
+// cards, sheets and inspectors, gaps between rows and sections). Values are logical pixels; a role whose value lies
+// between the steps keeps it as a number. Two roles that share a value today stay separate names so that either can
+// move on its own. A drawing's own geometry (symbol points,
 // marker shapes) is not spacing and stays with the drawing.
 
 namespace quillo {

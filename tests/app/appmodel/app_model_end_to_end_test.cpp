@@ -169,6 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                             RealMoverRig::realMover(),
                             "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: "
                             "5, Domain: X)"},
-        UnconfirmedStopCase{"Unanswered", R"("dtx": {"no_stop_answer": true})", RealMoverRig::shortStopMover(),
+        UnconfirmedStopCase{"Unanswered", R"("dtx": {"no_stop_answer": true})", RealMoverRig::shortWaitsMover(),
                             "Timed out waiting for response for message:2 channel:1"}),
     [](const ::testing::TestParamInfo<UnconfirmedStopCase>& info) { return std::string(info.param.name); });

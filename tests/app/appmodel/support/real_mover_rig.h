@@ -57,8 +57,8 @@ public:
     }
 
     static QString realMover() { return QStringLiteral(QUILLO_BIN_DIR "/quillo-move"); }
-    // The same mover with a 300 ms wait for the stop's reply, for a phone that never answers the stop.
-    static QString shortStopMover() { return QStringLiteral(QUILLO_BIN_DIR "/quillo-move-short-waits"); }
+    // The same mover with short waits (300 ms for the stop's reply), for a phone that never answers.
+    static QString shortWaitsMover() { return QStringLiteral(QUILLO_BIN_DIR "/quillo-move-short-waits"); }
 
     // The fake device tool and the real mover, with time for the mover's handshake and its stop.
     DeviceEngineOptions engineOptions(const QString& mover = realMover()) const

@@ -3,14 +3,14 @@
 #include "support/map_test_support.h"
 #include "support/tile_server.h"
 #include "tests/support/event_drain.h"
+#include "tests/support/stepped_animation_clock.h"
+#include "ui_test_support.h"
 
 #include <QAbstractAnimation>
 #include <QElapsedTimer>
-
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,29 +30,6 @@ using testing::mapOnServer;
 using testing::TileServer;
 using testing::waitUntil;
 using testing::waitUntilAtRest;
-
-// Drives every animation of the application by hand while it lives: time stands still until advanced, so a test
-// sees each frame of a glide whatever the machine's load.
-class SteppedAnimationClock : public QAnimationDriver {
-public:
-    SteppedAnimationClock() { install(); }
-    ~SteppedAnimationClock() override { uninstall(); }
-    SteppedAnimationClock(const SteppedAnimationClock&) = delete;
-    SteppedAnimationClock& operator=(const SteppedAnimationClock&) = delete;
-
-    // Moves time on and shows the animations' frames for it. Animations started since the last step register
-    // through queued calls, which run first.
-    void advanceBy(std::chrono::milliseconds span)
-    {
-        EXPECT_TRUE(testsupport::drainUntilIdle());
-        m_elapsed += span.count();
-        advance();
-    }
-    qint64 elapsed() const override { return m_elapsed; }
-
-private:
-    qint64 m_elapsed = 0;
-};
 
 CameraState cameraAt(QPointF center, double zoom)
 {
@@ -352,8 +329,7 @@ TEST(MapView, ArrowKeysPanWithFocus)
 {
     TileServer server;
     auto map = mapOnServer(server);
-    MotionSwitch::setAnimationsEnabled(false); // the move lands at once
-    const auto animationsBack = qScopeGuard([] { MotionSwitch::setAnimationsEnabled(true); });
+    const uitest::AnimationsOff off; // the move lands at once
     map->setRegion({10, 20, 1, 1});
     QSignalSpy ended(map.get(), &MapView::movementEnded);
     const GeoPoint centre = *map->coordinateAt({256, 256});
@@ -369,7 +345,7 @@ TEST(MapView, AnimatedMoveGlidesAndReportsOnceAtItsEnd)
     TileServer server;
     auto map = mapOnServer(server, QSize(600, 400));
     map->setRegion({48.8584, 2.2945, 0.05, 0.05});
-    SteppedAnimationClock clock;
+    testsupport::SteppedAnimationClock clock;
     QSignalSpy ended(map.get(), &MapView::movementEnded);
     QList<CameraState> frames;
     QObject::connect(map.get(), &MapView::cameraChanged, map.get(), [&] { frames.append(map->camera()); });
