@@ -112,17 +112,15 @@ QMarginsF ShadowCache::extent(const ShadowSpec& shadow)
 
 void ShadowCache::clear()
 {
-    m_entries.clear();
-    m_index.clear();
+    m_images.clear();
     m_bytes = 0;
 }
 
 const QImage& ShadowCache::mask(const Key& key, const QSizeF& shapeSize, qreal radius, qreal blur, const QColor& color,
                                 qreal ratio)
 {
-    if (const auto found = m_index.constFind(key); found != m_index.constEnd()) {
-        m_entries.splice(m_entries.begin(), m_entries, found.value());
-        return m_entries.front().image;
+    if (const QImage* found = m_images.find(key)) {
+        return *found;
     }
     const qreal margin = spread(blur);
     const QSizeF imageSize(shapeSize.width() + 2 * margin, shapeSize.height() + 2 * margin);
@@ -148,10 +146,9 @@ const QImage& ShadowCache::mask(const Key& key, const QSizeF& shapeSize, qreal r
 const QImage& ShadowCache::store(const Key& key, QImage image)
 {
     m_bytes += image.sizeInBytes();
-    m_entries.push_front(Entry{key, std::move(image)});
-    m_index.insert(key, m_entries.begin());
-    trim();
-    return m_entries.front().image;
+    const QImage& stored = m_images.insert(key, std::move(image));
+    trim(); // keeps the newest entry
+    return stored;
 }
 
 void ShadowCache::paintSlices(QPainter& painter, const QImage& image, const QRectF& target, qreal edge, qreal ratio)
@@ -214,9 +211,8 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
             fixed64(ratio)};
     const QRectF target = shape.adjusted(-margin, -margin, margin, margin);
     const qreal edge = margin + corner;
-    if (const auto found = m_index.constFind(key); found != m_index.constEnd()) {
-        m_entries.splice(m_entries.begin(), m_entries, found.value());
-        paintSlices(painter, m_entries.front().image, target, edge, ratio);
+    if (const QImage* found = m_images.find(key)) {
+        paintSlices(painter, *found, target, edge, ratio);
         return;
     }
     const QSizeF templateShape(sliceable, sliceable);
@@ -243,10 +239,9 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
 
 void ShadowCache::trim()
 {
-    while (m_bytes > m_budget && m_entries.size() > 1) {
-        m_bytes -= m_entries.back().image.sizeInBytes();
-        m_index.remove(m_entries.back().key);
-        m_entries.pop_back();
+    while (m_bytes > m_budget && m_images.size() > 1) {
+        m_bytes -= m_images.oldest().sizeInBytes();
+        m_images.removeOldest();
     }
 }
 

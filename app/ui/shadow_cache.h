@@ -2,13 +2,12 @@
 // Soft shadows under rounded shapes, from one cache of blurred masks. A mask is blurred once per corner radius,
 // blur, colour and pixel ratio and then painted in nine slices at any size, so a list of cards costs a few image
 // draws a frame and no blurring. Shapes too small for slicing get a mask of their own size.
+#include "app/ui/lru_cache.h"
+
 #include <QColor>
-#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
-
-#include <list>
 
 class QPainter;
 
@@ -40,7 +39,7 @@ public:
     static QMarginsF extent(const ShadowSpec& shadow);
 
     qint64 bytes() const { return m_bytes; }
-    int entries() const { return int(m_entries.size()); }
+    int entries() const { return m_images.size(); }
     int blurs() const { return m_blurs; }
     void clear();
 
@@ -61,11 +60,6 @@ private:
     };
     friend size_t qHash(const Key& key, size_t seed) noexcept;
 
-    struct Entry {
-        Key key;
-        QImage image;
-    };
-
     const QImage& mask(const Key& key, const QSizeF& shapeSize, qreal radius, qreal blur, const QColor& color,
                        qreal ratio);
     void trim();
@@ -75,8 +69,7 @@ private:
     qint64 m_budget;
     qint64 m_bytes = 0;
     int m_blurs = 0;
-    std::list<Entry> m_entries; // most recently used first
-    QHash<Key, std::list<Entry>::iterator> m_index;
+    LruCache<Key, QImage> m_images;
 };
 
 // Blurs the alpha of a premultiplied image in place (a Gaussian of the standard deviation, in pixels).

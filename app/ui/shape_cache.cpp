@@ -34,24 +34,20 @@ QPainterPath ShapeCache::capsule(const QRectF& rect)
 
 QPainterPath ShapeCache::lookup(const Key& key, const std::function<QPainterPath()>& build)
 {
-    if (const auto found = m_index.constFind(key); found != m_index.constEnd()) {
-        m_entries.splice(m_entries.begin(), m_entries, found.value());
-        return m_entries.front().path;
+    if (const QPainterPath* found = m_paths.find(key)) {
+        return *found;
     }
     ++m_builds;
-    m_entries.push_front(Entry{key, build()});
-    m_index.insert(key, m_entries.begin());
-    while (int(m_entries.size()) > m_capacity) {
-        m_index.remove(m_entries.back().key);
-        m_entries.pop_back();
+    const QPainterPath path = m_paths.insert(key, build());
+    while (m_paths.size() > m_capacity) {
+        m_paths.removeOldest();
     }
-    return m_entries.front().path;
+    return path;
 }
 
 void ShapeCache::clear()
 {
-    m_entries.clear();
-    m_index.clear();
+    m_paths.clear();
 }
 
 QPainterPath preparedRoundedRect(const QRectF& rect, qreal radius)

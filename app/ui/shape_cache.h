@@ -3,12 +3,12 @@
 // repaint, the way the shadow cache keeps blurred masks. Paths are keyed by their rectangle (place and size) and
 // radius, so a card, pill, button or row that repaints in place costs a lookup instead of building its curves.
 // The cache keeps the most recently used shapes up to a fixed count.
-#include <QHash>
+#include "app/ui/lru_cache.h"
+
 #include <QPainterPath>
 #include <QRectF>
 
 #include <functional>
-#include <list>
 
 namespace quillo {
 
@@ -23,7 +23,7 @@ public:
     QPainterPath roundedRect(const QRectF& rect, qreal radius);
     QPainterPath capsule(const QRectF& rect);
 
-    int size() const { return int(m_entries.size()); }
+    int size() const { return m_paths.size(); }
     int capacity() const { return m_capacity; }
     // How many paths were built (misses), for tests.
     int builds() const { return m_builds; }
@@ -42,17 +42,11 @@ private:
     };
     friend size_t qHash(const Key& key, size_t seed) noexcept;
 
-    struct Entry {
-        Key key;
-        QPainterPath path;
-    };
-
     QPainterPath lookup(const Key& key, const std::function<QPainterPath()>& build);
 
     int m_capacity;
     int m_builds = 0;
-    std::list<Entry> m_entries; // most recently used first
-    QHash<Key, std::list<Entry>::iterator> m_index;
+    LruCache<Key, QPainterPath> m_paths;
 };
 
 // Shorthands for the shared cache.
