@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace quillo;
@@ -152,16 +153,17 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return eventsOf(readLog(moverLog)).contains(QStringLiteral("line")); }, 30'000))
         << "the session was not resumed on the phone";
     // The phone card at the foot of the sidebar shows the phone as ready: its status dot is in the success
-    // colour. Once the resumed session is painted, the header's live dot at the top shows in it too: grab until
-    // both show (or the bound passes, and the assertion below fails).
+    // colour, as is the header's live dot at the top. Once the resumed session is painted, the inspector shows the
+    // live card, a dark block over most of its upper part (text and symbols alone darken far less of it): grab until
+    // all three show (or the bound passes, and the assertion below fails).
     const QColor ready = quillo::brandColor(quillo::BrandColor::success, quillo::ColorScheme::light);
-    const auto successIn = [&ready](const QImage& shot, QRect band) {
+    const auto colourIn = [](const QImage& shot, QRect band, const QColor& colour) {
         band = band.intersected(shot.rect());
         for (int y = band.top(); y <= band.bottom(); ++y) {
             for (int x = band.left(); x <= band.right(); ++x) {
                 const QColor pixel = shot.pixelColor(x, y);
-                if (std::abs(pixel.red() - ready.red()) + std::abs(pixel.green() - ready.green()) +
-                        std::abs(pixel.blue() - ready.blue()) <
+                if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                        std::abs(pixel.blue() - colour.blue()) <
                     12) {
                     return true;
                 }
@@ -171,14 +173,28 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     };
     const auto cardBand = [](const QImage& shot) { return QRect(0, shot.height() - 110, 218, 110); };
     const auto headerBand = [](const QImage&) { return QRect(0, 0, 218, 140); };
+    const auto mostlyDark = [](const QImage& shot, QRect band) {
+        band = band.intersected(shot.rect());
+        int dark = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                dark += std::max({pixel.red(), pixel.green(), pixel.blue()}) < 0x30 ? 1 : 0;
+            }
+        }
+        return !band.isEmpty() && dark * 3 > band.width() * band.height();
+    };
+    // The inspector's upper part, above the duration choices and the action button (which are dark too).
+    const auto inspectorBand = [](const QImage& shot) { return QRect(shot.width() - 300, 140, 300, 260); };
     QImage shot;
     const bool resumedShown = QTest::qWaitFor(
         [&] {
             shot = x11.grab(*window);
-            return !shot.isNull() && successIn(shot, cardBand(shot)) && successIn(shot, headerBand(shot));
+            return !shot.isNull() && colourIn(shot, cardBand(shot), ready) && colourIn(shot, headerBand(shot), ready) &&
+                   mostlyDark(shot, inspectorBand(shot));
         },
         30'000);
-    const bool readyDot = !shot.isNull() && successIn(shot, cardBand(shot));
+    const bool readyDot = !shot.isNull() && colourIn(shot, cardBand(shot), ready);
     EXPECT_TRUE(resumedShown) << "the window never showed the resumed session";
     ASSERT_FALSE(shot.isNull());
     EXPECT_GE(shot.width(), 960);
