@@ -1,7 +1,9 @@
 # The Debian package (`cpack -G DEB` from the build folder; scripts/package.sh wraps a packaged build and it).
 # Library dependencies come from dpkg-shlibdeps; the rest are what the app runs or loads without linking it.
-set(QUILLO_PACKAGE_MAINTAINER "Quillo <packages@${QUILLO_WEBSITE_HOST}>" CACHE STRING
-  "Maintainer field of the Debian package")
+set(quillo_package_maintainer "${QUILLO_PACKAGE_MAINTAINER}")
+if(NOT quillo_package_maintainer)
+  set(quillo_package_maintainer "Quillo <packages@${QUILLO_WEBSITE_HOST}>")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillo)
@@ -9,7 +11,7 @@ set(CPACK_PACKAGE_VENDOR Quillo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Change the GPS location a USB-connected phone reports")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT ${QUILLO_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_CONTACT "${quillo_package_maintainer}")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 # The app is stripped; the helpers are installed as they ship and never stripped again (their digests are recorded).
 set(CPACK_STRIP_FILES ON)
