@@ -16,6 +16,7 @@
 #include "fake_engines.h"
 #include "tests/app/engines/support/android_loopback_http_server.h"
 #include "tests/app/engines/support/android_test_archives.h"
+#include "tests/support/scoped_env.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -55,37 +56,6 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Sets an environment variable for the life of the object and puts the old value back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, value);
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had) {
-            qputenv(m_name, m_old);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // A throwaway home whose data folder receives the tools, Google's repository on a loopback server, and a model
 // on the real installer and the real Android engine (which looks for `adb` in the install folder only, so an
@@ -163,8 +133,8 @@ public:
 
 private:
     QTemporaryDir m_home;
-    ScopedEnvironment m_homeVariable{"HOME", m_home.path().toUtf8()};
-    ScopedEnvironment m_dataVariable{"XDG_DATA_HOME", QByteArray()};
+    testsupport::ScopedEnv m_homeVariable{"HOME", m_home.path().toStdString()};
+    testsupport::ScopedEnv m_dataVariable{"XDG_DATA_HOME", std::nullopt};
 
 public:
     testing::LoopbackHttpServer server;

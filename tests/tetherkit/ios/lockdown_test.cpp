@@ -2,6 +2,7 @@
 
 #include "tetherkit/ios/golog/golog.h"
 
+#include "tests/support/scoped_env.h"
 #include "tests/tetherkit/support/fake_phone_test.h"
 #include "tests/tetherkit/support/memory_stream.h"
 

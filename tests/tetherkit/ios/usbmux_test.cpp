@@ -1,5 +1,6 @@
 #include "tetherkit/ios/usbmux.h"
 
+#include "tests/support/scoped_env.h"
 #include "tests/tetherkit/support/fake_phone_test.h"
 #include "tests/tetherkit/support/memory_stream.h"
 
