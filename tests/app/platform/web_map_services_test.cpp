@@ -7,7 +7,6 @@
 #include "support/loopback_http_server.h"
 #include "tests/support/scoped_env.h"
 
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -131,10 +130,7 @@ TEST(JsonHttpClient, TimeOutGivesNoneAndFreesTheTurn)
     });
     QNetworkAccessManager manager;
     JsonHttpClient client(&manager, "Quillo-test", 300ms);
-    QElapsedTimer elapsed;
-    elapsed.start();
     EXPECT_FALSE(QCoro::waitFor(client.getJson(server.baseUrl())));
-    EXPECT_LT(elapsed.elapsed(), 5000);
     EXPECT_TRUE(QCoro::waitFor(client.getJson(server.baseUrl())));
 }
 

@@ -3,11 +3,10 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
-#include "settle.h"
+#include "tests/support/stepped_animation_clock.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,23 +15,24 @@
 namespace quillo {
 namespace {
 
+using namespace std::chrono_literals;
 using uitest::near;
 using uitest::probe;
 
 TEST(Hover, FillFadesInOverAFractionOfASecond)
 {
     MotionSwitch::setAnimationsEnabled(true);
+    testsupport::SteppedAnimationClock clock;
     ChoicePill pill(QStringLiteral("30 min"), std::nullopt, false, false);
     pill.resize(100, 34);
-    QElapsedTimer clock;
-    clock.start();
     uitest::hover(&pill);
-    const QImage start = uitest::render(&pill);
-    // Right after entering the fill is still close to the card colour, then settles on surface.
-    EXPECT_FALSE(near(probe(start, QPointF(5, 17)), brandColor(BrandColor::surface, ColorScheme::light), 0));
-    coretest::settle([&] { return clock.elapsed() > 400; });
-    const QImage settled = uitest::render(&pill);
-    EXPECT_TRUE(near(probe(settled, QPointF(5, 17)), brandColor(BrandColor::surface, ColorScheme::light)));
+    const auto fill = [&] { return probe(uitest::render(&pill), QPointF(5, 17)); };
+    // Right after entering the fill is still the card colour, then it settles on surface.
+    const QColor start = fill();
+    EXPECT_TRUE(near(start, brandColor(BrandColor::card, ColorScheme::light))) << start.name().toStdString();
+    EXPECT_FALSE(near(start, brandColor(BrandColor::surface, ColorScheme::light), 0));
+    clock.advanceBy(400ms);
+    EXPECT_TRUE(near(fill(), brandColor(BrandColor::surface, ColorScheme::light)));
 }
 
 TEST(Focus, RingsShowForKeyboardFocusOnly)

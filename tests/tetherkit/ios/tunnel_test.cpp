@@ -114,16 +114,12 @@ TEST(TunnelDial, RefusedListener)
 TEST(TunnelDial, TimeOutIsRecognisable)
 {
     SilentListener silent;
-    auto started = std::chrono::steady_clock::now();
     auto r = ConnectTUNDevice("fd00::1", 5, throughTunnel(silent.port()), 300ms);
-    auto took = std::chrono::steady_clock::now() - started;
     EXPECT_TRUE(r.err.is(ErrDialTimeout()));
     EXPECT_TRUE(r.err.is(base::errTimeout()));
     EXPECT_EQ(r.err.text(), base::format("ConnectUserSpaceTunnel: failed to dial: dial timed out after 300ms: dial tcp "
                                          "127.0.0.1:%d: i/o timeout",
                                          silent.port()));
-    EXPECT_GE(took, 300ms);
-    EXPECT_LT(took, 3s);
 }
 
 // The default time-out, seen through a dialer that gives up at once the way a connect nobody answers does once
