@@ -17,8 +17,9 @@ packages=(
   # window tests: the real-window run under a virtual display (and the X client library it talks through),
   # and contact sheets of screenshots
   xvfb xauth libxcb1-dev imagemagick
-  # installing and packaging: desktop entry and AppStream checks, the .deb's library dependencies
-  desktop-file-utils appstream dpkg-dev file
+  # installing and packaging: desktop entry and AppStream checks, the .deb's library dependencies, Debian's
+  # package checks
+  desktop-file-utils appstream dpkg-dev file lintian
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # layout check of the sources (scripts/check-format.sh)
