@@ -2,6 +2,7 @@
 #include "app/model/store.h"
 
 #include "qt_printers.h"
+#include "tests/support/as_ordinary_user.h"
 #include "tests/support/captured_log.h"
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace quillo;
 
@@ -224,10 +224,9 @@ TEST_F(StoreTest, UnreadableLegacyFileIsSetAsideOnlyOnce)
 
 TEST_F(StoreTest, UnmovableUnreadableFileIsNeverOverwritten)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root ignores directory permissions";
-    }
     writeFile(statePath(), "broken");
+    const testsupport::AsOrdinaryUser user({dir.path().toStdString()});
+    ASSERT_EQ(user.failure(), "");
     QFile::setPermissions(dir.filePath("Quillo"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     {
         Store store(dir.path());
