@@ -10,6 +10,7 @@
 
 #include "app/ui/hoverable_button.h"
 #include "app/ui/typography.h"
+#include "tests/support/stepped_animation_clock.h"
 
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -364,14 +365,14 @@ TEST(Guide, AnimatesOnlyWhenAnimationsAreOn)
 {
     GuideHarness g;
     MotionSwitch::setAnimationsEnabled(true);
+    testsupport::SteppedAnimationClock clock;
     g.button("primaryButton")->click(); // welcome → connect, cross-faded
     g.settle();
     EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
     EXPECT_NE(g.find("guideCrossFade"), nullptr);
-    EXPECT_TRUE(coretest::settle([&] {
-        g.settle();
-        return g.find("guideCrossFade") == nullptr;
-    }));
+    clock.advanceBy(std::chrono::seconds(1));
+    g.settle();
+    EXPECT_EQ(g.find("guideCrossFade"), nullptr);
 
     // A change from elsewhere redraws at once.
     g.model->setOnboardingStep(OnboardingStep::trust);
