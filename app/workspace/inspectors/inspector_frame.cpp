@@ -5,11 +5,68 @@
 #include "app/ui/style/spacing.h"
 #include "app/workspace/inspectors/developer_confirm_presenter.h"
 
+#include <QChildEvent>
 #include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quillo {
+namespace {
+
+// Shown only while it is wanted and a banner in it draws something: a visible slot, however empty, would still
+// take the column's spacing on both sides.
+class AttentionSlot final : public QWidget {
+public:
+    explicit AttentionSlot(QWidget* parent)
+        : QWidget(parent)
+    {}
+
+    void setVisible(bool visible) override
+    {
+        m_wanted = visible;
+        applyVisibility();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (event->type() == QEvent::ChildAdded) {
+                child->installEventFilter(this);
+            }
+            applyVisibility();
+        }
+        return QWidget::event(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Sent when a child is shown or hidden itself, whether or not the slot is on screen.
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+            applyVisibility();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void applyVisibility()
+    {
+        bool content = false;
+        for (QObject* child : children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            content = content || (widget && !widget->isWindow() && widget->isVisibleTo(this));
+        }
+        const bool visible = m_wanted && content;
+        if (visible == isHidden()) {
+            QWidget::setVisible(visible);
+        }
+    }
+
+    bool m_wanted = false;
+};
+
+} // namespace
 
 InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
 {
@@ -51,7 +108,7 @@ InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
 
 QWidget* makeAttentionSlot(QWidget* parent)
 {
-    auto* slot = new QWidget(parent);
+    auto* slot = new AttentionSlot(parent);
     slot->setObjectName(QStringLiteral("deviceAttentionSlot"));
     auto* layout = new QVBoxLayout(slot);
     layout->setContentsMargins(0, 0, 0, 0);
