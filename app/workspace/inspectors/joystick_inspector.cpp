@@ -24,11 +24,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quillo {
 namespace {
-
-// Room under the nudge tiles for their shadows, which the row paints inside its own rectangle.
-constexpr int nudgeShadowRoom = 4;
 
 // The shortcut hint in the desktop's own word for the modifier.
 QString nudgeShortcutHint()
@@ -124,7 +123,6 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_nudgeRow = new QWidget(content);
     m_nudgeRow->setObjectName(QStringLiteral("nudgeRow"));
     auto* nudges = new QHBoxLayout(m_nudgeRow);
-    nudges->setContentsMargins(0, 0, 0, nudgeShadowRoom);
     nudges->setSpacing(style::Spacing::choiceGap);
     for (std::size_t i = 0; i < nudgeChoices().size(); ++i) {
         const NudgeChoice& choice = nudgeChoices()[i];
@@ -139,11 +137,15 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
         nudges->addWidget(button, 1);
         m_nudges[i] = button;
     }
-    nudge->addWidget(m_nudgeRow);
+    // The row paints the tiles' shadows, which reach into the spacing below it.
+    const QMarginsF nudgeShadow = NudgeButton::shadowExtent();
+    addWithShadowOverhang(*nudge, m_nudgeRow,
+                          QMargins(int(std::ceil(nudgeShadow.left())), 0, int(std::ceil(nudgeShadow.right())),
+                                   int(std::ceil(nudgeShadow.bottom()))));
     stack->addLayout(nudge);
 
     m_speed = new SpeedControlSection(m_model, content);
-    stack->addWidget(m_speed);
+    addWithShadowOverhang(*stack, m_speed, SpeedControlSection::shadowOverhang());
 
     auto* switches = new CardSurface(CardStyle{0, style::Radius::card, BrandColor::card, false}, content);
     switches->setObjectName(QStringLiteral("switchCard"));

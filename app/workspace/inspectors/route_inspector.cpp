@@ -174,7 +174,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     stack->addWidget(m_stops);
 
     m_speed = new SpeedControlSection(m_model, content);
-    stack->addWidget(m_speed);
+    addWithShadowOverhang(*stack, m_speed, SpeedControlSection::shadowOverhang());
 
     auto* driftCard =
         new CardSurface(CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, content);

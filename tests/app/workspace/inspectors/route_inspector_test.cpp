@@ -324,7 +324,24 @@ TEST_F(RouteInspectorTest, SpeedSectionSitsBetweenTheStopsAndTheDrift)
     EXPECT_TRUE(speed->isVisible());
     const int stopsBottom = inspector->stopList()->geometry().bottom();
     EXPECT_GT(speed->geometry().top(), stopsBottom);
-    EXPECT_LT(speed->geometry().bottom(), find(*inspector, "driftCard")->geometry().top());
+    // 16 from the pills to the drift card, as between every two children of the column: the pills' shadows fall
+    // into that spacing instead of adding to it.
+    QWidget* drift = find(*inspector, "driftCard");
+    for (const char* pace : {"pacePill-walk", "pacePill-custom"}) {
+        QWidget* pill = find(*inspector, pace);
+        EXPECT_EQ(drift->mapTo(inspector.get(), QPoint(0, 0)).y() -
+                      pill->mapTo(inspector.get(), QPoint(0, pill->height())).y(),
+                  16)
+            << pace;
+    }
+    // The selected pill's shadow still shows below it, in that spacing.
+    uitest::useScheme(inspector.get(), ColorScheme::light);
+    settleView(*inspector);
+    QWidget* walk = find(*inspector, "pacePill-walk");
+    const QImage image = uitest::render(inspector.get());
+    const QPoint underWalk = walk->mapTo(inspector.get(), QPoint(walk->width() / 2, walk->height() + 3));
+    EXPECT_LT(uitest::probe(image, QPointF(underWalk)).lightness(),
+              brandColor(BrandColor::windowBg, ColorScheme::light).lightness() - 3);
 
     // A faster pace shortens the time badge at once.
     find<QAbstractButton>(*inspector, "pacePill-drive")->click();
