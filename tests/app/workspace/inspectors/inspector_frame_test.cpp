@@ -1,5 +1,6 @@
 // The frame the three inspector columns share: a long sentence in the footer's hint keeps every line at the
 // column's width, and the Developer Mode confirmation shows over the window, in each column.
+#include "app/appmodel/app_model.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/text_labels.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace quillo {
@@ -173,6 +175,51 @@ TEST(InspectorFrame, EveryColumnPresentsTheDeveloperModeConfirmation)
         ASSERT_TRUE(window.findChild<DeveloperConfirm*>()) << c.name;
         delete column;
         EXPECT_FALSE(window.findChild<DeveloperConfirm*>()) << c.name;
+    }
+}
+
+// "Continue" closes the sheet, and only then does the model's request start.
+TEST(InspectorFrame, ContinueClosesTheSheetBeforeTheRequestStarts)
+{
+    uitest::AnimationsOff still;
+    const ConfirmingColumn columns[] = {
+        confirmingColumn<ChangeLocationInspector>("change"),
+        confirmingColumn<RouteInspector>("route"),
+        confirmingColumn<JoystickInspector>("joystick"),
+    };
+    for (const ConfirmingColumn& c : columns) {
+        coretest::ReadyHarness harness;
+        AppModelProbe::setPhase(*harness.model, DevicePhase::needsDeveloperMode());
+        QWidget window;
+        window.resize(900, 700);
+        QWidget* column = c.make(*harness.model, &window);
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        row->addWidget(column);
+        window.show();
+        QCoreApplication::processEvents();
+        c.setFlag(column, true);
+        auto* sheet = window.findChild<DeveloperConfirm*>();
+        ASSERT_TRUE(sheet) << c.name;
+
+        // What the window shows at the moment the model takes up the request.
+        std::optional<bool> flagAtStart;
+        std::optional<bool> sheetAtStart;
+        QObject::connect(harness.model.get(), &AppModel::busyChanged, &window, [&] {
+            if (harness.model->busy() == Busy::developer && !flagAtStart) {
+                flagAtStart = c.flag(column);
+                auto* shown = window.findChild<DeveloperConfirm*>();
+                sheetAtStart = shown && shown->isVisible();
+            }
+        });
+        sheet->findChild<QAbstractButton*>(QStringLiteral("developerContinue"))->click();
+        ASSERT_TRUE(coretest::settle([&] { return flagAtStart.has_value(); })) << c.name;
+        EXPECT_FALSE(*flagAtStart) << c.name;
+        EXPECT_FALSE(*sheetAtStart) << c.name;
+        ASSERT_TRUE(coretest::settle([&] {
+            return harness.engine->calls.join(' ').contains(QStringLiteral("enable "));
+        })) << c.name;
     }
 }
 
