@@ -473,6 +473,43 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     EXPECT_TRUE(shown(*inspector, "loopControl"));
 }
 
+// A click on restore hides the clicked button once the session ends. The keyboard focus the click gave it goes to
+// no row control: nothing shows a focus ring, the column stays where it was, and Space then changes nothing.
+TEST_F(RouteInspectorTest, RestoreByMouseHandsTheFocusToNoRowControl)
+{
+    directRoute();
+    auto inspector = make(700);
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    find<HoverableButton>(*inspector, "startRouteButton")->click();
+    ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
+    settleView(*inspector);
+    QScrollBar* scroll = find<QScrollArea>(*inspector, "inspectorScroll")->verticalScrollBar();
+    const int scrolled = scroll->value();
+    const QStringList stops = titles();
+
+    auto* restore = find<HoverableButton>(*inspector, "restoreButton");
+    QTest::mouseClick(restore, Qt::LeftButton, {}, restore->rect().center());
+    ASSERT_TRUE(coretest::settle([&] { return !model().session() && model().busy() == Busy::idle; }));
+    settleView(*inspector);
+    ASSERT_FALSE(restore->isVisible());
+
+    QWidget* focused = QApplication::focusWidget();
+    for (StopRow* row : inspector->stopList()->rows()) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(row->moveUpButton()), static_cast<QWidget*>(row->moveDownButton()),
+              static_cast<QWidget*>(row->removeButton())}) {
+            EXPECT_FALSE(control->hasFocus()) << row->place().title.toStdString();
+        }
+    }
+    EXPECT_TRUE(!focused || !inspector->isAncestorOf(focused))
+        << "focus went to " << focused->objectName().toStdString();
+    EXPECT_EQ(scroll->value(), scrolled);
+    QTest::keyClick(focused ? focused : inspector.get(), Qt::Key_Space);
+    settleView(*inspector);
+    EXPECT_EQ(titles(), stops);
+}
+
 TEST_F(RouteInspectorTest, AnotherSessionIsNamedWithOnlyRestoreOffered)
 {
     AppModelProbe::setRouteStops(model(), {stop(QStringLiteral("Marienplatz"), 0)});
