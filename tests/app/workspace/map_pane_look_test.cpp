@@ -5,11 +5,13 @@
 
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
+#include "app/workspace/floating_chrome.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
 #include "app/workspace/map_overlays.h"
 #include "app/workspace/overlay_button.h"
 #include "app/workspace/search_column.h"
+#include "app/workspace/status_banner.h"
 #include "core_harness.h"
 #include "support/map_test_support.h"
 #include "support/pane_services.h"
@@ -130,6 +132,58 @@ TEST_F(MapPaneLookTest, AttributionStaysClearOfTheBottomRowAtEveryWidth)
             shoot(*pane, ColorScheme::dark, QStringLiteral("pane-narrowest-hybrid-live"));
         }
     }
+}
+
+// The top row keeps 12, a spacer of at least 8 and 12 between the search column and the style switch; the banner's
+// message takes the card's width less 112 (10 + chip 30 + 12 before it, 12 + spacer 4 + 12 + close 24 + 8 after).
+TEST_F(MapPaneLookTest, TopRowAndBannerKeepTheirSpacing)
+{
+    for (int width : {kNarrowestPane, 600, 1000}) {
+        auto pane = makePane(QSize(width, 680));
+        AppModelProbe::setBanner(*harness.model, Banner::failed(QStringLiteral("The phone stopped answering.")));
+        QCoreApplication::processEvents();
+        const QRectF search = inPane(pane->searchColumn(), *pane);
+        const QRectF styles = inPane(pane->styleSwitch(), *pane);
+        EXPECT_GE(styles.left() - search.right(), 32) << width;
+        EXPECT_LE(search.width(), 340) << width;
+        if (width >= 1000) {
+            EXPECT_EQ(search.width(), 340);
+        }
+        StatusBanner* banner = pane->statusBanner();
+        ASSERT_TRUE(banner->isVisible());
+        auto* text = banner->findChild<QWidget*>(QStringLiteral("statusBannerText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->width(), banner->width() - 112) << width;
+        AppModelProbe::setBanner(*harness.model, std::nullopt);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The result card casts the shadow of its radius-14 shape, the notice that of its radius-10 one.
+TEST_F(MapPaneLookTest, SearchShadowsFollowTheirShapes)
+{
+    QList<Place> answer = {harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945)};
+    auto pane = makePane(QSize(1000, 680), [&answer](QString, MapRegion) -> QCoro::Task<QList<Place>> {
+        co_return QList<Place>(answer);
+    });
+    SearchColumn* column = pane->searchColumn();
+    const auto radiiUnder = [&] {
+        QList<qreal> radii;
+        const QRectF card = inPane(column, *pane, column->cardRect());
+        for (const FloatingShadowLayer::Cast& cast : pane->shadowLayer()->casts()) {
+            if (cast.shape == card) {
+                radii << cast.radius;
+            }
+        }
+        return radii;
+    };
+    pane->search().setQuery(QStringLiteral("Eiffel"));
+    ASSERT_TRUE(waitUntil([&] { return column->rows().size() == 1; }));
+    EXPECT_EQ(radiiUnder(), QList<qreal>{14});
+    answer.clear();
+    pane->search().setQuery(QStringLiteral("Eiffelzz"));
+    ASSERT_TRUE(waitUntil([&] { return column->showsEmptyNotice(); }));
+    EXPECT_EQ(radiiUnder(), QList<qreal>{10});
 }
 
 TEST_F(MapPaneLookTest, FloatingCardsHideTheTilesUnderThem)
