@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 namespace quillo {
 
 class AppModel;
@@ -26,9 +28,14 @@ public:
     QRectF padRect() const;
     QRectF capsuleRect() const;
     QRectF lockRect() const;
+    // The widget that paints the capsule, the pad and the knob: it lies just under the HUD, over the same
+    // rectangle, unclipped by the HUD's round hit area and taking no pointer events itself.
+    QWidget* drawing() const { return m_drawing; }
+
+    void setVisible(bool visible) override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -44,12 +51,17 @@ private:
         QRectF capsule;
         bool operator==(const Face&) const = default;
     };
+    class Drawing;
+
     void refresh();
     void updateHitArea();
+    void paintFace(QPainter& painter) const;
+    void placeDrawing();
 
     AppModel& m_model;
     double m_radius;
     OverlayButton* m_lock = nullptr;
+    QWidget* m_drawing = nullptr;
     bool m_dragging = false;
     QPointF m_dragStart;
     // The knob as drawn: it follows the model's offset, springing back to the centre on release.

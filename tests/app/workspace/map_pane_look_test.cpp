@@ -335,6 +335,39 @@ TEST_F(MapPaneLookTest, PadTakesThePointerOnlyOnItsShapes)
     EXPECT_NEAR(harness.model->selected()->longitude, clicked->longitude, 1e-9);
 }
 
+// The groove is a 10-wide outline of the circle inset 22, stroked on that circle: from radius 37 to 47 of the pad's
+// 64, around the knob's 44 of travel. The pad is painted by a widget the round hit area does not clip.
+TEST_F(MapPaneLookTest, PadGrooveRunsUnderTheKnobsTravelAndTheEdgeIsNotClipped)
+{
+    auto pane = makePane();
+    harness.model->setSection(AppSection::joystick);
+    QCoreApplication::processEvents();
+    FloatingJoystickHUD* pad = pane->joystickPad();
+    QWidget* drawing = pad->drawing();
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(drawing->mask().isEmpty());
+    EXPECT_TRUE(drawing->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(drawing->geometry(), pad->geometry());
+    EXPECT_TRUE(drawing->isVisible());
+
+    const QImage image = shoot(*pane, ColorScheme::light, QStringLiteral("pane-joystick-pad"));
+    const QPointF centre = inPane(pad, *pane, pad->padRect()).center();
+    const QColor groove = brandColor(BrandColor::surface, ColorScheme::light);
+    const QColor face = brandColor(BrandColor::card, ColorScheme::light);
+    // Along the diagonals, clear of the letters and of the knob at rest.
+    for (const QPointF direction : {QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1), QPointF(-1, -1)}) {
+        const QPointF unit = direction / std::sqrt(2.0);
+        for (const auto& [radius, colour] :
+             {std::pair{33.0, face}, {38.5, groove}, {42.0, groove}, {45.5, groove}, {51.0, face}}) {
+            EXPECT_TRUE(near(probe(image, centre + unit * radius), colour, 6))
+                << "radius " << radius << " towards " << direction.x() << ", " << direction.y();
+        }
+    }
+    harness.model->setSection(AppSection::change);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(drawing->isVisible());
+}
+
 TEST_F(MapPaneLookTest, AutoMoveCapsuleIsOutlinedUntilLocked)
 {
     auto pane = makePane();
