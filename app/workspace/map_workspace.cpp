@@ -264,7 +264,12 @@ void MapWorkspace::relayout()
         m_pad->move(kInset - int(pad.left()), bottom - kPadLift - m_pad->height() + bottomRoom);
         leftEnd = kInset + int(pad.width());
     }
+    // The pill stands centred between them, 12 + a spacer of at least 8 + 12 from each. Where that leaves it too
+    // little room its texts give way; where even its dot and buttons need more, the spacers give way: the row's
+    // items never overlap.
     m_pill->setVisible(m_model.session().has_value());
+    const int room = m_zoomColumn->x() - leftEnd;
+    m_pill->setRoom(std::max(0, room - 2 * (12 + 8 + 12)));
     const int middle = (leftEnd + m_zoomColumn->x()) / 2;
     m_pill->move(middle - m_pill->width() / 2, bottom - m_pill->height());
 

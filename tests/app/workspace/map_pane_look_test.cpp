@@ -186,6 +186,93 @@ TEST_F(MapPaneLookTest, SearchShadowsFollowTheirShapes)
     EXPECT_EQ(radiiUnder(), QList<qreal>{10});
 }
 
+// The bottom row's items never overlap: from the narrowest pane on, the pill gets narrower (its title gives way,
+// then its remaining time) and its buttons keep their size; 12 + a spacer of 8 + 12 stand between the pill and each
+// neighbour wherever the pill's dot and buttons leave that much.
+TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
+{
+    const struct {
+        const char* name;
+        AppSection section;
+        MotionMode::Kind motion;
+    } setups[] = {{"route", AppSection::route, MotionMode::Kind::route},
+                  {"move freely", AppSection::joystick, MotionMode::Kind::joystick}};
+    goLiveOnRoute();
+    auto pane = makePane(QSize(kNarrowestPane, 680));
+    LiveSessionPill* pill = pane->liveSessionPill();
+    for (const auto& setup : setups) {
+        harness.model->setSection(setup.section);
+        AppModelProbe::setMotion(*harness.model, MotionMode{setup.motion});
+        QCoreApplication::processEvents();
+        const QString title = harness.model->activityTitle();
+        const QString remaining = harness.model->remainingLabel();
+        bool sawFull = false;
+        bool sawCut = false;
+        for (int width = kNarrowestPane; width <= 1400; width += 7) {
+            pane->resize(width, 680);
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(::testing::Message() << setup.name << " at " << width);
+            ASSERT_TRUE(pill->isVisible());
+            const QRectF pillRect = inPane(pill, *pane);
+            const QRectF zoom = inPane(pane->zoomColumn(), *pane);
+            // The left item: the pad (its circle's column, which its capsule and lock stay within) or the
+            // 44-wide slot.
+            QRectF left(16, 0, 44, pane->height());
+            if (setup.section == AppSection::joystick) {
+                const QRectF pad = inPane(pane->joystickPad(), *pane, pane->joystickPad()->padRect());
+                left = QRectF(pad.left(), 0, pad.width(), pane->height());
+                EXPECT_LE(inPane(pane->joystickPad(), *pane, pane->joystickPad()->lockRect()).right(), left.right());
+            }
+            const qreal before = pillRect.left() - left.right();
+            const qreal after = zoom.left() - pillRect.right();
+            EXPECT_GE(before, 0);
+            EXPECT_GE(after, 0);
+            EXPECT_LE(std::abs(before - after), 1);
+            // The buttons keep their size, and a click anywhere on restore reaches it.
+            OverlayButton* restore = pill->restoreButton();
+            EXPECT_EQ(QSizeF(restore->size()), restore->look().fixedSize);
+            for (const QPoint at :
+                 {QPoint(2, restore->height() / 2), QPoint(restore->width() - 2, restore->height() / 2)}) {
+                EXPECT_EQ(pane->childAt(restore->mapTo(pane.get(), at)), restore);
+            }
+            if (setup.motion == MotionMode::Kind::route) {
+                EXPECT_EQ(pill->pauseButton()->size(), QSize(24, 24));
+            }
+            // The title gives way before the remaining time.
+            const bool fullTitle = pill->shownTitle() == title;
+            const bool fullRemaining = pill->shownRemaining() == remaining;
+            if (!fullRemaining) {
+                EXPECT_TRUE(pill->shownTitle().isEmpty());
+            }
+            if (fullTitle && fullRemaining) {
+                sawFull = true;
+                EXPECT_GE(before, 32);
+                EXPECT_GE(after, 32);
+            } else {
+                sawCut = true;
+                EXPECT_TRUE(pill->shownTitle().isEmpty() || pill->shownTitle().endsWith(QChar(0x2026)));
+            }
+            if (before < 32 - 1) {
+                // The spacers give way only once both texts are gone.
+                EXPECT_TRUE(pill->shownTitle().isEmpty());
+                EXPECT_TRUE(pill->shownRemaining().isEmpty());
+            }
+        }
+        EXPECT_TRUE(sawFull);
+        EXPECT_TRUE(sawCut);
+        // The narrowest row, and one where the title is cut.
+        harness.model->setMapStyle(MapStyleOption::standard);
+        const QString name = setup.section == AppSection::route ? QStringLiteral("route") : QStringLiteral("joystick");
+        for (const auto& [width, shot] : {std::pair{kNarrowestPane, "narrowest"}, {kNarrowestPane + 120, "narrow"}}) {
+            pane->resize(width, 680);
+            QCoreApplication::processEvents();
+            for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+                shoot(*pane, scheme, QStringLiteral("pane-%1-%2-bottom-row").arg(QString::fromLatin1(shot), name));
+            }
+        }
+    }
+}
+
 TEST_F(MapPaneLookTest, FloatingCardsHideTheTilesUnderThem)
 {
     auto pane = makePane();
