@@ -83,9 +83,9 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     // Beside the HUD when it has a parent to share, so that the HUD's mask does not clip it.
     m_drawing = new Drawing(*this, parent ? parent : this);
     m_knobX = new Tween(
-        this, [this] { m_drawing->update(); }, m_model.joystickOffset().width());
+        this, [this] { repaintDrawing(); }, m_model.joystickOffset().width());
     m_knobY = new Tween(
-        this, [this] { m_drawing->update(); }, m_model.joystickOffset().height());
+        this, [this] { repaintDrawing(); }, m_model.joystickOffset().height());
     m_lock = new OverlayButton({}, this);
     m_lock->setObjectName(QStringLiteral("autoMoveButton"));
     connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.toggleJoystickLock(); });
@@ -96,8 +96,26 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     refresh();
 }
 
+FloatingJoystickHUD::~FloatingJoystickHUD()
+{
+    // The drawing paints from this HUD: it goes with it, wherever it lives (its parent may have deleted it first).
+    if (m_drawing && m_drawing->parentWidget() != this) {
+        delete m_drawing.data();
+    }
+}
+
+void FloatingJoystickHUD::repaintDrawing(const QRect& area)
+{
+    if (m_drawing) {
+        m_drawing->update(area.isNull() ? m_drawing->rect() : area);
+    }
+}
+
 void FloatingJoystickHUD::placeDrawing()
 {
+    if (!m_drawing) {
+        return;
+    }
     if (m_drawing->parentWidget() == this) {
         m_drawing->setGeometry(rect());
         return;
@@ -123,7 +141,7 @@ bool FloatingJoystickHUD::event(QEvent* event)
         placeDrawing();
         break;
     case QEvent::ParentChange:
-        if (parentWidget() && m_drawing->parentWidget() != parentWidget()) {
+        if (m_drawing && parentWidget() && m_drawing->parentWidget() != parentWidget()) {
             m_drawing->setParent(parentWidget());
             m_drawing->setVisible(!isHidden());
         }
@@ -192,10 +210,9 @@ void FloatingJoystickHUD::refresh()
     onlyStatus.capsule = face.capsule;
     if (onlyStatus == face) {
         const QMarginsF shadow = ShadowCache::extent(style::Elevation::joystickCapsule.spec(schemeOf(this)));
-        m_drawing->update(
-            m_face.capsule.united(face.capsule).marginsAdded(shadow).toAlignedRect().adjusted(-1, -1, 1, 1));
+        repaintDrawing(m_face.capsule.united(face.capsule).marginsAdded(shadow).toAlignedRect().adjusted(-1, -1, 1, 1));
     } else {
-        m_drawing->update();
+        repaintDrawing();
     }
     m_face = face;
 }

@@ -4,6 +4,7 @@
 #include "app/ui/shadow_cache.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,7 @@ class FloatingJoystickHUD final : public QWidget {
     Q_OBJECT
 public:
     FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent = nullptr);
+    ~FloatingJoystickHUD() override;
 
     OverlayButton* lockButton() const { return m_lock; }
     // The pad's circle, the status capsule and the lock button, in the HUD's coordinates. Only these take the
@@ -57,11 +59,13 @@ private:
     void updateHitArea();
     void paintFace(QPainter& painter) const;
     void placeDrawing();
+    // Repaints the drawing (all of it for a null area) while it exists.
+    void repaintDrawing(const QRect& area = QRect());
 
     AppModel& m_model;
     double m_radius;
     OverlayButton* m_lock = nullptr;
-    QWidget* m_drawing = nullptr;
+    QPointer<QWidget> m_drawing;
     bool m_dragging = false;
     QPointF m_dragStart;
     // The knob as drawn: it follows the model's offset, springing back to the centre on release.

@@ -120,7 +120,7 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         {m_zoomColumn, {}, style::Radius::floatingControl, style::Elevation::floatingControl},
         {m_banner, {}, style::Radius::card, style::Elevation::statusBanner},
         {m_pill, {}, -1, style::Elevation::livePill},
-        // The pad's widget takes clicks on its shapes only, and so paints nothing beside them.
+        // The pad casts a shadow per shape: the capsule, the circle and the lock button.
         {m_pad, [this] { return m_pad->capsuleRect(); }, -1, style::Elevation::joystickCapsule},
         {m_pad, [this] { return m_pad->padRect(); }, kPadSize / 2, style::Elevation::joystickPad},
         {m_pad, [this] { return m_pad->lockRect(); }, -1, style::Elevation::joystickLock},
