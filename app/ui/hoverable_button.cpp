@@ -25,7 +25,7 @@ namespace {
 
 const Curve pressCurve = style::Motion::buttonPress;
 const Curve hoverCurve = style::Motion::buttonHover;
-constexpr qreal symbolGap = 6;
+constexpr qreal defaultSymbolGap = 6;
 constexpr qreal spinnerSize = 14;
 constexpr qreal spinnerGap = 8;
 
@@ -33,7 +33,7 @@ constexpr qreal spinnerGap = 8;
 struct LabelSymbol {
     std::optional<SymbolName> symbol;
     qreal size = 0;
-    qreal gap = symbolGap;
+    qreal gap = defaultSymbolGap;
     bool trailing = false;
 };
 
@@ -133,9 +133,24 @@ void HoverableButton::setSymbol(std::optional<SymbolName> symbol)
     m_symbol = symbol;
     m_symbolTrailing = false;
     m_symbolSize.reset();
-    m_symbolGap = symbolGap;
+    m_symbolGap = defaultSymbolGap;
     updateGeometry();
     update();
+}
+
+void HoverableButton::setSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap)
+{
+    m_symbol = symbol;
+    m_symbolTrailing = false;
+    m_symbolSize = size;
+    m_symbolGap = gap;
+    updateGeometry();
+    update();
+}
+
+qreal HoverableButton::symbolSize() const
+{
+    return m_symbolSize.value_or(lookOf(m_style).label.size);
 }
 
 void HoverableButton::setTrailingSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap)

@@ -83,6 +83,11 @@ inline constexpr int inspectorActionsPadding = Step::xxl;
 inline constexpr int inspectorActionGap = Step::m;
 // The action bar without its start button.
 inline constexpr int inspectorCompactActionGap = Step::s;
+// Between an action button's symbol and its text: the route and Move Freely footers, the Change Location footer,
+// and the route's pause, resume and replay buttons.
+inline constexpr int actionSymbolGap = Step::xs;
+inline constexpr int changeActionSymbolGap = 7;
+inline constexpr int routeControlSymbolGap = 5;
 inline constexpr int inspectorHeaderGap = Step::xs;
 inline constexpr int changeLocationHeaderGap = Step::xxs;
 inline constexpr int changeLocationHeaderBottom = Step::xxxs;

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -63,6 +64,32 @@ TEST(Focus, RingsShowForKeyboardFocusOnly)
     const QColor plain = probe(image, clickedAt + QPointF(clicked->width() / 2.0, 1.5));
     EXPECT_GT(ring.blue() - ring.red(), 40);
     EXPECT_LT(std::abs(plain.blue() - plain.red()), 12);
+}
+
+// A clicked button that then hides (its action done) hands the keyboard focus to no other control: Qt would pass it
+// on as if Tab had been pressed, with the ring and the keys going to whatever comes next.
+TEST(Focus, AHiddenButtonHandsItsFocusToNoOtherControl)
+{
+    uitest::AnimationsOff still;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* clicked = new HoverableButton(QStringLiteral("Restore"), SecondaryButtonStyle{36});
+    auto* next = new HoverableButton(QStringLiteral("Next"), SecondaryButtonStyle{36});
+    layout->addWidget(clicked);
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    clicked->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(clicked->hasFocus());
+    clicked->hide();
+    EXPECT_FALSE(next->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+
+    // Tab still moves the focus from a shown button.
+    next->setFocus(Qt::TabFocusReason);
+    clicked->show();
+    QTest::keyClick(next, Qt::Key_Tab);
+    EXPECT_FALSE(next->hasFocus());
 }
 
 } // namespace
