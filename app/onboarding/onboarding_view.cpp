@@ -65,32 +65,6 @@ void skipThroughModel(Model& model)
     }
 }
 
-// The top bar's brand: the mark and the product name.
-class GuideBrand final : public QWidget {
-public:
-    explicit GuideBrand(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("guideBrand"));
-        setFixedSize(int(26 + 9 + std::ceil(QFontMetricsF(nameFont()).horizontalAdvance(name())) + 2), 30);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintBrandLogoMark(p, QPointF(0, (height() - 26) / 2.0), 26);
-        p.setFont(nameFont());
-        p.setPen(brandColor(BrandColor::text, this));
-        p.drawText(QRectF(26 + 9, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, name());
-    }
-
-private:
-    static QFont nameFont() { return brandFont(style::TypeScale::guideWordmark); }
-    static QString name() { return QStringLiteral("Quillo"); }
-};
-
 // The footer's backdrop: the window colour at 85 % with a hairline along the top.
 class GuideFooter final : public QWidget {
 public:
@@ -184,7 +158,17 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     top->setSpacing(style::Spacing::guideTopBarGap);
     // A spacer takes no spacing of its own in a box layout: the 68 and the 16 after it are one spacer.
     top->addSpacing(style::Spacing::guideTopBarCornerRoom + style::Spacing::guideTopBarGap);
-    top->addWidget(new GuideBrand(m_topBar));
+    // The brand: the mark and the product name, 9 apart. The mark's shadow falls on the bar around it.
+    auto* brand = new QHBoxLayout;
+    brand->setSpacing(9);
+    auto* mark = new BrandLogoMark(26, m_topBar);
+    mark->setObjectName(QStringLiteral("guideBrand"));
+    brand->addWidget(mark);
+    auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::guideWordmark), BrandColor::text,
+                                 m_topBar);
+    name->setObjectName(QStringLiteral("guideBrandName"));
+    brand->addWidget(name);
+    top->addLayout(brand);
     top->addStretch(1);
     auto* stepper = new QWidget(m_topBar);
     stepper->setObjectName(QStringLiteral("guideStepper"));

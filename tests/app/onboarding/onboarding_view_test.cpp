@@ -326,6 +326,10 @@ TEST(Guide, TopBarAndFooterTextsTakeTheirOwnSizes)
               int(std::ceil(13 + 6 + QFontMetricsF(brandFont(12.5, QFont::Medium)).horizontalAdvance("Need help?"))));
     // The logo: 16 of inset, the 68 of empty room and the row's 16 of spacing before it.
     EXPECT_EQ(g.find("guideBrand")->mapTo(g.view, QPoint()).x(), 16 + 68 + 16);
+    // The mark is laid out in its 26 × 26 box (its shadow takes no room), the name 9 after it, both centred.
+    EXPECT_EQ(g.find("guideBrand")->size(), QSize(26, 26));
+    EXPECT_EQ(g.find("guideBrand")->mapTo(g.view, QPoint()).y(), (56 - 26) / 2);
+    EXPECT_EQ(g.find("guideBrandName")->mapTo(g.view, QPoint()).x(), 16 + 68 + 16 + 26 + 9);
     // "Skip setup" ends 8 before the bar's 16 of inset.
     EXPECT_EQ(skip->mapTo(g.view, QPoint(skip->width(), 0)).x(), g.view->width() - 16 - 8);
 }
