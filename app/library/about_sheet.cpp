@@ -112,6 +112,8 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     notices->setSpacing(style::Spacing::sectionItemGap);
     notices->addWidget(new SectionEyebrow(QStringLiteral("Open source licences")));
     m_notices->setObjectName(QStringLiteral("aboutNotices"));
+    // In a short window the notices give up height; every gap and padding of the sheet keeps its size.
+    m_notices->setShrinksTo(100);
     m_notices->setText(readNotices());
     notices->addWidget(m_notices);
     frame->body()->addLayout(notices);

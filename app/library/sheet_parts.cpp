@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillo {
 
 SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
@@ -125,6 +127,11 @@ TextBox::TextBox(const style::TextRole& role, Sizing sizing, int height, QWidget
     }
     box->addWidget(m_edit);
     applyColors();
+}
+
+void TextBox::setShrinksTo(int minimumHeight)
+{
+    setMinimumHeight(std::min(minimumHeight, maximumHeight()));
 }
 
 void TextBox::setText(const QString& text)

@@ -72,7 +72,9 @@ TEST(AboutSheet, ShowsVersionAndNoticesAndClosesOnReturn)
     EXPECT_EQ(sheet.noticesBox()->text(), readNotices());
     EXPECT_TRUE(sheet.noticesBox()->edit()->isReadOnly());
     EXPECT_TRUE(sheet.noticesBox()->edit()->textInteractionFlags() & Qt::TextSelectableByMouse);
-    // A box 150 high whose padding scrolls with the long notices, under the slim indicator.
+    // A box 150 high whose padding scrolls with the long notices, under the slim indicator (in a sheet given all
+    // the height it asks for).
+    sheet.resize(sheet.sizeHint());
     sheet.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.noticesBox()->height(), 150);
