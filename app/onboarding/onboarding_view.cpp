@@ -323,7 +323,7 @@ void OnboardingView::keyPressEvent(QKeyEvent* event)
 {
     // Return is the default action while the guide is the top layer. It comes here from the guide's focus only,
     // so a sheet over the guide keeps its own Return.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (isDefaultActionKey(event)) {
         if (m_primary->isEnabled()) {
             m_primary->click();
         }

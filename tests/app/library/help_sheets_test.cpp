@@ -80,6 +80,12 @@ TEST(AboutSheet, ShowsVersionAndNoticesAndClosesOnReturn)
     EXPECT_EQ(sheet.noticesBox()->height(), 150);
     EXPECT_EQ(sheet.noticesBox()->edit()->document()->documentMargin() + 1, TextBox::padding);
     expectSlimIndicator(sheet.noticesBox()->edit(), true);
+    // Return with a modifier held is no default action.
+    for (const Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier}) {
+        QKeyEvent modified(QEvent::KeyPress, Qt::Key_Return, held);
+        QApplication::sendEvent(sheet.doneButton()->parentWidget(), &modified);
+        EXPECT_TRUE(harness.model->showAboutSheet());
+    }
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(sheet.doneButton()->parentWidget(), &enter);
     EXPECT_FALSE(harness.model->showAboutSheet());
