@@ -113,8 +113,6 @@ RowMetrics rowMetrics(bool clickable)
 }
 
 constexpr qreal badgeSide = 26;
-// A compact row's title alone sits closer to the row's edges.
-constexpr qreal compactPadY = 8;
 constexpr qreal badgeGap = style::Spacing::instructionBadgeGap;
 
 } // namespace
@@ -153,20 +151,6 @@ void InstructionRow::setSelected(bool selected)
     }
     m_selected = selected;
     m_selection->animateTo(selected ? 1 : 0, style::Motion::rowSelection);
-    if (m_compact) {
-        updateGeometry();
-        update();
-    }
-}
-
-void InstructionRow::setCompact(bool compact)
-{
-    if (m_compact == compact) {
-        return;
-    }
-    m_compact = compact;
-    updateGeometry();
-    update();
 }
 
 qreal InstructionRow::selectionAmount() const
@@ -176,24 +160,11 @@ qreal InstructionRow::selectionAmount() const
 
 int InstructionRow::heightForWidth(int width) const
 {
-    return heightWithDetail(width, detailShown());
-}
-
-int InstructionRow::fullHeightForWidth(int width) const
-{
-    return heightWithDetail(width, true);
-}
-
-int InstructionRow::heightWithDetail(int width, bool detail) const
-{
     const RowMetrics m = rowMetrics(m_clickable);
     const qreal textW = width - 2 * m.padX - badgeSide - badgeGap;
-    qreal text = lineHeight(m.title);
-    if (detail) {
-        text += 3 + textBlockHeight({m_detail, m.detail, 2, Qt::AlignLeft}, std::max<qreal>(40, textW));
-    }
-    const qreal padY = detail || !m_clickable ? m.padY : compactPadY;
-    return int(std::ceil(2 * padY + std::max(badgeSide, text)));
+    const qreal text =
+        lineHeight(m.title) + 3 + textBlockHeight({m_detail, m.detail, 2, Qt::AlignLeft}, std::max<qreal>(40, textW));
+    return int(std::ceil(2 * m.padY + std::max(badgeSide, text)));
 }
 
 QSize InstructionRow::sizeHint() const
@@ -231,8 +202,7 @@ void InstructionRow::paintEvent(QPaintEvent*)
     if (m_clickable && hasFocus()) {
         strokeInside(p, this->shape(), style::Radius::card, ink(this, BrandColor::accent, 0.6));
     }
-    const qreal padY = detailShown() ? m.padY : compactPadY;
-    const QRectF badge(m.padX, padY, badgeSide, badgeSide);
+    const QRectF badge(m.padX, m.padY, badgeSide, badgeSide);
     QColor badgeFill = ink(this, BrandColor::accent);
     QColor badgeText = ink(this, BrandColor::onAccent);
     if (m_clickable) {
@@ -250,13 +220,8 @@ void InstructionRow::paintEvent(QPaintEvent*)
     const qreal textW = width() - m.padX - left;
     p.setFont(m.title);
     p.setPen(ink(this, BrandColor::text));
-    // A title alone stands level with its badge.
-    const qreal titleTop = detailShown() ? padY : padY + (badgeSide - lineHeight(m.title)) / 2;
-    p.drawText(QRectF(left, titleTop, textW, lineHeight(m.title)), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(left, m.padY, textW, lineHeight(m.title)), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(m.title).elidedText(m_title, Qt::ElideRight, textW));
-    if (!detailShown()) {
-        return;
-    }
     paintTextBlock(p, {m_detail, m.detail, 2, Qt::AlignLeft}, QRectF(left, m.padY + lineHeight(m.title) + 3, textW, 0),
                    ink(this, BrandColor::secondary));
 }

@@ -36,17 +36,12 @@ public:
     InstructionRow(int number, const QString& title, const QString& detail, bool clickable, QWidget* parent = nullptr);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
-    // In a short window a clickable row shows its detail only while selected (the screen it previews).
-    void setCompact(bool compact);
-    bool detailShown() const { return !m_compact || m_selected || !m_clickable; }
     // 0 to 1 while the selected look fades in or out; the column paints the row's shadow at this strength.
     qreal selectionAmount() const;
     bool isClickable() const { return m_clickable; }
     QString title() const { return m_title; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    // The height with the detail shown, compact or not.
-    int fullHeightForWidth(int width) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -56,14 +51,12 @@ protected:
 
 private:
     QRectF shape() const;
-    int heightWithDetail(int width, bool detail) const;
 
     int m_number;
     QString m_title;
     QString m_detail;
     bool m_clickable;
     bool m_selected = false;
-    bool m_compact = false;
     Tween* m_selection;
 };
 

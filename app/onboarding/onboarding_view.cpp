@@ -135,9 +135,9 @@ private:
     qreal m_progress = 0;
 };
 
-QFont titleFont(const style::TextRole& role = style::TypeScale::guideTitle)
+QFont titleFont()
 {
-    return brandFont(role);
+    return brandFont(style::TypeScale::guideTitle);
 }
 
 } // namespace
@@ -762,35 +762,17 @@ void OnboardingView::layoutMiddle()
     const int room = GuideColumnCanvas::shadowRoom;
     const int scrollWidth = columnWidth + 2 * room;
 
-    // A short window tightens the column step by step until every row, the status and the step's action are in
-    // sight without scrolling: first the clickable rows show their details only while selected (the screen they
-    // preview), then the column's gaps narrow, then the title gets smaller.
-    struct Tightness {
-        bool compactRows;
-        int spacing;
-        int insetY;
-        style::TextRole title;
-    };
-    static constexpr Tightness tightness[] = {
-        {false, style::Spacing::guideColumnSpacing, middleInsetY, style::TypeScale::guideTitle},
-        {true, style::Spacing::guideColumnSpacing, middleInsetY, style::TypeScale::guideTitle},
-        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitle},
-        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitleTight},
-        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitleTightest}};
+    // A short window makes room for the column without hiding any of it: first the middle area's insets above
+    // and below the column narrow (down to the room its shadows need), then the column's gaps; a column still too
+    // tall scrolls under the slim indicator.
+    static constexpr int spacings[] = {style::Spacing::guideColumnSpacing, style::Spacing::guideColumnTightSpacing};
+    constexpr int tightestInsetY = room;
     int insetY = middleInsetY;
     int contentHeight = 0;
     if (m_column) {
         m_column->ensurePolished();
-        for (const Tightness& t : tightness) {
-            for (InstructionRow* row : std::as_const(m_rows)) {
-                row->setCompact(t.compactRows);
-            }
-            m_column->layout()->setSpacing(t.spacing);
-            if (auto* title = m_column->findChild<QWidget*>(QStringLiteral("guideTitle"));
-                title && title->font().pointSizeF() != titleFont(t.title).pointSizeF()) {
-                title->setFont(titleFont(t.title));
-            }
-            insetY = t.insetY;
+        for (const int spacing : spacings) {
+            m_column->layout()->setSpacing(spacing);
             // Measured now, before the posted layout requests run: every cached size in the column goes.
             for (QWidget* part : m_column->findChildren<QWidget*>()) {
                 if (part->layout()) {
@@ -801,7 +783,9 @@ void OnboardingView::layoutMiddle()
             m_column->layout()->invalidate();
             m_column->layout()->activate();
             contentHeight = m_column->layout()->totalHeightForWidth(scrollWidth);
-            if (contentHeight - 2 * room <= std::max(0, middleHeight - 2 * insetY)) {
+            const int visible = contentHeight - 2 * room;
+            insetY = std::clamp((middleHeight - visible) / 2, tightestInsetY, middleInsetY);
+            if (visible <= middleHeight - 2 * insetY) {
                 break;
             }
         }

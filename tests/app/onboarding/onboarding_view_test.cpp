@@ -268,34 +268,61 @@ TEST(Guide, FitsTheSmallestWindow)
             const QRect inView(w->mapTo(g.view, QPoint()), w->size());
             EXPECT_TRUE(g.view->rect().contains(inView)) << name << " at step " << rawValue(step);
         }
+        // The column, with the room its shadows take, stays between the bars and left of the stage.
         const QWidget* column = g.find("guideColumnScroll");
         EXPECT_LE(column->geometry().right(), g.view->stagePanelRect().left());
-        EXPECT_GE(column->geometry().top(), 56 + 12);
-        EXPECT_LE(column->geometry().bottom(), 680 - 72 - 12);
+        EXPECT_GE(column->geometry().top(), 56);
+        EXPECT_LE(column->geometry().bottom(), 680 - 72);
     }
 }
 
-TEST(Guide, DeveloperStepFitsWithoutScrolling)
+// The Developer Mode step never hides an instruction's detail: every row is as tall as in a window with room to
+// spare. At the default size the whole column is in sight; in the smallest window it scrolls under the slim
+// indicator, and each row, detail and all, can be scrolled into view.
+TEST(Guide, DeveloperStepShowsEveryDetail)
 {
-    for (const QSize size : {QSize(1220, 780), QSize(960, 680)}) {
-        GuideHarness g(size);
+    const auto developerStep = [](GuideHarness& g) {
         g.core.engine->developer = false;
         g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
         goTo(g, OnboardingStep::developer);
+    };
+    for (const QSize size : {QSize(1220, 780), QSize(960, 680)}) {
+        QList<int> roomyHeights;
+        {
+            GuideHarness roomy(QSize(size.width(), 1400));
+            developerStep(roomy);
+            for (int row = 0; row < 4; ++row) {
+                roomyHeights.append(roomy.find(QStringLiteral("instruction.%1").arg(row))->height());
+            }
+        }
+        GuideHarness g(size);
+        developerStep(g);
         ASSERT_TRUE(g.showing("revealDeveloperButton"));
-        const auto* scroll = g.find<QScrollArea>("guideColumnScroll");
-        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << size.width();
-        EXPECT_FALSE(g.showing("guideColumnFade")) << size.width();
+        auto* scroll = g.find<QScrollArea>("guideColumnScroll");
+        const bool scrolls = size == QSize(960, 680);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, scrolls) << size.width();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), scrolls) << size.width();
         const QRect middle(0, 56, size.width(), size.height() - 56 - 72);
-        const QRect viewport(scroll->viewport()->mapTo(g.view, QPoint()), scroll->viewport()->size());
         for (const char* name : {"guideTitle", "guideDescription", "instruction.0", "instruction.1", "instruction.2",
                                  "instruction.3", "guideStatusPill", "revealDeveloperButton", "revealCaption"}) {
-            const QWidget* w = g.find(QString::fromLatin1(name));
+            QWidget* w = g.find(QString::fromLatin1(name));
             ASSERT_NE(w, nullptr) << name;
+            scroll->ensureWidgetVisible(w, 0, 0);
+            g.settle();
+            const QRect viewport(scroll->viewport()->mapTo(g.view, QPoint()), scroll->viewport()->size());
             const QRect inView(w->mapTo(g.view, QPoint()), w->size());
             EXPECT_TRUE(middle.contains(inView)) << name << " at " << size.width();
             EXPECT_TRUE(viewport.contains(inView)) << name << " at " << size.width();
         }
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(g.find(QStringLiteral("instruction.%1").arg(row))->height(), roomyHeights[row])
+                << "row " << row << " at " << size.width();
+        }
+        // Choosing another row changes no row's height: the list stays put.
+        const int top = g.find("instruction.3")->y();
+        g.button("instruction.2")->click();
+        g.settle();
+        EXPECT_EQ(g.find("instruction.3")->y(), top);
     }
 }
 
