@@ -606,8 +606,9 @@ void OnboardingView::buildColumn()
                                                SecondaryButtonStyle{38}, box);
             button->setObjectName(QStringLiteral("androidToolsButton"));
             button->setSymbol(SymbolName("arrow.down.circle"));
-            // At most 310 wide, unless the label needs more: it is never cut.
-            button->setMaximumWidth(std::max(310, button->sizeHint().width()));
+            // At most 310 wide: a longer label takes a second line.
+            button->setMaximumWidth(310);
+            button->setLabelWraps(true);
             connect(button, &QAbstractButton::clicked, this, [this] { m_model.setShowAndroidSetupSheet(true); });
             boxLayout->addWidget(button, 0, Qt::AlignLeft);
             rows->addWidget(box);

@@ -87,7 +87,13 @@ TEST(Guide, ConnectWaitsForTheCableAndFollowsThePhone)
     EXPECT_TRUE(g.find<StepConnector>("stepConnector.1")->isDone());
     EXPECT_FALSE(g.find<StepChip>("stepChip.1")->isDone()); // the current chip never shows the check
 
-    g.button("androidToolsButton")->click();
+    // At most 310 wide: the label takes a second line rather than widening the button or running past it.
+    auto* tools = g.find<HoverableButton>("androidToolsButton");
+    EXPECT_LE(tools->width(), 310);
+    EXPECT_GT(tools->sizeHint().width(), 310);
+    EXPECT_TRUE(tools->labelWrapped());
+    EXPECT_EQ(tools->text(), "Android (pending verification): set up USB tools");
+    tools->click();
     EXPECT_TRUE(g.model->showAndroidSetupSheet());
 }
 
