@@ -300,8 +300,8 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
         raise();
     }
     refresh();
+    // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
     if (m_model.showOnboarding()) {
-        fadeTo(1, style::Motion::guideFade);
         setFocus();
     } else {
         hide();
@@ -444,6 +444,11 @@ void OnboardingView::scheduleRefresh()
 void OnboardingView::followVisibility()
 {
     if (m_model.showOnboarding()) {
+        if (m_opacity && m_fadeTarget == 0) {
+            // Asked for again while fading out: it stays, whole.
+            m_fadeTarget = 1;
+            m_fade->jumpTo(1);
+        }
         if (isHidden()) {
             // Shown again (the Setup Guide): the guide starts afresh.
             m_popover->dismiss();
@@ -458,7 +463,6 @@ void OnboardingView::followVisibility()
             show();
             raise();
             setFocus();
-            fadeTo(1, style::Motion::guideFade);
         }
         return;
     }
@@ -492,6 +496,9 @@ void OnboardingView::refresh()
     m_refreshQueued = false;
     followVisibility();
     const GuideFacts f = facts();
+    // A step change the user started restyles the chips and connectors along its curve; any other change shows
+    // at once.
+    const std::optional<Curve> restyle = m_pendingCrossFade;
     if (m_shownStep != f.step) {
         const bool animated = m_shownStep.has_value() && m_pendingCrossFade && isVisible();
         if (animated) {
@@ -503,10 +510,10 @@ void OnboardingView::refresh()
 
     for (StepChip* chip : m_chips) {
         const bool current = chip->step() == f.step;
-        chip->setLook(current, !current && quillo::isStepCompleted(chip->step(), f));
+        chip->setLook(current, !current && quillo::isStepCompleted(chip->step(), f), restyle);
     }
     for (qsizetype i = 0; i < m_connectors.size(); ++i) {
-        m_connectors[i]->setDone(quillo::isStepCompleted(m_chips[i]->step(), f));
+        m_connectors[i]->setDone(quillo::isStepCompleted(m_chips[i]->step(), f), restyle);
     }
 
     m_back->setVisible(f.step != OnboardingStep::welcome);

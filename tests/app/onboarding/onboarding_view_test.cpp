@@ -10,6 +10,7 @@
 
 #include "app/ui/hoverable_button.h"
 #include "app/ui/typography.h"
+#include "tests/support/stepped_animation_clock.h"
 
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -400,21 +401,106 @@ namespace {
 TEST(Guide, AnimatesOnlyWhenAnimationsAreOn)
 {
     GuideHarness g;
+    testsupport::SteppedAnimationClock clock;
     MotionSwitch::setAnimationsEnabled(true);
     g.button("primaryButton")->click(); // welcome → connect, cross-faded
-    g.settle();
+    clock.advanceBy(std::chrono::milliseconds(0));
     EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
     EXPECT_NE(g.find("guideCrossFade"), nullptr);
-    EXPECT_TRUE(coretest::settle([&] {
-        g.settle();
-        return g.find("guideCrossFade") == nullptr;
-    }));
+    clock.advanceBy(std::chrono::milliseconds(200));
+    g.settle();
+    EXPECT_EQ(g.find("guideCrossFade"), nullptr);
 
     // A change from elsewhere redraws at once.
     g.model->setOnboardingStep(OnboardingStep::trust);
-    g.settle();
+    clock.advanceBy(std::chrono::milliseconds(0));
     EXPECT_EQ(g.find("guideCrossFade"), nullptr);
     EXPECT_TRUE(g.showing("trustVisual"));
+    MotionSwitch::setAnimationsEnabled(false);
+}
+
+} // namespace
+
+namespace {
+
+// A chip click, Back or the primary button restyles the chips and connectors along the step's ease-out (0.16 s
+// for a chip, 0.18 s for Back and forward); a change from elsewhere restyles them at once.
+TEST(Guide, ChipsRestyleAlongTheStepChangeTheUserStarts)
+{
+    GuideHarness g;
+    testsupport::SteppedAnimationClock clock;
+    MotionSwitch::setAnimationsEnabled(true);
+    auto* welcome = g.find<StepChip>("stepChip.0");
+    auto* connect = g.find<StepChip>("stepChip.1");
+    auto* connector = g.find<StepConnector>("stepConnector.0");
+    const int restingWidth = connect->width();
+
+    g.button("primaryButton")->click(); // welcome → connect
+    clock.advanceBy(std::chrono::milliseconds(0));
+    EXPECT_TRUE(welcome->isDone());
+    EXPECT_TRUE(connect->isCurrent());
+    clock.advanceBy(std::chrono::milliseconds(90));
+    for (const qreal amount :
+         {welcome->doneAmount(), 1 - welcome->currentAmount(), connect->currentAmount(), connector->doneAmount()}) {
+        EXPECT_GT(amount, 0);
+        EXPECT_LT(amount, 1);
+    }
+    EXPECT_GT(connect->width(), restingWidth); // the title comes in as the chip widens
+    clock.advanceBy(std::chrono::milliseconds(200));
+    EXPECT_EQ(welcome->doneAmount(), 1);
+    EXPECT_EQ(welcome->currentAmount(), 0);
+    EXPECT_EQ(connect->currentAmount(), 1);
+    EXPECT_EQ(connector->doneAmount(), 1);
+    EXPECT_EQ(connect->width(), connect->sizeHint().width());
+
+    // A chip click: the same, along its own curve.
+    g.button("stepChip.3")->click();
+    clock.advanceBy(std::chrono::milliseconds(80));
+    auto* developer = g.find<StepChip>("stepChip.3");
+    EXPECT_GT(developer->currentAmount(), 0);
+    EXPECT_LT(developer->currentAmount(), 1);
+    clock.advanceBy(std::chrono::milliseconds(200));
+    EXPECT_EQ(developer->currentAmount(), 1);
+
+    // Back, too.
+    g.button("backButton")->click();
+    clock.advanceBy(std::chrono::milliseconds(90));
+    auto* trust = g.find<StepChip>("stepChip.2");
+    EXPECT_GT(trust->currentAmount(), 0);
+    EXPECT_LT(trust->currentAmount(), 1);
+    clock.advanceBy(std::chrono::milliseconds(200));
+
+    // The model's own change shows at once.
+    g.model->setOnboardingStep(OnboardingStep::welcome);
+    clock.advanceBy(std::chrono::milliseconds(0));
+    EXPECT_EQ(welcome->currentAmount(), 1);
+    EXPECT_EQ(welcome->doneAmount(), 0);
+    EXPECT_EQ(trust->currentAmount(), 0);
+    EXPECT_EQ(connector->doneAmount(), 0);
+    MotionSwitch::setAnimationsEnabled(false);
+}
+
+// The guide shows whole at once, at start-up and when opened again; only its finish fades.
+TEST(Guide, AppearsAtOnce)
+{
+    GuideHarness g;
+    testsupport::SteppedAnimationClock clock;
+    MotionSwitch::setAnimationsEnabled(true);
+    QWidget window;
+    window.resize(1220, 780);
+    auto* guide = new OnboardingView(*g.model, &window);
+    window.show();
+    clock.advanceBy(std::chrono::milliseconds(0));
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->graphicsEffect(), nullptr);
+
+    guide->findChild<QAbstractButton*>(QStringLiteral("skipSetupButton"))->click();
+    clock.advanceBy(std::chrono::milliseconds(0));
+    ASSERT_FALSE(guide->isVisible());
+    g.model->setShowOnboarding(true);
+    clock.advanceBy(std::chrono::milliseconds(0));
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->graphicsEffect(), nullptr);
     MotionSwitch::setAnimationsEnabled(false);
 }
 
