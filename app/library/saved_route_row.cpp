@@ -87,6 +87,8 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLo
     texts->addWidget(m_name);
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
+    // At least 10 between the texts and the actions, with the row's 12 on both sides of it.
+    row->addSpacing(style::Spacing::libraryRowActionsGap + style::Spacing::libraryRowItemGap);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(style::Spacing::libraryRowActionGap);
     actions->addWidget(m_export, 0, Qt::AlignVCenter);
