@@ -176,8 +176,6 @@ inline constexpr int linkRowPaddingX = Step::xl;
 inline constexpr int linkRowPaddingY = Step::l;
 inline constexpr int linkRowChipGap = Step::xl;
 inline constexpr int linkRowTextGap = Step::xxxs;
-// Room for the chevron painted at the row's trailing edge.
-inline constexpr int linkRowChevronRoom = Step::m;
 // Separators start where the rows' texts do.
 inline constexpr int linkSeparatorInset = 64;
 
