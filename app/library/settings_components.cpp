@@ -260,8 +260,7 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     if (m_selected) {
         painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::selectedOutline));
     } else {
-        painter.setPen(QPen(brandColor(underMouse() ? BrandColor::borderStrong : BrandColor::border, this),
-                            style::Stroke::hairline));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     }
     painter.drawPath(preparedRoundedRect(box, style::Radius::card));
 

@@ -149,7 +149,6 @@ inline constexpr int searchFieldPaddingX = Step::xl;
 inline constexpr int searchFieldGlyphGap = Step::s;
 inline constexpr int searchFieldItemGap = Step::s;
 inline constexpr int noMatchTop = Step::s;
-inline constexpr int emptyLibraryPaddingX = Step::huge;
 inline constexpr int emptyLibraryPaddingY = 56;
 inline constexpr int emptyLibraryGap = Step::xxl;
 inline constexpr int emptyLibraryTextGap = Step::xs;
