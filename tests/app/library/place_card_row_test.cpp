@@ -1,6 +1,7 @@
 // The place card's hover: the icon buttons come with the pointer and fade in with the card over 0.14 s, and fade
 // out before they give their room back.
 #include "app/library/library_buttons.h"
+#include "app/library/library_texts.h"
 #include "app/library/place_card_row.h"
 #include "app/library/saved_route_row.h"
 #include "app/ui/hoverable_button.h"
@@ -134,8 +135,9 @@ TEST(LibraryCards, LongTextsStopAtLeast34BeforeTheActions)
 
     SavedRoute walk = librarytest::route(longText, {librarytest::place(QStringLiteral("A"), QString(), 38.7, -9.1),
                                                     librarytest::place(QStringLiteral("B"), QString(), 38.8, -9.2)});
+    const AbbreviatedDates dates;
     SavedRouteRow route(
-        walk, [] {}, [] {}, [] {});
+        walk, dates, [] {}, [] {}, [] {});
     route.resize(400, 72);
     route.show();
     QCoreApplication::processEvents();
