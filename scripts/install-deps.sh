@@ -6,7 +6,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config git
   # app
-  qt6-base-dev qcoro-qt6-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qcoro-qt6-dev qt6-qpa-plugins libgl-dev libicu-dev
   fonts-material-design-icons-iconfont fonts-inter fonts-dejavu-core
   # mover and device library
   libssl-dev openssl libplist-dev liblz4-dev

@@ -41,6 +41,12 @@ public:
     void setWorking(bool working);
     bool working() const { return m_working; }
 
+    // A label wider than the button (given a width below its size hint) wraps onto a second line instead of
+    // running past the edges; a second line that still does not fit ends with an ellipsis.
+    void setLabelWraps(bool wraps);
+    // Whether the label shows on two lines now.
+    bool labelWrapped() const;
+
     // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
     QRectF shapeRect() const;
 
@@ -68,6 +74,7 @@ private:
     std::optional<qreal> m_symbolSize;
     qreal m_symbolGap = 6;
     bool m_working = false;
+    bool m_labelWraps = false;
     Pulse* m_spin;
     Tween* m_press;
     ShadowCaster* m_caster;

@@ -154,7 +154,6 @@ inline constexpr int searchFieldPaddingX = Step::xl;
 inline constexpr int searchFieldGlyphGap = Step::s;
 inline constexpr int searchFieldItemGap = Step::s;
 inline constexpr int noMatchTop = Step::s;
-inline constexpr int emptyLibraryPaddingX = Step::huge;
 inline constexpr int emptyLibraryPaddingY = 56;
 inline constexpr int emptyLibraryGap = Step::xxl;
 inline constexpr int emptyLibraryTextGap = Step::xs;
@@ -181,8 +180,6 @@ inline constexpr int linkRowPaddingX = Step::xl;
 inline constexpr int linkRowPaddingY = Step::l;
 inline constexpr int linkRowChipGap = Step::xl;
 inline constexpr int linkRowTextGap = Step::xxxs;
-// Room for the chevron painted at the row's trailing edge.
-inline constexpr int linkRowChevronRoom = Step::m;
 // Separators start where the rows' texts do.
 inline constexpr int linkSeparatorInset = 64;
 

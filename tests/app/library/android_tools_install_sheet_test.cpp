@@ -12,6 +12,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/sheet_host.h"
+#include "app/ui/text_labels.h"
 #include "core_harness.h"
 #include "fake_engines.h"
 #include "tests/app/engines/support/android_loopback_http_server.h"
@@ -201,6 +202,12 @@ TEST(AndroidToolsInstallSheet, InstallsFindsTheToolsAndAdoptsThePhone)
 
     EXPECT_EQ(shownLines, (QStringList{QStringLiteral("Starting download from Google…"), kDownloading, kInstalling,
                                        kVerifying, QStringLiteral("Installed and verified.")}));
+    // The progress and the sheet's sentence name the same folder.
+    const QString progressFolder = QString(kInstalling).remove(QStringLiteral("Installing into ")).remove(u'…');
+    auto* sentence = hosted.shown()->findChild<ParagraphLabel*>(QStringLiteral("setupExplanation"));
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_TRUE(sentence->text().remove(QChar(0x2060)).contains(QLatin1Char('(') + progressFolder + QLatin1Char(')')))
+        << sentence->text().toStdString();
     EXPECT_TRUE(closeLockedThroughout);
     EXPECT_EQ(rig.server.requestedPaths(), (QStringList{kManifestPath, kArchiveFolder + "with-phone.zip"}));
     // The tools are where the engine looks, executable, and found: the attached phone was adopted by the poll
