@@ -91,6 +91,13 @@ QCoro::Task<> ClockDeadline::pause(std::chrono::milliseconds poll)
     }
 }
 
+void HelperProcess::release()
+{
+    // No signal: a state that says "ended" keeps the destructor from killing the child.
+    disconnect();
+    setProcessState(QProcess::NotRunning);
+}
+
 void discardProcess(const QPointer<QProcess>& process)
 {
     if (process) {

@@ -51,6 +51,18 @@ struct ChildRun {
 // destroyed while a task waits on it: after any wait such a process is reached only through a QPointer, and
 // let go only through discardProcess(), so nothing touches or deletes a process that went with its engine.
 
+// A long-running helper process that can be let go while its child still runs. Destroying a QProcess kills its
+// child, which must never happen to a mover still stopping the phone.
+class HelperProcess : public QProcess {
+    Q_OBJECT
+public:
+    using QProcess::QProcess;
+
+    // Forgets the child without signalling it: it runs on by itself, and its standard input and output close
+    // when this object goes.
+    void release();
+};
+
 // Starts a prepared process and waits until it runs or has failed to start. Nothing on success, the
 // system's description of the failure otherwise. The process must not be running yet; one deleted during
 // the wait counts as failed to start.
