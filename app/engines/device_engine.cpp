@@ -62,6 +62,7 @@ QString DeviceEngine::preparedWorkingDirectory() const
 void DeviceEngine::configure(QProcess& process) const
 {
     process.setWorkingDirectory(preparedWorkingDirectory());
+    endWithTheApp(process);
 }
 
 QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milliseconds timeout)
@@ -76,6 +77,9 @@ QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milli
     }
     if (run.timedOut) {
         throw EngineError::timedOut();
+    }
+    if (run.outputTooLong) {
+        throw EngineError::failed(QStringLiteral("The device helper's answer was too long."));
     }
     const QString text = decodeUtf8OrEmpty(run.output);
     if (run.succeeded()) {

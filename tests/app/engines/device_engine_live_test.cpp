@@ -133,6 +133,19 @@ TEST_F(LiveSession, AFailureLineBeforeTheConfirmationEndsTheStartAtOnce)
     EXPECT_EQ(engine.state().holder, nullptr);
 }
 
+// A mover that floods its output (here a megabyte without a line feed before its confirmation) keeps only the
+// end of its log; the confirmation still counts.
+TEST_F(LiveSession, AFloodingMoverKeepsOnlyTheEndOfItsLog)
+{
+    fakes.setMover({{"startLines", QJsonArray{QString(1'000'000, QLatin1Char('x'))}}});
+    DeviceEngine engine(options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_LE(engine.state().sessionLog.size(), childOutputLimit);
+    EXPECT_LE(engine.state().pendingLine.size(), childOutputLimit);
+    EXPECT_TRUE(engine.state().sessionLog.contains(QLatin1String("Channel open LocationSimulation\n")));
+    QCoro::waitFor(engine.stopSimulation());
+}
+
 TEST_F(LiveSession, AMoverThatEndsSilentlyFailsWithTheGenericText)
 {
     fakes.setMover({{"confirm", false}, {"applied", false}, {"exitAfterLines", 1}, {"exitCode", 1}});
