@@ -137,6 +137,11 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
     if (!self) {
         throw shuttingDown();
     }
+    // So does a mover still stopping the phone: its stop must not land on the new session.
+    co_await awaitFinishing();
+    if (!self) {
+        throw shuttingDown();
+    }
     co_return endpoint;
 }
 

@@ -433,6 +433,27 @@ TEST_F(LiveSession, ShutdownKeepsTheTunnelUntilAStoppingMoverHasEnded)
     EXPECT_EQ(tunnelSignals[0]["signal"].toString(), "SIGINT");
 }
 
+// Two movers never work on the phone at once: a start waits until a mover still stopping it has ended, so that
+// mover's stop cannot land on the new session.
+TEST_F(LiveSession, AStartWaitsForAMoverStillStoppingThePhone)
+{
+    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"stop", "ignore"}, {"stopAfterSignals", 2}, {"stopWait", 1}},
+                                            QJsonObject{}}}});
+    DeviceEngine engine(options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    ASSERT_TRUE(stopStubbornMover(engine, true));
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 3, 4)), std::nullopt);
+    QStringList order;
+    for (const QJsonObject& entry : fakes.moverLog()) {
+        const QString event = entry["event"].toString();
+        if (event == "start" || event == "exit") {
+            order << event;
+        }
+    }
+    EXPECT_EQ(order, (QStringList{"start", "exit", "start"}));
+    QCoro::waitFor(engine.stopSimulation());
+}
+
 TEST_F(LiveSession, StoppingWithoutASessionOnlyRecordsTheRequest)
 {
     DeviceEngine engine(options());
@@ -504,13 +525,16 @@ TEST_F(LiveSession, AStartOvertakenByANewerOneLeavesTheNewerSessionIntact)
     QCoro::Task<> first = startInBackground(engine, 1, &firstFailure, &firstDone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 1; }, 30'000));
 
-    // The newer start asks the first mover to stop: interrupt, then terminate once the wait for it ran out; after
-    // the wait for that, the newer start goes on and the first mover is left to finish.
+    // The newer start asks the first mover to stop: interrupt, then terminate once the wait for it ran out. The
+    // first mover outlasts the wait after that too: hung, it is ended by its guard, and only then the newer start
+    // goes on.
+    const auto timings = IphoneFakes::shortTimings();
     const auto newer = inBackground(engine.startSimulation("u1", 5, 6));
     ASSERT_TRUE(signalsRecorded(1));
-    clock->advance(IphoneFakes::shortTimings().stopInterruptWait);
+    clock->advance(timings.stopInterruptWait);
     ASSERT_TRUE(signalsRecorded(2));
-    clock->advance(IphoneFakes::shortTimings().stopTerminateWait);
+    clock->advance(timings.stopTerminateWait);
+    clock->advance(timings.hungSessionGuard - timings.stopInterruptWait - timings.stopTerminateWait);
     ASSERT_TRUE(QTest::qWaitFor([&] { return newer->done; }, 30'000));
     ASSERT_EQ(newer->error, std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone; }, 30'000));
@@ -523,11 +547,6 @@ TEST_F(LiveSession, AStartOvertakenByANewerOneLeavesTheNewerSessionIntact)
     ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").contains("7.0000000 8.0000000"); }, 30'000));
     QCoro::waitFor(engine.stopSimulation());
     EXPECT_FALSE(engine.health().alive);
-
-    // The hung first mover was left to its guard.
-    EXPECT_EQ(IphoneFakes::events(fakes.moverLog(), "exit").size(), 1u); // only the second one's stop
-    clock->advance(IphoneFakes::shortTimings().hungSessionGuard);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.findChild<QProcess*>(); }, 30'000));
 }
 
 TEST_F(LiveSession, AStopDuringARestartIsNotReportedAsADrop)
