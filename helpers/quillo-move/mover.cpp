@@ -77,6 +77,10 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     // Shared with the input reader, the signal watcher and the connection's reader, which may outlive this
     // function.
     const auto queue = std::make_shared<CoordinateQueue>();
+    // Once the input ends or a stop signal comes, a position's answer is no longer waited for and no further
+    // position is sent: the stop goes out at once, so the whole stop takes one reply deadline at most.
+    const auto stopping = std::make_shared<dtx::CallCanceller>();
+    queue->onStopping = [stopping] { stopping->cancel(); };
     // The phone ending the connection while a position is held would otherwise go unnoticed until the next
     // position: the app would keep showing a live session the phone has already left.
     service.value->connection().notifyWhenEnded([queue](const base::Error&) { queue->connectionLost(); });
@@ -84,13 +88,22 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     catchStopSignals(queue);
 
     bool confirmed = false;
+    base::Error positionFailure;
     Coordinate pair;
     for (bool applying = true; applying;) {
         switch (queue->wait(pair)) {
-        case CoordinateQueue::Event::Coordinate:
-            if (auto err = service.value->StartSimulateLocation(
-                    pair.latitude, pair.longitude, std::chrono::steady_clock::now() + timings.positionReply)) {
-                fail(err.text());
+        case CoordinateQueue::Event::Coordinate: {
+            const base::Error err = service.value->StartSimulateLocation(
+                pair.latitude, pair.longitude, std::chrono::steady_clock::now() + timings.positionReply,
+                stopping.get());
+            if (err.is(dtx::errCallCancelled())) {
+                applying = false; // asked to stop while the phone had not answered yet
+                break;
+            }
+            if (err) {
+                positionFailure = err;
+                applying = false;
+                break;
             }
             if (!confirmed) {
                 writeLine(STDOUT_FILENO, kChannelOpenLine);
@@ -98,6 +111,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
             }
             writeLine(STDOUT_FILENO, appliedLine(pair.latitude, pair.longitude));
             break;
+        }
         case CoordinateQueue::Event::ConnectionLost:
             fail(connectionLostText(service.value->connection().Err()));
         case CoordinateQueue::Event::EndOfInput:
@@ -106,12 +120,16 @@ int run(const MoverOptions& options, const MoverTimings& timings)
             break;
         }
     }
-    // A phone that refused the stop, or never answered it, may still report the simulated position: the app has
-    // to hear of it, so it gets the failure line once the connections are closed, and not the clean exit.
+    // One attempt at the stop, also after a position failed: the phone may hold a position it took before. A
+    // phone that refused the stop, or never answered it, may still report the simulated position: the app has to
+    // hear of it, so it gets the failure line once the connections are closed, and not the clean exit.
     const base::Error stopped =
         service.value->StopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
     service.value->Close();
     base::ignoreFailure(rsd.value->Close(), "the stop's own answer decides how the run ends");
+    if (positionFailure) {
+        fail(positionFailure.text());
+    }
     if (stopped) {
         fail(stopFailedText(stopped));
     }

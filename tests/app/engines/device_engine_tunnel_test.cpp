@@ -92,6 +92,20 @@ TEST_F(Tunnel, NegotiatedBeforeListedKeepsLooking)
     awaitVoid(engine.shutdown());
 }
 
+// A tunnel that floods its output (here a megabyte without a line feed before it comes up) is read as it comes
+// and kept to its last characters; what it says last still counts.
+TEST_F(Tunnel, AFloodingTunnelKeepsOnlyTheEndOfItsOutput)
+{
+    fakes.setDeviceTool(
+        {{"tunnel start", QJsonObject{{"output", QString(1'000'000, QLatin1Char('x'))}, {"tunnel", tunnelEndpoint}}}});
+    DeviceEngine engine(fakes.options());
+    const auto result = await(engine.ensureTunnel("u1"));
+    ASSERT_TRUE(result.value) << result.error->description().toStdString();
+    EXPECT_LE(engine.state().tunnelText.size(), childOutputLimit);
+    EXPECT_TRUE(engine.state().tunnelText.contains(QLatin1String("userspace tunnel negotiated")));
+    awaitVoid(engine.shutdown());
+}
+
 TEST_F(Tunnel, ATunnelThatEndsEarlyFailsWithItsCondensedOutput)
 {
     fakes.setDeviceTool(

@@ -308,6 +308,42 @@ TEST_F(DtxConnectionTest, ReplyNobodyWaitsForIsDroppedSilently)
     EXPECT_EQ(logText().size(), linesBefore);
 }
 
+// A cancelled call stops waiting at once, long before its deadline; a call made afterwards with the same canceller
+// is not sent at all, and leaves no gap in the numbering of the calls that follow.
+TEST_F(DtxConnectionTest, CancellingEndsAWaitAndKeepsLaterCallsFromBeingSent)
+{
+    auto channel = openChannel();
+    const std::size_t logBefore = logText().size();
+    CallCanceller canceller;
+    std::promise<Message> arrived;
+    std::thread phone([&] { arrived.set_value(peer.read()); });
+    auto pending = std::async(std::launch::async, [&] {
+        return channel->MethodCallWithDeadline("slow", {}, std::chrono::steady_clock::now() + 1h, &canceller);
+    });
+    auto call = arrived.get_future();
+    ASSERT_EQ(call.wait_for(10s), std::future_status::ready);
+    phone.join();
+    EXPECT_EQ(call.get().identifier, 1u);
+    canceller.cancel();
+    ASSERT_EQ(pending.wait_for(10s), std::future_status::ready);
+    const auto cancelled = pending.get();
+    EXPECT_TRUE(cancelled.err.is(errCallCancelled()));
+    EXPECT_EQ(cancelled.err.text(), "call cancelled while waiting for response for message:1 channel:1");
+    EXPECT_EQ(logText().size(), logBefore); // nothing failed: the caller asked for it
+
+    const auto notSent = channel->MethodCallWithDeadline("never", {}, std::nullopt, &canceller);
+    EXPECT_TRUE(notSent.err.is(errCallCancelled()));
+    std::thread answering([&] {
+        Message next = peer.read();
+        EXPECT_EQ(*next.payload.at(0).get<std::string>(), "next");
+        EXPECT_EQ(next.identifier, 2u);
+        peer.reply(next, ResponseWithReturnValueInPayload, archiveOf("mine"));
+    });
+    const auto reply = channel->MethodCall("next", {});
+    answering.join();
+    EXPECT_FALSE(reply.err) << reply.err.text();
+}
+
 TEST_F(DtxConnectionTest, FragmentWithoutFirstIsDropped)
 {
     auto channel = openChannel();

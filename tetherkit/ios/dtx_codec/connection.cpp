@@ -140,11 +140,63 @@ void Mailbox::put(Message message)
     m_ready.notify_one();
 }
 
+void Mailbox::abandon()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+    }
+    m_ready.notify_one();
+}
+
 std::optional<Message> Mailbox::waitUntil(std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock lock(m_mutex);
-    m_ready.wait_until(lock, deadline, [&] { return m_reply.has_value(); });
+    m_ready.wait_until(lock, deadline, [&] { return m_reply.has_value() || m_abandoned; });
     return std::move(m_reply);
+}
+
+// ---- CallCanceller
+
+const base::Error& errCallCancelled()
+{
+    static const base::Error e = base::Error::make("call cancelled");
+    return e;
+}
+
+void CallCanceller::cancel()
+{
+    std::vector<std::shared_ptr<Mailbox>> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+        waiting.swap(m_waiting);
+    }
+    for (const auto& mailbox : waiting) {
+        mailbox->abandon();
+    }
+}
+
+bool CallCanceller::cancelled() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cancelled;
+}
+
+bool CallCanceller::watch(const std::shared_ptr<Mailbox>& mailbox)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cancelled) {
+        return false;
+    }
+    m_waiting.push_back(mailbox);
+    return true;
+}
+
+void CallCanceller::unwatch(const std::shared_ptr<Mailbox>& mailbox)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase(m_waiting, mailbox);
 }
 
 // ---- FragmentDecoder
@@ -198,7 +250,8 @@ base::Result<Message> Channel::MethodCall(const std::string& selector, const nsk
 
 base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selector,
                                                       const nskeyedarchiver::List& arguments,
-                                                      std::optional<std::chrono::steady_clock::time_point> deadline)
+                                                      std::optional<std::chrono::steady_clock::time_point> deadline,
+                                                      CallCanceller* canceller)
 {
     PrimitiveDictionary auxiliary;
     for (const auto& argument : arguments) {
@@ -210,7 +263,10 @@ base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selecto
     if (payload.err) {
         return {{}, payload.err};
     }
-    auto reply = sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, deadline);
+    auto reply = sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, deadline, canceller);
+    if (reply.err.is(errCallCancelled())) {
+        return reply; // the caller asked for it: nothing failed
+    }
     if (reply.err) {
         golog::Info("failed starting invoking method", "module", kModule, "channel_id", m_channelName, "error",
                     reply.err, "methodselector", selector);
@@ -227,10 +283,25 @@ base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selecto
 
 base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_t messageType, base::ByteView payload,
                                                  const PrimitiveDictionary& auxiliary,
-                                                 std::optional<std::chrono::steady_clock::time_point> deadline)
+                                                 std::optional<std::chrono::steady_clock::time_point> deadline,
+                                                 CallCanceller* canceller)
 {
     const auto until = deadline.value_or(std::chrono::steady_clock::now() + m_timeout);
     auto mailbox = std::make_shared<Mailbox>();
+    // Watched before an identifier is taken: a call cancelled beforehand leaves no gap in the numbering.
+    if (canceller && !canceller->watch(mailbox)) {
+        return {{}, errCallCancelled()};
+    }
+    struct Unwatch {
+        CallCanceller* canceller;
+        std::shared_ptr<Mailbox> mailbox;
+        ~Unwatch()
+        {
+            if (canceller) {
+                canceller->unwatch(mailbox);
+            }
+        }
+    } const unwatch{canceller, mailbox};
     std::uint32_t identifier = 0;
     base::Result<Bytes> encoded;
     {
@@ -257,6 +328,11 @@ base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_
     auto reply = mailbox->waitUntil(until);
     if (!reply) {
         forget();
+        if (canceller && canceller->cancelled()) {
+            return {{},
+                    base::errorf("%w while waiting for response for message:%d channel:%d", errCallCancelled(),
+                                 identifier, m_channelCode)};
+        }
         return {{},
                 base::errorf("Timed out waiting for response for message:%d channel:%d", identifier, m_channelCode)};
     }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace tetherkit::dtx {
 
@@ -41,14 +42,39 @@ struct ConnectionOptions {
 class Mailbox {
 public:
     void put(Message message);
-    // The reply, or nothing when the deadline passed first.
+    // Wakes the waiter without a reply; a reply that came first still wins.
+    void abandon();
+    // The reply, or nothing when the deadline passed or the wait was abandoned first.
     std::optional<Message> waitUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::optional<Message> m_reply;
+    bool m_abandoned = false;
 };
+
+// Ends, from any thread, the waits of the calls made with it. Once cancelled it stays so: a call waiting for its
+// reply stops waiting at once, and a call made later is not sent at all; both fail with errCallCancelled().
+// A holder that must stop promptly (the mover asked to stop) thus never sits out a reply deadline first.
+class CallCanceller {
+public:
+    void cancel();
+    bool cancelled() const;
+
+private:
+    friend class Channel;
+    // Registers the mailbox of a call about to be sent; false, with nothing registered, once cancelled.
+    bool watch(const std::shared_ptr<Mailbox>& mailbox);
+    void unwatch(const std::shared_ptr<Mailbox>& mailbox);
+
+    mutable std::mutex m_mutex;
+    bool m_cancelled = false;
+    std::vector<std::shared_ptr<Mailbox>> m_waiting;
+};
+
+// The cause of a call that stopped waiting, or was never sent, because its canceller was used.
+const base::Error& errCallCancelled();
 
 // The pieces of one fragmented message until its last fragment has arrived.
 struct FragmentDecoder {
@@ -69,17 +95,20 @@ public:
 
     // Calls a method with archivable arguments and waits for the reply up to the channel's time-out.
     base::Result<Message> MethodCall(const std::string& selector, const nskeyedarchiver::List& arguments);
-    // The same with the caller's deadline; none means the channel's time-out.
+    // The same with the caller's deadline (none means the channel's time-out) and, when given, a canceller that
+    // ends the wait early.
     base::Result<Message> MethodCallWithDeadline(const std::string& selector, const nskeyedarchiver::List& arguments,
-                                                 std::optional<std::chrono::steady_clock::time_point> deadline);
+                                                 std::optional<std::chrono::steady_clock::time_point> deadline,
+                                                 CallCanceller* canceller = nullptr);
 
     // Entry point of the reader thread for every message routed here.
     void Dispatch(Message message);
 
-    // Encodes one message with the next identifier, sends it and waits for its reply.
+    // Encodes one message with the next identifier, sends it and waits for its reply (see CallCanceller).
     base::Result<Message> sendAndAwaitReply(bool expectsReply, std::uint32_t messageType, base::ByteView payload,
                                             const PrimitiveDictionary& auxiliary,
-                                            std::optional<std::chrono::steady_clock::time_point> deadline);
+                                            std::optional<std::chrono::steady_clock::time_point> deadline,
+                                            CallCanceller* canceller = nullptr);
 
     std::uint32_t code() const { return m_channelCode; }
     const std::string& name() const { return m_channelName; }

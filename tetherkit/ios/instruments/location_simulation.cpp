@@ -39,9 +39,11 @@ base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationSe
 
 base::Error
 LocationSimulationService::StartSimulateLocation(double latitude, double longitude,
-                                                 std::optional<std::chrono::steady_clock::time_point> deadline)
+                                                 std::optional<std::chrono::steady_clock::time_point> deadline,
+                                                 dtx::CallCanceller* canceller)
 {
-    return m_channel->MethodCallWithDeadline("simulateLocationWithLatitude:longitude:", {latitude, longitude}, deadline)
+    return m_channel
+        ->MethodCallWithDeadline("simulateLocationWithLatitude:longitude:", {latitude, longitude}, deadline, canceller)
         .err;
 }
 

@@ -34,9 +34,11 @@ public:
         , m_channel(std::move(channel))
     {}
 
-    // The reply is awaited until the deadline, by default for the channel's time-out.
+    // The reply is awaited until the deadline, by default for the channel's time-out, unless the canceller ends
+    // the wait first (the failure then wraps dtx::errCallCancelled()).
     base::Error StartSimulateLocation(double latitude, double longitude,
-                                      std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+                                      std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
+                                      dtx::CallCanceller* canceller = nullptr);
     // On success the connection is closed as well. The reply is awaited until the deadline, by default for the
     // channel's time-out.
     base::Error StopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
