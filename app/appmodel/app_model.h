@@ -414,8 +414,18 @@ private:
     // The pad lets go: no bearing, no deflection, the knob back in the centre.
     void releaseJoystick();
     void cancelMotionTask();
+    // Whether the phone that held the session took its stop, and if not, why (for the troubleshooting text).
+    struct StopOutcome {
+        bool confirmed = true;
+        QString cause;
+    };
     // Stops the iPhone's live channel, then the Android provider of the serial (none: whatever it runs).
-    QCoro::Task<> stopPhoneSession(std::optional<QString> androidSerial);
+    QCoro::Task<StopOutcome> stopPhoneSession(std::optional<QString> androidSerial);
+    // Judges the two engines' stops for a session on an Android phone or (androidSession false) an iPhone.
+    StopOutcome judgeStop(bool androidSession, bool iPhoneConfirmed, const AndroidStopResult& androidStop) const;
+    // The end banner of a stop: the given one when the phone confirmed it, else the unconfirmed one with the
+    // cause kept for the troubleshooting text.
+    void showStopEnd(const StopOutcome& outcome, const Banner& confirmedBanner);
     // Clears the live session and the stored one and writes the state file.
     void forgetSession();
     QCoro::Task<> runRestore();

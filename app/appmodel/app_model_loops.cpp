@@ -107,7 +107,7 @@ QCoro::Task<> AppModel::shutdownForQuit()
         if (!self) {
             co_return;
         }
-        co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
+        (void)co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
         if (!self) {
             co_return;
         }
@@ -135,7 +135,7 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
     }
     if (!m_session) {
         // The Android engine still stops whatever it runs: a first start may have just set a phone up.
-        co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
+        (void)co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
         if (!self) {
             co_return;
         }
@@ -146,7 +146,7 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
     if (!self) {
         co_return;
     }
-    co_await quietly(m_androidEngine->stop(sessionAndroidSerial()), "stopping the Android location");
+    (void)co_await quietly(m_androidEngine->stop(sessionAndroidSerial()), "stopping the Android location");
     if (!self) {
         co_return;
     }

@@ -41,13 +41,13 @@ QCoro::Task<> AppModel::runRestore()
     // The phone that holds the session, which need not be the one shown by now.
     const std::optional<QString> serial = sessionAndroidSerial();
     const bool android = serial.has_value();
-    // An Android channel counts as up; an iPhone's is asked.
-    const bool channelUp = android || m_engine->health().alive;
-    const bool stopConfirmed = co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
+    const bool channelUp = !android && m_engine->health().alive;
+    const bool iPhoneConfirmed = co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
     if (!self) {
         co_return;
     }
-    co_await quietly(m_androidEngine->stop(serial), "stopping the Android location");
+    const AndroidStopResult androidStop =
+        co_await quietly(m_androidEngine->stop(serial), "stopping the Android location");
     if (!self) {
         co_return;
     }
@@ -56,14 +56,14 @@ QCoro::Task<> AppModel::runRestore()
     setBusy(Busy::idle);
     m_stopping = false;
     m_recoverAttempts = 0;
-    // An iPhone whose mover did not confirm the stop may still report the simulated position: never "restored",
-    // and the mover's own words go to the troubleshooting text.
-    const bool restored = android || (channelUp && stopConfirmed);
-    if (channelUp && !restored) {
-        setTechnical(m_engine->health().technical);
+    // "Restored" only when the phone that held the session took the stop: an iPhone through its live mover's
+    // clean exit (a channel that had already ended confirms nothing), an Android phone through the removal of
+    // its provider. Otherwise the phone may still report the simulated position, and says so until closed.
+    const StopOutcome outcome = judgeStop(android, channelUp && iPhoneConfirmed, androidStop);
+    showStopEnd(outcome, Banner::restored());
+    if (outcome.confirmed) {
+        scheduleBannerDismiss();
     }
-    setBanner(restored ? Banner::restored() : Banner::dropped());
-    scheduleBannerDismiss();
 }
 
 QCoro::Task<> AppModel::recoverActiveSession()
@@ -132,13 +132,13 @@ QCoro::Task<> AppModel::dropSession()
     setMotion(MotionMode::hold());
     setRoutePaused(false);
     setJoystickLocked(false);
-    co_await stopPhoneSession(sessionAndroidSerial());
+    const StopOutcome stopped = co_await stopPhoneSession(sessionAndroidSerial());
     if (!self) {
         co_return;
     }
     forgetSession();
     m_absentPolls = 0;
-    setBanner(Banner::dropped());
+    showStopEnd(stopped, Banner::dropped());
     if (!m_phone) {
         setPhase(DevicePhase::noDevice());
     }

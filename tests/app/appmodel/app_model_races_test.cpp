@@ -204,7 +204,9 @@ TEST(RecoveryBehindADrop, FindsTheSessionGoneAndStartsNothing)
 
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
     expectPhoneRestored(h);
-    EXPECT_EQ(h.model->banner(), Banner::dropped());
+    // The mover had already ended: nothing confirmed the stop.
+    EXPECT_EQ(h.model->banner(), Banner::unconfirmed());
+    EXPECT_EQ(h.model->technical(), QStringLiteral("mover exited"));
 }
 
 } // namespace
@@ -318,7 +320,8 @@ const SequenceRow sequenceRows[] = {
          run(AppModelProbe::refresh(*h.model));
          EXPECT_EQ(h.android->calls.filter(QStringLiteral("start")), QStringList{});
      },
-     Banner::dropped()},
+     // The iPhone's mover had ended with the phone: nothing confirmed the stop.
+     Banner::unconfirmed()},
     {"changeLocationBetweenARestoreAndTheQuitBehindIt",
      [](CoreHarness& h) {
          h.showReadyPhone();

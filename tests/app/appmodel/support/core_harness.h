@@ -21,6 +21,12 @@ inline void PrintTo(const DevicePhase& phase, std::ostream* out)
     *out << "phase " << static_cast<int>(phase.kind) << " \"" << phase.text.toStdString() << "\"";
 }
 
+// Readable banners in failure messages.
+inline void PrintTo(const Banner& banner, std::ostream* out)
+{
+    *out << "banner " << static_cast<int>(banner.kind) << " \"" << banner.text.toStdString() << "\"";
+}
+
 } // namespace quillo
 
 namespace coretest {
