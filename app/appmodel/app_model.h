@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quillo {
 
@@ -332,6 +334,8 @@ Q_SIGNALS:
 private:
     friend class AppModelProbe; // tests of the core
     friend class MotionProbe;   // tests of motion, routes and the library
+    // One stop's hold on the model's `stopping` state (defined with the plain state below).
+    class StopClaim;
 
     // ---- setters of the properties the views only read ---------------------------------------------------
     void setPhase(const DevicePhase& value);
@@ -428,7 +432,7 @@ private:
     void showStopEnd(const StopOutcome& outcome, const Banner& confirmedBanner);
     // Clears the live session and the stored one and writes the state file.
     void forgetSession();
-    QCoro::Task<> runRestore();
+    QCoro::Task<> runRestore(StopClaim claim);
     QCoro::Task<> runRecoveryTask();
     QCoro::Task<> recoverActiveSession();
     QCoro::Task<> dropSession();
@@ -517,7 +521,36 @@ private:
 
     bool m_started = false;
     bool m_refreshing = false;
-    bool m_stopping = false;
+    // Stops of the session under way (a restore, the update's restore, the quit): while any holds its claim, no
+    // start may begin and the clock and the poll leave the session alone. Each stop holds a claim of its own, so
+    // the end of one never lifts another's.
+    int m_stopClaims = 0;
+    bool stopping() const { return m_stopClaims > 0; }
+    class StopClaim {
+    public:
+        explicit StopClaim(AppModel& model)
+            : m_model(&model)
+        {
+            ++model.m_stopClaims;
+        }
+        StopClaim(StopClaim&& other) noexcept
+            : m_model(std::exchange(other.m_model, nullptr))
+        {}
+        StopClaim(const StopClaim&) = delete;
+        StopClaim& operator=(const StopClaim&) = delete;
+        StopClaim& operator=(StopClaim&&) = delete;
+        ~StopClaim() { release(); }
+        void release()
+        {
+            if (m_model) {
+                --m_model->m_stopClaims;
+            }
+            m_model = nullptr;
+        }
+
+    private:
+        QPointer<AppModel> m_model;
+    };
     bool m_resumeStarted = false;
     bool m_recovering = false;
     qint64 m_recoverAttempts = 0;
@@ -559,7 +592,7 @@ private:
     bool m_quitting = false;
     // A restore, the update's restore or the quit is ending the phone's location: no start may begin, and one
     // that was on its way is abandoned.
-    bool startsRefused() const { return m_stopping || m_quitting; }
+    bool startsRefused() const { return stopping() || m_quitting; }
     // A start that met a stop on its way: nothing new is shown as live and the model is free again.
     void abandonStart();
 

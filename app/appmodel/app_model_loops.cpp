@@ -3,7 +3,6 @@
 #include "app/appmodel/detached_task.h"
 
 #include "app/appmodel/attempt.h"
-#include "app/appmodel/scope_exit.h"
 #include "app/model/store.h"
 
 #include <QPointer>
@@ -94,8 +93,8 @@ QCoro::Task<> AppModel::shutdownForQuit()
     }
     m_clockTimer.reset();
     cancelMotionTask();
-    m_stopping = true; // for good: the application is about to terminate
-    // A restore that ends meanwhile clears `stopping`; this flag stays, so no start can follow the shutdown.
+    // A claim never given back: the application is about to terminate, and no start may follow the shutdown.
+    ++m_stopClaims;
     m_quitting = true;
     {
         // After any start in flight (a recovery or a resume), so that none can hold the phone after the quit.
@@ -120,13 +119,8 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
 {
     QPointer<AppModel> self(this);
     stopMotionAndJoystick();
-    m_stopping = true;
-    ScopeExit clearStopping([self] {
-        // A quit that came meanwhile keeps starts refused through its own flag.
-        if (self) {
-            self->m_stopping = false;
-        }
-    });
+    // Held until this restore has ended, whatever other stop ends meanwhile.
+    const StopClaim claim(*this);
     // The session is judged once this stop has its turn: a start that was on its way has given its phone back
     // by then, and a restore or drop that went first has ended its session.
     const LocationGate::Turn turn = co_await m_locationGate.enter();

@@ -23,12 +23,12 @@ void AppModel::restore()
     }
     setBusy(Busy::restoring);
     setBanner(Banner::working(QStringLiteral("Restoring real location…")));
-    m_stopping = true;
+    StopClaim claim(*this);
     stopMotionAndJoystick();
-    detach(runRestore(), "the restore");
+    detach(runRestore(std::move(claim)), "the restore");
 }
 
-QCoro::Task<> AppModel::runRestore()
+QCoro::Task<> AppModel::runRestore(StopClaim claim)
 {
     QPointer<AppModel> self(this);
     // A recovery's start may be in flight (it runs while the model is idle): the stop waits for it, so the
@@ -54,7 +54,7 @@ QCoro::Task<> AppModel::runRestore()
     turn = {};
     forgetSession();
     setBusy(Busy::idle);
-    m_stopping = false;
+    claim.release();
     m_recoverAttempts = 0;
     // "Restored" only when the phone that held the session took the stop: an iPhone through its live mover's
     // clean exit (a channel that had already ended confirms nothing), an Android phone through the removal of
@@ -112,7 +112,7 @@ QCoro::Task<> AppModel::recoverActiveSession()
     if (restarted.succeeded()) {
         m_recoverAttempts = 0;
         // A stop queued behind this start ends the session; the motion stays put for it.
-        if (m_session && !m_stopping && !m_motionTask && !m_motion.is(MotionMode::Kind::hold)) {
+        if (m_session && !stopping() && !m_motionTask && !m_motion.is(MotionMode::Kind::hold)) {
             beginMotionLoop();
         }
         co_return;
@@ -120,7 +120,7 @@ QCoro::Task<> AppModel::recoverActiveSession()
     ++m_recoverAttempts;
     setTechnical(explain(restarted.failure));
     // A restore or quit under way ends the session itself.
-    if (m_recoverAttempts > 1 && m_session && !m_stopping) {
+    if (m_recoverAttempts > 1 && m_session && !stopping()) {
         co_await dropSession();
     }
 }

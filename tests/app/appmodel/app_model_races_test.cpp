@@ -339,6 +339,30 @@ const SequenceRow sequenceRows[] = {
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.engine->locationOperationRunning(); }));
      },
      std::nullopt},
+    {"changeLocationBetweenARestoreAndTheUpdatesRestoreBehindIt",
+     // The plain restore ends while the update's restore still waits behind it: the update's claim keeps every
+     // start out until it has ended, so the install finds the phone on its real location and nothing stored.
+     [](CoreHarness& h) {
+         h.showReadyPhone();
+         h.goLive(h.place(QStringLiteral("Held"), 10, 20));
+         AppModelProbe::persistSession(*h.model);
+         h.engine->stopGate = std::make_shared<Gate>();
+         h.engine->shutdownGate = std::make_shared<Gate>();
+         h.model->restore();
+         ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
+         QCoro::Task<> update = h.model->restoreBeforeUpdate();
+         h.engine->stopGate->open();
+         ASSERT_TRUE(settle(
+             [&] { return h.model->busy() == Busy::idle && h.engine->calls.contains(QStringLiteral("shutdown")); }));
+         AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Elsewhere"), 30, 40));
+         h.model->changeLocation();
+         EXPECT_EQ(h.model->busy(), Busy::idle);
+         h.engine->shutdownGate->open();
+         run(std::move(update));
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.engine->locationOperationRunning(); }));
+         EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
+     },
+     std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Races, Sequence, ::testing::ValuesIn(sequenceRows),

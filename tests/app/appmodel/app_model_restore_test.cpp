@@ -218,7 +218,7 @@ TEST(Recovery, EndsOrDropsByState)
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
         switch (row.state) {
         case Case::stopping:
-            AppModelProbe::stopping(m) = true;
+            AppModelProbe::setStopping(m, true);
             break;
         case Case::noSession:
             AppModelProbe::setSession(m, std::nullopt);
