@@ -437,8 +437,6 @@ private:
     QCoro::Task<> recoverActiveSession();
     QCoro::Task<> dropSession();
     QCoro::Task<> maybeResume();
-    // The path a resumed route travels: its road path looked up again (roads mode), else its stops.
-    QCoro::Task<QList<Coordinate>> resumedRoutePath();
     // Whether the position lies on the reversed path rather than the forward one at that distance.
     static bool travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position);
     // The phone known now, with `busy` set to the action; none, and nothing changed, unless a phone is known

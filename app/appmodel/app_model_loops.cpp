@@ -93,6 +93,12 @@ QCoro::Task<> AppModel::shutdownForQuit()
     }
     m_clockTimer.reset();
     cancelMotionTask();
+    // A road path still being looked up has nobody left to use it.
+    if (m_roadRouteTask) {
+        m_roadRouteTask->cancel();
+        m_roadRouteTask.reset();
+    }
+    setResolvingRoadRoute(false);
     // A claim never given back: the application is about to terminate, and no start may follow the shutdown.
     ++m_stopClaims;
     m_quitting = true;

@@ -1,10 +1,8 @@
 // Restore, recovery of a dropped live channel, dropping a session and resuming one after a relaunch.
 #include "app/appmodel/app_model.h"
 #include "app/appmodel/detached_task.h"
-#include "app/appmodel/failure_log.h"
 
 #include "app/appmodel/attempt.h"
-#include "app/appmodel/pace_rules.h"
 #include "app/appmodel/scope_exit.h"
 #include "app/model/place_list.h"
 #include "app/model/store.h"
@@ -200,23 +198,15 @@ QCoro::Task<> AppModel::maybeResume()
         setCustomKmh(std::max(1.0, std::round(*stored->paceMetersPerSecond * 3.6)));
     }
 
-    bool continueRoute = false;
-    if (stored->motion == QStringLiteral("route") && m_routeStops.size() >= 2) {
-        // The road path is found again as after an edit, and the direction of travel from the stored place,
-        // so that the first step continues where the phone is instead of jumping.
-        const QList<Coordinate> path = co_await resumedRoutePath();
-        if (!self) {
-            co_return;
-        }
-        if (startsRefused()) {
-            abandonResume();
-            co_return;
-        }
-        if (m_traveledMeters < Geo::length(path)) {
-            continueRoute = true;
-            m_routeReversed = travelsBackwards(path, m_traveledMeters, stored->place.coordinate());
-        }
-    }
+    // A route goes on when distance is left on the straight segments between its stops. The road path is looked
+    // up once the session runs, as after an edit, and the motion takes it up when it comes: a restore, an expiry
+    // or a quit never waits for the lookup.
+    setResolvedRoadPath({});
+    const QList<Coordinate> straight = PlaceList::coordinates(m_routeStops);
+    const bool continueRoute = stored->motion == QStringLiteral("route") && m_routeStops.size() >= 2 &&
+                               m_traveledMeters < Geo::length(straight);
+    // The direction of travel from the stored place, so that the first step continues where the phone is.
+    m_routeReversed = continueRoute && travelsBackwards(straight, m_traveledMeters, stored->place.coordinate());
     if (continueRoute) {
         setMotion(MotionMode::route());
         beginMotionLoop();
@@ -228,6 +218,7 @@ QCoro::Task<> AppModel::maybeResume()
     setBusy(Busy::idle);
     setBanner(Banner::info(QStringLiteral("Previous session resumed.")));
     scheduleBannerDismiss();
+    recalculateRoadRoute();
 }
 
 void AppModel::abandonResume()
@@ -238,29 +229,6 @@ void AppModel::abandonResume()
     setSession(std::nullopt);
     setBusy(Busy::idle);
     setBanner(std::nullopt);
-}
-
-QCoro::Task<QList<Coordinate>> AppModel::resumedRoutePath()
-{
-    QPointer<AppModel> self(this);
-    const QList<Coordinate> stops = PlaceList::coordinates(m_routeStops);
-    if (m_routePathMode != RoutePathMode::roads || stops.size() < 2 || !m_resolveRoadPath) {
-        co_return stops;
-    }
-    setResolvingRoadRoute(true);
-    QList<Coordinate> path;
-    try {
-        path = co_await m_resolveRoadPath(stops, paceIsWalking(m_pace, m_customKmh));
-    } catch (...) {
-        logCaughtFailure("the resumed route's road path lookup");
-        path = stops;
-    }
-    if (!self) {
-        co_return stops;
-    }
-    setResolvedRoadPath(path);
-    setResolvingRoadRoute(false);
-    co_return path.size() >= 2 ? path : stops;
 }
 
 bool AppModel::travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position)

@@ -414,39 +414,48 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
     }
 }
 
-TEST(Resume, RouteFindsItsRoadPathAndDirectionBeforeMoving)
+TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
 {
     CoreHarness h;
+    std::shared_ptr<Gate> lookupGate = std::make_shared<Gate>();
     QList<Coordinate> asked;
-    AppModelServices services;
-    services.engine = std::move(h.engineOwned);
-    services.androidEngine = std::move(h.androidOwned);
-    services.timing = h.timing;
-    services.clock = [&] { return h.now; };
     // A detour through a third point: the road path is longer than the straight line.
     const QList<Coordinate> road{{45.0, 7.0}, {45.005, 7.01}, {45.01, 7.0}};
-    services.resolveRoadPath = [&](QList<Coordinate> stops, bool walking) -> QCoro::Task<QList<Coordinate>> {
+    h.resolveRoadPath = [&](QList<Coordinate> stops, bool walking) -> QCoro::Task<QList<Coordinate>> {
         asked = stops;
         EXPECT_TRUE(walking);
+        co_await passGate(lookupGate);
         co_return road;
     };
-    h.model = std::make_unique<AppModel>(*h.store, std::move(services));
-    AppModel& m = *h.model;
+    AppModel& m = h.build();
     h.showReadyPhone();
     StoredSession stored = storedAt(h, std::nullopt, QStringLiteral("route"));
-    stored.stops = QList<Place>{h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0)};
-    // On the way back, 300 m before the start.
-    const double length = Geo::length(road);
-    stored.traveledMeters = length - 300.0;
-    stored.place.latitude = Geo::along(road, 300.0).coordinate.latitude;
-    stored.place.longitude = Geo::along(road, 300.0).coordinate.longitude;
+    const QList<Place> stops{h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0)};
+    stored.stops = stops;
+    // On the way back, 300 m before the start of the straight path between the stops.
+    const QList<Coordinate> straight{{45.0, 7.0}, {45.01, 7.0}};
+    stored.traveledMeters = Geo::length(straight) - 300.0;
+    stored.place.latitude = Geo::along(straight, 300.0).coordinate.latitude;
+    stored.place.longitude = Geo::along(straight, 300.0).coordinate.longitude;
     h.store->setSession(stored);
+
+    // The resume is done while the lookup is still out: the route moves on along its stops.
     run(AppModelProbe::maybeResume(m));
-    EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(m.resolvedRoadPath(), road);
-    EXPECT_FALSE(m.resolvingRoadRoute());
+    EXPECT_EQ(m.busy(), Busy::idle);
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(m.motion(), MotionMode::route());
+    EXPECT_TRUE(AppModelProbe::hasMotionTask(m));
     EXPECT_TRUE(AppModelProbe::routeReversed(m));
+    EXPECT_EQ(asked, straight);
+    EXPECT_TRUE(m.resolvingRoadRoute());
+    EXPECT_EQ(m.activeRouteCoordinates(), straight);
+
+    lookupGate->open();
+    ASSERT_TRUE(settle([&] { return !m.resolvingRoadRoute(); }));
+    EXPECT_EQ(m.resolvedRoadPath(), road);
+    EXPECT_EQ(m.activeRouteCoordinates(), road);
+    EXPECT_EQ(m.motion(), MotionMode::route());
+    run(m.shutdownForQuit());
 }
 
 } // namespace
