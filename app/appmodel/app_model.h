@@ -596,6 +596,11 @@ private:
 
     // ---- helpers of routes, motion and the library (kept below this line) --------------------------------
     QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
+    // Reads the chosen GPX file off the main thread, then makes its points the route.
+    QCoro::Task<> runGPXImport(QString location);
+    void refuseGPXImportDuringSession();
+    // Imports started so far; only the newest one's file becomes the route.
+    quint64 m_gpxImports = 0;
     QCoro::Task<> nameStopByGeocoding(Place place);
     QCoro::Task<> nameSelectionByGeocoding(Place place);
     // The names reverse geocoding gives the coordinate; none without a geocoder or when it failed. Touches
