@@ -54,7 +54,7 @@ TEST_F(Tunnel, ATunnelAlreadyListeningIsUsedAndNoneIsStarted)
     EXPECT_EQ(*result.value, (TunnelEndpoint{28100, "fd00::1", 58783, 61000}));
     EXPECT_EQ(engine.state().tunnelPort, 28100);
     EXPECT_TRUE(toolArgs("tunnel start").isEmpty());
-    EXPECT_EQ(toolArgs("tunnel ls"), (QJsonArray{QJsonArray{"tunnel", "ls", "--tunnel-info-port=28100"}}));
+    EXPECT_EQ(toolArgs("tunnel ls"), (QJsonArray{QJsonValue(QJsonArray{"tunnel", "ls", "--tunnel-info-port=28100"})}));
 }
 
 TEST_F(Tunnel, AStartedTunnelReportingAnotherPortIsQueriedThereFromThenOn)
@@ -67,8 +67,8 @@ TEST_F(Tunnel, AStartedTunnelReportingAnotherPortIsQueriedThereFromThenOn)
     const auto first = await(engine.ensureTunnel("u1"));
     ASSERT_TRUE(first.value) << first.error->description().toStdString();
     EXPECT_EQ(*first.value, (TunnelEndpoint{28110, "fd00::1", 58783, 61000}));
-    EXPECT_EQ(toolArgs("tunnel start"),
-              (QJsonArray{QJsonArray{"tunnel", "start", "--userspace", "--udid=u1", "--tunnel-info-port=28100"}}));
+    EXPECT_EQ(toolArgs("tunnel start"), (QJsonArray{QJsonValue(QJsonArray{"tunnel", "start", "--userspace", "--udid=u1",
+                                                                          "--tunnel-info-port=28100"})}));
 
     const auto second = await(engine.ensureTunnel("u1"));
     ASSERT_TRUE(second.value);
