@@ -123,12 +123,16 @@ TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
     EXPECT_EQ(m.routeStops().size(), 3);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Imported 3 waypoints from second.gpx.")));
 
-    // A session that starts while the file is read is respected.
+    // A session that starts while the file is read is respected. The refusal's banner dismisses itself quickly
+    // here, so it is caught as it is shown.
+    const Banner refusal = Banner::info(QStringLiteral("Restore the active session before importing a GPX route."));
+    bool refused = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&m, &AppModel::bannerChanged, [&] { refused = refused || m.banner() == refusal; });
     m.importGPX();
     AppModelProbe::setSession(m, LiveSession{before[0], h.now, std::nullopt});
-    ASSERT_TRUE(settle([&] {
-        return m.banner() == Banner::info(QStringLiteral("Restore the active session before importing a GPX route."));
-    }));
+    ASSERT_TRUE(settle([&] { return refused; }));
+    QObject::disconnect(watch);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(m.routeStops().size(), 3);
 }
