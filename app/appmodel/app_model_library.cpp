@@ -2,9 +2,9 @@
 #include "app/appmodel/app_model.h"
 #include "app/appmodel/detached_task.h"
 
-#include <QCoroFuture>
+#include <QCoroSignal>
 #include <QFileInfo>
-#include <QFuture>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QPromise>
 #include <QSaveFile>
@@ -25,17 +25,23 @@ namespace {
 const QString kExportTitle = QStringLiteral("Export GPX Route");
 const QString kImportTitle = QStringLiteral("Import GPX Route");
 
-// Reads the file on a worker thread: a long track takes seconds to read, and the window stays responsive.
-QFuture<QList<Place>> readGPXInTheBackground(const QString& location)
+// Reads the file on a worker thread: a long track takes seconds to read, and the window stays responsive. The
+// result always arrives on a later turn of the event loop, even when the worker is done before the caller awaits it,
+// so an import never changes the model inside the call that started it.
+QCoro::Task<QList<Place>> readGPXInTheBackground(QString location)
 {
     auto promise = std::make_shared<QPromise<QList<Place>>>();
-    QFuture<QList<Place>> future = promise->future();
+    QFutureWatcher<QList<Place>> watcher;
+    watcher.setFuture(promise->future());
     promise->start();
     QThreadPool::globalInstance()->start([promise, location] {
         promise->addResult(GPXParser::parse(location));
         promise->finish();
     });
-    return future;
+    // The watcher reports the end through a posted event, never from within setFuture(), so the connection made
+    // here cannot miss it.
+    co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    co_return watcher.result();
 }
 
 bool isLibrarySection(AppSection section)
