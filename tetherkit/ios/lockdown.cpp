@@ -73,7 +73,7 @@ PlistRequest startServiceRequest(const std::string& service)
 
 base::Bytes PlistCodec::Encode(const PlistRequest& request)
 {
-    golog::Trace("Lockdown send", "module", kModule);
+    golog::trace("Lockdown send", "module", kModule);
     std::string xml = request.toXml();
     base::Bytes frame;
     frame.reserve(4 + xml.size());
@@ -216,7 +216,7 @@ base::Result<StartServiceResponse> LockDownConnection::StartService(const std::s
                 base::errorf("Could not start service:%s with reason:'%s'. Have you mounted the Developer Image?",
                              service, response.Error)};
     }
-    golog::Debug("Service started on device", "module", kModule, "service", service, "Port", response.Port, "Request",
+    golog::debug("Service started on device", "module", kModule, "service", service, "Port", response.Port, "Request",
                  response.Request, "Service", response.Service, "EnableServiceSSL", response.EnableServiceSSL);
     return {response, {}};
 }
@@ -252,7 +252,7 @@ base::Result<PairRecord> UsbMuxConnection::ReadPair(const std::string& udid)
     if (!decodePairRecord(*data, record)) {
         base::Error err =
             base::Error::make("failed decoding pair record plist: PairRecordData is not a property list dictionary");
-        golog::Warn("failed decoding pair record plist", "module", kModule, "error", err);
+        golog::warn("failed decoding pair record plist", "module", kModule, "error", err);
         return {{}, err};
     }
     return {std::move(record), {}};

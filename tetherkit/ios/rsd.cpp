@@ -133,7 +133,7 @@ base::Error RsdService::initialize()
 
 base::Result<RsdHandshakeResponse> RsdService::Handshake()
 {
-    golog::Debug("execute handshake", "module", kModule);
+    golog::debug("execute handshake", "module", kModule);
     auto body = m_xpc.receiveOnStream(m_clientServer);
     if (body.err) {
         return {{}, base::errorf("Handshake: failed to receive handshake response. %w", body.err)};

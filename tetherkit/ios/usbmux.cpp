@@ -129,7 +129,7 @@ base::Error UsbMuxConnection::Send(const PlistRequest& request)
         return endOfFile();
     }
     ++m_tag;
-    golog::Trace("UsbMux send", "module", kModule);
+    golog::trace("UsbMux send", "module", kModule);
     std::string payload = ToPlistBytes(request);
     base::Bytes frame;
     frame.reserve(16 + payload.size());
@@ -141,7 +141,7 @@ base::Error UsbMuxConnection::Send(const PlistRequest& request)
     // Header and payload leave in one write so a failure can never leave half a frame behind unnoticed.
     base::Error err = m_deviceConn->send(frame);
     if (err) {
-        golog::Error("Error sending mux", "module", kModule, "error", err);
+        golog::error("Error sending mux", "module", kModule, "error", err);
     }
     return err;
 }
@@ -176,7 +176,7 @@ base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
                 base::errorf("Error '%s' while reading usbmux package. Only %d bytes received instead of %d", r.err,
                              r.n, msg.Payload.size())};
     }
-    golog::Trace("UsbMux Receive", "module", kModule);
+    golog::trace("UsbMux Receive", "module", kModule);
     return {std::move(msg), {}};
 }
 
@@ -270,10 +270,10 @@ base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::stri
     if (udid.empty()) {
         udid = envValue("udid");
         if (!udid.empty()) {
-            golog::Info("using udid from env.udid variable", "module", kModule, "udid", udid);
+            golog::info("using udid from env.udid variable", "module", kModule, "udid", udid);
         }
     }
-    golog::Debug("Looking for device", "module", kModule, "udid", udid);
+    golog::debug("Looking for device", "module", kModule, "udid", udid);
     auto devices = ListDevices();
     if (devices.err) {
         return {{}, devices.err};
@@ -291,7 +291,7 @@ base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::stri
             return {{}, base::Error::make("no iOS devices are attached to this host")};
         }
         chosen = devices.value.front();
-        golog::Info("no udid specified using first device in list", "module", kModule, "udid",
+        golog::info("no udid specified using first device in list", "module", kModule, "udid",
                     chosen.Properties.SerialNumber);
     }
     chosen.Address = address;

@@ -54,12 +54,12 @@ base::Error parsePayload(std::uint32_t type, base::ByteView bytes, nskeyedarchiv
     if (type == LZ4Compressed) {
         auto decompressed = Decompress(bytes);
         if (decompressed.err) {
-            golog::Info("skipping lz4 compressed msg", "module", "tetherkit/dtx_codec", "bytes", bytes.size(), "error",
+            golog::info("skipping lz4 compressed msg", "module", "tetherkit/dtx_codec", "bytes", bytes.size(), "error",
                         decompressed.err);
             out = {Value(Bytes(bytes.begin(), bytes.end()))};
             return {};
         }
-        golog::Info("lz4 decompressed message", "module", "tetherkit/dtx_codec", "compressed", bytes.size(),
+        golog::info("lz4 decompressed message", "module", "tetherkit/dtx_codec", "compressed", bytes.size(),
                     "uncompressed", decompressed.value.size());
         out = {Value(std::move(decompressed.value))};
         return {};

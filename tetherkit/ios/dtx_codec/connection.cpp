@@ -78,7 +78,7 @@ public:
         }
         if (message.payloadHeader.messageType == ErrorReply) {
             const Value* first = firstPayloadObject(message);
-            golog::Error("global dispatcher received error", "module", kModule, "error",
+            golog::error("global dispatcher received error", "module", kModule, "error",
                          fmtValue(first ? *first : Value()));
         }
         if (message.payloadHeader.messageType == UnknownType1 ||
@@ -86,7 +86,7 @@ public:
             if (auto dispatcher = m_dtxConnection.MessageDispatcher) {
                 dispatcher->Dispatch(message);
             } else {
-                golog::Error("no connection dispatcher registered for global channel", "module", kModule, "msg",
+                golog::error("no connection dispatcher registered for global channel", "module", kModule, "msg",
                              message.fmt());
             }
         }
@@ -97,13 +97,13 @@ private:
     {
         const auto& values = message.auxiliary.values;
         if (values.size() < 3) {
-            golog::Warn("outputReceived:fromProcess:atTime: expected at least 3 arguments", "module", kModule, "count",
+            golog::warn("outputReceived:fromProcess:atTime: expected at least 3 arguments", "module", kModule, "count",
                         values.size());
             return;
         }
         const auto* bytes = values[0].get<Bytes>();
         if (!bytes) {
-            golog::Warn("outputReceived:fromProcess:atTime: expected []byte argument", "module", kModule, "type",
+            golog::warn("outputReceived:fromProcess:atTime: expected []byte argument", "module", kModule, "type",
                         nskeyedarchiver::kindName(values[0]));
             return;
         }
@@ -111,7 +111,7 @@ private:
         if (decoded.err || decoded.value.empty()) {
             return;
         }
-        golog::Debug(nskeyedarchiver::formatValue(decoded.value.front()), "module", kModule, "pid", fmtValue(values[1]),
+        golog::debug(nskeyedarchiver::formatValue(decoded.value.front()), "module", kModule, "pid", fmtValue(values[1]),
                      "time", fmtValue(values[2]));
     }
 
@@ -268,7 +268,7 @@ base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selecto
         return reply; // the caller asked for it: nothing failed
     }
     if (reply.err) {
-        golog::Info("failed starting invoking method", "module", kModule, "channel_id", m_channelName, "error",
+        golog::info("failed starting invoking method", "module", kModule, "channel_id", m_channelName, "error",
                     reply.err, "methodselector", selector);
         return reply;
     }
@@ -389,7 +389,7 @@ void Channel::handleFragment(Message message)
         std::lock_guard lock(m_mutex);
         auto it = m_defragmenters.find(id);
         if (it == m_defragmenters.end()) {
-            golog::Warn("Received message fragment without first message, dropping it", "module", kModule, "channel_id",
+            golog::warn("Received message fragment without first message, dropping it", "module", kModule, "channel_id",
                         m_channelName);
             m_responseWaiters.erase(id);
             return;
@@ -427,7 +427,7 @@ void Channel::handleFragment(Message message)
     }
     auto decoded = DecodeNonBlocking(assembled);
     if (decoded.err) {
-        golog::Error("Decoding fragment", "module", kModule, "channel_id", m_channelName, "error", decoded.err);
+        golog::error("Decoding fragment", "module", kModule, "channel_id", m_channelName, "error", decoded.err);
         std::lock_guard lock(m_mutex);
         m_responseWaiters.erase(id);
         return;
@@ -502,9 +502,9 @@ void Connection::reader()
             const base::Error& err = message.err;
             if (err.is(base::errEOF()) || err.is(base::errClosed()) ||
                 err.text().find("use of closed network") != std::string::npos) {
-                golog::Debug("DTX Connection with EOF", "module", kModule);
+                golog::debug("DTX Connection with EOF", "module", kModule);
             } else {
-                golog::Error("error reading dtx connection", "module", kModule, "error", err);
+                golog::error("error reading dtx connection", "module", kModule, "error", err);
             }
             recordEnd(err);
             return;
@@ -584,9 +584,9 @@ std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string&
                         .err;
     }
     if (err) {
-        golog::Error("failed requesting channel", "module", kModule, "channel_id", identifier, "error", err);
+        golog::error("failed requesting channel", "module", kModule, "channel_id", identifier, "error", err);
     } else {
-        golog::Debug("Channel open", "module", kModule, "channel_id", identifier);
+        golog::debug("Channel open", "module", kModule, "channel_id", identifier);
     }
     auto channel = std::make_shared<Channel>(*this, code, identifier, 1, std::move(dispatcher), m_options.timeout);
     std::lock_guard lock(m_channelsMutex);
@@ -641,7 +641,7 @@ void SendAckIfNeeded(Connection& connection, const Message& message)
         return;
     }
     if (auto err = connection.Send(BuildAckMessage(message))) {
-        golog::Error("Error sending ack", "module", kModule, "error", err);
+        golog::error("Error sending ack", "module", kModule, "error", err);
     }
 }
 

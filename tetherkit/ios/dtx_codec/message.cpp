@@ -158,16 +158,16 @@ PrimitiveDictionary DecodeAuxiliary(base::ByteView bytes)
         PrimitiveKeyValuePair pair;
         std::size_t used = 0;
         if (auto err = readEntry(bytes, pair.keyType, pair.key, used)) {
-            golog::Warn("DecodeAuxiliary: error reading key entry", "module", "tetherkit/dtx_codec", "error", err);
+            golog::warn("DecodeAuxiliary: error reading key entry", "module", "tetherkit/dtx_codec", "error", err);
             break;
         }
         bytes = bytes.subspan(used);
         if (bytes.size() < 4) {
-            golog::Warn("DecodeAuxiliary: insufficient bytes for value entry", "module", "tetherkit/dtx_codec");
+            golog::warn("DecodeAuxiliary: insufficient bytes for value entry", "module", "tetherkit/dtx_codec");
             break;
         }
         if (auto err = readEntry(bytes, pair.valueType, pair.value, used)) {
-            golog::Warn("DecodeAuxiliary: error reading value entry", "module", "tetherkit/dtx_codec", "error", err);
+            golog::warn("DecodeAuxiliary: error reading value entry", "module", "tetherkit/dtx_codec", "error", err);
             break;
         }
         bytes = bytes.subspan(used);

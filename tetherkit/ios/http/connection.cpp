@@ -53,7 +53,7 @@ base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<
             }
         }
     } else {
-        golog::Warn("expected setttings frame", "module", kModule, "frame", frame.value.header.describe());
+        golog::warn("expected setttings frame", "module", kModule, "frame", frame.value.header.describe());
     }
     return {std::move(h), {}};
 }

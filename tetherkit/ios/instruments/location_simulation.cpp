@@ -27,7 +27,7 @@ base::Error instrumentsUnavailableErr(const std::string& service, const base::Er
 base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry& device,
                                                                                       ServiceOptions options)
 {
-    golog::Debug("connecting to service", "module", kModule, "service", kServiceHub);
+    golog::debug("connecting to service", "module", kModule, "service", kServiceHub);
     auto stream = options.open ? options.open(kServiceHub, device) : dtx::openTunnelStream(kServiceHub, device);
     if (stream.err) {
         return {nullptr, instrumentsUnavailableErr(kServiceHub, stream.err, device, options.productVersion)};
@@ -65,7 +65,7 @@ void LocationSimulationService::Close()
 void loggingDispatcher::Dispatch(const dtx::Message& message)
 {
     dtx::SendAckIfNeeded(m_conn, message);
-    golog::Debug("dispatch message", "module", kModule, "message", message.fmt());
+    golog::debug("dispatch message", "module", kModule, "message", message.fmt());
 }
 
 } // namespace tetherkit::instruments
