@@ -69,7 +69,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     }
     entry = second.value;
     markTunnel(entry, options);
-    auto service = instruments::NewLocationSimulationService(entry);
+    auto service = instruments::newLocationSimulationService(entry);
     if (service.err) {
         fail(service.err.text());
     }
@@ -93,7 +93,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     for (bool applying = true; applying;) {
         switch (queue->wait(pair)) {
         case CoordinateQueue::Event::Coordinate: {
-            const base::Error err = service.value->StartSimulateLocation(
+            const base::Error err = service.value->startSimulateLocation(
                 pair.latitude, pair.longitude, std::chrono::steady_clock::now() + timings.positionReply,
                 stopping.get());
             if (err.is(dtx::errCallCancelled())) {
@@ -113,7 +113,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
             break;
         }
         case CoordinateQueue::Event::ConnectionLost:
-            fail(connectionLostText(service.value->connection().Err()));
+            fail(connectionLostText(service.value->connection().err()));
         case CoordinateQueue::Event::EndOfInput:
         case CoordinateQueue::Event::Stop:
             applying = false;
@@ -124,7 +124,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     // phone that refused the stop, or never answered it, may still report the simulated position: the app has to
     // hear of it, so it gets the failure line once the connections are closed, and not the clean exit.
     const base::Error stopped =
-        service.value->StopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
+        service.value->stopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
     service.value->Close();
     base::ignoreFailure(rsd.value->Close(), "the stop's own answer decides how the run ends");
     if (positionFailure) {

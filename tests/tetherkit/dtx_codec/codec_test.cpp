@@ -10,7 +10,7 @@ namespace {
 
 Bytes archiveOf(const Value& value)
 {
-    return nskeyedarchiver::ArchiveBin(value).value;
+    return nskeyedarchiver::archiveBin(value).value;
 }
 
 Bytes encode(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel, bool reply, std::uint32_t type,
@@ -44,8 +44,8 @@ TEST(DtxEncode, TwoArgumentsSizes)
     const Bytes x = archiveOf(48.85837);
     const Bytes y = archiveOf(2.29448);
     PrimitiveDictionary aux;
-    aux.AddBytes(x);
-    aux.AddBytes(y);
+    aux.addBytes(x);
+    aux.addBytes(y);
     const Bytes bytes = encode(1, 0, 1, true, Methodinvocation, selector, aux);
     const std::size_t a = 2 * (4 + 4 + 4) + x.size() + y.size();
     EXPECT_EQ(base::loadU32LE(&bytes[12]), a + selector.size() + 32);
@@ -64,11 +64,11 @@ TEST(DtxEncode, TwoArgumentsSizes)
     ASSERT_EQ(read.value.payload.size(), 1u);
     EXPECT_EQ(*read.value.payload[0].get<std::string>(), "simulateLocationWithLatitude:longitude:");
     ASSERT_EQ(read.value.auxiliary.values.size(), 2u);
-    auto latitude = nskeyedarchiver::Unarchive(*read.value.auxiliary.values[0].get<Bytes>());
+    auto latitude = nskeyedarchiver::unarchive(*read.value.auxiliary.values[0].get<Bytes>());
     EXPECT_EQ(*latitude.value.at(0).get<double>(), 48.85837);
     EXPECT_EQ(read.value.text(), "i1.0e c1 t:Methodinvocation mlen:" + std::to_string(a + selector.size() + 32) +
                                      " aux_len" + std::to_string(a + 16) + " paylen" + std::to_string(selector.size()));
-    auto buffered = DecodeNonBlocking(bytes);
+    auto buffered = decodeNonBlocking(bytes);
     ASSERT_FALSE(buffered.err) << buffered.err.text();
     EXPECT_EQ(buffered.message.rawBytes, bytes);
     EXPECT_TRUE(buffered.rest.empty());
@@ -78,10 +78,10 @@ TEST(DtxEncode, AuxiliaryRefusals)
 {
     PrimitiveDictionary keyed;
     keyed.addPair({PrimitiveUint32, Value(std::uint64_t{1}), PrimitiveNull, {}});
-    EXPECT_EQ(keyed.ToBytes().err.text(), "Encoding primitive dictionary keys is not supported. Unknown type: 3");
+    EXPECT_EQ(keyed.toBytes().err.text(), "Encoding primitive dictionary keys is not supported. Unknown type: 3");
     PrimitiveDictionary text;
     text.addPair({PrimitiveNull, {}, PrimitiveText, Value("x")});
-    EXPECT_EQ(text.ToBytes().err.text(), "Unknown DtxPrimitiveDictionaryType: 1 ");
+    EXPECT_EQ(text.toBytes().err.text(), "Unknown DtxPrimitiveDictionaryType: 1 ");
 }
 
 TEST(DtxAck, FortyEightBytes)
@@ -90,7 +90,7 @@ TEST(DtxAck, FortyEightBytes)
     received.identifier = 7;
     received.conversationIndex = 0;
     received.channelCode = 1;
-    const Bytes ack = BuildAckMessage(received);
+    const Bytes ack = buildAckMessage(received);
     const Bytes expected{0x79, 0x5B, 0x3D, 0x1F, 32, 0, 0, 0, 0, 0, 1, 0, 16, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0,
                          1,    0,    0,    0,    0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(ack, expected);
@@ -105,7 +105,7 @@ TEST(DtxRead, WrongMagic)
     bytes[3] = 0xef;
     base::SpanReader reader(bytes);
     EXPECT_EQ(ReadMessage(reader).err.text(), "Wrong Magic: deadbeef");
-    auto buffered = DecodeNonBlocking(bytes);
+    auto buffered = decodeNonBlocking(bytes);
     EXPECT_EQ(buffered.err.text(), "Wrong Magic: deadbeef");
     EXPECT_TRUE(buffered.outOfSync);
 }
@@ -173,7 +173,7 @@ TEST(DtxRead, CutAuxiliaryKeepsEarlierPairs)
     base::appendU32LE(entries, 100); // claims 100 bytes, has 2
     entries.push_back(1);
     entries.push_back(2);
-    const PrimitiveDictionary dict = DecodeAuxiliary(entries);
+    const PrimitiveDictionary dict = decodeAuxiliary(entries);
     golog::setSinkForTesting({});
     ASSERT_EQ(dict.values.size(), 1u);
     EXPECT_EQ(*dict.values[0].get<std::uint64_t>(), 5u);
@@ -192,7 +192,7 @@ TEST(DtxDecodeNonBlocking, IncompleteInput)
     };
     for (const Case& c : {Case{3, "Less than 4 bytes"}, Case{31, "Less than 32 bytes"},
                           Case{40, "Payload Header missing"}, Case{bytes.size() - 1, "Payload missing"}}) {
-        auto r = DecodeNonBlocking(base::ByteView(bytes).first(c.size));
+        auto r = decodeNonBlocking(base::ByteView(bytes).first(c.size));
         EXPECT_EQ(r.err.text(), c.text);
         EXPECT_TRUE(r.incomplete);
     }
@@ -225,7 +225,7 @@ TEST(DtxDecompress, BlocksDecodeOneByOne)
 {
     const std::string text = std::string(300, 'a') + "hello world, hello world" + std::string(200, 'b');
     for (int blocks : {1, 3}) {
-        auto result = Decompress(compressedPayload(text, blocks));
+        auto result = decompress(compressedPayload(text, blocks));
         ASSERT_FALSE(result.err) << result.err.text();
         EXPECT_EQ(std::string(result.value.begin(), result.value.end()), text);
     }
@@ -234,16 +234,16 @@ TEST(DtxDecompress, BlocksDecodeOneByOne)
     for (char c : std::string("bv4$")) {
         tooBig.push_back(static_cast<std::uint8_t>(c));
     }
-    EXPECT_EQ(Decompress(tooBig).err.text(), "lz4 decompress: uncompressed size 268435400 exceeds maximum 268435456");
+    EXPECT_EQ(decompress(tooBig).err.text(), "lz4 decompress: uncompressed size 268435400 exceeds maximum 268435456");
     Bytes cut = compressedPayload(text, 1);
     cut.resize(20);
-    EXPECT_EQ(Decompress(cut).err.text(), "lz4 decompress: compressed size " +
+    EXPECT_EQ(decompress(cut).err.text(), "lz4 decompress: compressed size " +
                                               std::to_string(base::loadU32LE(&cut[12])) + " exceeds remaining 4 bytes");
-    EXPECT_EQ(Decompress(Bytes{1, 2}).err.text(), "lz4 decompress: need at least 4 bytes, got 2");
+    EXPECT_EQ(decompress(Bytes{1, 2}).err.text(), "lz4 decompress: need at least 4 bytes, got 2");
     // A size announcement far beyond what the blocks can hold still decodes what is there.
     Bytes overstated = compressedPayload(text, 1);
     base::storeU32LE(overstated.data(), 200'000'000);
-    auto decoded = Decompress(overstated);
+    auto decoded = decompress(overstated);
     ASSERT_FALSE(decoded.err) << decoded.err.text();
     EXPECT_EQ(std::string(decoded.value.begin(), decoded.value.end()), text);
 }
@@ -252,7 +252,7 @@ TEST(DtxDecodeNonBlocking, CompressedPayloadBecomesBytes)
 {
     const std::string text(100, 'z');
     const Bytes bytes = encode(1, 1, 0, false, LZ4Compressed, compressedPayload(text, 1));
-    auto r = DecodeNonBlocking(bytes);
+    auto r = decodeNonBlocking(bytes);
     ASSERT_FALSE(r.err) << r.err.text();
     const auto* payload = r.message.payload.at(0).get<Bytes>();
     ASSERT_NE(payload, nullptr);

@@ -67,9 +67,9 @@ public:
         : m_dtxConnection(connection)
     {}
 
-    void Dispatch(const Message& message) override
+    void dispatch(const Message& message) override
     {
-        SendAckIfNeeded(m_dtxConnection, message);
+        sendAckIfNeeded(m_dtxConnection, message);
         if (payloadIsText(message, kRequestChannelSelector)) {
             m_dtxConnection.queueRequestChannelMessage(message);
         } else if (payloadIsText(message, kOutputReceivedSelector)) {
@@ -84,7 +84,7 @@ public:
         if (message.payloadHeader.messageType == UnknownType1 ||
             message.payloadHeader.messageType == ResponseWithReturnValueInPayload) {
             if (auto dispatcher = m_dtxConnection.MessageDispatcher) {
-                dispatcher->Dispatch(message);
+                dispatcher->dispatch(message);
             } else {
                 golog::error("no connection dispatcher registered for global channel", "module", kModule, "msg",
                              message.fmt());
@@ -107,7 +107,7 @@ private:
                         nskeyedarchiver::kindName(values[0]));
             return;
         }
-        auto decoded = nskeyedarchiver::Unarchive(*bytes);
+        auto decoded = nskeyedarchiver::unarchive(*bytes);
         if (decoded.err || decoded.value.empty()) {
             return;
         }
@@ -207,7 +207,7 @@ FragmentDecoder::FragmentDecoder(Message first)
     fragments.resize(firstFragment.fragments > 0 ? firstFragment.fragments - 1 : 0);
 }
 
-bool FragmentDecoder::AddFragment(Message fragment)
+bool FragmentDecoder::addFragment(Message fragment)
 {
     if (!firstFragment.isFirstFragment() || fragment.identifier != firstFragment.identifier ||
         fragment.fragments != firstFragment.fragments || fragment.fragmentIndex == 0 ||
@@ -243,23 +243,23 @@ std::uint32_t Channel::nextIdentifier()
     return m_messageIdentifier;
 }
 
-base::Result<Message> Channel::MethodCall(const std::string& selector, const nskeyedarchiver::List& arguments)
+base::Result<Message> Channel::methodCall(const std::string& selector, const nskeyedarchiver::List& arguments)
 {
-    return MethodCallWithDeadline(selector, arguments, std::nullopt);
+    return methodCallWithDeadline(selector, arguments, std::nullopt);
 }
 
-base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selector,
+base::Result<Message> Channel::methodCallWithDeadline(const std::string& selector,
                                                       const nskeyedarchiver::List& arguments,
                                                       std::optional<std::chrono::steady_clock::time_point> deadline,
                                                       CallCanceller* canceller)
 {
     PrimitiveDictionary auxiliary;
     for (const auto& argument : arguments) {
-        if (auto err = auxiliary.AddNsKeyedArchivedObject(argument)) {
+        if (auto err = auxiliary.addNsKeyedArchivedObject(argument)) {
             return {{}, err};
         }
     }
-    auto payload = nskeyedarchiver::ArchiveBin(selector);
+    auto payload = nskeyedarchiver::archiveBin(selector);
     if (payload.err) {
         return {{}, payload.err};
     }
@@ -339,7 +339,7 @@ base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_
     return {std::move(*reply), {}};
 }
 
-void Channel::Dispatch(Message message)
+void Channel::dispatch(Message message)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -349,7 +349,7 @@ void Channel::Dispatch(Message message)
     }
     if (message.conversationIndex == 0 && !message.isFragmented()) {
         if (m_messageDispatcher) {
-            m_messageDispatcher->Dispatch(message);
+            m_messageDispatcher->dispatch(message);
         }
         return;
     }
@@ -379,7 +379,7 @@ void Channel::handleFragment(Message message)
             m_defragmenters.emplace(id, FragmentDecoder(std::move(message)));
         }
         if (ack) {
-            SendAckIfNeeded(m_connection, ackOf);
+            sendAckIfNeeded(m_connection, ackOf);
         }
         return;
     }
@@ -395,7 +395,7 @@ void Channel::handleFragment(Message message)
             return;
         }
         const bool last = message.isLastFragment();
-        if (!it->second.AddFragment(std::move(message)) || !last) {
+        if (!it->second.addFragment(std::move(message)) || !last) {
             return;
         }
         const FragmentDecoder& decoder = it->second;
@@ -425,7 +425,7 @@ void Channel::handleFragment(Message message)
         m_responseWaiters.erase(id);
         return;
     }
-    auto decoded = DecodeNonBlocking(assembled);
+    auto decoded = decodeNonBlocking(assembled);
     if (decoded.err) {
         golog::error("Decoding fragment", "module", kModule, "channel_id", m_channelName, "error", decoded.err);
         std::lock_guard lock(m_mutex);
@@ -443,7 +443,7 @@ void Channel::deliver(Message message)
             m_responseWaiters.erase(message.identifier);
         }
         if (m_messageDispatcher) {
-            m_messageDispatcher->Dispatch(message);
+            m_messageDispatcher->dispatch(message);
         }
         return;
     }
@@ -518,9 +518,9 @@ void Connection::reader()
             }
         }
         if (channel) {
-            channel->Dispatch(std::move(message.value));
+            channel->dispatch(std::move(message.value));
         } else {
-            m_globalChannel->Dispatch(std::move(message.value));
+            m_globalChannel->dispatch(std::move(message.value));
         }
         if (m_options.afterEachMessage) {
             m_options.afterEachMessage();
@@ -568,16 +568,16 @@ void Connection::announceEnd()
     }
 }
 
-std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string& identifier,
+std::shared_ptr<Channel> Connection::requestChannelIdentifier(const std::string& identifier,
                                                               std::shared_ptr<Dispatcher> dispatcher)
 {
     std::lock_guard request(m_requestMutex);
     const std::uint32_t code = m_channelCodeCounter++;
     PrimitiveDictionary auxiliary;
-    auxiliary.AddInt32(code);
-    base::Error err = auxiliary.AddNsKeyedArchivedObject(identifier);
+    auxiliary.addInt32(code);
+    base::Error err = auxiliary.addNsKeyedArchivedObject(identifier);
     if (!err) {
-        auto payload = nskeyedarchiver::ArchiveBin(std::string(kRequestChannelSelector));
+        auto payload = nskeyedarchiver::archiveBin(std::string(kRequestChannelSelector));
         err = payload.err
                   ? payload.err
                   : m_globalChannel->sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, std::nullopt)
@@ -613,7 +613,7 @@ base::Error Connection::Close()
     return result;
 }
 
-base::Error Connection::Err() const
+base::Error Connection::err() const
 {
     std::lock_guard lock(m_errMutex);
     return m_err;
@@ -635,12 +635,12 @@ void Connection::queueRequestChannelMessage(Message message)
     m_requestChannelMessages.push_back(std::move(message));
 }
 
-void SendAckIfNeeded(Connection& connection, const Message& message)
+void sendAckIfNeeded(Connection& connection, const Message& message)
 {
     if (!message.expectsReply) {
         return;
     }
-    if (auto err = connection.Send(BuildAckMessage(message))) {
+    if (auto err = connection.Send(buildAckMessage(message))) {
         golog::error("Error sending ack", "module", kModule, "error", err);
     }
 }

@@ -24,7 +24,7 @@ base::Error instrumentsUnavailableErr(const std::string& service, const base::Er
                         device.Properties.SerialNumber, remedy, cause);
 }
 
-base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry& device,
+base::Result<std::unique_ptr<LocationSimulationService>> newLocationSimulationService(const ios::DeviceEntry& device,
                                                                                       ServiceOptions options)
 {
     golog::debug("connecting to service", "module", kModule, "service", kServiceHub);
@@ -33,24 +33,24 @@ base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationSe
         return {nullptr, instrumentsUnavailableErr(kServiceHub, stream.err, device, options.productVersion)};
     }
     auto conn = dtx::Connection::newDtxConnection(std::move(stream.value), options.connection);
-    auto channel = conn->RequestChannelIdentifier(kLocationChannel, std::make_shared<loggingDispatcher>(*conn));
+    auto channel = conn->requestChannelIdentifier(kLocationChannel, std::make_shared<loggingDispatcher>(*conn));
     return {std::make_unique<LocationSimulationService>(std::move(conn), std::move(channel)), {}};
 }
 
 base::Error
-LocationSimulationService::StartSimulateLocation(double latitude, double longitude,
+LocationSimulationService::startSimulateLocation(double latitude, double longitude,
                                                  std::optional<std::chrono::steady_clock::time_point> deadline,
                                                  dtx::CallCanceller* canceller)
 {
     return m_channel
-        ->MethodCallWithDeadline("simulateLocationWithLatitude:longitude:", {latitude, longitude}, deadline, canceller)
+        ->methodCallWithDeadline("simulateLocationWithLatitude:longitude:", {latitude, longitude}, deadline, canceller)
         .err;
 }
 
 base::Error
-LocationSimulationService::StopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline)
+LocationSimulationService::stopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline)
 {
-    if (auto err = m_channel->MethodCallWithDeadline("stopLocationSimulation", {}, deadline).err) {
+    if (auto err = m_channel->methodCallWithDeadline("stopLocationSimulation", {}, deadline).err) {
         return err;
     }
     base::ignoreFailure(m_conn->Close(), "the stop is confirmed; closing cannot undo it");
@@ -62,9 +62,9 @@ void LocationSimulationService::Close()
     base::ignoreFailure(m_conn->Close(), "closing is the last step and nothing waits on it");
 }
 
-void loggingDispatcher::Dispatch(const dtx::Message& message)
+void loggingDispatcher::dispatch(const dtx::Message& message)
 {
-    dtx::SendAckIfNeeded(m_conn, message);
+    dtx::sendAckIfNeeded(m_conn, message);
     golog::debug("dispatch message", "module", kModule, "message", message.fmt());
 }
 

@@ -542,7 +542,7 @@ base::Error checkArchiverKeys(const PlistNode& root)
 
 } // namespace
 
-base::Result<List> Unarchive(std::span<const std::uint8_t> bytes)
+base::Result<List> unarchive(std::span<const std::uint8_t> bytes)
 {
     auto parsed = readPlist(bytes);
     if (parsed.err) {
