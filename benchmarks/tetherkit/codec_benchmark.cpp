@@ -71,13 +71,13 @@ void BM_XpcDecodeManyKeys(benchmark::State& state)
         body.set(std::to_string(i), xpc::Value(true));
     }
     base::BytesWriter writer;
-    if (xpc::EncodeMessage(writer, {0x1, body, 1})) {
+    if (xpc::encodeMessage(writer, {0x1, body, 1})) {
         state.SkipWithError("encoding the message failed");
         return;
     }
     const base::Bytes bytes = writer.bytes();
     for (auto _ : state) {
-        auto message = xpc::DecodeMessageBytes(bytes);
+        auto message = xpc::decodeMessageBytes(bytes);
         benchmark::DoNotOptimize(message);
     }
     state.SetComplexityN(state.range(0));

@@ -54,11 +54,11 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     }
     ios::DeviceEntry entry = first.value;
     markTunnel(entry, options);
-    auto rsd = ios::NewWithAddrPortDevice(options.address, portValue(options.rsdPort), entry);
+    auto rsd = ios::newWithAddrPortDevice(options.address, portValue(options.rsdPort), entry);
     if (rsd.err) {
         fail(rsd.err.text());
     }
-    auto handshake = rsd.value->Handshake();
+    auto handshake = rsd.value->handshake();
     if (handshake.err) {
         fail(handshake.err.text());
     }

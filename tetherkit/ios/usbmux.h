@@ -27,7 +27,7 @@ class LockDownConnection;
 class RsdPortProvider {
 public:
     virtual ~RsdPortProvider() = default;
-    virtual int GetPort(const std::string& service) const = 0;
+    virtual int getPort(const std::string& service) const = 0;
 };
 
 struct DeviceProperties {

@@ -163,7 +163,7 @@ TEST_F(DeviceLookup, FindsTheNamedPhoneAndKeepsAddressAndProvider)
 {
     start(R"({"devices": [{"serial": "AAA", "device_id": 3}, {"serial": "BBB", "device_id": 9}]})");
     struct Ports : RsdPortProvider {
-        int GetPort(const std::string&) const override { return 5; }
+        int getPort(const std::string&) const override { return 5; }
     };
     auto provider = std::make_shared<Ports>();
     auto found = GetDeviceWithAddress("BBB", "fd00::1", provider);

@@ -7,7 +7,7 @@ namespace tetherkit::dtx {
 base::Result<std::unique_ptr<ios::DeviceConnectionInterface>> openTunnelStream(const std::string& serviceName,
                                                                                const ios::DeviceEntry& device)
 {
-    return ios::ConnectToServiceTunnelIface(serviceName, device);
+    return ios::connectToServiceTunnelIface(serviceName, device);
 }
 
 base::Result<std::unique_ptr<Connection>> newTunnelConnection(const std::string& serviceName,

@@ -6,7 +6,7 @@ namespace tetherkit::xpc {
 
 base::Result<Dictionary> Connection::receiveOnStream(base::Reader& stream)
 {
-    auto message = DecodeMessage(stream);
+    auto message = decodeMessage(stream);
     if (message.err) {
         return {{}, base::errorf("receiveOnStream: %w", message.err)};
     }
