@@ -48,7 +48,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     if (!options.endpointComplete()) {
         fail(kMissingEndpoint);
     }
-    auto first = ios::GetDeviceWithAddress(options.udid, "", nullptr);
+    auto first = ios::getDeviceWithAddress(options.udid, "", nullptr);
     if (first.err) {
         fail(first.err.text());
     }
@@ -62,7 +62,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     if (handshake.err) {
         fail(handshake.err.text());
     }
-    auto second = ios::GetDeviceWithAddress(options.udid, options.address,
+    auto second = ios::getDeviceWithAddress(options.udid, options.address,
                                             std::make_shared<ios::RsdHandshakeResponse>(std::move(handshake.value)));
     if (second.err) {
         fail(second.err.text());

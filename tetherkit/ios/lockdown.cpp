@@ -140,7 +140,7 @@ base::Result<PlistValue> LockDownConnection::exchange(const PlistRequest& reques
     return {std::move(reply), {}};
 }
 
-base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRecord& record)
+base::Result<StartSessionResponse> LockDownConnection::startSession(const PairRecord& record)
 {
     auto exchanged = exchange(startSessionRequest(record), "failed to start new lockdown session: unreadable reply");
     if (exchanged.err) {
@@ -164,7 +164,7 @@ base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRe
     return {response, {}};
 }
 
-void LockDownConnection::StopSession()
+void LockDownConnection::stopSession()
 {
     if (m_sessionID.empty()) {
         return;
@@ -174,7 +174,7 @@ void LockDownConnection::StopSession()
     }
 }
 
-base::Result<PlistValue> LockDownConnection::GetValue(const std::string& key)
+base::Result<PlistValue> LockDownConnection::getValue(const std::string& key)
 {
     auto exchanged = exchange(getValueRequest(key), "lockdown GetValue reply is not a property list dictionary");
     if (exchanged.err) {
@@ -183,9 +183,9 @@ base::Result<PlistValue> LockDownConnection::GetValue(const std::string& key)
     return {exchanged.value.at("Value"), {}};
 }
 
-base::Result<std::string> LockDownConnection::GetProductVersion()
+base::Result<std::string> LockDownConnection::getProductVersion()
 {
-    auto value = GetValue("ProductVersion");
+    auto value = getValue("ProductVersion");
     if (value.err) {
         return {{}, base::errorf("Failed getting ProductVersion: %v", value.err)};
     }
@@ -197,7 +197,7 @@ base::Result<std::string> LockDownConnection::GetProductVersion()
     return {*text, {}};
 }
 
-base::Result<StartServiceResponse> LockDownConnection::StartService(const std::string& service)
+base::Result<StartServiceResponse> LockDownConnection::startService(const std::string& service)
 {
     auto exchanged =
         exchange(startServiceRequest(service), "lockdown StartService reply is not a property list dictionary");
@@ -223,13 +223,13 @@ base::Result<StartServiceResponse> LockDownConnection::StartService(const std::s
 
 void LockDownConnection::Close()
 {
-    StopSession();
+    stopSession();
     base::ignoreFailure(m_deviceConnection->close(), "closing is the last step and nothing waits on it");
 }
 
-base::Result<PairRecord> UsbMuxConnection::ReadPair(const std::string& udid)
+base::Result<PairRecord> UsbMuxConnection::readPair(const std::string& udid)
 {
-    if (base::Error err = Send(ReadPairRequest(udid))) {
+    if (base::Error err = Send(readPairRequest(udid))) {
         return {{}, base::errorf("Error sending ReadPair request: %v", err)};
     }
     auto reply = ReadMessage();
@@ -258,7 +258,7 @@ base::Result<PairRecord> UsbMuxConnection::ReadPair(const std::string& udid)
     return {std::move(record), {}};
 }
 
-base::Result<std::unique_ptr<LockDownConnection>> UsbMuxConnection::ConnectLockdown(std::uint32_t deviceId)
+base::Result<std::unique_ptr<LockDownConnection>> UsbMuxConnection::connectLockdown(std::uint32_t deviceId)
 {
     if (base::Error err = Send(connectMessage(deviceId, kLockdownPort))) {
         return {nullptr, err};
@@ -274,37 +274,37 @@ base::Result<std::unique_ptr<LockDownConnection>> UsbMuxConnection::ConnectLockd
     if (number.value != 0) {
         return {nullptr, base::errorf("Failed connecting to Lockdown with error code:%d", number.value)};
     }
-    return {std::make_unique<LockDownConnection>(ReleaseDeviceConnection()), {}};
+    return {std::make_unique<LockDownConnection>(releaseDeviceConnection()), {}};
 }
 
-base::Result<PairRecord> ReadPairRecord(const std::string& udid)
+base::Result<PairRecord> readPairRecord(const std::string& udid)
 {
-    auto mux = NewUsbMuxConnectionSimple();
+    auto mux = newUsbMuxConnectionSimple();
     if (mux.err) {
         return {{}, base::errorf("Could not create usbmuxConnection with error %v", mux.err)};
     }
-    auto record = mux.value->ReadPair(udid);
+    auto record = mux.value->readPair(udid);
     base::ignoreFailure(mux.value->Close(), "the pair record is read; the connection has done its job");
     return record;
 }
 
-base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(const DeviceEntry& entry)
+base::Result<std::unique_ptr<LockDownConnection>> connectLockdownWithSession(const DeviceEntry& entry)
 {
-    auto mux = NewUsbMuxConnectionSimple();
+    auto mux = newUsbMuxConnectionSimple();
     if (mux.err) {
         return {nullptr, base::errorf("USBMuxConnection failed with: %v", mux.err)};
     }
-    auto record = mux.value->ReadPair(entry.Properties.SerialNumber);
+    auto record = mux.value->readPair(entry.Properties.SerialNumber);
     if (record.err) {
         base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("could not retrieve PairRecord with error: %v", record.err)};
     }
-    auto lockdown = mux.value->ConnectLockdown(static_cast<std::uint32_t>(entry.DeviceID));
+    auto lockdown = mux.value->connectLockdown(static_cast<std::uint32_t>(entry.DeviceID));
     if (lockdown.err) {
         base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("Lockdown connection failed with: %v", lockdown.err)};
     }
-    auto session = lockdown.value->StartSession(record.value);
+    auto session = lockdown.value->startSession(record.value);
     if (session.err) {
         base::ignoreFailure(lockdown.value->connection().close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("StartSession failed: %+v error: %v", session.value.fmt(), session.err)};
@@ -312,13 +312,13 @@ base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(con
     return {std::move(lockdown.value), {}};
 }
 
-base::Result<SemVer> GetProductVersion(const DeviceEntry& entry)
+base::Result<SemVer> getProductVersion(const DeviceEntry& entry)
 {
-    auto lockdown = ConnectLockdownWithSession(entry);
+    auto lockdown = connectLockdownWithSession(entry);
     if (lockdown.err) {
         return {{}, lockdown.err};
     }
-    auto text = lockdown.value->GetProductVersion();
+    auto text = lockdown.value->getProductVersion();
     lockdown.value->Close();
     if (text.err) {
         return {{}, text.err};
@@ -330,37 +330,37 @@ base::Result<SemVer> GetProductVersion(const DeviceEntry& entry)
     return version;
 }
 
-base::Result<StartServiceResponse> StartService(const std::string& service, const DeviceEntry& entry)
+base::Result<StartServiceResponse> startService(const std::string& service, const DeviceEntry& entry)
 {
-    auto lockdown = ConnectLockdownWithSession(entry);
+    auto lockdown = connectLockdownWithSession(entry);
     if (lockdown.err) {
         return {{}, lockdown.err};
     }
-    auto response = lockdown.value->StartService(service);
+    auto response = lockdown.value->startService(service);
     lockdown.value->Close();
     return response;
 }
 
-base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const std::string& service,
+base::Result<std::unique_ptr<DeviceConnectionInterface>> connectToService(const std::string& service,
                                                                           const DeviceEntry& entry)
 {
-    auto started = StartService(service, entry);
+    auto started = startService(service, entry);
     if (started.err) {
         return {nullptr, started.err};
     }
-    auto record = ReadPairRecord(entry.Properties.SerialNumber);
+    auto record = readPairRecord(entry.Properties.SerialNumber);
     if (record.err) {
         return {nullptr, record.err};
     }
-    auto mux = NewUsbMuxConnectionSimple();
+    auto mux = newUsbMuxConnectionSimple();
     if (mux.err) {
         return {nullptr, base::errorf("Could not connect to usbmuxd socket, is it running? %w", mux.err)};
     }
-    if (base::Error err = mux.value->Connect(static_cast<std::uint32_t>(entry.DeviceID), started.value.Port)) {
+    if (base::Error err = mux.value->connect(static_cast<std::uint32_t>(entry.DeviceID), started.value.Port)) {
         base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
         return {nullptr, err};
     }
-    auto stream = mux.value->ReleaseDeviceConnection();
+    auto stream = mux.value->releaseDeviceConnection();
     if (started.value.EnableServiceSSL) {
         base::Error err = serviceNeedsHandshakeOnly(service) ? stream->enableSessionSslHandshakeOnly(record.value)
                                                              : stream->enableSessionSsl(record.value);

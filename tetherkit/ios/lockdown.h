@@ -1,7 +1,7 @@
 #pragma once
 // Lockdown client (device port 62078 through usbmuxd): pair records, sessions with TLS, values, services.
 //
-//   auto version = GetProductVersion(entry);   // the phone's iOS version via a lockdown session
+//   auto version = getProductVersion(entry);   // the phone's iOS version via a lockdown session
 //   // failures: "USBMuxConnection failed with: %v", "could not retrieve PairRecord with error: %v",
 //   //           "Lockdown connection failed with: %v", "StartSession failed: %+v error: %v", ...
 //
@@ -62,12 +62,12 @@ public:
     base::Error Send(const PlistRequest& request);
     base::Result<base::Bytes> ReadMessage();
     // The reply is returned with the failure too (it is part of the caller's failure text).
-    base::Result<StartSessionResponse> StartSession(const PairRecord& record);
-    void StopSession();
+    base::Result<StartSessionResponse> startSession(const PairRecord& record);
+    void stopSession();
     // An invalid (absent) value when the phone answered with "Error" instead.
-    base::Result<PlistValue> GetValue(const std::string& key);
-    base::Result<std::string> GetProductVersion();
-    base::Result<StartServiceResponse> StartService(const std::string& service);
+    base::Result<PlistValue> getValue(const std::string& key);
+    base::Result<std::string> getProductVersion();
+    base::Result<StartServiceResponse> startService(const std::string& service);
     void Close();
 
     const std::string& sessionID() const { return m_sessionID; }
@@ -81,12 +81,12 @@ private:
     std::string m_sessionID;
 };
 
-base::Result<PairRecord> ReadPairRecord(const std::string& udid);
-base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(const DeviceEntry& entry);
+base::Result<PairRecord> readPairRecord(const std::string& udid);
+base::Result<std::unique_ptr<LockDownConnection>> connectLockdownWithSession(const DeviceEntry& entry);
 // On failure the version is the zero version.
-base::Result<SemVer> GetProductVersion(const DeviceEntry& entry);
-base::Result<StartServiceResponse> StartService(const std::string& service, const DeviceEntry& entry);
-base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const std::string& service,
+base::Result<SemVer> getProductVersion(const DeviceEntry& entry);
+base::Result<StartServiceResponse> startService(const std::string& service, const DeviceEntry& entry);
+base::Result<std::unique_ptr<DeviceConnectionInterface>> connectToService(const std::string& service,
                                                                           const DeviceEntry& entry);
 
 } // namespace tetherkit::ios

@@ -52,7 +52,7 @@ PlistRequest clientRecord(const char* messageType)
 
 } // namespace
 
-std::string DeviceList::String() const
+std::string DeviceList::text() const
 {
     std::string out;
     for (const DeviceEntry& e : DeviceList) {
@@ -62,7 +62,7 @@ std::string DeviceList::String() const
     return out;
 }
 
-PlistRequest ReadDevicesType()
+PlistRequest readDevicesType()
 {
     PlistRequest r;
     r.text("MessageType", "ListDevices")
@@ -78,14 +78,14 @@ PlistRequest connectMessage(std::uint32_t deviceId, std::uint16_t port)
     return r;
 }
 
-PlistRequest ReadPairRequest(const std::string& udid)
+PlistRequest readPairRequest(const std::string& udid)
 {
     PlistRequest r = clientRecord("ReadPairRecord");
     r.text("PairRecordID", udid);
     return r;
 }
 
-std::string ToPlistBytes(const PlistRequest& request)
+std::string toPlistBytes(const PlistRequest& request)
 {
     return request.toXml();
 }
@@ -130,7 +130,7 @@ base::Error UsbMuxConnection::Send(const PlistRequest& request)
     }
     ++m_tag;
     golog::trace("UsbMux send", "module", kModule);
-    std::string payload = ToPlistBytes(request);
+    std::string payload = toPlistBytes(request);
     base::Bytes frame;
     frame.reserve(16 + payload.size());
     base::appendU32LE(frame, static_cast<std::uint32_t>(payload.size() + 16));
@@ -188,14 +188,14 @@ base::Error UsbMuxConnection::Close()
     return m_deviceConn->close();
 }
 
-std::unique_ptr<DeviceConnectionInterface> UsbMuxConnection::ReleaseDeviceConnection()
+std::unique_ptr<DeviceConnectionInterface> UsbMuxConnection::releaseDeviceConnection()
 {
     return std::move(m_deviceConn);
 }
 
-base::Result<std::vector<DeviceEntry>> UsbMuxConnection::ListDevices()
+base::Result<std::vector<DeviceEntry>> UsbMuxConnection::listDevices()
 {
-    if (base::Error err = Send(ReadDevicesType())) {
+    if (base::Error err = Send(readDevicesType())) {
         return {{}, base::errorf("Failed sending to usbmux requesting devicelist: %v", err)};
     }
     auto reply = ReadMessage();
@@ -209,7 +209,7 @@ base::Result<std::vector<DeviceEntry>> UsbMuxConnection::ListDevices()
     return {std::move(list.value.DeviceList), {}};
 }
 
-base::Error UsbMuxConnection::Connect(std::uint32_t deviceId, std::uint16_t port)
+base::Error UsbMuxConnection::connect(std::uint32_t deviceId, std::uint16_t port)
 {
     if (base::Error err = Send(connectMessage(deviceId, port))) {
         return err;
@@ -228,7 +228,7 @@ base::Error UsbMuxConnection::Connect(std::uint32_t deviceId, std::uint16_t port
     return {};
 }
 
-std::string GetUsbmuxdSocket()
+std::string getUsbmuxdSocket()
 {
     std::string value = envValue("USBMUXD_SOCKET_ADDRESS");
     if (value.empty()) {
@@ -244,27 +244,27 @@ std::string GetUsbmuxdSocket()
     return (value.find(':') != std::string::npos ? "tcp://" : "unix://") + value;
 }
 
-base::Result<std::unique_ptr<UsbMuxConnection>> NewUsbMuxConnectionSimple()
+base::Result<std::unique_ptr<UsbMuxConnection>> newUsbMuxConnectionSimple()
 {
-    auto conn = DeviceConnection::connectToSocketAddress(GetUsbmuxdSocket());
+    auto conn = DeviceConnection::connectToSocketAddress(getUsbmuxdSocket());
     if (conn.err) {
         return {nullptr, conn.err};
     }
     return {std::make_unique<UsbMuxConnection>(std::move(conn.value)), {}};
 }
 
-base::Result<std::vector<DeviceEntry>> ListDevices()
+base::Result<std::vector<DeviceEntry>> listDevices()
 {
-    auto mux = NewUsbMuxConnectionSimple();
+    auto mux = newUsbMuxConnectionSimple();
     if (mux.err) {
         return {{}, mux.err};
     }
-    auto devices = mux.value->ListDevices();
+    auto devices = mux.value->listDevices();
     base::ignoreFailure(mux.value->Close(), "the device list is read; the connection has done its job");
     return devices;
 }
 
-base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::string& address,
+base::Result<DeviceEntry> getDeviceWithAddress(std::string udid, const std::string& address,
                                                std::shared_ptr<const RsdPortProvider> provider)
 {
     if (udid.empty()) {
@@ -274,7 +274,7 @@ base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::stri
         }
     }
     golog::debug("Looking for device", "module", kModule, "udid", udid);
-    auto devices = ListDevices();
+    auto devices = listDevices();
     if (devices.err) {
         return {{}, devices.err};
     }
@@ -299,9 +299,9 @@ base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::stri
     return {std::move(chosen), {}};
 }
 
-base::Result<DeviceEntry> GetDevice(const std::string& udid)
+base::Result<DeviceEntry> getDevice(const std::string& udid)
 {
-    return GetDeviceWithAddress(udid, "", nullptr);
+    return getDeviceWithAddress(udid, "", nullptr);
 }
 
 } // namespace tetherkit::ios

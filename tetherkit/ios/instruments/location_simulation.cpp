@@ -15,9 +15,9 @@ base::Error instrumentsUnavailableErr(const std::string& service, const base::Er
                                       const ios::DeviceEntry& device, const VersionReader& productVersion)
 {
     std::string remedy = "the Developer Disk Image must be mounted \xE2\x80\x94 run `quillo-ios image auto`";
-    const auto version = productVersion ? productVersion(device) : ios::GetProductVersion(device);
+    const auto version = productVersion ? productVersion(device) : ios::getProductVersion(device);
     if (!version.err && !(version.value < ios::SemVer{17, 0, 0, "", ""})) {
-        remedy = "this device runs iOS " + version.value.String() +
+        remedy = "this device runs iOS " + version.value.text() +
                  " and needs an active tunnel \xE2\x80\x94 run `quillo-ios tunnel start`";
     }
     return base::errorf("instruments service %q unavailable on %s: %s (cause: %w)", service,
