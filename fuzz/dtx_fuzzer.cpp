@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tetherkit;
     const base::ByteView bytes(data, size);
     base::SpanReader reader(bytes);
-    while (!dtx::ReadMessage(reader).err) {
+    while (!dtx::readMessage(reader).err) {
     }
     base::ByteView rest = bytes;
     for (;;) {

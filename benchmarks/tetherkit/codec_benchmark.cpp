@@ -28,7 +28,7 @@ void BM_DtxLocationCallEncodeDecode(benchmark::State& state)
             return;
         }
         auto selector = nskeyedarchiver::archiveBin("simulateLocationWithLatitude:longitude:");
-        auto encoded = dtx::Encode(1, 0, 1, true, dtx::Methodinvocation, selector.value, auxiliary);
+        auto encoded = dtx::encode(1, 0, 1, true, dtx::Methodinvocation, selector.value, auxiliary);
         auto decoded = dtx::decodeNonBlocking(encoded.value);
         auto argument = nskeyedarchiver::unarchive(*decoded.message.auxiliary.values[0].get<base::Bytes>());
         benchmark::DoNotOptimize(argument);

@@ -82,7 +82,7 @@ ToolOutput listPhones()
             phone.productType = textValue(*lockdown.value, "ProductType");
             phone.productVersion = textValue(*lockdown.value, "ProductVersion");
             lockdown.value->stopSession();
-            lockdown.value->Close();
+            lockdown.value->close();
         }
         phones.push_back(std::move(phone));
     }
@@ -111,7 +111,7 @@ Session openSession(const std::string& udid)
 void closeSession(LockDownConnection& lockdown)
 {
     lockdown.stopSession();
-    lockdown.Close();
+    lockdown.close();
 }
 
 ToolOutput deviceName(const std::string& udid)
@@ -143,11 +143,11 @@ ToolOutput developerModeState(const std::string& udid)
         .text("Key", "DeveloperModeStatus")
         .text("Request", "GetValue")
         .text("Domain", "com.apple.security.mac.amfi");
-    if (tetherkit::base::Error err = session.lockdown->Send(request)) {
+    if (tetherkit::base::Error err = session.lockdown->send(request)) {
         closeSession(*session.lockdown);
         return failure("Could not ask the iPhone for its Developer Mode state.", err.text());
     }
-    auto frame = session.lockdown->ReadMessage();
+    auto frame = session.lockdown->readMessage();
     closeSession(*session.lockdown);
     if (frame.err) {
         return failure("Could not read the iPhone's Developer Mode state.", frame.err.text());

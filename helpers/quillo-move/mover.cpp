@@ -125,8 +125,8 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     // hear of it, so it gets the failure line once the connections are closed, and not the clean exit.
     const base::Error stopped =
         service.value->stopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
-    service.value->Close();
-    base::ignoreFailure(rsd.value->Close(), "the stop's own answer decides how the run ends");
+    service.value->close();
+    base::ignoreFailure(rsd.value->close(), "the stop's own answer decides how the run ends");
     if (positionFailure) {
         fail(positionFailure.text());
     }

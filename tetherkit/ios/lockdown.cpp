@@ -71,7 +71,7 @@ PlistRequest startServiceRequest(const std::string& service)
     return r;
 }
 
-base::Bytes PlistCodec::Encode(const PlistRequest& request)
+base::Bytes PlistCodec::encode(const PlistRequest& request)
 {
     golog::trace("Lockdown send", "module", kModule);
     std::string xml = request.toXml();
@@ -82,7 +82,7 @@ base::Bytes PlistCodec::Encode(const PlistRequest& request)
     return frame;
 }
 
-base::Result<base::Bytes> PlistCodec::Decode(base::Reader* reader)
+base::Result<base::Bytes> PlistCodec::decode(base::Reader* reader)
 {
     if (!reader) {
         return {{}, base::Error::make("Reader was nil")};
@@ -114,22 +114,22 @@ LockDownConnection::LockDownConnection(std::unique_ptr<DeviceConnectionInterface
 
 LockDownConnection::~LockDownConnection() = default;
 
-base::Error LockDownConnection::Send(const PlistRequest& request)
+base::Error LockDownConnection::send(const PlistRequest& request)
 {
-    return m_deviceConnection->send(PlistCodec::Encode(request));
+    return m_deviceConnection->send(PlistCodec::encode(request));
 }
 
-base::Result<base::Bytes> LockDownConnection::ReadMessage()
+base::Result<base::Bytes> LockDownConnection::readMessage()
 {
-    return PlistCodec::Decode(&m_deviceConnection->reader());
+    return PlistCodec::decode(&m_deviceConnection->reader());
 }
 
 base::Result<PlistValue> LockDownConnection::exchange(const PlistRequest& request, const char* unreadable)
 {
-    if (base::Error err = Send(request)) {
+    if (base::Error err = send(request)) {
         return {{}, err};
     }
-    auto frame = ReadMessage();
+    auto frame = readMessage();
     if (frame.err) {
         return {{}, frame.err};
     }
@@ -169,8 +169,8 @@ void LockDownConnection::stopSession()
     if (m_sessionID.empty()) {
         return;
     }
-    if (!Send(stopSessionRequest(m_sessionID))) {
-        base::ignoreFailure(ReadMessage().err, "the session ends whatever the phone answers");
+    if (!send(stopSessionRequest(m_sessionID))) {
+        base::ignoreFailure(readMessage().err, "the session ends whatever the phone answers");
     }
 }
 
@@ -221,7 +221,7 @@ base::Result<StartServiceResponse> LockDownConnection::startService(const std::s
     return {response, {}};
 }
 
-void LockDownConnection::Close()
+void LockDownConnection::close()
 {
     stopSession();
     base::ignoreFailure(m_deviceConnection->close(), "closing is the last step and nothing waits on it");
@@ -229,10 +229,10 @@ void LockDownConnection::Close()
 
 base::Result<PairRecord> UsbMuxConnection::readPair(const std::string& udid)
 {
-    if (base::Error err = Send(readPairRequest(udid))) {
+    if (base::Error err = send(readPairRequest(udid))) {
         return {{}, base::errorf("Error sending ReadPair request: %v", err)};
     }
-    auto reply = ReadMessage();
+    auto reply = readMessage();
     if (reply.err) {
         return {{}, base::errorf("Error reading PairRecord: %v", reply.err)};
     }
@@ -260,10 +260,10 @@ base::Result<PairRecord> UsbMuxConnection::readPair(const std::string& udid)
 
 base::Result<std::unique_ptr<LockDownConnection>> UsbMuxConnection::connectLockdown(std::uint32_t deviceId)
 {
-    if (base::Error err = Send(connectMessage(deviceId, kLockdownPort))) {
+    if (base::Error err = send(connectMessage(deviceId, kLockdownPort))) {
         return {nullptr, err};
     }
-    auto reply = ReadMessage();
+    auto reply = readMessage();
     if (reply.err) {
         return {nullptr, reply.err};
     }
@@ -284,7 +284,7 @@ base::Result<PairRecord> readPairRecord(const std::string& udid)
         return {{}, base::errorf("Could not create usbmuxConnection with error %v", mux.err)};
     }
     auto record = mux.value->readPair(udid);
-    base::ignoreFailure(mux.value->Close(), "the pair record is read; the connection has done its job");
+    base::ignoreFailure(mux.value->close(), "the pair record is read; the connection has done its job");
     return record;
 }
 
@@ -296,12 +296,12 @@ base::Result<std::unique_ptr<LockDownConnection>> connectLockdownWithSession(con
     }
     auto record = mux.value->readPair(entry.Properties.SerialNumber);
     if (record.err) {
-        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
+        base::ignoreFailure(mux.value->close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("could not retrieve PairRecord with error: %v", record.err)};
     }
     auto lockdown = mux.value->connectLockdown(static_cast<std::uint32_t>(entry.DeviceID));
     if (lockdown.err) {
-        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
+        base::ignoreFailure(mux.value->close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("Lockdown connection failed with: %v", lockdown.err)};
     }
     auto session = lockdown.value->startSession(record.value);
@@ -319,7 +319,7 @@ base::Result<SemVer> getProductVersion(const DeviceEntry& entry)
         return {{}, lockdown.err};
     }
     auto text = lockdown.value->getProductVersion();
-    lockdown.value->Close();
+    lockdown.value->close();
     if (text.err) {
         return {{}, text.err};
     }
@@ -337,7 +337,7 @@ base::Result<StartServiceResponse> startService(const std::string& service, cons
         return {{}, lockdown.err};
     }
     auto response = lockdown.value->startService(service);
-    lockdown.value->Close();
+    lockdown.value->close();
     return response;
 }
 
@@ -357,7 +357,7 @@ base::Result<std::unique_ptr<DeviceConnectionInterface>> connectToService(const 
         return {nullptr, base::errorf("Could not connect to usbmuxd socket, is it running? %w", mux.err)};
     }
     if (base::Error err = mux.value->connect(static_cast<std::uint32_t>(entry.DeviceID), started.value.Port)) {
-        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
+        base::ignoreFailure(mux.value->close(), base::kEarlierFailureReported);
         return {nullptr, err};
     }
     auto stream = mux.value->releaseDeviceConnection();

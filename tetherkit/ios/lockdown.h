@@ -41,9 +41,9 @@ struct StartServiceResponse {
 
 // The framing: length-prefixed XML property lists.
 struct PlistCodec {
-    static base::Bytes Encode(const PlistRequest& request);
+    static base::Bytes encode(const PlistRequest& request);
     // "Reader was nil" without a reader; over-long and short frames fail with their own texts.
-    static base::Result<base::Bytes> Decode(base::Reader* reader);
+    static base::Result<base::Bytes> decode(base::Reader* reader);
 };
 
 PlistRequest startSessionRequest(const PairRecord& record);
@@ -59,8 +59,8 @@ public:
     explicit LockDownConnection(std::unique_ptr<DeviceConnectionInterface> conn);
     ~LockDownConnection();
 
-    base::Error Send(const PlistRequest& request);
-    base::Result<base::Bytes> ReadMessage();
+    base::Error send(const PlistRequest& request);
+    base::Result<base::Bytes> readMessage();
     // The reply is returned with the failure too (it is part of the caller's failure text).
     base::Result<StartSessionResponse> startSession(const PairRecord& record);
     void stopSession();
@@ -68,7 +68,7 @@ public:
     base::Result<PlistValue> getValue(const std::string& key);
     base::Result<std::string> getProductVersion();
     base::Result<StartServiceResponse> startService(const std::string& service);
-    void Close();
+    void close();
 
     const std::string& sessionID() const { return m_sessionID; }
     DeviceConnectionInterface& connection() { return *m_deviceConnection; }

@@ -152,7 +152,7 @@ base::Result<RsdHandshakeResponse> RsdService::handshake()
     return response;
 }
 
-base::Error RsdService::Close()
+base::Error RsdService::close()
 {
     return m_c->close();
 }
@@ -171,7 +171,7 @@ base::Result<std::unique_ptr<RsdService>> newWithAddrPortDevice(const std::strin
     }
     auto service = std::make_unique<RsdService>(std::move(carrier.value), entry.Properties.SerialNumber);
     if (base::Error err = service->initialize()) {
-        base::ignoreFailure(service->Close(), base::kEarlierFailureReported);
+        base::ignoreFailure(service->close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("newRsdServiceFromTcpConn: failed to create xpc connection: %w", err)};
     }
     return {std::move(service), {}};

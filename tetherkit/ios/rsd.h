@@ -41,7 +41,7 @@ public:
     RsdService& operator=(const RsdService&) = delete;
 
     base::Result<RsdHandshakeResponse> handshake();
-    base::Error Close();
+    base::Error close();
     // Runs the XPC initialisation on this service's streams.
     base::Error initialize();
 

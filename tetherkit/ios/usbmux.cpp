@@ -123,7 +123,7 @@ UsbMuxConnection::UsbMuxConnection(std::unique_ptr<DeviceConnectionInterface> co
 
 UsbMuxConnection::~UsbMuxConnection() = default;
 
-base::Error UsbMuxConnection::Send(const PlistRequest& request)
+base::Error UsbMuxConnection::send(const PlistRequest& request)
 {
     if (!m_deviceConn) {
         return endOfFile();
@@ -146,7 +146,7 @@ base::Error UsbMuxConnection::Send(const PlistRequest& request)
     return err;
 }
 
-base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
+base::Result<UsbMuxMessage> UsbMuxConnection::readMessage()
 {
     if (!m_deviceConn) {
         return {{}, endOfFile()};
@@ -180,7 +180,7 @@ base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
     return {std::move(msg), {}};
 }
 
-base::Error UsbMuxConnection::Close()
+base::Error UsbMuxConnection::close()
 {
     if (!m_deviceConn) {
         return {};
@@ -195,10 +195,10 @@ std::unique_ptr<DeviceConnectionInterface> UsbMuxConnection::releaseDeviceConnec
 
 base::Result<std::vector<DeviceEntry>> UsbMuxConnection::listDevices()
 {
-    if (base::Error err = Send(readDevicesType())) {
+    if (base::Error err = send(readDevicesType())) {
         return {{}, base::errorf("Failed sending to usbmux requesting devicelist: %v", err)};
     }
-    auto reply = ReadMessage();
+    auto reply = readMessage();
     if (reply.err) {
         return {{}, base::errorf("Failed getting devicelist: %v", reply.err)};
     }
@@ -211,10 +211,10 @@ base::Result<std::vector<DeviceEntry>> UsbMuxConnection::listDevices()
 
 base::Error UsbMuxConnection::connect(std::uint32_t deviceId, std::uint16_t port)
 {
-    if (base::Error err = Send(connectMessage(deviceId, port))) {
+    if (base::Error err = send(connectMessage(deviceId, port))) {
         return err;
     }
-    auto reply = ReadMessage();
+    auto reply = readMessage();
     if (reply.err) {
         return reply.err;
     }
@@ -260,7 +260,7 @@ base::Result<std::vector<DeviceEntry>> listDevices()
         return {{}, mux.err};
     }
     auto devices = mux.value->listDevices();
-    base::ignoreFailure(mux.value->Close(), "the device list is read; the connection has done its job");
+    base::ignoreFailure(mux.value->close(), "the device list is read; the connection has done its job");
     return devices;
 }
 

@@ -6,7 +6,7 @@
 //                                          udid (or env `udid`) must match a SerialNumber exactly; without one the
 //                                          first device is used. Fails "Device '%s' not found. Is it attached to
 //                                          the machine?" / "no iOS devices are attached to this host".
-//   UsbMuxConnection                       one socket to the daemon: Send/ReadMessage frames, listDevices,
+//   UsbMuxConnection                       one socket to the daemon: send/readMessage frames, listDevices,
 //                                          connect(deviceId, port), readPair/connectLockdown (lockdown.h)
 //
 // DeviceEntry is a plain value; a callee's changes never reach the caller.
@@ -93,9 +93,9 @@ public:
     ~UsbMuxConnection();
 
     // Encodes the record and writes one frame (the first frame carries tag 1).
-    base::Error Send(const PlistRequest& request);
-    base::Result<UsbMuxMessage> ReadMessage();
-    base::Error Close();
+    base::Error send(const PlistRequest& request);
+    base::Result<UsbMuxMessage> readMessage();
+    base::Error close();
     // Hands the stream to the caller and forgets it.
     std::unique_ptr<DeviceConnectionInterface> releaseDeviceConnection();
 

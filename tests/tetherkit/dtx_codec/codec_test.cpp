@@ -13,10 +13,10 @@ Bytes archiveOf(const Value& value)
     return nskeyedarchiver::archiveBin(value).value;
 }
 
-Bytes encode(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel, bool reply, std::uint32_t type,
-             const Bytes& payload, const PrimitiveDictionary& aux = {})
+Bytes encoded(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel, bool reply, std::uint32_t type,
+              const Bytes& payload, const PrimitiveDictionary& aux = {})
 {
-    auto result = Encode(id, conversation, channel, reply, type, payload, aux);
+    auto result = encode(id, conversation, channel, reply, type, payload, aux);
     EXPECT_FALSE(result.err) << result.err.text();
     return result.value;
 }
@@ -24,7 +24,7 @@ Bytes encode(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel
 TEST(DtxEncode, InvocationWithoutArgumentsHasNoAuxiliaryPart)
 {
     const Bytes selector = archiveOf("stopLocationSimulation");
-    const Bytes bytes = encode(1, 0, 1, true, Methodinvocation, selector);
+    const Bytes bytes = encoded(1, 0, 1, true, Methodinvocation, selector);
     const std::size_t p = selector.size();
     ASSERT_EQ(bytes.size(), p + 48);
     const Bytes header{0x79, 0x5B, 0x3D, 0x1F, 32, 0, 0, 0, 0, 0, 1, 0};
@@ -46,7 +46,7 @@ TEST(DtxEncode, TwoArgumentsSizes)
     PrimitiveDictionary aux;
     aux.addBytes(x);
     aux.addBytes(y);
-    const Bytes bytes = encode(1, 0, 1, true, Methodinvocation, selector, aux);
+    const Bytes bytes = encoded(1, 0, 1, true, Methodinvocation, selector, aux);
     const std::size_t a = 2 * (4 + 4 + 4) + x.size() + y.size();
     EXPECT_EQ(base::loadU32LE(&bytes[12]), a + selector.size() + 32);
     EXPECT_EQ(base::loadU32LE(&bytes[36]), a + 16);
@@ -59,7 +59,7 @@ TEST(DtxEncode, TwoArgumentsSizes)
 
     // Decoding gives back the selector and both arguments.
     base::SpanReader reader(bytes);
-    auto read = ReadMessage(reader);
+    auto read = readMessage(reader);
     ASSERT_FALSE(read.err) << read.err.text();
     ASSERT_EQ(read.value.payload.size(), 1u);
     EXPECT_EQ(*read.value.payload[0].get<std::string>(), "simulateLocationWithLatitude:longitude:");
@@ -104,7 +104,7 @@ TEST(DtxRead, WrongMagic)
     bytes[2] = 0xbe;
     bytes[3] = 0xef;
     base::SpanReader reader(bytes);
-    EXPECT_EQ(ReadMessage(reader).err.text(), "Wrong Magic: deadbeef");
+    EXPECT_EQ(readMessage(reader).err.text(), "Wrong Magic: deadbeef");
     auto buffered = decodeNonBlocking(bytes);
     EXPECT_EQ(buffered.err.text(), "Wrong Magic: deadbeef");
     EXPECT_TRUE(buffered.outOfSync);
@@ -112,52 +112,52 @@ TEST(DtxRead, WrongMagic)
 
 TEST(DtxRead, LimitsCheckedBeforeReading)
 {
-    Bytes bytes = encode(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
+    Bytes bytes = encoded(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
     bytes[36] = 16; // auxiliary length
     base::appendU32LE(bytes, 0x1F0);
     base::appendU32LE(bytes, 0);
     base::appendU32LE(bytes, 268'435'457);
     base::appendU32LE(bytes, 0);
     base::SpanReader reader(bytes);
-    EXPECT_EQ(ReadMessage(reader).err.text(), "dtx auxiliary size 268435457 out of range (max 268435456)");
+    EXPECT_EQ(readMessage(reader).err.text(), "dtx auxiliary size 268435457 out of range (max 268435456)");
 
-    Bytes fragment = encode(1, 0, 0, false, 0, {});
+    Bytes fragment = encoded(1, 0, 0, false, 0, {});
     fragment[8] = 1;  // index 1
     fragment[10] = 2; // of 2
     base::storeU32LE(&fragment[12], 0x20000000);
     base::SpanReader fragmentReader(fragment);
-    EXPECT_EQ(ReadMessage(fragmentReader).err.text(),
+    EXPECT_EQ(readMessage(fragmentReader).err.text(),
               "dtx fragment message length 536870912 out of range (max 268435456)");
 }
 
 TEST(DtxRead, LargeAnnouncementWithoutDataEndsAsCutStream)
 {
-    Bytes bytes = encode(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
+    Bytes bytes = encoded(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
     base::storeU32LE(&bytes[40], 200'000'000); // total payload length
     bytes.insert(bytes.end(), 10, 0);
     base::SpanReader reader(bytes);
-    EXPECT_TRUE(ReadMessage(reader).err.is(base::errUnexpectedEOF()));
+    EXPECT_TRUE(readMessage(reader).err.is(base::errUnexpectedEOF()));
 }
 
 TEST(DtxRead, StreamEndIsReturnedUnchanged)
 {
     base::SpanReader empty({});
-    EXPECT_TRUE(ReadMessage(empty).err.is(base::errEOF()));
+    EXPECT_TRUE(readMessage(empty).err.is(base::errEOF()));
 }
 
 TEST(DtxRead, RawPayloadOfOtherTypesDoesNotFail)
 {
     // A raw byte string is no archive; it is kept as bytes instead of ending the stream.
     const Bytes raw{1, 2, 3};
-    const Bytes bytes = encode(3, 0, 0, false, UnknownType1, raw);
+    const Bytes bytes = encoded(3, 0, 0, false, UnknownType1, raw);
     base::SpanReader reader(bytes);
-    auto read = ReadMessage(reader);
+    auto read = readMessage(reader);
     ASSERT_FALSE(read.err) << read.err.text();
     EXPECT_EQ(*read.value.payload.at(0).get<Bytes>(), raw);
     // An archive type whose payload is garbled does fail.
-    const Bytes bad = encode(3, 0, 0, false, ResponseWithReturnValueInPayload, raw);
+    const Bytes bad = encoded(3, 0, 0, false, ResponseWithReturnValueInPayload, raw);
     base::SpanReader badReader(bad);
-    EXPECT_TRUE(ReadMessage(badReader).err);
+    EXPECT_TRUE(readMessage(badReader).err);
 }
 
 TEST(DtxRead, CutAuxiliaryKeepsEarlierPairs)
@@ -185,7 +185,7 @@ TEST(DtxRead, CutAuxiliaryKeepsEarlierPairs)
 
 TEST(DtxDecodeNonBlocking, IncompleteInput)
 {
-    const Bytes bytes = encode(1, 0, 0, false, Methodinvocation, archiveOf("x"));
+    const Bytes bytes = encoded(1, 0, 0, false, Methodinvocation, archiveOf("x"));
     struct Case {
         std::size_t size;
         const char* text;
@@ -251,7 +251,7 @@ TEST(DtxDecompress, BlocksDecodeOneByOne)
 TEST(DtxDecodeNonBlocking, CompressedPayloadBecomesBytes)
 {
     const std::string text(100, 'z');
-    const Bytes bytes = encode(1, 1, 0, false, LZ4Compressed, compressedPayload(text, 1));
+    const Bytes bytes = encoded(1, 1, 0, false, LZ4Compressed, compressedPayload(text, 1));
     auto r = decodeNonBlocking(bytes);
     ASSERT_FALSE(r.err) << r.err.text();
     const auto* payload = r.message.payload.at(0).get<Bytes>();

@@ -30,7 +30,7 @@ struct Peer {
 
     Message read()
     {
-        auto message = ReadMessage(*socket);
+        auto message = readMessage(*socket);
         EXPECT_FALSE(message.err) << message.err.text();
         return message.value;
     }
@@ -38,7 +38,7 @@ struct Peer {
     void reply(const Message& to, std::uint32_t type, const Bytes& payload, std::uint32_t conversation = 1)
     {
         send(
-            Encode(to.identifier, to.conversationIndex + conversation, to.channelCode, false, type, payload, {}).value);
+            encode(to.identifier, to.conversationIndex + conversation, to.channelCode, false, type, payload, {}).value);
     }
 };
 
@@ -227,7 +227,7 @@ TEST_F(DtxConnectionTest, UnsolicitedMessagesGoToDispatcherAndAreAcknowledged)
 {
     auto recorder = std::make_shared<Recorder>(*connection);
     auto channel = openChannel(recorder);
-    peer.send(Encode(9, 0, 1, true, Methodinvocation, archiveOf("note"), {}).value);
+    peer.send(encode(9, 0, 1, true, Methodinvocation, archiveOf("note"), {}).value);
     Message ack = peer.read();
     EXPECT_EQ(ack.identifier, 9u);
     EXPECT_EQ(ack.conversationIndex, 1u);
@@ -242,7 +242,7 @@ TEST_F(DtxConnectionTest, UnsolicitedMessagesGoToDispatcherAndAreAcknowledged)
 TEST_F(DtxConnectionTest, GlobalChannelTakesUnknownCodesAndRaisesIdentifier)
 {
     // A message on channel 7 (never opened) reaches the global dispatcher, which acknowledges it.
-    peer.send(Encode(9, 0, 7, true, Methodinvocation, archiveOf("_requestChannelWithCode:identifier:"), {}).value);
+    peer.send(encode(9, 0, 7, true, Methodinvocation, archiveOf("_requestChannelWithCode:identifier:"), {}).value);
     Message ack = peer.read();
     EXPECT_EQ(ack.channelCode, 7u);
     EXPECT_EQ(connection->globalChannel().nextIdentifier(), 10u);
@@ -260,7 +260,7 @@ TEST_F(DtxConnectionTest, FragmentedReplyIsAssembled)
     auto channel = openChannel();
     std::thread phone([&] {
         Message call = peer.read();
-        const Bytes whole = Encode(call.identifier, 1, call.channelCode, false, ResponseWithReturnValueInPayload,
+        const Bytes whole = encode(call.identifier, 1, call.channelCode, false, ResponseWithReturnValueInPayload,
                                    archiveOf(std::string(200, 'q')), {})
                                 .value;
         const Bytes body(whole.begin() + 32, whole.end());
@@ -347,7 +347,7 @@ TEST_F(DtxConnectionTest, CancellingEndsAWaitAndKeepsLaterCallsFromBeingSent)
 TEST_F(DtxConnectionTest, FragmentWithoutFirstIsDropped)
 {
     auto channel = openChannel();
-    Bytes fragment = Encode(3, 1, 1, false, 0, {}, {}).value;
+    Bytes fragment = encode(3, 1, 1, false, 0, {}, {}).value;
     fragment.resize(32);
     fragment[8] = 1;
     fragment[10] = 2;
@@ -383,13 +383,13 @@ TEST_F(DtxConnectionTest, EndIsAnnouncedOnceWithItsCause)
     });
     auto future = ended.get_future();
     // Nothing while the stream is open, even once the reader has handled a message after the listener came.
-    peer.send(Encode(9, 0, 0, false, Methodinvocation, archiveOf("note"), {}).value);
+    peer.send(encode(9, 0, 0, false, Methodinvocation, archiveOf("note"), {}).value);
     ASSERT_TRUE(waitUntilHandled(1));
     EXPECT_EQ(future.wait_for(0ms), std::future_status::timeout);
     tetherkit::base::ignoreFailure(peer.socket->close(), "the peer hangs up; how its side closes is not under test");
     ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(future.get(), "EOF");
-    tetherkit::base::ignoreFailure(connection->Close(), "tear-down; the close itself is not under test");
+    tetherkit::base::ignoreFailure(connection->close(), "tear-down; the close itself is not under test");
     EXPECT_EQ(calls.load(), 1);
 
     // Asking after the end answers at once.

@@ -71,13 +71,13 @@ struct Phone {
 
     dtx::Message read()
     {
-        auto message = dtx::ReadMessage(*socket);
+        auto message = dtx::readMessage(*socket);
         EXPECT_FALSE(message.err) << message.err.text();
         return message.value;
     }
     void reply(const dtx::Message& to)
     {
-        auto bytes = dtx::Encode(to.identifier, 1, to.channelCode, false, dtx::ResponseWithReturnValueInPayload,
+        auto bytes = dtx::encode(to.identifier, 1, to.channelCode, false, dtx::ResponseWithReturnValueInPayload,
                                  nskeyedarchiver::archiveBin(nskeyedarchiver::Value()).value, {});
         ASSERT_FALSE(socket->write(bytes.value).err);
     }
@@ -117,7 +117,7 @@ TEST(LocationSimulation, SetsAndStops)
         phone.reply(set);
 
         // A message the phone sends by itself with the expect-reply flag gets the 48-byte acknowledgement.
-        auto note = dtx::Encode(40, 0, 1, true, dtx::Methodinvocation, nskeyedarchiver::archiveBin("note").value, {});
+        auto note = dtx::encode(40, 0, 1, true, dtx::Methodinvocation, nskeyedarchiver::archiveBin("note").value, {});
         ASSERT_FALSE(phone.socket->write(note.value).err);
         base::Bytes ack(48);
         ASSERT_FALSE(base::readFull(*phone.socket, ack).err);

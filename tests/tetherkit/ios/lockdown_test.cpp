@@ -42,7 +42,7 @@ class LockdownAgainstFake : public testsupport::FakePhoneTest {};
 
 TEST(LockdownFraming, LengthIsBigEndianAndCapped)
 {
-    base::Bytes frame = PlistCodec::Encode(getValueRequest("ProductVersion"));
+    base::Bytes frame = PlistCodec::encode(getValueRequest("ProductVersion"));
     std::string xml = getValueRequest("ProductVersion").toXml();
     ASSERT_EQ(frame.size(), 4 + xml.size());
     EXPECT_EQ(base::loadU32BE(frame.data()), xml.size());
@@ -50,20 +50,20 @@ TEST(LockdownFraming, LengthIsBigEndianAndCapped)
                                "<string>ProductVersion</string><key>Request</key><string>GetValue</string></dict>"));
     EXPECT_THAT(getValueRequest("").toXml(), ::testing::Not(HasSubstr("<key>Key</key>")));
 
-    EXPECT_EQ(PlistCodec::Decode(nullptr).err.text(), "Reader was nil");
+    EXPECT_EQ(PlistCodec::decode(nullptr).err.text(), "Reader was nil");
     MemoryStream tooLong(lockdownFrame(16 * 1024 * 1024 + 1, 8));
-    EXPECT_EQ(PlistCodec::Decode(&tooLong).err.text(),
+    EXPECT_EQ(PlistCodec::decode(&tooLong).err.text(),
               "lockdown payload length 16777217 exceeds maximum allowed size 16777216");
     EXPECT_EQ(tooLong.consumed(), 4u);
     MemoryStream largest(lockdownFrame(16 * 1024 * 1024, 16 * 1024 * 1024));
-    auto read = PlistCodec::Decode(&largest);
+    auto read = PlistCodec::decode(&largest);
     EXPECT_FALSE(read.err);
     EXPECT_EQ(read.value.size(), 16u * 1024 * 1024);
     MemoryStream shortBody(lockdownFrame(10, 3));
-    EXPECT_EQ(PlistCodec::Decode(&shortBody).err.text(),
+    EXPECT_EQ(PlistCodec::decode(&shortBody).err.text(),
               "lockdown Payload had incorrect size: 3 expected: 10 original error: unexpected EOF");
     MemoryStream empty;
-    EXPECT_EQ(PlistCodec::Decode(&empty).err.text(), "EOF");
+    EXPECT_EQ(PlistCodec::decode(&empty).err.text(), "EOF");
 }
 
 TEST(LockdownSession, CloseWithoutSessionSendsNothing)
@@ -71,7 +71,7 @@ TEST(LockdownSession, CloseWithoutSessionSendsNothing)
     auto stream = std::make_unique<MemoryStream>();
     MemoryStream* raw = stream.get();
     LockDownConnection conn(std::make_unique<DeviceConnectionRWC>(std::move(stream)));
-    conn.Close();
+    conn.close();
     EXPECT_TRUE(raw->writes().empty());
     EXPECT_TRUE(raw->closed());
 }

@@ -43,7 +43,7 @@ protected:
             return rsd.err.text();
         }
         auto response = rsd.value->handshake();
-        tetherkit::base::ignoreFailure(rsd.value->Close(), "tear-down; the close itself is not under test");
+        tetherkit::base::ignoreFailure(rsd.value->close(), "tear-down; the close itself is not under test");
         return response.err ? response.err.text() : "";
     }
     DeviceEntry m_entry;
@@ -63,7 +63,7 @@ TEST_F(RsdAgainstFake, HandshakeListsServicesAndTheWireIsExact)
     EXPECT_EQ(response.value.getPort("com.apple.other"), 50002);
     EXPECT_EQ(response.value.getPort("com.apple.unknown"), 0);
     EXPECT_EQ(rsdPortForService(response.value, kHub).value, 50001);
-    EXPECT_FALSE(rsd.value->Close());
+    EXPECT_FALSE(rsd.value->close());
     auto report = m_phone->finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     // HEADERS + DATA 32 + DATA 12 on 1, HEADERS + DATA 24 on 3, then DATA 24 on 1.
@@ -169,7 +169,7 @@ TEST_F(RsdAgainstFake, ServiceStreamsGoThroughTheTunnel)
     ASSERT_FALSE(rsd.err) << rsd.err.text();
     auto response = rsd.value->handshake();
     ASSERT_FALSE(response.err);
-    tetherkit::base::ignoreFailure(rsd.value->Close(), "tear-down; the close itself is not under test");
+    tetherkit::base::ignoreFailure(rsd.value->close(), "tear-down; the close itself is not under test");
 
     DeviceEntry withoutRsd = m_entry;
     EXPECT_EQ(

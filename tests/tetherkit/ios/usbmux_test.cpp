@@ -72,8 +72,8 @@ TEST(UsbmuxSocketAddress, NeedsExactlyOneSchemeSeparator)
 TEST(UsbmuxFrames, RequestsAreXmlFramesWithRisingTags)
 {
     ScriptedMux s(base::Bytes{});
-    ASSERT_FALSE(s.mux.Send(readDevicesType()));
-    ASSERT_FALSE(s.mux.Send(connectMessage(7, 62078)));
+    ASSERT_FALSE(s.mux.send(readDevicesType()));
+    ASSERT_FALSE(s.mux.send(connectMessage(7, 62078)));
     ASSERT_EQ(s.stream->writes().size(), 2u);
     std::string xml = readDevicesType().toXml();
     base::Bytes want = frame(static_cast<std::uint32_t>(16 + xml.size()), xml);
@@ -99,23 +99,23 @@ TEST(UsbmuxFrames, ReplyLengthsAreChecked)
 {
     {
         ScriptedMux s(frame(15, ""));
-        EXPECT_EQ(s.mux.ReadMessage().err.text(), "invalid usbmux header length 15, must be at least 16");
+        EXPECT_EQ(s.mux.readMessage().err.text(), "invalid usbmux header length 15, must be at least 16");
     }
     {
         ScriptedMux s(frame(16, ""));
-        auto m = s.mux.ReadMessage();
+        auto m = s.mux.readMessage();
         EXPECT_FALSE(m.err);
         EXPECT_TRUE(m.value.Payload.empty());
     }
     {
         ScriptedMux s(frame(16 * 1024 * 1024 + 1, "xxxx"));
-        EXPECT_EQ(s.mux.ReadMessage().err.text(),
+        EXPECT_EQ(s.mux.readMessage().err.text(),
                   "usbmux message length 16777217 exceeds maximum allowed size 16777216");
         EXPECT_EQ(s.stream->consumed(), 16u); // nothing of the payload was read
     }
     {
         ScriptedMux s(frame(16 + 10, "abc"));
-        EXPECT_EQ(s.mux.ReadMessage().err.text(),
+        EXPECT_EQ(s.mux.readMessage().err.text(),
                   "Error 'unexpected EOF' while reading usbmux package. Only 3 bytes received instead of 10");
     }
 }
@@ -136,7 +136,7 @@ TEST(UsbmuxFrames, FailedSendClosesTheStream)
     ScriptedMux s(std::move(stream));
     EXPECT_EQ(s.mux.listDevices().err.text(), "Failed sending to usbmux requesting devicelist: write: broken pipe");
     EXPECT_TRUE(s.stream->closed());
-    EXPECT_TRUE(s.mux.ReadMessage().err);
+    EXPECT_TRUE(s.mux.readMessage().err);
 }
 
 TEST(UsbmuxFrames, ReleasedConnectionFailsWithEndOfFile)
@@ -144,8 +144,8 @@ TEST(UsbmuxFrames, ReleasedConnectionFailsWithEndOfFile)
     ScriptedMux s(base::Bytes{});
     auto released = s.mux.releaseDeviceConnection();
     EXPECT_TRUE(released);
-    EXPECT_EQ(s.mux.Send(readDevicesType()).text(), "EOF");
-    EXPECT_EQ(s.mux.ReadMessage().err.text(), "EOF");
+    EXPECT_EQ(s.mux.send(readDevicesType()).text(), "EOF");
+    EXPECT_EQ(s.mux.readMessage().err.text(), "EOF");
 }
 
 TEST(DeviceListText, SerialsOnePerLine)

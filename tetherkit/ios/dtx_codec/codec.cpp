@@ -95,7 +95,7 @@ base::Error readExact(base::Reader& stream, Bytes& into, std::size_t n)
 
 } // namespace
 
-base::Result<Bytes> Encode(std::uint32_t identifier, std::uint32_t conversationIndex, std::uint32_t channelCode,
+base::Result<Bytes> encode(std::uint32_t identifier, std::uint32_t conversationIndex, std::uint32_t channelCode,
                            bool expectsReply, std::uint32_t messageType, base::ByteView payload,
                            const PrimitiveDictionary& auxiliary)
 {
@@ -138,7 +138,7 @@ Bytes buildAckMessage(const Message& message)
     return out;
 }
 
-base::Result<Message> ReadMessage(base::Reader& stream)
+base::Result<Message> readMessage(base::Reader& stream)
 {
     Message m;
     Bytes header;

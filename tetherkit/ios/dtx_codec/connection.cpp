@@ -307,7 +307,7 @@ base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_
     {
         std::lock_guard lock(m_mutex);
         identifier = m_messageIdentifier++;
-        encoded = Encode(identifier, 0, m_channelCode, expectsReply, messageType, payload, auxiliary);
+        encoded = encode(identifier, 0, m_channelCode, expectsReply, messageType, payload, auxiliary);
         if (encoded.err) {
             return {{}, encoded.err};
         }
@@ -321,7 +321,7 @@ base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_
             m_responseWaiters.erase(it);
         }
     };
-    if (auto err = m_connection.Send(encoded.value)) {
+    if (auto err = m_connection.send(encoded.value)) {
         forget();
         return {{}, err};
     }
@@ -497,7 +497,7 @@ void Connection::reader()
 {
     BufferedReader buffered(m_deviceConnection->reader());
     for (;;) {
-        auto message = ReadMessage(buffered);
+        auto message = readMessage(buffered);
         if (message.err) {
             const base::Error& err = message.err;
             if (err.is(base::errEOF()) || err.is(base::errClosed()) ||
@@ -594,12 +594,12 @@ std::shared_ptr<Channel> Connection::requestChannelIdentifier(const std::string&
     return channel;
 }
 
-base::Error Connection::Send(base::ByteView bytes)
+base::Error Connection::send(base::ByteView bytes)
 {
     return m_deviceConnection->send(bytes);
 }
 
-base::Error Connection::Close()
+base::Error Connection::close()
 {
     base::Error result = m_deviceConnection->close();
     {
@@ -640,7 +640,7 @@ void sendAckIfNeeded(Connection& connection, const Message& message)
     if (!message.expectsReply) {
         return;
     }
-    if (auto err = connection.Send(buildAckMessage(message))) {
+    if (auto err = connection.send(buildAckMessage(message))) {
         golog::error("Error sending ack", "module", kModule, "error", err);
     }
 }

@@ -148,13 +148,13 @@ public:
     std::shared_ptr<Channel> requestChannelIdentifier(const std::string& identifier,
                                                       std::shared_ptr<Dispatcher> dispatcher);
     // Writes one encoded message whole.
-    base::Error Send(base::ByteView bytes);
+    base::Error send(base::ByteView bytes);
     // Closes the stream (again on a second call) and records the result.
-    base::Error Close();
+    base::Error close();
     // The failure that ended the connection, if any.
     base::Error err() const;
     bool closed() const { return m_closed.load(); }
-    // Calls `callback` once with the failure that ended the connection (none after a clean Close) when its reader
+    // Calls `callback` once with the failure that ended the connection (none after a clean close) when its reader
     // stops or it is closed; at once when that has already happened. It runs on the thread that ended the
     // connection and must not block. This is how a holder of the connection that is not waiting on a call learns
     // that the phone has gone.

@@ -24,7 +24,6 @@ public:
     base::IoResult readClientServerStream(std::span<std::uint8_t> into);
     base::IoResult readServerClientStream(std::span<std::uint8_t> into);
     base::Error close() override;
-    base::Error Close() { return close(); }
 
     // Used by HttpStreamReadWriter.
     base::IoResult readStream(std::uint32_t streamId, std::span<std::uint8_t> into);

@@ -53,13 +53,13 @@ LocationSimulationService::stopSimulateLocation(std::optional<std::chrono::stead
     if (auto err = m_channel->methodCallWithDeadline("stopLocationSimulation", {}, deadline).err) {
         return err;
     }
-    base::ignoreFailure(m_conn->Close(), "the stop is confirmed; closing cannot undo it");
+    base::ignoreFailure(m_conn->close(), "the stop is confirmed; closing cannot undo it");
     return {};
 }
 
-void LocationSimulationService::Close()
+void LocationSimulationService::close()
 {
-    base::ignoreFailure(m_conn->Close(), "closing is the last step and nothing waits on it");
+    base::ignoreFailure(m_conn->close(), "closing is the last step and nothing waits on it");
 }
 
 void loggingDispatcher::dispatch(const dtx::Message& message)

@@ -42,7 +42,7 @@ public:
     // On success the connection is closed as well. The reply is awaited until the deadline, by default for the
     // channel's time-out.
     base::Error stopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
-    void Close();
+    void close();
 
     dtx::Connection& connection() { return *m_conn; }
 

@@ -13,7 +13,7 @@ base::Result<Dictionary> Connection::receiveOnStream(base::Reader& stream)
     return {message.value.Body.value_or(Dictionary{}), {}};
 }
 
-base::Error Connection::Close()
+base::Error Connection::close()
 {
     return m_connectionCloser ? m_connectionCloser->close() : base::Error();
 }
