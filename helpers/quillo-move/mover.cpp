@@ -48,28 +48,28 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     if (!options.endpointComplete()) {
         fail(kMissingEndpoint);
     }
-    auto first = ios::GetDeviceWithAddress(options.udid, "", nullptr);
+    auto first = ios::getDeviceWithAddress(options.udid, "", nullptr);
     if (first.err) {
         fail(first.err.text());
     }
     ios::DeviceEntry entry = first.value;
     markTunnel(entry, options);
-    auto rsd = ios::NewWithAddrPortDevice(options.address, portValue(options.rsdPort), entry);
+    auto rsd = ios::newWithAddrPortDevice(options.address, portValue(options.rsdPort), entry);
     if (rsd.err) {
         fail(rsd.err.text());
     }
-    auto handshake = rsd.value->Handshake();
+    auto handshake = rsd.value->handshake();
     if (handshake.err) {
         fail(handshake.err.text());
     }
-    auto second = ios::GetDeviceWithAddress(options.udid, options.address,
+    auto second = ios::getDeviceWithAddress(options.udid, options.address,
                                             std::make_shared<ios::RsdHandshakeResponse>(std::move(handshake.value)));
     if (second.err) {
         fail(second.err.text());
     }
     entry = second.value;
     markTunnel(entry, options);
-    auto service = instruments::NewLocationSimulationService(entry);
+    auto service = instruments::newLocationSimulationService(entry);
     if (service.err) {
         fail(service.err.text());
     }
@@ -93,7 +93,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     for (bool applying = true; applying;) {
         switch (queue->wait(pair)) {
         case CoordinateQueue::Event::Coordinate: {
-            const base::Error err = service.value->StartSimulateLocation(
+            const base::Error err = service.value->startSimulateLocation(
                 pair.latitude, pair.longitude, std::chrono::steady_clock::now() + timings.positionReply,
                 stopping.get());
             if (err.is(dtx::errCallCancelled())) {
@@ -113,7 +113,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
             break;
         }
         case CoordinateQueue::Event::ConnectionLost:
-            fail(connectionLostText(service.value->connection().Err()));
+            fail(connectionLostText(service.value->connection().err()));
         case CoordinateQueue::Event::EndOfInput:
         case CoordinateQueue::Event::Stop:
             applying = false;
@@ -124,9 +124,9 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     // phone that refused the stop, or never answered it, may still report the simulated position: the app has to
     // hear of it, so it gets the failure line once the connections are closed, and not the clean exit.
     const base::Error stopped =
-        service.value->StopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
-    service.value->Close();
-    base::ignoreFailure(rsd.value->Close(), "the stop's own answer decides how the run ends");
+        service.value->stopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
+    service.value->close();
+    base::ignoreFailure(rsd.value->close(), "the stop's own answer decides how the run ends");
     if (positionFailure) {
         fail(positionFailure.text());
     }
