@@ -1,10 +1,10 @@
 #include "common/json_string.h"
 
+#include "tests/support/run_python.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -56,27 +56,11 @@ TEST(JsonString, CharactersTheCallerRefusesBecomeEscapes)
 // Python's json module, a strict reader that shares no code with ours, reads the literal back.
 std::string pythonReadsBack(const std::string& literal)
 {
-    char path[] = "/tmp/json-literal-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0 || ::write(fd, literal.data(), literal.size()) != static_cast<ssize_t>(literal.size())) {
-        return "could not write the literal";
-    }
-    ::close(fd);
-    const std::string command = std::string("/usr/bin/python3 -c \"import json, sys; "
-                                            "v = json.loads(open(sys.argv[1], 'rb').read()); "
-                                            "v.encode('utf-8'); print(type(v).__name__, end='')\" ") +
-                                path + " 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    unlink(path);
-    return out;
+    return testsupport::runPython("import json, sys\n"
+                                  "v = json.loads(open(sys.argv[1], 'rb').read())\n"
+                                  "v.encode('utf-8')\n"
+                                  "print(type(v).__name__, end='')\n",
+                                  literal);
 }
 
 TEST(JsonString, AnyBytesGiveValidJson)

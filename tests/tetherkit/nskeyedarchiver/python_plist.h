@@ -1,47 +1,14 @@
 #pragma once
 // Runs Python's plistlib, a property-list reader and writer that shares no code with ours, on test data.
+#include "tests/support/run_python.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tetherkit::testing {
 
-inline std::string runPython(const std::string& script, const std::vector<std::uint8_t>& input = {})
-{
-    char path[] = "/tmp/plist-check-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) {
-        return "mkstemp failed";
-    }
-    if (!input.empty() && ::write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        ::close(fd);
-        return "write failed";
-    }
-    ::close(fd);
-    char scriptPath[] = "/tmp/plist-script-XXXXXX";
-    const int sfd = mkstemp(scriptPath);
-    if (::write(sfd, script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
-        ::close(sfd);
-        return "write failed";
-    }
-    ::close(sfd);
-    const std::string command = std::string("/usr/bin/python3 ") + scriptPath + " " + path;
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    unlink(path);
-    unlink(scriptPath);
-    return out;
-}
+using testsupport::runPython;
 
 // The property list in the file as canonical JSON: sorted keys, UIDs as {"UID": n}, bytes as {"data": hex},
 // reals marked {"real": repr}.

@@ -1,5 +1,7 @@
 #include "loopback_http_server.h"
 
+#include "tests/support/http_request_head.h"
+
 #include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
@@ -37,25 +39,14 @@ void LoopbackHttpServer::onNewConnection()
 
 void LoopbackHttpServer::onReadyRead(QTcpSocket* socket)
 {
-    // Requests here are GETs without a body: one header block per request.
-    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
-        socket->setProperty("buffer", buffer);
+    const std::optional<testsupport::HttpRequestHead> head = testsupport::takeRequestHead(socket);
+    if (!head) {
         return;
     }
-    socket->setProperty("buffer", buffer.mid(end + 4));
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     Request request;
-    request.method = requestLine.value(0);
-    request.url = QUrl::fromEncoded(requestLine.value(1));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0) {
-            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-        }
-    }
+    request.method = head->method;
+    request.url = QUrl::fromEncoded(head->target);
+    request.headers = head->headers;
     m_requests.append(request);
     ++m_inFlight;
     m_mostInFlight = std::max(m_mostInFlight, m_inFlight);

@@ -1,5 +1,7 @@
 #include "support/tile_server.h"
 
+#include "tests/support/http_request_head.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -110,21 +112,13 @@ void TileServer::onNewConnection()
 
 void TileServer::onReadyRead(QTcpSocket* socket)
 {
-    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
-        socket->setProperty("buffer", buffer);
+    const std::optional<testsupport::HttpRequestHead> head = testsupport::takeRequestHead(socket);
+    if (!head) {
         return;
     }
-    socket->setProperty("buffer", buffer.mid(end + 4));
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
     Request request;
-    request.path = QString::fromLatin1(lines.value(0).trimmed().split(' ').value(1));
-    for (const QByteArray& line : lines) {
-        if (line.toLower().startsWith("user-agent:")) {
-            request.userAgent = line.mid(11).trimmed();
-        }
-    }
+    request.path = QString::fromLatin1(head->target);
+    request.userAgent = head->headers.value("user-agent");
     m_requests.append(request);
     ++m_inFlight;
     m_mostInFlight = std::max(m_mostInFlight, m_inFlight);
