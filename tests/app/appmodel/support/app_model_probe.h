@@ -11,9 +11,6 @@ public:
     // ---- the model's private steps and state ---------------------------------------------------------------
     static QCoro::Task<> refresh(AppModel& m) { return m.refresh(); }
     static void tick(AppModel& m) { m.tick(); }
-    static QCoro::Task<> loadIdentity(AppModel& m, ListedDevice d) { return m.loadIdentity(std::move(d)); }
-    static QCoro::Task<bool> adoptAndroid(AppModel& m) { return m.adoptUSBAndroidIfPresent(); }
-    static QString explain(const AppModel& m, std::exception_ptr e) { return m.explain(e); }
     static void scheduleBannerDismiss(AppModel& m) { m.scheduleBannerDismiss(); }
     static bool& refreshing(AppModel& m) { return m.m_refreshing; }
     static bool hasPoll(const AppModel& m) { return m.m_poll.has_value(); }
