@@ -1,15 +1,19 @@
 #pragma once
 // The one observable model of the app: every screen reads its published properties (each with a change
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
-// owns the two phone engines and keeps the store it was given.
+// owns the two phone engines and keeps the store it was given. The live session, from its start to its end,
+// is SessionLifecycle's: the model delegates those operations to it.
+//
+// A published property is four lines here: its Q_PROPERTY, its getter, its signal and its value (a Published
+// member, which notifies the views whenever it changes). A stored preference is a StoredPreference member,
+// which starts from the store's field and copies a chosen value back into it.
 #include "app/appmodel/busy.h"
 #include "app/appmodel/cancel_token.h"
-#include "app/appmodel/drift_source.h"
 #include "app/appmodel/live_session.h"
-#include "app/appmodel/location_gate.h"
 #include "app/appmodel/map_region.h"
-#include "app/appmodel/measured_path.h"
 #include "app/appmodel/model_services.h"
+#include "app/appmodel/published.h"
+#include "app/appmodel/session_lifecycle.h"
 #include "app/engines/listed_device.h"
 #include "app/model/geo.h"
 #include "app/model/history_entry.h"
@@ -17,12 +21,12 @@
 #include "app/model/phone.h"
 #include "app/model/place.h"
 #include "app/model/saved_route.h"
+#include "app/model/store.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
@@ -31,11 +35,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace quillo {
-
-class Store;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -98,75 +99,75 @@ public:
     ~AppModel() override;
 
     // ---- published properties -------------------------------------------------------------------------
-    AppSection section() const { return m_section; }
-    const DevicePhase& phase() const { return m_phase; }
-    const std::optional<ConnectedPhone>& phone() const { return m_phone; }
-    const QList<ListedDevice>& availableDevices() const { return m_availableDevices; }
-    const std::optional<QString>& selectedUDID() const { return m_selectedUDID; }
-    const std::optional<Place>& selected() const { return m_selected; }
-    SessionLength length() const { return m_length; }
-    qint64 customHours() const { return m_customHours; }
-    qint64 customMinutes() const { return m_customMinutes; }
-    AppearanceMode appearance() const { return m_appearance; }
-    const QList<Place>& favorites() const { return m_favorites; }
-    const QList<SavedRoute>& savedRoutes() const { return m_savedRoutes; }
-    const QList<HistoryEntry>& history() const { return m_history; }
-    const std::optional<LiveSession>& session() const { return m_session; }
-    const std::optional<Banner>& banner() const { return m_banner; }
-    bool showOnboarding() const { return m_showOnboarding; }
-    OnboardingStep onboardingStep() const { return m_onboardingStep; }
-    Busy busy() const { return m_busy; }
-    const QDateTime& now() const { return m_now; }
-    bool focusSearch() const { return m_focusSearch; }
-    MapStyleOption mapStyle() const { return m_mapStyle; }
-    const QString& engineVersion() const { return m_engineVersion; }
-    const QString& technical() const { return m_technical; }
-    const QList<Place>& routeStops() const { return m_routeStops; }
-    RouteShape routeShape() const { return m_routeShape; }
-    RoutePathMode routePathMode() const { return m_routePathMode; }
-    const QList<Coordinate>& resolvedRoadPath() const { return m_resolvedRoadPath; }
-    bool resolvingRoadRoute() const { return m_resolvingRoadRoute; }
-    RouteLoopMode routeLoopMode() const { return m_routeLoopMode; }
-    bool isRoutePaused() const { return m_isRoutePaused; }
-    TravelPace pace() const { return m_pace; }
-    double customKmh() const { return m_customKmh; }
-    bool naturalDrift() const { return m_naturalDrift; }
-    const MotionMode& motion() const { return m_motion; }
-    double traveledMeters() const { return m_traveledMeters; }
-    qint64 mapFocus() const { return m_mapFocus; }
-    qint64 liveMoveTick() const { return m_liveMoveTick; }
-    const MapRegion& mapRegion() const { return m_mapRegion; }
-    bool sidebarCollapsed() const { return m_sidebarCollapsed; }
-    bool showAboutSheet() const { return m_showAboutSheet; }
-    bool showTroubleshootingSheet() const { return m_showTroubleshootingSheet; }
-    bool showAndroidSetupSheet() const { return m_showAndroidSetupSheet; }
-    bool androidToolsReady() const { return m_androidToolsReady; }
-    bool androidToolsInstalling() const { return m_androidToolsInstalling; }
-    const QString& androidToolsStatus() const { return m_androidToolsStatus; }
-    const QString& androidToolsError() const { return m_androidToolsError; }
-    bool joystickLocked() const { return m_joystickLocked; }
-    const std::optional<double>& joystickBearing() const { return m_joystickBearing; }
-    double joystickFraction() const { return m_joystickFraction; }
-    const QSizeF& joystickOffset() const { return m_joystickOffset; }
-    bool followLivePin() const { return m_followLivePin; }
+    AppSection section() const { return m_section(); }
+    const DevicePhase& phase() const { return m_phase(); }
+    const std::optional<ConnectedPhone>& phone() const { return m_phone(); }
+    const QList<ListedDevice>& availableDevices() const { return m_availableDevices(); }
+    const std::optional<QString>& selectedUDID() const { return m_selectedUDID(); }
+    const std::optional<Place>& selected() const { return m_selected(); }
+    SessionLength length() const { return m_length(); }
+    qint64 customHours() const { return m_customHours(); }
+    qint64 customMinutes() const { return m_customMinutes(); }
+    AppearanceMode appearance() const { return m_appearance(); }
+    const QList<Place>& favorites() const { return m_favorites(); }
+    const QList<SavedRoute>& savedRoutes() const { return m_savedRoutes(); }
+    const QList<HistoryEntry>& history() const { return m_history(); }
+    const std::optional<LiveSession>& session() const { return m_session(); }
+    const std::optional<Banner>& banner() const { return m_banner(); }
+    bool showOnboarding() const { return m_showOnboarding(); }
+    OnboardingStep onboardingStep() const { return m_onboardingStep(); }
+    Busy busy() const { return m_busy(); }
+    const QDateTime& now() const { return m_now(); }
+    bool focusSearch() const { return m_focusSearch(); }
+    MapStyleOption mapStyle() const { return m_mapStyle(); }
+    const QString& engineVersion() const { return m_engineVersion(); }
+    const QString& technical() const { return m_technical(); }
+    const QList<Place>& routeStops() const { return m_routeStops(); }
+    RouteShape routeShape() const { return m_routeShape(); }
+    RoutePathMode routePathMode() const { return m_routePathMode(); }
+    const QList<Coordinate>& resolvedRoadPath() const { return m_resolvedRoadPath(); }
+    bool resolvingRoadRoute() const { return m_resolvingRoadRoute(); }
+    RouteLoopMode routeLoopMode() const { return m_routeLoopMode(); }
+    bool isRoutePaused() const { return m_isRoutePaused(); }
+    TravelPace pace() const { return m_pace(); }
+    double customKmh() const { return m_customKmh(); }
+    bool naturalDrift() const { return m_naturalDrift(); }
+    const MotionMode& motion() const { return m_motion(); }
+    double traveledMeters() const { return m_traveledMeters(); }
+    qint64 mapFocus() const { return m_mapFocus(); }
+    qint64 liveMoveTick() const { return m_liveMoveTick(); }
+    const MapRegion& mapRegion() const { return m_mapRegion(); }
+    bool sidebarCollapsed() const { return m_sidebarCollapsed(); }
+    bool showAboutSheet() const { return m_showAboutSheet(); }
+    bool showTroubleshootingSheet() const { return m_showTroubleshootingSheet(); }
+    bool showAndroidSetupSheet() const { return m_showAndroidSetupSheet(); }
+    bool androidToolsReady() const { return m_androidToolsReady(); }
+    bool androidToolsInstalling() const { return m_androidToolsInstalling(); }
+    const QString& androidToolsStatus() const { return m_androidToolsStatus(); }
+    const QString& androidToolsError() const { return m_androidToolsError(); }
+    bool joystickLocked() const { return m_joystickLocked(); }
+    const std::optional<double>& joystickBearing() const { return m_joystickBearing(); }
+    double joystickFraction() const { return m_joystickFraction(); }
+    const QSizeF& joystickOffset() const { return m_joystickOffset(); }
+    bool followLivePin() const { return m_followLivePin(); }
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
-    void setSection(AppSection value);
-    void setShowOnboarding(bool value);
-    void setOnboardingStep(OnboardingStep value);
-    void setFocusSearch(bool value);
-    void setMapStyle(MapStyleOption value);
-    void setRouteShape(RouteShape value);
-    void setRouteLoopMode(RouteLoopMode value);
-    void setCustomKmh(double value);
-    void setMapFocus(qint64 value);
-    void setMapRegion(const MapRegion& value);
-    void setShowAboutSheet(bool value);
-    void setShowTroubleshootingSheet(bool value);
-    void setShowAndroidSetupSheet(bool value);
-    void setJoystickOffset(const QSizeF& value);
-    void setFollowLivePin(bool value);
+    void setSection(AppSection value) { m_section.set(value); }
+    void setShowOnboarding(bool value) { m_showOnboarding.set(value); }
+    void setOnboardingStep(OnboardingStep value) { m_onboardingStep.set(value); }
+    void setFocusSearch(bool value) { m_focusSearch.set(value); }
+    void setMapStyle(MapStyleOption value) { m_mapStyle.set(value); }
+    void setRouteShape(RouteShape value) { m_routeShape.set(value); }
+    void setRouteLoopMode(RouteLoopMode value) { m_routeLoopMode.set(value); }
+    void setCustomKmh(double value) { m_customKmh.set(value); }
+    void setMapFocus(qint64 value) { m_mapFocus.set(value); }
+    void setMapRegion(const MapRegion& value) { m_mapRegion.set(value); }
+    void setShowAboutSheet(bool value) { m_showAboutSheet.set(value); }
+    void setShowTroubleshootingSheet(bool value) { m_showTroubleshootingSheet.set(value); }
+    void setShowAndroidSetupSheet(bool value) { m_showAndroidSetupSheet.set(value); }
+    void setJoystickOffset(const QSizeF& value) { m_joystickOffset.set(value); }
+    void setFollowLivePin(bool value) { m_followLivePin.set(value); }
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -332,70 +333,18 @@ Q_SIGNALS:
     void changed();
 
 private:
-    friend class AppModelProbe; // tests of the core
-    friend class MotionProbe;   // tests of motion, routes and the library
-    // One stop's hold on the model's `stopping` state (defined with the plain state below).
-    class StopClaim;
-
-    // ---- setters of the properties the views only read ---------------------------------------------------
-    void setPhase(const DevicePhase& value);
-    void setPhone(const std::optional<ConnectedPhone>& value);
-    void setAvailableDevices(const QList<ListedDevice>& value);
-    void setSelectedUDID(const std::optional<QString>& value);
-    void setSelected(const std::optional<Place>& value);
-    void setLength(SessionLength value);
-    void setCustomHours(qint64 value);
-    void setCustomMinutes(qint64 value);
-    void setAppearance(AppearanceMode value);
-    void setFavorites(const QList<Place>& value);
-    void setSavedRoutes(const QList<SavedRoute>& value);
-    void setHistory(const QList<HistoryEntry>& value);
-    void setSession(const std::optional<LiveSession>& value);
-    void setBanner(const std::optional<Banner>& value);
-    void setBusy(Busy value);
-    void setNow(const QDateTime& value);
-    void setEngineVersion(const QString& value);
-    void setTechnical(const QString& value);
-    void setRouteStops(const QList<Place>& value);
-    void setRoutePathMode(RoutePathMode value);
-    void setResolvedRoadPath(const QList<Coordinate>& value);
-    void setResolvingRoadRoute(bool value);
-    void setRoutePaused(bool value);
-    void publishNaturalDrift(bool value);
-    void setMotion(const MotionMode& value);
-    void setTraveledMeters(double value);
-    void setLiveMoveTick(qint64 value);
-    void setSidebarCollapsed(bool value);
-    void setAndroidToolsReady(bool value);
-    void setAndroidToolsInstalling(bool value);
-    void setAndroidToolsStatus(const QString& value);
-    void setAndroidToolsError(const QString& value);
-    void setJoystickLocked(bool value);
-    void setJoystickBearing(const std::optional<double>& value);
-    void setJoystickFraction(double value);
-
-    template <typename T>
-    void assignPublished(T& field, const T& value, void (AppModel::*signal)())
-    {
-        if (field == value) {
-            return;
-        }
-        field = value;
-        Q_EMIT(this->*signal)();
-        Q_EMIT changed();
-    }
+    friend class AppModelProbe; // tests of the model
+    // What the session calls of the model (see session_lifecycle.h).
+    class Host;
 
     // ---- clock and time ---------------------------------------------------------------------------------
     QDateTime currentTime() const;
     double randomUniform(double low, double high);
     void tick();
-    // The end time a session started now gets from `length`; none for unlimited.
-    std::optional<QDateTime> sessionEndTime(const QDateTime& from) const;
 
     // ---- device poll and phone identity ----------------------------------------------------------------
     QCoro::Task<> refresh();
     QCoro::Task<> refreshStep();
-    QCoro::Task<> countMissedPoll();
     QCoro::Task<> pollLoop(CancelToken token);
     QCoro::Task<> loadIdentity(ListedDevice device);
     QCoro::Task<> refreshDeveloperMode(ConnectedPhone phone);
@@ -405,40 +354,13 @@ private:
     QCoro::Task<> runRetryDeviceCheck();
     QCoro::Task<> runAndroidToolsInstall();
 
-    // ---- sessions ----------------------------------------------------------------------------------------
+    // ---- banners and failures ---------------------------------------------------------------------------
     // The user sentence for a failure; reads `phone` for the Wi-Fi advice.
     QString explain(const std::exception_ptr& error) const;
-    QCoro::Task<> applyDeviceStart(ConnectedPhone phone, Place place);
-    QCoro::Task<> runFullStart(ConnectedPhone phone, Place place, std::optional<QDateTime> endTime, bool hadSession);
-    void fullStart(const ConnectedPhone& phone, const Place& place, bool hadSession);
-    void persistSession();
     void scheduleBannerDismiss();
     QCoro::Task<> runBannerDismiss(CancelToken token);
-    void stopMotionAndJoystick();
-    // The pad lets go: no bearing, no deflection, the knob back in the centre.
-    void releaseJoystick();
-    void cancelMotionTask();
-    // Whether the phone that held the session took its stop, and if not, why (for the troubleshooting text).
-    struct StopOutcome {
-        bool confirmed = true;
-        QString cause;
-    };
-    // Stops the iPhone's live channel, then the Android provider of the serial (none: whatever it runs).
-    QCoro::Task<StopOutcome> stopPhoneSession(std::optional<QString> androidSerial);
-    // Judges the two engines' stops for a session on an Android phone or (androidSession false) an iPhone.
-    StopOutcome judgeStop(bool androidSession, bool iPhoneConfirmed, const AndroidStopResult& androidStop) const;
-    // The end banner of a stop: the given one when the phone confirmed it, else the unconfirmed one with the
-    // cause kept for the troubleshooting text.
-    void showStopEnd(const StopOutcome& outcome, const Banner& confirmedBanner);
-    // Clears the live session and the stored one and writes the state file.
-    void forgetSession();
-    QCoro::Task<> runRestore(StopClaim claim);
-    QCoro::Task<> runRecoveryTask();
-    QCoro::Task<> recoverActiveSession();
-    QCoro::Task<> dropSession();
-    QCoro::Task<> maybeResume();
-    // Whether the position lies on the reversed path rather than the forward one at that distance.
-    static bool travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position);
+
+    // ---- pairing and Developer Mode --------------------------------------------------------------------
     // The phone known now, with `busy` set to the action; none, and nothing changed, unless a phone is known
     // and the model is idle.
     std::optional<ConnectedPhone> claimPhoneAction(Busy action);
@@ -446,64 +368,18 @@ private:
     QCoro::Task<> runRevealDeveloperMode(ConnectedPhone phone);
     QCoro::Task<> runEnableDeveloperMode(ConnectedPhone phone);
 
-    // ---- motion ------------------------------------------------------------------------------------------
-    void beginMotionLoop();
-    QCoro::Task<> stepMotion(double interval);
+    // ---- routes and the library -------------------------------------------------------------------------
+    QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
+    // Reads the chosen GPX file off the main thread, then makes its points the route.
+    QCoro::Task<> runGPXImport(QString location);
+    void refuseGPXImportDuringSession();
+    QCoro::Task<> nameStopByGeocoding(Place place);
+    QCoro::Task<> nameSelectionByGeocoding(Place place);
+    // The names reverse geocoding gives the coordinate; none without a geocoder or when it failed. Touches
+    // nothing of the model after its wait.
+    QCoro::Task<std::optional<PlaceNames>> namesFor(Coordinate coordinate);
 
-    // ---- published state ---------------------------------------------------------------------------------
-    AppSection m_section = AppSection::change;
-    DevicePhase m_phase = DevicePhase::scanning();
-    std::optional<ConnectedPhone> m_phone;
-    QList<ListedDevice> m_availableDevices;
-    std::optional<QString> m_selectedUDID;
-    std::optional<Place> m_selected;
-    SessionLength m_length = SessionLength::oneHour;
-    qint64 m_customHours = 0;
-    qint64 m_customMinutes = 0;
-    AppearanceMode m_appearance = AppearanceMode::system;
-    QList<Place> m_favorites;
-    QList<SavedRoute> m_savedRoutes;
-    QList<HistoryEntry> m_history;
-    std::optional<LiveSession> m_session;
-    std::optional<Banner> m_banner;
-    bool m_showOnboarding = false;
-    OnboardingStep m_onboardingStep = OnboardingStep::welcome;
-    Busy m_busy = Busy::idle;
-    QDateTime m_now;
-    bool m_focusSearch = false;
-    MapStyleOption m_mapStyle = MapStyleOption::standard;
-    QString m_engineVersion;
-    QString m_technical;
-    QList<Place> m_routeStops;
-    RouteShape m_routeShape = RouteShape::two;
-    RoutePathMode m_routePathMode = RoutePathMode::roads;
-    QList<Coordinate> m_resolvedRoadPath;
-    bool m_resolvingRoadRoute = false;
-    RouteLoopMode m_routeLoopMode = RouteLoopMode::once;
-    bool m_isRoutePaused = false;
-    TravelPace m_pace = TravelPace::walk;
-    double m_customKmh = 18.0;
-    bool m_naturalDrift = false;
-    MotionMode m_motion = MotionMode::hold();
-    double m_traveledMeters = 0.0;
-    qint64 m_mapFocus = 0;
-    qint64 m_liveMoveTick = 0;
-    MapRegion m_mapRegion;
-    bool m_sidebarCollapsed = false;
-    bool m_showAboutSheet = false;
-    bool m_showTroubleshootingSheet = false;
-    bool m_showAndroidSetupSheet = false;
-    bool m_androidToolsReady = false;
-    bool m_androidToolsInstalling = false;
-    QString m_androidToolsStatus;
-    QString m_androidToolsError;
-    bool m_joystickLocked = false;
-    std::optional<double> m_joystickBearing;
-    double m_joystickFraction = 0.0;
-    QSizeF m_joystickOffset{0.0, 0.0}; // QSizeF() would be the invalid size -1 x -1
-    bool m_followLivePin = true;
-
-    // ---- plain state -------------------------------------------------------------------------------------
+    // ---- services ----------------------------------------------------------------------------------------
     Store& m_store;
     std::unique_ptr<DeviceEngineInterface> m_engine;
     std::unique_ptr<AndroidEngineInterface> m_androidEngine;
@@ -517,115 +393,73 @@ private:
     std::function<QDateTime()> m_clock;
     std::function<double(double, double)> m_uniform;
 
+    // ---- published values, in the order of the properties ----------------------------------------------
+    Published<AppSection> m_section{this, &AppModel::sectionChanged, AppSection::change};
+    Published<DevicePhase> m_phase{this, &AppModel::phaseChanged, DevicePhase::scanning()};
+    Published<std::optional<ConnectedPhone>> m_phone{this, &AppModel::phoneChanged};
+    Published<QList<ListedDevice>> m_availableDevices{this, &AppModel::availableDevicesChanged};
+    Published<std::optional<QString>> m_selectedUDID{this, &AppModel::selectedUDIDChanged};
+    Published<std::optional<Place>> m_selected{this, &AppModel::selectedChanged};
+    StoredPreference<SessionLength> m_length{this, &AppModel::lengthChanged, m_store.length};
+    StoredPreference<qint64> m_customHours{this, &AppModel::customHoursChanged, m_store.customHours};
+    StoredPreference<qint64> m_customMinutes{this, &AppModel::customMinutesChanged, m_store.customMinutes};
+    StoredPreference<AppearanceMode> m_appearance{this, &AppModel::appearanceChanged, m_store.appearance};
+    Published<QList<Place>> m_favorites{this, &AppModel::favoritesChanged};
+    Published<QList<SavedRoute>> m_savedRoutes{this, &AppModel::savedRoutesChanged};
+    Published<QList<HistoryEntry>> m_history{this, &AppModel::historyChanged};
+    Published<std::optional<LiveSession>> m_session{this, &AppModel::sessionChanged};
+    Published<std::optional<Banner>> m_banner{this, &AppModel::bannerChanged};
+    Published<bool> m_showOnboarding{this, &AppModel::showOnboardingChanged, false};
+    Published<OnboardingStep> m_onboardingStep{this, &AppModel::onboardingStepChanged, OnboardingStep::welcome};
+    Published<Busy> m_busy{this, &AppModel::busyChanged, Busy::idle};
+    Published<QDateTime> m_now{this, &AppModel::nowChanged};
+    Published<bool> m_focusSearch{this, &AppModel::focusSearchChanged, false};
+    Published<MapStyleOption> m_mapStyle{this, &AppModel::mapStyleChanged, MapStyleOption::standard};
+    Published<QString> m_engineVersion{this, &AppModel::engineVersionChanged};
+    Published<QString> m_technical{this, &AppModel::technicalChanged};
+    Published<QList<Place>> m_routeStops{this, &AppModel::routeStopsChanged};
+    Published<RouteShape> m_routeShape{this, &AppModel::routeShapeChanged, RouteShape::two};
+    StoredPreference<RoutePathMode> m_routePathMode{this, &AppModel::routePathModeChanged, m_store.routePathMode};
+    Published<QList<Coordinate>> m_resolvedRoadPath{this, &AppModel::resolvedRoadPathChanged};
+    Published<bool> m_resolvingRoadRoute{this, &AppModel::resolvingRoadRouteChanged, false};
+    Published<RouteLoopMode> m_routeLoopMode{this, &AppModel::routeLoopModeChanged, RouteLoopMode::once};
+    Published<bool> m_isRoutePaused{this, &AppModel::isRoutePausedChanged, false};
+    Published<TravelPace> m_pace{this, &AppModel::paceChanged, TravelPace::walk};
+    Published<double> m_customKmh{this, &AppModel::customKmhChanged, 18.0};
+    StoredPreference<bool> m_naturalDrift{this, &AppModel::naturalDriftChanged, m_store.naturalDrift};
+    Published<MotionMode> m_motion{this, &AppModel::motionChanged, MotionMode::hold()};
+    Published<double> m_traveledMeters{this, &AppModel::traveledMetersChanged, 0.0};
+    Published<qint64> m_mapFocus{this, &AppModel::mapFocusChanged, 0};
+    Published<qint64> m_liveMoveTick{this, &AppModel::liveMoveTickChanged, 0};
+    Published<MapRegion> m_mapRegion{this, &AppModel::mapRegionChanged};
+    StoredPreference<bool> m_sidebarCollapsed{this, &AppModel::sidebarCollapsedChanged, m_store.sidebarCollapsed};
+    Published<bool> m_showAboutSheet{this, &AppModel::showAboutSheetChanged, false};
+    Published<bool> m_showTroubleshootingSheet{this, &AppModel::showTroubleshootingSheetChanged, false};
+    Published<bool> m_showAndroidSetupSheet{this, &AppModel::showAndroidSetupSheetChanged, false};
+    Published<bool> m_androidToolsReady{this, &AppModel::androidToolsReadyChanged, false};
+    Published<bool> m_androidToolsInstalling{this, &AppModel::androidToolsInstallingChanged, false};
+    Published<QString> m_androidToolsStatus{this, &AppModel::androidToolsStatusChanged};
+    Published<QString> m_androidToolsError{this, &AppModel::androidToolsErrorChanged};
+    Published<bool> m_joystickLocked{this, &AppModel::joystickLockedChanged, false};
+    Published<std::optional<double>> m_joystickBearing{this, &AppModel::joystickBearingChanged};
+    Published<double> m_joystickFraction{this, &AppModel::joystickFractionChanged, 0.0};
+    // QSizeF() is the invalid -1 x -1.
+    Published<QSizeF> m_joystickOffset{this, &AppModel::joystickOffsetChanged, QSizeF(0.0, 0.0)};
+    Published<bool> m_followLivePin{this, &AppModel::followLivePinChanged, true};
+
+    // ---- plain state -------------------------------------------------------------------------------------
     bool m_started = false;
     bool m_refreshing = false;
-    // Stops of the session under way (a restore, the update's restore, the quit): while any holds its claim, no
-    // start may begin and the clock and the poll leave the session alone. Each stop holds a claim of its own, so
-    // the end of one never lifts another's.
-    int m_stopClaims = 0;
-    bool stopping() const { return m_stopClaims > 0; }
-    class StopClaim {
-    public:
-        explicit StopClaim(AppModel& model)
-            : m_model(&model)
-        {
-            ++model.m_stopClaims;
-        }
-        StopClaim(StopClaim&& other) noexcept
-            : m_model(std::exchange(other.m_model, nullptr))
-        {}
-        StopClaim(const StopClaim&) = delete;
-        StopClaim& operator=(const StopClaim&) = delete;
-        StopClaim& operator=(StopClaim&&) = delete;
-        ~StopClaim() { release(); }
-        void release()
-        {
-            if (m_model) {
-                --m_model->m_stopClaims;
-            }
-            m_model = nullptr;
-        }
-
-    private:
-        QPointer<AppModel> m_model;
-    };
-    bool m_resumeStarted = false;
-    bool m_recovering = false;
-    qint64 m_recoverAttempts = 0;
-    qint64 m_absentPolls = 0;
-    qint64 m_motionSteps = 0;
-    bool m_routeReversed = false;
-    QDateTime m_lastMotionStep; // the distant past until the first step
     std::optional<CancelToken> m_poll;
     std::unique_ptr<QTimer> m_clockTimer;
     std::optional<CancelToken> m_bannerTask;
-    std::optional<CancelToken> m_motionTask;
     std::optional<CancelToken> m_roadRouteTask;
-
-    // ---- one start or stop of the phone's location at a time ------------------------------------------------
-    // Every start and stop of either engine takes its turn here; see location_gate.h.
-    LocationGate m_locationGate;
-    // The start on the phone's own engine, without waiting for a turn (the caller holds one).
-    QCoro::Task<> startOnEngine(ConnectedPhone phone, Place place);
-    // A resume that meets a quit or update: nothing is shown as live, the stop queued behind it ends the phone's
-    // location, and the stored session is left to the quit or to the next launch.
-    void abandonResume();
-
-    // ---- the phone that holds the session --------------------------------------------------------------------
-    // Recorded when the session's start is confirmed: every stop of the session ends this phone, whatever phone
-    // is shown by then.
-    struct SessionPhone {
-        QString udid;
-        DevicePlatform platform = DevicePlatform::ios;
-    };
-    std::optional<SessionPhone> m_sessionPhone;
-    // Publishes a session whose start the phone has just confirmed.
-    void beginSession(const LiveSession& session, const ConnectedPhone& phone);
-    // The recorded phone, else (a session set up without a start) the phone shown.
-    std::optional<SessionPhone> sessionPhone() const;
-    // The serial for the Android stop of the session: its phone's when that is an Android phone, else none
-    // (which stops whatever the Android engine runs).
-    std::optional<QString> sessionAndroidSerial() const;
-    // Set by the quit and never cleared: nothing may start the phone once the application is terminating.
-    bool m_quitting = false;
-    // A restore, the update's restore or the quit is ending the phone's location: no start may begin, and one
-    // that was on its way is abandoned.
-    bool startsRefused() const { return stopping() || m_quitting; }
-    // A start that met a stop on its way: nothing new is shown as live and the model is free again.
-    void abandonStart();
-
-    // ---- helpers of routes, motion and the library (kept below this line) --------------------------------
-    QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
-    // Reads the chosen GPX file off the main thread, then makes its points the route.
-    QCoro::Task<> runGPXImport(QString location);
-    void refuseGPXImportDuringSession();
     // Imports started so far; only the newest one's file becomes the route.
     quint64 m_gpxImports = 0;
-    QCoro::Task<> nameStopByGeocoding(Place place);
-    QCoro::Task<> nameSelectionByGeocoding(Place place);
-    // The names reverse geocoding gives the coordinate; none without a geocoder or when it failed. Touches
-    // nothing of the model after its wait.
-    QCoro::Task<std::optional<PlaceNames>> namesFor(Coordinate coordinate);
-    QCoro::Task<> runRouteStart(ConnectedPhone phone, Place start, QString destinationTitle,
-                                std::optional<QDateTime> endTime);
-    QCoro::Task<> runJoystickStart(ConnectedPhone phone, Place start, std::optional<QDateTime> endTime);
-    QCoro::Task<> runMotionLoop(CancelToken token);
-    // A failed route or Move Freely start: busy ends, the phone holds, the sentence shows and is kept.
-    void showStartFailure(const std::exception_ptr& failure);
-    void stepRoute(Place& place, double interval);
-    void stepJoystick(Place& place, double interval);
-    // Hands a position to the phone of the session; true without a phone.
-    bool pushLivePosition(const Place& place);
-    DriftDraw driftDraw();
-    // The active route path in the direction of travel, measured once per path.
-    const MeasuredPath& measuredRoute();
 
-    struct MeasuredRoute {
-        QList<Coordinate> source;
-        bool reversed = false;
-        MeasuredPath path;
-    };
-    std::optional<MeasuredRoute> m_measuredRoute;
+    // ---- the live session --------------------------------------------------------------------------------
+    std::unique_ptr<Host> m_host;
+    SessionLifecycle m_sessions;
 };
 
 } // namespace quillo

@@ -37,15 +37,15 @@ QCoro::Task<> AppModel::runRetryDeviceCheck()
 
 void AppModel::selectDevice(const QString& udid)
 {
-    if (m_selectedUDID == udid) {
+    if (selectedUDID() == udid) {
         return;
     }
-    if (m_session) {
+    if (session()) {
         return; // the phone cannot be switched during a session
     }
-    setSelectedUDID(udid);
-    setPhone(std::nullopt);
-    setPhase(DevicePhase::connecting());
+    m_selectedUDID.set(udid);
+    m_phone.set(std::nullopt);
+    m_phase.set(DevicePhase::connecting());
     detach(runRetryDeviceCheck(), "the device check");
 }
 
@@ -73,12 +73,12 @@ QCoro::Task<> AppModel::refreshStep()
 {
     QPointer<AppModel> self(this);
     if (!m_engine->isAvailable()) {
-        setPhase(DevicePhase::engineMissing());
-        setPhone(std::nullopt);
+        m_phase.set(DevicePhase::engineMissing());
+        m_phone.set(std::nullopt);
         co_return;
     }
-    if (m_engineVersion.isEmpty()) {
-        setEngineVersion(m_engine->version());
+    if (engineVersion().isEmpty()) {
+        m_engineVersion.set(m_engine->version());
     }
 
     QList<ListedDevice> listing;
@@ -93,20 +93,20 @@ QCoro::Task<> AppModel::refreshStep()
     }
     if (failure) {
         // A shown phone stays as it was; without one the reason becomes the phase.
-        if (!m_phone && !m_phase.is(DevicePhase::Kind::engineMissing)) {
+        if (!phone() && !phase().is(DevicePhase::Kind::engineMissing)) {
             const QString text = explain(failure);
-            setPhase(DevicePhase::unavailable(text));
-            setTechnical(text);
+            m_phase.set(DevicePhase::unavailable(text));
+            m_technical.set(text);
         }
         co_return;
     }
-    setAvailableDevices(listing);
+    m_availableDevices.set(listing);
 
     // The selection as it is when the listing returns.
-    std::optional<ListedDevice> chosen = chooseListedDevice(listing, m_selectedUDID);
+    std::optional<ListedDevice> chosen = chooseListedDevice(listing, selectedUDID());
     // During a session only its own phone is shown: another one listed in its place counts as a missed poll,
     // as choosing a phone refuses a switch during a session.
-    const std::optional<SessionPhone> held = m_session ? sessionPhone() : std::nullopt;
+    const std::optional<SessionLifecycle::SessionPhone> held = session() ? m_sessions.sessionPhone() : std::nullopt;
     if (held && chosen && (held->platform != DevicePlatform::ios || chosen->udid != held->udid)) {
         chosen.reset();
     }
@@ -117,32 +117,32 @@ QCoro::Task<> AppModel::refreshStep()
             co_return;
         }
     }
-    const bool missingCounts = m_session && !stopping() && m_busy == Busy::idle;
+    const bool missingCounts = session() && !m_sessions.stopping() && busy() == Busy::idle;
 
     if (!chosen) {
         if (missingCounts) {
-            co_await countMissedPoll();
+            co_await m_sessions.countMissedPoll();
             co_return;
         }
-        setPhone(std::nullopt);
-        setSelectedUDID(std::nullopt);
-        setPhase(DevicePhase::noDevice());
-        m_absentPolls = 0;
+        m_phone.set(std::nullopt);
+        m_selectedUDID.set(std::nullopt);
+        m_phase.set(DevicePhase::noDevice());
+        m_sessions.resetMissedPolls();
         co_return;
     }
 
     const ListedDevice device = *chosen;
     if (!onUsb) {
         if (missingCounts) {
-            co_await countMissedPoll();
+            co_await m_sessions.countMissedPoll();
             co_return;
         }
-        m_absentPolls = 0;
-        if (m_phone && m_phone->udid == device.udid) {
-            ConnectedPhone phone = *m_phone;
-            phone.connections = device.connections;
-            setPhone(phone);
-            setPhase(DevicePhase::usbRequired());
+        m_sessions.resetMissedPolls();
+        if (phone() && phone()->udid == device.udid) {
+            ConnectedPhone shown = *phone();
+            shown.connections = device.connections;
+            m_phone.set(shown);
+            m_phase.set(DevicePhase::usbRequired());
             co_return;
         }
         QString name = QStringLiteral("iPhone");
@@ -155,21 +155,21 @@ QCoro::Task<> AppModel::refreshStep()
         if (!self) {
             co_return;
         }
-        setPhone(phoneFromListing(device, name, std::nullopt));
-        setPhase(DevicePhase::usbRequired());
+        m_phone.set(phoneFromListing(device, name, std::nullopt));
+        m_phase.set(DevicePhase::usbRequired());
         co_return;
     }
 
-    setSelectedUDID(device.udid);
-    m_absentPolls = 0;
-    if (m_phone && m_phone->udid == device.udid && m_phone->developerMode.has_value()) {
-        const ConnectedPhone updated = updatedFromListing(*m_phone, device);
-        setPhone(updated);
-        if (m_phase.is(DevicePhase::Kind::needsDeveloperMode) || m_phase.is(DevicePhase::Kind::usbRequired) ||
+    m_selectedUDID.set(device.udid);
+    m_sessions.resetMissedPolls();
+    if (phone() && phone()->udid == device.udid && phone()->developerMode.has_value()) {
+        const ConnectedPhone updated = updatedFromListing(*phone(), device);
+        m_phone.set(updated);
+        if (phase().is(DevicePhase::Kind::needsDeveloperMode) || phase().is(DevicePhase::Kind::usbRequired) ||
             !*updated.developerMode) {
             co_await refreshDeveloperMode(updated);
         } else {
-            setPhase(resolve(updated));
+            m_phase.set(resolve(updated));
         }
     } else {
         co_await loadIdentity(device);
@@ -177,24 +177,14 @@ QCoro::Task<> AppModel::refreshStep()
     if (!self) {
         co_return;
     }
-    co_await maybeResume();
-}
-
-QCoro::Task<> AppModel::countMissedPoll()
-{
-    ++m_absentPolls;
-    setPhase(DevicePhase::reconnecting());
-    // The session survives two missed polls in a row and is dropped on the third.
-    if (m_absentPolls > 2) {
-        co_await dropSession();
-    }
+    co_await m_sessions.maybeResume();
 }
 
 QCoro::Task<> AppModel::loadIdentity(ListedDevice device)
 {
     QPointer<AppModel> self(this);
-    if (!m_phone) {
-        setPhase(DevicePhase::connecting());
+    if (!phone()) {
+        m_phase.set(DevicePhase::connecting());
     }
     QString name;
     std::exception_ptr failure;
@@ -208,9 +198,9 @@ QCoro::Task<> AppModel::loadIdentity(ListedDevice device)
     }
     if (failure) {
         const QString sentence = explain(failure);
-        setTechnical(sentence);
-        setPhone(phoneFromListing(device, QStringLiteral("iPhone"), std::nullopt));
-        setPhase(classify(sentence));
+        m_technical.set(sentence);
+        m_phone.set(phoneFromListing(device, QStringLiteral("iPhone"), std::nullopt));
+        m_phase.set(classify(sentence));
         co_return;
     }
     const std::optional<bool> developerMode = co_await askDeveloperMode(device.udid);
@@ -218,8 +208,8 @@ QCoro::Task<> AppModel::loadIdentity(ListedDevice device)
         co_return;
     }
     const ConnectedPhone phone = phoneFromListing(device, name, developerMode);
-    setPhone(phone);
-    setPhase(resolve(phone));
+    m_phone.set(phone);
+    m_phase.set(resolve(phone));
 }
 
 QCoro::Task<std::optional<bool>> AppModel::askDeveloperMode(QString udid)
@@ -241,8 +231,8 @@ QCoro::Task<> AppModel::refreshDeveloperMode(ConnectedPhone phone)
         co_return;
     }
     phone.developerMode = developerMode;
-    setPhone(phone);
-    setPhase(resolve(phone));
+    m_phone.set(phone);
+    m_phase.set(resolve(phone));
 }
 
 QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
@@ -263,8 +253,8 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
     }
     // During a session only its own phone is adopted; without it the poll counts a miss.
     qsizetype index = 0;
-    if (m_session) {
-        const std::optional<SessionPhone> held = sessionPhone();
+    if (session()) {
+        const std::optional<SessionLifecycle::SessionPhone> held = m_sessions.sessionPhone();
         index = -1;
         for (qsizetype i = 0; held && held->platform == DevicePlatform::android && i < phones.size(); ++i) {
             if (phones[i].serial == held->udid) {
@@ -277,20 +267,20 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
         }
     }
     const ListedAndroidDevice& adopted = phones[index];
-    m_absentPolls = 0;
-    setPhone(phoneFromAndroid(adopted));
-    setPhase(androidPhase(adopted));
+    m_sessions.resetMissedPolls();
+    m_phone.set(phoneFromAndroid(adopted));
+    m_phase.set(androidPhase(adopted));
     co_return true;
 }
 
 void AppModel::installAndroidTools()
 {
-    if (m_androidToolsInstalling) {
+    if (androidToolsInstalling()) {
         return;
     }
-    setAndroidToolsInstalling(true);
-    setAndroidToolsError(QString());
-    setAndroidToolsStatus(QStringLiteral("Starting download from Google…"));
+    m_androidToolsInstalling.set(true);
+    m_androidToolsError.set(QString());
+    m_androidToolsStatus.set(QStringLiteral("Starting download from Google…"));
     detach(runAndroidToolsInstall(), "the Android tools installation");
 }
 
@@ -299,7 +289,7 @@ QCoro::Task<> AppModel::runAndroidToolsInstall()
     QPointer<AppModel> self(this);
     ScopeExit clearInstalling([self] {
         if (self) {
-            self->setAndroidToolsInstalling(false);
+            self->m_androidToolsInstalling.set(false);
         }
     });
     // Progress holds the model weakly; reports from another thread are applied in order on the main thread.
@@ -308,14 +298,14 @@ QCoro::Task<> AppModel::runAndroidToolsInstall()
             return;
         }
         if (QThread::currentThread() == self->thread()) {
-            self->setAndroidToolsStatus(text);
+            self->m_androidToolsStatus.set(text);
             return;
         }
         QMetaObject::invokeMethod(
             self.data(),
             [self, text] {
                 if (self) {
-                    self->setAndroidToolsStatus(text);
+                    self->m_androidToolsStatus.set(text);
                 }
             },
             Qt::QueuedConnection);
@@ -334,12 +324,12 @@ QCoro::Task<> AppModel::runAndroidToolsInstall()
     }
     if (failure) {
         // The installer's own text, not advice: it already says what went wrong.
-        setAndroidToolsError(failureDescription(failure));
+        m_androidToolsError.set(failureDescription(failure));
         co_return;
     }
     m_androidEngine->reloadBinary();
-    setAndroidToolsReady(m_androidEngine->isAvailable());
-    setAndroidToolsStatus(QStringLiteral("Installed and verified."));
+    m_androidToolsReady.set(m_androidEngine->isAvailable());
+    m_androidToolsStatus.set(QStringLiteral("Installed and verified."));
     co_await refresh();
 }
 

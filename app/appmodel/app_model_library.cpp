@@ -73,7 +73,7 @@ std::optional<QString> writeTextAtomically(const QString& path, const QString& t
 void AppModel::pick(const Coordinate& coordinate)
 {
     const Place picked = Place::picked(coordinate);
-    setSelected(picked);
+    m_selected.set(picked);
     detach(nameSelectionByGeocoding(picked), "naming the selection");
 }
 
@@ -82,64 +82,64 @@ QCoro::Task<> AppModel::nameSelectionByGeocoding(Place place)
     QPointer<AppModel> self(this);
     const std::optional<PlaceNames> names = co_await namesFor(place.coordinate());
     // Another place chosen meanwhile keeps its own name.
-    if (!self || !names || !m_selected || m_selected->id != place.id) {
+    if (!self || !names || !selected() || selected()->id != place.id) {
         co_return;
     }
     place.title = names->title;
     place.subtitle = names->subtitle;
-    setSelected(place);
+    m_selected.set(place);
 }
 
 void AppModel::requestSearchFocus()
 {
-    if (isLibrarySection(m_section)) {
-        setSection(AppSection::change);
+    if (isLibrarySection(section())) {
+        m_section.set(AppSection::change);
     }
-    setFocusSearch(true);
+    m_focusSearch.set(true);
 }
 
 void AppModel::select(const Place& place, bool moveMap)
 {
-    setSelected(place);
+    m_selected.set(place);
     if (!moveMap) {
         return;
     }
-    if (isLibrarySection(m_section)) {
-        setSection(AppSection::change);
+    if (isLibrarySection(section())) {
+        m_section.set(AppSection::change);
     }
-    setMapFocus(m_mapFocus + 1);
+    m_mapFocus.set(mapFocus() + 1);
 }
 
 void AppModel::use(const Place& place)
 {
-    setSelected(place);
-    setSection(AppSection::change);
-    setMapFocus(m_mapFocus + 1);
+    m_selected.set(place);
+    m_section.set(AppSection::change);
+    m_mapFocus.set(mapFocus() + 1);
 }
 
 bool AppModel::isFavorite(const Place& place) const
 {
-    return isNearFavorite(m_favorites, place.latitude, place.longitude);
+    return isNearFavorite(favorites(), place.latitude, place.longitude);
 }
 
 void AppModel::removeHistory(const HistoryEntry& entry)
 {
     m_store.history.removeIf([&](const HistoryEntry& kept) { return kept.id == entry.id; });
     m_store.save();
-    setHistory(m_store.history);
+    m_history.set(m_store.history);
 }
 
 void AppModel::clearHistory()
 {
     m_store.history.clear();
     m_store.save();
-    setHistory({});
+    m_history.set({});
 }
 
 void AppModel::removeFavoritePlace(const Place& place)
 {
     m_store.removeFavorite(place);
-    setFavorites(m_store.favorites);
+    m_favorites.set(m_store.favorites);
 }
 
 void AppModel::toggleFavoritePlace(const Place& place)
@@ -149,13 +149,13 @@ void AppModel::toggleFavoritePlace(const Place& place)
     } else {
         m_store.saveFavorite(place);
     }
-    setFavorites(m_store.favorites);
+    m_favorites.set(m_store.favorites);
 }
 
 void AppModel::removeSavedRoute(const SavedRoute& route)
 {
     m_store.removeRoute(route);
-    setSavedRoutes(m_store.savedRoutes);
+    m_savedRoutes.set(m_store.savedRoutes);
 }
 
 void AppModel::copyCoordinates(const Place& place)
@@ -164,34 +164,34 @@ void AppModel::copyCoordinates(const Place& place)
     if (m_pasteboard) {
         m_pasteboard->setText(text);
     }
-    setBanner(Banner::info(QStringLiteral("Copied ") + text));
+    m_banner.set(Banner::info(QStringLiteral("Copied ") + text));
     scheduleBannerDismiss();
 }
 
 void AppModel::saveCurrentRoute()
 {
-    if (m_routeStops.size() < 2) {
+    if (routeStops().size() < 2) {
         return;
     }
-    const QString name = savedRouteName(m_routeStops);
-    m_store.saveRoute(SavedRoute{QUuid::createUuid(), name, m_routeStops, currentTime()});
-    setSavedRoutes(m_store.savedRoutes);
-    setBanner(Banner::info(QStringLiteral("Saved route \u201C") + name + QStringLiteral("\u201D.")));
+    const QString name = savedRouteName(routeStops());
+    m_store.saveRoute(SavedRoute{QUuid::createUuid(), name, routeStops(), currentTime()});
+    m_savedRoutes.set(m_store.savedRoutes);
+    m_banner.set(Banner::info(QStringLiteral("Saved route \u201C") + name + QStringLiteral("\u201D.")));
     scheduleBannerDismiss();
 }
 
 void AppModel::loadSavedRoute(const SavedRoute& route)
 {
-    if (m_session) {
-        setBanner(Banner::info(QStringLiteral("Restore the active session before loading another route.")));
+    if (session()) {
+        m_banner.set(Banner::info(QStringLiteral("Restore the active session before loading another route.")));
         scheduleBannerDismiss();
         return;
     }
-    setRouteShape(shapeForStopCount(route.stops.size()));
-    setRouteStops(route.stops);
-    setSelected(route.stops.isEmpty() ? std::nullopt : std::optional<Place>(route.stops.front()));
-    setSection(AppSection::route);
-    setMapFocus(m_mapFocus + 1);
+    m_routeShape.set(shapeForStopCount(route.stops.size()));
+    m_routeStops.set(route.stops);
+    m_selected.set(route.stops.isEmpty() ? std::nullopt : std::optional<Place>(route.stops.front()));
+    m_section.set(AppSection::route);
+    m_mapFocus.set(mapFocus() + 1);
     recalculateRoadRoute();
 }
 
@@ -199,11 +199,11 @@ void AppModel::exportGPX(const std::optional<QString>& name, const std::optional
 {
     const QList<Coordinate> points = coordinates ? *coordinates : activeRouteCoordinates();
     if (points.size() < 2) {
-        setBanner(Banner::info(QStringLiteral("Add at least two waypoints before exporting GPX.")));
+        m_banner.set(Banner::info(QStringLiteral("Add at least two waypoints before exporting GPX.")));
         scheduleBannerDismiss();
         return;
     }
-    const QString baseName = gpxExportBaseName(name, m_routeStops);
+    const QString baseName = gpxExportBaseName(name, routeStops());
     if (!m_filePanels) {
         return;
     }
@@ -213,16 +213,16 @@ void AppModel::exportGPX(const std::optional<QString>& name, const std::optional
         return;
     }
     if (const auto error = writeTextAtomically(*location, GPXExporter::generate(baseName, points))) {
-        setBanner(Banner::failed(QStringLiteral("Could not export GPX file: ") + *error));
+        m_banner.set(Banner::failed(QStringLiteral("Could not export GPX file: ") + *error));
         return;
     }
-    setBanner(Banner::info(QStringLiteral("Exported ") + QFileInfo(*location).fileName() + QStringLiteral(".")));
+    m_banner.set(Banner::info(QStringLiteral("Exported ") + QFileInfo(*location).fileName() + QStringLiteral(".")));
     scheduleBannerDismiss();
 }
 
 void AppModel::importGPX()
 {
-    if (m_session) {
+    if (session()) {
         refuseGPXImportDuringSession();
         return;
     }
@@ -234,7 +234,7 @@ void AppModel::importGPX()
         return;
     }
     // The modal panel ran its own event loop: a session may have started (a resume) while it was open.
-    if (m_session) {
+    if (session()) {
         refuseGPXImportDuringSession();
         return;
     }
@@ -243,7 +243,7 @@ void AppModel::importGPX()
 
 void AppModel::refuseGPXImportDuringSession()
 {
-    setBanner(Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
+    m_banner.set(Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
     scheduleBannerDismiss();
 }
 
@@ -257,23 +257,24 @@ QCoro::Task<> AppModel::runGPXImport(QString location)
         co_return;
     }
     // A session may have started while the file was read.
-    if (m_session) {
+    if (session()) {
         refuseGPXImportDuringSession();
         co_return;
     }
     if (places.size() < 2) {
-        setBanner(Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
+        m_banner.set(Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
         scheduleBannerDismiss();
         co_return;
     }
-    setRouteShape(shapeForStopCount(places.size()));
-    setRouteStops(places);
-    setSelected(places.front());
-    setSection(AppSection::route);
-    setMapFocus(m_mapFocus + 1);
+    m_routeShape.set(shapeForStopCount(places.size()));
+    m_routeStops.set(places);
+    m_selected.set(places.front());
+    m_section.set(AppSection::route);
+    m_mapFocus.set(mapFocus() + 1);
     recalculateRoadRoute();
-    setBanner(Banner::info(QStringLiteral("Imported ") + QString::number(places.size()) +
-                           QStringLiteral(" waypoints from ") + QFileInfo(location).fileName() + QStringLiteral(".")));
+    m_banner.set(Banner::info(QStringLiteral("Imported ") + QString::number(places.size()) +
+                              QStringLiteral(" waypoints from ") + QFileInfo(location).fileName() +
+                              QStringLiteral(".")));
     scheduleBannerDismiss();
 }
 

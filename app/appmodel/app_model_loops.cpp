@@ -3,7 +3,6 @@
 #include "app/appmodel/detached_task.h"
 
 #include "app/appmodel/attempt.h"
-#include "app/model/store.h"
 
 #include <QPointer>
 
@@ -38,7 +37,7 @@ QCoro::Task<> AppModel::pollLoop(CancelToken token)
     }
     const QString version = m_engine->version();
     if (!version.isEmpty()) {
-        setEngineVersion(version);
+        m_engineVersion.set(version);
     }
     while (!token.isCancelled()) {
         co_await refresh();
@@ -55,103 +54,29 @@ QCoro::Task<> AppModel::pollLoop(CancelToken token)
 
 void AppModel::tick()
 {
-    setNow(currentTime());
-    if (startsRefused()) {
-        return;
-    }
-    if (m_session && m_session->expiresAt && m_now >= *m_session->expiresAt) {
-        if (m_busy == Busy::idle) {
-            restore();
-            return;
-        }
-        // Busy: the restore is tried again at the next tick.
-    }
-    const EngineHealth health = m_engine->health();
-    if (!m_session) {
-        return;
-    }
-    if (health.droppedUnexpectedly) {
-        if (m_busy != Busy::idle || m_recovering || startsRefused()) {
-            return;
-        }
-        m_recovering = true;
-        detach(runRecoveryTask(), "the recovery");
-    }
-}
-
-QCoro::Task<> AppModel::runRecoveryTask()
-{
-    co_await recoverActiveSession();
+    m_now.set(currentTime());
+    m_sessions.clockTick();
 }
 
 QCoro::Task<> AppModel::shutdownForQuit()
 {
-    QPointer<AppModel> self(this);
     if (m_poll) {
         m_poll->cancel();
         m_poll.reset();
     }
     m_clockTimer.reset();
-    cancelMotionTask();
     // A road path still being looked up has nobody left to use it.
     if (m_roadRouteTask) {
         m_roadRouteTask->cancel();
         m_roadRouteTask.reset();
     }
-    setResolvingRoadRoute(false);
-    // A claim never given back: the application is about to terminate, and no start may follow the shutdown.
-    ++m_stopClaims;
-    m_quitting = true;
-    {
-        // After any start in flight (a recovery or a resume), so that none can hold the phone after the quit.
-        const LocationGate::Turn turn = co_await m_locationGate.enter();
-        if (!self) {
-            co_return;
-        }
-        co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
-        if (!self) {
-            co_return;
-        }
-        (void)co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
-        if (!self) {
-            co_return;
-        }
-    }
-    // Nothing is offered for resuming at the next launch.
-    forgetSession();
+    m_resolvingRoadRoute.set(false);
+    co_await m_sessions.shutdownForQuit();
 }
 
 QCoro::Task<> AppModel::restoreBeforeUpdate()
 {
-    QPointer<AppModel> self(this);
-    stopMotionAndJoystick();
-    // Held until this restore has ended, whatever other stop ends meanwhile.
-    const StopClaim claim(*this);
-    // The session is judged once this stop has its turn: a start that was on its way has given its phone back
-    // by then, and a restore or drop that went first has ended its session.
-    const LocationGate::Turn turn = co_await m_locationGate.enter();
-    if (!self) {
-        co_return;
-    }
-    if (!m_session) {
-        // The Android engine still stops whatever it runs: a first start may have just set a phone up.
-        (void)co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
-        if (!self) {
-            co_return;
-        }
-        co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
-        co_return;
-    }
-    co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
-    if (!self) {
-        co_return;
-    }
-    (void)co_await quietly(m_androidEngine->stop(sessionAndroidSerial()), "stopping the Android location");
-    if (!self) {
-        co_return;
-    }
-    forgetSession();
-    co_await quietly(m_engine->shutdown(), "shutting the iPhone engine down");
+    return m_sessions.restoreBeforeUpdate();
 }
 
 } // namespace quillo

@@ -12,11 +12,11 @@ namespace quillo {
 
 std::optional<ConnectedPhone> AppModel::claimPhoneAction(Busy action)
 {
-    if (!m_phone || m_busy != Busy::idle) {
+    if (!phone() || busy() != Busy::idle) {
         return std::nullopt;
     }
-    setBusy(action);
-    return m_phone;
+    m_busy.set(action);
+    return phone();
 }
 
 void AppModel::pair()
@@ -34,14 +34,14 @@ QCoro::Task<> AppModel::runPair(ConnectedPhone phone)
         co_return;
     }
     if (!paired.succeeded()) {
-        setBanner(Banner::failed(explain(paired.failure)));
-        setBusy(Busy::idle);
+        m_banner.set(Banner::failed(explain(paired.failure)));
+        m_busy.set(Busy::idle);
         co_return;
     }
     // The fresh poll ends before the model is idle again.
     co_await refresh();
     if (self) {
-        self->setBusy(Busy::idle);
+        self->m_busy.set(Busy::idle);
     }
 }
 
@@ -60,12 +60,12 @@ QCoro::Task<> AppModel::runRevealDeveloperMode(ConnectedPhone phone)
         co_return;
     }
     if (!revealed.succeeded()) {
-        setBanner(Banner::failed(explain(revealed.failure)));
+        m_banner.set(Banner::failed(explain(revealed.failure)));
     } else {
-        setBanner(Banner::info(QStringLiteral("Check your iPhone for the Developer Mode setting.")));
+        m_banner.set(Banner::info(QStringLiteral("Check your iPhone for the Developer Mode setting.")));
         scheduleBannerDismiss();
     }
-    setBusy(Busy::idle);
+    m_busy.set(Busy::idle);
 }
 
 void AppModel::enableDeveloperMode()
@@ -83,33 +83,33 @@ QCoro::Task<> AppModel::runEnableDeveloperMode(ConnectedPhone phone)
         co_return;
     }
     if (!enabled.succeeded()) {
-        setBanner(Banner::failed(explain(enabled.failure)));
+        m_banner.set(Banner::failed(explain(enabled.failure)));
     } else {
-        setBanner(
+        m_banner.set(
             Banner::working(QStringLiteral("Your iPhone may restart. Confirm Developer Mode after it turns on.")));
     }
-    setBusy(Busy::idle);
+    m_busy.set(Busy::idle);
     co_await refresh();
 }
 
 bool AppModel::onboardingCanContinue() const
 {
-    const bool onUsb = m_phone && hasUsb(m_phone->connections);
-    switch (m_onboardingStep) {
+    const bool onUsb = phone() && hasUsb(phone()->connections);
+    switch (onboardingStep()) {
     case OnboardingStep::welcome:
         return true;
     case OnboardingStep::connect:
         return onUsb;
     case OnboardingStep::trust: {
         using K = DevicePhase::Kind;
-        const K kind = m_phase.kind;
+        const K kind = phase().kind;
         return onUsb && kind != K::needsTrust && kind != K::needsUnlock && kind != K::connecting &&
                kind != K::scanning && kind != K::usbRequired;
     }
     case OnboardingStep::developer:
-        return onUsb && m_phone->developerMode.value_or(false);
+        return onUsb && phone()->developerMode.value_or(false);
     case OnboardingStep::ready:
-        return m_phase.is(DevicePhase::Kind::ready);
+        return phase().is(DevicePhase::Kind::ready);
     }
     return false;
 }
@@ -119,21 +119,21 @@ void AppModel::advanceOnboarding()
     if (!onboardingCanContinue()) {
         return;
     }
-    if (m_onboardingStep == OnboardingStep::ready) {
-        setShowOnboarding(false);
+    if (onboardingStep() == OnboardingStep::ready) {
+        m_showOnboarding.set(false);
         m_store.onboardingDone = true;
         m_store.save();
         return;
     }
-    setOnboardingStep(*onboardingStepFromNumber(rawValue(m_onboardingStep) + 1));
+    m_onboardingStep.set(*onboardingStepFromNumber(rawValue(onboardingStep()) + 1));
 }
 
 void AppModel::retreatOnboarding()
 {
-    if (m_onboardingStep == OnboardingStep::welcome) {
+    if (onboardingStep() == OnboardingStep::welcome) {
         return;
     }
-    setOnboardingStep(*onboardingStepFromNumber(rawValue(m_onboardingStep) - 1));
+    m_onboardingStep.set(*onboardingStepFromNumber(rawValue(onboardingStep()) - 1));
 }
 
 } // namespace quillo

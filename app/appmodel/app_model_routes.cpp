@@ -24,15 +24,15 @@ constexpr double kSlowestRouteSpeed = 0.2;    // metres per second
 
 void AppModel::addStop(const Place& place)
 {
-    if (m_session) {
+    if (session()) {
         return;
     }
-    QList<Place> stops = m_routeStops;
-    addStopByShape(stops, place, m_routeShape);
-    setRouteStops(stops);
+    QList<Place> stops = routeStops();
+    addStopByShape(stops, place, routeShape());
+    m_routeStops.set(stops);
     if (stops.size() == 1) {
-        setSelected(place);
-        setMapFocus(m_mapFocus + 1);
+        m_selected.set(place);
+        m_mapFocus.set(mapFocus() + 1);
     }
     recalculateRoadRoute();
     if (place.title == kPickedTitle) {
@@ -42,82 +42,82 @@ void AppModel::addStop(const Place& place)
 
 void AppModel::useSelectedAsRouteStart()
 {
-    if (m_session || !m_selected) {
+    if (session() || !selected()) {
         return;
     }
-    addStop(*m_selected);
+    addStop(*selected());
 }
 
 void AppModel::addStopFromLibrary(const Place& place)
 {
-    setSection(AppSection::route);
-    if (m_session) {
-        setBanner(Banner::info(QStringLiteral("Restore the active session before editing route stops.")));
+    m_section.set(AppSection::route);
+    if (session()) {
+        m_banner.set(Banner::info(QStringLiteral("Restore the active session before editing route stops.")));
         scheduleBannerDismiss();
         return;
     }
-    if (m_routeShape == RouteShape::two && m_routeStops.size() >= 2) {
-        setRouteShape(RouteShape::many);
+    if (routeShape() == RouteShape::two && routeStops().size() >= 2) {
+        m_routeShape.set(RouteShape::many);
     }
     addStop(place);
 }
 
 void AppModel::removeStop(const Place& place)
 {
-    if (m_session) {
+    if (session()) {
         return;
     }
-    QList<Place> stops = m_routeStops;
+    QList<Place> stops = routeStops();
     removeStopsWithId(stops, place);
-    setRouteStops(stops);
+    m_routeStops.set(stops);
     recalculateRoadRoute();
 }
 
 void AppModel::moveStop(qint64 index, qint64 delta)
 {
-    if (m_session) {
+    if (session()) {
         return;
     }
-    QList<Place> stops = m_routeStops;
+    QList<Place> stops = routeStops();
     if (!swapStops(stops, index, delta)) {
         return;
     }
-    setRouteStops(stops);
+    m_routeStops.set(stops);
     recalculateRoadRoute();
 }
 
 void AppModel::reverseStops()
 {
-    if (m_session || m_routeStops.size() < 2) {
+    if (session() || routeStops().size() < 2) {
         return;
     }
-    QList<Place> stops = m_routeStops;
+    QList<Place> stops = routeStops();
     std::reverse(stops.begin(), stops.end());
-    setRouteStops(stops);
+    m_routeStops.set(stops);
     recalculateRoadRoute();
 }
 
 void AppModel::clearStops()
 {
-    if (m_session) {
+    if (session()) {
         return;
     }
-    setRouteStops({});
-    setResolvedRoadPath({});
+    m_routeStops.set({});
+    m_resolvedRoadPath.set({});
     if (m_roadRouteTask) {
         m_roadRouteTask->cancel();
     }
-    setResolvingRoadRoute(false);
-    setTraveledMeters(0.0);
+    m_resolvingRoadRoute.set(false);
+    m_traveledMeters.set(0.0);
 }
 
 void AppModel::chooseRouteShape(RouteShape shape)
 {
-    setRouteShape(shape);
-    if (shape != RouteShape::two || m_session || m_routeStops.size() <= 2) {
+    m_routeShape.set(shape);
+    if (shape != RouteShape::two || session() || routeStops().size() <= 2) {
         return;
     }
-    setRouteStops(m_routeStops.mid(0, 2));
+    m_routeStops.set(routeStops().mid(0, 2));
     recalculateRoadRoute();
 }
 
@@ -126,15 +126,15 @@ void AppModel::recalculateRoadRoute()
     if (m_roadRouteTask) {
         m_roadRouteTask->cancel();
     }
-    if (m_routePathMode != RoutePathMode::roads || m_routeStops.size() < 2 || !m_resolveRoadPath) {
-        setResolvedRoadPath({});
-        setResolvingRoadRoute(false);
+    if (routePathMode() != RoutePathMode::roads || routeStops().size() < 2 || !m_resolveRoadPath) {
+        m_resolvedRoadPath.set({});
+        m_resolvingRoadRoute.set(false);
         return;
     }
-    setResolvingRoadRoute(true);
+    m_resolvingRoadRoute.set(true);
     CancelToken token;
     m_roadRouteTask = token;
-    detach(runRoadLookup(token, PlaceList::coordinates(m_routeStops), paceIsWalking(m_pace, m_customKmh)),
+    detach(runRoadLookup(token, PlaceList::coordinates(routeStops()), paceIsWalking(pace(), customKmh())),
            "the road path lookup");
 }
 
@@ -153,8 +153,8 @@ QCoro::Task<> AppModel::runRoadLookup(CancelToken token, QList<Coordinate> stops
     if (!self || token.isCancelled()) {
         co_return;
     }
-    setResolvedRoadPath(path);
-    setResolvingRoadRoute(false);
+    m_resolvedRoadPath.set(path);
+    m_resolvingRoadRoute.set(false);
 }
 
 QCoro::Task<std::optional<PlaceNames>> AppModel::namesFor(Coordinate coordinate)
@@ -179,46 +179,46 @@ QCoro::Task<> AppModel::nameStopByGeocoding(Place place)
         co_return;
     }
     // Written only to a stop that still carries the added place's id.
-    QList<Place> stops = m_routeStops;
+    QList<Place> stops = routeStops();
     for (Place& stop : stops) {
         if (stop.id == place.id) {
             stop.title = names->title;
             stop.subtitle = names->subtitle;
-            setRouteStops(stops);
+            m_routeStops.set(stops);
             co_return;
         }
     }
 }
 
-void AppModel::setPace(TravelPace pace)
+void AppModel::setPace(TravelPace value)
 {
-    const bool walkingBefore = paceIsWalking(m_pace, m_customKmh);
-    assignPublished(m_pace, pace, &AppModel::paceChanged);
-    if (paceIsWalking(m_pace, m_customKmh) == walkingBefore) {
+    const bool walkingBefore = paceIsWalking(pace(), customKmh());
+    m_pace.set(value);
+    if (paceIsWalking(pace(), customKmh()) == walkingBefore) {
         return;
     }
     // During a session the new pace moves the phone at once, but the path stays the one being travelled.
-    if (!m_session) {
+    if (!session()) {
         recalculateRoadRoute();
     }
 }
 
 double AppModel::paceSpeed() const
 {
-    return quillo::paceSpeed(m_pace, m_customKmh);
+    return quillo::paceSpeed(pace(), customKmh());
 }
 
 QString AppModel::paceKmhLabel() const
 {
-    return quillo::paceKmhLabel(m_pace, m_customKmh);
+    return quillo::paceKmhLabel(pace(), customKmh());
 }
 
 QList<Coordinate> AppModel::activeRouteCoordinates() const
 {
-    if (m_routePathMode == RoutePathMode::roads && m_resolvedRoadPath.size() >= 2) {
-        return m_resolvedRoadPath;
+    if (routePathMode() == RoutePathMode::roads && resolvedRoadPath().size() >= 2) {
+        return resolvedRoadPath();
     }
-    return PlaceList::coordinates(m_routeStops);
+    return PlaceList::coordinates(routeStops());
 }
 
 double AppModel::routeProgress() const
@@ -227,18 +227,18 @@ double AppModel::routeProgress() const
     if (!(length > kShortestMeasuredPath)) {
         return 0.0;
     }
-    return std::clamp(m_traveledMeters / length, 0.0, 1.0);
+    return std::clamp(traveledMeters() / length, 0.0, 1.0);
 }
 
 bool AppModel::canStartRoute() const
 {
-    return m_phase.is(DevicePhase::Kind::ready) && m_routeStops.size() >= 2 && m_busy == Busy::idle && !m_session &&
+    return phase().is(DevicePhase::Kind::ready) && routeStops().size() >= 2 && busy() == Busy::idle && !session() &&
            paceSpeed() > kSlowestRouteSpeed;
 }
 
 bool AppModel::canUseJoystick() const
 {
-    return m_phase.is(DevicePhase::Kind::ready);
+    return phase().is(DevicePhase::Kind::ready);
 }
 
 } // namespace quillo

@@ -165,10 +165,8 @@ void Store::adopt(const StoreSnapshot& snapshot)
     length = snapshot.length == SessionLength::eightHours ? SessionLength::fourHours : snapshot.length;
     customHours = snapshot.customHours;
     customMinutes = std::clamp<qint64>(snapshot.customMinutes, 0, 59);
-    appearance = snapshot.appearance.value_or(AppearanceMode::light);
-    routePathMode = snapshot.routePathMode.value_or(RoutePathMode::roads);
-    naturalDrift = snapshot.naturalDrift.value_or(false);
-    sidebarCollapsed = snapshot.sidebarCollapsed.value_or(false);
+    forEachOptionalPreference(
+        [&](auto field, auto member, auto absent) { this->*field = (snapshot.*member).value_or(absent); });
 }
 
 bool Store::setAsideUnreadableFile()
@@ -195,10 +193,7 @@ void Store::save()
     m_snapshot.length = length;
     m_snapshot.customHours = customHours;
     m_snapshot.customMinutes = customMinutes;
-    m_snapshot.appearance = appearance;
-    m_snapshot.routePathMode = routePathMode;
-    m_snapshot.naturalDrift = naturalDrift;
-    m_snapshot.sidebarCollapsed = sidebarCollapsed;
+    forEachOptionalPreference([&](auto field, auto member, auto) { m_snapshot.*member = this->*field; });
     const auto bytes = m_snapshot.encode();
     if (!bytes) {
         qCWarning(storeLog) << "State not saved: it holds a value the state file cannot represent";

@@ -64,6 +64,17 @@ public:
     QString setAsidePath() const { return m_setAsidePath; }
 
 private:
+    // Each preference a file may lack: the field, the snapshot's member and the value when it is absent. A new
+    // one is a field above and a line here.
+    template <typename Visit>
+    static void forEachOptionalPreference(Visit&& visit)
+    {
+        visit(&Store::appearance, &StoreSnapshot::appearance, AppearanceMode::light);
+        visit(&Store::routePathMode, &StoreSnapshot::routePathMode, RoutePathMode::roads);
+        visit(&Store::naturalDrift, &StoreSnapshot::naturalDrift, false);
+        visit(&Store::sidebarCollapsed, &StoreSnapshot::sidebarCollapsed, false);
+    }
+
     void load();
     bool setAsideUnreadableFile();
     void adopt(const StoreSnapshot& snapshot);

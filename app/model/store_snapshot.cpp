@@ -4,7 +4,34 @@
 
 #include <QJsonDocument>
 
+#include <type_traits>
+
 namespace quillo {
+
+namespace {
+
+// A preference's JSON form: a Boolean, or the case name of a mode.
+template <typename T>
+std::optional<QJsonValue> writePreference(const T& value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return QJsonValue(value);
+    } else {
+        return enumToJson(value);
+    }
+}
+
+template <typename T>
+std::optional<T> readPreference(const QJsonValue& value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return JsonFields::readBool(value);
+    } else {
+        return enumFromJson<T>(value);
+    }
+}
+
+} // namespace
 
 std::optional<QByteArray> StoreSnapshot::encode() const
 {
@@ -24,18 +51,9 @@ std::optional<QByteArray> StoreSnapshot::encode() const
     root.insert(QLatin1StringView("length"), enumToJson(length));
     root.insert(QLatin1StringView("customHours"), customHours);
     root.insert(QLatin1StringView("customMinutes"), customMinutes);
-    if (appearance) {
-        root.insert(QLatin1StringView("appearance"), enumToJson(*appearance));
-    }
-    if (routePathMode) {
-        root.insert(QLatin1StringView("routePathMode"), enumToJson(*routePathMode));
-    }
-    if (naturalDrift) {
-        root.insert(QLatin1StringView("naturalDrift"), *naturalDrift);
-    }
-    if (sidebarCollapsed) {
-        root.insert(QLatin1StringView("sidebarCollapsed"), *sidebarCollapsed);
-    }
+    forEachOptionalPreference([&](QLatin1StringView key, auto member) {
+        JsonFields::putOptional(root, key, this->*member, [](const auto& value) { return writePreference(value); });
+    });
     if (onboardingVersion) {
         root.insert(QLatin1StringView("onboardingVersion"), *onboardingVersion);
     }
@@ -71,17 +89,15 @@ std::optional<StoreSnapshot> StoreSnapshot::decode(const QByteArray& bytes)
     snapshot.length = *length;
     snapshot.customHours = *customHours;
     snapshot.customMinutes = *customMinutes;
+    bool preferencesRead = true;
+    forEachOptionalPreference([&](QLatin1StringView key, auto member) {
+        using T = typename std::remove_reference_t<decltype(snapshot.*member)>::value_type;
+        preferencesRead = preferencesRead && JsonFields::readOptional(root, key, readPreference<T>, snapshot.*member);
+    });
     const bool optionalsRead =
+        preferencesRead &&
         JsonFields::readOptional(root, QLatin1StringView("savedRoutes"), JsonFields::readRecords<SavedRoute>,
                                  snapshot.savedRoutes) &&
-        JsonFields::readOptional(root, QLatin1StringView("appearance"), enumFromJson<AppearanceMode>,
-                                 snapshot.appearance) &&
-        JsonFields::readOptional(root, QLatin1StringView("routePathMode"), enumFromJson<RoutePathMode>,
-                                 snapshot.routePathMode) &&
-        JsonFields::readOptional(root, QLatin1StringView("naturalDrift"), JsonFields::readBool,
-                                 snapshot.naturalDrift) &&
-        JsonFields::readOptional(root, QLatin1StringView("sidebarCollapsed"), JsonFields::readBool,
-                                 snapshot.sidebarCollapsed) &&
         JsonFields::readOptional(root, QLatin1StringView("onboardingVersion"), JsonFields::readInteger,
                                  snapshot.onboardingVersion) &&
         JsonFields::readOptional(root, QLatin1StringView("session"), StoredSession::fromJson, snapshot.session);

@@ -6,6 +6,7 @@
 #include "app/model/stored_session.h"
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QList>
 
 namespace quillo {
@@ -24,6 +25,16 @@ struct StoreSnapshot {
     std::optional<bool> sidebarCollapsed;
     std::optional<qint64> onboardingVersion;
     std::optional<StoredSession> session;
+
+    // The preferences a file may lack, each under its key; a new one is a member above and a line here.
+    template <typename Visit>
+    static void forEachOptionalPreference(Visit&& visit)
+    {
+        visit(QLatin1StringView("appearance"), &StoreSnapshot::appearance);
+        visit(QLatin1StringView("routePathMode"), &StoreSnapshot::routePathMode);
+        visit(QLatin1StringView("naturalDrift"), &StoreSnapshot::naturalDrift);
+        visit(QLatin1StringView("sidebarCollapsed"), &StoreSnapshot::sidebarCollapsed);
+    }
 
     // Pretty-printed, keys sorted at every level. None when a number is not finite.
     std::optional<QByteArray> encode() const;

@@ -15,22 +15,22 @@ using namespace quillo;
 
 namespace quillo {
 
-// The model keeps its step and the setters of what views only read private; this benchmark is the one outside
-// caller.
-class MotionProbe {
+// The model keeps the setters of what views only read private, and its session's step is reached through the
+// model; this benchmark is the one outside caller.
+class AppModelProbe {
 public:
-    static QCoro::Task<> step(AppModel& model, double interval) { return model.stepMotion(interval); }
+    static QCoro::Task<> step(AppModel& model, double interval) { return model.m_sessions.stepMotion(interval); }
     static void setUp(AppModel& model, const ConnectedPhone& phone, const QList<Place>& stops)
     {
-        model.setPhone(phone);
-        model.setPhase(DevicePhase::ready());
-        model.setRouteStops(stops);
+        model.m_phone.set(phone);
+        model.m_phase.set(DevicePhase::ready());
+        model.m_routeStops.set(stops);
     }
     static void goLive(AppModel& model, const QList<Coordinate>& roadPath, const LiveSession& session)
     {
-        model.setResolvedRoadPath(roadPath);
-        model.setSession(session);
-        model.setMotion(MotionMode::route());
+        model.m_resolvedRoadPath.set(roadPath);
+        model.m_session.set(session);
+        model.m_motion.set(MotionMode::route());
     }
 };
 
@@ -59,14 +59,14 @@ void BM_OneHourOfModelSteps(benchmark::State& state)
     phone.udid = QStringLiteral("bench");
     phone.connections = {QStringLiteral("USB")};
     phone.developerMode = true;
-    quillo::MotionProbe::setUp(
+    quillo::AppModelProbe::setUp(
         model, phone,
         {Place{QUuid::createUuid(), QStringLiteral("Start"), {}, path.front().latitude, path.front().longitude},
          Place{QUuid::createUuid(), QStringLiteral("End"), {}, path.back().latitude, path.back().longitude}});
     // The pace first: a change of transport drops the road path, as after an edit.
     model.setPace(TravelPace::drive);
     model.setRouteLoopMode(RouteLoopMode::loop);
-    quillo::MotionProbe::goLive(model, path, quillo::LiveSession{model.routeStops().front(), now, std::nullopt});
+    quillo::AppModelProbe::goLive(model, path, quillo::LiveSession{model.routeStops().front(), now, std::nullopt});
 
     if (model.activeRouteCoordinates().size() != path.size()) {
         state.SkipWithError("the road path is not the one travelled");
@@ -74,7 +74,7 @@ void BM_OneHourOfModelSteps(benchmark::State& state)
     }
     for (auto _ : state) {
         for (int step = 0; step < benchpath::kStepsPerHour; ++step) {
-            QCoro::Task<> task = quillo::MotionProbe::step(model, 0.35);
+            QCoro::Task<> task = quillo::AppModelProbe::step(model, 0.35);
             benchmark::DoNotOptimize(task);
         }
     }

@@ -30,11 +30,11 @@ class AppModelProbe {
 public:
     static void goLive(AppModel& model, const ConnectedPhone& phone, const LiveSession& session)
     {
-        model.setPhone(phone);
-        model.setPhase(DevicePhase::ready());
-        model.setSession(session);
+        model.m_phone.set(phone);
+        model.m_phase.set(DevicePhase::ready());
+        model.m_session.set(session);
     }
-    static void setNow(AppModel& model, const QDateTime& now) { model.setNow(now); }
+    static void setNow(AppModel& model, const QDateTime& now) { model.m_now.set(now); }
 };
 
 } // namespace quillo

@@ -21,7 +21,7 @@ void expectPhoneRestored(CoreHarness& h)
     EXPECT_FALSE(h.engine->holdsLocation) << h.engine->calls.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-    EXPECT_FALSE(AppModelProbe::recovering(m));
+    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
 }
 
 // A live session whose channel dropped; the clock has started its recovery, whose start waits at the gate.
@@ -29,8 +29,8 @@ struct RecoveringRig : ReadyHarness {
     explicit RecoveringRig(std::optional<QDateTime> expiresAt = std::nullopt, qint64 failedBefore = 0)
     {
         goLive(place(QStringLiteral("Held"), 10, 20), expiresAt);
-        AppModelProbe::persistSession(*model);
-        AppModelProbe::recoverAttempts(*model) = failedBefore;
+        AppModelProbe::sessions(*model).persistSession();
+        AppModelProbe::setRecoverAttempts(*model, failedBefore);
         engine->dropChannel();
         engine->startGate = std::make_shared<Gate>();
         AppModelProbe::tick(*model);
@@ -38,8 +38,8 @@ struct RecoveringRig : ReadyHarness {
 
     bool recoveryStartPending() const
     {
-        return AppModelProbe::recovering(*model) && engine->calls.contains(QStringLiteral("start UDID-1 10 20")) &&
-               engine->locationOperationRunning();
+        return AppModelProbe::sessions(*model).recovering() &&
+               engine->calls.contains(QStringLiteral("start UDID-1 10 20")) && engine->locationOperationRunning();
     }
 
     // Lets the recovery's start reach the phone and waits until nothing of the model is left running.
@@ -48,7 +48,7 @@ struct RecoveringRig : ReadyHarness {
         engine->startGate->open();
         ASSERT_TRUE(settle([this] {
             return !engine->locationOperationRunning() && model->busy() == Busy::idle &&
-                   !AppModelProbe::recovering(*model) && !model->session().has_value();
+                   !AppModelProbe::sessions(*model).recovering() && !model->session().has_value();
         }));
     }
 };
@@ -113,7 +113,7 @@ const RaceRow raceRows[] = {
     {"pollDrop",
      [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
          h.engine->devices.clear();
-         AppModelProbe::absentPolls(*h.model) = 2;
+         AppModelProbe::setMissedPolls(*h.model, 2);
          QCoro::Task<> poll = AppModelProbe::refresh(*h.model);
          EXPECT_TRUE(settle([&] { return h.model->phase() == DevicePhase::reconnecting(); }));
          return poll;
@@ -166,7 +166,7 @@ TEST(ResumeDuringQuit, AResumeStartOnItsWayIsStoppedByTheQuit)
     h.showReadyPhone();
     h.engine->startGate = std::make_shared<Gate>();
 
-    QCoro::Task<> resume = AppModelProbe::maybeResume(*h.model);
+    QCoro::Task<> resume = AppModelProbe::sessions(*h.model).maybeResume();
     ASSERT_EQ(h.model->busy(), Busy::changing);
     QCoro::Task<> quit = h.model->shutdownForQuit();
     h.engine->startGate->open();
@@ -189,19 +189,19 @@ TEST(RecoveryBehindADrop, FindsTheSessionGoneAndStartsNothing)
 {
     ReadyHarness h;
     h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-    AppModelProbe::persistSession(*h.model);
+    AppModelProbe::sessions(*h.model).persistSession();
     h.engine->dropChannel();
     h.engine->devices.clear();
-    AppModelProbe::absentPolls(*h.model) = 2;
+    AppModelProbe::setMissedPolls(*h.model, 2);
     h.engine->stopGate = std::make_shared<Gate>();
 
     QCoro::Task<> poll = AppModelProbe::refresh(*h.model); // the third missed poll drops the session
     ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
     AppModelProbe::tick(*h.model); // the clock still sees the dropped channel and starts a recovery
-    ASSERT_TRUE(AppModelProbe::recovering(*h.model));
+    ASSERT_TRUE(AppModelProbe::sessions(*h.model).recovering());
     h.engine->stopGate->open();
     run(std::move(poll));
-    ASSERT_TRUE(settle([&] { return !AppModelProbe::recovering(*h.model); }));
+    ASSERT_TRUE(settle([&] { return !AppModelProbe::sessions(*h.model).recovering(); }));
 
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
     expectPhoneRestored(h);
@@ -309,14 +309,14 @@ const SequenceRow sequenceRows[] = {
      [](CoreHarness& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         AppModelProbe::persistSession(*h.model);
+         AppModelProbe::sessions(*h.model).persistSession();
          h.android->available = true;
          h.android->phones = {androidPhone(QStringLiteral("SERIAL-9"))};
          h.engine->dropChannel();
          h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("No device found with udid UDID-1.")));
          run(AppModelProbe::refresh(*h.model));
          AppModelProbe::tick(*h.model);
-         ASSERT_TRUE(settle([&] { return !AppModelProbe::recovering(*h.model); }));
+         ASSERT_TRUE(settle([&] { return !AppModelProbe::sessions(*h.model).recovering(); }));
          run(AppModelProbe::refresh(*h.model));
          run(AppModelProbe::refresh(*h.model));
          EXPECT_EQ(h.android->calls.filter(QStringLiteral("start")), QStringList{});
@@ -327,7 +327,7 @@ const SequenceRow sequenceRows[] = {
      [](CoreHarness& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         AppModelProbe::persistSession(*h.model);
+         AppModelProbe::sessions(*h.model).persistSession();
          h.engine->stopGate = std::make_shared<Gate>();
          h.model->restore();
          ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
@@ -346,7 +346,7 @@ const SequenceRow sequenceRows[] = {
      [](CoreHarness& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         AppModelProbe::persistSession(*h.model);
+         AppModelProbe::sessions(*h.model).persistSession();
          h.engine->stopGate = std::make_shared<Gate>();
          h.engine->shutdownGate = std::make_shared<Gate>();
          h.model->restore();
@@ -402,7 +402,7 @@ struct ResumedRouteRig : CoreHarness {
         };
         build();
         showReadyPhone();
-        resume = AppModelProbe::maybeResume(*model);
+        resume = AppModelProbe::sessions(*model).maybeResume();
     }
 
     // The resume has ended with the route moving on, the lookup still out.
@@ -456,7 +456,7 @@ TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
     ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->session().has_value(); }));
     h.finish();
     expectPhoneRestored(h);
-    EXPECT_FALSE(AppModelProbe::hasMotionTask(*h.model));
+    EXPECT_FALSE(AppModelProbe::sessions(*h.model).hasMotionTask());
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), 1); // the resume's own
     EXPECT_FALSE(h.model->resolvingRoadRoute());
     EXPECT_EQ(h.model->resolvedRoadPath() == h.road, row.pathTaken);
@@ -485,7 +485,8 @@ const LookupRow lookupRows[] = {
          return std::nullopt;
      },
      std::optional<Banner>(Banner::restored()), true},
-    {"drop", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return AppModelProbe::dropSession(*h.model); },
+    {"drop",
+     [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return AppModelProbe::sessions(*h.model).dropSession(); },
      std::optional<Banner>(Banner::dropped()), true},
     {"quit", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.model->shutdownForQuit(); },
      std::nullopt, false},

@@ -67,12 +67,12 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         m.setJoystickOffset(QSizeF(3, 4));
         CancelToken loop;
         AppModelProbe::setMotionTask(m, loop);
-        AppModelProbe::recoverAttempts(m) = 1;
+        AppModelProbe::setRecoverAttempts(m, 1);
         h.engine->stopGate = std::make_shared<Gate>();
         m.restore();
         EXPECT_EQ(m.busy(), Busy::restoring);
         EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Restoring real location…")));
-        EXPECT_TRUE(AppModelProbe::stopping(m));
+        EXPECT_TRUE(AppModelProbe::sessions(m).stopping());
         EXPECT_TRUE(loop.isCancelled());
         EXPECT_EQ(m.motion(), MotionMode::hold());
         EXPECT_FALSE(m.isRoutePaused());
@@ -87,8 +87,8 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{serial});
         EXPECT_FALSE(m.session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-        EXPECT_FALSE(AppModelProbe::stopping(m));
-        EXPECT_EQ(AppModelProbe::recoverAttempts(m), 0);
+        EXPECT_FALSE(AppModelProbe::sessions(m).stopping());
+        EXPECT_EQ(AppModelProbe::sessions(m).recoverAttempts(), 0);
         EXPECT_EQ(m.banner(), row.expected);
         EXPECT_EQ(m.technical(), row.technical);
         if (row.expected == Banner::restored()) {
@@ -110,7 +110,7 @@ TEST(Restore, DropDuringRestoreStartsNoRecovery)
     m.restore();
     h.engine->dropChannel();
     AppModelProbe::tick(m);
-    EXPECT_FALSE(AppModelProbe::recovering(m));
+    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
     h.engine->stopGate->open();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start UDID-1 1 1")));
@@ -122,11 +122,11 @@ TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
     h.engine->dropChannel();
-    AppModelProbe::recoverAttempts(m) = 1;
-    run(AppModelProbe::recover(m));
+    AppModelProbe::setRecoverAttempts(m, 1);
+    run(AppModelProbe::sessions(m).recover());
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")));
-    EXPECT_EQ(AppModelProbe::recoverAttempts(m), 0);
-    EXPECT_FALSE(AppModelProbe::recovering(m));
+    EXPECT_EQ(AppModelProbe::sessions(m).recoverAttempts(), 0);
+    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
     EXPECT_FALSE(m.banner().has_value());
     EXPECT_TRUE(m.session().has_value());
 }
@@ -138,8 +138,8 @@ TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
         AppModelProbe::setMotion(m, moving ? MotionMode::joystick(0.0, 0.5) : MotionMode::hold());
-        run(AppModelProbe::recover(m));
-        EXPECT_EQ(AppModelProbe::hasMotionTask(m), moving);
+        run(AppModelProbe::sessions(m).recover());
+        EXPECT_EQ(AppModelProbe::sessions(m).hasMotionTask(), moving);
         run(m.shutdownForQuit()); // ends the loop
     }
 }
@@ -149,7 +149,7 @@ TEST(Recovery, AndroidSessionRecoversThroughItsOwnEngine)
     ReadyHarness h(DevicePlatform::android);
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
-    run(AppModelProbe::recover(m));
+    run(AppModelProbe::sessions(m).recover());
     EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("start SERIAL-1 3 4")});
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start SERIAL-1 3 4")));
 }
@@ -169,13 +169,13 @@ TEST(Recovery, ASessionWhosePhoneIsNoLongerShownIsDroppedNotMoved)
                                               {QStringLiteral("USB")},
                                               true,
                                               DevicePlatform::android});
-    run(AppModelProbe::recover(m));
+    run(AppModelProbe::sessions(m).recover());
     EXPECT_TRUE(h.android->calls.filter(QStringLiteral("start")).isEmpty());
     EXPECT_TRUE(h.engine->calls.filter(QStringLiteral("start")).isEmpty());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
-    EXPECT_FALSE(AppModelProbe::recovering(m));
+    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
 }
 
 TEST(Recovery, SecondFailureInARowDropsTheSession)
@@ -186,18 +186,18 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
     h.store->setSession(StoredSession{});
     h.engine->startFailures = {EngineError::failed(QStringLiteral("tunnel gone")),
                                EngineError::failed(QStringLiteral("tunnel gone"))};
-    run(AppModelProbe::recover(m));
-    EXPECT_EQ(AppModelProbe::recoverAttempts(m), 1);
+    run(AppModelProbe::sessions(m).recover());
+    EXPECT_EQ(AppModelProbe::sessions(m).recoverAttempts(), 1);
     EXPECT_TRUE(m.session().has_value());
     EXPECT_EQ(m.technical(),
               QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and try again."));
     EXPECT_FALSE(m.banner().has_value());
-    run(AppModelProbe::recover(m));
+    run(AppModelProbe::sessions(m).recover());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
     EXPECT_EQ(m.phase(), DevicePhase::ready()); // a known phone keeps its phase
-    EXPECT_FALSE(AppModelProbe::recovering(m));
+    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
 }
 
 TEST(Recovery, EndsOrDropsByState)
@@ -216,9 +216,10 @@ TEST(Recovery, EndsOrDropsByState)
         ReadyHarness h;
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
+        std::optional<SessionLifecycle::StopClaim> claim;
         switch (row.state) {
         case Case::stopping:
-            AppModelProbe::setStopping(m, true);
+            claim.emplace(AppModelProbe::sessions(m).claimStop());
             break;
         case Case::noSession:
             AppModelProbe::setSession(m, std::nullopt);
@@ -236,11 +237,11 @@ TEST(Recovery, EndsOrDropsByState)
             AppModelProbe::setBusy(m, Busy::changing);
             break;
         }
-        run(AppModelProbe::recover(m));
+        run(AppModelProbe::sessions(m).recover());
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")), row.restarts)
             << static_cast<int>(row.state);
         EXPECT_EQ(m.banner() == std::optional<Banner>(Banner::dropped()), row.drops) << static_cast<int>(row.state);
-        EXPECT_FALSE(AppModelProbe::recovering(m));
+        EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
     }
 }
 
@@ -250,13 +251,13 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
     AppModelProbe::setPhone(m, std::nullopt);
-    AppModelProbe::absentPolls(m) = 3;
-    AppModelProbe::recoverAttempts(m) = 1;
+    AppModelProbe::setMissedPolls(m, 3);
+    AppModelProbe::setRecoverAttempts(m, 1);
     AppModelProbe::setJoystickLocked(m, true);
-    run(AppModelProbe::dropSession(m));
+    run(AppModelProbe::sessions(m).dropSession());
     EXPECT_EQ(m.phase(), DevicePhase::noDevice());
-    EXPECT_EQ(AppModelProbe::absentPolls(m), 0);
-    EXPECT_EQ(AppModelProbe::recoverAttempts(m), 1);
+    EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), 0);
+    EXPECT_EQ(AppModelProbe::sessions(m).recoverAttempts(), 1);
     EXPECT_FALSE(m.joystickLocked());
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
 }
@@ -291,7 +292,7 @@ TEST(DropSession, SaysWhetherThePhoneTookTheStop)
         }
         h.android->stopFailure = row.androidFails;
         AppModelProbe::setTechnical(m, before);
-        run(AppModelProbe::dropSession(m));
+        run(AppModelProbe::sessions(m).dropSession());
         EXPECT_FALSE(m.session().has_value()) << row.name;
         EXPECT_EQ(m.banner(), row.expected) << row.name;
         EXPECT_EQ(m.technical(), row.technical) << row.name;
@@ -317,7 +318,7 @@ TEST(Resume, ExpiredStoredSessionIsDiscardedWithABanner)
         ReadyHarness h;
         AppModel& m = *h.model;
         h.store->setSession(storedAt(h, h.now.addSecs(offset)));
-        run(AppModelProbe::maybeResume(m));
+        run(AppModelProbe::sessions(m).maybeResume());
         EXPECT_TRUE(h.engine->calls.isEmpty());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
@@ -336,7 +337,7 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     h.store->setSession(stored);
     h.store->save();
     const qint64 focus = m.mapFocus();
-    run(AppModelProbe::maybeResume(m));
+    run(AppModelProbe::sessions(m).maybeResume());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("start UDID-1 45 7")});
     ASSERT_TRUE(m.session().has_value());
     EXPECT_EQ(m.session()->startedAt, stored.startedAt);
@@ -358,19 +359,19 @@ TEST(Resume, OfferedOncePerRunAndOnlyWhenReadyIdleAndFree)
     AppModel& m = *h.model;
     AppModelProbe::setPhase(m, DevicePhase::connecting());
     h.store->setSession(storedAt(h, h.now.addSecs(600)));
-    run(AppModelProbe::maybeResume(m));
-    EXPECT_FALSE(AppModelProbe::resumeStarted(m));
+    run(AppModelProbe::sessions(m).maybeResume());
+    EXPECT_FALSE(AppModelProbe::sessions(m).resumeStarted());
     AppModelProbe::setPhase(m, DevicePhase::ready());
     AppModelProbe::setBusy(m, Busy::pairing);
-    run(AppModelProbe::maybeResume(m));
-    EXPECT_FALSE(AppModelProbe::resumeStarted(m));
+    run(AppModelProbe::sessions(m).maybeResume());
+    EXPECT_FALSE(AppModelProbe::sessions(m).resumeStarted());
     AppModelProbe::setBusy(m, Busy::idle);
 
     ReadyHarness nothingStored;
-    run(AppModelProbe::maybeResume(*nothingStored.model));
-    EXPECT_TRUE(AppModelProbe::resumeStarted(*nothingStored.model));
+    run(AppModelProbe::sessions(*nothingStored.model).maybeResume());
+    EXPECT_TRUE(AppModelProbe::sessions(*nothingStored.model).resumeStarted());
     nothingStored.store->setSession(storedAt(nothingStored, std::nullopt));
-    run(AppModelProbe::maybeResume(*nothingStored.model));
+    run(AppModelProbe::sessions(*nothingStored.model).maybeResume());
     EXPECT_TRUE(nothingStored.engine->calls.isEmpty());
 }
 
@@ -380,7 +381,7 @@ TEST(Resume, FailureDiscardsTheStoredSessionAndExplains)
     AppModel& m = *h.model;
     h.store->setSession(storedAt(h, h.now.addSecs(600)));
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("PasswordProtected")));
-    run(AppModelProbe::maybeResume(m));
+    run(AppModelProbe::sessions(m).maybeResume());
     const QString sentence = QStringLiteral("Unlock your iPhone and keep the screen on while Quillo connects.");
     EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
     EXPECT_EQ(m.technical(), sentence);
@@ -408,7 +409,7 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
         stored.stops = stops;
         stored.traveledMeters = row.traveled;
         h.store->setSession(stored);
-        run(AppModelProbe::maybeResume(m));
+        run(AppModelProbe::sessions(m).maybeResume());
         EXPECT_EQ(m.motion() == MotionMode::route(), row.continues) << row.stops << " " << row.traveled;
         EXPECT_EQ(m.routeStops().size(), row.stops);
     }
@@ -440,12 +441,12 @@ TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
     h.store->setSession(stored);
 
     // The resume is done while the lookup is still out: the route moves on along its stops.
-    run(AppModelProbe::maybeResume(m));
+    run(AppModelProbe::sessions(m).maybeResume());
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(m.motion(), MotionMode::route());
-    EXPECT_TRUE(AppModelProbe::hasMotionTask(m));
-    EXPECT_TRUE(AppModelProbe::routeReversed(m));
+    EXPECT_TRUE(AppModelProbe::sessions(m).hasMotionTask());
+    EXPECT_TRUE(AppModelProbe::sessions(m).routeReversed());
     EXPECT_EQ(asked, straight);
     EXPECT_TRUE(m.resolvingRoadRoute());
     EXPECT_EQ(m.activeRouteCoordinates(), straight);

@@ -134,7 +134,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_FALSE(m.isRoutePaused());
     EXPECT_FALSE(m.joystickLocked());
-    EXPECT_FALSE(AppModelProbe::hasMotionTask(m));
+    EXPECT_FALSE(AppModelProbe::sessions(m).hasMotionTask());
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
     EXPECT_EQ(h.store->session()->place, next);
     EXPECT_EQ(m.history().first().place, next);
@@ -211,13 +211,13 @@ TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
 {
     ReadyHarness h;
     AppModel& m = *h.model;
-    AppModelProbe::persistSession(m);
+    AppModelProbe::sessions(m).persistSession();
     EXPECT_FALSE(h.store->session().has_value()); // no session yet
     h.goLive(h.place(QStringLiteral("Park"), 1, 2), h.now.addSecs(60));
     AppModelProbe::setMotion(m, MotionMode::joystick(1.25, 0.5));
     AppModelProbe::setTraveledMeters(m, 33.0);
     AppModelProbe::setRouteStops(m, {h.place(QStringLiteral("A"), 1, 1)});
-    AppModelProbe::persistSession(m);
+    AppModelProbe::sessions(m).persistSession();
     const StoredSession stored = *h.store->session();
     EXPECT_EQ(stored.motion, std::optional<QString>(QStringLiteral("joystick")));
     EXPECT_EQ(stored.bearing, std::optional<double>(1.25));

@@ -7,7 +7,6 @@
 using namespace quillo;
 
 using namespace motiontest;
-using quillo::MotionProbe;
 
 namespace {
 
@@ -63,7 +62,7 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
     EXPECT_EQ(m.history().front().place.title, QStringLiteral("Home")) << "history keeps the stop's own name";
     ASSERT_TRUE(h.store->session());
     EXPECT_EQ(h.store->session()->motion, QStringLiteral("route"));
-    EXPECT_TRUE(MotionProbe::hasMotionTask(m));
+    EXPECT_TRUE(AppModelProbe::sessions(m).hasMotionTask());
 }
 
 TEST(MotionRoute, FailedStartShowsTheExplainedError)
@@ -104,7 +103,7 @@ TEST(MotionRoute, StepsAdvanceAtEachPace)
         EXPECT_EQ(h.engine->writes.size(), 5);
         const double length = Geo::length(m.activeRouteCoordinates());
         EXPECT_EQ(m.session()->place.subtitle, routeProgressSubtitle(m.traveledMeters(), length, m.paceKmhLabel()));
-        EXPECT_EQ(MotionProbe::motionSteps(m), 5);
+        EXPECT_EQ(AppModelProbe::sessions(m).motionSteps(), 5);
     }
 }
 
@@ -152,21 +151,21 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
         for (int i = 0; i < 21; ++i) {
             h.step();
         }
-        EXPECT_TRUE(MotionProbe::routeReversed(m));
+        EXPECT_TRUE(AppModelProbe::sessions(m).routeReversed());
         EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Returning \u00B7 5 km/h"));
         h.step();
         EXPECT_NEAR(Geo::distance(north(10), m.session()->place.coordinate()), 0.49, 1e-3) << "back from the last stop";
         for (int i = 0; i < 20; ++i) {
             h.step();
         }
-        EXPECT_FALSE(MotionProbe::routeReversed(m)) << "the second arrival turns again";
+        EXPECT_FALSE(AppModelProbe::sessions(m).routeReversed()) << "the second arrival turns again";
         EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
 
         // A restart on the way back runs forwards from the first stop.
         h.step();
         h.step();
         m.restartRoute();
-        EXPECT_FALSE(MotionProbe::routeReversed(m));
+        EXPECT_FALSE(AppModelProbe::sessions(m).routeReversed());
         EXPECT_EQ(m.traveledMeters(), 0.0);
         EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
         EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("0 m of 10 m \u00B7 5 km/h"));
@@ -204,13 +203,13 @@ TEST(MotionRoute, StepsCloserThanTheGapAreSkipped)
     AppModel& m = *h.model;
     startRoute(h);
     h.step();
-    const QDateTime last = MotionProbe::lastMotionStep(m);
+    const QDateTime last = AppModelProbe::sessions(m).lastMotionStep();
     h.now = h.now.addMSecs(180);
-    QCoro::waitFor(MotionProbe::step(m));
+    QCoro::waitFor(AppModelProbe::sessions(m).stepMotion(0.35));
     EXPECT_EQ(h.engine->writes.size(), 1);
-    EXPECT_EQ(MotionProbe::lastMotionStep(m), last) << "a skipped step leaves the time of the last one";
+    EXPECT_EQ(AppModelProbe::sessions(m).lastMotionStep(), last) << "a skipped step leaves the time of the last one";
     h.now = h.now.addMSecs(1);
-    QCoro::waitFor(MotionProbe::step(m));
+    QCoro::waitFor(AppModelProbe::sessions(m).stepMotion(0.35));
     EXPECT_EQ(h.engine->writes.size(), 2);
 }
 
@@ -231,13 +230,13 @@ TEST(MotionRoute, EveryTenthStepIsStoredAndARefusedPushIsNotCounted)
     h.engine->writeResult = false;
     h.step();
     h.engine->writeResult = true;
-    EXPECT_EQ(MotionProbe::motionSteps(m), 9);
+    EXPECT_EQ(AppModelProbe::sessions(m).motionSteps(), 9);
     EXPECT_EQ(h.store->session()->traveledMeters, 0.0);
     ASSERT_EQ(h.engineStarts().size(), 2) << "recovery restarted the channel at the session's place";
     EXPECT_NEAR(h.engineStarts()[1].latitude, m.session()->place.latitude, 1e-4);
-    EXPECT_FALSE(MotionProbe::recovering(m));
+    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
     h.step();
-    EXPECT_EQ(MotionProbe::motionSteps(m), 10);
+    EXPECT_EQ(AppModelProbe::sessions(m).motionSteps(), 10);
     EXPECT_NEAR(*h.store->session()->traveledMeters, 11 * 0.49, 1e-9);
 }
 
@@ -262,7 +261,7 @@ TEST(MotionRoute, WithoutAPhoneThePositionStillAdvances)
     AppModelProbe::setPhone(m, std::nullopt);
     h.step();
     EXPECT_NEAR(m.traveledMeters(), 0.49, 1e-9);
-    EXPECT_EQ(MotionProbe::motionSteps(m), 1);
+    EXPECT_EQ(AppModelProbe::sessions(m).motionSteps(), 1);
     EXPECT_TRUE(h.engine->writes.empty());
 }
 
@@ -309,9 +308,9 @@ TEST(MotionRoute, ARefusedAndroidUpdateStartsRecovery)
     startRoute(h);
     h.android->enqueueResult = false;
     h.step();
-    EXPECT_EQ(MotionProbe::motionSteps(*h.model), 0);
+    EXPECT_EQ(AppModelProbe::sessions(*h.model).motionSteps(), 0);
     EXPECT_GE(h.androidCalls(QStringLiteral("start")) + h.engineStarts().size(), 2) << "the channel was started again";
-    EXPECT_FALSE(MotionProbe::recovering(*h.model));
+    EXPECT_FALSE(AppModelProbe::sessions(*h.model).recovering());
 }
 
 TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
@@ -323,9 +322,9 @@ TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
     AppModelProbe::setBusy(m, Busy::pairing);
     h.step();
     AppModelProbe::setBusy(m, Busy::idle);
-    MotionProbe::setStopping(m, true);
+    SessionLifecycle::StopClaim claim = AppModelProbe::sessions(m).claimStop();
     h.step();
-    MotionProbe::setStopping(m, false);
+    claim.release();
     EXPECT_TRUE(h.engine->writes.isEmpty());
     EXPECT_EQ(m.traveledMeters(), 0.0);
     h.step();

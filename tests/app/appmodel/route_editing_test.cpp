@@ -157,7 +157,7 @@ TEST(RouteEditing, MoveRemoveReverseAndClear)
     EXPECT_TRUE(m.resolvedRoadPath().isEmpty());
     EXPECT_FALSE(m.resolvingRoadRoute());
     EXPECT_EQ(m.traveledMeters(), 0.0);
-    EXPECT_TRUE(quillo::MotionProbe::roadLookupCancelled(m));
+    EXPECT_TRUE(quillo::AppModelProbe::roadLookupCancelled(m));
 }
 
 TEST(RouteEditing, RoadPathIsResolvedAfterEditsAndAStaleOneIsDropped)

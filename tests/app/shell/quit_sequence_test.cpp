@@ -81,7 +81,7 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
                                                   DevicePlatform::ios});
     AppModelProbe::setPhase(model, DevicePhase::ready());
     AppModelProbe::setSession(model, LiveSession{tower, QDateTime::currentDateTimeUtc(), std::nullopt});
-    AppModelProbe::persistSession(model);
+    AppModelProbe::sessions(model).persistSession();
     ASSERT_TRUE(store.session().has_value());
 
     int exits = 0;

@@ -71,9 +71,11 @@ void CoreHarness::showReadyPhone(DevicePlatform platform)
 
 void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
-    AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
+    // As a confirmed start leaves it: the phone shown holds the session.
     if (model->phone()) {
-        AppModelProbe::recordSessionPhone(*model);
+        AppModelProbe::sessions(*model).beginSession(LiveSession{place, now, expiresAt}, *model->phone());
+    } else {
+        AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
     }
     if (model->phone() && model->phone()->platform == DevicePlatform::android) {
         android->holding.insert(model->phone()->udid);

@@ -1,6 +1,6 @@
 #pragma once
 // A model on fake engines, a fake clock and fake desktop services, for the tests of routes, motion and the
-// library; and MotionProbe, which reaches the model's private motion state.
+// library.
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -17,28 +17,6 @@
 #include "app/model/store.h"
 #include "app_model_probe.h"
 #include "fake_engines.h"
-
-namespace quillo {
-
-// Reaches the private parts of the model that route and joystick tests must drive or observe.
-class MotionProbe {
-public:
-    static QCoro::Task<> step(AppModel& model, double interval = 0.35) { return model.stepMotion(interval); }
-    static qint64 motionSteps(const AppModel& model) { return model.m_motionSteps; }
-    static bool routeReversed(const AppModel& model) { return model.m_routeReversed; }
-    static bool hasMotionTask(const AppModel& model) { return model.m_motionTask.has_value(); }
-    static bool recovering(const AppModel& model) { return model.m_recovering; }
-    static bool stopping(const AppModel& model) { return model.stopping(); }
-    static void setStopping(AppModel& model, bool value) { model.m_stopClaims = value ? 1 : 0; }
-    static qint64 recoverAttempts(const AppModel& model) { return model.m_recoverAttempts; }
-    static QDateTime lastMotionStep(const AppModel& model) { return model.m_lastMotionStep; }
-    static bool roadLookupCancelled(const AppModel& model)
-    {
-        return model.m_roadRouteTask && model.m_roadRouteTask->isCancelled();
-    }
-};
-
-} // namespace quillo
 
 namespace motiontest {
 
@@ -193,7 +171,7 @@ public:
     void step(double interval = 0.35)
     {
         now = now.addMSecs(350);
-        QCoro::waitFor(MotionProbe::step(*model, interval));
+        QCoro::waitFor(AppModelProbe::sessions(*model).stepMotion(interval));
     }
 
     // The positions the iPhone engine was asked to start at, in order.

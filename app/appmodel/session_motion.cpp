@@ -1,0 +1,291 @@
+// Route motion and Move Freely during a session: the motion loop and its step, pause, restart, the joystick, its
+// lock and nudges.
+#include "app/appmodel/session_lifecycle.h"
+
+#include "app/appmodel/app_model.h"
+#include "app/appmodel/detached_task.h"
+#include "app/appmodel/joystick_math.h"
+#include "app/appmodel/route_motion.h"
+
+#include <algorithm>
+
+namespace quillo {
+
+namespace {
+
+constexpr qint64 kPersistEverySteps = 10;
+
+} // namespace
+
+// ---- route sessions ---------------------------------------------------------------------------------------------
+
+void SessionLifecycle::toggleRoutePause()
+{
+    if (!m_model.session()) {
+        return;
+    }
+    m_out.isRoutePaused.set(!m_model.isRoutePaused());
+    if (!m_model.isRoutePaused() && m_model.motion().is(MotionMode::Kind::route) && !m_motionTask) {
+        beginMotionLoop();
+    }
+}
+
+void SessionLifecycle::restartRoute()
+{
+    if (!m_model.session() || m_model.routeStops().size() < 2 || m_model.busy() != Busy::idle) {
+        return;
+    }
+    const Place first = m_model.routeStops().front();
+    m_out.traveledMeters.set(0.0);
+    m_routeReversed = false;
+    m_out.isRoutePaused.set(false);
+    m_out.motion.set(MotionMode::route());
+
+    LiveSession session = *m_model.session();
+    session.place.latitude = first.latitude;
+    session.place.longitude = first.longitude;
+    session.place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), m_model.paceKmhLabel());
+    m_out.session.set(session);
+    // The next step reaches any phone; only the iPhone's open channel is told at once.
+    m_engine.writeLive(first.latitude, first.longitude);
+    beginMotionLoop();
+}
+
+// ---- the motion loop ----------------------------------------------------------------------------------------------
+
+void SessionLifecycle::beginMotionLoop()
+{
+    if (m_motionTask) {
+        m_motionTask->cancel();
+    }
+    CancelToken token;
+    m_motionTask = token;
+    detach(runMotionLoop(token), "the motion loop");
+}
+
+QCoro::Task<> SessionLifecycle::runMotionLoop(CancelToken token)
+{
+    QPointer<SessionLifecycle> self(this);
+    const auto interval = m_timing.motionInterval;
+    const double stepSeconds = m_timing.motionStepSeconds;
+    while (true) {
+        co_await cancellableSleep(token, interval);
+        // A replaced or cancelled loop takes no further step.
+        if (!self || token.isCancelled()) {
+            co_return;
+        }
+        co_await stepMotion(stepSeconds);
+        if (!self || token.isCancelled()) {
+            co_return;
+        }
+    }
+}
+
+void SessionLifecycle::cancelMotionTask()
+{
+    if (m_motionTask) {
+        m_motionTask->cancel();
+        m_motionTask.reset();
+    }
+}
+
+void SessionLifecycle::stopMotionAndJoystick()
+{
+    cancelMotionTask();
+    m_out.motion.set(MotionMode::hold());
+    m_out.isRoutePaused.set(false);
+    m_out.joystickLocked.set(false);
+    releaseJoystick();
+}
+
+QCoro::Task<> SessionLifecycle::stepMotion(double interval)
+{
+    if (!m_model.session() || m_model.busy() != Busy::idle || stopping() || m_recovering || m_model.isRoutePaused() ||
+        m_model.motion().is(MotionMode::Kind::hold)) {
+        co_return;
+    }
+    const QDateTime now = m_host.currentTime();
+    // An invalid time is the distant past of a model that has not stepped yet.
+    if (m_lastMotionStep.isValid() &&
+        double(m_lastMotionStep.msecsTo(now)) <= m_timing.motionMinimumGapSeconds * 1000.0) {
+        co_return;
+    }
+    m_lastMotionStep = now;
+
+    Place place = m_model.session()->place;
+    if (m_model.motion().is(MotionMode::Kind::route)) {
+        stepRoute(place, interval);
+    } else {
+        stepJoystick(place, interval);
+    }
+    LiveSession session = *m_model.session();
+    session.place = place;
+    m_out.session.set(session);
+    m_out.liveMoveTick.set(m_model.liveMoveTick() + 1);
+
+    if (!pushLivePosition(place)) {
+        co_await recover();
+        co_return;
+    }
+    ++m_motionSteps;
+    if (m_motionSteps % kPersistEverySteps == 0) {
+        persistSession();
+    }
+}
+
+void SessionLifecycle::stepRoute(Place& place, double interval)
+{
+    RouteStepInput input;
+    input.traveledMeters = m_model.traveledMeters();
+    input.interval = interval;
+    input.speed = m_model.paceSpeed();
+    input.loopMode = m_model.routeLoopMode();
+    input.reversed = m_routeReversed;
+    input.naturalDrift = m_model.naturalDrift();
+    input.destinationName = routeDestinationName(m_model.routeStops(), m_routeReversed);
+    input.kmhLabel = m_model.paceKmhLabel();
+
+    const RouteStepOutcome out = stepAlongRoute(measuredRoute(), input, driftDraw());
+    m_routeReversed = out.reversed;
+    m_out.traveledMeters.set(out.traveledMeters);
+    if (out.holdNow) {
+        m_out.motion.set(MotionMode::hold());
+    }
+    place.latitude = out.position.latitude;
+    place.longitude = out.position.longitude;
+    place.subtitle = out.subtitle;
+}
+
+void SessionLifecycle::stepJoystick(Place& place, double interval)
+{
+    const MotionMode& motion = m_model.motion();
+    const JoystickStepOutcome out = quillo::stepJoystick(place.coordinate(), motion.bearing, motion.fraction, interval,
+                                                         m_model.paceSpeed(), m_model.naturalDrift(), driftDraw());
+    place.latitude = out.position.latitude;
+    place.longitude = out.position.longitude;
+    place.subtitle = out.subtitle;
+}
+
+bool SessionLifecycle::pushLivePosition(const Place& place)
+{
+    const std::optional<ConnectedPhone>& phone = m_model.phone();
+    if (!phone) {
+        return true;
+    }
+    if (phone->platform == DevicePlatform::android) {
+        return m_androidEngine.enqueueLiveUpdate(phone->udid, place.latitude, place.longitude, place.title);
+    }
+    return m_engine.writeLive(place.latitude, place.longitude);
+}
+
+DriftDraw SessionLifecycle::driftDraw()
+{
+    return [this](double low, double high) { return m_host.randomUniform(low, high); };
+}
+
+const MeasuredPath& SessionLifecycle::measuredRoute()
+{
+    // Read afresh on every step, measured only when the path or the direction of travel changed. Comparing
+    // the unchanged road path costs nothing: the copies share their data.
+    const QList<Coordinate> active = m_model.activeRouteCoordinates();
+    if (!m_measuredRoute || m_measuredRoute->reversed != m_routeReversed || !(m_measuredRoute->source == active)) {
+        QList<Coordinate> travelled = active;
+        if (m_routeReversed) {
+            std::reverse(travelled.begin(), travelled.end());
+        }
+        m_measuredRoute = MeasuredRoute{active, m_routeReversed, MeasuredPath(std::move(travelled))};
+    }
+    return m_measuredRoute->path;
+}
+
+// ---- Move Freely ------------------------------------------------------------------------------------------------
+
+void SessionLifecycle::setJoystick(std::optional<double> bearing, double fraction, QSizeF offset)
+{
+    fraction = clampJoystickFraction(fraction);
+    if (isJoystickStopInput(bearing, fraction)) {
+        // Auto-Move ignores a released pad.
+        if (m_model.joystickLocked()) {
+            return;
+        }
+        releaseJoystick();
+        if (m_model.motion().is(MotionMode::Kind::joystick)) {
+            m_out.motion.set(MotionMode::hold());
+            persistSession();
+        }
+        return;
+    }
+    m_out.joystickOffset.set(offset);
+    m_out.joystickBearing.set(bearing);
+    m_out.joystickFraction.set(fraction);
+    if (!m_model.session()) {
+        if (m_model.busy() == Busy::idle && m_model.canUseJoystick()) {
+            startJoystickSession();
+        }
+        return;
+    }
+    const bool wasSteering = m_model.motion().is(MotionMode::Kind::joystick);
+    m_out.motion.set(MotionMode::joystick(*bearing, fraction));
+    m_out.isRoutePaused.set(false);
+    if (!m_motionTask) {
+        beginMotionLoop();
+    }
+    // The first move after holding goes at once instead of waiting for the next tick.
+    if (!wasSteering) {
+        detach(stepMotion(m_timing.motionStepSeconds), "a motion step");
+    }
+}
+
+void SessionLifecycle::releaseJoystick()
+{
+    m_out.joystickOffset.set(QSizeF(0.0, 0.0));
+    m_out.joystickBearing.set(std::nullopt);
+    m_out.joystickFraction.set(0.0);
+}
+
+void SessionLifecycle::toggleJoystickLock()
+{
+    if (!m_model.canUseJoystick()) {
+        return;
+    }
+    m_out.joystickLocked.set(!m_model.joystickLocked());
+    if (m_model.joystickLocked()) {
+        const JoystickInput input = lockedJoystickInput(m_model.joystickBearing(), m_model.joystickFraction());
+        setJoystick(input.bearing, input.fraction, input.offset);
+        return;
+    }
+    releaseJoystick();
+    if (m_model.motion().is(MotionMode::Kind::joystick)) {
+        m_out.motion.set(MotionMode::hold());
+    }
+}
+
+void SessionLifecycle::nudgeJoystick(double dx, double dy)
+{
+    if (!m_model.canUseJoystick()) {
+        return;
+    }
+    const double bearing = nudgeBearing(dx, dy);
+    if (!m_model.session()) {
+        m_out.joystickBearing.set(bearing);
+        m_out.joystickFraction.set(0.0);
+        startJoystickSession();
+        return;
+    }
+    if (m_model.busy() != Busy::idle || stopping()) {
+        return;
+    }
+    const double meters = nudgeDistance(m_model.paceSpeed());
+    LiveSession session = *m_model.session();
+    const Coordinate moved = Geo::destination(session.place.coordinate(), bearing, meters);
+    session.place.latitude = moved.latitude;
+    session.place.longitude = moved.longitude;
+    session.place.subtitle = nudgeSubtitle(bearing, meters);
+    m_out.session.set(session);
+    m_out.joystickBearing.set(bearing);
+    m_out.liveMoveTick.set(m_model.liveMoveTick() + 1);
+    // A nudge is a single jump: a refused one is neither retried nor a reason to recover the channel.
+    pushLivePosition(session.place);
+}
+
+} // namespace quillo
