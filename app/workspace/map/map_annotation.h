@@ -31,6 +31,9 @@ struct MapAnnotation {
     double labelTop = 0;
     // What assistive technology calls the annotation; empty: its title.
     QString accessibleName = {};
+    // Changes on its own between updates (a pulse), repainted through MapView::updateAnnotation(): it stays out of
+    // the map's cached picture, and so do the annotations after it.
+    bool animated = false;
 };
 
 // How titles under annotations are set: a small face in the map's ink, ringed by a halo so that it reads on

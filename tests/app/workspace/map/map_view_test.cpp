@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -425,6 +426,111 @@ TEST(MapView, AnnotationsAndRouteLinePaintAtTheirCoordinates)
     QCoreApplication::sendEvent(map.get(), &help);
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;Tour&lt;/b&gt;")));
     QToolTip::hideText();
+}
+
+// The areas the map repaints on screen, as its paint events give them.
+class PaintRegions final : public QObject {
+public:
+    explicit PaintRegions(QWidget& widget)
+        : m_widget(widget)
+    {
+        widget.installEventFilter(this);
+    }
+    QRegion painted() const { return m_painted; }
+    int events() const { return m_events; }
+    void clear()
+    {
+        m_painted = QRegion();
+        m_events = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Paint) {
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+            ++m_events;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    QRegion m_painted;
+    int m_events = 0;
+};
+
+TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
+{
+    TileServer server;
+    auto map = mapOnServer(server, QSize(400, 300));
+    map->setRegion({48.8584, 2.2945, 0.05, 0.05});
+    ASSERT_TRUE(waitUntilAtRest(*map));
+    MapLabelStyle labels;
+    labels.font = QFont(QStringLiteral("Inter"), 8);
+    map->setLabelStyle(labels);
+    int stillPaints = 0;
+    int animatedPaints = 0;
+    const auto dot = [](int& count, QColor colour) {
+        return [&count, colour](QPainter& painter, const QRectF& box) {
+            ++count;
+            painter.setBrush(colour);
+            painter.drawEllipse(box);
+        };
+    };
+    MapAnnotation pin{QStringLiteral("pin"),         {48.86, 2.30},         QSizeF(20, 20),
+                      MapAnnotation::Anchor::center, QStringLiteral("Pin"), dot(stillPaints, Qt::black),
+                      QStringLiteral("black")};
+    MapAnnotation live{QStringLiteral("live"),        {48.8584, 2.2945},      QSizeF(40, 40),
+                       MapAnnotation::Anchor::center, QStringLiteral("Live"), dot(animatedPaints, Qt::green),
+                       QStringLiteral("green")};
+    live.animated = true;
+
+    // Nothing animates: the annotations and their labels are part of the picture, and a repaint is one copy.
+    map->setAnnotations({pin});
+    QImage first = map->grab().toImage();
+    const int pictures = map->framePictureDraws();
+    const int halos = map->labelCache().haloDraws();
+    EXPECT_EQ(stillPaints, 1);
+    EXPECT_EQ(map->grab().toImage(), first);
+    EXPECT_EQ(map->framePictureDraws(), pictures);
+    EXPECT_EQ(map->labelCache().haloDraws(), halos);
+    EXPECT_EQ(stillPaints, 1);
+
+    // An animated annotation stays out of the picture and is drawn on every paint that reaches it.
+    map->setAnnotations({pin, live});
+    map->grab();
+    EXPECT_EQ(map->framePictureDraws(), pictures + 1); // the labels left the picture
+    const int pinPaints = stillPaints;
+    for (int frame = 1; frame <= 3; ++frame) {
+        map->grab();
+        EXPECT_EQ(animatedPaints, 1 + frame);
+    }
+    EXPECT_EQ(stillPaints, pinPaints);
+    EXPECT_EQ(map->framePictureDraws(), pictures + 1);
+
+    // Its frame repaints its own rectangle on screen and nothing else.
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    PaintRegions regions(*map);
+    map->updateAnnotation(QStringLiteral("live"));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const QRect own = map->annotationRepaintRect(QStringLiteral("live"));
+    EXPECT_FALSE(own.isEmpty());
+    EXPECT_EQ(regions.events(), 1);
+    EXPECT_TRUE(regions.painted().subtracted(QRegion(own)).isEmpty());
+    EXPECT_LT(own.width() * own.height(), 400 * 300 / 8);
+    EXPECT_EQ(stillPaints, pinPaints);
+    EXPECT_EQ(map->framePictureDraws(), pictures + 1);
+
+    // Moving what animates leaves the picture; moving what does not paints it afresh.
+    live.coordinate = {48.857, 2.293};
+    map->setAnnotations({pin, live});
+    map->grab();
+    EXPECT_EQ(map->framePictureDraws(), pictures + 1);
+    pin.coordinate = {48.861, 2.301};
+    map->setAnnotations({pin, live});
+    map->grab();
+    EXPECT_EQ(map->framePictureDraws(), pictures + 2);
 }
 
 // Share of pixels whose colours differ by more than antialiasing and filtering explain.
