@@ -1,12 +1,17 @@
 #include "app/ui/motion.h"
 
+#include "app/ui/style/motion_values.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointF>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace quillo {
 namespace {
@@ -188,26 +193,86 @@ void Tween::step(qreal fraction)
     }
 }
 
+// The frames of every pulse: one coarse timer that runs only while some pulse waits for a frame, and then gives
+// each waiting pulse its frame in the same turn of the event loop, so the window repaints them in one pass.
+class PulseClock final : public QObject {
+public:
+    // The application's clock, made on first use; it goes with the application object.
+    static PulseClock& shared()
+    {
+        if (!s_clock) {
+            s_clock = new PulseClock(QCoreApplication::instance());
+        }
+        return *s_clock;
+    }
+    static PulseClock* existing() { return s_clock; }
+
+    void request(const Pulse* pulse)
+    {
+        if (!m_waiting.contains(pulse)) {
+            m_waiting.append(pulse);
+        }
+        if (!m_timer.isActive()) {
+            m_timer.start();
+        }
+    }
+    void withdraw(const Pulse* pulse) { m_waiting.removeAll(pulse); }
+
+private:
+    explicit PulseClock(QObject* application)
+        : QObject(application)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::CoarseTimer);
+        m_timer.setInterval(int(std::lround(1000 / style::Motion::pulseFrameRate)));
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const QList<const Pulse*> due = std::exchange(m_waiting, {});
+            for (const Pulse* pulse : due) {
+                const_cast<Pulse*>(pulse)->frame();
+            }
+        });
+    }
+
+    static inline QPointer<PulseClock> s_clock;
+    QTimer m_timer;
+    QList<const Pulse*> m_waiting;
+};
+
+namespace {
+
+qint64 nowMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+} // namespace
+
 Pulse::Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate)
     : QObject(owner)
     , m_onUpdate(std::move(onUpdate))
-    , m_animation(new QVariantAnimation(this))
+    , m_periodMs(std::max<qint64>(1, std::llround(periodSeconds * 1000)))
 {
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(std::max(1, int(std::lround(periodSeconds * 1000))));
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] {
-        if (m_onUpdate) {
-            m_onUpdate();
-        }
-    });
     connect(MotionSwitch::notifier(), &MotionSwitch::changed, this, [this] { sync(); });
+}
+
+Pulse::~Pulse()
+{
+    if (PulseClock* clock = PulseClock::existing(); clock && m_waiting) {
+        clock->withdraw(this);
+    }
 }
 
 void Pulse::start()
 {
-    m_active = true;
+    if (!m_active) {
+        m_active = true;
+        m_startedMs = nowMs();
+    }
     sync();
 }
 
@@ -217,23 +282,48 @@ void Pulse::stop()
     sync();
 }
 
+bool Pulse::running() const
+{
+    return m_active && MotionSwitch::animationsEnabled();
+}
+
 qreal Pulse::progress() const
 {
-    if (m_animation->state() != QAbstractAnimation::Running) {
+    if (!running()) {
         return 0;
     }
-    return m_animation->currentValue().toReal();
+    requestFrame();
+    // On the frame grid of the cycle, so that the frames of one cycle are those of the next.
+    const qint64 frames = std::max<qint64>(1, std::llround(double(m_periodMs) * style::Motion::pulseFrameRate / 1000));
+    const qint64 into = (nowMs() - m_startedMs) % m_periodMs;
+    return double(into * frames / m_periodMs) / double(frames);
 }
 
 void Pulse::sync()
 {
-    const bool run = m_active && MotionSwitch::animationsEnabled();
-    if (run && m_animation->state() != QAbstractAnimation::Running) {
-        m_animation->start();
-    } else if (!run && m_animation->state() != QAbstractAnimation::Stopped) {
-        m_animation->stop();
+    if (running()) {
+        requestFrame();
+    } else if (m_waiting) {
+        m_waiting = false;
+        PulseClock::shared().withdraw(this);
     }
     if (m_onUpdate) {
+        m_onUpdate();
+    }
+}
+
+void Pulse::requestFrame() const
+{
+    if (!m_waiting) {
+        m_waiting = true;
+        PulseClock::shared().request(this);
+    }
+}
+
+void Pulse::frame()
+{
+    m_waiting = false;
+    if (running() && m_onUpdate) {
         m_onUpdate();
     }
 }

@@ -80,22 +80,39 @@ private:
 };
 
 // A repeating 0→1 progress (halo pulses, spinners). Frozen at its start while the switch is off.
+//
+// Pulses are ambient motion that may run for hours, so they cost as little as a frame can: every pulse takes its
+// frames from one shared clock, at a steady rate of its own (style::Motion::pulseFrameRate), and a pulse asks for
+// its next frame only once the last one has been painted, that is once its progress has been read. A pulse whose
+// widget is not painted (hidden, minimised, covered, scrolled away) stops asking, and goes on as soon as a paint
+// reads its progress again. Its phase follows the wall clock throughout.
 class Pulse final : public QObject {
     Q_OBJECT
 public:
     Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate);
+    ~Pulse() override;
 
     void start();
     void stop();
     bool active() const { return m_active; }
+    // Where the pulse is in its cycle, on the grid of its frames (k / frames per cycle); reading it (as a paint
+    // does) asks for the next frame.
     qreal progress() const;
+    // Whether a frame is asked for and not yet delivered.
+    bool waitingForFrame() const { return m_waiting; }
 
 private:
+    friend class PulseClock;
+    bool running() const;
     void sync();
+    void requestFrame() const;
+    void frame();
 
     std::function<void()> m_onUpdate;
-    QVariantAnimation* m_animation;
+    qint64 m_periodMs;
+    qint64 m_startedMs = 0;
     bool m_active = false;
+    mutable bool m_waiting = false;
 };
 
 } // namespace quillo

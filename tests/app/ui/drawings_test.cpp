@@ -3,9 +3,12 @@
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/toggle_switch.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalSpy>
@@ -161,6 +164,59 @@ TEST(Motion, CurvesStartAtZeroEndAtOneAndSpringsSettle)
     }
     EXPECT_GT(peak, 1.0); // an underdamped spring overshoots
     EXPECT_NEAR(bouncy.valueAt(0.999), 1, 0.01);
+}
+
+TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
+{
+    MotionSwitch::setAnimationsEnabled(true);
+    const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::pulseFrameRate))};
+    QObject owner;
+    int updates = 0;
+    Pulse pulse(&owner, 1.8, [&updates] { ++updates; });
+    pulse.start();
+    const int started = updates;
+    ASSERT_TRUE(testsupport::drainPast(frame));
+    EXPECT_EQ(updates, started + 1) << "one frame";
+    // Nobody painted it (read its progress): no more frames, however long.
+    ASSERT_TRUE(testsupport::drainPast(4 * frame));
+    EXPECT_EQ(updates, started + 1);
+    EXPECT_FALSE(pulse.waitingForFrame());
+
+    // A paint reads the progress, on the grid of the cycle's frames, and the next frame follows.
+    const qreal progress = pulse.progress();
+    const qreal framesPerCycle = std::round(1.8 * style::Motion::pulseFrameRate);
+    EXPECT_NEAR(progress * framesPerCycle, std::round(progress * framesPerCycle), 1e-9);
+    EXPECT_TRUE(pulse.waitingForFrame());
+    ASSERT_TRUE(testsupport::drainPast(frame));
+    EXPECT_EQ(updates, started + 2);
+
+    // Stopped, it asks for nothing more.
+    (void)pulse.progress();
+    pulse.stop();
+    const int stopped = updates;
+    EXPECT_FALSE(pulse.waitingForFrame());
+    ASSERT_TRUE(testsupport::drainPast(2 * frame));
+    EXPECT_EQ(updates, stopped);
+}
+
+TEST(Motion, PulsesTakeTheirFramesTogether)
+{
+    MotionSwitch::setAnimationsEnabled(true);
+    QObject owner;
+    QList<int> order;
+    Pulse halo(&owner, 1.8, [&order] { order.append(1); });
+    Pulse dot(&owner, 1.6, [&order] { order.append(2); });
+    halo.start();
+    dot.start();
+    order.clear();
+    // Both delivered by one tick of the shared clock, in the same turn of the event loop: the window repaints
+    // both in one pass.
+    QDeadlineTimer limit(std::chrono::seconds(10));
+    while (order.isEmpty() && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_EQ(order.size(), 2);
+    EXPECT_TRUE(order.contains(1) && order.contains(2));
 }
 
 TEST(Motion, PulsesFreezeWhileAnimationsAreOff)
