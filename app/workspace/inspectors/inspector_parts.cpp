@@ -19,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -249,7 +250,7 @@ QString LiveSessionCard::endsText() const
     return m_ends->isVisible() ? m_ends->text() : QString();
 }
 
-void LiveSessionCard::paintEvent(QPaintEvent*)
+void LiveSessionCard::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -259,6 +260,13 @@ void LiveSessionCard::paintEvent(QPaintEvent*)
     QLinearGradient fill(box.topLeft(), box.bottomRight());
     fill.setColorAt(0, brandColor(BrandColor::liveCardTop, this));
     fill.setColorAt(1, brandColor(BrandColor::liveCardBottom, this));
+    // A repaint well inside the outline and its stroke (the status dot's pulse) fills only itself: the same
+    // opaque gradient pixels, without filling and stroking the whole shape again.
+    const QRectF area(event->region().boundingRect());
+    if (shape.contains(area.adjusted(-1.5, -1.5, 1.5, 1.5))) {
+        painter.fillRect(area, fill);
+        return;
+    }
     painter.fillPath(shape, fill);
     painter.strokePath(shape, QPen(white(0.1), style::Stroke::hairline));
 }

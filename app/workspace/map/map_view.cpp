@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
+#include <bit>
 #include <cmath>
 
 namespace quillo {
@@ -272,6 +273,9 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
     }
     m_annotations = std::move(annotations);
     placeAnnotationElements();
+    if (firstChange >= 0) {
+        forgetPulseFrames();
+    }
     // The cached picture holds the annotations before the first animated one (and the labels when none animates):
     // a change among those, or in where the animated ones start, paints it afresh.
     const qsizetype stillAfter = stillAnnotations();
@@ -344,10 +348,10 @@ QRect MapView::annotationRepaintRect(const QString& id) const
     QRect area;
     for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
         if (annotation.id == id) {
-            area |= annotationPaintRect(annotation);
+            area |= annotationBox(annotation, pointFor(annotation.coordinate)).adjusted(-1, -1, 1, 1).toAlignedRect();
         }
     }
-    return area;
+    return area.intersected(rect());
 }
 
 QRectF MapView::labelRect(const MapAnnotation& annotation, QPointF anchorPoint) const
@@ -525,7 +529,14 @@ void MapView::invalidateBase()
 void MapView::invalidateFrame()
 {
     m_frameValid = false;
+    forgetPulseFrames();
     update();
+}
+
+void MapView::forgetPulseFrames()
+{
+    m_pulseFrames.images.clear();
+    m_pulseFrames.bytes = 0;
 }
 
 qsizetype MapView::stillAnnotations() const
@@ -579,6 +590,7 @@ void MapView::prepareFrame(const QPainter& target, double ratio)
     m_frame.setDevicePixelRatio(ratio);
     m_frameDeviceRatio = deviceRatio;
     m_frameValid = true;
+    forgetPulseFrames();
     m_frameAnnotations = still;
     m_frameHasTop = withTop;
     ++m_frameDraws;
@@ -605,6 +617,9 @@ void MapView::paintEvent(QPaintEvent* event)
         return;
     }
     prepareFrame(painter, ratio);
+    if (!m_frameHasTop && paintPulseFrame(painter, event->region(), ratio)) {
+        return;
+    }
     painter.drawImage(QPointF(0, 0), m_frame);
     if (!m_frameHasTop) {
         // The animated annotations, those over them and every label over those.
@@ -613,6 +628,70 @@ void MapView::paintEvent(QPaintEvent* event)
         paintLabels(painter, area, true);
         paintFooter(painter, area);
     }
+}
+
+bool MapView::paintPulseFrame(QPainter& painter, const QRegion& region, double ratio)
+{
+    const MapAnnotation* animated = nullptr;
+    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
+        if (annotation.animated) {
+            if (animated) {
+                return false; // frames of two cycles do not repeat together
+            }
+            animated = &annotation;
+        }
+    }
+    // Whole pixel ratios only, where the area's corner is a whole device pixel as on screen.
+    if (!animated || !animated->phase || ratio != std::round(ratio)) {
+        return false;
+    }
+    const QRect area = annotationRepaintRect(animated->id);
+    if (area.isEmpty() || !region.subtracted(QRegion(area)).isEmpty()) {
+        return false;
+    }
+    const QImage::Format format = paintFormat(painter);
+    const double deviceRatio = painter.device()->devicePixelRatioF();
+    PulseFrames& frames = m_pulseFrames;
+    if (frames.id != animated->id || frames.area != area || frames.ratio != ratio || frames.format != format ||
+        frames.deviceRatio != deviceRatio) {
+        forgetPulseFrames();
+        frames.id = animated->id;
+        frames.area = area;
+        frames.ratio = ratio;
+        frames.format = format;
+        frames.deviceRatio = deviceRatio;
+    }
+    const quint64 phase = std::bit_cast<quint64>(double(animated->phase()));
+    if (const auto found = frames.images.constFind(phase); found != frames.images.constEnd()) {
+        painter.drawImage(QPointF(area.topLeft()), found.value());
+        return true;
+    }
+    // Drawn as the paint would draw it on screen: the same picture, overlays, labels and footer, over the same
+    // device pixels (the area's corner is a whole one).
+    QImage image(area.size() * ratio, format);
+    image.setDevicePixelRatio(deviceRatio);
+    {
+        QPainter framePainter(&image);
+        framePainter.scale(ratio / deviceRatio, ratio / deviceRatio);
+        framePainter.translate(-area.topLeft());
+        framePainter.drawImage(QPointF(0, 0), m_frame);
+        framePainter.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF reach(area);
+        paintAnnotations(framePainter, m_frameAnnotations, m_annotations.size(), reach);
+        paintLabels(framePainter, reach, true);
+        paintFooter(framePainter, reach);
+    }
+    image.setDevicePixelRatio(ratio);
+    ++frames.draws;
+    painter.drawImage(QPointF(area.topLeft()), image);
+    // A cycle's frames of a marker's area take a few megabytes at most; an area so large that they would not fit
+    // is drawn each time.
+    constexpr qint64 kBudget = 8 * 1024 * 1024;
+    if (frames.bytes + image.sizeInBytes() <= kBudget) {
+        frames.bytes += image.sizeInBytes();
+        frames.images.insert(phase, std::move(image));
+    }
+    return true;
 }
 
 void MapView::paintBase(QPainter& painter, bool smooth)

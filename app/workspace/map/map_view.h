@@ -67,8 +67,8 @@ public:
 
     void setAnnotations(QList<MapAnnotation> annotations);
     void setPolyline(std::optional<MapPolyline> polyline);
-    // Repaints one annotation where it stands (an animated marker between changes): its box with the paint margin
-    // and its label, nothing else.
+    // Repaints one animated annotation where it stands, between changes: its box (where its changes stay) and the
+    // antialiased pixel around it, nothing else.
     void updateAnnotation(const QString& id);
     // The area updateAnnotation() repaints, in the view's coordinates (empty when it is not shown).
     QRect annotationRepaintRect(const QString& id) const;
@@ -89,8 +89,10 @@ public:
     TilePixmapCache& tileCache() { return m_cache; }
     TileFetcher& fetcher() { return *m_fetcher; }
     MapLabelCache& labelCache() { return m_labels; }
-    // How often the cached picture of the map at rest was painted afresh.
+    // How often the cached picture of the map at rest was painted afresh, and the frames of an animated
+    // annotation's area (a pulse frame at a phase not kept yet).
     int framePictureDraws() const { return m_frameDraws; }
+    int pulseFrameDraws() const { return m_pulseFrames.draws; }
 
 Q_SIGNALS:
     // The camera changed (every frame of a gesture or animation).
@@ -128,6 +130,10 @@ private:
     qsizetype stillAnnotations() const;
     // Paints the cached pictures of a camera at rest that are out of date, for a paint onto the painter's device.
     void prepareFrame(const QPainter& target, double ratio);
+    // A paint within the area of the one animated annotation of a map at rest: a copy of the area as it was at the
+    // same phase, drawn and kept the first time. False where this does not apply.
+    bool paintPulseFrame(QPainter& painter, const QRegion& region, double ratio);
+    void forgetPulseFrames();
     // Fills m_tileDraws with what to draw for each visible tile of a source: its own pixmap, or a loaded
     // ancestor's part or its four children while it loads.
     void collectTileDraws(const TileSource& source, double ratio);
@@ -206,6 +212,18 @@ private:
     qsizetype m_frameAnnotations = 0;
     bool m_frameHasTop = false; // the labels and the footer
     double m_frameDeviceRatio = 0;
+    // The pictures of one animated annotation's area at each phase of its cycle, while nothing else changes.
+    struct PulseFrames {
+        QString id;
+        QRect area;
+        double ratio = 0;
+        double deviceRatio = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        QHash<quint64, QImage> images; // by the phase's bits
+        qint64 bytes = 0;
+        int draws = 0;
+    };
+    PulseFrames m_pulseFrames;
     int m_frameDraws = 0;
     CameraState m_lastPaintCamera;
     QColor m_background{0xE9, 0xE6, 0xE0};

@@ -533,6 +533,73 @@ TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
     EXPECT_EQ(map->framePictureDraws(), pictures + 2);
 }
 
+TEST(MapView, APulseFrameAtAPhaseShownBeforeIsOneCopyOfTheSamePixels)
+{
+    TileServer server;
+    auto map = mapOnServer(server, QSize(400, 300));
+    map->setRegion({48.8584, 2.2945, 0.05, 0.05});
+    ASSERT_TRUE(waitUntilAtRest(*map));
+    MapLabelStyle labels;
+    labels.font = QFont(QStringLiteral("Inter"), 8);
+    map->setLabelStyle(labels);
+    qreal phase = 0;
+    MapAnnotation live{QStringLiteral("live"),
+                       {48.8584, 2.2945},
+                       QSizeF(40, 40),
+                       MapAnnotation::Anchor::center,
+                       QStringLiteral("Live"),
+                       [&phase](QPainter& painter, const QRectF& box) {
+                           painter.setPen(Qt::NoPen);
+                           painter.setBrush(QColor(52, 199, 89, int(200 * (1 - phase))));
+                           const qreal radius = 8 + 12 * phase;
+                           painter.drawEllipse(box.center(), radius, radius);
+                       },
+                       QStringLiteral("live"),
+                       16};
+    live.animated = true;
+    live.phase = [&phase] { return phase; };
+    const MapAnnotation pin{
+        QStringLiteral("pin"),  {48.8586, 2.2947},
+        QSizeF(16, 16),         MapAnnotation::Anchor::center,
+        QStringLiteral("Pin"),  [](QPainter& painter, const QRectF& box) { painter.fillRect(box, Qt::black); },
+        QStringLiteral("black")};
+    map->setAnnotations({live, pin});
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const QRect area = map->annotationRepaintRect(QStringLiteral("live"));
+    const int drawnBefore = map->pulseFrameDraws();
+    const struct {
+        qreal phase;
+        int draws;
+    } frames[] = {{0.5, 1}, {0.25, 2}, {0.5, 2}, {0.75, 3}, {0.25, 3}, {0.5, 3}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(::testing::Message() << "phase " << frame.phase);
+        phase = frame.phase;
+        map->updateAnnotation(QStringLiteral("live"));
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(map->pulseFrameDraws() - drawnBefore, frame.draws);
+        // What the copy left on screen is what painting the map afresh gives.
+        const QImage onScreen = map->screen()->grabWindow(map->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage afresh = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int apart = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                apart += onScreen.pixel(x, y) != afresh.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(apart, 0);
+    }
+
+    // Anything else that changes drops the frames kept: the next pulse draws again.
+    const MapAnnotation more{
+        QStringLiteral("more"), {48.85, 2.28}, QSizeF(10, 10), MapAnnotation::Anchor::center, QString(), {}, QString()};
+    map->setAnnotations({live, pin, more});
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    phase = 0.5;
+    map->updateAnnotation(QStringLiteral("live"));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(map->pulseFrameDraws() - drawnBefore, 4);
+}
+
 // Share of pixels whose colours differ by more than antialiasing and filtering explain.
 double shareUnlike(const QImage& a, const QImage& b, QRect area)
 {
