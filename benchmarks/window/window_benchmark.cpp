@@ -348,18 +348,21 @@ int idleLiveWindow(int seconds)
         return 1;
     }
     runFor(2000); // layout, first paints and the start's banner settle
-    PaintMeter meter(window);
     QElapsedTimer wall;
     const double cpuBefore = processCpuSeconds();
     wall.start();
     runFor(seconds * 1000);
     const double elapsed = wall.nsecsElapsed() / 1e9;
     const double cpu = processCpuSeconds() - cpuBefore;
+    // What repaints, watched afterwards: the meter sees every event of the application and costs time itself.
+    constexpr int kWatchedSeconds = 2;
+    PaintMeter meter(window);
+    runFor(kWatchedSeconds * 1000);
     if (!model.session()) {
         std::fprintf(stderr, "the session ended while watched\n");
         return 1;
     }
-    std::printf("cpuShare=%.6f paintsPerSecond=%.3f\n", cpu / elapsed, meter.paintEvents() / elapsed);
+    std::printf("cpuShare=%.6f paintsPerSecond=%.3f\n", cpu / elapsed, meter.paintEvents() / double(kWatchedSeconds));
     std::fflush(stdout);
     // What repainted while nothing was touched, for finding what need not.
     std::fprintf(stderr, "idle window at device pixel ratio %g\n", window.devicePixelRatioF());

@@ -125,7 +125,8 @@ void EmptySelectionCard::paintEvent(QPaintEvent*)
 PulseDot::PulseDot(QColor color, QWidget* parent)
     : QWidget(parent)
     , m_color(color)
-    , m_pulse(new Pulse(this, style::Motion::liveDotPeriod, [this] { update(); }))
+    , m_pulse(new Pulse(
+          this, style::Motion::liveDotPeriod, [this] { update(); }, Curve::easeOut(style::Motion::liveDotPeriod)))
 {
     setFixedSize(14, 14);
 }

@@ -182,10 +182,9 @@ TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
     EXPECT_EQ(updates, started + 1);
     EXPECT_FALSE(pulse.waitingForFrame());
 
-    // A paint reads the progress, on the grid of the cycle's frames, and the next frame follows.
+    // A paint reads the progress, the start of one of the cycle's frames, and the next frame follows.
     const qreal progress = pulse.progress();
-    const qreal framesPerCycle = std::round(1.8 * style::Motion::pulseFrameRate);
-    EXPECT_NEAR(progress * framesPerCycle, std::round(progress * framesPerCycle), 1e-9);
+    EXPECT_TRUE(pulse.frameGrid().contains(progress));
     EXPECT_TRUE(pulse.waitingForFrame());
     ASSERT_TRUE(testsupport::drainPast(frame));
     EXPECT_EQ(updates, started + 2);
@@ -197,6 +196,30 @@ TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
     EXPECT_FALSE(pulse.waitingForFrame());
     ASSERT_TRUE(testsupport::drainPast(2 * frame));
     EXPECT_EQ(updates, stopped);
+}
+
+TEST(Motion, APulseSpreadsItsFramesOverHowItLooks)
+{
+    QObject owner;
+    const qreal framesPerCycle = std::round(1.8 * style::Motion::pulseFrameRate);
+    const Pulse even(&owner, 1.8, {});
+    ASSERT_EQ(even.frameGrid().size(), framesPerCycle + 1);
+    for (qsizetype k = 0; k < even.frameGrid().size(); ++k) {
+        EXPECT_DOUBLE_EQ(even.frameGrid()[k], k / framesPerCycle);
+    }
+    // Eased out: frames follow each other closely while the look changes fast, and seldom once it barely moves;
+    // each one moves the eased value by the same step.
+    const Curve easing = Curve::easeOut(1.8);
+    const Pulse eased(&owner, 1.8, {}, easing);
+    const QList<qreal>& grid = eased.frameGrid();
+    ASSERT_EQ(grid.size(), framesPerCycle + 1);
+    EXPECT_EQ(grid.front(), 0);
+    EXPECT_EQ(grid.back(), 1);
+    EXPECT_LT(grid[1] - grid[0], 0.7 / framesPerCycle);
+    EXPECT_GT(grid[grid.size() - 1] - grid[grid.size() - 2], 1.5 / framesPerCycle);
+    for (qsizetype k = 0; k < grid.size(); ++k) {
+        EXPECT_NEAR(easing.valueAt(grid[k]), k / framesPerCycle, 1e-6);
+    }
 }
 
 TEST(Motion, PulsesTakeTheirFramesTogether)
