@@ -79,6 +79,7 @@ TEST(MapLabelCache, ACachedLabelHasThePixelsOfOneStrokedInFull)
         {"Selected location", lightLabels()},
         {"Tour Eiffel, Champ de Mars", darkLabels()},
         {"A title far too long to fit under a marker, so that it is elided", lightLabels()},
+        {"Île-de-France, Ågesta, Ça, jfj", darkLabels()},
     };
     // Whole, half and odd fractions of a logical pixel, at both ratios, and painters moved by whole pixels (a
     // widget inside a window) or not at all.
