@@ -59,9 +59,13 @@ endfunction()
 # quillo_add_test_suites(<program> [ENVIRONMENT <var=value>]): one CTest entry per GoogleTest suite of the program (a
 # fixture, or one instantiation of a parameterised suite), named after it and running its tests in one process. A
 # process per test paid the Qt start-up a thousand times; the suites still run side by side. The entries are read
-# from the program after each link, so a new test or suite needs no build edit. Each entry is labelled with the
-# program's name: `ctest -L engines_tests` runs one program's suites.
+# from the program after each link, so a new test or suite needs no build edit, and exist only once the program is
+# built. Each entry is labelled with the program's name: `ctest -L engines_tests` runs one program's suites.
+# The program's main (tests/support) exits with QUILLO_SKIPPED_EXIT_STATUS when the suite skipped a test and failed
+# none, and the entry names that status as its SKIP_RETURN_CODE: CTest shows it as skipped, not passed, while any
+# failure in the suite still fails it.
 set(QUILLO_LIST_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/list_test_suites.cmake)
+set(QUILLO_SKIPPED_EXIT_STATUS 77)
 function(quillo_add_test_suites program)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENVIRONMENT" "")
   set(entries ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake)
@@ -69,7 +73,8 @@ function(quillo_add_test_suites program)
   add_custom_command(TARGET ${program} POST_BUILD
     BYPRODUCTS ${entries}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DLABEL=${program} -DOUTPUT=${entries}
-      -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -DENVIRONMENT=${arg_ENVIRONMENT} -P ${QUILLO_LIST_TEST_SUITES}
+      -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -DSKIP_RETURN_CODE=${QUILLO_SKIPPED_EXIT_STATUS}
+      -DENVIRONMENT=${arg_ENVIRONMENT} -P ${QUILLO_LIST_TEST_SUITES}
     VERBATIM)
   file(WRITE ${include_file}
     "if(EXISTS \"${entries}\")\n"

@@ -1,7 +1,7 @@
 # Writes the CTest entries of one GoogleTest program: one per test suite (a fixture, or one instantiation of a
 # parameterised suite), named after the suite and running all of its tests in one process. Run after each link:
 #   cmake -DPROGRAM=<program> -DLABEL=<label> -DOUTPUT=<file> -DWORKING_DIRECTORY=<dir> \
-#         [-DENVIRONMENT=<var=value>] -P list_test_suites.cmake
+#         -DSKIP_RETURN_CODE=<status of a run that skipped tests> [-DENVIRONMENT=<var=value>] -P list_test_suites.cmake
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
 if(NOT status EQUAL 0)
@@ -44,7 +44,7 @@ foreach(suite IN LISTS suites)
   string(APPEND content
     "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-    " TIMEOUT ${timeout} LABELS [==[${LABEL}]==]")
+    " TIMEOUT ${timeout} LABELS [==[${LABEL}]==] SKIP_RETURN_CODE ${SKIP_RETURN_CODE}")
   if(ENVIRONMENT)
     string(APPEND content " ENVIRONMENT [==[${ENVIRONMENT}]==]")
   endif()

@@ -1,15 +1,12 @@
 # The Debian package (`cpack -G DEB` from the build folder; scripts/package.sh wraps a packaged build and it).
 # Library dependencies come from dpkg-shlibdeps; the rest are what the app runs or loads without linking it.
-set(QUILLO_PACKAGE_MAINTAINER "Quillo <packages@${QUILLO_WEBSITE_HOST}>" CACHE STRING
-  "Maintainer field of the Debian package")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillo)
 set(CPACK_PACKAGE_VENDOR Quillo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Change the GPS location a USB-connected phone reports")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT ${QUILLO_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_CONTACT "${quillo_package_maintainer}")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 # The app is stripped; the helpers are installed as they ship and never stripped again (their digests are recorded).
 set(CPACK_STRIP_FILES ON)
@@ -17,8 +14,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://${QUILLO_WEBSITE_HOST})
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Change the GPS location a USB-connected phone reports
-Quillo changes the GPS position that a USB-connected phone reports: an iPhone
+# CPack puts the summary above it as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillo changes the GPS position that a USB-connected phone reports: an iPhone
 (iOS 17 and later) through its developer location-simulation service, an
 Android phone through the mock-location test provider over adb. Pick a place
 on the map, then hold it for a chosen time, follow a route at a chosen pace,

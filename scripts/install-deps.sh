@@ -6,7 +6,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config git
   # app
-  qt6-base-dev qcoro-qt6-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qcoro-qt6-dev qt6-qpa-plugins libgl-dev libicu-dev
   fonts-material-design-icons-iconfont fonts-inter fonts-dejavu-core
   # mover and device library
   libssl-dev openssl libplist-dev liblz4-dev
@@ -17,8 +17,9 @@ packages=(
   # window tests: the real-window run under a virtual display (and the X client library it talks through),
   # and contact sheets of screenshots
   xvfb xauth libxcb1-dev imagemagick
-  # installing and packaging: desktop entry and AppStream checks, the .deb's library dependencies
-  desktop-file-utils appstream dpkg-dev file
+  # installing and packaging: desktop entry and AppStream checks, the .deb's library dependencies, Debian's
+  # package checks
+  desktop-file-utils appstream dpkg-dev file lintian
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # layout check of the sources (scripts/check-format.sh)

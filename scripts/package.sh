@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the shipped form into ./build-package (the app records its helpers' digests), checks an install of it
-# into a temporary prefix, and makes the Debian package: build-package/package/quillo_<version>_<arch>.deb.
+# into a temporary prefix, makes the Debian package build-package/package/quillo_<version>_<arch>.deb and checks it
+# with lintian.
 # Extra arguments go to the configure step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,4 +14,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO
 cmake --build "$build" --parallel "$(nproc)"
 cmake --build "$build" --target quillo_check_install
 (cd "$build" && cpack -G DEB)
-ls "$build"/package/quillo_*.deb
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb=$(ls "$build"/package/quillo_"$version"_*.deb)
+# Debian's package checks: any error or warning fails the package.
+lintian --fail-on error,warning "$deb"
+echo "$deb"

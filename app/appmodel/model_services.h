@@ -26,7 +26,7 @@ struct PlaceNames {
 };
 
 // Everything the model uses from outside besides the store. The app fills it with the real engines and
-// services (see app/platform/desktop/app_model_services.h); tests fill it with fakes and short intervals.
+// services (see app/desktop/app_model_services.h); tests fill it with fakes and short intervals.
 struct AppModelServices {
     std::unique_ptr<DeviceEngineInterface> engine;
     std::unique_ptr<AndroidEngineInterface> androidEngine;

@@ -70,10 +70,13 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     auto* identity = new QVBoxLayout;
     identity->setContentsMargins(0, style::Spacing::aboutIdentityTop, 0, 0);
     identity->setSpacing(style::Spacing::aboutIdentityGap);
-    identity->addWidget(new BrandLogoMark(72), 0, Qt::AlignHCenter);
+    auto* mark = new BrandLogoMark(72);
+    mark->setObjectName(QStringLiteral("aboutLogoMark"));
+    identity->addWidget(mark, 0, Qt::AlignHCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(style::Spacing::aboutNameGap);
     auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::aboutAppName), BrandColor::text);
+    name->setObjectName(QStringLiteral("aboutName"));
     name->setAlignment(Qt::AlignCenter);
     auto* version = new ElidedLabel(QStringLiteral("Version ") + appVersion(),
                                     brandFont(style::TypeScale::aboutVersion), BrandColor::secondary);
@@ -109,6 +112,8 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     notices->setSpacing(style::Spacing::sectionItemGap);
     notices->addWidget(new SectionEyebrow(QStringLiteral("Open source licences")));
     m_notices->setObjectName(QStringLiteral("aboutNotices"));
+    // In a short window the notices give up height; every gap and padding of the sheet keeps its size.
+    m_notices->setShrinksTo(100);
     m_notices->setText(readNotices());
     notices->addWidget(m_notices);
     frame->body()->addLayout(notices);

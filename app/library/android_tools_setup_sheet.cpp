@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -35,12 +36,17 @@ QString unbrokenPath(QString path)
 
 } // namespace
 
-QString androidSetupExplanation(const QString& downloadHost, const QString& installFolder)
+QString androidSetupExplanation(const QString& downloadHost, const QString& dataFolder)
 {
     return QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
                           "Google (") +
            downloadHost + QStringLiteral(") into your user data folder (") +
-           unbrokenPath(folderForDisplay(installFolder)) + QStringLiteral("), as Google's licence requires.");
+           unbrokenPath(folderForDisplay(dataFolder)) + QStringLiteral("), as Google's licence requires.");
+}
+
+QString androidToolsDataFolder(const QString& installDirectory)
+{
+    return QFileInfo(installDirectory).path();
 }
 
 AndroidSetupState androidSetupState(bool installing, bool ready, const QString& status, const QString& error,
@@ -99,10 +105,12 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     auto* explanation = new CardSurface(
         CardStyle{style::Spacing::prominentCardPadding, style::Radius::featureCard, BrandColor::card, false});
     explanation->contentLayout()->setSpacing(style::Spacing::sheetCardGap);
-    // The folder the installer really uses, which follows $XDG_DATA_HOME.
-    auto* sentence = new ParagraphLabel(
-        androidSetupExplanation(android_tools::downloadHost(), defaultAndroidToolsInstallDirectory()),
-        brandFont(style::TypeScale::sheetBody), BrandColor::secondary, 2);
+    // The folder the installer really uses, which follows $XDG_DATA_HOME: the app's data folder, as the
+    // installer's "Installing into …" names it.
+    auto* sentence =
+        new ParagraphLabel(androidSetupExplanation(android_tools::downloadHost(),
+                                                   androidToolsDataFolder(defaultAndroidToolsInstallDirectory())),
+                           brandFont(style::TypeScale::sheetBody), BrandColor::secondary, 2);
     sentence->setObjectName(QStringLiteral("setupExplanation"));
     explanation->contentLayout()->addWidget(sentence);
     auto* termsRow = new QHBoxLayout;

@@ -27,9 +27,11 @@ struct AndroidSetupState {
     QString installTitle;
     QString statusLine; // while installing
 };
-// The explanation card's sentence: where the tools come from and the folder they are installed into, as the
-// user reads it (the home folder written "~").
-QString androidSetupExplanation(const QString& downloadHost, const QString& installFolder);
+// The explanation card's sentence: where the tools come from and the app's data folder they are installed into,
+// as the user reads it (the home folder written "~"); the installer's progress names the same folder.
+QString androidSetupExplanation(const QString& downloadHost, const QString& dataFolder);
+// The app's data folder that holds the tools' own folder.
+QString androidToolsDataFolder(const QString& installDirectory);
 
 AndroidSetupState androidSetupState(bool installing, bool ready, const QString& status, const QString& error,
                                     bool acceptedTerms);

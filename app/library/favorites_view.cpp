@@ -82,6 +82,7 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
+    , m_dates(std::make_unique<AbbreviatedDates>())
     , m_placesTab(new TabPill(QString(), true))
     , m_routesTab(new TabPill(QString(), false))
     , m_search(new LibrarySearchField(QString()))
@@ -132,11 +133,11 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
         [this](const SavedRoute& route) {
             AppModel& model = m_model;
             return new SavedRouteRow(
-                route, [&model, route] { model.loadSavedRoute(route); },
+                route, *m_dates, [&model, route] { model.loadSavedRoute(route); },
                 [&model, route] { model.exportGPX(route.name, coordinatesOf(route)); },
                 [&model, route] { model.removeSavedRoute(route); });
         },
-        [](SavedRouteRow* row, const SavedRoute& route) { row->setRoute(route); });
+        [this](SavedRouteRow* row, const SavedRoute& route) { row->setRoute(route, *m_dates); });
 
     connect(m_placesTab, &QAbstractButton::clicked, this, [this] { setTab(0); });
     connect(m_routesTab, &QAbstractButton::clicked, this, [this] { setTab(1); });

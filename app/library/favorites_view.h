@@ -7,8 +7,11 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 namespace quillo {
 
+class AbbreviatedDates;
 class AppModel;
 class EmptyLibraryCard;
 class LibrarySearchField;
@@ -46,6 +49,7 @@ private:
     AppModel& m_model;
     int m_tab = 0;
     RefreshCoalescer* m_refresh;
+    std::unique_ptr<AbbreviatedDates> m_dates;
     TabPill* m_placesTab;
     TabPill* m_routesTab;
     LibrarySearchField* m_search;

@@ -17,7 +17,7 @@
 namespace quillo {
 namespace {
 
-PlaceCardFields historyFields(AppModel& model, const HistoryEntry& entry)
+PlaceCardFields historyFields(AppModel& model, const HistoryEntry& entry, const AbbreviatedDates& dates)
 {
     const Place place = entry.place;
     PlaceCardFields fields;
@@ -25,7 +25,7 @@ PlaceCardFields historyFields(AppModel& model, const HistoryEntry& entry)
     fields.iconTint = BrandColor::accent;
     fields.title = place.title;
     fields.subtitle = place.subtitle;
-    fields.meta = historyMeta(entry);
+    fields.meta = historyMeta(entry, dates);
     fields.isFavorite = model.isFavorite(place);
     fields.onUse = [&model, place] { model.use(place); };
     fields.onAddToRoute = [&model, place] { model.addStopFromLibrary(place); };
@@ -42,6 +42,7 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_confirm(std::make_shared<DialogConfirmationService>())
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
+    , m_dates(std::make_unique<AbbreviatedDates>())
     , m_clear(new CapsuleButton(SymbolName("trash"), QStringLiteral("Clear history"), BrandColor::error,
                                 BrandColor::errorBg))
     , m_search(new LibrarySearchField(QStringLiteral("Filter history…")))
@@ -74,8 +75,10 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent)
 
     m_list = new RowList<PlaceCardRow, HistoryEntry>(
         m_listBox, style::Spacing::libraryRowGap, [](const HistoryEntry& entry) { return entry.id; },
-        [this](const HistoryEntry& entry) { return new PlaceCardRow(historyFields(m_model, entry)); },
-        [this](PlaceCardRow* row, const HistoryEntry& entry) { row->setFields(historyFields(m_model, entry)); });
+        [this](const HistoryEntry& entry) { return new PlaceCardRow(historyFields(m_model, entry, *m_dates)); },
+        [this](PlaceCardRow* row, const HistoryEntry& entry) {
+            row->setFields(historyFields(m_model, entry, *m_dates));
+        });
 
     connect(m_clear, &QAbstractButton::clicked, this, &HistoryView::askToClear);
     connect(m_search, &LibrarySearchField::textChanged, this, [this] { refresh(); });

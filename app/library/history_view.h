@@ -10,6 +10,7 @@
 
 namespace quillo {
 
+class AbbreviatedDates;
 class AppModel;
 class CapsuleButton;
 class ConfirmationService;
@@ -46,6 +47,7 @@ private:
     std::shared_ptr<ConfirmationService> m_confirm;
     bool m_confirmClear = false;
     RefreshCoalescer* m_refresh;
+    std::unique_ptr<AbbreviatedDates> m_dates;
     CapsuleButton* m_clear;
     LibrarySearchField* m_search;
     EmptyLibraryCard* m_empty;

@@ -136,8 +136,6 @@ void TabPill::paintEvent(QPaintEvent*)
     const QRectF box(0, (height() - pillHeight) / 2, width(), pillHeight);
     if (m_selected) {
         painter.fillPath(preparedCapsule(box), brandColor(BrandColor::accent, this));
-    } else if (underMouse()) {
-        painter.fillPath(preparedCapsule(box), withOpacity(brandColor(BrandColor::surfaceStrong, this), 0.6));
     }
     painter.setFont(labelFont());
     painter.setPen(brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, this));

@@ -187,8 +187,7 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
 {
     setObjectName(QStringLiteral("emptyLibraryCard"));
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(style::Spacing::emptyLibraryPaddingX, style::Spacing::emptyLibraryPaddingY,
-                              style::Spacing::emptyLibraryPaddingX, style::Spacing::emptyLibraryPaddingY);
+    stack->setContentsMargins(0, style::Spacing::emptyLibraryPaddingY, 0, style::Spacing::emptyLibraryPaddingY);
     stack->setSpacing(style::Spacing::emptyLibraryGap);
 
     // The badge is painted by the card; this spacer keeps its room.

@@ -84,7 +84,9 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
     texts->addWidget(m_subtitle);
     texts->addWidget(m_meta);
     row->addLayout(texts, 1);
-    row->addSpacing(style::Spacing::libraryRowActionsGap - style::Spacing::libraryRowItemGap);
+    // At least 10 between the texts and the actions, with the row's 12 on both sides of it (a spacer takes no
+    // spacing of its own: the 12 after the texts and this one make up 10 and the 12 before the actions).
+    row->addSpacing(style::Spacing::libraryRowActionsGap + style::Spacing::libraryRowItemGap);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(style::Spacing::libraryRowActionGap);
     for (QWidget* button : {static_cast<QWidget*>(m_favorite), static_cast<QWidget*>(m_copy),
@@ -93,7 +95,6 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
         button->setVisible(false);
     }
     actions->addWidget(m_use, 0, Qt::AlignVCenter);
-    row->addSpacing(style::Spacing::libraryRowActionsGap);
     row->addLayout(actions);
 
     connect(m_favorite, &QAbstractButton::clicked, this, [this] { call(m_fields.onToggleFavorite); });

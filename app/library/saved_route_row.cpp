@@ -49,8 +49,8 @@ void call(const std::function<void()>& action)
 
 } // namespace
 
-SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLoad, std::function<void()> onExport,
-                             std::function<void()> onRemove, QWidget* parent)
+SavedRouteRow::SavedRouteRow(const SavedRoute& route, const AbbreviatedDates& dates, std::function<void()> onLoad,
+                             std::function<void()> onExport, std::function<void()> onRemove, QWidget* parent)
     : QWidget(parent)
     , m_onLoad(std::move(onLoad))
     , m_onExport(std::move(onExport))
@@ -87,6 +87,8 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLo
     texts->addWidget(m_name);
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
+    // At least 10 between the texts and the actions, with the row's 12 on both sides of it.
+    row->addSpacing(style::Spacing::libraryRowActionsGap + style::Spacing::libraryRowItemGap);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(style::Spacing::libraryRowActionGap);
     actions->addWidget(m_export, 0, Qt::AlignVCenter);
@@ -97,13 +99,13 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, std::function<void()> onLo
     connect(m_export, &QAbstractButton::clicked, this, [this] { call(m_onExport); });
     connect(m_remove, &QAbstractButton::clicked, this, [this] { call(m_onRemove); });
     connect(m_load, &QAbstractButton::clicked, this, [this] { call(m_onLoad); });
-    setRoute(route);
+    setRoute(route, dates);
 }
 
-void SavedRouteRow::setRoute(const SavedRoute& route)
+void SavedRouteRow::setRoute(const SavedRoute& route, const AbbreviatedDates& dates)
 {
     m_name->setText(route.name);
-    m_detail->setText(savedRouteDetail(route));
+    m_detail->setText(savedRouteDetail(route, dates));
 }
 
 QString SavedRouteRow::name() const

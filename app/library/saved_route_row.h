@@ -9,6 +9,7 @@
 
 namespace quillo {
 
+class AbbreviatedDates;
 class ElidedLabel;
 class HoverableButton;
 class ShadowCaster;
@@ -17,9 +18,10 @@ class SquareIconButton;
 class SavedRouteRow : public QWidget {
     Q_OBJECT
 public:
-    SavedRouteRow(const SavedRoute& route, std::function<void()> onLoad, std::function<void()> onExport,
-                  std::function<void()> onRemove, QWidget* parent = nullptr);
-    void setRoute(const SavedRoute& route);
+    // The day saved is written with the page's dates.
+    SavedRouteRow(const SavedRoute& route, const AbbreviatedDates& dates, std::function<void()> onLoad,
+                  std::function<void()> onExport, std::function<void()> onRemove, QWidget* parent = nullptr);
+    void setRoute(const SavedRoute& route, const AbbreviatedDates& dates);
 
     bool hovering() const { return m_hovering; }
     QString name() const;

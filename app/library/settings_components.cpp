@@ -21,6 +21,17 @@
 namespace quillo {
 namespace {
 
+// The chevron at a row's end: its drawn part, not the symbol's whole box, keeps the row's gaps.
+constexpr qreal chevronSize = 10;
+SymbolName chevronSymbol()
+{
+    return SymbolName("chevron.right");
+}
+QRectF chevronInk()
+{
+    return QFontMetricsF(symbolFont(chevronSize)).boundingRect(chevronSymbol().glyph());
+}
+
 QColor grey(qreal level)
 {
     return QColor::fromRgbF(float(level), float(level), float(level));
@@ -130,8 +141,9 @@ LinkRow::LinkRow(SymbolName icon, const QString& title, const QString& subtitle,
     auto* action = new ElidedLabel(actionTitle, brandFont(style::TypeScale::settingsRowAction), BrandColor::secondary);
     action->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(action, 0, Qt::AlignVCenter);
-    // Room for the chevron, which paintEvent draws at the trailing edge.
-    row->addSpacing(style::Spacing::linkRowChevronRoom);
+    // Room for the chevron, which paintEvent draws at the trailing edge, 14 after the action title (a spacer
+    // takes no spacing of its own).
+    row->addSpacing(style::Spacing::linkRowChipGap + int(std::ceil(chevronInk().width())));
 }
 
 QString LinkRow::subtitle() const
@@ -165,8 +177,14 @@ void LinkRow::paintEvent(QPaintEvent*)
     // The hover fill is the card's (clipped to its corners); the row draws its chevron.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSymbol(painter, QRectF(width() - 14 - 10, 0, 10, height()), SymbolName("chevron.right"), 10,
-                brandColor(BrandColor::tertiary, this));
+    const QFont font = symbolFont(chevronSize);
+    const QFontMetricsF metrics(font);
+    const QRectF ink = chevronInk();
+    const qreal inkLeft = width() - style::Spacing::linkRowPaddingX - std::ceil(ink.width());
+    painter.setFont(font);
+    painter.setPen(brandColor(BrandColor::tertiary, this));
+    painter.drawText(QPointF(inkLeft - ink.left(), (height() - metrics.height()) / 2 + metrics.ascent()),
+                     QString(chevronSymbol().glyph()));
     if (hasFocus()) {
         painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
@@ -242,8 +260,7 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     if (m_selected) {
         painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::selectedOutline));
     } else {
-        painter.setPen(QPen(brandColor(underMouse() ? BrandColor::borderStrong : BrandColor::border, this),
-                            style::Stroke::hairline));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     }
     painter.drawPath(preparedRoundedRect(box, style::Radius::card));
 

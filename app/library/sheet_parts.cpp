@@ -1,6 +1,7 @@
 #include "app/library/sheet_parts.h"
 
 #include "app/ui/brand_color.h"
+#include "app/ui/cover_layer.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillo {
 
@@ -50,7 +53,7 @@ SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
 
 void SheetFrame::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_done->isEnabled()) {
+    if (isDefaultActionKey(event) && m_done->isEnabled()) {
         m_done->click();
         return;
     }
@@ -125,6 +128,11 @@ TextBox::TextBox(const style::TextRole& role, Sizing sizing, int height, QWidget
     }
     box->addWidget(m_edit);
     applyColors();
+}
+
+void TextBox::setShrinksTo(int minimumHeight)
+{
+    setMinimumHeight(std::min(minimumHeight, maximumHeight()));
 }
 
 void TextBox::setText(const QString& text)

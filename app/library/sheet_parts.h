@@ -51,6 +51,8 @@ public:
     static constexpr int padding = style::Spacing::textBoxPadding;
 
     TextBox(const style::TextRole& role, Sizing sizing, int height, QWidget* parent = nullptr);
+    // A box exactly `height` tall that gives up height, down to this, where its sheet lacks the room for it.
+    void setShrinksTo(int minimumHeight);
     void setText(const QString& text);
     QString text() const;
     QPlainTextEdit* edit() const { return m_edit; }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillo {
@@ -113,8 +114,6 @@ RowMetrics rowMetrics(bool clickable)
 }
 
 constexpr qreal badgeSide = 26;
-// A compact row's title alone sits closer to the row's edges.
-constexpr qreal compactPadY = 8;
 constexpr qreal badgeGap = style::Spacing::instructionBadgeGap;
 
 } // namespace
@@ -153,20 +152,6 @@ void InstructionRow::setSelected(bool selected)
     }
     m_selected = selected;
     m_selection->animateTo(selected ? 1 : 0, style::Motion::rowSelection);
-    if (m_compact) {
-        updateGeometry();
-        update();
-    }
-}
-
-void InstructionRow::setCompact(bool compact)
-{
-    if (m_compact == compact) {
-        return;
-    }
-    m_compact = compact;
-    updateGeometry();
-    update();
 }
 
 qreal InstructionRow::selectionAmount() const
@@ -176,24 +161,11 @@ qreal InstructionRow::selectionAmount() const
 
 int InstructionRow::heightForWidth(int width) const
 {
-    return heightWithDetail(width, detailShown());
-}
-
-int InstructionRow::fullHeightForWidth(int width) const
-{
-    return heightWithDetail(width, true);
-}
-
-int InstructionRow::heightWithDetail(int width, bool detail) const
-{
     const RowMetrics m = rowMetrics(m_clickable);
     const qreal textW = width - 2 * m.padX - badgeSide - badgeGap;
-    qreal text = lineHeight(m.title);
-    if (detail) {
-        text += 3 + textBlockHeight({m_detail, m.detail, 2, Qt::AlignLeft}, std::max<qreal>(40, textW));
-    }
-    const qreal padY = detail || !m_clickable ? m.padY : compactPadY;
-    return int(std::ceil(2 * padY + std::max(badgeSide, text)));
+    const qreal text =
+        lineHeight(m.title) + 3 + textBlockHeight({m_detail, m.detail, 2, Qt::AlignLeft}, std::max<qreal>(40, textW));
+    return int(std::ceil(2 * m.padY + std::max(badgeSide, text)));
 }
 
 QSize InstructionRow::sizeHint() const
@@ -231,8 +203,7 @@ void InstructionRow::paintEvent(QPaintEvent*)
     if (m_clickable && hasFocus()) {
         strokeInside(p, this->shape(), style::Radius::card, ink(this, BrandColor::accent, 0.6));
     }
-    const qreal padY = detailShown() ? m.padY : compactPadY;
-    const QRectF badge(m.padX, padY, badgeSide, badgeSide);
+    const QRectF badge(m.padX, m.padY, badgeSide, badgeSide);
     QColor badgeFill = ink(this, BrandColor::accent);
     QColor badgeText = ink(this, BrandColor::onAccent);
     if (m_clickable) {
@@ -250,13 +221,8 @@ void InstructionRow::paintEvent(QPaintEvent*)
     const qreal textW = width() - m.padX - left;
     p.setFont(m.title);
     p.setPen(ink(this, BrandColor::text));
-    // A title alone stands level with its badge.
-    const qreal titleTop = detailShown() ? padY : padY + (badgeSide - lineHeight(m.title)) / 2;
-    p.drawText(QRectF(left, titleTop, textW, lineHeight(m.title)), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(left, m.padY, textW, lineHeight(m.title)), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(m.title).elidedText(m_title, Qt::ElideRight, textW));
-    if (!detailShown()) {
-        return;
-    }
     paintTextBlock(p, {m_detail, m.detail, 2, Qt::AlignLeft}, QRectF(left, m.padY + lineHeight(m.title) + 3, textW, 0),
                    ink(this, BrandColor::secondary));
 }
@@ -457,9 +423,30 @@ QFont chipTitleFont()
 }
 } // namespace
 
+namespace {
+
+// Moves a look to on or off: along the curve when there is one (and the part is on screen), else at once. A look
+// already headed there keeps its course.
+void restyle(Tween& look, bool on, const std::optional<Curve>& curve, bool visible)
+{
+    const qreal target = on ? 1 : 0;
+    if (look.target() == target) {
+        return;
+    }
+    if (curve && visible) {
+        look.animateTo(target, *curve);
+    } else {
+        look.jumpTo(target);
+    }
+}
+
+} // namespace
+
 StepChip::StepChip(OnboardingStep step, QWidget* parent)
     : QAbstractButton(parent)
     , m_step(step)
+    , m_currentLook(new Tween(this, [this] { follow(); }))
+    , m_doneLook(new Tween(this, [this] { follow(); }))
 {
     setText(guideChipTitle(step));
     setObjectName(QStringLiteral("stepChip.%1").arg(rawValue(step)));
@@ -468,21 +455,39 @@ StepChip::StepChip(OnboardingStep step, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-void StepChip::setLook(bool current, bool done)
+void StepChip::setLook(bool current, bool done, std::optional<Curve> curve)
 {
-    if (current == m_current && done == m_done) {
-        return;
-    }
     m_current = current;
     m_done = done;
-    setFixedSize(sizeHint());
+    for (const auto& [tween, on] : {std::pair{m_currentLook, current}, std::pair{m_doneLook, done}}) {
+        restyle(*tween, on, curve, isVisible());
+    }
+}
+
+qreal StepChip::currentAmount() const
+{
+    return m_currentLook->value();
+}
+
+qreal StepChip::doneAmount() const
+{
+    return m_doneLook->value();
+}
+
+void StepChip::follow()
+{
+    // The chip widens with its title as the current look comes in.
+    if (sizeHint() != size()) {
+        setFixedSize(sizeHint());
+    }
     update();
 }
 
 QSize StepChip::sizeHint() const
 {
-    const qreal inner = m_current ? 22 + 7 + textWidth(chipTitleFont(), text()) : 22;
-    const qreal pad = m_current ? 10 : 2;
+    const qreal current = std::clamp(m_currentLook->value(), 0.0, 1.0);
+    const qreal inner = 22 + current * (7 + textWidth(chipTitleFont(), text()));
+    const qreal pad = 2 + current * 8;
     return QSize(int(std::ceil(inner + 2 * pad)), 30);
 }
 
@@ -490,49 +495,63 @@ void StepChip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_current) {
-        p.fillPath(preparedCapsule(QRectF(rect())), ink(this, BrandColor::surface));
+    const qreal current = std::clamp(m_currentLook->value(), 0.0, 1.0);
+    const qreal done = std::clamp(m_doneLook->value(), 0.0, 1.0);
+    if (current > 0) {
+        p.fillPath(preparedCapsule(QRectF(rect())), ink(this, BrandColor::surface, current));
     }
     if (hasFocus()) {
         p.setPen(QPen(ink(this, BrandColor::accent, 0.6), style::Stroke::hairline));
         p.drawPath(preparedCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
     }
-    const QRectF badge(m_current ? 10 : 2, 4, 22, 22);
-    BrandColor fill = BrandColor::surfaceStrong;
-    if (m_current) {
-        fill = BrandColor::accent;
-    } else if (m_done) {
-        fill = BrandColor::success;
-    }
+    const QRectF badge(2 + current * 8, 4, 22, 22);
+    const QColor resting = mix(ink(this, BrandColor::surfaceStrong), ink(this, BrandColor::success), done);
     p.setPen(Qt::NoPen);
-    p.setBrush(ink(this, fill));
+    p.setBrush(mix(resting, ink(this, BrandColor::accent), current));
     p.drawEllipse(badge);
-    if (m_done) {
-        paintSymbol(p, badge, "checkmark", 10, ink(this, BrandColor::onStatus));
-    } else {
+    // The number and the check cross-fade.
+    if (done < 1) {
+        p.save();
+        p.setOpacity(1 - done);
         p.setFont(brandFont(style::TypeScale::stepNumber));
-        p.setPen(ink(this, m_current ? BrandColor::onAccent : BrandColor::secondary));
+        p.setPen(mix(ink(this, BrandColor::secondary), ink(this, BrandColor::onAccent), current));
         drawTabularText(p, badge, Qt::AlignCenter, QString::number(guideStepNumber(m_step)));
+        p.restore();
     }
-    if (m_current) {
+    if (done > 0) {
+        p.save();
+        p.setOpacity(done);
+        paintSymbol(p, badge, "checkmark", 10, ink(this, BrandColor::onStatus));
+        p.restore();
+    }
+    if (current > 0) {
+        p.save();
+        p.setOpacity(current);
+        p.setClipRect(rect());
         p.setFont(chipTitleFont());
         p.setPen(ink(this, BrandColor::text));
-        p.drawText(QRectF(badge.right() + 7, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        p.drawText(QRectF(badge.right() + 7, 0, textWidth(chipTitleFont(), text()) + 2, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, text());
+        p.restore();
     }
 }
 
 StepConnector::StepConnector(QWidget* parent)
     : QWidget(parent)
+    , m_doneLook(new Tween(this, [this] { update(); }))
 {
     setFixedSize(22 + 8, 30);
 }
 
-void StepConnector::setDone(bool done)
+void StepConnector::setDone(bool done, std::optional<Curve> curve)
 {
-    if (done != m_done) {
-        m_done = done;
-        update();
-    }
+    m_done = done;
+    restyle(*m_doneLook, done, curve, isVisible());
+}
+
+qreal StepConnector::doneAmount() const
+{
+    return m_doneLook->value();
 }
 
 void StepConnector::paintEvent(QPaintEvent*)
@@ -540,7 +559,8 @@ void StepConnector::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(4, height() / 2.0 - 1, 22, 2);
-    p.fillPath(preparedCapsule(bar), m_done ? ink(this, BrandColor::success, 0.6) : ink(this, BrandColor::border));
+    p.fillPath(preparedCapsule(bar), mix(ink(this, BrandColor::border), ink(this, BrandColor::success, 0.6),
+                                         std::clamp(m_doneLook->value(), 0.0, 1.0)));
 }
 
 } // namespace quillo

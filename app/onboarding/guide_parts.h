@@ -3,10 +3,13 @@
 // the ready summary card, the live status pill and the stepper's chips.
 #include "app/onboarding/guide_rules.h"
 #include "app/ui/brand_color.h"
+#include "app/ui/motion.h"
 
 #include <QAbstractButton>
 #include <QFont>
 #include <QWidget>
+
+#include <optional>
 
 namespace quillo {
 
@@ -36,17 +39,12 @@ public:
     InstructionRow(int number, const QString& title, const QString& detail, bool clickable, QWidget* parent = nullptr);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
-    // In a short window a clickable row shows its detail only while selected (the screen it previews).
-    void setCompact(bool compact);
-    bool detailShown() const { return !m_compact || m_selected || !m_clickable; }
     // 0 to 1 while the selected look fades in or out; the column paints the row's shadow at this strength.
     qreal selectionAmount() const;
     bool isClickable() const { return m_clickable; }
     QString title() const { return m_title; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    // The height with the detail shown, compact or not.
-    int fullHeightForWidth(int width) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -56,14 +54,12 @@ protected:
 
 private:
     QRectF shape() const;
-    int heightWithDetail(int width, bool detail) const;
 
     int m_number;
     QString m_title;
     QString m_detail;
     bool m_clickable;
     bool m_selected = false;
-    bool m_compact = false;
     Tween* m_selection;
 };
 
@@ -110,14 +106,18 @@ private:
     Spinner* m_spinner;
 };
 
-// One chip of the stepper: a number (or check) badge, and the title while current.
+// One chip of the stepper: a number (or check) badge, and the title while current. A new look comes at once, or
+// along a curve (the step's own change, which the user started).
 class StepChip final : public QAbstractButton {
     Q_OBJECT
 public:
     StepChip(OnboardingStep step, QWidget* parent = nullptr);
-    void setLook(bool current, bool done);
+    void setLook(bool current, bool done, std::optional<Curve> curve = std::nullopt);
     bool isCurrent() const { return m_current; }
     bool isDone() const { return m_done; }
+    // How far the current and the done look have come in (0 to 1).
+    qreal currentAmount() const;
+    qreal doneAmount() const;
     OnboardingStep step() const { return m_step; }
     QSize sizeHint() const override;
 
@@ -125,24 +125,30 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void follow();
+
     OnboardingStep m_step;
     bool m_current = false;
     bool m_done = false;
+    Tween* m_currentLook;
+    Tween* m_doneLook;
 };
 
-// The 22 × 2 capsule between two chips.
+// The 22 × 2 capsule between two chips; its colour changes at once or along a curve, as the chips' do.
 class StepConnector final : public QWidget {
     Q_OBJECT
 public:
     explicit StepConnector(QWidget* parent = nullptr);
-    void setDone(bool done);
+    void setDone(bool done, std::optional<Curve> curve = std::nullopt);
     bool isDone() const { return m_done; }
+    qreal doneAmount() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_done = false;
+    Tween* m_doneLook;
 };
 
 } // namespace quillo

@@ -65,32 +65,6 @@ void skipThroughModel(Model& model)
     }
 }
 
-// The top bar's brand: the mark and the product name.
-class GuideBrand final : public QWidget {
-public:
-    explicit GuideBrand(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("guideBrand"));
-        setFixedSize(int(26 + 9 + std::ceil(QFontMetricsF(nameFont()).horizontalAdvance(name())) + 2), 30);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintBrandLogoMark(p, QPointF(0, (height() - 26) / 2.0), 26);
-        p.setFont(nameFont());
-        p.setPen(brandColor(BrandColor::text, this));
-        p.drawText(QRectF(26 + 9, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, name());
-    }
-
-private:
-    static QFont nameFont() { return brandFont(style::TypeScale::guideWordmark); }
-    static QString name() { return QStringLiteral("Quillo"); }
-};
-
 // The footer's backdrop: the window colour at 85 % with a hairline along the top.
 class GuideFooter final : public QWidget {
 public:
@@ -161,9 +135,9 @@ private:
     qreal m_progress = 0;
 };
 
-QFont titleFont(const style::TextRole& role = style::TypeScale::guideTitle)
+QFont titleFont()
 {
-    return brandFont(role);
+    return brandFont(style::TypeScale::guideTitle);
 }
 
 } // namespace
@@ -184,7 +158,17 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     top->setSpacing(style::Spacing::guideTopBarGap);
     // A spacer takes no spacing of its own in a box layout: the 68 and the 16 after it are one spacer.
     top->addSpacing(style::Spacing::guideTopBarCornerRoom + style::Spacing::guideTopBarGap);
-    top->addWidget(new GuideBrand(m_topBar));
+    // The brand: the mark and the product name, 9 apart. The mark's shadow falls on the bar around it.
+    auto* brand = new QHBoxLayout;
+    brand->setSpacing(9);
+    auto* mark = new BrandLogoMark(26, m_topBar);
+    mark->setObjectName(QStringLiteral("guideBrand"));
+    brand->addWidget(mark);
+    auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::guideWordmark), BrandColor::text,
+                                 m_topBar);
+    name->setObjectName(QStringLiteral("guideBrandName"));
+    brand->addWidget(name);
+    top->addLayout(brand);
     top->addStretch(1);
     auto* stepper = new QWidget(m_topBar);
     stepper->setObjectName(QStringLiteral("guideStepper"));
@@ -316,8 +300,8 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
         raise();
     }
     refresh();
+    // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
     if (m_model.showOnboarding()) {
-        fadeTo(1, style::Motion::guideFade);
         setFocus();
     } else {
         hide();
@@ -339,7 +323,7 @@ void OnboardingView::keyPressEvent(QKeyEvent* event)
 {
     // Return is the default action while the guide is the top layer. It comes here from the guide's focus only,
     // so a sheet over the guide keeps its own Return.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (isDefaultActionKey(event)) {
         if (m_primary->isEnabled()) {
             m_primary->click();
         }
@@ -460,6 +444,11 @@ void OnboardingView::scheduleRefresh()
 void OnboardingView::followVisibility()
 {
     if (m_model.showOnboarding()) {
+        if (m_opacity && m_fadeTarget == 0) {
+            // Asked for again while fading out: it stays, whole.
+            m_fadeTarget = 1;
+            m_fade->jumpTo(1);
+        }
         if (isHidden()) {
             // Shown again (the Setup Guide): the guide starts afresh.
             m_popover->dismiss();
@@ -474,7 +463,6 @@ void OnboardingView::followVisibility()
             show();
             raise();
             setFocus();
-            fadeTo(1, style::Motion::guideFade);
         }
         return;
     }
@@ -508,6 +496,9 @@ void OnboardingView::refresh()
     m_refreshQueued = false;
     followVisibility();
     const GuideFacts f = facts();
+    // A step change the user started restyles the chips and connectors along its curve; any other change shows
+    // at once.
+    const std::optional<Curve> restyle = m_pendingCrossFade;
     if (m_shownStep != f.step) {
         const bool animated = m_shownStep.has_value() && m_pendingCrossFade && isVisible();
         if (animated) {
@@ -519,10 +510,10 @@ void OnboardingView::refresh()
 
     for (StepChip* chip : m_chips) {
         const bool current = chip->step() == f.step;
-        chip->setLook(current, !current && quillo::isStepCompleted(chip->step(), f));
+        chip->setLook(current, !current && quillo::isStepCompleted(chip->step(), f), restyle);
     }
     for (qsizetype i = 0; i < m_connectors.size(); ++i) {
-        m_connectors[i]->setDone(quillo::isStepCompleted(m_chips[i]->step(), f));
+        m_connectors[i]->setDone(quillo::isStepCompleted(m_chips[i]->step(), f), restyle);
     }
 
     m_back->setVisible(f.step != OnboardingStep::welcome);
@@ -622,8 +613,9 @@ void OnboardingView::buildColumn()
                                                SecondaryButtonStyle{38}, box);
             button->setObjectName(QStringLiteral("androidToolsButton"));
             button->setSymbol(SymbolName("arrow.down.circle"));
-            // At most 310 wide, unless the label needs more: it is never cut.
-            button->setMaximumWidth(std::max(310, button->sizeHint().width()));
+            // At most 310 wide: a longer label takes a second line.
+            button->setMaximumWidth(310);
+            button->setLabelWraps(true);
             connect(button, &QAbstractButton::clicked, this, [this] { m_model.setShowAndroidSetupSheet(true); });
             boxLayout->addWidget(button, 0, Qt::AlignLeft);
             rows->addWidget(box);
@@ -778,35 +770,17 @@ void OnboardingView::layoutMiddle()
     const int room = GuideColumnCanvas::shadowRoom;
     const int scrollWidth = columnWidth + 2 * room;
 
-    // A short window tightens the column step by step until every row, the status and the step's action are in
-    // sight without scrolling: first the clickable rows show their details only while selected (the screen they
-    // preview), then the column's gaps narrow, then the title gets smaller.
-    struct Tightness {
-        bool compactRows;
-        int spacing;
-        int insetY;
-        style::TextRole title;
-    };
-    static constexpr Tightness tightness[] = {
-        {false, style::Spacing::guideColumnSpacing, middleInsetY, style::TypeScale::guideTitle},
-        {true, style::Spacing::guideColumnSpacing, middleInsetY, style::TypeScale::guideTitle},
-        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitle},
-        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitleTight},
-        {true, style::Spacing::guideColumnTightSpacing, middleInsetY, style::TypeScale::guideTitleTightest}};
+    // A short window makes room for the column without hiding any of it: first the middle area's insets above
+    // and below the column narrow (down to the room its shadows need), then the column's gaps; a column still too
+    // tall scrolls under the slim indicator.
+    static constexpr int spacings[] = {style::Spacing::guideColumnSpacing, style::Spacing::guideColumnTightSpacing};
+    constexpr int tightestInsetY = room;
     int insetY = middleInsetY;
     int contentHeight = 0;
     if (m_column) {
         m_column->ensurePolished();
-        for (const Tightness& t : tightness) {
-            for (InstructionRow* row : std::as_const(m_rows)) {
-                row->setCompact(t.compactRows);
-            }
-            m_column->layout()->setSpacing(t.spacing);
-            if (auto* title = m_column->findChild<QWidget*>(QStringLiteral("guideTitle"));
-                title && title->font().pointSizeF() != titleFont(t.title).pointSizeF()) {
-                title->setFont(titleFont(t.title));
-            }
-            insetY = t.insetY;
+        for (const int spacing : spacings) {
+            m_column->layout()->setSpacing(spacing);
             // Measured now, before the posted layout requests run: every cached size in the column goes.
             for (QWidget* part : m_column->findChildren<QWidget*>()) {
                 if (part->layout()) {
@@ -817,7 +791,9 @@ void OnboardingView::layoutMiddle()
             m_column->layout()->invalidate();
             m_column->layout()->activate();
             contentHeight = m_column->layout()->totalHeightForWidth(scrollWidth);
-            if (contentHeight - 2 * room <= std::max(0, middleHeight - 2 * insetY)) {
+            const int visible = contentHeight - 2 * room;
+            insetY = std::clamp((middleHeight - visible) / 2, tightestInsetY, middleInsetY);
+            if (visible <= middleHeight - 2 * insetY) {
                 break;
             }
         }

@@ -1,8 +1,9 @@
 #pragma once
 // The first-run guide: a full-window overlay with the step chips, the current step's column and illustration, and
 // the footer with help, Back and the primary button. It follows the model's step and phone state live and changes
-// them only through the model's operations. It fills its parent's rectangle, fades in when shown and out when the
-// guide is finished with its primary button; "Skip setup" removes it at once.
+// them only through the model's operations. It fills its parent's rectangle and appears at once when shown; it fades
+// out when the guide is finished with its primary button, and "Skip setup" removes it at once. A step change the
+// user starts (a chip, Back, the primary button) cross-fades the middle and restyles the chips along its curve.
 #include "app/model/modes.h"
 #include "app/onboarding/guide_rules.h"
 #include "app/ui/motion.h"

@@ -1,9 +1,9 @@
 #include "app/shell/app_runtime.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/desktop/app_model_services.h"
 #include "app/model/geocoder.h"
 #include "app/model/store.h"
-#include "app/platform/desktop/app_model_services.h"
 #include "app/platform/web_map_services.h"
 
 namespace quillo {

@@ -216,9 +216,9 @@ void RootView::replaceLibraryPage()
 
 void RootView::showOnboardingLayer()
 {
-    // The guide is made the first time it is asked for and then follows the flag itself: it fades in and out,
-    // and comes back fresh when the flag rises again. The window beneath is built all the same, so the model
-    // starts while the guide shows.
+    // The guide is made the first time it is asked for and then follows the flag itself: it appears at once,
+    // fades out when finished, and comes back fresh when the flag rises again. The window beneath is built all the
+    // same, so the model starts while the guide shows.
     if (m_onboarding || !m_model.showOnboarding()) {
         return;
     }

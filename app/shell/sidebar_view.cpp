@@ -267,22 +267,28 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addSpacing(style::Spacing::sidebarTop);
 
-    // Expanded header: mark, name, live dot and the collapse button.
+    // Expanded header: mark, name, live dot and the collapse button. The empty band above it belongs to the
+    // header, so the mark's shadow, which the header paints, has room above the mark.
     m_expandedHeader = new QWidget(this);
     m_expandedHeader->setObjectName(QStringLiteral("sidebarExpandedHeader"));
     auto* header = new QHBoxLayout(m_expandedHeader);
-    header->setContentsMargins(style::Spacing::sidebarHeaderPaddingX, 0, style::Spacing::sidebarHeaderPaddingX,
-                               style::Spacing::sidebarHeaderBottom);
+    header->setContentsMargins(style::Spacing::sidebarHeaderPaddingX, style::Spacing::sidebarTop,
+                               style::Spacing::sidebarHeaderPaddingX, style::Spacing::sidebarHeaderBottom);
     header->setSpacing(style::Spacing::sidebarHeaderGap);
-    header->addWidget(new BrandLogoMark(32, m_expandedHeader));
+    auto* mark = new BrandLogoMark(32, m_expandedHeader);
+    mark->setObjectName(QStringLiteral("sidebarLogoMark"));
+    header->addWidget(mark);
     auto* names = new QVBoxLayout;
     names->setSpacing(style::Spacing::sidebarNameGap);
-    names->addWidget(new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::sidebarAppName),
-                                     BrandColor::text, m_expandedHeader));
-    names->addWidget(new ElidedLabel(QStringLiteral("Simulator"), brandFont(style::TypeScale::sidebarAppSubtitle),
-                                     BrandColor::secondary, m_expandedHeader));
+    auto* appName = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::sidebarAppName),
+                                    BrandColor::text, m_expandedHeader);
+    appName->setObjectName(QStringLiteral("sidebarAppName"));
+    names->addWidget(appName);
+    auto* appSubtitle = new ElidedLabel(QStringLiteral("Simulator"), brandFont(style::TypeScale::sidebarAppSubtitle),
+                                        BrandColor::secondary, m_expandedHeader);
+    appSubtitle->setObjectName(QStringLiteral("sidebarAppSubtitle"));
+    names->addWidget(appSubtitle);
     header->addLayout(names, 1);
     m_liveDot = new LiveDot(m_expandedHeader);
     header->addWidget(m_liveDot);
@@ -295,9 +301,11 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     m_collapsedHeader = new QWidget(this);
     m_collapsedHeader->setObjectName(QStringLiteral("sidebarCollapsedHeader"));
     auto* small = new QVBoxLayout(m_collapsedHeader);
-    small->setContentsMargins(0, 0, 0, style::Spacing::collapsedHeaderBottom);
+    small->setContentsMargins(0, style::Spacing::sidebarTop, 0, style::Spacing::collapsedHeaderBottom);
     small->setSpacing(style::Spacing::collapsedHeaderGap);
-    small->addWidget(new BrandLogoMark(28, m_collapsedHeader), 0, Qt::AlignHCenter);
+    auto* smallMark = new BrandLogoMark(28, m_collapsedHeader);
+    smallMark->setObjectName(QStringLiteral("sidebarCollapsedLogoMark"));
+    small->addWidget(smallMark, 0, Qt::AlignHCenter);
     auto* expand = new SidebarToggleButton(true, m_collapsedHeader);
     connect(expand, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
     small->addWidget(expand, 0, Qt::AlignHCenter);

@@ -3,6 +3,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_cache.h"
+#include "app/ui/shadow_caster.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -90,21 +91,29 @@ BrandLogoMark::BrandLogoMark(qreal size, QWidget* parent)
     : QWidget(parent)
     , m_size(size)
 {
-    const QMarginsF room = ShadowCache::extent(logoShadow(size));
-    setFixedSize(int(std::ceil(size + room.left() + room.right())), int(std::ceil(size + room.top() + room.bottom())));
+    setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
     setAccessibleName(QStringLiteral("Quillo"));
+    // The shadow falls outside the mark's box and takes no room in the layout: the parent paints it.
+    const QMarginsF reach = ShadowCache::extent(logoShadow(size));
+    new ShadowCaster(
+        this,
+        [this](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            ShadowCache::shared().paint(painter, markRect(), 0.28 * m_size, logoShadow(m_size));
+        },
+        QMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
+                 int(std::ceil(reach.bottom()))));
 }
 
 QRectF BrandLogoMark::markRect() const
 {
-    const QMarginsF room = ShadowCache::extent(logoShadow(m_size));
-    return QRectF(QPointF(room.left(), room.top()), QSizeF(m_size, m_size));
+    return QRectF(QPointF(0, 0), QSizeF(m_size, m_size));
 }
 
 void BrandLogoMark::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintBrandLogoMark(painter, markRect().topLeft(), m_size);
+    paintBrandLogoMarkShape(painter, markRect());
 }
 
 } // namespace quillo

@@ -40,13 +40,15 @@ LogoMarkGeometry logoMarkGeometry(const QRectF& square);
 // Paints the mark without its shadow (the app icon).
 void paintBrandLogoMarkShape(QPainter& painter, const QRectF& square);
 
+// The mark as a widget of exactly s × s; its shadow falls outside that box, painted by the parent, so the parent's
+// layout keeps room for it around the mark.
 class BrandLogoMark : public QWidget {
     Q_OBJECT
 public:
     explicit BrandLogoMark(qreal size, QWidget* parent = nullptr);
 
     qreal markSize() const { return m_size; }
-    // The mark's square inside the widget (which keeps room for the shadow).
+    // The mark's square: the whole widget.
     QRectF markRect() const;
 
 protected:

@@ -18,4 +18,10 @@ bool keepKeyInLayer(QEvent* event)
     return true;
 }
 
+bool isDefaultActionKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && held == Qt::NoModifier;
+}
+
 } // namespace quillo

@@ -5,11 +5,17 @@
 // beneath, such as the guide's Return behind a sheet or the Move Freely column's Alt+arrows behind either.
 // Menu commands, which all hold Ctrl, keep working.
 class QEvent;
+class QKeyEvent;
 
 namespace quillo {
 
 // For a layer's event(): claims the key of a shortcut-override event for the layer's focused control. True when
 // the event was claimed (the layer returns true from event() then).
 bool keepKeyInLayer(QEvent* event);
+
+// Whether a key press is a layer's default action (its "Done", the guide's primary button): Return, or Enter on
+// the keypad, with no modifier held. Ctrl+Return is a menu command of its own, and Shift or Alt with Return is no
+// default action either.
+bool isDefaultActionKey(const QKeyEvent* event);
 
 } // namespace quillo

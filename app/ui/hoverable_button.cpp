@@ -17,7 +17,9 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillo {
@@ -25,7 +27,7 @@ namespace {
 
 const Curve pressCurve = style::Motion::buttonPress;
 const Curve hoverCurve = style::Motion::buttonHover;
-constexpr qreal symbolGap = 6;
+constexpr qreal defaultSymbolGap = 6;
 constexpr qreal spinnerSize = 14;
 constexpr qreal spinnerGap = 8;
 
@@ -33,7 +35,7 @@ constexpr qreal spinnerGap = 8;
 struct LabelSymbol {
     std::optional<SymbolName> symbol;
     qreal size = 0;
-    qreal gap = symbolGap;
+    qreal gap = defaultSymbolGap;
     bool trailing = false;
 };
 
@@ -64,6 +66,63 @@ void paintLabelRow(QPainter& painter, const QRectF& box, const QFont& font, cons
     if (symbol.symbol && symbol.trailing) {
         const qreal left = x + textWidth + (text.isEmpty() ? 0 : symbol.gap);
         paintSymbol(painter, QRectF(left, box.top(), symbol.size, box.height()), *symbol.symbol, symbol.size, color);
+    }
+}
+
+// A label row too wide for its box, its text wrapped onto at most two lines (the second cut with an ellipsis
+// where even two are not enough) beside a leading symbol, the whole block centred in the box.
+void paintWrappedLabelRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text,
+                          const LabelSymbol& symbol, const QColor& color)
+{
+    const qreal symbolRoom = symbol.symbol ? symbol.size + symbol.gap : 0;
+    const qreal room = std::max<qreal>(1, box.width() - symbolRoom);
+    const QFontMetricsF metrics(font);
+    // The lines the text breaks into at a width.
+    const auto breakAt = [&](qreal width) {
+        QList<std::pair<int, int>> lines;
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append({line.textStart(), line.textLength()});
+        }
+        layout.endLayout();
+        return lines;
+    };
+    // Two lines of about equal length rather than a full line and a stray word: the narrowest width that still
+    // takes two lines.
+    qreal width = room;
+    if (breakAt(room).size() <= 2) {
+        qreal narrow = room / 2;
+        while (width - narrow > 1) {
+            const qreal middle = (width + narrow) / 2;
+            (breakAt(middle).size() <= 2 ? width : narrow) = middle;
+        }
+    }
+    QStringList lines;
+    for (const auto& [start, length] : breakAt(width)) {
+        if (lines.size() == 1) {
+            // The second line takes the rest, cut short where it still does not fit.
+            lines.append(metrics.elidedText(text.mid(start).trimmed(), Qt::ElideRight, room));
+            break;
+        }
+        lines.append(text.mid(start, length).trimmed());
+    }
+    qreal blockWidth = 0;
+    for (const QString& line : std::as_const(lines)) {
+        blockWidth = std::max(blockWidth, metrics.horizontalAdvance(line));
+    }
+    const qreal lineHeight = metrics.height();
+    const qreal x = box.center().x() - (symbolRoom + blockWidth) / 2;
+    qreal y = box.center().y() - lineHeight * lines.size() / 2;
+    if (symbol.symbol) {
+        paintSymbol(painter, QRectF(x, box.top(), symbol.size, box.height()), *symbol.symbol, symbol.size, color);
+    }
+    painter.setFont(font);
+    painter.setPen(color);
+    for (const QString& line : std::as_const(lines)) {
+        painter.drawText(QRectF(x + symbolRoom, y, blockWidth + 1, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineHeight;
     }
 }
 
@@ -133,9 +192,24 @@ void HoverableButton::setSymbol(std::optional<SymbolName> symbol)
     m_symbol = symbol;
     m_symbolTrailing = false;
     m_symbolSize.reset();
-    m_symbolGap = symbolGap;
+    m_symbolGap = defaultSymbolGap;
     updateGeometry();
     update();
+}
+
+void HoverableButton::setSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap)
+{
+    m_symbol = symbol;
+    m_symbolTrailing = false;
+    m_symbolSize = size;
+    m_symbolGap = gap;
+    updateGeometry();
+    update();
+}
+
+qreal HoverableButton::symbolSize() const
+{
+    return m_symbolSize.value_or(lookOf(m_style).label.size);
 }
 
 void HoverableButton::setTrailingSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap)
@@ -220,6 +294,20 @@ void HoverableButton::applyLook()
     setFixedHeight(height);
     setSizePolicy(l.hugging ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     updateGeometry();
+}
+
+void HoverableButton::setLabelWraps(bool wraps)
+{
+    m_labelWraps = wraps;
+    update();
+}
+
+bool HoverableButton::labelWrapped() const
+{
+    const ButtonLook l = lookOf(m_style);
+    const LabelSymbol symbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing};
+    return m_labelWraps && !m_working && !m_symbolTrailing &&
+           labelWidth(brandFont(l.label), text(), symbol) > shapeRect().width() - 2 * hugPadding;
 }
 
 QRectF HoverableButton::shapeRect() const
@@ -317,9 +405,13 @@ void HoverableButton::paintEvent(QPaintEvent*)
     if (m_working) {
         paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme));
     } else {
-        paintLabelRow(painter, label, brandFont(l.label), text(),
-                      LabelSymbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing},
-                      l.foreground.resolve(scheme));
+        const LabelSymbol symbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing};
+        const QRectF padded = shape.adjusted(hugPadding, 0, -hugPadding, 0);
+        if (m_labelWraps && !m_symbolTrailing && labelWidth(brandFont(l.label), text(), symbol) > padded.width()) {
+            paintWrappedLabelRow(painter, padded, brandFont(l.label), text(), symbol, l.foreground.resolve(scheme));
+        } else {
+            paintLabelRow(painter, label, brandFont(l.label), text(), symbol, l.foreground.resolve(scheme));
+        }
     }
     if (keyboardFocusShown()) {
         paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));

@@ -23,10 +23,16 @@ public:
     // The look drawn now: a primary style also looks disabled while the widget is disabled.
     ButtonLook look() const;
 
+    // A symbol before the text, at the label's size and 6 from the text; or at the size and distance the caller
+    // gives.
     void setSymbol(std::optional<SymbolName> symbol);
+    void setSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap);
     // A symbol after the text instead ("Get Started →"), at its own size and distance from the text.
     void setTrailingSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap);
     std::optional<SymbolName> symbol() const { return m_symbol; }
+    // The symbol's size and its distance from the text, as drawn.
+    qreal symbolSize() const;
+    qreal symbolGap() const { return m_symbolGap; }
     bool symbolTrailing() const { return m_symbolTrailing; }
 
     // While working, a small spinner stands before the text (in place of the symbol), drawn in the button's own
@@ -34,6 +40,12 @@ public:
     // shortcuts, while its owner's action runs.
     void setWorking(bool working);
     bool working() const { return m_working; }
+
+    // A label wider than the button (given a width below its size hint) wraps onto a second line instead of
+    // running past the edges; a second line that still does not fit ends with an ellipsis.
+    void setLabelWraps(bool wraps);
+    // Whether the label shows on two lines now.
+    bool labelWrapped() const;
 
     // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
     QRectF shapeRect() const;
@@ -62,6 +74,7 @@ private:
     std::optional<qreal> m_symbolSize;
     qreal m_symbolGap = 6;
     bool m_working = false;
+    bool m_labelWraps = false;
     Pulse* m_spin;
     Tween* m_press;
     ShadowCaster* m_caster;

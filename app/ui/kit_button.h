@@ -1,6 +1,6 @@
 #pragma once
-// What every painted button of the kit shares: hover followed by a tween, and a focus ring that shows only after
-// keyboard focus.
+// What every painted button of the kit shares: hover followed by a tween, a focus ring that shows only after
+// keyboard focus, and no handing on of the focus when the button hides while it has it.
 #include "app/ui/focus_ring.h"
 #include "app/ui/motion.h"
 
@@ -24,6 +24,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     Curve m_hoverCurve;

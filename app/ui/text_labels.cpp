@@ -17,7 +17,9 @@ QString plainToolTip(const QString& text)
     if (!Qt::mightBeRichText(text)) {
         return text;
     }
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    // Escaped, and laid out as the plain tooltip is: a rich tooltip wraps to a narrow width of its own, so its
+    // lines break only where the text's do.
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const ColorRef& color, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/style/strokes.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -57,8 +58,13 @@ QList<FloatingShadowLayer::Cast> FloatingShadowLayer::casts() const
     result.reserve(m_casters.size());
     for (const Caster& caster : m_casters) {
         Cast cast{QRectF(), 0, caster.shadow.spec(schemeOf(this))};
-        // A control fading in or out (it carries an opacity effect) casts no shadow until it rests.
-        if (caster.widget && caster.widget->isVisible() && !caster.widget->graphicsEffect()) {
+        // A control fading in or out (it carries an opacity effect) casts its shadow faded as much as itself.
+        if (auto* fade =
+                caster.widget ? qobject_cast<QGraphicsOpacityEffect*>(caster.widget->graphicsEffect()) : nullptr;
+            fade && fade->isEnabled()) {
+            cast.opacity = fade->opacity();
+        }
+        if (caster.widget && caster.widget->isVisible() && cast.opacity > 0) {
             const QRectF local = caster.shape ? caster.shape() : QRectF(caster.widget->rect());
             if (!local.isEmpty()) {
                 cast.shape = local.translated(caster.widget->mapTo(parentWidget(), QPoint(0, 0)) - pos());
@@ -86,7 +92,8 @@ void FloatingShadowLayer::refresh()
     for (qsizetype i = 0; i < std::max(now.size(), m_painted.size()); ++i) {
         const Cast* before = i < m_painted.size() ? &m_painted[i] : nullptr;
         const Cast* after = i < now.size() ? &now[i] : nullptr;
-        if (before && after && before->shape == after->shape && before->radius == after->radius) {
+        if (before && after && before->shape == after->shape && before->radius == after->radius &&
+            before->opacity == after->opacity) {
             continue;
         }
         for (const Cast* cast : {before, after}) {
@@ -113,6 +120,7 @@ void FloatingShadowLayer::paintEvent(QPaintEvent* event)
         if (!painter) {
             painter.emplace(this);
         }
+        painter->setOpacity(cast.opacity);
         ShadowCache::shared().paint(*painter, cast.shape, cast.radius, cast.shadow);
     }
 }

@@ -35,17 +35,19 @@ public:
     // layer covers the whole map, so repainting all of it would repaint the map under it as well.
     void refresh();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     struct Cast {
         QRectF shape; // in the layer's coordinates
         qreal radius = 0;
         ShadowSpec shadow;
+        qreal opacity = 1; // a control fading in or out takes its shadow with it
     };
     // The shadows to paint now, one per caster (an empty shape for a caster that casts none).
     QList<Cast> casts() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     static QRect reach(const Cast& cast);
 
     QList<Caster> m_casters;

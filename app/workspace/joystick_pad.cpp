@@ -33,6 +33,30 @@ constexpr qreal kShadowRoom = 20;
 
 } // namespace
 
+// Paints the HUD unclipped: the HUD's own widget is masked to its shapes so that clicks beside them reach the map,
+// and a mask would cut the pad's round edge to whole pixels.
+class FloatingJoystickHUD::Drawing final : public QWidget {
+public:
+    Drawing(const FloatingJoystickHUD& hud, QWidget* parent)
+        : QWidget(parent)
+        , m_hud(hud)
+    {
+        setObjectName(QStringLiteral("joystickPadDrawing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_hud.paintFace(painter);
+    }
+
+private:
+    const FloatingJoystickHUD& m_hud;
+};
+
 QRectF FloatingJoystickHUD::lockRect() const
 {
     return QRectF(m_lock->geometry());
@@ -56,17 +80,77 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     , m_radius(radius)
 {
     setObjectName(QStringLiteral("joystickPad"));
+    // Beside the HUD when it has a parent to share, so that the HUD's mask does not clip it.
+    m_drawing = new Drawing(*this, parent ? parent : this);
     m_knobX = new Tween(
-        this, [this] { update(); }, m_model.joystickOffset().width());
+        this, [this] { repaintDrawing(); }, m_model.joystickOffset().width());
     m_knobY = new Tween(
-        this, [this] { update(); }, m_model.joystickOffset().height());
+        this, [this] { repaintDrawing(); }, m_model.joystickOffset().height());
     m_lock = new OverlayButton({}, this);
     m_lock->setObjectName(QStringLiteral("autoMoveButton"));
     connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.toggleJoystickLock(); });
     connect(&m_model, &AppModel::changed, this, &FloatingJoystickHUD::refresh);
     setFixedSize(int(kPad + 2 * kShadowRoom),
                  int(kCapsuleHeight + kSpacing + kPad + kSpacing + kLockHeight + kShadowRoom));
+    placeDrawing();
     refresh();
+}
+
+FloatingJoystickHUD::~FloatingJoystickHUD()
+{
+    // The drawing paints from this HUD: it goes with it, wherever it lives (its parent may have deleted it first).
+    if (m_drawing && m_drawing->parentWidget() != this) {
+        delete m_drawing.data();
+    }
+}
+
+void FloatingJoystickHUD::repaintDrawing(const QRect& area)
+{
+    if (m_drawing) {
+        m_drawing->update(area.isNull() ? m_drawing->rect() : area);
+    }
+}
+
+void FloatingJoystickHUD::placeDrawing()
+{
+    if (!m_drawing) {
+        return;
+    }
+    if (m_drawing->parentWidget() == this) {
+        m_drawing->setGeometry(rect());
+        return;
+    }
+    m_drawing->setGeometry(geometry());
+    m_drawing->stackUnder(this);
+}
+
+void FloatingJoystickHUD::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (m_drawing && m_drawing->parentWidget() != this) {
+        m_drawing->setVisible(visible);
+    }
+}
+
+bool FloatingJoystickHUD::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+        placeDrawing();
+        break;
+    case QEvent::ParentChange:
+        if (m_drawing && parentWidget() && m_drawing->parentWidget() != parentWidget()) {
+            m_drawing->setParent(parentWidget());
+            m_drawing->setVisible(!isHidden());
+        }
+        placeDrawing();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 QRectF FloatingJoystickHUD::capsuleRect() const
@@ -126,16 +210,15 @@ void FloatingJoystickHUD::refresh()
     onlyStatus.capsule = face.capsule;
     if (onlyStatus == face) {
         const QMarginsF shadow = ShadowCache::extent(style::Elevation::joystickCapsule.spec(schemeOf(this)));
-        update(m_face.capsule.united(face.capsule).marginsAdded(shadow).toAlignedRect().adjusted(-1, -1, 1, 1));
+        repaintDrawing(m_face.capsule.united(face.capsule).marginsAdded(shadow).toAlignedRect().adjusted(-1, -1, 1, 1));
     } else {
-        update();
+        repaintDrawing();
     }
     m_face = face;
 }
 
-void FloatingJoystickHUD::paintEvent(QPaintEvent*)
+void FloatingJoystickHUD::paintFace(QPainter& painter) const
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const bool steering = m_model.motion().is(MotionMode::Kind::joystick);
     const bool usable = m_model.canUseJoystick();
@@ -181,8 +264,10 @@ void FloatingJoystickHUD::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(centre + letter.offset - QPointF(8, 8), QSizeF(16, 16)), Qt::AlignCenter,
                          QString::fromLatin1(letter.letter));
     }
+    // The groove: a 10-wide outline of the circle inset 22, stroked on that circle (radius 37 to 47 here), so the
+    // knob's centre runs inside it at full travel.
     painter.setPen(QPen(brandColor(BrandColor::surface, this), style::Stroke::joystickTrack));
-    painter.drawEllipse(pad.adjusted(22 + 5, 22 + 5, -22 - 5, -22 - 5));
+    painter.drawEllipse(pad.adjusted(22, 22, -22, -22));
 
     // Knob.
     const QRectF knob(centre + QPointF(m_knobX->value(), m_knobY->value()) - QPointF(kKnob / 2, kKnob / 2),

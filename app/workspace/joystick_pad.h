@@ -4,10 +4,13 @@
 #include "app/ui/shadow_cache.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <optional>
+
+class QPainter;
 
 namespace quillo {
 
@@ -19,6 +22,7 @@ class FloatingJoystickHUD final : public QWidget {
     Q_OBJECT
 public:
     FloatingJoystickHUD(AppModel& model, double radius, QWidget* parent = nullptr);
+    ~FloatingJoystickHUD() override;
 
     OverlayButton* lockButton() const { return m_lock; }
     // The pad's circle, the status capsule and the lock button, in the HUD's coordinates. Only these take the
@@ -26,9 +30,14 @@ public:
     QRectF padRect() const;
     QRectF capsuleRect() const;
     QRectF lockRect() const;
+    // The widget that paints the capsule, the pad and the knob: it lies just under the HUD, over the same
+    // rectangle, unclipped by the HUD's round hit area and taking no pointer events itself.
+    QWidget* drawing() const { return m_drawing; }
+
+    void setVisible(bool visible) override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -44,12 +53,19 @@ private:
         QRectF capsule;
         bool operator==(const Face&) const = default;
     };
+    class Drawing;
+
     void refresh();
     void updateHitArea();
+    void paintFace(QPainter& painter) const;
+    void placeDrawing();
+    // Repaints the drawing (all of it for a null area) while it exists.
+    void repaintDrawing(const QRect& area = QRect());
 
     AppModel& m_model;
     double m_radius;
     OverlayButton* m_lock = nullptr;
+    QPointer<QWidget> m_drawing;
     bool m_dragging = false;
     QPointF m_dragStart;
     // The knob as drawn: it follows the model's offset, springing back to the centre on release.

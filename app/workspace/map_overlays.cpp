@@ -12,6 +12,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <functional>
+
 namespace quillo {
 
 namespace {
@@ -135,13 +137,96 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     refresh();
 }
 
-qreal LiveSessionPill::leadingWidth() const
+namespace {
+
+// The text cut with an ellipsis to the width, or nothing when not even its first letter fits beside the ellipsis.
+QString elided(const QString& text, qreal width, const std::function<qreal(const QString&)>& measure)
 {
-    const qreal title =
-        QFontMetricsF(brandFont(style::TypeScale::liveSessionTitle)).horizontalAdvance(m_model.activityTitle());
-    const qreal remaining = tabularWidth(brandFont(style::TypeScale::liveSessionTitle), m_model.remainingLabel());
-    return 8 + style::Spacing::liveSessionDotGap + title + style::Spacing::liveSessionItemGap + 1 +
-           style::Spacing::liveSessionItemGap + remaining;
+    if (measure(text) <= width) {
+        return text;
+    }
+    for (qsizetype length = text.size() - 1; length > 0; --length) {
+        const QString cut = text.left(length).trimmed() + QChar(0x2026);
+        if (measure(cut) <= width) {
+            return cut;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+LiveSessionPill::Row LiveSessionPill::layoutRow() const
+{
+    const QFont font = brandFont(style::TypeScale::liveSessionTitle);
+    const QFontMetricsF metrics(font);
+    const auto titleWidth = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    const auto remainingWidth = [&font](const QString& text) { return tabularWidth(font, text); };
+    constexpr qreal dot = 8;
+    constexpr qreal divider = 1;
+    const qreal gap = style::Spacing::liveSessionItemGap;
+    const bool pause = m_model.motion().is(MotionMode::Kind::route);
+    // The items that always show: the dot, the buttons and the ends.
+    const qreal fixed = style::Spacing::liveSessionLeading + dot + gap + (pause ? 24 + gap : 0) + m_restore->width() +
+                        style::Spacing::liveSessionTrailing;
+    // Each text brings its own gaps: the title 6 after the dot, the time the divider and its two gaps.
+    const qreal titleExtra = style::Spacing::liveSessionDotGap;
+    const qreal remainingExtra = divider + 2 * gap;
+
+    Row row;
+    row.title = m_model.activityTitle();
+    row.remaining = m_model.remainingLabel();
+    const auto widthOf = [&](const QString& title, const QString& remaining) {
+        return fixed + (title.isEmpty() ? 0 : titleExtra + titleWidth(title)) +
+               (remaining.isEmpty() ? 0 : remainingExtra + remainingWidth(remaining));
+    };
+    if (widthOf(row.title, row.remaining) > m_room) {
+        // The title gives way first, down to nothing; then the remaining time.
+        const qreal forTitle = m_room - widthOf(QString(), row.remaining) - titleExtra;
+        row.title = elided(row.title, forTitle, titleWidth);
+        if (row.title.isEmpty()) {
+            const qreal forRemaining = m_room - widthOf(QString(), QString()) - remainingExtra;
+            row.remaining = elided(row.remaining, forRemaining, remainingWidth);
+        }
+    }
+
+    qreal x = style::Spacing::liveSessionLeading + dot;
+    if (!row.title.isEmpty()) {
+        row.titleLeft = x + titleExtra;
+        x = row.titleLeft + titleWidth(row.title);
+    }
+    if (!row.remaining.isEmpty()) {
+        row.dividerLeft = x + gap;
+        row.remainingLeft = row.dividerLeft + divider + gap;
+        x = row.remainingLeft + remainingWidth(row.remaining);
+    }
+    x += gap;
+    if (pause) {
+        row.pauseLeft = x;
+        x += 24 + gap;
+    }
+    row.restoreLeft = x;
+    row.width = x + m_restore->width() + style::Spacing::liveSessionTrailing;
+    return row;
+}
+
+void LiveSessionPill::setRoom(int width)
+{
+    if (width == m_room) {
+        return;
+    }
+    m_room = width;
+    refresh();
+}
+
+QString LiveSessionPill::shownTitle() const
+{
+    return layoutRow().title;
+}
+
+QString LiveSessionPill::shownRemaining() const
+{
+    return layoutRow().remaining;
 }
 
 void LiveSessionPill::refresh()
@@ -155,16 +240,14 @@ void LiveSessionPill::refresh()
         m_pause->setToolTip(m_model.isRoutePaused() ? QStringLiteral("Resume route") : QStringLiteral("Pause route"));
     }
     m_restore->setEnabled(m_model.canRestore());
-    qreal x = style::Spacing::liveSessionLeading + leadingWidth() + style::Spacing::liveSessionItemGap;
+    const Row row = layoutRow();
     if (routeMotion) {
-        m_pause->move(int(x), (42 - 24) / 2);
-        x += 24 + style::Spacing::liveSessionItemGap;
+        m_pause->move(int(row.pauseLeft), (42 - 24) / 2);
     }
-    m_restore->move(int(x), (42 - m_restore->height()) / 2);
-    x += m_restore->width() + style::Spacing::liveSessionTrailing;
-    setFixedSize(int(std::ceil(x)), 42); // a new size repaints the whole pill by itself
+    m_restore->move(int(row.restoreLeft), (42 - m_restore->height()) / 2);
+    setFixedSize(int(std::ceil(row.width)), 42); // a new size repaints the whole pill by itself
 
-    const Face face{m_model.isRoutePaused(), m_model.activityTitle(), m_model.remainingLabel(), remainingRect()};
+    const Face face{m_model.isRoutePaused(), row.title, row.remaining, remainingRect()};
     if (face == m_face) {
         return;
     }
@@ -178,11 +261,12 @@ void LiveSessionPill::refresh()
 
 QRectF LiveSessionPill::remainingRect() const
 {
-    const QFont font = brandFont(style::TypeScale::liveSessionTitle);
-    const qreal x = style::Spacing::liveSessionLeading + 8 + style::Spacing::liveSessionDotGap +
-                    QFontMetricsF(font).horizontalAdvance(m_model.activityTitle()) +
-                    style::Spacing::liveSessionItemGap + 1 + style::Spacing::liveSessionItemGap;
-    return QRectF(x, 0, tabularWidth(font, m_model.remainingLabel()), height());
+    const Row row = layoutRow();
+    if (row.remaining.isEmpty()) {
+        return {};
+    }
+    return QRectF(row.remainingLeft, 0, tabularWidth(brandFont(style::TypeScale::liveSessionTitle), row.remaining),
+                  height());
 }
 
 void LiveSessionPill::paintEvent(QPaintEvent*)
@@ -194,24 +278,26 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
     painter.setPen(QPen(withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.14), style::Stroke::hairline));
     painter.drawPath(shape);
 
+    const Row row = layoutRow();
     const qreal middle = height() / 2.0;
-    qreal x = style::Spacing::liveSessionLeading;
     painter.setPen(Qt::NoPen);
     painter.setBrush(brandColor(m_model.isRoutePaused() ? BrandColor::warning : BrandColor::success, this));
-    painter.drawEllipse(QRectF(x, middle - 4, 8, 8));
-    x += 8 + style::Spacing::liveSessionDotGap;
+    painter.drawEllipse(QRectF(style::Spacing::liveSessionLeading, middle - 4, 8, 8));
     const QFont font = brandFont(style::TypeScale::liveSessionTitle);
     painter.setFont(font);
-    painter.setPen(brandColor(BrandColor::onLiveChrome, this));
-    const qreal titleWidth = QFontMetricsF(font).horizontalAdvance(m_model.activityTitle());
-    painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_model.activityTitle());
-    x += titleWidth + style::Spacing::liveSessionItemGap;
-    painter.fillRect(QRectF(x, middle - 7, 1, 14), withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.18));
-    x += 1 + style::Spacing::liveSessionItemGap;
-    painter.setPen(withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.78));
-    const qreal remainingWidth = tabularWidth(font, m_model.remainingLabel());
-    drawTabularText(painter, QRectF(x, 0, remainingWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                    m_model.remainingLabel());
+    if (!row.title.isEmpty()) {
+        painter.setPen(brandColor(BrandColor::onLiveChrome, this));
+        const qreal titleWidth = QFontMetricsF(font).horizontalAdvance(row.title);
+        painter.drawText(QRectF(row.titleLeft, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         row.title);
+    }
+    if (!row.remaining.isEmpty()) {
+        painter.fillRect(QRectF(row.dividerLeft, middle - 7, 1, 14),
+                         withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.18));
+        painter.setPen(withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.78));
+        drawTabularText(painter, QRectF(row.remainingLeft, 0, tabularWidth(font, row.remaining), height()),
+                        Qt::AlignVCenter | Qt::AlignLeft, row.remaining);
+    }
 }
 
 ZoomColumn::ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::function<void()> recenter,

@@ -49,10 +49,29 @@ public:
     // Where the remaining time is drawn: the one-second clock repaints this and nothing else of the pill.
     QRectF remainingRect() const;
 
+    // The most the pill may be wide. When its texts do not fit, the title gives way first and then the remaining
+    // time, each cut with an ellipsis and left out once not even one letter of it fits; the buttons keep their
+    // size, so the pill can stay wider than the room.
+    void setRoom(int width);
+    // The texts as drawn now.
+    QString shownTitle() const;
+    QString shownRemaining() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The row as laid out in the room: the texts as drawn and where each item stands.
+    struct Row {
+        QString title;
+        QString remaining;
+        qreal titleLeft = 0;
+        qreal dividerLeft = 0;
+        qreal remainingLeft = 0;
+        qreal pauseLeft = 0;
+        qreal restoreLeft = 0;
+        qreal width = 0;
+    };
     // What the pill's own painting shows; the buttons repaint themselves.
     struct Face {
         bool paused = false;
@@ -62,10 +81,11 @@ private:
         bool operator==(const Face&) const = default;
     };
     void refresh();
-    qreal leadingWidth() const;
+    Row layoutRow() const;
     AppModel& m_model;
     OverlayButton* m_pause = nullptr;
     OverlayButton* m_restore = nullptr;
+    int m_room = QWIDGETSIZE_MAX;
     Face m_face;
 };
 

@@ -110,14 +110,17 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_shadows->setCasters({
         {m_searchColumn, [this] { return m_searchColumn->fieldRect(); }, style::Radius::floatingControl,
          style::Elevation::floatingControl},
-        {m_searchColumn, [this] { return m_searchColumn->cardRect(); }, style::Radius::searchResultsShadow,
+        // The result card and the notice each cast the shadow of their own shape.
+        {m_searchColumn, [this] { return m_searchColumn->resultsRect(); }, style::Radius::searchResults,
+         style::Elevation::floatingControl},
+        {m_searchColumn, [this] { return m_searchColumn->noticeRect(); }, style::Radius::searchNotice,
          style::Elevation::floatingControl},
         {m_styleSwitch, {}, -1, style::Elevation::floatingControl},
         {m_routeHint, {}, -1, style::Elevation::floatingControl},
         {m_zoomColumn, {}, style::Radius::floatingControl, style::Elevation::floatingControl},
         {m_banner, {}, style::Radius::card, style::Elevation::statusBanner},
         {m_pill, {}, -1, style::Elevation::livePill},
-        // The pad's widget takes clicks on its shapes only, and so paints nothing beside them.
+        // The pad casts a shadow per shape: the capsule, the circle and the lock button.
         {m_pad, [this] { return m_pad->capsuleRect(); }, -1, style::Elevation::joystickCapsule},
         {m_pad, [this] { return m_pad->padRect(); }, kPadSize / 2, style::Elevation::joystickPad},
         {m_pad, [this] { return m_pad->lockRect(); }, -1, style::Elevation::joystickLock},
@@ -215,7 +218,7 @@ void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presenc
     widget->setGeometry(rest.translated(0, -qRound((1 - presence) * (rest.bottom() + 1))));
     if (presence >= 1) {
         if (widget->graphicsEffect()) {
-            widget->setGraphicsEffect(nullptr); // at rest it paints directly and casts its shadow again
+            widget->setGraphicsEffect(nullptr); // at rest it paints directly
         }
         return;
     }
@@ -236,7 +239,8 @@ void MapWorkspace::relayout()
 
     // Top row: the search column (at most 340 wide) and the style switch at the right.
     m_styleSwitch->move(w - kInset - m_styleSwitch->width(), kInset);
-    const int searchWidth = std::clamp(w - 2 * kInset - m_styleSwitch->width() - 12 - 8, 120, 340);
+    // 12 to a spacer of at least 8, and 12 from it to the switch.
+    const int searchWidth = std::clamp(w - 2 * kInset - m_styleSwitch->width() - (12 + 8 + 12), 120, 340);
     m_searchColumn->setGeometry(kInset, kInset, searchWidth, m_searchColumn->columnHeight());
     const int topRow = std::max(m_searchColumn->columnHeight(), m_styleSwitch->height());
 
@@ -261,7 +265,12 @@ void MapWorkspace::relayout()
         m_pad->move(kInset - int(pad.left()), bottom - kPadLift - m_pad->height() + bottomRoom);
         leftEnd = kInset + int(pad.width());
     }
+    // The pill stands centred between them, 12 + a spacer of at least 8 + 12 from each. Where that leaves it too
+    // little room its texts give way; where even its dot and buttons need more, the spacers give way: the row's
+    // items never overlap.
     m_pill->setVisible(m_model.session().has_value());
+    const int room = m_zoomColumn->x() - leftEnd;
+    m_pill->setRoom(std::max(0, room - 2 * (12 + 8 + 12)));
     const int middle = (leftEnd + m_zoomColumn->x()) / 2;
     m_pill->move(middle - m_pill->width() / 2, bottom - m_pill->height());
 

@@ -64,6 +64,8 @@ public:
     FloatingJoystickHUD* joystickPad() const { return m_pad; }
     LiveSessionPill* liveSessionPill() const { return m_pill; }
     ZoomColumn* zoomColumn() const { return m_zoomColumn; }
+    // The layer under the controls that paints their shadows.
+    FloatingShadowLayer* shadowLayer() const { return m_shadows; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -256,6 +256,16 @@ QRectF SearchColumn::cardRect() const
     return QRectF(0, kFieldHeight + kGap, width(), columnHeight() - kFieldHeight - kGap);
 }
 
+QRectF SearchColumn::resultsRect() const
+{
+    return m_rows.isEmpty() ? QRectF() : cardRect();
+}
+
+QRectF SearchColumn::noticeRect() const
+{
+    return m_rows.isEmpty() ? cardRect() : QRectF();
+}
+
 void SearchColumn::place()
 {
     const int symbolRight = 14 + 16 + 8;

@@ -46,7 +46,11 @@ public:
     // The column's height at its width (field plus card or notice).
     int columnHeight() const;
     QRectF fieldRect() const;
+    // Under the field: the result card or the notice, whichever shows; and each of the two alone (empty while it
+    // does not show), as their shapes differ.
     QRectF cardRect() const;
+    QRectF resultsRect() const;
+    QRectF noticeRect() const;
 
 Q_SIGNALS:
     void heightChanged();

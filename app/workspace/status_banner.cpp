@@ -42,6 +42,10 @@ BannerLook bannerLook(const Banner& banner)
                 QStringLiteral("Connection closed and simulated location stopped. Restart your phone if needed.")};
     case Banner::Kind::relaunch:
         return {BrandColor::accent, SymbolName("arrow.clockwise"), banner.text};
+    case Banner::Kind::unconfirmed:
+        return {BrandColor::error, SymbolName("exclamationmark.triangle"),
+                QStringLiteral("The phone did not confirm that the simulated location stopped. Restart your phone to "
+                               "get its real location back.")};
     }
     return {BrandColor::accent, SymbolName("info.circle.fill"), banner.text};
 }
@@ -88,10 +92,15 @@ QString StatusBanner::text() const
     return m_label->text();
 }
 
+int StatusBanner::textWidth(int width)
+{
+    // The row's items stand 12 apart, the spacer of at least 4 between the text and the close button among them.
+    return std::max(40, width - kLeading - kChip - kSpacing - kSpacing - kMinimumGap - kSpacing - kClose - kTrailing);
+}
+
 int StatusBanner::heightForWidth(int width) const
 {
-    const int textWidth =
-        std::max(40, width - kLeading - kChip - kSpacing - kSpacing - kMinimumGap - kClose - kTrailing);
+    const int textWidth = StatusBanner::textWidth(width);
     const int textHeight = m_label->heightForWidth(textWidth);
     return std::max({kChip, kClose, textHeight}) + 2 * kVertical;
 }
@@ -104,8 +113,7 @@ void StatusBanner::resizeEvent(QResizeEvent* event)
 
 void StatusBanner::place()
 {
-    const int textWidth =
-        std::max(40, width() - kLeading - kChip - kSpacing - kSpacing - kMinimumGap - kClose - kTrailing);
+    const int textWidth = StatusBanner::textWidth(width());
     const int textHeight = m_label->heightForWidth(textWidth);
     const int middle = height() / 2;
     m_chip->setGeometry(kLeading, middle - kChip / 2, kChip, kChip);

@@ -40,6 +40,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The message's width in a card of the given width.
+    static int textWidth(int width);
     void place();
 
     std::function<void()> m_dismiss;

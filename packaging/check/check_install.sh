@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks the installed layout: the app and both helpers in one
-# folder with a launcher link, the desktop entry and AppStream metadata (validated), the icon theme files, and the
-# helper lookup of the installed app: it finds both helpers there and refuses one swapped for another executable.
+# folder with a launcher link, the desktop entry and AppStream metadata (validated), the icon theme files, the
+# copyright file, changelog and manual page, and the helper lookup of the installed app: it finds both helpers there
+# and refuses one swapped for another executable.
 #   check_install.sh <build folder> <lookup probe> <app id> <window class> <app records digests: 0|1>
 set -euo pipefail
 build=$1 probe=$2 app_id=$3 window_class=$4 records_digests=$5
@@ -53,6 +54,15 @@ for size in 16 22 24 32 48 64 128 256 512; do
   fi
 done
 
+# The package's documents: the copyright file, the changelog and the launcher's manual page, both compressed.
+expect_file share/doc/quillo/copyright
+for document in share/doc/quillo/changelog.gz share/man/man1/quillo.1.gz; do
+  expect_file "$document"
+  if [ -f "$prefix/$document" ]; then
+    gzip -t "$prefix/$document" || fail "$document is not gzip data"
+  fi
+done
+
 # The installed app's helper lookup, through a probe placed beside it, started from a folder with no Vendor paths
 # and without the override variables.
 cp "$probe" "$appdir/lookup-probe"
@@ -91,4 +101,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "installed layout, desktop entry, metadata, icons and helper digests are as they ship"
+echo "installed layout, desktop entry, metadata, icons, documents and helper digests are as they ship"

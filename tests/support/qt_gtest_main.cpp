@@ -1,6 +1,7 @@
 // Test entry for every Qt-based suite: one application object for the whole run, so
 // timers, QProcess, network access and QCoro coroutines work inside tests.
 #include "tests/support/heap_tuning.h"
+#include "tests/support/skipped_exit_status.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -23,5 +24,5 @@ int main(int argc, char** argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    return result;
+    return testsupport::exitStatusAfter(result);
 }

@@ -1,5 +1,6 @@
 #include "tetherkit/base/format.h"
 
+#include "common/quoted_text.h"
 #include "common/utf8.h"
 
 #include <array>
@@ -355,72 +356,27 @@ bool isPrintable(char32_t c)
 
 std::string quote(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char32_t c = 0;
-        std::size_t length = decodeUtf8(text.substr(i), c);
-        if (length == 0) {
-            auto b = static_cast<unsigned char>(text[i]);
-            out += "\\x";
-            out += hexDigits[b >> 4];
-            out += hexDigits[b & 0xF];
-            ++i;
-            continue;
-        }
-        switch (c) {
-        case U'"':
-            out += "\\\"";
-            break;
-        case U'\\':
-            out += "\\\\";
-            break;
-        case U'\a':
+    const auto escapeCharacter = [](std::string& out, char32_t c) {
+        if (c == U'\a') {
             out += "\\a";
-            break;
-        case U'\b':
-            out += "\\b";
-            break;
-        case U'\f':
-            out += "\\f";
-            break;
-        case U'\n':
-            out += "\\n";
-            break;
-        case U'\r':
-            out += "\\r";
-            break;
-        case U'\t':
-            out += "\\t";
-            break;
-        case U'\v':
+        } else if (c == U'\v') {
             out += "\\v";
-            break;
-        default:
-            if (isPrintable(c)) {
-                out.append(text.substr(i, length));
-            } else if (c < 0x20 || c == 0x7F) {
-                out += "\\x";
-                out += hexDigits[c >> 4];
-                out += hexDigits[c & 0xF];
-            } else if (c < 0x10000) {
-                out += "\\u";
-                for (int shift = 12; shift >= 0; shift -= 4) {
-                    out += hexDigits[(c >> shift) & 0xF];
-                }
-            } else {
-                out += "\\U";
-                for (int shift = 28; shift >= 0; shift -= 4) {
-                    out += hexDigits[(c >> shift) & 0xF];
-                }
-            }
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            quillo::appendHexDigits(out, c, 2);
+        } else if (c < 0x10000) {
+            out += "\\u";
+            quillo::appendHexDigits(out, c, 4);
+        } else {
+            out += "\\U";
+            quillo::appendHexDigits(out, c, 8);
         }
-        i += length;
-    }
-    out += '"';
-    return out;
+    };
+    const auto escapeByte = [](std::string& out, unsigned char byte) {
+        out += "\\x";
+        quillo::appendHexDigits(out, byte, 2);
+    };
+    return quillo::quotedText(text, isPrintable, escapeCharacter, escapeByte);
 }
 
 std::string durationText(std::int64_t nanoseconds)

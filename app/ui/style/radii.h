@@ -42,7 +42,6 @@ struct Radius {
     // Floating map controls
     static constexpr qreal floatingControl = 13; // the search field and the zoom column
     static constexpr qreal searchResults = 14;
-    static constexpr qreal searchResultsShadow = 12;
     static constexpr qreal searchNotice = 10; // the one-line card when there are no results
 
     // Sidebar and phone card

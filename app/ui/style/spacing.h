@@ -83,6 +83,11 @@ inline constexpr int inspectorActionsPadding = Step::xxl;
 inline constexpr int inspectorActionGap = Step::m;
 // The action bar without its start button.
 inline constexpr int inspectorCompactActionGap = Step::s;
+// Between an action button's symbol and its text: the route and Move Freely footers, the Change Location footer,
+// and the route's pause, resume and replay buttons.
+inline constexpr int actionSymbolGap = Step::xs;
+inline constexpr int changeActionSymbolGap = 7;
+inline constexpr int routeControlSymbolGap = 5;
 inline constexpr int inspectorHeaderGap = Step::xs;
 inline constexpr int changeLocationHeaderGap = Step::xxs;
 inline constexpr int changeLocationHeaderBottom = Step::xxxs;
@@ -149,7 +154,6 @@ inline constexpr int searchFieldPaddingX = Step::xl;
 inline constexpr int searchFieldGlyphGap = Step::s;
 inline constexpr int searchFieldItemGap = Step::s;
 inline constexpr int noMatchTop = Step::s;
-inline constexpr int emptyLibraryPaddingX = Step::huge;
 inline constexpr int emptyLibraryPaddingY = 56;
 inline constexpr int emptyLibraryGap = Step::xxl;
 inline constexpr int emptyLibraryTextGap = Step::xs;
@@ -176,8 +180,6 @@ inline constexpr int linkRowPaddingX = Step::xl;
 inline constexpr int linkRowPaddingY = Step::l;
 inline constexpr int linkRowChipGap = Step::xl;
 inline constexpr int linkRowTextGap = Step::xxxs;
-// Room for the chevron painted at the row's trailing edge.
-inline constexpr int linkRowChevronRoom = Step::m;
 // Separators start where the rows' texts do.
 inline constexpr int linkSeparatorInset = 64;
 

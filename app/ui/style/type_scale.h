@@ -158,10 +158,7 @@ inline constexpr TextRole deviceSwitch{10.5, QFont::DemiBold};
 
 // ---- the setup guide -----------------------------------------------------------------------------------------
 
-// A short window steps the guide's title down to the tighter sizes.
 inline constexpr TextRole guideTitle{38, QFont::DemiBold, -1};
-inline constexpr TextRole guideTitleTight{30, QFont::DemiBold, -1};
-inline constexpr TextRole guideTitleTightest{28, QFont::DemiBold, -1};
 inline constexpr TextRole guideDescription{15};
 inline constexpr TextRole guideEyebrow{10.5, QFont::Bold, 1.1};
 inline constexpr TextRole guideWordmark{14.5, QFont::DemiBold, -0.2};

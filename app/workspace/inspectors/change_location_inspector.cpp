@@ -26,6 +26,13 @@
 #include <QVBoxLayout>
 
 namespace quillo {
+namespace {
+
+// The footer's symbols, 12 beside 13-point labels.
+constexpr qreal kActionSymbol = 12;
+constexpr qreal kActionSymbolGap = style::Spacing::changeActionSymbolGap;
+
+} // namespace
 
 ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* parent)
     : QWidget(parent)
@@ -130,7 +137,7 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_emptyCard->setObjectName(QStringLiteral("emptySelectionCard"));
     auto* enter = new HoverableButton(QStringLiteral("Enter coordinates"), MiniButtonStyle{false}, m_emptyCard);
     enter->setObjectName(QStringLiteral("enterCoordinatesButton"));
-    enter->setSymbol(SymbolName("scope"));
+    enter->setSymbol(SymbolName("scope"), 11, style::Spacing::actionSymbolGap);
     static_cast<QVBoxLayout*>(m_emptyCard->layout())->addSpacing(style::Spacing::emptySelectionButtonGap);
     static_cast<QVBoxLayout*>(m_emptyCard->layout())->addWidget(enter, 0, Qt::AlignHCenter);
     connect(enter, &QAbstractButton::clicked, this, [this, enter] { openCoordinateJump(enter, QString()); });
@@ -152,7 +159,7 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_primary->setObjectName(QStringLiteral("changeLocationButton"));
     m_teleport = new HoverableButton(QStringLiteral("Change to new pin"), PrimaryButtonStyle{true, 42}, bar);
     m_teleport->setObjectName(QStringLiteral("changeToNewPinButton"));
-    m_teleport->setSymbol(SymbolName("location.north.fill"));
+    m_teleport->setSymbol(SymbolName("location.north.fill"), kActionSymbol, kActionSymbolGap);
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_primary, m_teleport, m_restore}) {
@@ -243,7 +250,8 @@ void ChangeLocationInspector::refresh()
     m_hint->setVisible(view.showPrimary);
     m_primary->setVisible(view.showPrimary);
     m_primary->setText(view.primaryText);
-    m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")));
+    m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")), kActionSymbol,
+                         kActionSymbolGap);
     m_primary->setButtonStyle(PrimaryButtonStyle{view.primaryLooksEnabled, 42});
     // While the start runs the button keeps its enabled look, shows its spinner and takes no clicks; the model
     // ignores a second start anyway.
@@ -253,7 +261,8 @@ void ChangeLocationInspector::refresh()
     m_teleport->setVisible(view.showTeleport);
     m_restore->setVisible(view.showRestore);
     m_restore->setText(view.restoreText);
-    m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
+    m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")),
+                         kActionSymbol, kActionSymbolGap);
     m_restore->setEnabled(view.restoreEnabled);
     m_restore->setWorking(view.restoreWorking);
 }

@@ -51,11 +51,17 @@ DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
     connect(cancel, &QAbstractButton::clicked, this, &DeveloperConfirm::closeRequested);
     QPointer<AppModel> target(&model);
     connect(proceed, &QAbstractButton::clicked, this, [this, target] {
-        // The sheet closes first; the request then runs as the model's own task.
+        // The sheet closes first; the request then runs as the model's own task. A presenter closes the sheet on the
+        // next turn (a sheet cannot go inside its own button's click), so the request is queued behind that close.
         Q_EMIT closeRequested();
-        if (target) {
-            target->enableDeveloperMode();
-        }
+        QMetaObject::invokeMethod(
+            target.data(),
+            [target] {
+                if (target) {
+                    target->enableDeveloperMode();
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -3,8 +3,10 @@
 // area under a thin indicator (a stock bar would take width and make the text re-wrap), an action bar that
 // stays put under a hairline, and the Developer Mode confirmation each column can present.
 
+#include <QMargins>
 #include <QWidget>
 
+class QBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -30,6 +32,11 @@ struct InspectorFrame {
 // Lays the frame out in `inspector`, which has no layout yet. The caller fills `cards` and `actions` and ends
 // the cards with a stretch, so they stay at the top of a tall window.
 InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model);
+
+// Adds a widget whose children cast shadows past its content: its own layout insets the content by the overhang,
+// and the box lays it out by its content alone, so the shadows fall into the spacing around it (the spacing stays
+// as it is) while the widget, which paints them, reaches that far.
+void addWithShadowOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhang);
 
 // The slot where the window puts the device attention banner: hidden and taking no room while empty, and never
 // asking for more than the column's width whatever the banner would like.

@@ -17,14 +17,17 @@
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace quillo {
 namespace {
@@ -210,8 +213,18 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     m_ends->setObjectName(QStringLiteral("endsLabel"));
     m_ends->setAlignment(Qt::AlignRight);
     m_ends->setMaximumLines(2);
-    time->addWidget(m_remaining, 0, Qt::AlignBottom);
-    time->addWidget(m_ends, 1, Qt::AlignBottom);
+    // Aligned on the last baseline: each side drops by what puts its last line on the other's.
+    m_remainingDrop = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_endsDrop = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (auto [drop, label, stretch] : {std::tuple<QSpacerItem*, QWidget*, int>{m_remainingDrop, m_remaining, 0},
+                                        std::tuple<QSpacerItem*, QWidget*, int>{m_endsDrop, m_ends, 1}}) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addItem(drop);
+        column->addWidget(label);
+        column->addStretch(1);
+        time->addLayout(column, stretch);
+    }
     layout->addLayout(time);
 
     auto* coordinates = new QHBoxLayout;
@@ -235,10 +248,30 @@ void LiveSessionCard::setContent(const LiveSession& session, const QString& rema
     m_ends->setText(ends.value_or(QString()));
     m_ends->setVisible(ends.has_value());
     // The card's inner width is fixed by the 320 column, so the lines the end time needs are known here.
-    const int endsWidth = 320 - 2 * 20 - 2 * 18 - m_remaining->minimumWidth() - 6;
-    m_ends->setFixedHeight(m_ends->heightForWidth(std::max(endsWidth, 40)));
+    const int endsWidth = std::max(320 - 2 * 20 - 2 * 18 - m_remaining->minimumWidth() - 6, 40);
+    m_ends->setFixedHeight(m_ends->heightForWidth(endsWidth));
+    alignTimeBaselines(endsWidth);
     m_latitude->setValue(session.place.latitude);
     m_longitude->setValue(session.place.longitude);
+}
+
+void LiveSessionCard::alignTimeBaselines(int endsWidth)
+{
+    // The time is drawn centred in its one line, the end time's lines from the top.
+    const QFontMetricsF time(m_remaining->font());
+    const qreal timeBaseline = m_remaining->sizeHint().height() / 2.0 + (time.ascent() - time.descent()) / 2;
+    const QFontMetricsF ends(m_ends->font());
+    const int lines = m_ends->isVisibleTo(this) ? std::max(1, m_ends->lineCount(endsWidth)) : 1;
+    const qreal endsBaseline = (lines - 1) * ends.height() + ends.ascent();
+    const int drop = int(std::lround(timeBaseline - endsBaseline));
+    const int remainingDrop = std::max(0, -drop);
+    const int endsDrop = std::max(0, drop);
+    if (m_remainingDrop->sizeHint().height() == remainingDrop && m_endsDrop->sizeHint().height() == endsDrop) {
+        return;
+    }
+    m_remainingDrop->changeSize(0, remainingDrop, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_endsDrop->changeSize(0, endsDrop, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout()->invalidate();
 }
 
 QString LiveSessionCard::remainingText() const

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QSpacerItem;
+
 namespace quillo {
 
 class ElidedLabel;
@@ -76,12 +78,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void alignTimeBaselines(int endsWidth);
+
     ShadowCaster* m_caster;
     InspectorGlyphButton* m_copy;
     ParagraphLabel* m_title;
     ParagraphLabel* m_subtitle;
     ElidedLabel* m_remaining;
     ParagraphLabel* m_ends;
+    QSpacerItem* m_remainingDrop;
+    QSpacerItem* m_endsDrop;
     CoordinateCell* m_latitude;
     CoordinateCell* m_longitude;
 };

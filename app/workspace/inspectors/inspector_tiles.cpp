@@ -16,6 +16,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quillo {
 namespace {
 
@@ -91,6 +93,14 @@ PacePill::PacePill(const QString& title, SymbolName symbol, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+QMarginsF PacePill::shadowExtent()
+{
+    const QMarginsF rest = ShadowCache::extent(paceShadow(false, ColorScheme::light));
+    const QMarginsF chosen = ShadowCache::extent(paceShadow(true, ColorScheme::light));
+    return QMarginsF(std::max(rest.left(), chosen.left()), std::max(rest.top(), chosen.top()),
+                     std::max(rest.right(), chosen.right()), std::max(rest.bottom(), chosen.bottom()));
+}
+
 void PacePill::setSelected(bool selected)
 {
     if (selected == m_selected) {
@@ -140,6 +150,11 @@ NudgeButton::NudgeButton(SymbolName symbol, const QString& letter, QWidget* pare
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(46);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QMarginsF NudgeButton::shadowExtent()
+{
+    return ShadowCache::extent(nudgeShadow(ColorScheme::light));
 }
 
 void NudgeButton::changeEvent(QEvent* event)

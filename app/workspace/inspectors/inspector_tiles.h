@@ -5,6 +5,8 @@
 #include "app/ui/kit_button.h"
 #include "app/ui/symbols.h"
 
+#include <QMarginsF>
+
 namespace quillo {
 
 class ShadowCaster;
@@ -20,6 +22,9 @@ public:
 
     QSize sizeHint() const override { return {60, 54}; }
     QSize minimumSizeHint() const override { return {40, 54}; }
+
+    // How far a pill's shadow reaches past the pill (the selected one's, the larger).
+    static QMarginsF shadowExtent();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +42,9 @@ public:
 
     QSize sizeHint() const override { return {60, 46}; }
     QSize minimumSizeHint() const override { return {40, 46}; }
+
+    // How far the button's shadow reaches past it.
+    static QMarginsF shadowExtent();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

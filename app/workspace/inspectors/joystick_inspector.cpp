@@ -24,11 +24,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quillo {
 namespace {
 
-// Room under the nudge tiles for their shadows, which the row paints inside its own rectangle.
-constexpr int nudgeShadowRoom = 4;
+// The footer's symbols, 12 beside 13-point labels.
+constexpr qreal kActionSymbol = 12;
 
 // The shortcut hint in the desktop's own word for the modifier.
 QString nudgeShortcutHint()
@@ -124,7 +126,6 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_nudgeRow = new QWidget(content);
     m_nudgeRow->setObjectName(QStringLiteral("nudgeRow"));
     auto* nudges = new QHBoxLayout(m_nudgeRow);
-    nudges->setContentsMargins(0, 0, 0, nudgeShadowRoom);
     nudges->setSpacing(style::Spacing::choiceGap);
     for (std::size_t i = 0; i < nudgeChoices().size(); ++i) {
         const NudgeChoice& choice = nudgeChoices()[i];
@@ -139,11 +140,15 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
         nudges->addWidget(button, 1);
         m_nudges[i] = button;
     }
-    nudge->addWidget(m_nudgeRow);
+    // The row paints the tiles' shadows, which reach into the spacing below it.
+    const QMarginsF nudgeShadow = NudgeButton::shadowExtent();
+    addWithShadowOverhang(*nudge, m_nudgeRow,
+                          QMargins(int(std::ceil(nudgeShadow.left())), 0, int(std::ceil(nudgeShadow.right())),
+                                   int(std::ceil(nudgeShadow.bottom()))));
     stack->addLayout(nudge);
 
     m_speed = new SpeedControlSection(m_model, content);
-    stack->addWidget(m_speed);
+    addWithShadowOverhang(*stack, m_speed, SpeedControlSection::shadowOverhang());
 
     auto* switches = new CardSurface(CardStyle{0, style::Radius::card, BrandColor::card, false}, content);
     switches->setObjectName(QStringLiteral("switchCard"));
@@ -174,7 +179,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_start->setObjectName(QStringLiteral("startMovingButton"));
     m_teleport = new HoverableButton(QStringLiteral("Change Location Here"), PrimaryButtonStyle{true, 42}, bar);
     m_teleport->setObjectName(QStringLiteral("changeLocationHereButton"));
-    m_teleport->setSymbol(SymbolName("location.north.fill"));
+    m_teleport->setSymbol(SymbolName("location.north.fill"), kActionSymbol, style::Spacing::actionSymbolGap);
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_start, m_teleport, m_restore}) {
@@ -229,7 +234,8 @@ void JoystickInspector::refresh()
 
     m_start->setVisible(view.showStart);
     m_start->setText(view.startWorking ? QStringLiteral("Starting…") : QStringLiteral("Start moving here"));
-    m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")));
+    m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")), kActionSymbol,
+                       style::Spacing::actionSymbolGap);
     m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, 42});
     m_start->setEnabled(view.startEnabled);
     // The spinner takes the button's own text colour, whichever look the button wears.
@@ -240,7 +246,8 @@ void JoystickInspector::refresh()
     // While restoring the spinner stands alone.
     m_restore->setText(view.restoreWorking ? QString() : QStringLiteral("Restore Real Location"));
     m_restore->setAccessibleName(QStringLiteral("Restore Real Location"));
-    m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
+    m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")),
+                         kActionSymbol, style::Spacing::actionSymbolGap);
     m_restore->setEnabled(view.restoreEnabled);
     m_restore->setWorking(view.restoreWorking);
 }

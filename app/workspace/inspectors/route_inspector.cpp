@@ -31,6 +31,10 @@
 namespace quillo {
 namespace {
 
+// The footer's symbols: 11 for the route's own controls, 12 for restoring.
+constexpr qreal kRouteSymbol = 11;
+constexpr qreal kRestoreSymbol = 12;
+
 // The text width inside the scrolling column (20 on each side).
 constexpr int kContentWidth = kInspectorWidth - 2 * 20;
 
@@ -174,7 +178,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     stack->addWidget(m_stops);
 
     m_speed = new SpeedControlSection(m_model, content);
-    stack->addWidget(m_speed);
+    addWithShadowOverhang(*stack, m_speed, SpeedControlSection::shadowOverhang());
 
     auto* driftCard =
         new CardSurface(CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, content);
@@ -232,7 +236,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
     m_replay = new HoverableButton(QStringLiteral("Replay Route"), SecondaryButtonStyle{38}, bar);
     m_replay->setObjectName(QStringLiteral("replayRouteButton"));
-    m_replay->setSymbol(SymbolName("arrow.counterclockwise"));
+    m_replay->setSymbol(SymbolName("arrow.counterclockwise"), kRouteSymbol, style::Spacing::routeControlSymbolGap);
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_start, m_pause, m_replay, m_restore}) {
@@ -328,7 +332,8 @@ void RouteInspector::refresh()
     m_start->setVisible(view.showStart);
     if (view.showStart) {
         m_start->setText(view.startText);
-        m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("play.fill")));
+        m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("play.fill")), kRouteSymbol,
+                           style::Spacing::actionSymbolGap);
         m_start->setButtonStyle(PrimaryButtonStyle{view.startLooksEnabled, 42});
         // While the start runs the button keeps its prominent look (a disabled primary button would dim) and
         // takes no clicks; the model ignores a second start anyway.
@@ -341,14 +346,16 @@ void RouteInspector::refresh()
     if (pausable) {
         const bool resume = view.secondary == SecondaryAction::resume;
         m_pause->setText(resume ? QStringLiteral("Resume Route") : QStringLiteral("Pause Route"));
-        m_pause->setSymbol(resume ? SymbolName("play.fill") : SymbolName("pause.fill"));
+        m_pause->setSymbol(resume ? SymbolName("play.fill") : SymbolName("pause.fill"), kRouteSymbol,
+                           style::Spacing::routeControlSymbolGap);
     }
     m_replay->setVisible(view.secondary == SecondaryAction::replay);
 
     m_restore->setVisible(view.showRestore);
     if (view.showRestore) {
         m_restore->setText(view.restoreText);
-        m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")));
+        m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")),
+                             kRestoreSymbol, style::Spacing::actionSymbolGap);
         m_restore->setEnabled(view.restoreEnabled);
         m_restore->setWorking(view.restoreWorking);
     }

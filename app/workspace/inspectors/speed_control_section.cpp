@@ -18,11 +18,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quillo {
 namespace {
-
-// Room under the pills for their shadows, which their parent paints inside its own rectangle.
-constexpr int shadowRoom = 6;
 
 QString pillName(TravelPace pace)
 {
@@ -42,7 +41,7 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     connect(m_refreshTimer, &QTimer::timeout, this, &SpeedControlSection::refresh);
 
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, shadowRoom);
+    stack->setContentsMargins(shadowOverhang());
     stack->setSpacing(style::Spacing::sectionItemGap);
 
     auto* header = new QHBoxLayout;
@@ -97,6 +96,13 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     connect(&m_model, &AppModel::paceChanged, m_refreshTimer, qOverload<>(&QTimer::start));
     connect(&m_model, &AppModel::customKmhChanged, m_refreshTimer, qOverload<>(&QTimer::start));
     refresh();
+}
+
+QMargins SpeedControlSection::shadowOverhang()
+{
+    // The selected pill's shadow, the widest: the section paints the pills' shadows inside its own rectangle.
+    const QMarginsF reach = PacePill::shadowExtent();
+    return QMargins(int(std::ceil(reach.left())), 0, int(std::ceil(reach.right())), int(std::ceil(reach.bottom())));
 }
 
 QSlider* SpeedControlSection::slider() const

@@ -2,6 +2,7 @@
 // The speed block both travelling inspectors share: the current speed, one pill per pace and, for the custom pace,
 // a slider. It keeps nothing: it shows the model's pace and custom speed and writes them back there.
 
+#include <QMargins>
 #include <QWidget>
 
 #include <array>
@@ -25,6 +26,10 @@ public:
     void refresh();
 
     QSlider* slider() const;
+
+    // How far the pills' shadows reach past the section's content: the section is that much larger than its content,
+    // and a column lays it out by its content (addWithShadowOverhang).
+    static QMargins shadowOverhang();
 
 private:
     AppModel& m_model;

@@ -2,6 +2,7 @@
 #include "app/engines/android_adb_runner.h"
 #include "app/engines/android_engine.h"
 #include "support/android_fake_adb.h"
+#include "tests/support/scoped_env.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -13,30 +14,6 @@ namespace quillo {
 namespace {
 
 using std::chrono::milliseconds;
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had) {
-            qputenv(m_name, m_old);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 quint16 freeLoopbackPort()
 {
@@ -53,8 +30,8 @@ TEST(AndroidEngineRealAdb, ListsNoPhoneAndFailsNothing)
     }
     // Its own server port and home, so the test neither meets a user's adb server nor leaves one running.
     QTemporaryDir home;
-    const ScopedEnvironment homeVariable("HOME", home.path().toUtf8());
-    const ScopedEnvironment portVariable("ANDROID_ADB_SERVER_PORT", QByteArray::number(freeLoopbackPort()));
+    const testsupport::ScopedEnv homeVariable("HOME", home.path().toStdString());
+    const testsupport::ScopedEnv portVariable("ANDROID_ADB_SERVER_PORT", std::to_string(freeLoopbackPort()));
     const auto stopServer = qScopeGuard([&] {
         testing::finish(
             runAdb(adb, {QStringLiteral("kill-server")}, milliseconds(10000), milliseconds(1000), systemClock()),

@@ -1,12 +1,13 @@
 #include "app/engines/bundle_info.h"
 #include "app/engines/helper_lookup.h"
 
+#include "tests/support/as_ordinary_user.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace quillo;
 
@@ -131,10 +132,9 @@ TEST_F(HelperLookup, TheCheckUsesTheHelperNameNotTheFileName)
 
 TEST_F(HelperLookup, AnUnreadableFileFailsOnlyWhenADigestIsExpected)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     const QString file = make("locked/quillo-move", "bytes");
+    const testsupport::AsOrdinaryUser user({dir.path().toStdString()});
+    ASSERT_EQ(user.failure(), "");
     QFile(file).setPermissions(QFile::ExeOwner);
     EXPECT_FALSE(verifyHelperIntegrity("quillo-move", file, HelperHashes{{"quillo-move", sha256("bytes")}}));
     EXPECT_TRUE(verifyHelperIntegrity("quillo-move", file, HelperHashes{{"quillo-ios", sha256("bytes")}}));

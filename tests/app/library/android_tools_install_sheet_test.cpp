@@ -12,10 +12,12 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/sheet_host.h"
+#include "app/ui/text_labels.h"
 #include "core_harness.h"
 #include "fake_engines.h"
 #include "tests/app/engines/support/android_loopback_http_server.h"
 #include "tests/app/engines/support/android_test_archives.h"
+#include "tests/support/scoped_env.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -55,37 +57,6 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Sets an environment variable for the life of the object and puts the old value back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, value);
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had) {
-            qputenv(m_name, m_old);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // A throwaway home whose data folder receives the tools, Google's repository on a loopback server, and a model
 // on the real installer and the real Android engine (which looks for `adb` in the install folder only, so an
@@ -163,8 +134,8 @@ public:
 
 private:
     QTemporaryDir m_home;
-    ScopedEnvironment m_homeVariable{"HOME", m_home.path().toUtf8()};
-    ScopedEnvironment m_dataVariable{"XDG_DATA_HOME", QByteArray()};
+    testsupport::ScopedEnv m_homeVariable{"HOME", m_home.path().toStdString()};
+    testsupport::ScopedEnv m_dataVariable{"XDG_DATA_HOME", std::nullopt};
 
 public:
     testing::LoopbackHttpServer server;
@@ -231,6 +202,12 @@ TEST(AndroidToolsInstallSheet, InstallsFindsTheToolsAndAdoptsThePhone)
 
     EXPECT_EQ(shownLines, (QStringList{QStringLiteral("Starting download from Google…"), kDownloading, kInstalling,
                                        kVerifying, QStringLiteral("Installed and verified.")}));
+    // The progress and the sheet's sentence name the same folder.
+    const QString progressFolder = QString(kInstalling).remove(QStringLiteral("Installing into ")).remove(u'…');
+    auto* sentence = hosted.shown()->findChild<ParagraphLabel*>(QStringLiteral("setupExplanation"));
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_TRUE(sentence->text().remove(QChar(0x2060)).contains(QLatin1Char('(') + progressFolder + QLatin1Char(')')))
+        << sentence->text().toStdString();
     EXPECT_TRUE(closeLockedThroughout);
     EXPECT_EQ(rig.server.requestedPaths(), (QStringList{kManifestPath, kArchiveFolder + "with-phone.zip"}));
     // The tools are where the engine looks, executable, and found: the attached phone was adopted by the poll

@@ -103,15 +103,17 @@ TEST(AndroidToolsSetupSheet, ExplanationNamesTheFolderTheInstallerUses)
         qunsetenv("XDG_DATA_HOME");
     }
     EXPECT_EQ(installerFolder, data.path() + QStringLiteral("/Quillo/android-tools"));
+    // The app's data folder, which the installer's progress names too.
     EXPECT_TRUE(shown.contains(QStringLiteral("into your user data folder (") + data.path() +
-                               QStringLiteral("/Quillo/android-tools), as Google's licence requires.")))
+                               QStringLiteral("/Quillo), as Google's licence requires.")))
         << shown.toStdString();
+    EXPECT_EQ(androidToolsDataFolder(installerFolder), data.path() + QStringLiteral("/Quillo"));
     // Under the home folder the sentence writes it with "~".
     EXPECT_EQ(androidSetupExplanation(QStringLiteral("dl.google.com"),
-                                      QDir::homePath() + QStringLiteral("/.local/share/Quillo/android-tools"))
+                                      QDir::homePath() + QStringLiteral("/.local/share/Quillo"))
                   .remove(QChar(0x2060)),
               QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
-                             "Google (dl.google.com) into your user data folder (~/.local/share/Quillo/android-tools), "
+                             "Google (dl.google.com) into your user data folder (~/.local/share/Quillo), "
                              "as Google's licence requires."));
 }
 

@@ -72,12 +72,20 @@ TEST(AboutSheet, ShowsVersionAndNoticesAndClosesOnReturn)
     EXPECT_EQ(sheet.noticesBox()->text(), readNotices());
     EXPECT_TRUE(sheet.noticesBox()->edit()->isReadOnly());
     EXPECT_TRUE(sheet.noticesBox()->edit()->textInteractionFlags() & Qt::TextSelectableByMouse);
-    // A box 150 high whose padding scrolls with the long notices, under the slim indicator.
+    // A box 150 high whose padding scrolls with the long notices, under the slim indicator (in a sheet given all
+    // the height it asks for).
+    sheet.resize(sheet.sizeHint());
     sheet.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.noticesBox()->height(), 150);
     EXPECT_EQ(sheet.noticesBox()->edit()->document()->documentMargin() + 1, TextBox::padding);
     expectSlimIndicator(sheet.noticesBox()->edit(), true);
+    // Return with a modifier held is no default action.
+    for (const Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier}) {
+        QKeyEvent modified(QEvent::KeyPress, Qt::Key_Return, held);
+        QApplication::sendEvent(sheet.doneButton()->parentWidget(), &modified);
+        EXPECT_TRUE(harness.model->showAboutSheet());
+    }
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(sheet.doneButton()->parentWidget(), &enter);
     EXPECT_FALSE(harness.model->showAboutSheet());

@@ -92,7 +92,7 @@ TEST(LibraryTexts, RouteDetailLinesUseTheUnroundedLengthForTheUnit)
         SavedRoute route =
             librarytest::route(QStringLiteral("R"), {place(QStringLiteral("A"), QString(), 10, 20),
                                                      place(QStringLiteral("B"), QString(), 10 + degrees, 20)});
-        const QString detail = savedRouteDetail(route, english);
+        const QString detail = savedRouteDetail(route, AbbreviatedDates(english));
         EXPECT_TRUE(detail.startsWith(QStringLiteral("2 stops · ") + QString::fromUtf8(row.label) +
                                       QStringLiteral(" · Saved ")))
             << detail.toStdString();
@@ -137,19 +137,25 @@ TEST(LibraryTexts, DatesUseTheAbbreviatedStyleInEveryLocale)
     struct Row {
         QLocale locale;
         const char* date;
+        const char* dateTime;
     };
+    // The locale's own order, month abbreviation and join of the time (a narrow no-break space before "PM").
     const Row rows[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), "Feb 14, 2026"},
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), "14 Feb 2026"},
-        {QLocale(QLocale::German, QLocale::Germany), "14. Feb. 2026"},
-        {QLocale(QLocale::French, QLocale::France), "14 févr. 2026"},
-        {QLocale(QLocale::Japanese, QLocale::Japan), "2026年2月14日"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Feb 14, 2026", "Feb 14, 2026, 3:05\u202fPM"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "14 Feb 2026", "14 Feb 2026, 15:05"},
+        {QLocale(QLocale::German, QLocale::Germany), "14. Feb. 2026", "14. Feb. 2026, 15:05"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), "14 feb 2026", "14 feb 2026, 15:05"},
+        {QLocale(QLocale::Danish, QLocale::Denmark), "14. feb. 2026", "14. feb. 2026 15.05"},
+        {QLocale(QLocale::French, QLocale::France), "14 févr. 2026", "14 févr. 2026, 15:05"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2026年2月14日", "2026年2月14日 15:05"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(abbreviatedDate(when, row.locale), QString::fromUtf8(row.date)) << row.locale.name().toStdString();
-        EXPECT_TRUE(
-            abbreviatedDateTime(when, row.locale).startsWith(QString::fromUtf8(row.date) + QStringLiteral(", ")))
-            << abbreviatedDateTime(when, row.locale).toStdString();
+        EXPECT_EQ(abbreviatedDateTime(when, row.locale), QString::fromUtf8(row.dateTime))
+            << row.locale.name().toStdString();
+        const AbbreviatedDates dates(row.locale);
+        EXPECT_EQ(dates.date(when), QString::fromUtf8(row.date));
+        EXPECT_EQ(dates.dateTime(when), QString::fromUtf8(row.dateTime));
     }
 }
 
@@ -163,8 +169,8 @@ TEST(LibraryTexts, DetailLinesFollowTheUsersLocale)
                                                                    place(QStringLiteral("B"), QString(), 10.001, 20)});
     route.createdAt = when;
     const HistoryEntry used = librarytest::entry(place(QStringLiteral("A"), QString(), 10, 20), when);
-    const QString detail = savedRouteDetail(route);
-    const QString meta = historyMeta(used);
+    const QString detail = savedRouteDetail(route, AbbreviatedDates());
+    const QString meta = historyMeta(used, AbbreviatedDates());
     QLocale::setDefault(before);
     EXPECT_TRUE(detail.endsWith(QStringLiteral(" · Saved Feb 14, 2026"))) << detail.toStdString();
     EXPECT_TRUE(meta.startsWith(QStringLiteral("10.00000, 20.00000  ·  Feb 14, 2026, 3:05"))) << meta.toStdString();

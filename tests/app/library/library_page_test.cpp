@@ -2,6 +2,7 @@
 // the header's room between its texts and the trailing control.
 #include "app/library/library_buttons.h"
 #include "app/library/library_page.h"
+#include "app/library/settings_components.h"
 #include "app/ui/scroll_indicator.h"
 #include "app/ui/text_labels.h"
 #include "ui_test_support.h"
@@ -61,6 +62,44 @@ TEST(LibraryHeader, KeepsAtLeast44BetweenTheTextsAndTheTrailingControl)
     auto* subtitle = header.findChild<ParagraphLabel*>(QStringLiteral("librarySubtitle"));
     ASSERT_TRUE(subtitle);
     EXPECT_GE(trailing->geometry().left() - subtitle->geometry().right() - 1, 44);
+}
+
+// The pointer over an unselected tab or appearance tile changes nothing of its look: neither has a hover look.
+TEST(LibraryControls, UnselectedTabsAndTilesKeepTheirLookUnderThePointer)
+{
+    uitest::AnimationsOff still;
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        TabPill tab(QStringLiteral("Routes  2"), false);
+        AppearanceTile tile(AppearanceMode::dark);
+        tile.resize(180, tile.sizeHint().height());
+        for (QWidget* control : {static_cast<QWidget*>(&tab), static_cast<QWidget*>(&tile)}) {
+            uitest::useScheme(control, scheme);
+            const QImage resting = uitest::render(control);
+            control->setAttribute(Qt::WA_UnderMouse, true);
+            uitest::hover(control);
+            const QImage hovered = uitest::render(control);
+            EXPECT_EQ(hovered, resting) << control->metaObject()->className();
+            uitest::unhover(control);
+            control->setAttribute(Qt::WA_UnderMouse, false);
+        }
+    }
+}
+
+// The empty-state card has no padding at its sides: in a narrow column its message may use the card's width.
+TEST(EmptyLibraryCard, MessageMayUseTheWholeWidth)
+{
+    uitest::AnimationsOff still;
+    EmptyLibraryCard card(SymbolName("star"), QStringLiteral("No saved places yet"),
+                          QStringLiteral("Select any spot on the map and click the star icon to save it here for "
+                                         "quick access."),
+                          QStringLiteral("Open Map"));
+    card.resize(300, card.heightForWidth(300) > 0 ? card.heightForWidth(300) : 400);
+    card.show();
+    QCoreApplication::processEvents();
+    const auto* message = card.findChild<ParagraphLabel*>(QStringLiteral("emptyLibraryMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->width(), 300);
+    EXPECT_EQ(message->x(), 0);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // The place card's hover: the icon buttons come with the pointer and fade in with the card over 0.14 s, and fade
 // out before they give their room back.
 #include "app/library/library_buttons.h"
+#include "app/library/library_texts.h"
 #include "app/library/place_card_row.h"
+#include "app/library/saved_route_row.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
+#include "app/ui/text_labels.h"
+#include "support/library_fixtures.h"
 #include "ui_test_support.h"
 
 #include <QTest>
@@ -83,6 +87,61 @@ TEST(PlaceCardRow, WithoutAnimationsTheButtonsComeAndGoAtOnce)
     EXPECT_FALSE(row.favoriteButton()->isVisibleTo(&row)) << "no favourite button without its action";
     uitest::unhover(&row);
     EXPECT_FALSE(row.copyButton()->isVisibleTo(&row));
+}
+
+// Where the texts are cut short, at least 34 lie between where they end and the first action: the row's 12, the
+// spacer's 10 and the row's 12 again.
+void expectRoomBeforeTheActions(QWidget* card, const QList<QWidget*>& actions, const char* what)
+{
+    qreal actionsLeft = card->width();
+    for (QWidget* action : actions) {
+        if (action->isVisibleTo(card)) {
+            actionsLeft = std::min<qreal>(actionsLeft, action->mapTo(card, QPoint()).x());
+        }
+    }
+    const QList<ElidedLabel*> labels = card->findChildren<ElidedLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_TRUE(labels.first()->isElided()) << what;
+    for (const ElidedLabel* label : labels) {
+        const qreal labelRight = label->mapTo(card, QPoint(label->width(), 0)).x();
+        const qreal textRight =
+            label->mapTo(card, QPoint()).x() + QFontMetricsF(label->font()).horizontalAdvance(label->shownText());
+        EXPECT_EQ(actionsLeft - labelRight, 34) << what << ": " << label->text().toStdString();
+        EXPECT_GE(actionsLeft - textRight, 34 - 0.5) << what << ": " << label->text().toStdString();
+    }
+}
+
+TEST(LibraryCards, LongTextsStopAtLeast34BeforeTheActions)
+{
+    uitest::AnimationsOff still;
+    const QString longText = QStringLiteral("Rua Augusta Arch and the long way down to the river at Praça do Comércio");
+    PlaceCardFields fields;
+    fields.title = longText;
+    fields.subtitle = longText;
+    fields.meta = QStringLiteral("38.70810, -9.13660  ·  ") + longText;
+    fields.onToggleFavorite = [] {};
+    PlaceCardRow place(fields);
+    place.resize(560, 72);
+    place.show();
+    QCoreApplication::processEvents();
+    const QList<QWidget*> placeActions = {place.favoriteButton(), place.copyButton(), place.routeButton(),
+                                          place.removeButton(), place.useButton()};
+    uitest::unhover(&place);
+    QCoreApplication::processEvents();
+    expectRoomBeforeTheActions(&place, placeActions, "place card");
+    uitest::hover(&place);
+    QCoreApplication::processEvents();
+    expectRoomBeforeTheActions(&place, placeActions, "hovered place card");
+
+    SavedRoute walk = librarytest::route(longText, {librarytest::place(QStringLiteral("A"), QString(), 38.7, -9.1),
+                                                    librarytest::place(QStringLiteral("B"), QString(), 38.8, -9.2)});
+    const AbbreviatedDates dates;
+    SavedRouteRow route(
+        walk, dates, [] {}, [] {}, [] {});
+    route.resize(400, 72);
+    route.show();
+    QCoreApplication::processEvents();
+    expectRoomBeforeTheActions(&route, {route.exportButton(), route.removeButton(), route.loadButton()}, "route card");
 }
 
 } // namespace

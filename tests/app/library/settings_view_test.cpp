@@ -165,6 +165,47 @@ TEST(SettingsView, HelpRowsOpenTheirPlaces)
     EXPECT_TRUE(f.model().showOnboarding());
 }
 
+// A help row's drawn chevron stands 14 after its action title and 14 before the row's end.
+TEST(SettingsView, HelpRowChevronKeepsTheRowsGaps)
+{
+    SettingsFixture f;
+    uitest::useScheme(f.view.get(), ColorScheme::light);
+    const QImage shot = uitest::render(f.view.get(), 1);
+    for (const LinkRow* row : f.view->helpRows()) {
+        const QRect box(row->mapTo(f.view.get(), QPoint()), row->size());
+        const int middle = box.center().y();
+        // Inside the card's outline, which runs along the row's end.
+        const QColor fill = shot.pixelColor(box.right() - 3, middle);
+        // Columns that hold ink anywhere in the middle band of the row, from its end leftwards.
+        const auto inked = [&](int x) {
+            for (int y = middle - 6; y <= middle + 6; ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) +
+                        std::abs(c.blue() - fill.blue()) >
+                    30) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        int x = box.right() - 3;
+        while (x > box.left() && !inked(x)) {
+            --x;
+        }
+        const int chevronRight = x;
+        while (x > box.left() && inked(x)) {
+            --x;
+        }
+        const int chevronLeft = x + 1;
+        while (x > box.left() && !inked(x)) {
+            --x;
+        }
+        const int titleRight = x;
+        EXPECT_NEAR(box.right() - chevronRight, 14, 1) << row->text().toStdString();
+        EXPECT_NEAR(chevronLeft - titleRight - 1, 14, 1) << row->text().toStdString();
+    }
+}
+
 class SettingsScreens : public ::testing::TestWithParam<ColorScheme> {};
 
 TEST_P(SettingsScreens, NoPhoneAndPhone)

@@ -10,6 +10,7 @@
 
 #include "app/ui/hoverable_button.h"
 #include "app/ui/typography.h"
+#include "tests/support/stepped_animation_clock.h"
 
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -87,7 +88,13 @@ TEST(Guide, ConnectWaitsForTheCableAndFollowsThePhone)
     EXPECT_TRUE(g.find<StepConnector>("stepConnector.1")->isDone());
     EXPECT_FALSE(g.find<StepChip>("stepChip.1")->isDone()); // the current chip never shows the check
 
-    g.button("androidToolsButton")->click();
+    // At most 310 wide: the label takes a second line rather than widening the button or running past it.
+    auto* tools = g.find<HoverableButton>("androidToolsButton");
+    EXPECT_LE(tools->width(), 310);
+    EXPECT_GT(tools->sizeHint().width(), 310);
+    EXPECT_TRUE(tools->labelWrapped());
+    EXPECT_EQ(tools->text(), "Android (pending verification): set up USB tools");
+    tools->click();
     EXPECT_TRUE(g.model->showAndroidSetupSheet());
 }
 
@@ -268,34 +275,61 @@ TEST(Guide, FitsTheSmallestWindow)
             const QRect inView(w->mapTo(g.view, QPoint()), w->size());
             EXPECT_TRUE(g.view->rect().contains(inView)) << name << " at step " << rawValue(step);
         }
+        // The column, with the room its shadows take, stays between the bars and left of the stage.
         const QWidget* column = g.find("guideColumnScroll");
         EXPECT_LE(column->geometry().right(), g.view->stagePanelRect().left());
-        EXPECT_GE(column->geometry().top(), 56 + 12);
-        EXPECT_LE(column->geometry().bottom(), 680 - 72 - 12);
+        EXPECT_GE(column->geometry().top(), 56);
+        EXPECT_LE(column->geometry().bottom(), 680 - 72);
     }
 }
 
-TEST(Guide, DeveloperStepFitsWithoutScrolling)
+// The Developer Mode step never hides an instruction's detail: every row is as tall as in a window with room to
+// spare. At the default size the whole column is in sight; in the smallest window it scrolls under the slim
+// indicator, and each row, detail and all, can be scrolled into view.
+TEST(Guide, DeveloperStepShowsEveryDetail)
 {
-    for (const QSize size : {QSize(1220, 780), QSize(960, 680)}) {
-        GuideHarness g(size);
+    const auto developerStep = [](GuideHarness& g) {
         g.core.engine->developer = false;
         g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
         goTo(g, OnboardingStep::developer);
+    };
+    for (const QSize size : {QSize(1220, 780), QSize(960, 680)}) {
+        QList<int> roomyHeights;
+        {
+            GuideHarness roomy(QSize(size.width(), 1400));
+            developerStep(roomy);
+            for (int row = 0; row < 4; ++row) {
+                roomyHeights.append(roomy.find(QStringLiteral("instruction.%1").arg(row))->height());
+            }
+        }
+        GuideHarness g(size);
+        developerStep(g);
         ASSERT_TRUE(g.showing("revealDeveloperButton"));
-        const auto* scroll = g.find<QScrollArea>("guideColumnScroll");
-        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << size.width();
-        EXPECT_FALSE(g.showing("guideColumnFade")) << size.width();
+        auto* scroll = g.find<QScrollArea>("guideColumnScroll");
+        const bool scrolls = size == QSize(960, 680);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, scrolls) << size.width();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), scrolls) << size.width();
         const QRect middle(0, 56, size.width(), size.height() - 56 - 72);
-        const QRect viewport(scroll->viewport()->mapTo(g.view, QPoint()), scroll->viewport()->size());
         for (const char* name : {"guideTitle", "guideDescription", "instruction.0", "instruction.1", "instruction.2",
                                  "instruction.3", "guideStatusPill", "revealDeveloperButton", "revealCaption"}) {
-            const QWidget* w = g.find(QString::fromLatin1(name));
+            QWidget* w = g.find(QString::fromLatin1(name));
             ASSERT_NE(w, nullptr) << name;
+            scroll->ensureWidgetVisible(w, 0, 0);
+            g.settle();
+            const QRect viewport(scroll->viewport()->mapTo(g.view, QPoint()), scroll->viewport()->size());
             const QRect inView(w->mapTo(g.view, QPoint()), w->size());
             EXPECT_TRUE(middle.contains(inView)) << name << " at " << size.width();
             EXPECT_TRUE(viewport.contains(inView)) << name << " at " << size.width();
         }
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(g.find(QStringLiteral("instruction.%1").arg(row))->height(), roomyHeights[row])
+                << "row " << row << " at " << size.width();
+        }
+        // Choosing another row changes no row's height: the list stays put.
+        const int top = g.find("instruction.3")->y();
+        g.button("instruction.2")->click();
+        g.settle();
+        EXPECT_EQ(g.find("instruction.3")->y(), top);
     }
 }
 
@@ -326,6 +360,10 @@ TEST(Guide, TopBarAndFooterTextsTakeTheirOwnSizes)
               int(std::ceil(13 + 6 + QFontMetricsF(brandFont(12.5, QFont::Medium)).horizontalAdvance("Need help?"))));
     // The logo: 16 of inset, the 68 of empty room and the row's 16 of spacing before it.
     EXPECT_EQ(g.find("guideBrand")->mapTo(g.view, QPoint()).x(), 16 + 68 + 16);
+    // The mark is laid out in its 26 × 26 box (its shadow takes no room), the name 9 after it, both centred.
+    EXPECT_EQ(g.find("guideBrand")->size(), QSize(26, 26));
+    EXPECT_EQ(g.find("guideBrand")->mapTo(g.view, QPoint()).y(), (56 - 26) / 2);
+    EXPECT_EQ(g.find("guideBrandName")->mapTo(g.view, QPoint()).x(), 16 + 68 + 16 + 26 + 9);
     // "Skip setup" ends 8 before the bar's 16 of inset.
     EXPECT_EQ(skip->mapTo(g.view, QPoint(skip->width(), 0)).x(), g.view->width() - 16 - 8);
 }
@@ -363,21 +401,106 @@ namespace {
 TEST(Guide, AnimatesOnlyWhenAnimationsAreOn)
 {
     GuideHarness g;
+    testsupport::SteppedAnimationClock clock;
     MotionSwitch::setAnimationsEnabled(true);
     g.button("primaryButton")->click(); // welcome → connect, cross-faded
-    g.settle();
+    clock.advanceBy(std::chrono::milliseconds(0));
     EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
     EXPECT_NE(g.find("guideCrossFade"), nullptr);
-    EXPECT_TRUE(coretest::settle([&] {
-        g.settle();
-        return g.find("guideCrossFade") == nullptr;
-    }));
+    clock.advanceBy(std::chrono::milliseconds(200));
+    g.settle();
+    EXPECT_EQ(g.find("guideCrossFade"), nullptr);
 
     // A change from elsewhere redraws at once.
     g.model->setOnboardingStep(OnboardingStep::trust);
-    g.settle();
+    clock.advanceBy(std::chrono::milliseconds(0));
     EXPECT_EQ(g.find("guideCrossFade"), nullptr);
     EXPECT_TRUE(g.showing("trustVisual"));
+    MotionSwitch::setAnimationsEnabled(false);
+}
+
+} // namespace
+
+namespace {
+
+// A chip click, Back or the primary button restyles the chips and connectors along the step's ease-out (0.16 s
+// for a chip, 0.18 s for Back and forward); a change from elsewhere restyles them at once.
+TEST(Guide, ChipsRestyleAlongTheStepChangeTheUserStarts)
+{
+    GuideHarness g;
+    testsupport::SteppedAnimationClock clock;
+    MotionSwitch::setAnimationsEnabled(true);
+    auto* welcome = g.find<StepChip>("stepChip.0");
+    auto* connect = g.find<StepChip>("stepChip.1");
+    auto* connector = g.find<StepConnector>("stepConnector.0");
+    const int restingWidth = connect->width();
+
+    g.button("primaryButton")->click(); // welcome → connect
+    clock.advanceBy(std::chrono::milliseconds(0));
+    EXPECT_TRUE(welcome->isDone());
+    EXPECT_TRUE(connect->isCurrent());
+    clock.advanceBy(std::chrono::milliseconds(90));
+    for (const qreal amount :
+         {welcome->doneAmount(), 1 - welcome->currentAmount(), connect->currentAmount(), connector->doneAmount()}) {
+        EXPECT_GT(amount, 0);
+        EXPECT_LT(amount, 1);
+    }
+    EXPECT_GT(connect->width(), restingWidth); // the title comes in as the chip widens
+    clock.advanceBy(std::chrono::milliseconds(200));
+    EXPECT_EQ(welcome->doneAmount(), 1);
+    EXPECT_EQ(welcome->currentAmount(), 0);
+    EXPECT_EQ(connect->currentAmount(), 1);
+    EXPECT_EQ(connector->doneAmount(), 1);
+    EXPECT_EQ(connect->width(), connect->sizeHint().width());
+
+    // A chip click: the same, along its own curve.
+    g.button("stepChip.3")->click();
+    clock.advanceBy(std::chrono::milliseconds(80));
+    auto* developer = g.find<StepChip>("stepChip.3");
+    EXPECT_GT(developer->currentAmount(), 0);
+    EXPECT_LT(developer->currentAmount(), 1);
+    clock.advanceBy(std::chrono::milliseconds(200));
+    EXPECT_EQ(developer->currentAmount(), 1);
+
+    // Back, too.
+    g.button("backButton")->click();
+    clock.advanceBy(std::chrono::milliseconds(90));
+    auto* trust = g.find<StepChip>("stepChip.2");
+    EXPECT_GT(trust->currentAmount(), 0);
+    EXPECT_LT(trust->currentAmount(), 1);
+    clock.advanceBy(std::chrono::milliseconds(200));
+
+    // The model's own change shows at once.
+    g.model->setOnboardingStep(OnboardingStep::welcome);
+    clock.advanceBy(std::chrono::milliseconds(0));
+    EXPECT_EQ(welcome->currentAmount(), 1);
+    EXPECT_EQ(welcome->doneAmount(), 0);
+    EXPECT_EQ(trust->currentAmount(), 0);
+    EXPECT_EQ(connector->doneAmount(), 0);
+    MotionSwitch::setAnimationsEnabled(false);
+}
+
+// The guide shows whole at once, at start-up and when opened again; only its finish fades.
+TEST(Guide, AppearsAtOnce)
+{
+    GuideHarness g;
+    testsupport::SteppedAnimationClock clock;
+    MotionSwitch::setAnimationsEnabled(true);
+    QWidget window;
+    window.resize(1220, 780);
+    auto* guide = new OnboardingView(*g.model, &window);
+    window.show();
+    clock.advanceBy(std::chrono::milliseconds(0));
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->graphicsEffect(), nullptr);
+
+    guide->findChild<QAbstractButton*>(QStringLiteral("skipSetupButton"))->click();
+    clock.advanceBy(std::chrono::milliseconds(0));
+    ASSERT_FALSE(guide->isVisible());
+    g.model->setShowOnboarding(true);
+    clock.advanceBy(std::chrono::milliseconds(0));
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->graphicsEffect(), nullptr);
     MotionSwitch::setAnimationsEnabled(false);
 }
 

@@ -106,6 +106,40 @@ TEST(CoverKeys, ReturnOverAboutClosesTheSheetAndLeavesTheGuideBehindItAlone)
     EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
 }
 
+// Only a plain Return (or the keypad's Enter) is the default action: with a modifier held it neither closes a sheet
+// nor moves the guide on, also while "Change Location Here" (Ctrl+Return) is disabled and leaves the key alone.
+TEST(CoverKeys, ReturnWithAModifierIsNoDefaultAction)
+{
+    KeyRig rig(false);
+    ASSERT_TRUE(rig.guide()->isVisible());
+    ASSERT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    ASSERT_FALSE(rig.window->menus().action(QStringLiteral("changeLocationHereAction"))->isEnabled());
+    const Qt::KeyboardModifiers modifiers[] = {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier};
+    for (const Qt::KeyboardModifiers held : modifiers) {
+        rig.press(Qt::Key_Return, held);
+        rig.press(Qt::Key_Enter, held | Qt::KeypadModifier);
+    }
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+
+    rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
+    rig.settleView();
+    ASSERT_NE(rig.root().sheet(), nullptr);
+    for (const Qt::KeyboardModifiers held : modifiers) {
+        rig.press(Qt::Key_Return, held);
+    }
+    EXPECT_TRUE(rig.model->showAboutSheet());
+    EXPECT_NE(rig.root().sheet(), nullptr);
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+
+    // The keypad's Enter closes the sheet, and then moves the guide on.
+    rig.press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(rig.model->showAboutSheet());
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    rig.press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+}
+
 TEST(CoverKeys, ReturnOverTheAndroidToolsSheetFromConnectClosesTheSheetOnly)
 {
     KeyRig rig(false);

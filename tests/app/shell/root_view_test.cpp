@@ -361,3 +361,58 @@ TEST(MainWindow, SettingsChecksForUpdatesThroughTheWindowsOneController)
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://quillo.app/download"))}));
     window.allowClose();
 }
+
+// The sidebar's header, expanded and collapsed, and the About sheet, at the default and the smallest window.
+// In the smallest window the notices box alone gives up height; every gap of the sheet keeps its size.
+TEST(WindowScreens, SidebarHeaderAndAboutAtTheDefaultAndTheSmallestWindow)
+{
+    AnimationsOff still;
+    for (const QSize size : {QSize(1220, 780), QSize(960, 680)}) {
+        for (const auto& [scheme, modeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
+            const QString suffix =
+                QStringLiteral("%1x%2-%3").arg(size.width()).arg(size.height()).arg(QLatin1String(modeName));
+            for (const bool collapsed : {false, true}) {
+                WindowRig rig;
+                useScheme(rig.view.get(), scheme);
+                AppModelProbe::setSidebarCollapsed(*rig.model, collapsed);
+                rig.view->resize(size);
+                rig.view->show();
+                rig.settleView();
+                saveScreenshot(rig.view.get(), QStringLiteral("window"),
+                               QStringLiteral("window-%1-").arg(collapsed ? "collapsed" : "expanded") + suffix);
+                if (collapsed) {
+                    continue;
+                }
+                rig.model->setShowAboutSheet(true);
+                rig.settleView();
+                QWidget* sheet = rig.view->sheet();
+                ASSERT_NE(sheet, nullptr);
+                saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("about-") + suffix);
+                const auto box = [&](const char* name) {
+                    const QWidget* widget = sheet->findChild<QWidget*>(QString::fromLatin1(name));
+                    EXPECT_NE(widget, nullptr) << name;
+                    return widget ? QRect(widget->mapTo(rig.view.get(), QPoint()), widget->size()) : QRect();
+                };
+                const QRect panel = rig.view->sheetHost()->panelRect().translated(
+                    rig.view->sheetHost()->mapTo(rig.view.get(), QPoint()));
+                const QRect mark = box("aboutLogoMark");
+                const QRect name = box("aboutName");
+                const QRect notices = box("aboutNotices");
+                const QRect done = box("sheetDoneButton");
+                EXPECT_LE(panel.height(), size.height() - 2 * 24) << suffix.toStdString();
+                EXPECT_EQ(mark.size(), QSize(72, 72));
+                EXPECT_EQ(mark.top(), panel.top() + 28 + 6) << suffix.toStdString();
+                EXPECT_EQ(name.top(), mark.bottom() + 1 + 12) << suffix.toStdString();
+                EXPECT_EQ(done.top(), notices.bottom() + 1 + 20) << suffix.toStdString();
+                EXPECT_EQ(done.bottom() + 1 + 28, panel.bottom() + 1) << suffix.toStdString();
+                EXPECT_GE(notices.height(), 100) << suffix.toStdString();
+                EXPECT_LE(notices.height(), 150) << suffix.toStdString();
+                if (size == QSize(1220, 780)) {
+                    EXPECT_EQ(notices.height(), 150);
+                } else {
+                    EXPECT_LT(notices.height(), 150);
+                }
+            }
+        }
+    }
+}

@@ -196,3 +196,35 @@ TEST(Sidebar, LongPhoneNameGrowsTheCard)
     EXPECT_GT(card->heightForWidth(card->width()), card->heightForWidth(1000));
     saveScreenshot(rig.sidebar.get(), QStringLiteral("window"), QStringLiteral("sidebar-long-phone-name"));
 }
+
+// The logo mark takes an s × s box; its shadow takes no room, so nothing below or beside it moves.
+TEST(Sidebar, HeaderLaysTheMarkOutInItsOwnSize)
+{
+    SidebarRig rig;
+    rig.settleView();
+    const auto at = [&](const char* name) {
+        const QWidget* widget = rig.sidebar->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget ? QRectF(positionIn(widget, rig.sidebar.get()), QSizeF(widget->size())) : QRectF();
+    };
+    // Expanded: 38 of band, then the row (14 at the sides) of the 32 mark and the names, 10 apart, 20 below.
+    const QRectF mark = at("sidebarLogoMark");
+    const QRectF name = at("sidebarAppName");
+    const QRectF subtitle = at("sidebarAppSubtitle");
+    const qreal row = std::max<qreal>(32, subtitle.bottom() - name.top());
+    EXPECT_EQ(mark.size(), QSizeF(32, 32));
+    EXPECT_EQ(mark.left(), 14);
+    EXPECT_EQ(mark.top(), 38 + std::floor((row - 32) / 2));
+    EXPECT_EQ(name.left(), 14 + 32 + 10);
+    EXPECT_EQ(name.top(), 38 + std::floor((row - (subtitle.bottom() - name.top())) / 2));
+    EXPECT_EQ(at("sidebarExpandedHeader").bottom(), 38 + row + 20);
+
+    // Collapsed: the 28 mark centred under the band, the expand button 10 below it, the first row 16 below that.
+    AppModelProbe::setSidebarCollapsed(*rig.model, true);
+    rig.settleView();
+    rig.sidebar->resize(64, 780);
+    rig.settleView();
+    EXPECT_EQ(at("sidebarCollapsedLogoMark"), QRectF(18, 38, 28, 28));
+    EXPECT_EQ(at("sidebarExpandButton"), QRectF(15, 38 + 28 + 10, 34, 28));
+    EXPECT_EQ(positionIn(rig.sidebar->row(AppSection::change), rig.sidebar.get()).y(), 38 + 28 + 10 + 28 + 16);
+}

@@ -155,6 +155,33 @@ TEST(Buttons, HoverTracksThePointer)
     EXPECT_FALSE(button.hovering());
 }
 
+// The caller sizes the symbol and sets its distance from the text; without them the symbol takes the label's size
+// and stands 6 from the text.
+TEST(Buttons, SymbolTakesTheCallersSizeAndGap)
+{
+    const QString text = QStringLiteral("Enter coordinates");
+    HoverableButton plain(text, MiniButtonStyle{false});
+    HoverableButton bare(text, MiniButtonStyle{false});
+    plain.setSymbol(SymbolName("scope"));
+    EXPECT_EQ(plain.symbolSize(), 12);
+    EXPECT_EQ(plain.symbolGap(), 6);
+    const struct {
+        qreal size;
+        qreal gap;
+    } rows[] = {{11, 6}, {12, 7}, {11, 5}};
+    for (const auto& row : rows) {
+        HoverableButton button(text, MiniButtonStyle{false});
+        button.setSymbol(SymbolName("scope"), row.size, row.gap);
+        EXPECT_EQ(button.symbolSize(), row.size);
+        EXPECT_EQ(button.symbolGap(), row.gap);
+        // A hugging button is as wide as its label row: the symbol, the gap and the text.
+        EXPECT_NEAR(button.sizeHint().width(), bare.sizeHint().width() + row.size + row.gap, 1);
+        // Taking the symbol away and giving it again without a size returns to the label's size.
+        button.setSymbol(SymbolName("scope"));
+        EXPECT_EQ(button.sizeHint().width(), plain.sizeHint().width());
+    }
+}
+
 TEST(Buttons, TheWholeShapeIsClickable)
 {
     HoverableButton button(QStringLiteral("Go"), PrimaryButtonStyle{true, 40});

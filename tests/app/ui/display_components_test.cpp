@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -377,6 +378,38 @@ TEST(Labels, OutsideTextIsNeverReadAsMarkup)
     tip.setHtml(elided->toolTip());
     EXPECT_EQ(tip.toPlainText(), hostile);
     EXPECT_EQ(plainToolTip(QStringLiteral("Ada's iPhone — Ready")), QStringLiteral("Ada's iPhone — Ready"));
+}
+
+// A tooltip of text that looks like markup keeps the plain tooltip's shape: one line where the text has no line
+// break, as wide as the text.
+TEST(PlainText, MarkupLookingToolTipsStayOnOneLine)
+{
+    const auto shownTip = [](const QString& text) {
+        QToolTip::showText(QPoint(100, 100), plainToolTip(text));
+        QApplication::processEvents();
+        QWidget* tip = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) {
+                tip = widget;
+            }
+        }
+        const QSize size = tip ? tip->size() : QSize();
+        QToolTip::hideText();
+        QApplication::processEvents();
+        return size;
+    };
+    const QString plain = QStringLiteral("Ada's iPhone for testing the tooltips");
+    const QString markup = QStringLiteral("<b>Ada's</b> iPhone for testing the tooltips");
+    const QSize plainSize = shownTip(plain);
+    const QSize markupSize = shownTip(markup);
+    ASSERT_TRUE(plainSize.isValid());
+    ASSERT_TRUE(markupSize.isValid());
+    EXPECT_EQ(markupSize.height(), plainSize.height());
+    const QFontMetricsF metrics(QToolTip::font());
+    EXPECT_NEAR(markupSize.width() - plainSize.width(),
+                metrics.horizontalAdvance(markup) - metrics.horizontalAdvance(plain), 4);
+    // A line break of the text's own is kept.
+    EXPECT_GT(shownTip(markup + QStringLiteral("\nsecond line")).height(), plainSize.height());
 }
 
 } // namespace

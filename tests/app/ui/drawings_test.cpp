@@ -77,7 +77,8 @@ TEST_P(Drawings, LogoMarkSwitchAndSpinner)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room for the big mark's shadow, which falls outside its box.
+    layout->setContentsMargins(10, 6, 10, 14);
     layout->setSpacing(16);
     auto* big = new BrandLogoMark(64);
     layout->addWidget(big);
@@ -96,6 +97,9 @@ TEST_P(Drawings, LogoMarkSwitchAndSpinner)
     auto stage = uitest::stage(row, GetParam(), 380);
     const QImage image = uitest::saveScreenshot(stage.get(), QStringLiteral("kit"), name("logo-switch-spinner"));
     const QPointF mark = uitest::positionIn(big, stage.get()) + big->markRect().topLeft();
+    // The mark takes its s × s box only.
+    EXPECT_EQ(big->size(), QSize(64, 64));
+    EXPECT_EQ(big->markRect(), QRectF(0, 0, 64, 64));
     // The mark is the same in both schemes: dark square, white ring at 0.24 s from the centre.
     EXPECT_LT(probe(image, mark + QPointF(32, 6)).lightness(), 70);
     EXPECT_TRUE(near(probe(image, mark + QPointF(32 + 0.24 * 64, 32)), Qt::white, 30));

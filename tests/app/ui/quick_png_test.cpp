@@ -1,7 +1,13 @@
-// The screenshots' PNG writer: what it writes reads back as the same pixels, translucent ones included.
+// The screenshots' PNG writer: what it writes reads back as the same pixels, translucent ones included; a screenshot
+// that cannot be written fails its test.
 #include "quick_png.h"
+#include "ui_test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace quillo::uitest {
@@ -31,6 +37,22 @@ TEST(QuickPng, UnwritablePathFails)
     QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::red);
     EXPECT_FALSE(writeQuickPng(image, QStringLiteral("/nonexistent/folder/shot.png")));
+}
+
+TEST(QuickPng, AScreenshotThatCannotBeWrittenFailsTheTest)
+{
+    // A file where the screenshot's folder should be.
+    const QString blocker = QStringLiteral(QUILLO_SCREENSHOT_DIR "/kit/not-a-folder");
+    QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/kit"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QWidget widget;
+    widget.resize(8, 8);
+    EXPECT_NONFATAL_FAILURE(saveScreenshot(&widget, QStringLiteral("kit/not-a-folder"), QStringLiteral("shot")),
+                            "cannot write the screenshot");
+    EXPECT_TRUE(QFile::remove(blocker));
 }
 
 } // namespace

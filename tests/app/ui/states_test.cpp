@@ -3,36 +3,37 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
-#include "settle.h"
+#include "tests/support/stepped_animation_clock.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillo {
 namespace {
 
+using namespace std::chrono_literals;
 using uitest::near;
 using uitest::probe;
 
 TEST(Hover, FillFadesInOverAFractionOfASecond)
 {
     MotionSwitch::setAnimationsEnabled(true);
+    testsupport::SteppedAnimationClock clock;
     ChoicePill pill(QStringLiteral("30 min"), std::nullopt, false, false);
     pill.resize(100, 34);
-    QElapsedTimer clock;
-    clock.start();
     uitest::hover(&pill);
-    const QImage start = uitest::render(&pill);
-    // Right after entering the fill is still close to the card colour, then settles on surface.
-    EXPECT_FALSE(near(probe(start, QPointF(5, 17)), brandColor(BrandColor::surface, ColorScheme::light), 0));
-    coretest::settle([&] { return clock.elapsed() > 400; });
-    const QImage settled = uitest::render(&pill);
-    EXPECT_TRUE(near(probe(settled, QPointF(5, 17)), brandColor(BrandColor::surface, ColorScheme::light)));
+    const auto fill = [&] { return probe(uitest::render(&pill), QPointF(5, 17)); };
+    // Right after entering the fill is still the card colour, then it settles on surface.
+    const QColor start = fill();
+    EXPECT_TRUE(near(start, brandColor(BrandColor::card, ColorScheme::light))) << start.name().toStdString();
+    EXPECT_FALSE(near(start, brandColor(BrandColor::surface, ColorScheme::light), 0));
+    clock.advanceBy(400ms);
+    EXPECT_TRUE(near(fill(), brandColor(BrandColor::surface, ColorScheme::light)));
 }
 
 TEST(Focus, RingsShowForKeyboardFocusOnly)
@@ -63,6 +64,32 @@ TEST(Focus, RingsShowForKeyboardFocusOnly)
     const QColor plain = probe(image, clickedAt + QPointF(clicked->width() / 2.0, 1.5));
     EXPECT_GT(ring.blue() - ring.red(), 40);
     EXPECT_LT(std::abs(plain.blue() - plain.red()), 12);
+}
+
+// A clicked button that then hides (its action done) hands the keyboard focus to no other control: Qt would pass it
+// on as if Tab had been pressed, with the ring and the keys going to whatever comes next.
+TEST(Focus, AHiddenButtonHandsItsFocusToNoOtherControl)
+{
+    uitest::AnimationsOff still;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* clicked = new HoverableButton(QStringLiteral("Restore"), SecondaryButtonStyle{36});
+    auto* next = new HoverableButton(QStringLiteral("Next"), SecondaryButtonStyle{36});
+    layout->addWidget(clicked);
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    clicked->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(clicked->hasFocus());
+    clicked->hide();
+    EXPECT_FALSE(next->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+
+    // Tab still moves the focus from a shown button.
+    next->setFocus(Qt::TabFocusReason);
+    clicked->show();
+    QTest::keyClick(next, Qt::Key_Tab);
+    EXPECT_FALSE(next->hasFocus());
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
+#include "app/workspace/floating_chrome.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
 #include "app/workspace/map_overlays.h"
 #include "app/workspace/overlay_button.h"
 #include "app/workspace/search_column.h"
+#include "app/workspace/status_banner.h"
 #include "core_harness.h"
 #include "support/map_test_support.h"
 #include "support/pane_services.h"
@@ -128,6 +130,145 @@ TEST_F(MapPaneLookTest, AttributionStaysClearOfTheBottomRowAtEveryWidth)
             EXPECT_GT(pane->map()->footerHeight(), 2 * 12);
             shoot(*pane, ColorScheme::light, QStringLiteral("pane-narrowest-hybrid-live"));
             shoot(*pane, ColorScheme::dark, QStringLiteral("pane-narrowest-hybrid-live"));
+        }
+    }
+}
+
+// The top row keeps 12, a spacer of at least 8 and 12 between the search column and the style switch; the banner's
+// message takes the card's width less 112 (10 + chip 30 + 12 before it, 12 + spacer 4 + 12 + close 24 + 8 after).
+TEST_F(MapPaneLookTest, TopRowAndBannerKeepTheirSpacing)
+{
+    for (int width : {kNarrowestPane, 600, 1000}) {
+        auto pane = makePane(QSize(width, 680));
+        AppModelProbe::setBanner(*harness.model, Banner::failed(QStringLiteral("The phone stopped answering.")));
+        QCoreApplication::processEvents();
+        const QRectF search = inPane(pane->searchColumn(), *pane);
+        const QRectF styles = inPane(pane->styleSwitch(), *pane);
+        EXPECT_GE(styles.left() - search.right(), 32) << width;
+        EXPECT_LE(search.width(), 340) << width;
+        if (width >= 1000) {
+            EXPECT_EQ(search.width(), 340);
+        }
+        StatusBanner* banner = pane->statusBanner();
+        ASSERT_TRUE(banner->isVisible());
+        auto* text = banner->findChild<QWidget*>(QStringLiteral("statusBannerText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->width(), banner->width() - 112) << width;
+        AppModelProbe::setBanner(*harness.model, std::nullopt);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The result card casts the shadow of its radius-14 shape, the notice that of its radius-10 one.
+TEST_F(MapPaneLookTest, SearchShadowsFollowTheirShapes)
+{
+    QList<Place> answer = {harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945)};
+    auto pane = makePane(QSize(1000, 680), [&answer](QString, MapRegion) -> QCoro::Task<QList<Place>> {
+        co_return QList<Place>(answer);
+    });
+    SearchColumn* column = pane->searchColumn();
+    const auto radiiUnder = [&] {
+        QList<qreal> radii;
+        const QRectF card = inPane(column, *pane, column->cardRect());
+        for (const FloatingShadowLayer::Cast& cast : pane->shadowLayer()->casts()) {
+            if (cast.shape == card) {
+                radii << cast.radius;
+            }
+        }
+        return radii;
+    };
+    pane->search().setQuery(QStringLiteral("Eiffel"));
+    ASSERT_TRUE(waitUntil([&] { return column->rows().size() == 1; }));
+    EXPECT_EQ(radiiUnder(), QList<qreal>{14});
+    answer.clear();
+    pane->search().setQuery(QStringLiteral("Eiffelzz"));
+    ASSERT_TRUE(waitUntil([&] { return column->showsEmptyNotice(); }));
+    EXPECT_EQ(radiiUnder(), QList<qreal>{10});
+}
+
+// The bottom row's items never overlap: from the narrowest pane on, the pill gets narrower (its title gives way,
+// then its remaining time) and its buttons keep their size; 12 + a spacer of 8 + 12 stand between the pill and each
+// neighbour wherever the pill's dot and buttons leave that much.
+TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
+{
+    const struct {
+        const char* name;
+        AppSection section;
+        MotionMode::Kind motion;
+    } setups[] = {{"route", AppSection::route, MotionMode::Kind::route},
+                  {"move freely", AppSection::joystick, MotionMode::Kind::joystick}};
+    goLiveOnRoute();
+    auto pane = makePane(QSize(kNarrowestPane, 680));
+    LiveSessionPill* pill = pane->liveSessionPill();
+    for (const auto& setup : setups) {
+        harness.model->setSection(setup.section);
+        AppModelProbe::setMotion(*harness.model, MotionMode{setup.motion});
+        QCoreApplication::processEvents();
+        const QString title = harness.model->activityTitle();
+        const QString remaining = harness.model->remainingLabel();
+        bool sawFull = false;
+        bool sawCut = false;
+        for (int width = kNarrowestPane; width <= 1400; width += 7) {
+            pane->resize(width, 680);
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(::testing::Message() << setup.name << " at " << width);
+            ASSERT_TRUE(pill->isVisible());
+            const QRectF pillRect = inPane(pill, *pane);
+            const QRectF zoom = inPane(pane->zoomColumn(), *pane);
+            // The left item: the pad (its circle's column, which its capsule and lock stay within) or the
+            // 44-wide slot.
+            QRectF left(16, 0, 44, pane->height());
+            if (setup.section == AppSection::joystick) {
+                const QRectF pad = inPane(pane->joystickPad(), *pane, pane->joystickPad()->padRect());
+                left = QRectF(pad.left(), 0, pad.width(), pane->height());
+                EXPECT_LE(inPane(pane->joystickPad(), *pane, pane->joystickPad()->lockRect()).right(), left.right());
+            }
+            const qreal before = pillRect.left() - left.right();
+            const qreal after = zoom.left() - pillRect.right();
+            EXPECT_GE(before, 0);
+            EXPECT_GE(after, 0);
+            EXPECT_LE(std::abs(before - after), 1);
+            // The buttons keep their size, and a click anywhere on restore reaches it.
+            OverlayButton* restore = pill->restoreButton();
+            EXPECT_EQ(QSizeF(restore->size()), restore->look().fixedSize);
+            for (const QPoint at :
+                 {QPoint(2, restore->height() / 2), QPoint(restore->width() - 2, restore->height() / 2)}) {
+                EXPECT_EQ(pane->childAt(restore->mapTo(pane.get(), at)), restore);
+            }
+            if (setup.motion == MotionMode::Kind::route) {
+                EXPECT_EQ(pill->pauseButton()->size(), QSize(24, 24));
+            }
+            // The title gives way before the remaining time.
+            const bool fullTitle = pill->shownTitle() == title;
+            const bool fullRemaining = pill->shownRemaining() == remaining;
+            if (!fullRemaining) {
+                EXPECT_TRUE(pill->shownTitle().isEmpty());
+            }
+            if (fullTitle && fullRemaining) {
+                sawFull = true;
+                EXPECT_GE(before, 32);
+                EXPECT_GE(after, 32);
+            } else {
+                sawCut = true;
+                EXPECT_TRUE(pill->shownTitle().isEmpty() || pill->shownTitle().endsWith(QChar(0x2026)));
+            }
+            if (before < 32 - 1) {
+                // The spacers give way only once both texts are gone.
+                EXPECT_TRUE(pill->shownTitle().isEmpty());
+                EXPECT_TRUE(pill->shownRemaining().isEmpty());
+            }
+        }
+        EXPECT_TRUE(sawFull);
+        EXPECT_TRUE(sawCut);
+        // The narrowest row, and one where the title is cut.
+        harness.model->setMapStyle(MapStyleOption::standard);
+        const QString name = setup.section == AppSection::route ? QStringLiteral("route") : QStringLiteral("joystick");
+        for (const auto& [width, shot] : {std::pair{kNarrowestPane, "narrowest"}, {kNarrowestPane + 120, "narrow"}}) {
+            pane->resize(width, 680);
+            QCoreApplication::processEvents();
+            for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+                shoot(*pane, scheme, QStringLiteral("pane-%1-%2-bottom-row").arg(QString::fromLatin1(shot), name));
+            }
         }
     }
 }
@@ -279,6 +420,39 @@ TEST_F(MapPaneLookTest, PadTakesThePointerOnlyOnItsShapes)
     ASSERT_TRUE(clicked);
     EXPECT_NEAR(harness.model->selected()->latitude, clicked->latitude, 1e-9);
     EXPECT_NEAR(harness.model->selected()->longitude, clicked->longitude, 1e-9);
+}
+
+// The groove is a 10-wide outline of the circle inset 22, stroked on that circle: from radius 37 to 47 of the pad's
+// 64, around the knob's 44 of travel. The pad is painted by a widget the round hit area does not clip.
+TEST_F(MapPaneLookTest, PadGrooveRunsUnderTheKnobsTravelAndTheEdgeIsNotClipped)
+{
+    auto pane = makePane();
+    harness.model->setSection(AppSection::joystick);
+    QCoreApplication::processEvents();
+    FloatingJoystickHUD* pad = pane->joystickPad();
+    QWidget* drawing = pad->drawing();
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(drawing->mask().isEmpty());
+    EXPECT_TRUE(drawing->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(drawing->geometry(), pad->geometry());
+    EXPECT_TRUE(drawing->isVisible());
+
+    const QImage image = shoot(*pane, ColorScheme::light, QStringLiteral("pane-joystick-pad"));
+    const QPointF centre = inPane(pad, *pane, pad->padRect()).center();
+    const QColor groove = brandColor(BrandColor::surface, ColorScheme::light);
+    const QColor face = brandColor(BrandColor::card, ColorScheme::light);
+    // Along the diagonals, clear of the letters and of the knob at rest.
+    for (const QPointF direction : {QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1), QPointF(-1, -1)}) {
+        const QPointF unit = direction / std::sqrt(2.0);
+        for (const auto& [radius, colour] :
+             {std::pair{33.0, face}, {38.5, groove}, {42.0, groove}, {45.5, groove}, {51.0, face}}) {
+            EXPECT_TRUE(near(probe(image, centre + unit * radius), colour, 6))
+                << "radius " << radius << " towards " << direction.x() << ", " << direction.y();
+        }
+    }
+    harness.model->setSection(AppSection::change);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(drawing->isVisible());
 }
 
 TEST_F(MapPaneLookTest, AutoMoveCapsuleIsOutlinedUntilLocked)

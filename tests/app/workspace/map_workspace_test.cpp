@@ -3,6 +3,7 @@
 
 #include "app/ui/motion.h"
 #include "app/ui/spinner.h"
+#include "app/workspace/floating_chrome.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
 #include "app/workspace/map_overlays.h"
@@ -234,6 +235,17 @@ void resume(const std::vector<QVariantAnimation*>& animations)
     }
 }
 
+// Whether the shadow layer paints a shadow for this rectangle of the pane, at this opacity.
+bool castsAt(const MapWorkspace& pane, const QRect& rect, qreal opacity)
+{
+    for (const FloatingShadowLayer::Cast& cast : pane.shadowLayer()->casts()) {
+        if (cast.shape == QRectF(rect) && std::abs(cast.opacity - opacity) < 1e-6) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
 {
     auto pane = makePane();
@@ -265,6 +277,8 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
     EXPECT_LT(fade->opacity(), 1.0);
     EXPECT_LT(pane->routeHint()->y(), rest.y());
     EXPECT_EQ(pane->routeHint()->x(), rest.x());
+    // Its shadow comes with it, where it is now and as faded as it is.
+    EXPECT_TRUE(castsAt(*pane, pane->routeHint()->geometry(), fade->opacity()));
     resume(entrance);
     // At rest after the 0.2 s ease-in-out: in its place, opaque, without the effect.
     ASSERT_TRUE(waitUntil([&] { return pane->routeHint()->graphicsEffect() == nullptr; }));
@@ -278,9 +292,15 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
     EXPECT_TRUE(pane->routeHint()->isVisible());
     EXPECT_LT(pane->routeHint()->y(), rest.y());
     EXPECT_NE(pane->routeHint()->graphicsEffect(), nullptr);
+    // The banner coming in, and its shadow with it.
+    const auto* bannerFade = qobject_cast<QGraphicsOpacityEffect*>(pane->statusBanner()->graphicsEffect());
+    ASSERT_NE(bannerFade, nullptr);
+    EXPECT_TRUE(castsAt(*pane, pane->statusBanner()->geometry(), bannerFade->opacity()));
     resume(exit);
     ASSERT_TRUE(waitUntil([&] { return !pane->routeHint()->isVisible(); }));
     EXPECT_TRUE(pane->statusBanner()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return pane->statusBanner()->graphicsEffect() == nullptr; }));
+    EXPECT_TRUE(castsAt(*pane, pane->statusBanner()->geometry(), 1.0));
     MotionSwitch::setAnimationsEnabled(false);
 }
 
@@ -453,6 +473,13 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::hold});
         shoot(*pane, scheme, QStringLiteral("pane-change-dropped-banner"));
         expectBannerAsInModel(*pane);
+
+        AppModelProbe::setBanner(*harness.model, Banner::unconfirmed());
+        shoot(*pane, scheme, QStringLiteral("pane-change-unconfirmed-banner"));
+        expectBannerAsInModel(*pane);
+        EXPECT_EQ(pane->statusBanner()->text(),
+                  QStringLiteral("The phone did not confirm that the simulated location stopped. Restart your phone "
+                                 "to get its real location back."));
     }
 }
 

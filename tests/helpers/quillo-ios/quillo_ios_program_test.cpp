@@ -2,6 +2,7 @@
 #include "app/engines/device_engine.h"
 #include "app/engines/engine_error.h"
 #include "support/iphone_fakes.h"
+#include "tests/support/scoped_env.h"
 #include "tetherkit/support/fake_phone.h"
 
 #include <QCoreApplication>

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -96,8 +97,11 @@ QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name,
 {
     const QImage image = render(widget, ratio);
     const QString folder = QStringLiteral(QUILLO_SCREENSHOT_DIR "/") + area;
-    QDir().mkpath(folder);
-    writeQuickPng(image, folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    // A screenshot that is not written fails its test: it is what a look is checked against.
+    if (!QDir().mkpath(folder) || !writeQuickPng(image, path)) {
+        ADD_FAILURE() << "cannot write the screenshot " << path.toStdString();
+    }
     return image;
 }
 

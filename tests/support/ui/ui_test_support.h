@@ -37,7 +37,7 @@ std::unique_ptr<QWidget> stage(QWidget* content, ColorScheme scheme, int width =
 // Lays the widget out as shown (offscreen, never on a screen) and paints it at the ratio.
 QImage render(QWidget* widget, qreal ratio = screenshotRatio);
 
-// Renders and saves build/screenshots/<area>/<name>.png; gives the image.
+// Renders and saves build/screenshots/<area>/<name>.png; gives the image. A failed write fails the test.
 QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name, qreal ratio = screenshotRatio);
 
 // The colour of the device pixel under a point in logical coordinates.

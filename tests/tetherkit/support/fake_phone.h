@@ -3,7 +3,7 @@
 //
 //   FakePhone phone(R"({"lockdown": {"product_version": "17.5"}})");
 //   ASSERT_TRUE(phone.started()) << phone.startupError();
-//   ScopedEnv mux("USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address"));
+//   ScopedEnv mux("USBMUXD_SOCKET_ADDRESS", phone.field("usbmux_address"));   // tests/support/scoped_env.h
 //   ... drive the stack; phone.waitForEvent({"dtx_channel"}) waits for a "live_events" kind ...
 //   ... close every socket ...
 //   FakePhone::Report report = phone.finish();      // closes its stdin, waits for the report
@@ -52,17 +52,6 @@ private:
     std::string m_pending;
     std::vector<std::string> m_liveEvents; // live events read but not yet waited for
     std::optional<std::string> readLine(int timeoutMs);
-};
-
-// Sets (or, with nullopt, unsets) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value);
-    ~ScopedEnv();
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
 };
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 // Test fixture base: one fake phone per start(), with usbmuxd lookups pointed at it and no `udid` override.
+#include "tests/support/scoped_env.h"
 #include "tests/tetherkit/support/fake_phone.h"
 
 #include <gtest/gtest.h>

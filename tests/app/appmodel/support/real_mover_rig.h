@@ -10,6 +10,7 @@
 //   const auto moved = RealMoverRig::positions(rig.phone.finish());
 #include "app/engines/device_engine.h"
 #include "support/iphone_fakes.h"
+#include "tests/support/scoped_env.h"
 #include "tests/tetherkit/support/fake_phone.h"
 
 #include <QJsonArray>

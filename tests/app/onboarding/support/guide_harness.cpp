@@ -61,9 +61,9 @@ QString GuideHarness::text(const QString& name) const
     return {};
 }
 
-void GuideHarness::screenshot(const QString& name, qreal ratio) const
+QImage GuideHarness::screenshot(const QString& name, qreal ratio) const
 {
-    uitest::saveScreenshot(window.get(), QStringLiteral("onboarding"), name, ratio);
+    return uitest::saveScreenshot(window.get(), QStringLiteral("onboarding"), name, ratio);
 }
 
 QString shotName(const QString& what, QSize size, ColorScheme scheme)

@@ -9,6 +9,7 @@
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -36,8 +37,8 @@ struct GuideHarness {
     bool showing(const QString& name) const;
     QString text(const QString& name) const;
 
-    // Saves the window into build/screenshots/onboarding/<name>.png at the device pixel ratio.
-    void screenshot(const QString& name, qreal ratio = 1) const;
+    // Saves the window into build/screenshots/onboarding/<name>.png at the device pixel ratio; gives the image.
+    QImage screenshot(const QString& name, qreal ratio = 1) const;
 
     uitest::AnimationsOff still;
     coretest::CoreHarness core;

@@ -2,6 +2,7 @@
 
 #include "app/ui/choice_pill.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/text_labels.h"
 #include "app/workspace/inspectors/coordinate_jump.h"
 #include "app/workspace/inspectors/developer_confirm.h"
 #include "app/workspace/inspectors/inspector_parts.h"
@@ -10,6 +11,7 @@
 #include "ui_test_support.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -178,6 +180,33 @@ TEST_F(ChangeLocationInspectorTest, LiveCardCastsItsShadowOnTheColumn)
     const QPoint below = live->mapTo(inspector.get(), QPoint(live->width() / 2, live->height() + 6));
     const QPoint far = QPoint(4, below.y());
     EXPECT_LT(QColor(shot.pixel(below)).lightness(), QColor(shot.pixel(far)).lightness() - 4);
+}
+
+// The remaining time and "Restores at …" share their last baseline, whether the end time takes one line or two.
+TEST_F(ChangeLocationInspectorTest, LiveCardTimeRowSharesItsLastBaseline)
+{
+    for (const qint64 seconds : {125LL, 3 * 3600 + 125LL}) {
+        harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454), harness.now.addSecs(seconds));
+        AppModelProbe::setNow(*harness.model, harness.now);
+        auto inspector = make();
+        inspector->refresh();
+        QCoreApplication::processEvents();
+        auto* live = find<LiveSessionCard>(*inspector, "liveSessionCard");
+        auto* time = live->findChild<ElidedLabel*>(QStringLiteral("remainingLabel"));
+        auto* ends = live->findChild<ParagraphLabel*>(QStringLiteral("endsLabel"));
+        ASSERT_TRUE(time && ends && ends->isVisible());
+        // The time is drawn centred in its line; the end time's lines from its top.
+        const QFontMetricsF timeMetrics(time->font());
+        const qreal timeBaseline = time->mapTo(live, QPoint(0, 0)).y() + time->height() / 2.0 +
+                                   (timeMetrics.ascent() - timeMetrics.descent()) / 2;
+        const QFontMetricsF endsMetrics(ends->font());
+        const int lines = ends->lineCount(ends->width());
+        const qreal endsBaseline =
+            ends->mapTo(live, QPoint(0, 0)).y() + (lines - 1) * endsMetrics.height() + endsMetrics.ascent();
+        EXPECT_NEAR(endsBaseline, timeBaseline, 0.5) << seconds << " s, " << lines << " lines";
+        harness.model->restore();
+        ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+    }
 }
 
 TEST_F(ChangeLocationInspectorTest, StarTogglesTheFavorite)

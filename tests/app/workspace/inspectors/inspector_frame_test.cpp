@@ -1,5 +1,7 @@
 // The frame the three inspector columns share: a long sentence in the footer's hint keeps every line at the
 // column's width, and the Developer Mode confirmation shows over the window, in each column.
+#include "app/appmodel/app_model.h"
+#include "app/ui/hoverable_button.h"
 #include "app/ui/text_labels.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
 #include "app/workspace/inspectors/developer_confirm.h"
@@ -15,6 +17,8 @@
 #include <QHBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace quillo {
 namespace {
@@ -42,6 +46,68 @@ TEST(InspectorFrame, FooterHintKeepsEveryLineInEachColumn)
         ASSERT_GE(hint->lineCount(hint->width()), 2) << i;
         EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << i;
         EXPECT_EQ(column->width(), kInspectorWidth) << i;
+    }
+}
+
+// Each footer button's symbol, at the size and distance from its text that its column gives it.
+TEST(InspectorFrame, FooterSymbolsTakeTheirColumnsSizeAndGap)
+{
+    uitest::AnimationsOff still;
+    struct Row {
+        const char* button;
+        qreal size;
+        qreal gap;
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*(AppModel&)> make;
+        bool live;
+        std::vector<Row> buttons;
+    } columns[] = {
+        {"change idle",
+         [](AppModel& model) { return new ChangeLocationInspector(model); },
+         false,
+         {{"changeLocationButton", 12, 7}, {"enterCoordinatesButton", 11, 6}}},
+        {"change live",
+         [](AppModel& model) { return new ChangeLocationInspector(model); },
+         true,
+         {{"changeToNewPinButton", 12, 7}, {"restoreButton", 12, 7}}},
+        {"route idle",
+         [](AppModel& model) { return new RouteInspector(model); },
+         false,
+         {{"startRouteButton", 11, 6}, {"replayRouteButton", 11, 5}}},
+        {"route live",
+         [](AppModel& model) { return new RouteInspector(model); },
+         true,
+         {{"pauseRouteButton", 11, 5}, {"restoreButton", 12, 6}}},
+        {"joystick idle",
+         [](AppModel& model) { return new JoystickInspector(model); },
+         false,
+         {{"startMovingButton", 12, 6}}},
+        {"joystick live",
+         [](AppModel& model) { return new JoystickInspector(model); },
+         true,
+         {{"changeLocationHereButton", 12, 6}, {"restoreButton", 12, 6}}},
+    };
+    for (const auto& column : columns) {
+        coretest::ReadyHarness harness;
+        if (column.live) {
+            harness.goLive(harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575));
+            AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::route});
+            AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Odeonsplatz"), 48.142, 11.577));
+        }
+        std::unique_ptr<QWidget> built(column.make(*harness.model));
+        built->resize(kInspectorWidth, 900);
+        built->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (const Row& row : column.buttons) {
+            auto* button = built->findChild<HoverableButton*>(QString::fromLatin1(row.button));
+            ASSERT_TRUE(button) << column.name << " " << row.button;
+            ASSERT_TRUE(button->symbol().has_value()) << column.name << " " << row.button;
+            EXPECT_EQ(button->symbolSize(), row.size) << column.name << " " << row.button;
+            EXPECT_EQ(button->symbolGap(), row.gap) << column.name << " " << row.button;
+        }
     }
 }
 
@@ -109,6 +175,51 @@ TEST(InspectorFrame, EveryColumnPresentsTheDeveloperModeConfirmation)
         ASSERT_TRUE(window.findChild<DeveloperConfirm*>()) << c.name;
         delete column;
         EXPECT_FALSE(window.findChild<DeveloperConfirm*>()) << c.name;
+    }
+}
+
+// "Continue" closes the sheet, and only then does the model's request start.
+TEST(InspectorFrame, ContinueClosesTheSheetBeforeTheRequestStarts)
+{
+    uitest::AnimationsOff still;
+    const ConfirmingColumn columns[] = {
+        confirmingColumn<ChangeLocationInspector>("change"),
+        confirmingColumn<RouteInspector>("route"),
+        confirmingColumn<JoystickInspector>("joystick"),
+    };
+    for (const ConfirmingColumn& c : columns) {
+        coretest::ReadyHarness harness;
+        AppModelProbe::setPhase(*harness.model, DevicePhase::needsDeveloperMode());
+        QWidget window;
+        window.resize(900, 700);
+        QWidget* column = c.make(*harness.model, &window);
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        row->addWidget(column);
+        window.show();
+        QCoreApplication::processEvents();
+        c.setFlag(column, true);
+        auto* sheet = window.findChild<DeveloperConfirm*>();
+        ASSERT_TRUE(sheet) << c.name;
+
+        // What the window shows at the moment the model takes up the request.
+        std::optional<bool> flagAtStart;
+        std::optional<bool> sheetAtStart;
+        QObject::connect(harness.model.get(), &AppModel::busyChanged, &window, [&] {
+            if (harness.model->busy() == Busy::developer && !flagAtStart) {
+                flagAtStart = c.flag(column);
+                auto* shown = window.findChild<DeveloperConfirm*>();
+                sheetAtStart = shown && shown->isVisible();
+            }
+        });
+        sheet->findChild<QAbstractButton*>(QStringLiteral("developerContinue"))->click();
+        ASSERT_TRUE(coretest::settle([&] { return flagAtStart.has_value(); })) << c.name;
+        EXPECT_FALSE(*flagAtStart) << c.name;
+        EXPECT_FALSE(*sheetAtStart) << c.name;
+        ASSERT_TRUE(coretest::settle([&] {
+            return harness.engine->calls.join(' ').contains(QStringLiteral("enable "));
+        })) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/ui/toggle_switch.h"
 #include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
+#include "app/workspace/inspectors/speed_control_section.h"
 #include "core_harness.h"
 #include "ui_test_support.h"
 
@@ -166,6 +167,30 @@ TEST_F(JoystickInspectorTest, AltArrowsDoNothingOnceTheColumnIsHidden)
     EXPECT_FALSE(harness.model->joystickBearing());
     EXPECT_EQ(harness.model->busy(), Busy::idle);
     EXPECT_FALSE(harness.model->session());
+}
+
+// 16 between every two children of the column: the tiles' shadows fall into that spacing instead of adding to it.
+TEST_F(JoystickInspectorTest, TileShadowsLeaveTheColumnSpacingAsItIs)
+{
+    auto inspector = make();
+    QWidget& root = *inspector;
+    const auto top = [&](QWidget* widget) { return widget->mapTo(&root, QPoint(0, 0)).y(); };
+    const auto bottom = [&](QWidget* widget) { return widget->mapTo(&root, QPoint(0, widget->height())).y(); };
+    QWidget* nudge = find<QWidget>(root, "nudgeN");
+    QWidget* speed = find<QWidget>(root, "speedSection");
+    QWidget* walk = find<QWidget>(root, "pacePill-walk");
+    QWidget* switches = find<QWidget>(root, "switchCard");
+    EXPECT_EQ(top(speed) + SpeedControlSection::shadowOverhang().top() - bottom(nudge), 16);
+    EXPECT_EQ(top(switches) - bottom(walk), 16);
+    // The shadows still show under the tiles, in that spacing.
+    uitest::useScheme(inspector.get(), ColorScheme::light);
+    QCoreApplication::processEvents();
+    const QImage image = uitest::render(inspector.get());
+    const int window = brandColor(BrandColor::windowBg, ColorScheme::light).lightness();
+    for (QWidget* tile : {nudge, walk}) {
+        const QPoint under = tile->mapTo(&root, QPoint(tile->width() / 2, tile->height() + 2));
+        EXPECT_LT(uitest::probe(image, QPointF(under)).lightness(), window - 2) << tile->objectName().toStdString();
+    }
 }
 
 TEST_F(JoystickInspectorTest, PhoneNotReadyDimsTheNudgesButTheSwitchesAndPacesWork)

@@ -324,7 +324,24 @@ TEST_F(RouteInspectorTest, SpeedSectionSitsBetweenTheStopsAndTheDrift)
     EXPECT_TRUE(speed->isVisible());
     const int stopsBottom = inspector->stopList()->geometry().bottom();
     EXPECT_GT(speed->geometry().top(), stopsBottom);
-    EXPECT_LT(speed->geometry().bottom(), find(*inspector, "driftCard")->geometry().top());
+    // 16 from the pills to the drift card, as between every two children of the column: the pills' shadows fall
+    // into that spacing instead of adding to it.
+    QWidget* drift = find(*inspector, "driftCard");
+    for (const char* pace : {"pacePill-walk", "pacePill-custom"}) {
+        QWidget* pill = find(*inspector, pace);
+        EXPECT_EQ(drift->mapTo(inspector.get(), QPoint(0, 0)).y() -
+                      pill->mapTo(inspector.get(), QPoint(0, pill->height())).y(),
+                  16)
+            << pace;
+    }
+    // The selected pill's shadow still shows below it, in that spacing.
+    uitest::useScheme(inspector.get(), ColorScheme::light);
+    settleView(*inspector);
+    QWidget* walk = find(*inspector, "pacePill-walk");
+    const QImage image = uitest::render(inspector.get());
+    const QPoint underWalk = walk->mapTo(inspector.get(), QPoint(walk->width() / 2, walk->height() + 3));
+    EXPECT_LT(uitest::probe(image, QPointF(underWalk)).lightness(),
+              brandColor(BrandColor::windowBg, ColorScheme::light).lightness() - 3);
 
     // A faster pace shortens the time badge at once.
     find<QAbstractButton>(*inspector, "pacePill-drive")->click();
@@ -456,6 +473,43 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     EXPECT_TRUE(shown(*inspector, "loopControl"));
 }
 
+// A click on restore hides the clicked button once the session ends. The keyboard focus the click gave it goes to
+// no row control: nothing shows a focus ring, the column stays where it was, and Space then changes nothing.
+TEST_F(RouteInspectorTest, RestoreByMouseHandsTheFocusToNoRowControl)
+{
+    directRoute();
+    auto inspector = make(700);
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    find<HoverableButton>(*inspector, "startRouteButton")->click();
+    ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
+    settleView(*inspector);
+    QScrollBar* scroll = find<QScrollArea>(*inspector, "inspectorScroll")->verticalScrollBar();
+    const int scrolled = scroll->value();
+    const QStringList stops = titles();
+
+    auto* restore = find<HoverableButton>(*inspector, "restoreButton");
+    QTest::mouseClick(restore, Qt::LeftButton, {}, restore->rect().center());
+    ASSERT_TRUE(coretest::settle([&] { return !model().session() && model().busy() == Busy::idle; }));
+    settleView(*inspector);
+    ASSERT_FALSE(restore->isVisible());
+
+    QWidget* focused = QApplication::focusWidget();
+    for (StopRow* row : inspector->stopList()->rows()) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(row->moveUpButton()), static_cast<QWidget*>(row->moveDownButton()),
+              static_cast<QWidget*>(row->removeButton())}) {
+            EXPECT_FALSE(control->hasFocus()) << row->place().title.toStdString();
+        }
+    }
+    EXPECT_TRUE(!focused || !inspector->isAncestorOf(focused))
+        << "focus went to " << focused->objectName().toStdString();
+    EXPECT_EQ(scroll->value(), scrolled);
+    QTest::keyClick(focused ? focused : inspector.get(), Qt::Key_Space);
+    settleView(*inspector);
+    EXPECT_EQ(titles(), stops);
+}
+
 TEST_F(RouteInspectorTest, AnotherSessionIsNamedWithOnlyRestoreOffered)
 {
     AppModelProbe::setRouteStops(model(), {stop(QStringLiteral("Marienplatz"), 0)});
@@ -531,7 +585,8 @@ TEST_F(RouteInspectorTest, HeaderButtonsSaveExportAndImport)
     find<QAbstractButton>(*inspector, "importGpxButton")->click();
     ASSERT_EQ(harness.panels->openTitles.size(), 1u);
     EXPECT_EQ(harness.panels->openTitles[0], QStringLiteral("Import GPX Route"));
-    EXPECT_EQ(model().routeStops().size(), 2);
+    // The file is read on a worker thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model().routeStops().size() == 2; }, 30'000));
 }
 
 TEST_F(RouteInspectorTest, DeveloperModeConfirmationOpensAndCloses)

@@ -2,10 +2,12 @@
 
 #include "app/ui/brand_slider.h"
 #include "app/ui/text_labels.h"
+#include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
 #include "core_harness.h"
 #include "ui_test_support.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSlider>
@@ -42,6 +44,10 @@ protected:
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             auto* section = new SpeedControlSection(*harness.model);
             auto stage = uitest::stage(section, scheme, 320, 20);
+            // Laid out as a column lays it out: by its content, its pills' shadows reaching past it.
+            auto* box = static_cast<QBoxLayout*>(stage->layout());
+            box->removeWidget(section);
+            addWithShadowOverhang(*box, section, SpeedControlSection::shadowOverhang());
             uitest::saveScreenshot(
                 stage.get(), QStringLiteral("inspectors"),
                 name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light")));

@@ -1,6 +1,7 @@
 #include "app/workspace/map/tile_grid.h"
 #include "app/workspace/map/tile_settings.h"
 #include "app/workspace/map/tile_source.h"
+#include "tests/support/scoped_env.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -8,30 +9,6 @@
 
 namespace quillo {
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had) {
-            qputenv(m_name, m_old);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 TEST(TileSource, AddressesFollowTheTemplate)
 {
@@ -80,8 +57,8 @@ TEST(TileSettings, SettingsThenEnvironmentOverrideTheDefaultsWhenUsable)
     settings.setValue(QStringLiteral("map/standardTiles"), QStringLiteral("https://mine.example/{z}/{x}/{y}.png"));
     settings.setValue(QStringLiteral("map/imageryTiles"), QStringLiteral("https://mine.example/{x}/{y}.jpg"));
     settings.setValue(QStringLiteral("map/labelTiles"), QStringLiteral("https://labels.example/{z}/{x}/{y}.png"));
-    ScopedEnv labels("QUILLO_TILES_LABELS", "http://127.0.0.1:1/{z}/{x}/{y}.png");
-    ScopedEnv imagery("QUILLO_TILES_IMAGERY", "javascript:{z}{x}{y}");
+    testsupport::ScopedEnv labels("QUILLO_TILES_LABELS", "http://127.0.0.1:1/{z}/{x}/{y}.png");
+    testsupport::ScopedEnv imagery("QUILLO_TILES_IMAGERY", "javascript:{z}{x}{y}");
     const TileTemplates templates = loadTileTemplates(&settings);
     EXPECT_EQ(templates.standard, QStringLiteral("https://mine.example/{z}/{x}/{y}.png"));
     EXPECT_EQ(templates.imagery, TileTemplates::defaults().imagery); // both overrides unusable

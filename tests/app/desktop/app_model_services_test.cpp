@@ -1,7 +1,7 @@
 // The running app's services: road paths and place names come from the configured web services.
 #include "app/appmodel/app_model.h"
+#include "app/desktop/app_model_services.h"
 #include "app/model/store.h"
-#include "app/platform/desktop/app_model_services.h"
 #include "support/loopback_http_server.h"
 
 #include <QTemporaryDir>

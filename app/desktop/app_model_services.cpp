@@ -1,12 +1,12 @@
-#include "app/platform/desktop/app_model_services.h"
+#include "app/desktop/app_model_services.h"
 
+#include "app/desktop/qt_file_panels.h"
+#include "app/desktop/qt_pasteboard.h"
 #include "app/engines/android_engine.h"
 #include "app/engines/android_tools_installer.h"
 #include "app/engines/device_engine.h"
 #include "app/model/geocoder.h"
 #include "app/model/road_router.h"
-#include "app/platform/desktop/qt_file_panels.h"
-#include "app/platform/desktop/qt_pasteboard.h"
 #include "app/platform/web_map_services.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "app/platform/desktop/qt_pasteboard.h"
+#include "app/desktop/qt_pasteboard.h"
 
 using namespace quillo;
 

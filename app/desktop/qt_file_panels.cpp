@@ -1,4 +1,4 @@
-#include "app/platform/desktop/qt_file_panels.h"
+#include "app/desktop/qt_file_panels.h"
 
 #include <QFileDialog>
 #include <QStandardPaths>

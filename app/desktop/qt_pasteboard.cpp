@@ -1,4 +1,4 @@
-#include "app/platform/desktop/qt_pasteboard.h"
+#include "app/desktop/qt_pasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The GPX panels as the user meets them: a modal dialog with the model's title and the GPX and XML types,
 // answered here by a timer standing in for the user.
-#include "app/platform/desktop/qt_file_panels.h"
+#include "app/desktop/qt_file_panels.h"
 
 #include <QApplication>
 #include <QFileDialog>
