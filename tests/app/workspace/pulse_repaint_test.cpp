@@ -57,22 +57,37 @@ private:
     QList<const QWidget*> m_widgets;
 };
 
+// The map pane and the place inspector side by side, as the window shows them, on a phone that is ready.
+struct LiveWindow {
+    LiveWindow()
+    {
+        harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        pane = new MapWorkspace(*harness.model, &window, testing::paneServicesOn(server));
+        inspector = new ChangeLocationInspector(*harness.model, &window);
+        row->addWidget(pane, 1);
+        row->addWidget(inspector);
+        window.resize(1220, 780);
+        window.show();
+    }
+
+    testing::TileServer server;
+    coretest::ReadyHarness harness;
+    QWidget window;
+    MapWorkspace* pane = nullptr;
+    ChangeLocationInspector* inspector = nullptr;
+};
+
 TEST(LivePulse, RepaintsTheMarkerAndTheStatusDotAndNothingElse)
 {
     ASSERT_TRUE(MotionSwitch::animationsEnabled());
-    testing::TileServer server;
-    coretest::ReadyHarness harness;
-    harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
-    QWidget window;
-    auto* row = new QHBoxLayout(&window);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* pane = new MapWorkspace(*harness.model, &window, testing::paneServicesOn(server));
-    auto* inspector = new ChangeLocationInspector(*harness.model, &window);
-    row->addWidget(pane, 1);
-    row->addWidget(inspector);
-    window.resize(1220, 780);
-    window.show();
+    LiveWindow live;
+    auto& harness = live.harness;
+    QWidget& window = live.window;
+    MapWorkspace* pane = live.pane;
+    ChangeLocationInspector* inspector = live.inspector;
     // A selection elsewhere on the map: its pin and its label stay as they are.
     harness.model->select(harness.place(QStringLiteral("Pin"), 48.861, 2.30), false);
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
@@ -107,19 +122,11 @@ TEST(LiveClock, RepaintsOnlyTheTextsThatChanged)
     // Without pulses the clock is the only thing that repaints.
     MotionSwitch::setAnimationsEnabled(false);
     const auto restoreMotion = qScopeGuard([] { MotionSwitch::setAnimationsEnabled(true); });
-    testing::TileServer server;
-    coretest::ReadyHarness harness;
-    harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
-    QWidget window;
-    auto* row = new QHBoxLayout(&window);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* pane = new MapWorkspace(*harness.model, &window, testing::paneServicesOn(server));
-    auto* inspector = new ChangeLocationInspector(*harness.model, &window);
-    row->addWidget(pane, 1);
-    row->addWidget(inspector);
-    window.resize(1220, 780);
-    window.show();
+    LiveWindow live;
+    auto& harness = live.harness;
+    QWidget& window = live.window;
+    MapWorkspace* pane = live.pane;
+    ChangeLocationInspector* inspector = live.inspector;
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
     ASSERT_TRUE(testing::waitUntilAtRest(*pane->map()));
     ASSERT_TRUE(testsupport::drainUntilIdle());

@@ -460,15 +460,25 @@ private:
     int m_events = 0;
 };
 
-TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
+// A small map over Paris with its tiles in and labels set, or none if its tiles never came.
+std::unique_ptr<MapView> labelledMapAtRest(const TileServer& server)
 {
-    TileServer server;
     auto map = mapOnServer(server, QSize(400, 300));
     map->setRegion({48.8584, 2.2945, 0.05, 0.05});
-    ASSERT_TRUE(waitUntilAtRest(*map));
+    if (!waitUntilAtRest(*map)) {
+        return nullptr;
+    }
     MapLabelStyle labels;
     labels.font = QFont(QStringLiteral("Inter"), 8);
     map->setLabelStyle(labels);
+    return map;
+}
+
+TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
+{
+    TileServer server;
+    auto map = labelledMapAtRest(server);
+    ASSERT_TRUE(map);
     int stillPaints = 0;
     int animatedPaints = 0;
     const auto dot = [](int& count, QColor colour) {
@@ -536,12 +546,8 @@ TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
 TEST(MapView, APulseFrameAtAPhaseShownBeforeIsOneCopyOfTheSamePixels)
 {
     TileServer server;
-    auto map = mapOnServer(server, QSize(400, 300));
-    map->setRegion({48.8584, 2.2945, 0.05, 0.05});
-    ASSERT_TRUE(waitUntilAtRest(*map));
-    MapLabelStyle labels;
-    labels.font = QFont(QStringLiteral("Inter"), 8);
-    map->setLabelStyle(labels);
+    auto map = labelledMapAtRest(server);
+    ASSERT_TRUE(map);
     qreal phase = 0;
     MapAnnotation live{QStringLiteral("live"),
                        {48.8584, 2.2945},
