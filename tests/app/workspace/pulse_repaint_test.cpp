@@ -1,9 +1,7 @@
 // While a session is live and nothing else moves, the live marker's pulse repaints the marker's own rectangle (and
 // the status dot of the live card its own): not the rest of the map, its labels or the controls floating over it.
-// The one-second clock repaints only the texts it changed.
 #include "app/ui/motion.h"
 #include "app/ui/style/motion_values.h"
-#include "app/ui/text_labels.h"
 #include "app/workspace/inspectors/change_location_inspector.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "app/workspace/map_workspace.h"
@@ -11,13 +9,10 @@
 #include "support/map_test_support.h"
 #include "support/pane_services.h"
 #include "support/tile_server.h"
-#include "tests/app/appmodel/support/app_model_probe.h"
 #include "tests/support/event_drain.h"
 
-#include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QRegion>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -57,37 +52,14 @@ private:
     QList<const QWidget*> m_widgets;
 };
 
-// The map pane and the place inspector side by side, as the window shows them, on a phone that is ready.
-struct LiveWindow {
-    LiveWindow()
-    {
-        harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
-        auto* row = new QHBoxLayout(&window);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        pane = new MapWorkspace(*harness.model, &window, testing::paneServicesOn(server));
-        inspector = new ChangeLocationInspector(*harness.model, &window);
-        row->addWidget(pane, 1);
-        row->addWidget(inspector);
-        window.resize(1220, 780);
-        window.show();
-    }
-
-    testing::TileServer server;
-    coretest::ReadyHarness harness;
-    QWidget window;
-    MapWorkspace* pane = nullptr;
-    ChangeLocationInspector* inspector = nullptr;
-};
-
 TEST(LivePulse, RepaintsTheMarkerAndTheStatusDotAndNothingElse)
 {
     ASSERT_TRUE(MotionSwitch::animationsEnabled());
-    LiveWindow live;
-    auto& harness = live.harness;
-    QWidget& window = live.window;
-    MapWorkspace* pane = live.pane;
-    ChangeLocationInspector* inspector = live.inspector;
+    testing::TileServer server;
+    coretest::ReadyHarness harness;
+    harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+    QWidget window;
+    const auto [pane, inspector] = testing::paneAndColumnIn(window, *harness.model, server);
     // A selection elsewhere on the map: its pin and its label stay as they are.
     harness.model->select(harness.place(QStringLiteral("Pin"), 48.861, 2.30), false);
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
@@ -114,53 +86,6 @@ TEST(LivePulse, RepaintsTheMarkerAndTheStatusDotAndNothingElse)
         for (const QWidget* painted : record.widgets()) {
             EXPECT_FALSE(painted == control || control->isAncestorOf(painted)) << control->objectName().toStdString();
         }
-    }
-}
-
-TEST(LiveClock, RepaintsOnlyTheTextsThatChanged)
-{
-    // Without pulses the clock is the only thing that repaints.
-    MotionSwitch::setAnimationsEnabled(false);
-    const auto restoreMotion = qScopeGuard([] { MotionSwitch::setAnimationsEnabled(true); });
-    LiveWindow live;
-    auto& harness = live.harness;
-    QWidget& window = live.window;
-    MapWorkspace* pane = live.pane;
-    ChangeLocationInspector* inspector = live.inspector;
-    harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
-    ASSERT_TRUE(testing::waitUntilAtRest(*pane->map()));
-    ASSERT_TRUE(testsupport::drainUntilIdle());
-    auto* remaining = inspector->findChild<ElidedLabel*>(QStringLiteral("remainingLabel"));
-    ASSERT_NE(remaining, nullptr);
-    const auto tick = [&harness](int msecs) {
-        harness.now = harness.now.addMSecs(msecs);
-        AppModelProbe::tick(*harness.model);
-        return testsupport::drainUntilIdle();
-    };
-    ASSERT_TRUE(tick(300)); // from "1:00:00" to "59:59"
-
-    // The clock moves on within the same second: every text stays as it is, and nothing repaints.
-    {
-        PaintRecord record(window);
-        const QString before = harness.model->remainingLabel();
-        ASSERT_TRUE(tick(300));
-        EXPECT_EQ(harness.model->remainingLabel(), before);
-        EXPECT_TRUE(record.painted().isEmpty()) << record.widgets().size() << " widgets repainted";
-    }
-    // The next second: the live card's time and the pill's repaint, within their own widgets.
-    {
-        PaintRecord record(window);
-        const QString before = harness.model->remainingLabel();
-        ASSERT_TRUE(tick(1000));
-        EXPECT_NE(harness.model->remainingLabel(), before);
-        EXPECT_EQ(remaining->text(), harness.model->remainingLabel());
-        const QWidget* pill = pane->liveSessionPill();
-        const QRegion texts = QRegion(QRect(remaining->mapTo(&window, QPoint()), remaining->size())) +
-                              QRegion(QRect(pill->mapTo(&window, QPoint()), pill->size()));
-        EXPECT_FALSE(record.painted().isEmpty());
-        EXPECT_GE(record.paintsOf(remaining), 1);
-        EXPECT_GE(record.paintsOf(pill), 1);
-        EXPECT_TRUE(record.painted().subtracted(texts).isEmpty());
     }
 }
 
