@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QWindow>
 
 namespace quillo {
 
@@ -38,6 +39,42 @@ void MainWindow::bringForward()
     }
     raise();
     activateWindow();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Exposure reaches the window's surface, not the widget: watch it there (installing twice changes nothing).
+    if (QWindow* surface = windowHandle()) {
+        surface->installEventFilter(this);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        setOnScreen(!isMinimized() && windowHandle()->isExposed());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        setOnScreen(!isMinimized() && (!windowHandle() || !windowHandle()->isVisible() || windowHandle()->isExposed()));
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::setOnScreen(bool onScreen)
+{
+    if (onScreen == m_onScreen) {
+        return;
+    }
+    m_onScreen = onScreen;
+    // Off screen every update is dropped, so nothing paints and the pulses, which go on only once a frame has
+    // been painted, rest. Back on screen the whole window paints afresh and they go on.
+    setUpdatesEnabled(onScreen);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

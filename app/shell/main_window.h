@@ -1,6 +1,7 @@
 #pragma once
 // The app's one window: the menu bar and the root view. Closing it quits the app through the quit sequence,
-// except while the Android tools are being installed: then the window stays, as its sheet does.
+// except while the Android tools are being installed: then the window stays, as its sheet does. While it is
+// minimised or not exposed at all, nothing in it is painted, and so its pulses rest; the model and its clock go on.
 #include <QMainWindow>
 
 #include <functional>
@@ -30,9 +31,14 @@ public:
     void allowClose() { m_closeAllowed = true; }
     // "Open Quillo": the window forward and focused.
     void bringForward();
+    // Whether the window is on screen (not minimised, and exposed): off screen it paints nothing.
+    bool onScreen() const { return m_onScreen; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppModel& m_model;
@@ -40,6 +46,8 @@ private:
     AppMenus* m_menus = nullptr;
     std::function<void()> m_quit;
     bool m_closeAllowed = false;
+    bool m_onScreen = true;
+    void setOnScreen(bool onScreen);
 };
 
 } // namespace quillo

@@ -1,11 +1,17 @@
 #include "app/ui/motion.h"
 
+#include "app/ui/style/motion_values.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QPointF>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace quillo {
@@ -188,26 +194,142 @@ void Tween::step(qreal fraction)
     }
 }
 
-Pulse::Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate)
+namespace {
+
+qint64 nowMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+// Frames of pulses never come closer together than the display's.
+constexpr qint64 kShortestFrameMs = 16;
+// A frame due this soon is shown with the frames due now: pulses whose frames fall close together are repainted in
+// one pass of the window, each at most this much early.
+constexpr qint64 kTogetherMs = 20;
+
+} // namespace
+
+// The frames of every pulse: one coarse timer that runs only while some pulse waits for a frame, set for the one due
+// first. Each tick gives its frame to every pulse due by then or shortly after, so pulses are repainted together.
+class PulseClock final : public QObject {
+public:
+    // The application's clock, made on first use; it goes with the application object.
+    static PulseClock& shared()
+    {
+        if (!s_clock) {
+            s_clock = new PulseClock(QCoreApplication::instance());
+        }
+        return *s_clock;
+    }
+    static PulseClock* existing() { return s_clock; }
+
+    void request(const Pulse* pulse, qint64 dueMs)
+    {
+        m_waiting.insert(pulse, dueMs);
+        schedule();
+    }
+    void withdraw(const Pulse* pulse)
+    {
+        m_waiting.remove(pulse);
+        schedule();
+    }
+
+private:
+    explicit PulseClock(QObject* application)
+        : QObject(application)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::CoarseTimer);
+        connect(&m_timer, &QTimer::timeout, this, &PulseClock::tick);
+    }
+
+    void schedule()
+    {
+        if (m_waiting.isEmpty()) {
+            m_timer.stop();
+            m_timerDueMs = -1;
+            return;
+        }
+        const qint64 now = nowMs();
+        qint64 due = std::max(now, m_lastTickMs + kShortestFrameMs);
+        qint64 first = std::numeric_limits<qint64>::max();
+        for (const qint64 pulseDue : std::as_const(m_waiting)) {
+            first = std::min(first, pulseDue);
+        }
+        due = std::max(due, first);
+        if (m_timer.isActive() && m_timerDueMs <= due) {
+            return;
+        }
+        m_timerDueMs = due;
+        m_timer.start(int(due - now));
+    }
+
+    void tick()
+    {
+        m_timerDueMs = -1;
+        m_lastTickMs = nowMs();
+        QList<const Pulse*> due;
+        for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+            if (it.value() <= m_lastTickMs + kTogetherMs) {
+                due.append(it.key());
+                it = m_waiting.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const Pulse* pulse : std::as_const(due)) {
+            const_cast<Pulse*>(pulse)->frame();
+        }
+        schedule();
+    }
+
+    static inline QPointer<PulseClock> s_clock;
+    QTimer m_timer;
+    qint64 m_timerDueMs = -1;
+    qint64 m_lastTickMs = std::numeric_limits<qint64>::min() / 2;
+    QHash<const Pulse*, qint64> m_waiting;
+};
+
+Pulse::Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate, const Curve& spacing)
     : QObject(owner)
     , m_onUpdate(std::move(onUpdate))
-    , m_animation(new QVariantAnimation(this))
+    , m_periodMs(std::max<qint64>(1, std::llround(periodSeconds * 1000)))
 {
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(std::max(1, int(std::lround(periodSeconds * 1000))));
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] {
-        if (m_onUpdate) {
-            m_onUpdate();
+    // Frame k of a cycle is where the spacing curve reaches k / frames: evenly spread over how the pulse looks.
+    const int frames = std::max(1, int(std::lround(periodSeconds * style::Motion::pulseFrameRate)));
+    m_grid.reserve(frames + 1);
+    for (int k = 0; k <= frames; ++k) {
+        const qreal target = qreal(k) / frames;
+        qreal low = 0;
+        qreal high = 1;
+        for (int i = 0; i < 40 && spacing.kind != Curve::Kind::linear; ++i) {
+            const qreal middle = (low + high) / 2;
+            (spacing.valueAt(middle) < target ? low : high) = middle;
         }
-    });
+        m_grid.append(spacing.kind == Curve::Kind::linear ? target : k == 0 ? 0.0 : k == frames ? 1.0 : high);
+    }
     connect(MotionSwitch::notifier(), &MotionSwitch::changed, this, [this] { sync(); });
+}
+
+Pulse::~Pulse()
+{
+    if (PulseClock* clock = PulseClock::existing(); clock && m_waiting) {
+        clock->withdraw(this);
+    }
 }
 
 void Pulse::start()
 {
-    m_active = true;
+    if (!m_active) {
+        m_active = true;
+        m_startedMs = nowMs();
+        m_shown = 0;
+    }
     sync();
 }
 
@@ -217,23 +339,61 @@ void Pulse::stop()
     sync();
 }
 
+bool Pulse::running() const
+{
+    return m_active && MotionSwitch::animationsEnabled();
+}
+
+qint64 Pulse::frameAt(qint64 sinceStartMs) const
+{
+    const qint64 frames = m_grid.size() - 1;
+    const qreal into = qreal(sinceStartMs % m_periodMs) / qreal(m_periodMs);
+    // The last grid point at or before the time (the grid is short: a binary search is plenty).
+    const auto after = std::upper_bound(m_grid.cbegin(), m_grid.cend() - 1, into);
+    return sinceStartMs / m_periodMs * frames + std::max<qint64>(0, (after - m_grid.cbegin()) - 1);
+}
+
+qint64 Pulse::frameStartMs(qint64 frame) const
+{
+    const qint64 frames = m_grid.size() - 1;
+    return m_startedMs + frame / frames * m_periodMs + qint64(std::ceil(m_grid[frame % frames] * qreal(m_periodMs)));
+}
+
 qreal Pulse::progress() const
 {
-    if (m_animation->state() != QAbstractAnimation::Running) {
+    if (!running()) {
         return 0;
     }
-    return m_animation->currentValue().toReal();
+    const qint64 current = frameAt(nowMs() - m_startedMs);
+    if (current > m_shown + 1) {
+        m_shown = current; // not painted for a while: on with the wall clock
+    }
+    if (!m_waiting) {
+        m_waiting = true;
+        m_next = std::max(m_shown + 1, current);
+        PulseClock::shared().request(this, frameStartMs(m_next));
+    }
+    return m_grid[m_shown % (m_grid.size() - 1)];
 }
 
 void Pulse::sync()
 {
-    const bool run = m_active && MotionSwitch::animationsEnabled();
-    if (run && m_animation->state() != QAbstractAnimation::Running) {
-        m_animation->start();
-    } else if (!run && m_animation->state() != QAbstractAnimation::Stopped) {
-        m_animation->stop();
+    if (running()) {
+        (void)progress(); // asks for the next frame
+    } else if (m_waiting) {
+        m_waiting = false;
+        PulseClock::shared().withdraw(this);
     }
     if (m_onUpdate) {
+        m_onUpdate();
+    }
+}
+
+void Pulse::frame()
+{
+    m_waiting = false;
+    m_shown = m_next;
+    if (running() && m_onUpdate) {
         m_onUpdate();
     }
 }

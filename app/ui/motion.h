@@ -3,6 +3,7 @@
 // a widget owns (Tween), a repeating pulse, and the one switch that turns every animation into its end state and
 // freezes every pulse, which tests, screenshots and reduced-motion runs use.
 #include <QEasingCurve>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -80,22 +81,48 @@ private:
 };
 
 // A repeating 0→1 progress (halo pulses, spinners). Frozen at its start while the switch is off.
+//
+// Pulses are ambient motion that may run for hours, so they cost as little as a frame can. A cycle has a fixed
+// number of frames (style::Motion::pulseFrameRate a second on average), spread evenly over how the pulse looks: over
+// the value of a spacing curve, the pulse's own easing, so that an ease-out gets its frames where it changes fast and
+// few where it barely moves. Every pulse takes its frames from one shared clock, and asks for its next frame only once
+// the last one has been painted, that is once its progress has been read: a pulse whose widget is not painted
+// (hidden, minimised, covered, scrolled away) stops asking, and goes on as soon as a paint reads its progress again.
+// Its phase follows the wall clock throughout.
 class Pulse final : public QObject {
     Q_OBJECT
 public:
-    Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate);
+    Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate, const Curve& spacing = Curve::linear(1));
+    ~Pulse() override;
 
     void start();
     void stop();
     bool active() const { return m_active; }
+    // Where the pulse is in its cycle: the start of the frame it shows (the same values every cycle). Reading it (as
+    // a paint does) asks for the next frame.
     qreal progress() const;
+    // Whether a frame is asked for and not yet delivered.
+    bool waitingForFrame() const { return m_waiting; }
+    // Where the frames of a cycle start (0 first, 1 closing the cycle).
+    const QList<qreal>& frameGrid() const { return m_grid; }
 
 private:
+    friend class PulseClock;
+    bool running() const;
     void sync();
+    void frame();
+    // Frames are counted from the start, over every cycle.
+    qint64 frameAt(qint64 sinceStartMs) const;
+    qint64 frameStartMs(qint64 frame) const;
 
     std::function<void()> m_onUpdate;
-    QVariantAnimation* m_animation;
+    qint64 m_periodMs;
+    QList<qreal> m_grid;
+    qint64 m_startedMs = 0;
     bool m_active = false;
+    mutable bool m_waiting = false;
+    mutable qint64 m_shown = 0; // the frame painted last
+    mutable qint64 m_next = 0;  // the frame asked for
 };
 
 } // namespace quillo

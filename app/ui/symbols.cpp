@@ -1,6 +1,7 @@
 #include "app/ui/symbols.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
@@ -23,12 +24,17 @@ std::span<const SymbolEntry> allSymbols()
 
 QFont symbolFont(qreal size)
 {
+    // Made once per size: copies share the resolved face, which a font made afresh on every paint looks up again.
+    thread_local QHash<qreal, QFont> fonts;
+    if (const auto found = fonts.constFind(size); found != fonts.constEnd()) {
+        return found.value();
+    }
     QFont font(QString::fromLatin1(symbolFontFamily));
     // Symbol sizes of the design are the height of a line of text beside them; the icon's em square is drawn
     // slightly larger so its glyph matches the text's cap height visually.
     font.setPointSizeF(size * 1.2 * 0.75);
     font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    return fonts.insert(size, font).value();
 }
 
 bool drawnMirrored(SymbolName symbol)

@@ -1,9 +1,11 @@
 #include "app/ui/typography.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace quillo {
 namespace {
@@ -21,22 +23,51 @@ QFont makeFont(const char* family, qreal size, QFont::Weight weight)
     return font;
 }
 
+struct FontKey {
+    bool mono = false;
+    qreal size = 0;
+    int weight = 0;
+    qreal tracking = 0;
+    bool operator==(const FontKey&) const = default;
+};
+
+size_t qHash(const FontKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.mono, key.size, key.weight, key.tracking);
+}
+
+// Fonts are asked for by role on every paint. A copy of a font made once shares its resolved face with every
+// other copy, where a font made afresh looks its face up again; the fonts in use are a few dozen. Per thread, as
+// fonts are.
+const QFont& sharedFont(const FontKey& key, const std::function<QFont()>& make)
+{
+    thread_local QHash<FontKey, QFont> fonts;
+    if (const auto found = fonts.constFind(key); found != fonts.constEnd()) {
+        return found.value();
+    }
+    return fonts.insert(key, make()).value();
+}
+
 } // namespace
 
 QFont brandFont(qreal size, QFont::Weight weight, qreal tracking)
 {
-    QFont font = makeFont(appFontFamily, size, weight);
-    if (tracking != 0) {
-        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
-    }
-    return font;
+    return sharedFont(FontKey{false, size, int(weight), tracking}, [&] {
+        QFont font = makeFont(appFontFamily, size, weight);
+        if (tracking != 0) {
+            font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+        }
+        return font;
+    });
 }
 
 QFont monoFont(qreal size, QFont::Weight weight)
 {
-    QFont font = makeFont(monoFontFamily, size, weight);
-    font.setStyleHint(QFont::Monospace);
-    return font;
+    return sharedFont(FontKey{true, size, int(weight), 0}, [&] {
+        QFont font = makeFont(monoFontFamily, size, weight);
+        font.setStyleHint(QFont::Monospace);
+        return font;
+    });
 }
 
 qreal fontSize(const QFont& font)

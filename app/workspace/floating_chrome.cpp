@@ -4,8 +4,11 @@
 #include "app/ui/style/strokes.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+
+#include <optional>
 
 namespace quillo {
 
@@ -105,14 +108,20 @@ void FloatingShadowLayer::refresh()
     }
 }
 
-void FloatingShadowLayer::paintEvent(QPaintEvent*)
+void FloatingShadowLayer::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
+    // The layer lies over the whole map: most repaints of the map (a marker's pulse) reach no shadow at all.
+    const QRegion& area = event->region();
+    std::optional<QPainter> painter;
     for (const Cast& cast : casts()) {
-        if (!cast.shape.isEmpty()) {
-            painter.setOpacity(cast.opacity);
-            ShadowCache::shared().paint(painter, cast.shape, cast.radius, cast.shadow);
+        if (cast.shape.isEmpty() || !area.intersects(reach(cast))) {
+            continue;
         }
+        if (!painter) {
+            painter.emplace(this);
+        }
+        painter->setOpacity(cast.opacity);
+        ShadowCache::shared().paint(*painter, cast.shape, cast.radius, cast.shadow);
     }
 }
 

@@ -93,7 +93,7 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
                  paintLiveLocationMarker(painter, box.center(), haloProgress ? haloProgress() : 0.0, scheme);
              },
              scheme == ColorScheme::dark ? QStringLiteral("live dark") : QStringLiteral("live light"), kLiveLabelTop,
-             liveMarkerAccessibleName});
+             liveMarkerAccessibleName, /*animated=*/true, haloProgress});
     }
     if (!route && model.selected() && !pinHiddenByLiveMarker(*model.selected(), live)) {
         const Place& selected = *model.selected();

@@ -8,7 +8,11 @@ public:
     bool isAvailable() const override { return true; }
     QString version() const override { return {}; }
     QCoro::Task<void> loadVersion() override { co_return; }
-    QCoro::Task<QList<quillo::ListedDevice>> listDevices() override { co_return QList<quillo::ListedDevice>{}; }
+    QCoro::Task<QList<quillo::ListedDevice>> listDevices() override
+    {
+        // A copy: the task's result would otherwise take the member's contents.
+        co_return QList<quillo::ListedDevice>(devices);
+    }
     QCoro::Task<QString> deviceName(QString) override { co_return QString(); }
     QCoro::Task<bool> developerMode(QString) override { co_return true; }
     QCoro::Task<void> pair(QString) override { co_return; }
@@ -20,6 +24,9 @@ public:
     QCoro::Task<bool> stopSimulation() override { co_return true; }
     QCoro::Task<void> shutdown() override { co_return; }
     quillo::EngineHealth health() const override { return {true, true, false, {}}; }
+
+    // What every listing finds: none by default, or a phone that stays ready for a whole session.
+    QList<quillo::ListedDevice> devices;
 };
 
 class NullAndroidEngine final : public quillo::AndroidEngineInterface {

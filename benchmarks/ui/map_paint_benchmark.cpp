@@ -1,6 +1,8 @@
 // Painting a 1220 x 780 map from cached tiles, still and during a camera glide, with a pin, a live marker and
 // a 2,000-point route line. Reports the median and 99th-percentile frame time and the tile cache's peak size.
+#include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
+#include "app/ui/style/type_scale.h"
 #include "app/workspace/map/camera_motion.h"
 #include "app/workspace/map/map_view.h"
 #include "app/workspace/map/tile_grid.h"
@@ -132,7 +134,64 @@ void BM_MapGlide(benchmark::State& state)
     paintFrames(state, true);
 }
 
+// One frame of the live marker's pulse over a map at rest: what the window repaints 60 times a second while a
+// session is live and nothing else moves. The marker and the pin are the window's own, with their titles.
+void BM_MapPulseFrame(benchmark::State& state)
+{
+    const double ratio = static_cast<double>(state.range(0));
+    TileTemplates templates;
+    templates.standard = kTemplate;
+    MapView map(templates, MapViewOptions{});
+    map.resize(kViewSize);
+    MapLabelStyle labels;
+    labels.font = brandFont(style::TypeScale::mapLabel);
+    map.setLabelStyle(labels);
+    qreal progress = 0;
+    MapAnnotation live{QStringLiteral("live"),
+                       {48.8584, 2.2945},
+                       QSizeF(56, 56),
+                       MapAnnotation::Anchor::center,
+                       QStringLiteral("Tour Eiffel"),
+                       [&progress](QPainter& painter, const QRectF& box) {
+                           paintLiveLocationMarker(painter, box.center(), progress, ColorScheme::light);
+                       },
+                       QStringLiteral("live"),
+                       24};
+    live.animated = true;
+    const MapAnnotation pin{QStringLiteral("pin"),
+                            {48.861, 2.30},
+                            locationPinSize,
+                            MapAnnotation::Anchor::bottomCenter,
+                            QStringLiteral("Selected location"),
+                            [](QPainter& painter, const QRectF& box) { paintLocationPin(painter, box.topLeft()); },
+                            QStringLiteral("pin"),
+                            2};
+    map.setAnnotations({live, pin});
+    map.setPolyline(routeLine());
+    const CameraState camera = cameraForRegion({48.8584, 2.2945, 0.05, 0.05}, QSizeF(kViewSize));
+    warm(map, camera);
+    map.setCamera(camera);
+    QImage target(kViewSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    map.render(&target); // the frame at rest
+    map.render(&target);
+    const QRegion area(map.annotationRepaintRect(QStringLiteral("live")));
+    std::vector<double> milliseconds;
+    int frame = 0;
+    for (auto _ : state) {
+        progress = (frame++ % 108) / 108.0;
+        const auto start = std::chrono::steady_clock::now();
+        map.render(&target, area.boundingRect().topLeft(), area);
+        const auto end = std::chrono::steady_clock::now();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["median_ms"] = percentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+}
+
 BENCHMARK(BM_MapStill)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MapPulseFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1000);
 BENCHMARK(BM_MapGlide)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace

@@ -1,6 +1,6 @@
 // The main window as it starts with a full state file: time from process start to the first painted window,
-// resident memory after start-up, and how much of the window the one-second clock repaints during a session
-// (only texts that show time should change).
+// resident memory after start-up, how much of the window the one-second clock repaints during a session (only
+// texts that show time should change), and the CPU the window costs while a session is live and nobody touches it.
 #include "app/appmodel/app_model.h"
 #include "app/model/store.h"
 #include "app/shell/main_window.h"
@@ -14,13 +14,17 @@
 #include <QFile>
 #include <QMap>
 #include <QPaintEvent>
+#include <QProcess>
 #include <QRegion>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace quillo {
@@ -152,6 +156,7 @@ public:
         return double(area) / (double(m_window.width()) * m_window.height());
     }
     bool painted() const { return !m_painted.isEmpty(); }
+    qint64 paintEvents() const { return m_paintEvents; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -159,6 +164,7 @@ protected:
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->window() == &m_window) {
+                ++m_paintEvents;
                 const QRegion region = static_cast<QPaintEvent*>(event)->region();
                 m_painted += region.translated(widget->mapTo(&m_window, QPoint(0, 0)));
                 qint64 area = 0;
@@ -193,6 +199,7 @@ private:
     QWidget& m_window;
     QRegion m_painted;
     QMap<QString, qint64> m_byWidget;
+    qint64 m_paintEvents = 0;
 };
 
 void BM_StartupToFirstPaint(benchmark::State& state)
@@ -274,6 +281,136 @@ void BM_ClockTickRepaintDuringSession(benchmark::State& state)
 }
 BENCHMARK(BM_ClockTickRepaintDuringSession)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
+// ---- the idle live window ------------------------------------------------------------------------------------
+
+// How long the idle window is watched, and the argument that makes the program the watched window itself: the
+// device pixel ratio is fixed when the application object is made, so each ratio runs in a process of its own.
+constexpr int kIdleSeconds = 12;
+constexpr const char* kIdleChildArgument = "--idle-live-window";
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage); // every thread of the process
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+// Runs the event loop until the condition holds or the time is up.
+bool runUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+void runFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The watched process: the window with a full state file on a phone that stays ready, a one-hour hold started
+// through the inspector's operation, tiles from a port where nothing listens. Prints the process's CPU time per
+// second of wall time and the paint events per second, once the window has settled.
+int idleLiveWindow(int seconds)
+{
+    QTemporaryDir folder;
+    fillState(folder.path());
+    Store store(folder.path());
+    AppModelServices services = nullServices();
+    auto engine = std::make_unique<NullDeviceEngine>();
+    engine->devices = {ListedDevice{QStringLiteral("00008140-000A1B2C3D4E5F60"),
+                                    QStringLiteral("iPhone17,1"),
+                                    QStringLiteral("18.2"),
+                                    {QStringLiteral("USB")}}};
+    services.engine = std::move(engine);
+    AppModel model(store, std::move(services));
+    UpdaterController updater([](const QUrl&) {});
+    MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
+    window.show();
+    if (!runUntil([&] { return model.phase().kind == DevicePhase::Kind::ready; }, 20000)) {
+        std::fprintf(stderr, "the phone never became ready\n");
+        return 1;
+    }
+    // Where the user clicks: the middle of the map, so the live marker and its pulse are in view.
+    model.pick(Coordinate{model.mapRegion().centerLatitude, model.mapRegion().centerLongitude});
+    model.chooseSessionLength(SessionLength::oneHour);
+    model.changeLocation();
+    if (!runUntil([&] { return model.session().has_value(); }, 20000)) {
+        std::fprintf(stderr, "the session never started\n");
+        return 1;
+    }
+    runFor(2000); // layout, first paints and the start's banner settle
+    QElapsedTimer wall;
+    const double cpuBefore = processCpuSeconds();
+    wall.start();
+    runFor(seconds * 1000);
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    const double cpu = processCpuSeconds() - cpuBefore;
+    // What repaints, watched afterwards: the meter sees every event of the application and costs time itself.
+    constexpr int kWatchedSeconds = 2;
+    PaintMeter meter(window);
+    runFor(kWatchedSeconds * 1000);
+    if (!model.session()) {
+        std::fprintf(stderr, "the session ended while watched\n");
+        return 1;
+    }
+    std::printf("cpuShare=%.6f paintsPerSecond=%.3f\n", cpu / elapsed, meter.paintEvents() / double(kWatchedSeconds));
+    std::fflush(stdout);
+    // What repainted while nothing was touched, for finding what need not.
+    std::fprintf(stderr, "idle window at device pixel ratio %g\n", window.devicePixelRatioF());
+    for (const QString& line : meter.breakdown()) {
+        std::fprintf(stderr, "idle repainted %s\n", qPrintable(line));
+    }
+    QCoro::waitFor(model.shutdownForQuit());
+    return 0;
+}
+
+// The CPU time per second of wall time of the untouched window with a live session, at a device pixel ratio.
+void BM_IdleLiveWindow(benchmark::State& state)
+{
+    const int ratio = int(state.range(0));
+    double cpuShare = 0;
+    double paintsPerSecond = 0;
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
+        environment.remove(QStringLiteral("QUILLO_REDUCE_MOTION"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kIdleChildArgument), QString::number(kIdleSeconds)});
+        if (!child.waitForFinished((kIdleSeconds + 60) * 1000) || child.exitCode() != 0) {
+            state.SkipWithError("the watched window did not finish");
+            return;
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        for (const QByteArray& field : child.readAllStandardOutput().trimmed().split(' ')) {
+            const QList<QByteArray> pair = field.split('=');
+            if (pair.value(0) == "cpuShare") {
+                cpuShare = pair.value(1).toDouble();
+            } else if (pair.value(0) == "paintsPerSecond") {
+                paintsPerSecond = pair.value(1).toDouble();
+            }
+        }
+    }
+    // Of one core: 0.01 is 1 %.
+    state.counters["idleLiveCpuShare"] = cpuShare;
+    state.counters["paintEventsPerSecond"] = paintsPerSecond;
+}
+BENCHMARK(BM_IdleLiveWindow)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -282,6 +419,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], kIdleChildArgument) == 0) {
+        return idleLiveWindow(std::max(10, QByteArray(argv[2]).toInt()));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -25,10 +25,20 @@ public:
         m_elapsed += span.count();
         advance();
     }
-    qint64 elapsed() const override { return m_elapsed; }
+    // Counted from the driver's start, as the animation timer expects: it starts the driver again, from the time
+    // it had, whenever an animation starts after all had stopped.
+    qint64 elapsed() const override { return m_elapsed - m_startedAt; }
+
+protected:
+    void start() override
+    {
+        m_startedAt = m_elapsed;
+        QAnimationDriver::start();
+    }
 
 private:
     qint64 m_elapsed = 0;
+    qint64 m_startedAt = 0;
 };
 
 } // namespace testsupport

@@ -33,7 +33,9 @@ struct Motion {
     static constexpr Curve cameraKeyZoom = Curve::easeInOut(0.25);
     static constexpr Curve cameraDoubleClickZoom = Curve::easeInOut(0.25);
 
-    // Repeating pulses
+    // Repeating pulses, and how many frames a second they are painted at on average: they run for as long as a
+    // session or an action lasts, so they keep well below the display's rate, their frames spread where they change.
+    static constexpr qreal pulseFrameRate = 20;
     static constexpr qreal spinnerPeriod = 0.9;
     static constexpr qreal liveDotPeriod = 1.6;
     static constexpr qreal liveHaloPeriod = 1.8;

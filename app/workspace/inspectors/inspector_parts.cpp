@@ -20,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -127,7 +128,8 @@ void EmptySelectionCard::paintEvent(QPaintEvent*)
 PulseDot::PulseDot(QColor color, QWidget* parent)
     : QWidget(parent)
     , m_color(color)
-    , m_pulse(new Pulse(this, style::Motion::liveDotPeriod, [this] { update(); }))
+    , m_pulse(new Pulse(
+          this, style::Motion::liveDotPeriod, [this] { update(); }, Curve::easeOut(style::Motion::liveDotPeriod)))
 {
     setFixedSize(14, 14);
 }
@@ -282,7 +284,7 @@ QString LiveSessionCard::endsText() const
     return m_ends->isVisible() ? m_ends->text() : QString();
 }
 
-void LiveSessionCard::paintEvent(QPaintEvent*)
+void LiveSessionCard::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -292,6 +294,13 @@ void LiveSessionCard::paintEvent(QPaintEvent*)
     QLinearGradient fill(box.topLeft(), box.bottomRight());
     fill.setColorAt(0, brandColor(BrandColor::liveCardTop, this));
     fill.setColorAt(1, brandColor(BrandColor::liveCardBottom, this));
+    // A repaint well inside the outline and its stroke (the status dot's pulse) fills only itself: the same
+    // opaque gradient pixels, without filling and stroking the whole shape again.
+    const QRectF area(event->region().boundingRect());
+    if (shape.contains(area.adjusted(-1.5, -1.5, 1.5, 1.5))) {
+        painter.fillRect(area, fill);
+        return;
+    }
     painter.fillPath(shape, fill);
     painter.strokePath(shape, QPen(white(0.1), style::Stroke::hairline));
 }

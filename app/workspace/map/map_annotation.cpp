@@ -35,7 +35,7 @@ bool drawsTheSame(const MapAnnotation& a, const MapAnnotation& b)
 {
     return a.id == b.id && a.coordinate == b.coordinate && a.size == b.size && a.anchor == b.anchor &&
            a.title == b.title && a.look == b.look && a.labelTop == b.labelTop && a.accessibleName == b.accessibleName &&
-           bool(a.paint) == bool(b.paint);
+           a.animated == b.animated && bool(a.paint) == bool(b.paint);
 }
 
 } // namespace quillo

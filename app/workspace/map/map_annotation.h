@@ -31,6 +31,12 @@ struct MapAnnotation {
     double labelTop = 0;
     // What assistive technology calls the annotation; empty: its title.
     QString accessibleName = {};
+    // Changes on its own between updates (a pulse), within its box, repainted through MapView::updateAnnotation():
+    // it stays out of the map's cached picture, and so do the annotations after it.
+    bool animated = false;
+    // Where an animated annotation is in its cycle, on a grid of frames: frames at the same phase look the same,
+    // so the map keeps each one it has painted and copies it when the phase comes round again.
+    std::function<qreal()> phase = {};
 };
 
 // How titles under annotations are set: a small face in the map's ink, ringed by a halo so that it reads on

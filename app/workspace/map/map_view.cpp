@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
+#include <bit>
 #include <cmath>
 
 namespace quillo {
@@ -63,6 +64,24 @@ double paintRatio(const QPainter& painter)
     return painter.device()->devicePixelRatioF();
 }
 
+// The format of the pixels the painter draws on: the backing store, an image or a pixmap when the map is rendered
+// off screen (32-bit where it is painted by the raster engine).
+QImage::Format paintFormat(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image) {
+        const QImage::Format format = static_cast<const QImage*>(device)->format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) {
+            return format;
+        }
+    } else if (device && device->devType() == QInternal::Pixmap) {
+        return static_cast<const QPixmap*>(device)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32;
+    }
+    return QImage::Format_ARGB32_Premultiplied;
+}
+
 } // namespace
 
 MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* parent)
@@ -96,7 +115,8 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
     connect(m_fetcher, &TileFetcher::tileMissing, this, &MapView::invalidateBase);
     connect(m_fetcher, &TileFetcher::failingChanged, this, [this](bool failing) {
         m_offline = failing;
-        update();
+        m_footer.reset();
+        invalidateFrame();
         Q_EMIT offlineChanged(failing);
     });
 
@@ -203,6 +223,7 @@ void MapView::setStyle(MapStyle style)
     }
     m_style = style;
     m_sources = sourcesForStyle(m_style, m_templates);
+    m_footer.reset();
     scheduleTileRequests();
     invalidateBase();
 }
@@ -211,6 +232,7 @@ void MapView::setTileTemplates(const TileTemplates& templates)
 {
     m_templates = templates;
     m_sources = sourcesForStyle(m_style, m_templates);
+    m_footer.reset();
     scheduleTileRequests();
     invalidateBase();
 }
@@ -231,12 +253,17 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
     // Only the annotations that changed are repainted, where they were and where they are now: the pane sets
     // them again after every change of the model, most of which move nothing on the map.
     QRegion dirty;
+    const qsizetype stillBefore = stillAnnotations();
+    qsizetype firstChange = -1;
     const qsizetype count = std::max(annotations.size(), m_annotations.size());
     for (qsizetype i = 0; i < count; ++i) {
         const MapAnnotation* before = i < m_annotations.size() ? &m_annotations[i] : nullptr;
         const MapAnnotation* after = i < annotations.size() ? &annotations[i] : nullptr;
         if (before && after && drawsTheSame(*before, *after)) {
             continue;
+        }
+        if (firstChange < 0) {
+            firstChange = i;
         }
         for (const MapAnnotation* annotation : {before, after}) {
             if (annotation) {
@@ -246,6 +273,15 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
     }
     m_annotations = std::move(annotations);
     placeAnnotationElements();
+    if (firstChange >= 0) {
+        forgetPulseFrames();
+    }
+    // The cached picture holds the annotations before the first animated one (and the labels when none animates):
+    // a change among those, or in where the animated ones start, paints it afresh.
+    const qsizetype stillAfter = stillAnnotations();
+    if (stillAfter != stillBefore || (firstChange >= 0 && firstChange < stillAfter)) {
+        m_frameValid = false;
+    }
     if (!dirty.isEmpty()) {
         update(dirty);
     }
@@ -258,7 +294,7 @@ void MapView::setLabelStyle(const MapLabelStyle& style)
         return;
     }
     m_labelStyle = style;
-    update();
+    invalidateFrame();
 }
 
 void MapView::placeAnnotationElements()
@@ -272,6 +308,8 @@ void MapView::placeAnnotationElements()
         element->setAttribute(Qt::WA_TransparentForMouseEvents);
         element->setAttribute(Qt::WA_NoSystemBackground);
         element->setFocusPolicy(Qt::NoFocus);
+        // It only names the marker and never paints: a repaint of the marker leaves it out.
+        element->setUpdatesEnabled(false);
         element->show();
         m_annotationElements.append(element);
     }
@@ -299,11 +337,30 @@ void MapView::placeAnnotationElements()
 
 void MapView::updateAnnotation(const QString& id)
 {
+    const QRect area = annotationRepaintRect(id);
+    if (!area.isEmpty()) {
+        update(area);
+    }
+}
+
+QRect MapView::annotationRepaintRect(const QString& id) const
+{
+    QRect area;
     for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
         if (annotation.id == id) {
-            update(annotationPaintRect(annotation));
+            area |= annotationBox(annotation, pointFor(annotation.coordinate)).adjusted(-1, -1, 1, 1).toAlignedRect();
         }
     }
+    return area.intersected(rect());
+}
+
+QRectF MapView::labelRect(const MapAnnotation& annotation, QPointF anchorPoint) const
+{
+    const MapLabelCache::Line& line = m_labels.line(annotation.title, m_labelStyle);
+    if (line.text.isEmpty()) {
+        return {};
+    }
+    return QRectF(QPointF(anchorPoint.x() - line.size.width() / 2.0, anchorPoint.y() + annotation.labelTop), line.size);
 }
 
 QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
@@ -312,7 +369,7 @@ QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
     QRectF box =
         annotationBox(annotation, anchor)
             .adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin);
-    const QRectF label = annotationLabelRect(annotation, anchor, m_labelStyle);
+    const QRectF label = labelRect(annotation, anchor);
     if (!label.isEmpty()) {
         box = box.united(label.adjusted(-3, -3, 3, 3)); // the halo reaches past the glyphs
     }
@@ -458,6 +515,7 @@ void MapView::resizeEvent(QResizeEvent* event)
         m_pendingRegion.reset();
         applyCamera(cameraForRegion(region, size()));
     }
+    m_footer.reset();
     placeAnnotationElements();
     scheduleTileRequests();
 }
@@ -465,40 +523,175 @@ void MapView::resizeEvent(QResizeEvent* event)
 void MapView::invalidateBase()
 {
     m_baseValid = false;
+    invalidateFrame();
+}
+
+void MapView::invalidateFrame()
+{
+    m_frameValid = false;
+    forgetPulseFrames();
     update();
 }
 
-void MapView::paintEvent(QPaintEvent*)
+void MapView::forgetPulseFrames()
+{
+    m_pulseFrames.images.clear();
+    m_pulseFrames.bytes = 0;
+}
+
+qsizetype MapView::stillAnnotations() const
+{
+    for (qsizetype i = 0; i < m_annotations.size(); ++i) {
+        if (m_annotations[i].animated) {
+            return i;
+        }
+    }
+    return m_annotations.size();
+}
+
+void MapView::prepareFrame(const QPainter& target, double ratio)
+{
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!m_baseValid || m_baseCamera != m_camera || m_base.size() != pixels || m_base.devicePixelRatio() != ratio) {
+        m_base = QPixmap(pixels);
+        m_base.setDevicePixelRatio(ratio);
+        QPainter basePainter(&m_base);
+        paintBase(basePainter, true);
+        m_baseValid = true;
+        m_baseCamera = m_camera;
+        m_frameValid = false;
+    }
+    const qsizetype still = stillAnnotations();
+    const bool withTop = still == m_annotations.size();
+    const QImage::Format format = paintFormat(target);
+    // The ratio the view's painter reports for its device: the widget's, also when the view is rendered into an
+    // image of another ratio. Painters of annotations read it (the shadow cache), so the picture reports it too.
+    const double deviceRatio = target.device()->devicePixelRatioF();
+    if (m_frameValid && m_frame.size() == pixels && m_frame.devicePixelRatio() == ratio && m_frame.format() == format &&
+        m_frameDeviceRatio == deviceRatio && m_frameAnnotations == still && m_frameHasTop == withTop) {
+        return;
+    }
+    if (m_frame.size() != pixels || m_frame.format() != format) {
+        m_frame = QImage(pixels, format);
+    }
+    m_frame.setDevicePixelRatio(deviceRatio);
+    {
+        QPainter painter(&m_frame);
+        painter.scale(ratio / deviceRatio, ratio / deviceRatio);
+        painter.drawPixmap(0, 0, m_base);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF all(rect());
+        paintAnnotations(painter, 0, still, all);
+        if (withTop) {
+            paintLabels(painter, all, true);
+            paintFooter(painter, all);
+        }
+    }
+    m_frame.setDevicePixelRatio(ratio);
+    m_frameDeviceRatio = deviceRatio;
+    m_frameValid = true;
+    forgetPulseFrames();
+    m_frameAnnotations = still;
+    m_frameHasTop = withTop;
+    ++m_frameDraws;
+}
+
+void MapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const double ratio = paintRatio(painter);
     // A frame whose camera differs from the last one is part of a motion, whoever moves the camera.
     const bool moving = isAnimating() || m_dragging || m_wheelSettle.isActive() || m_camera != m_lastPaintCamera;
-    const bool still = !moving;
     m_lastPaintCamera = m_camera;
+    // What this paint may change: everything else stays as it is on screen.
+    const QRectF area(event->rect());
     if (moving) {
         m_refineTimer.start(); // once the camera rests, one filtered frame follows
-    }
-    if (still) {
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (!m_baseValid || m_baseCamera != m_camera || m_base.size() != pixels || m_base.devicePixelRatio() != ratio) {
-            m_base = QPixmap(pixels);
-            m_base.setDevicePixelRatio(ratio);
-            QPainter basePainter(&m_base);
-            paintBase(basePainter, true);
-            m_baseValid = true;
-            m_baseCamera = m_camera;
-        }
-        painter.drawPixmap(0, 0, m_base);
-    } else {
         // Frames in motion filter tiles only once the motion ends: scaling without filtering is several times
         // cheaper and its softness is invisible while the map moves.
-        paintBase(painter, !moving);
+        paintBase(painter, false);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        paintAnnotations(painter, 0, m_annotations.size(), area);
+        paintLabels(painter, area, false);
+        paintFooter(painter, area);
+        return;
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    paintAnnotations(painter);
-    paintLabels(painter);
-    paintFooter(painter);
+    prepareFrame(painter, ratio);
+    if (!m_frameHasTop && paintPulseFrame(painter, event->region(), ratio)) {
+        return;
+    }
+    painter.drawImage(QPointF(0, 0), m_frame);
+    if (!m_frameHasTop) {
+        // The animated annotations, those over them and every label over those.
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        paintAnnotations(painter, m_frameAnnotations, m_annotations.size(), area);
+        paintLabels(painter, area, true);
+        paintFooter(painter, area);
+    }
+}
+
+bool MapView::paintPulseFrame(QPainter& painter, const QRegion& region, double ratio)
+{
+    const MapAnnotation* animated = nullptr;
+    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
+        if (annotation.animated) {
+            if (animated) {
+                return false; // frames of two cycles do not repeat together
+            }
+            animated = &annotation;
+        }
+    }
+    // Whole pixel ratios only, where the area's corner is a whole device pixel as on screen.
+    if (!animated || !animated->phase || ratio != std::round(ratio)) {
+        return false;
+    }
+    const QRect area = annotationRepaintRect(animated->id);
+    if (area.isEmpty() || !region.subtracted(QRegion(area)).isEmpty()) {
+        return false;
+    }
+    const QImage::Format format = paintFormat(painter);
+    const double deviceRatio = painter.device()->devicePixelRatioF();
+    PulseFrames& frames = m_pulseFrames;
+    if (frames.id != animated->id || frames.area != area || frames.ratio != ratio || frames.format != format ||
+        frames.deviceRatio != deviceRatio) {
+        forgetPulseFrames();
+        frames.id = animated->id;
+        frames.area = area;
+        frames.ratio = ratio;
+        frames.format = format;
+        frames.deviceRatio = deviceRatio;
+    }
+    const quint64 phase = std::bit_cast<quint64>(double(animated->phase()));
+    if (const auto found = frames.images.constFind(phase); found != frames.images.constEnd()) {
+        painter.drawImage(QPointF(area.topLeft()), found.value());
+        return true;
+    }
+    // Drawn as the paint would draw it on screen: the same picture, overlays, labels and footer, over the same
+    // device pixels (the area's corner is a whole one).
+    QImage image(area.size() * ratio, format);
+    image.setDevicePixelRatio(deviceRatio);
+    {
+        QPainter framePainter(&image);
+        framePainter.scale(ratio / deviceRatio, ratio / deviceRatio);
+        framePainter.translate(-area.topLeft());
+        framePainter.drawImage(QPointF(0, 0), m_frame);
+        framePainter.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF reach(area);
+        paintAnnotations(framePainter, m_frameAnnotations, m_annotations.size(), reach);
+        paintLabels(framePainter, reach, true);
+        paintFooter(framePainter, reach);
+    }
+    image.setDevicePixelRatio(ratio);
+    ++frames.draws;
+    painter.drawImage(QPointF(area.topLeft()), image);
+    // A cycle's frames of a marker's area take a few megabytes at most; an area so large that they would not fit
+    // is drawn each time.
+    constexpr qint64 kBudget = 8 * 1024 * 1024;
+    if (frames.bytes + image.sizeInBytes() <= kBudget) {
+        frames.bytes += image.sizeInBytes();
+        frames.images.insert(phase, std::move(image));
+    }
+    return true;
 }
 
 void MapView::paintBase(QPainter& painter, bool smooth)
@@ -698,15 +891,18 @@ void MapView::paintRoute(QPainter& painter)
     }
 }
 
-void MapView::paintAnnotations(QPainter& painter)
+void MapView::paintAnnotations(QPainter& painter, qsizetype first, qsizetype last, const QRectF& area)
 {
-    const QRectF visible = QRectF(rect()).adjusted(-64, -64, 64, 64);
-    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
+    // An annotation paints within its box and the margin around it.
+    const QRectF reach =
+        area.adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin);
+    for (qsizetype i = first; i < last; ++i) {
+        const MapAnnotation& annotation = m_annotations[i];
         if (!annotation.paint) {
             continue;
         }
         const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
-        if (!visible.intersects(box)) {
+        if (!reach.intersects(box)) {
             continue;
         }
         painter.save();
@@ -715,31 +911,25 @@ void MapView::paintAnnotations(QPainter& painter)
     }
 }
 
-void MapView::paintLabels(QPainter& painter)
+void MapView::paintLabels(QPainter& painter, const QRectF& area, bool exact)
 {
-    // After every marker, so that no marker covers another one's title.
-    const QRectF visible = QRectF(rect()).adjusted(-8, -8, 8, 8);
-    painter.setFont(m_labelStyle.font);
-    const QFontMetricsF metrics(m_labelStyle.font);
+    // After every marker, so that no marker covers another one's title. The halo reaches past the label's box.
+    const QRectF reach = area.adjusted(-8, -8, 8, 8);
     for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
-        const QRectF label = annotationLabelRect(annotation, pointFor(annotation.coordinate), m_labelStyle);
-        if (label.isEmpty() || !visible.intersects(label)) {
+        const QRectF label = labelRect(annotation, pointFor(annotation.coordinate));
+        if (label.isEmpty() || !reach.intersects(label)) {
             continue;
         }
-        const QString text = annotationLabelText(annotation.title, m_labelStyle);
-        const QPointF baseline(label.left() + 1, label.top() + metrics.ascent());
-        QPainterPath outline;
-        outline.addText(baseline, m_labelStyle.font, text);
-        painter.strokePath(
-            outline, QPen(m_labelStyle.halo, style::Stroke::mapLabelHalo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setPen(m_labelStyle.ink);
-        painter.drawText(baseline, text); // a QString is drawn as it is, never read as markup
+        m_labels.paint(painter, annotation.title, m_labelStyle, label.topLeft(), exact);
     }
 }
 
-MapView::Footer MapView::footer() const
+const MapView::Footer& MapView::footer() const
 {
-    Footer footer;
+    if (m_footer) {
+        return *m_footer;
+    }
+    Footer& footer = m_footer.emplace();
     footer.font = font();
     footer.font.setPixelSize(int(style::TypeScale::mapAttribution.size));
     const QFontMetricsF metrics(footer.font);
@@ -750,7 +940,8 @@ MapView::Footer MapView::footer() const
                                metrics.horizontalAdvance(offlineNotice()) + 2 * padding, metrics.height() + 4);
         noticeRight = footer.notice.right() + 8;
     }
-    const QString attribution = attributionText();
+    footer.attributionText = attributionText();
+    const QString& attribution = footer.attributionText;
     if (!attribution.isEmpty()) {
         // Always shown: wrapped onto more lines rather than cut when the view is narrow.
         const double room = std::max(40.0, width() - noticeRight - 2 * padding);
@@ -769,14 +960,17 @@ QRectF MapView::attributionRect() const
 
 int MapView::footerHeight() const
 {
-    const Footer boxes = footer();
+    const Footer& boxes = footer();
     return int(std::ceil(height() - std::min(boxes.attribution.isEmpty() ? height() : boxes.attribution.top(),
                                              boxes.notice.isEmpty() ? height() : boxes.notice.top())));
 }
 
-void MapView::paintFooter(QPainter& painter)
+void MapView::paintFooter(QPainter& painter, const QRectF& area)
 {
-    const Footer boxes = footer();
+    const Footer& boxes = footer();
+    if (!area.intersects(boxes.notice) && !area.intersects(boxes.attribution)) {
+        return;
+    }
     painter.setFont(boxes.font);
     const QColor plate(255, 255, 255, 200);
     const QColor ink(40, 40, 40);
@@ -790,7 +984,7 @@ void MapView::paintFooter(QPainter& painter)
         painter.setPen(ink);
         painter.drawText(boxes.attribution.adjusted(style::Spacing::mapAttributionPadding, 2,
                                                     -style::Spacing::mapAttributionPadding, -2),
-                         Qt::TextWordWrap | Qt::AlignRight, attributionText());
+                         Qt::TextWordWrap | Qt::AlignRight, boxes.attributionText);
     }
 }
 
@@ -945,6 +1139,10 @@ bool MapView::event(QEvent* event)
     case QEvent::Show:
     case QEvent::Hide:
         scheduleTileRequests();
+        break;
+    case QEvent::FontChange:
+        m_footer.reset(); // the attribution is set in the view's font
+        invalidateFrame();
         break;
     default:
         break;

@@ -2,10 +2,13 @@
 // The interactive raster-tile map: pans with a drag, zooms with the wheel, a pinch, the keyboard or the
 // camera calls below, and paints tiles, the route line and annotations in one pass. It knows nothing of the
 // app: the pane feeds it regions, annotations and a style, and listens for clicks and ended movements.
+// A camera at rest is painted from one cached picture of everything that does not move on its own, so a repaint
+// for a marker, a label or a control over the map copies pixels and draws only what animates.
 #include "app/ui/motion.h"
 #include "app/workspace/map/camera_motion.h"
 #include "app/workspace/map/map_annotation.h"
 #include "app/workspace/map/map_camera.h"
+#include "app/workspace/map/map_label_cache.h"
 #include "app/workspace/map/tile_pixmap_cache.h"
 #include "app/workspace/map/tile_source.h"
 
@@ -64,8 +67,11 @@ public:
 
     void setAnnotations(QList<MapAnnotation> annotations);
     void setPolyline(std::optional<MapPolyline> polyline);
-    // Repaints one annotation where it stands (an animated marker between changes).
+    // Repaints one animated annotation where it stands, between changes: its box (where its changes stay) and the
+    // antialiased pixel around it, nothing else.
     void updateAnnotation(const QString& id);
+    // The area updateAnnotation() repaints, in the view's coordinates (empty when it is not shown).
+    QRect annotationRepaintRect(const QString& id) const;
     const QList<MapAnnotation>& annotations() const { return m_annotations; }
     void setLabelStyle(const MapLabelStyle& style);
     const MapLabelStyle& labelStyle() const { return m_labelStyle; }
@@ -82,6 +88,11 @@ public:
 
     TilePixmapCache& tileCache() { return m_cache; }
     TileFetcher& fetcher() { return *m_fetcher; }
+    MapLabelCache& labelCache() { return m_labels; }
+    // How often the cached picture of the map at rest was painted afresh, and the frames of an animated
+    // annotation's area (a pulse frame at a phase not kept yet).
+    int framePictureDraws() const { return m_frameDraws; }
+    int pulseFrameDraws() const { return m_pulseFrames.draws; }
 
 Q_SIGNALS:
     // The camera changed (every frame of a gesture or animation).
@@ -111,7 +122,18 @@ private:
     void requestTiles();
     void onTileLoaded(const QString& key, const QImage& image);
     void paintBase(QPainter& painter, bool smooth);
+    // The cached pictures must be painted afresh before they are shown again: the base (tiles and route) with the
+    // rest, or only the rest.
     void invalidateBase();
+    void invalidateFrame();
+    // Annotations before the first one that animates: these go into the cached picture.
+    qsizetype stillAnnotations() const;
+    // Paints the cached pictures of a camera at rest that are out of date, for a paint onto the painter's device.
+    void prepareFrame(const QPainter& target, double ratio);
+    // A paint within the area of the one animated annotation of a map at rest: a copy of the area as it was at the
+    // same phase, drawn and kept the first time. False where this does not apply.
+    bool paintPulseFrame(QPainter& painter, const QRegion& region, double ratio);
+    void forgetPulseFrames();
     // Fills m_tileDraws with what to draw for each visible tile of a source: its own pixmap, or a loaded
     // ancestor's part or its four children while it loads.
     void collectTileDraws(const TileSource& source, double ratio);
@@ -121,15 +143,19 @@ private:
     bool collectFromOtherLevels(const TileSource& source, TileCoordinate tile, const QRectF& rect, bool highDensity);
     void paintRoute(QPainter& painter);
     const QList<QPointF>& routeAtScale(double devicePixelsPerUnit);
-    void paintAnnotations(QPainter& painter);
-    void paintLabels(QPainter& painter);
-    void paintFooter(QPainter& painter);
+    // Annotations [first, last) that reach into `area`; labels and the footer where they reach into it.
+    void paintAnnotations(QPainter& painter, qsizetype first, qsizetype last, const QRectF& area);
+    void paintLabels(QPainter& painter, const QRectF& area, bool exact);
+    void paintFooter(QPainter& painter, const QRectF& area);
     struct Footer {
         QFont font;
         QRectF notice;
         QRectF attribution;
+        QString attributionText;
     };
-    Footer footer() const;
+    // Laid out once per size, style and connection state.
+    const Footer& footer() const;
+    QRectF labelRect(const MapAnnotation& annotation, QPointF anchorPoint) const;
     // Keeps one unpainted, click-through child per annotation over its box, so assistive technology finds
     // the markers by name and place.
     void placeAnnotationElements();
@@ -149,6 +175,8 @@ private:
     TilePixmapCache m_cache;
     QList<MapAnnotation> m_annotations;
     MapLabelStyle m_labelStyle;
+    mutable MapLabelCache m_labels;
+    mutable std::optional<Footer> m_footer;
     QList<QWidget*> m_annotationElements;
     std::optional<MapPolyline> m_polyline;
     QList<QPointF> m_polylineWorld; // the line in world units, unwrapped across the antimeridian
@@ -172,10 +200,31 @@ private:
     QList<QImage> m_motionImages;
     std::vector<int> m_nearestColumns;
 
-    // Tiles and route of a still camera, kept as one image so repaints for markers cost a single blit.
+    // Tiles and route of a camera at rest.
     QPixmap m_base;
     bool m_baseValid = false;
     CameraState m_baseCamera;
+    // The picture of a camera at rest: the base with the annotations before the first animated one over it, and
+    // when none animates also the labels and the footer; in the format of what the view is painted on, so that
+    // it holds exactly the pixels a paint straight onto it would. A repaint at rest copies it and draws the rest.
+    QImage m_frame;
+    bool m_frameValid = false;
+    qsizetype m_frameAnnotations = 0;
+    bool m_frameHasTop = false; // the labels and the footer
+    double m_frameDeviceRatio = 0;
+    // The pictures of one animated annotation's area at each phase of its cycle, while nothing else changes.
+    struct PulseFrames {
+        QString id;
+        QRect area;
+        double ratio = 0;
+        double deviceRatio = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        QHash<quint64, QImage> images; // by the phase's bits
+        qint64 bytes = 0;
+        int draws = 0;
+    };
+    PulseFrames m_pulseFrames;
+    int m_frameDraws = 0;
     CameraState m_lastPaintCamera;
     QColor m_background{0xE9, 0xE6, 0xE0};
     bool m_offline = false;

@@ -3,9 +3,12 @@
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/motion_values.h"
 #include "app/ui/toggle_switch.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalSpy>
@@ -165,6 +168,82 @@ TEST(Motion, CurvesStartAtZeroEndAtOneAndSpringsSettle)
     }
     EXPECT_GT(peak, 1.0); // an underdamped spring overshoots
     EXPECT_NEAR(bouncy.valueAt(0.999), 1, 0.01);
+}
+
+TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
+{
+    MotionSwitch::setAnimationsEnabled(true);
+    const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::pulseFrameRate))};
+    QObject owner;
+    int updates = 0;
+    Pulse pulse(&owner, 1.8, [&updates] { ++updates; });
+    pulse.start();
+    const int started = updates;
+    ASSERT_TRUE(testsupport::drainPast(frame));
+    EXPECT_EQ(updates, started + 1) << "one frame";
+    // Nobody painted it (read its progress): no more frames, however long.
+    ASSERT_TRUE(testsupport::drainPast(4 * frame));
+    EXPECT_EQ(updates, started + 1);
+    EXPECT_FALSE(pulse.waitingForFrame());
+
+    // A paint reads the progress, the start of one of the cycle's frames, and the next frame follows.
+    const qreal progress = pulse.progress();
+    EXPECT_TRUE(pulse.frameGrid().contains(progress));
+    EXPECT_TRUE(pulse.waitingForFrame());
+    ASSERT_TRUE(testsupport::drainPast(frame));
+    EXPECT_EQ(updates, started + 2);
+
+    // Stopped, it asks for nothing more.
+    (void)pulse.progress();
+    pulse.stop();
+    const int stopped = updates;
+    EXPECT_FALSE(pulse.waitingForFrame());
+    ASSERT_TRUE(testsupport::drainPast(2 * frame));
+    EXPECT_EQ(updates, stopped);
+}
+
+TEST(Motion, APulseSpreadsItsFramesOverHowItLooks)
+{
+    QObject owner;
+    const qreal framesPerCycle = std::round(1.8 * style::Motion::pulseFrameRate);
+    const Pulse even(&owner, 1.8, {});
+    ASSERT_EQ(even.frameGrid().size(), framesPerCycle + 1);
+    for (qsizetype k = 0; k < even.frameGrid().size(); ++k) {
+        EXPECT_DOUBLE_EQ(even.frameGrid()[k], k / framesPerCycle);
+    }
+    // Eased out: frames follow each other closely while the look changes fast, and seldom once it barely moves;
+    // each one moves the eased value by the same step.
+    const Curve easing = Curve::easeOut(1.8);
+    const Pulse eased(&owner, 1.8, {}, easing);
+    const QList<qreal>& grid = eased.frameGrid();
+    ASSERT_EQ(grid.size(), framesPerCycle + 1);
+    EXPECT_EQ(grid.front(), 0);
+    EXPECT_EQ(grid.back(), 1);
+    EXPECT_LT(grid[1] - grid[0], 0.7 / framesPerCycle);
+    EXPECT_GT(grid[grid.size() - 1] - grid[grid.size() - 2], 1.5 / framesPerCycle);
+    for (qsizetype k = 0; k < grid.size(); ++k) {
+        EXPECT_NEAR(easing.valueAt(grid[k]), k / framesPerCycle, 1e-6);
+    }
+}
+
+TEST(Motion, PulsesTakeTheirFramesTogether)
+{
+    MotionSwitch::setAnimationsEnabled(true);
+    QObject owner;
+    QList<int> order;
+    Pulse halo(&owner, 1.8, [&order] { order.append(1); });
+    Pulse dot(&owner, 1.6, [&order] { order.append(2); });
+    halo.start();
+    dot.start();
+    order.clear();
+    // Both delivered by one tick of the shared clock, in the same turn of the event loop: the window repaints
+    // both in one pass.
+    QDeadlineTimer limit(std::chrono::seconds(10));
+    while (order.isEmpty() && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_EQ(order.size(), 2);
+    EXPECT_TRUE(order.contains(1) && order.contains(2));
 }
 
 TEST(Motion, PulsesFreezeWhileAnimationsAreOff)

@@ -1,4 +1,5 @@
 // Fonts: the faces in use, fractional sizes kept, and digits that tick painted at equal widths.
+#include "app/ui/symbols.h"
 #include "app/ui/typography.h"
 #include "ui_test_support.h"
 
@@ -23,6 +24,26 @@ TEST(Typography, FractionalSizesAndTrackingAreKept)
     EXPECT_EQ(tracked.letterSpacingType(), QFont::AbsoluteSpacing);
     EXPECT_NEAR(tracked.letterSpacing(), 0.9, 1.0 / 64);
     EXPECT_EQ(tracked.weight(), QFont::DemiBold);
+}
+
+TEST(Typography, AFontChangedByItsUserLeavesTheRoleAsItIs)
+{
+    // Roles are made once and handed out as copies: what one caller changes stays with its copy.
+    QFont changed = brandFont(13, QFont::DemiBold, 0.5);
+    changed.setPointSizeF(40);
+    changed.setWeight(QFont::Light);
+    changed.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    const QFont again = brandFont(13, QFont::DemiBold, 0.5);
+    EXPECT_DOUBLE_EQ(fontSize(again), 13);
+    EXPECT_EQ(again.weight(), QFont::DemiBold);
+    EXPECT_NEAR(again.letterSpacing(), 0.5, 1.0 / 64);
+    QFont mono = monoFont(12);
+    mono.setBold(true);
+    EXPECT_FALSE(monoFont(12).bold());
+    EXPECT_EQ(monoFont(12).styleHint(), QFont::Monospace);
+    QFont symbol = symbolFont(14);
+    symbol.setPointSizeF(2);
+    EXPECT_DOUBLE_EQ(symbolFont(14).pointSizeF(), 14 * 1.2 * 0.75);
 }
 
 TEST(Typography, TickingDigitsArePaintedAtEqualWidths)

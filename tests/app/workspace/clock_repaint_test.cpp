@@ -1,5 +1,5 @@
 // The one-second clock during a session repaints the texts that show time and nothing else of the map pane and
-// the Change Location column, in every section the pane has.
+// the Change Location column, in every section the pane has; a tick that changes no text repaints nothing.
 #include "app/workspace/inspectors/change_location_inspector.h"
 #include "app/workspace/map_overlays.h"
 #include "app/workspace/map_workspace.h"
@@ -10,7 +10,6 @@
 #include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
-#include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScreen>
@@ -77,15 +76,9 @@ protected:
     void SetUp() override
     {
         harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
-        auto* row = new QHBoxLayout(&window);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        pane = new MapWorkspace(*harness.model, &window, testing::paneServicesOn(server));
-        inspector = new ChangeLocationInspector(*harness.model, &window);
-        row->addWidget(pane, 1);
-        row->addWidget(inspector);
-        window.resize(1220, 780);
-        window.show();
+        const auto made = testing::paneAndColumnIn(window, *harness.model, server);
+        pane = made.pane;
+        inspector = made.column;
     }
 
     // The remaining time in the pill and, while the column shows it, in the live card.
@@ -147,12 +140,19 @@ TEST_P(ClockRepaintTest, OnlyTheTimeTextsRepaint)
     ASSERT_TRUE(settle());
     ASSERT_TRUE(pane->liveSessionPill()->isVisible());
 
-    for (int second = 1; second <= 3; ++second) {
+    // Half seconds: the clock's time moves on every step, the remaining time's text on every other one.
+    for (int step = 1; step <= 6; ++step) {
         RepaintRecorder recorder(window);
         const QString before = harness.model->remainingLabel();
-        harness.now = harness.now.addSecs(1);
+        harness.now = harness.now.addMSecs(500);
         AppModelProbe::tick(*harness.model);
         ASSERT_TRUE(testsupport::drainUntilIdle()); // the repaints the tick asked for
+        if (step % 2 == 0) {
+            ASSERT_EQ(harness.model->remainingLabel(), before);
+            EXPECT_TRUE(recorder.painted().isEmpty())
+                << "repainted with no text changed: " << recorder.paintedOutside(QRegion()).toStdString();
+            continue;
+        }
         ASSERT_NE(harness.model->remainingLabel(), before);
 
         const QRegion allowed = timeTexts();

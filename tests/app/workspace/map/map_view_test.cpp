@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -425,6 +426,184 @@ TEST(MapView, AnnotationsAndRouteLinePaintAtTheirCoordinates)
     QCoreApplication::sendEvent(map.get(), &help);
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;Tour&lt;/b&gt;")));
     QToolTip::hideText();
+}
+
+// The areas the map repaints on screen, as its paint events give them.
+class PaintRegions final : public QObject {
+public:
+    explicit PaintRegions(QWidget& widget)
+        : m_widget(widget)
+    {
+        widget.installEventFilter(this);
+    }
+    QRegion painted() const { return m_painted; }
+    int events() const { return m_events; }
+    void clear()
+    {
+        m_painted = QRegion();
+        m_events = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Paint) {
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+            ++m_events;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    QRegion m_painted;
+    int m_events = 0;
+};
+
+// A small map over Paris with its tiles in and labels set, or none if its tiles never came.
+std::unique_ptr<MapView> labelledMapAtRest(const TileServer& server)
+{
+    auto map = mapOnServer(server, QSize(400, 300));
+    map->setRegion({48.8584, 2.2945, 0.05, 0.05});
+    if (!waitUntilAtRest(*map)) {
+        return nullptr;
+    }
+    MapLabelStyle labels;
+    labels.font = QFont(QStringLiteral("Inter"), 8);
+    map->setLabelStyle(labels);
+    return map;
+}
+
+TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
+{
+    TileServer server;
+    auto map = labelledMapAtRest(server);
+    ASSERT_TRUE(map);
+    int stillPaints = 0;
+    int animatedPaints = 0;
+    const auto dot = [](int& count, QColor colour) {
+        return [&count, colour](QPainter& painter, const QRectF& box) {
+            ++count;
+            painter.setBrush(colour);
+            painter.drawEllipse(box);
+        };
+    };
+    MapAnnotation pin{QStringLiteral("pin"),         {48.86, 2.30},         QSizeF(20, 20),
+                      MapAnnotation::Anchor::center, QStringLiteral("Pin"), dot(stillPaints, Qt::black),
+                      QStringLiteral("black")};
+    MapAnnotation live{QStringLiteral("live"),        {48.8584, 2.2945},      QSizeF(40, 40),
+                       MapAnnotation::Anchor::center, QStringLiteral("Live"), dot(animatedPaints, Qt::green),
+                       QStringLiteral("green")};
+    live.animated = true;
+
+    // Nothing animates: the annotations and their labels are part of the picture, and a repaint is one copy.
+    map->setAnnotations({pin});
+    QImage first = map->grab().toImage();
+    const int pictures = map->framePictureDraws();
+    const int halos = map->labelCache().haloDraws();
+    EXPECT_EQ(stillPaints, 1);
+    EXPECT_EQ(map->grab().toImage(), first);
+    EXPECT_EQ(map->framePictureDraws(), pictures);
+    EXPECT_EQ(map->labelCache().haloDraws(), halos);
+    EXPECT_EQ(stillPaints, 1);
+
+    // An animated annotation stays out of the picture and is drawn on every paint that reaches it.
+    map->setAnnotations({pin, live});
+    map->grab();
+    EXPECT_EQ(map->framePictureDraws(), pictures + 1); // the labels left the picture
+    const int pinPaints = stillPaints;
+    for (int frame = 1; frame <= 3; ++frame) {
+        map->grab();
+        EXPECT_EQ(animatedPaints, 1 + frame);
+    }
+    EXPECT_EQ(stillPaints, pinPaints);
+    EXPECT_EQ(map->framePictureDraws(), pictures + 1);
+
+    // Its frame repaints its own rectangle on screen and nothing else.
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    PaintRegions regions(*map);
+    map->updateAnnotation(QStringLiteral("live"));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const QRect own = map->annotationRepaintRect(QStringLiteral("live"));
+    EXPECT_FALSE(own.isEmpty());
+    EXPECT_EQ(regions.events(), 1);
+    EXPECT_TRUE(regions.painted().subtracted(QRegion(own)).isEmpty());
+    EXPECT_LT(own.width() * own.height(), 400 * 300 / 8);
+    EXPECT_EQ(stillPaints, pinPaints);
+    EXPECT_EQ(map->framePictureDraws(), pictures + 1);
+
+    // Moving what animates leaves the picture; moving what does not paints it afresh.
+    live.coordinate = {48.857, 2.293};
+    map->setAnnotations({pin, live});
+    map->grab();
+    EXPECT_EQ(map->framePictureDraws(), pictures + 1);
+    pin.coordinate = {48.861, 2.301};
+    map->setAnnotations({pin, live});
+    map->grab();
+    EXPECT_EQ(map->framePictureDraws(), pictures + 2);
+}
+
+TEST(MapView, APulseFrameAtAPhaseShownBeforeIsOneCopyOfTheSamePixels)
+{
+    TileServer server;
+    auto map = labelledMapAtRest(server);
+    ASSERT_TRUE(map);
+    qreal phase = 0;
+    MapAnnotation live{QStringLiteral("live"),
+                       {48.8584, 2.2945},
+                       QSizeF(40, 40),
+                       MapAnnotation::Anchor::center,
+                       QStringLiteral("Live"),
+                       [&phase](QPainter& painter, const QRectF& box) {
+                           painter.setPen(Qt::NoPen);
+                           painter.setBrush(QColor(52, 199, 89, int(200 * (1 - phase))));
+                           const qreal radius = 8 + 12 * phase;
+                           painter.drawEllipse(box.center(), radius, radius);
+                       },
+                       QStringLiteral("live"),
+                       16};
+    live.animated = true;
+    live.phase = [&phase] { return phase; };
+    const MapAnnotation pin{
+        QStringLiteral("pin"),  {48.8586, 2.2947},
+        QSizeF(16, 16),         MapAnnotation::Anchor::center,
+        QStringLiteral("Pin"),  [](QPainter& painter, const QRectF& box) { painter.fillRect(box, Qt::black); },
+        QStringLiteral("black")};
+    map->setAnnotations({live, pin});
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const QRect area = map->annotationRepaintRect(QStringLiteral("live"));
+    const int drawnBefore = map->pulseFrameDraws();
+    const struct {
+        qreal phase;
+        int draws;
+    } frames[] = {{0.5, 1}, {0.25, 2}, {0.5, 2}, {0.75, 3}, {0.25, 3}, {0.5, 3}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(::testing::Message() << "phase " << frame.phase);
+        phase = frame.phase;
+        map->updateAnnotation(QStringLiteral("live"));
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(map->pulseFrameDraws() - drawnBefore, frame.draws);
+        // What the copy left on screen is what painting the map afresh gives.
+        const QImage onScreen = map->screen()->grabWindow(map->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage afresh = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int apart = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                apart += onScreen.pixel(x, y) != afresh.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(apart, 0);
+    }
+
+    // Anything else that changes drops the frames kept: the next pulse draws again.
+    const MapAnnotation more{
+        QStringLiteral("more"), {48.85, 2.28}, QSizeF(10, 10), MapAnnotation::Anchor::center, QString(), {}, QString()};
+    map->setAnnotations({live, pin, more});
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    phase = 0.5;
+    map->updateAnnotation(QStringLiteral("live"));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(map->pulseFrameDraws() - drawnBefore, 4);
 }
 
 // Share of pixels whose colours differ by more than antialiasing and filtering explain.

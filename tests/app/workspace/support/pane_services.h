@@ -1,10 +1,12 @@
 #pragma once
 // The map pane's services for a test: tiles of every style from the loopback tile server, the given search.
+#include "app/workspace/inspectors/change_location_inspector.h"
 #include "app/workspace/map_workspace.h"
 
 #include "support/map_test_support.h"
 #include "support/tile_server.h"
 
+#include <QHBoxLayout>
 #include <utility>
 
 namespace quillo::testing {
@@ -18,6 +20,25 @@ inline MapWorkspaceServices paneServicesOn(const TileServer& server, MapSearch::
     services.tileTemplates.labels = server.tileTemplate(QStringLiteral("labels"));
     services.mapOptions = testMapOptions();
     return services;
+}
+
+// The map pane beside the Change Location column in the window, as the app's window lays them out, shown.
+struct PaneAndColumnIn {
+    MapWorkspace* pane;
+    ChangeLocationInspector* column;
+};
+inline PaneAndColumnIn paneAndColumnIn(QWidget& window, AppModel& model, const TileServer& server)
+{
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    PaneAndColumnIn made{new MapWorkspace(model, &window, paneServicesOn(server)),
+                         new ChangeLocationInspector(model, &window)};
+    row->addWidget(made.pane, 1);
+    row->addWidget(made.column);
+    window.resize(1220, 780);
+    window.show();
+    return made;
 }
 
 } // namespace quillo::testing
