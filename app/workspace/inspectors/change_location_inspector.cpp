@@ -28,8 +28,7 @@
 namespace quillo {
 namespace {
 
-// The footer's symbols, 12 beside 13-point labels.
-constexpr qreal kActionSymbol = 12;
+// Between the action bar's symbols and their labels.
 constexpr qreal kActionSymbolGap = style::Spacing::changeActionSymbolGap;
 
 } // namespace
@@ -159,7 +158,7 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_primary->setObjectName(QStringLiteral("changeLocationButton"));
     m_teleport = new HoverableButton(QStringLiteral("Change to new pin"), PrimaryButtonStyle{true, 42}, bar);
     m_teleport->setObjectName(QStringLiteral("changeToNewPinButton"));
-    m_teleport->setSymbol(SymbolName("location.north.fill"), kActionSymbol, kActionSymbolGap);
+    m_teleport->setSymbol(SymbolName("location.north.fill"), kInspectorActionSymbol, kActionSymbolGap);
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_primary, m_teleport, m_restore}) {
@@ -250,8 +249,8 @@ void ChangeLocationInspector::refresh()
     m_hint->setVisible(view.showPrimary);
     m_primary->setVisible(view.showPrimary);
     m_primary->setText(view.primaryText);
-    m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")), kActionSymbol,
-                         kActionSymbolGap);
+    m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")),
+                         kInspectorActionSymbol, kActionSymbolGap);
     m_primary->setButtonStyle(PrimaryButtonStyle{view.primaryLooksEnabled, 42});
     // While the start runs the button keeps its enabled look, shows its spinner and takes no clicks; the model
     // ignores a second start anyway.
@@ -262,7 +261,7 @@ void ChangeLocationInspector::refresh()
     m_restore->setVisible(view.showRestore);
     m_restore->setText(view.restoreText);
     m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")),
-                         kActionSymbol, kActionSymbolGap);
+                         kInspectorActionSymbol, kActionSymbolGap);
     m_restore->setEnabled(view.restoreEnabled);
     m_restore->setWorking(view.restoreWorking);
 }

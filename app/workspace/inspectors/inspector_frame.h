@@ -16,6 +16,8 @@ class AppModel;
 class DeveloperConfirmPresenter;
 
 inline constexpr int kInspectorWidth = 320;
+// The symbols on the action bar's buttons, 12 beside 13-point labels.
+inline constexpr qreal kInspectorActionSymbol = 12;
 
 struct InspectorFrame {
     QScrollArea* scroll = nullptr;

@@ -29,9 +29,6 @@
 namespace quillo {
 namespace {
 
-// The footer's symbols, 12 beside 13-point labels.
-constexpr qreal kActionSymbol = 12;
-
 // The shortcut hint in the desktop's own word for the modifier.
 QString nudgeShortcutHint()
 {
@@ -179,7 +176,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_start->setObjectName(QStringLiteral("startMovingButton"));
     m_teleport = new HoverableButton(QStringLiteral("Change Location Here"), PrimaryButtonStyle{true, 42}, bar);
     m_teleport->setObjectName(QStringLiteral("changeLocationHereButton"));
-    m_teleport->setSymbol(SymbolName("location.north.fill"), kActionSymbol, style::Spacing::actionSymbolGap);
+    m_teleport->setSymbol(SymbolName("location.north.fill"), kInspectorActionSymbol, style::Spacing::actionSymbolGap);
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_start, m_teleport, m_restore}) {
@@ -234,8 +231,8 @@ void JoystickInspector::refresh()
 
     m_start->setVisible(view.showStart);
     m_start->setText(view.startWorking ? QStringLiteral("Starting…") : QStringLiteral("Start moving here"));
-    m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")), kActionSymbol,
-                       style::Spacing::actionSymbolGap);
+    m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")),
+                       kInspectorActionSymbol, style::Spacing::actionSymbolGap);
     m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, 42});
     m_start->setEnabled(view.startEnabled);
     // The spinner takes the button's own text colour, whichever look the button wears.
@@ -247,7 +244,7 @@ void JoystickInspector::refresh()
     m_restore->setText(view.restoreWorking ? QString() : QStringLiteral("Restore Real Location"));
     m_restore->setAccessibleName(QStringLiteral("Restore Real Location"));
     m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")),
-                         kActionSymbol, style::Spacing::actionSymbolGap);
+                         kInspectorActionSymbol, style::Spacing::actionSymbolGap);
     m_restore->setEnabled(view.restoreEnabled);
     m_restore->setWorking(view.restoreWorking);
 }
