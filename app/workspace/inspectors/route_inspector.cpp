@@ -35,9 +35,6 @@ namespace {
 constexpr qreal kRouteSymbol = 11;
 constexpr qreal kRestoreSymbol = 12;
 
-// The text width inside the scrolling column (20 on each side).
-constexpr int kContentWidth = kInspectorWidth - 2 * 20;
-
 std::optional<SymbolName> pathModeSymbol(RoutePathMode mode)
 {
     return mode == RoutePathMode::roads ? SymbolName("road.lanes") : SymbolName("line.diagonal");
@@ -129,7 +126,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
                            brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0, content);
     m_hintText->setObjectName(QStringLiteral("routeHint"));
     // The column's width is fixed, so the hint's lines are known; reserving them keeps the last from clipping.
-    m_hintText->setMinimumHeight(m_hintText->heightForWidth(kContentWidth));
+    m_hintText->setMinimumHeight(m_hintText->heightForWidth(kInspectorContentWidth));
     header->addWidget(m_hintText);
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("routeStats"));
@@ -192,7 +189,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     auto* driftDetail =
         new ParagraphLabel(QStringLiteral("Subtle, realistic variation in speed and position."),
                            brandFont(style::TypeScale::switchRowDetail), BrandColor::secondary, 0, driftCard);
-    driftDetail->setMinimumHeight(driftDetail->heightForWidth(kContentWidth - 2 * style::Spacing::cardPadding -
+    driftDetail->setMinimumHeight(driftDetail->heightForWidth(kInspectorContentWidth - 2 * style::Spacing::cardPadding -
                                                               style::Spacing::optionRowGap - 36));
     driftTexts->addWidget(driftDetail);
     driftRow->addLayout(driftTexts, 1);
