@@ -11,18 +11,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tetherkit;
     const base::ByteView bytes(data, size);
     base::SpanReader reader(bytes);
-    while (!dtx::ReadMessage(reader).err) {
+    while (!dtx::readMessage(reader).err) {
     }
     base::ByteView rest = bytes;
     for (;;) {
-        auto decoded = dtx::DecodeNonBlocking(rest);
+        auto decoded = dtx::decodeNonBlocking(rest);
         if (decoded.err || decoded.rest.size() >= rest.size()) {
             break;
         }
         rest = decoded.rest;
     }
-    dtx::DecodeAuxiliary(bytes);
-    base::ignoreFailure(dtx::Decompress(bytes).err,
+    dtx::decodeAuxiliary(bytes);
+    base::ignoreFailure(dtx::decompress(bytes).err,
                         "the harness looks for crashes only; refusing the input is a fine outcome");
     return 0;
 }

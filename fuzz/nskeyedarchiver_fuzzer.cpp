@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    tetherkit::base::ignoreFailure(tetherkit::nskeyedarchiver::Unarchive(std::span<const std::uint8_t>(data, size)).err,
+    tetherkit::base::ignoreFailure(tetherkit::nskeyedarchiver::unarchive(std::span<const std::uint8_t>(data, size)).err,
                                    "the harness looks for crashes only; refusing the input is a fine outcome");
     return 0;
 }

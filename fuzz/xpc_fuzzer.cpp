@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tetherkit;
-    base::ignoreFailure(xpc::DecodeMessageBytes(base::ByteView(data, size)).err,
+    base::ignoreFailure(xpc::decodeMessageBytes(base::ByteView(data, size)).err,
                         "the harness looks for crashes only; refusing the input is a fine outcome");
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quillo {
 
@@ -332,6 +334,8 @@ Q_SIGNALS:
 private:
     friend class AppModelProbe; // tests of the core
     friend class MotionProbe;   // tests of motion, routes and the library
+    // One stop's hold on the model's `stopping` state (defined with the plain state below).
+    class StopClaim;
 
     // ---- setters of the properties the views only read ---------------------------------------------------
     void setPhase(const DevicePhase& value);
@@ -414,17 +418,25 @@ private:
     // The pad lets go: no bearing, no deflection, the knob back in the centre.
     void releaseJoystick();
     void cancelMotionTask();
+    // Whether the phone that held the session took its stop, and if not, why (for the troubleshooting text).
+    struct StopOutcome {
+        bool confirmed = true;
+        QString cause;
+    };
     // Stops the iPhone's live channel, then the Android provider of the serial (none: whatever it runs).
-    QCoro::Task<> stopPhoneSession(std::optional<QString> androidSerial);
+    QCoro::Task<StopOutcome> stopPhoneSession(std::optional<QString> androidSerial);
+    // Judges the two engines' stops for a session on an Android phone or (androidSession false) an iPhone.
+    StopOutcome judgeStop(bool androidSession, bool iPhoneConfirmed, const AndroidStopResult& androidStop) const;
+    // The end banner of a stop: the given one when the phone confirmed it, else the unconfirmed one with the
+    // cause kept for the troubleshooting text.
+    void showStopEnd(const StopOutcome& outcome, const Banner& confirmedBanner);
     // Clears the live session and the stored one and writes the state file.
     void forgetSession();
-    QCoro::Task<> runRestore();
+    QCoro::Task<> runRestore(StopClaim claim);
     QCoro::Task<> runRecoveryTask();
     QCoro::Task<> recoverActiveSession();
     QCoro::Task<> dropSession();
     QCoro::Task<> maybeResume();
-    // The path a resumed route travels: its road path looked up again (roads mode), else its stops.
-    QCoro::Task<QList<Coordinate>> resumedRoutePath();
     // Whether the position lies on the reversed path rather than the forward one at that distance.
     static bool travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position);
     // The phone known now, with `busy` set to the action; none, and nothing changed, unless a phone is known
@@ -507,7 +519,36 @@ private:
 
     bool m_started = false;
     bool m_refreshing = false;
-    bool m_stopping = false;
+    // Stops of the session under way (a restore, the update's restore, the quit): while any holds its claim, no
+    // start may begin and the clock and the poll leave the session alone. Each stop holds a claim of its own, so
+    // the end of one never lifts another's.
+    int m_stopClaims = 0;
+    bool stopping() const { return m_stopClaims > 0; }
+    class StopClaim {
+    public:
+        explicit StopClaim(AppModel& model)
+            : m_model(&model)
+        {
+            ++model.m_stopClaims;
+        }
+        StopClaim(StopClaim&& other) noexcept
+            : m_model(std::exchange(other.m_model, nullptr))
+        {}
+        StopClaim(const StopClaim&) = delete;
+        StopClaim& operator=(const StopClaim&) = delete;
+        StopClaim& operator=(StopClaim&&) = delete;
+        ~StopClaim() { release(); }
+        void release()
+        {
+            if (m_model) {
+                --m_model->m_stopClaims;
+            }
+            m_model = nullptr;
+        }
+
+    private:
+        QPointer<AppModel> m_model;
+    };
     bool m_resumeStarted = false;
     bool m_recovering = false;
     qint64 m_recoverAttempts = 0;
@@ -549,12 +590,17 @@ private:
     bool m_quitting = false;
     // A restore, the update's restore or the quit is ending the phone's location: no start may begin, and one
     // that was on its way is abandoned.
-    bool startsRefused() const { return m_stopping || m_quitting; }
+    bool startsRefused() const { return stopping() || m_quitting; }
     // A start that met a stop on its way: nothing new is shown as live and the model is free again.
     void abandonStart();
 
     // ---- helpers of routes, motion and the library (kept below this line) --------------------------------
     QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
+    // Reads the chosen GPX file off the main thread, then makes its points the route.
+    QCoro::Task<> runGPXImport(QString location);
+    void refuseGPXImportDuringSession();
+    // Imports started so far; only the newest one's file becomes the route.
+    quint64 m_gpxImports = 0;
     QCoro::Task<> nameStopByGeocoding(Place place);
     QCoro::Task<> nameSelectionByGeocoding(Place place);
     // The names reverse geocoding gives the coordinate; none without a geocoder or when it failed. Touches

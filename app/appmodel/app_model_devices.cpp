@@ -117,7 +117,7 @@ QCoro::Task<> AppModel::refreshStep()
             co_return;
         }
     }
-    const bool missingCounts = m_session && !m_stopping && m_busy == Busy::idle;
+    const bool missingCounts = m_session && !stopping() && m_busy == Busy::idle;
 
     if (!chosen) {
         if (missingCounts) {

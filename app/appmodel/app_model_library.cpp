@@ -2,9 +2,15 @@
 #include "app/appmodel/app_model.h"
 #include "app/appmodel/detached_task.h"
 
+#include <QCoroSignal>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QPromise>
 #include <QSaveFile>
+#include <QThreadPool>
+
+#include <memory>
 
 #include "app/appmodel/library_rules.h"
 #include "app/appmodel/route_stops.h"
@@ -18,6 +24,25 @@ namespace {
 
 const QString kExportTitle = QStringLiteral("Export GPX Route");
 const QString kImportTitle = QStringLiteral("Import GPX Route");
+
+// Reads the file on a worker thread: a long track takes seconds to read, and the window stays responsive. The
+// result always arrives on a later turn of the event loop, even when the worker is done before the caller awaits it,
+// so an import never changes the model inside the call that started it.
+QCoro::Task<QList<Place>> readGPXInTheBackground(QString location)
+{
+    auto promise = std::make_shared<QPromise<QList<Place>>>();
+    QFutureWatcher<QList<Place>> watcher;
+    watcher.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, location] {
+        promise->addResult(GPXParser::parse(location));
+        promise->finish();
+    });
+    // The watcher reports the end through a posted event, never from within setFuture(), so the connection made
+    // here cannot miss it.
+    co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    co_return watcher.result();
+}
 
 bool isLibrarySection(AppSection section)
 {
@@ -197,12 +222,8 @@ void AppModel::exportGPX(const std::optional<QString>& name, const std::optional
 
 void AppModel::importGPX()
 {
-    const auto refuseDuringSession = [this] {
-        setBanner(Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
-        scheduleBannerDismiss();
-    };
     if (m_session) {
-        refuseDuringSession();
+        refuseGPXImportDuringSession();
         return;
     }
     if (!m_filePanels) {
@@ -214,14 +235,36 @@ void AppModel::importGPX()
     }
     // The modal panel ran its own event loop: a session may have started (a resume) while it was open.
     if (m_session) {
-        refuseDuringSession();
+        refuseGPXImportDuringSession();
         return;
     }
-    const QList<Place> places = GPXParser::parse(*location);
+    detach(runGPXImport(*location), "the GPX import");
+}
+
+void AppModel::refuseGPXImportDuringSession()
+{
+    setBanner(Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
+    scheduleBannerDismiss();
+}
+
+QCoro::Task<> AppModel::runGPXImport(QString location)
+{
+    QPointer<AppModel> self(this);
+    // The newest import wins: a file chosen while another is still being read replaces it.
+    const quint64 ticket = ++m_gpxImports;
+    const QList<Place> places = co_await readGPXInTheBackground(location);
+    if (!self || ticket != m_gpxImports) {
+        co_return;
+    }
+    // A session may have started while the file was read.
+    if (m_session) {
+        refuseGPXImportDuringSession();
+        co_return;
+    }
     if (places.size() < 2) {
         setBanner(Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
         scheduleBannerDismiss();
-        return;
+        co_return;
     }
     setRouteShape(shapeForStopCount(places.size()));
     setRouteStops(places);
@@ -230,7 +273,7 @@ void AppModel::importGPX()
     setMapFocus(m_mapFocus + 1);
     recalculateRoadRoute();
     setBanner(Banner::info(QStringLiteral("Imported ") + QString::number(places.size()) +
-                           QStringLiteral(" waypoints from ") + QFileInfo(*location).fileName() + QStringLiteral(".")));
+                           QStringLiteral(" waypoints from ") + QFileInfo(location).fileName() + QStringLiteral(".")));
     scheduleBannerDismiss();
 }
 

@@ -3,7 +3,6 @@
 #include "app/appmodel/detached_task.h"
 
 #include "app/appmodel/attempt.h"
-#include "app/appmodel/scope_exit.h"
 #include "app/model/store.h"
 
 #include <QPointer>
@@ -94,8 +93,14 @@ QCoro::Task<> AppModel::shutdownForQuit()
     }
     m_clockTimer.reset();
     cancelMotionTask();
-    m_stopping = true; // for good: the application is about to terminate
-    // A restore that ends meanwhile clears `stopping`; this flag stays, so no start can follow the shutdown.
+    // A road path still being looked up has nobody left to use it.
+    if (m_roadRouteTask) {
+        m_roadRouteTask->cancel();
+        m_roadRouteTask.reset();
+    }
+    setResolvingRoadRoute(false);
+    // A claim never given back: the application is about to terminate, and no start may follow the shutdown.
+    ++m_stopClaims;
     m_quitting = true;
     {
         // After any start in flight (a recovery or a resume), so that none can hold the phone after the quit.
@@ -107,7 +112,7 @@ QCoro::Task<> AppModel::shutdownForQuit()
         if (!self) {
             co_return;
         }
-        co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
+        (void)co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
         if (!self) {
             co_return;
         }
@@ -120,13 +125,8 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
 {
     QPointer<AppModel> self(this);
     stopMotionAndJoystick();
-    m_stopping = true;
-    ScopeExit clearStopping([self] {
-        // A quit that came meanwhile keeps starts refused through its own flag.
-        if (self) {
-            self->m_stopping = false;
-        }
-    });
+    // Held until this restore has ended, whatever other stop ends meanwhile.
+    const StopClaim claim(*this);
     // The session is judged once this stop has its turn: a start that was on its way has given its phone back
     // by then, and a restore or drop that went first has ended its session.
     const LocationGate::Turn turn = co_await m_locationGate.enter();
@@ -135,7 +135,7 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
     }
     if (!m_session) {
         // The Android engine still stops whatever it runs: a first start may have just set a phone up.
-        co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
+        (void)co_await quietly(m_androidEngine->stop(std::nullopt), "stopping the Android location");
         if (!self) {
             co_return;
         }
@@ -146,7 +146,7 @@ QCoro::Task<> AppModel::restoreBeforeUpdate()
     if (!self) {
         co_return;
     }
-    co_await quietly(m_androidEngine->stop(sessionAndroidSerial()), "stopping the Android location");
+    (void)co_await quietly(m_androidEngine->stop(sessionAndroidSerial()), "stopping the Android location");
     if (!self) {
         co_return;
     }

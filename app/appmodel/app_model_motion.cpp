@@ -146,7 +146,7 @@ QCoro::Task<> AppModel::runMotionLoop(CancelToken token)
 QCoro::Task<> AppModel::stepMotion(double interval)
 {
     QPointer<AppModel> self(this);
-    if (!m_session || m_busy != Busy::idle || m_stopping || m_recovering || m_isRoutePaused ||
+    if (!m_session || m_busy != Busy::idle || stopping() || m_recovering || m_isRoutePaused ||
         m_motion.is(MotionMode::Kind::hold)) {
         co_return;
     }
@@ -374,7 +374,7 @@ void AppModel::nudgeJoystick(double dx, double dy)
         startJoystickSession();
         return;
     }
-    if (m_busy != Busy::idle || m_stopping) {
+    if (m_busy != Busy::idle || stopping()) {
         return;
     }
     const double meters = nudgeDistance(paceSpeed());

@@ -1,10 +1,8 @@
 // Restore, recovery of a dropped live channel, dropping a session and resuming one after a relaunch.
 #include "app/appmodel/app_model.h"
 #include "app/appmodel/detached_task.h"
-#include "app/appmodel/failure_log.h"
 
 #include "app/appmodel/attempt.h"
-#include "app/appmodel/pace_rules.h"
 #include "app/appmodel/scope_exit.h"
 #include "app/model/place_list.h"
 #include "app/model/store.h"
@@ -23,12 +21,12 @@ void AppModel::restore()
     }
     setBusy(Busy::restoring);
     setBanner(Banner::working(QStringLiteral("Restoring real location…")));
-    m_stopping = true;
+    StopClaim claim(*this);
     stopMotionAndJoystick();
-    detach(runRestore(), "the restore");
+    detach(runRestore(std::move(claim)), "the restore");
 }
 
-QCoro::Task<> AppModel::runRestore()
+QCoro::Task<> AppModel::runRestore(StopClaim claim)
 {
     QPointer<AppModel> self(this);
     // A recovery's start may be in flight (it runs while the model is idle): the stop waits for it, so the
@@ -41,29 +39,29 @@ QCoro::Task<> AppModel::runRestore()
     // The phone that holds the session, which need not be the one shown by now.
     const std::optional<QString> serial = sessionAndroidSerial();
     const bool android = serial.has_value();
-    // An Android channel counts as up; an iPhone's is asked.
-    const bool channelUp = android || m_engine->health().alive;
-    const bool stopConfirmed = co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
+    const bool channelUp = !android && m_engine->health().alive;
+    const bool iPhoneConfirmed = co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
     if (!self) {
         co_return;
     }
-    co_await quietly(m_androidEngine->stop(serial), "stopping the Android location");
+    const AndroidStopResult androidStop =
+        co_await quietly(m_androidEngine->stop(serial), "stopping the Android location");
     if (!self) {
         co_return;
     }
     turn = {};
     forgetSession();
     setBusy(Busy::idle);
-    m_stopping = false;
+    claim.release();
     m_recoverAttempts = 0;
-    // An iPhone whose mover did not confirm the stop may still report the simulated position: never "restored",
-    // and the mover's own words go to the troubleshooting text.
-    const bool restored = android || (channelUp && stopConfirmed);
-    if (channelUp && !restored) {
-        setTechnical(m_engine->health().technical);
+    // "Restored" only when the phone that held the session took the stop: an iPhone through its live mover's
+    // clean exit (a channel that had already ended confirms nothing), an Android phone through the removal of
+    // its provider. Otherwise the phone may still report the simulated position, and says so until closed.
+    const StopOutcome outcome = judgeStop(android, channelUp && iPhoneConfirmed, androidStop);
+    showStopEnd(outcome, Banner::restored());
+    if (outcome.confirmed) {
+        scheduleBannerDismiss();
     }
-    setBanner(restored ? Banner::restored() : Banner::dropped());
-    scheduleBannerDismiss();
 }
 
 QCoro::Task<> AppModel::recoverActiveSession()
@@ -112,7 +110,7 @@ QCoro::Task<> AppModel::recoverActiveSession()
     if (restarted.succeeded()) {
         m_recoverAttempts = 0;
         // A stop queued behind this start ends the session; the motion stays put for it.
-        if (m_session && !m_stopping && !m_motionTask && !m_motion.is(MotionMode::Kind::hold)) {
+        if (m_session && !stopping() && !m_motionTask && !m_motion.is(MotionMode::Kind::hold)) {
             beginMotionLoop();
         }
         co_return;
@@ -120,7 +118,7 @@ QCoro::Task<> AppModel::recoverActiveSession()
     ++m_recoverAttempts;
     setTechnical(explain(restarted.failure));
     // A restore or quit under way ends the session itself.
-    if (m_recoverAttempts > 1 && m_session && !m_stopping) {
+    if (m_recoverAttempts > 1 && m_session && !stopping()) {
         co_await dropSession();
     }
 }
@@ -132,13 +130,13 @@ QCoro::Task<> AppModel::dropSession()
     setMotion(MotionMode::hold());
     setRoutePaused(false);
     setJoystickLocked(false);
-    co_await stopPhoneSession(sessionAndroidSerial());
+    const StopOutcome stopped = co_await stopPhoneSession(sessionAndroidSerial());
     if (!self) {
         co_return;
     }
     forgetSession();
     m_absentPolls = 0;
-    setBanner(Banner::dropped());
+    showStopEnd(stopped, Banner::dropped());
     if (!m_phone) {
         setPhase(DevicePhase::noDevice());
     }
@@ -200,23 +198,15 @@ QCoro::Task<> AppModel::maybeResume()
         setCustomKmh(std::max(1.0, std::round(*stored->paceMetersPerSecond * 3.6)));
     }
 
-    bool continueRoute = false;
-    if (stored->motion == QStringLiteral("route") && m_routeStops.size() >= 2) {
-        // The road path is found again as after an edit, and the direction of travel from the stored place,
-        // so that the first step continues where the phone is instead of jumping.
-        const QList<Coordinate> path = co_await resumedRoutePath();
-        if (!self) {
-            co_return;
-        }
-        if (startsRefused()) {
-            abandonResume();
-            co_return;
-        }
-        if (m_traveledMeters < Geo::length(path)) {
-            continueRoute = true;
-            m_routeReversed = travelsBackwards(path, m_traveledMeters, stored->place.coordinate());
-        }
-    }
+    // A route goes on when distance is left on the straight segments between its stops. The road path is looked
+    // up once the session runs, as after an edit, and the motion takes it up when it comes: a restore, an expiry
+    // or a quit never waits for the lookup.
+    setResolvedRoadPath({});
+    const QList<Coordinate> straight = PlaceList::coordinates(m_routeStops);
+    const bool continueRoute = stored->motion == QStringLiteral("route") && m_routeStops.size() >= 2 &&
+                               m_traveledMeters < Geo::length(straight);
+    // The direction of travel from the stored place, so that the first step continues where the phone is.
+    m_routeReversed = continueRoute && travelsBackwards(straight, m_traveledMeters, stored->place.coordinate());
     if (continueRoute) {
         setMotion(MotionMode::route());
         beginMotionLoop();
@@ -228,6 +218,7 @@ QCoro::Task<> AppModel::maybeResume()
     setBusy(Busy::idle);
     setBanner(Banner::info(QStringLiteral("Previous session resumed.")));
     scheduleBannerDismiss();
+    recalculateRoadRoute();
 }
 
 void AppModel::abandonResume()
@@ -238,29 +229,6 @@ void AppModel::abandonResume()
     setSession(std::nullopt);
     setBusy(Busy::idle);
     setBanner(std::nullopt);
-}
-
-QCoro::Task<QList<Coordinate>> AppModel::resumedRoutePath()
-{
-    QPointer<AppModel> self(this);
-    const QList<Coordinate> stops = PlaceList::coordinates(m_routeStops);
-    if (m_routePathMode != RoutePathMode::roads || stops.size() < 2 || !m_resolveRoadPath) {
-        co_return stops;
-    }
-    setResolvingRoadRoute(true);
-    QList<Coordinate> path;
-    try {
-        path = co_await m_resolveRoadPath(stops, paceIsWalking(m_pace, m_customKmh));
-    } catch (...) {
-        logCaughtFailure("the resumed route's road path lookup");
-        path = stops;
-    }
-    if (!self) {
-        co_return stops;
-    }
-    setResolvedRoadPath(path);
-    setResolvingRoadRoute(false);
-    co_return path.size() >= 2 ? path : stops;
 }
 
 bool AppModel::travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position)

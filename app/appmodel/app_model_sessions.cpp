@@ -120,7 +120,7 @@ QCoro::Task<> AppModel::applyDeviceStart(ConnectedPhone phone, Place place)
     // is left simulated whatever that stop decides.
     if (startsRefused()) {
         if (phone.platform == DevicePlatform::android) {
-            co_await quietly(m_androidEngine->stop(phone.udid), "stopping the Android location");
+            (void)co_await quietly(m_androidEngine->stop(phone.udid), "stopping the Android location");
         } else {
             co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
         }
@@ -211,19 +211,47 @@ void AppModel::cancelMotionTask()
     }
 }
 
-QCoro::Task<> AppModel::stopPhoneSession(std::optional<QString> androidSerial)
+QCoro::Task<AppModel::StopOutcome> AppModel::stopPhoneSession(std::optional<QString> androidSerial)
 {
     QPointer<AppModel> self(this);
     // After any start in flight, so that a start cannot finish after this stop and hold the phone again.
     const LocationGate::Turn turn = co_await m_locationGate.enter();
     if (!self) {
-        co_return;
+        co_return StopOutcome{};
     }
-    co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
+    const bool iPhoneConfirmed = co_await quietly(m_engine->stopSimulation(), "stopping the iPhone location");
     if (!self) {
-        co_return;
+        co_return StopOutcome{};
     }
-    co_await quietly(m_androidEngine->stop(androidSerial), "stopping the Android location");
+    const AndroidStopResult androidStop =
+        co_await quietly(m_androidEngine->stop(androidSerial), "stopping the Android location");
+    if (!self) {
+        co_return StopOutcome{};
+    }
+    co_return judgeStop(androidSerial.has_value(), iPhoneConfirmed, androidStop);
+}
+
+AppModel::StopOutcome AppModel::judgeStop(bool androidSession, bool iPhoneConfirmed,
+                                          const AndroidStopResult& androidStop) const
+{
+    // The iPhone engine has nothing to say about an Android session; the Android stop of an iPhone session ends
+    // only what that engine still ran, and counts when it ran something that did not go.
+    if (!androidSession && !iPhoneConfirmed) {
+        return StopOutcome{false, m_engine->health().technical};
+    }
+    return StopOutcome{androidStop.confirmed, androidStop.failure};
+}
+
+void AppModel::showStopEnd(const StopOutcome& outcome, const Banner& confirmedBanner)
+{
+    if (outcome.confirmed) {
+        setBanner(confirmedBanner);
+        return;
+    }
+    if (!outcome.cause.isEmpty()) {
+        setTechnical(outcome.cause);
+    }
+    setBanner(Banner::unconfirmed());
 }
 
 void AppModel::beginSession(const LiveSession& session, const ConnectedPhone& phone)

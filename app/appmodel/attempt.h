@@ -1,6 +1,8 @@
 #pragma once
 // Awaiting an operation that may fail, without a co_await inside a catch block (where it is not allowed).
+#include "app/appmodel/error_explanation.h"
 #include "app/appmodel/failure_log.h"
+#include "app/engines/android_engine_interface.h"
 
 #include <QCoroTask>
 
@@ -46,6 +48,21 @@ inline QCoro::Task<bool> quietly(QCoro::Task<bool> stop, const char* what = "a s
     }
     logFailure(failure, what);
     co_return confirmed;
+}
+
+// The same for the Android stop, which also says why it is in doubt.
+inline QCoro::Task<AndroidStopResult> quietly(QCoro::Task<AndroidStopResult> stop, const char* what = "a stop")
+{
+    AndroidStopResult result;
+    std::exception_ptr failure;
+    try {
+        result = co_await std::move(stop);
+    } catch (...) {
+        failure = std::current_exception();
+        result = AndroidStopResult{false, failureDescription(failure)};
+    }
+    logFailure(failure, what);
+    co_return result;
 }
 
 } // namespace quillo

@@ -13,6 +13,9 @@ QCoro::Task<QString> runAdb(QString binary, QStringList arguments, std::chrono::
     if (!run.started) {
         throw EngineError::failed(run.startError);
     }
+    if (run.outputTooLong) {
+        throw EngineError::failed(QStringLiteral("The Android USB command's answer was too long."));
+    }
     const QString text = decodeUtf8OrEmpty(run.output);
     if (run.succeeded()) {
         co_return text;

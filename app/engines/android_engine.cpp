@@ -226,7 +226,7 @@ QCoro::Task<QList<ListedAndroidDevice>> listIn(std::shared_ptr<State> state)
     co_return devices;
 }
 
-QCoro::Task<> stopIn(std::shared_ptr<State> state, std::optional<QString> explicitSerial)
+QCoro::Task<AndroidStopResult> stopIn(std::shared_ptr<State> state, std::optional<QString> explicitSerial)
 {
     state->stopsRunning += 1;
     const auto ended = qScopeGuard([&] {
@@ -234,14 +234,15 @@ QCoro::Task<> stopIn(std::shared_ptr<State> state, std::optional<QString> explic
         state->stopEnded.notify();
     });
     if (explicitSerial && state->activeSerial && *explicitSerial != *state->activeSerial) {
-        // Another phone than the one this engine drives: its provider goes, the running session stays.
+        // Another phone than the one this engine drives: its provider goes, the running session stays. Whatever
+        // that phone answers, it held nothing of this engine's.
         try {
             co_await runCommand(state, adb::shellArguments(*explicitSerial, adb::stopCommand()),
                                 state->timing.stopTimeout);
         } catch (...) {
-            // A phone that is gone has nothing to restore.
+            // A phone that is gone has nothing of ours to restore.
         }
-        co_return;
+        co_return AndroidStopResult{};
     }
     std::optional<QString> serial = explicitSerial ? explicitSerial : state->activeSerial;
     if (!serial && !state->runningLiveCommands.isEmpty()) {
@@ -275,13 +276,17 @@ QCoro::Task<> stopIn(std::shared_ptr<State> state, std::optional<QString> explic
     }
 
     if (!serial) {
-        co_return;
+        co_return AndroidStopResult{};
     }
+    // The fields are cleared whatever happens; a removal the phone did not take leaves it on the mock location.
     try {
         co_await runCommand(state, adb::shellArguments(*serial, adb::stopCommand()), state->timing.stopTimeout);
+    } catch (const EngineError& failure) {
+        co_return AndroidStopResult{false, failure.description()};
     } catch (...) {
-        // The fields are already cleared; a phone that is gone has nothing to restore.
+        co_return AndroidStopResult{false, QStringLiteral("Android USB command failed.")};
     }
+    co_return AndroidStopResult{};
 }
 
 } // namespace
@@ -357,7 +362,7 @@ qint64 AndroidEngine::liveFailureCount() const
     return m_state->liveFailureCount;
 }
 
-QCoro::Task<> AndroidEngine::stop(std::optional<QString> serial)
+QCoro::Task<AndroidStopResult> AndroidEngine::stop(std::optional<QString> serial)
 {
     return stopIn(m_state, std::move(serial));
 }

@@ -41,7 +41,7 @@ public:
     QCoro::Task<> startOrUpdate(QString serial, double latitude, double longitude, QString label) override;
     bool enqueueLiveUpdate(const QString& serial, double latitude, double longitude, const QString& label) override;
     qint64 liveFailureCount() const override;
-    QCoro::Task<> stop(std::optional<QString> serial) override;
+    QCoro::Task<AndroidStopResult> stop(std::optional<QString> serial) override;
 
     // Whether a heartbeat is stored, for diagnostics and tests.
     bool heartbeatRunning() const;

@@ -13,6 +13,16 @@
 
 namespace quillo {
 
+// What a stop of the test provider achieved.
+struct AndroidStopResult {
+    // The phone took the stop, or this engine had nothing of its own to stop there.
+    bool confirmed = true;
+    // Why the stop is in doubt: the failed command's output or the runner's failure; empty when confirmed.
+    QString failure;
+
+    friend bool operator==(const AndroidStopResult&, const AndroidStopResult&) = default;
+};
+
 class AndroidEngineInterface {
 public:
     virtual ~AndroidEngineInterface() = default;
@@ -40,8 +50,10 @@ public:
     virtual qint64 liveFailureCount() const = 0;
 
     // Forgets the live state, ends the heartbeat and, when a serial is given or a session runs, removes the
-    // phone's test provider so it reports its real location again. Never fails.
-    virtual QCoro::Task<> stop(std::optional<QString> serial) = 0;
+    // phone's test provider so it reports its real location again. Never fails; says whether the phone took the
+    // removal. A removal that fails or times out on the phone this engine drives (or was setting up) leaves the
+    // phone's location in doubt; a phone this engine does not drive, and no phone at all, count as confirmed.
+    virtual QCoro::Task<AndroidStopResult> stop(std::optional<QString> serial) = 0;
 };
 
 } // namespace quillo

@@ -23,15 +23,31 @@ DeviceEngine::DeviceEngine(DeviceEngineOptions options, QObject* parent)
     m_binary = resolveDeviceTool(m_options.helperSearch());
 }
 
-// Normally shutdown() has ended everything. Whatever still runs is a child of the engine and must not
-// outlive it: kill it quietly rather than leave it to QProcess's warning in its destructor.
+// Normally shutdown() has ended everything. A session process that still runs may be stopping the phone: it
+// is let go to finish by itself (its input closes, and it is interrupted), never killed; the tunnel it stops
+// through is let go with it, and ends with the app. A tunnel nothing needs any more is ended here.
 DeviceEngine::~DeviceEngine()
 {
+    QProcess* tunnel = m_state.tunnel;
+    bool sessionStillStopping = false;
     for (QProcess* process : findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly)) {
         process->disconnect(this);
-        if (isRunning(process)) {
-            process->kill();
-            process->waitForFinished(1000);
+        if (process == tunnel || !isRunning(process)) {
+            continue;
+        }
+        interruptProcess(process);
+        if (auto* helper = qobject_cast<HelperProcess*>(process)) {
+            helper->release();
+            sessionStillStopping = true;
+        }
+    }
+    if (isRunning(tunnel)) {
+        auto* helper = qobject_cast<HelperProcess*>(tunnel);
+        if (sessionStillStopping && helper) {
+            helper->release();
+        } else {
+            tunnel->kill();
+            tunnel->waitForFinished(1000);
         }
     }
 }
@@ -46,6 +62,7 @@ QString DeviceEngine::preparedWorkingDirectory() const
 void DeviceEngine::configure(QProcess& process) const
 {
     process.setWorkingDirectory(preparedWorkingDirectory());
+    endWithTheApp(process);
 }
 
 QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milliseconds timeout)
@@ -60,6 +77,9 @@ QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milli
     }
     if (run.timedOut) {
         throw EngineError::timedOut();
+    }
+    if (run.outputTooLong) {
+        throw EngineError::failed(QStringLiteral("The device helper's answer was too long."));
     }
     const QString text = decodeUtf8OrEmpty(run.output);
     if (run.succeeded()) {
@@ -144,23 +164,41 @@ EngineHealth DeviceEngine::health() const
     return report;
 }
 
-void DeviceEngine::retire(QPointer<QProcess> process, std::chrono::milliseconds wait)
+void DeviceEngine::letFinish(const QPointer<QProcess>& process, bool interrupt)
 {
     if (!isRunning(process)) {
         return;
     }
-    const auto grace = m_options.timings.killGrace;
-    // The handle lives as long as the process, like the kill that may follow.
-    QObject* handle = m_options.clock
-                          ->after(wait, process.data(),
-                                  [process, grace, clock = m_options.clock] {
-                                      if (isRunning(process)) {
-                                          process->terminate();
-                                          killIfStillRunningAfter(process, grace, clock);
-                                      }
-                                  })
-                          .release();
-    handle->setParent(process.data());
+    process->closeWriteChannel(); // the mover's own stop
+    if (interrupt) {
+        interruptProcess(process);
+    }
+    m_finishing.removeAll(nullptr);
+    if (m_finishing.contains(process)) {
+        return; // already asked, and guarded since
+    }
+    m_finishing.append(process);
+    // The guard lives as long as the process: it is called off when the process ends first.
+    QObject* guard = m_options.clock
+                         ->after(m_options.timings.hungSessionGuard, process.data(),
+                                 [process] {
+                                     if (isRunning(process)) {
+                                         process->kill(); // hung: a stopping mover has long ended by now
+                                     }
+                                 })
+                         .release();
+    guard->setParent(process.data());
+}
+
+QCoro::Task<void> DeviceEngine::awaitFinishing()
+{
+    m_finishing.removeAll(nullptr);
+    const QList<QPointer<QProcess>> finishing = m_finishing;
+    const auto timings = m_options.timings;
+    const auto clock = m_options.clock;
+    for (const QPointer<QProcess>& process : finishing) {
+        co_await waitUntilExit(process, timings.hungSessionGuard, timings.sessionPoll, clock);
+    }
 }
 
 } // namespace quillo

@@ -86,8 +86,12 @@ private:
     void releaseOwn(const QPointer<QProcess>& process);
     // After a failed start that followed a confirmed channel: the channel counts as dropped.
     void markChannelLost(const QString& reason);
-    // A process that is no longer the session's: SIGTERM after `wait` if still running, SIGKILL a grace later.
-    void retire(QPointer<QProcess> process, std::chrono::milliseconds wait);
+    // A session process asked to stop (its input closed, and interrupted when `interrupt`) winds down on its own;
+    // it stays a child of the engine until it ends, and only the guard against a hung one ever kills it.
+    void letFinish(const QPointer<QProcess>& process, bool interrupt);
+    // Waits until every session process asked to stop has ended: while one still stops the phone it needs the
+    // tunnel. Bounded by the guard, which ends a hung one.
+    QCoro::Task<void> awaitFinishing();
     QCoro::Task<void> terminateTunnel();
 
     DeviceEngineOptions m_options;
@@ -98,6 +102,8 @@ private:
     // Counts the starts and stops asked for; a start that sees it move on has been overtaken by another
     // request, and its failure says nothing about the session that request left.
     quint64 m_sessionRequests = 0;
+    // Session processes asked to stop that may still be stopping the phone.
+    QList<QPointer<QProcess>> m_finishing;
 };
 
 } // namespace quillo

@@ -96,7 +96,7 @@ void DeviceEngine::markChannelLost(const QString& reason)
 
 QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringList& arguments)
 {
-    auto* process = new QProcess(this);
+    auto* process = new HelperProcess(this);
     configure(*process);
     process->setProgram(program);
     process->setArguments(arguments);
@@ -134,6 +134,11 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
         throw shuttingDown();
     }
     co_await endSession(); // any earlier session ends before the new one starts
+    if (!self) {
+        throw shuttingDown();
+    }
+    // So does a mover still stopping the phone: its stop must not land on the new session.
+    co_await awaitFinishing();
     if (!self) {
         throw shuttingDown();
     }
@@ -177,14 +182,14 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
         throw shuttingDown();
     }
     if (overtakenSince(request)) {
-        retire(own, m_options.timings.killGrace); // stopped while launching: nobody else will end it
+        letFinish(own, true); // stopped while launching: nobody else will ask it to stop
         throw overtaken();
     }
     if (!m_state.writeLive(latitude, longitude)) {
         if (own) {
             own->terminate();
         }
-        retire(own, m_options.timings.killGrace);
+        letFinish(own, false);
         releaseOwn(own); // no longer the holder, so its end will not close the input for us
         throw EngineError::failed(QStringLiteral("Quillo could not send the location to the iPhone."));
     }
@@ -231,8 +236,7 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
         throw shuttingDown();
     }
     if (overtakenSince(request)) {
-        interruptProcess(own); // stopped while launching: nobody else will end it
-        retire(own, m_options.timings.stopTerminateWait);
+        letFinish(own, true); // stopped while launching: nobody else will ask it to stop
         throw overtaken();
     }
     co_await awaitConfirmation(own, false, request);
@@ -260,29 +264,25 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
             }
             continue;
         }
-        // Ended, or a failure line came before the confirmation.
+        // Ended, or a failure line came before the confirmation. The closed input tells the mover to stop; the
+        // fixed-location command has none, so it is asked to stop so it cannot hold the phone.
         const QString text = m_state.technical();
         releaseOwn(process);
-        if (hasInput) {
-            // The closed input tells the mover to stop; one that hangs is ended later.
-            retire(process, timings.stopInterruptWait);
-        } else {
-            // The fixed-location command has no input to close: ask it to stop so it cannot hold the phone.
-            interruptProcess(process);
-            retire(process, timings.stopTerminateWait);
-        }
+        letFinish(process, !hasInput);
         throw EngineError::failed(text);
     }
     if (overtakenSince(request)) {
         throw overtaken();
     }
+    // A mover that is still waiting for the phone now stops it by itself, within its own bounded stop: it is
+    // left to finish, never killed for being slow.
     const QString text = m_state.technical();
     m_state.intentional = true;
     interruptProcess(process);
     if (isRunning(process)) {
         process->terminate();
-        killIfStillRunningAfter(process, timings.killGrace, m_options.clock);
     }
+    letFinish(process, false);
     releaseOwn(process);
     throw EngineError::failed(text);
 }
@@ -331,17 +331,16 @@ QCoro::Task<bool> DeviceEngine::endSession()
     if (!holder) {
         co_return false;
     }
-    const auto& timings = m_options.timings;
+    const auto timings = m_options.timings;
+    const auto clock = m_options.clock;
     bool confirmed = false;
     if (running) {
-        interruptProcess(holder);
-        co_await waitUntilExit(holder, timings.stopInterruptWait, timings.sessionPoll, m_options.clock);
+        letFinish(holder, true);
+        co_await waitUntilExit(holder, timings.stopInterruptWait, timings.sessionPoll, clock);
         if (isRunning(holder)) {
             holder->terminate();
-            co_await waitUntilExit(holder, timings.stopTerminateWait, timings.sessionPoll, m_options.clock);
-            if (isRunning(holder)) {
-                holder->kill(); // ignored both signals: never let it hold the phone
-            }
+            // One still running after this is left to finish its stop; only the guard ends a hung one.
+            co_await waitUntilExit(holder, timings.stopTerminateWait, timings.sessionPoll, clock);
         } else {
             confirmed = *exitedCleanly;
         }
@@ -360,6 +359,10 @@ QCoro::Task<void> DeviceEngine::shutdown()
 {
     QPointer<DeviceEngine> self(this);
     co_await stopSimulation();
+    if (!self) {
+        co_return;
+    }
+    co_await awaitFinishing();
     if (!self) {
         co_return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 // Every interval of the iPhone engine in one place; tests inject short ones.
+#include "common/mover_deadlines.h"
+
 #include <chrono>
 
 namespace quillo {
@@ -28,8 +30,13 @@ struct DeviceEngineTimings {
     // Live session.
     ms confirmWait{25'000};
     ms sessionPoll{150};
-    ms stopInterruptWait{6'000};
+    // After the interrupt: the mover's whole stop.
+    ms stopInterruptWait{moverStopBound};
     ms stopTerminateWait{2'000};
+    // A session process still running this long after it was asked to stop has hung (a stopping mover ends within
+    // moverStopBound) and gets SIGKILL; the engine's own waits and a margin come first. Nothing else ever kills
+    // it: a mover still stopping the phone is left to finish.
+    ms hungSessionGuard{2 * moverStopBound};
 };
 
 } // namespace quillo

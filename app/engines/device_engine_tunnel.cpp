@@ -22,8 +22,13 @@ QCoro::Task<std::optional<TunnelEndpoint>> DeviceEngine::tunnelEndpoint(int port
 
 QCoro::Task<void> DeviceEngine::terminateTunnel()
 {
+    QPointer<DeviceEngine> self(this);
     QPointer<QProcess> tunnel = m_state.tunnel;
     if (!isRunning(tunnel)) {
+        co_return;
+    }
+    co_await awaitFinishing();
+    if (!self || !isRunning(tunnel)) {
         co_return;
     }
     tunnel->terminate();
@@ -69,7 +74,7 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
     }
 
     m_state.tunnelText.clear();
-    auto* process = new QProcess(this);
+    auto* process = new HelperProcess(this);
     configure(*process);
     process->setProgram(*m_binary);
     process->setArguments({QStringLiteral("tunnel"), QStringLiteral("start"), QStringLiteral("--userspace"),

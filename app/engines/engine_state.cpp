@@ -1,19 +1,17 @@
 #include "app/engines/engine_state.h"
 
 #include "app/engines/device_output.h"
+#include "app/engines/process_runner.h"
 #include "common/posix_number.h"
 
 namespace quillo {
 
 namespace {
 
-constexpr qsizetype logLimit = 24'000;
-constexpr qsizetype logKeep = 12'000;
-
 void capLog(QString& log)
 {
-    if (log.size() > logLimit) {
-        log = log.right(logKeep);
+    if (log.size() > childOutputLimit) {
+        log = log.right(childOutputKeep);
     }
 }
 

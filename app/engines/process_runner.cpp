@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <memory>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace quillo {
 
@@ -91,6 +93,26 @@ QCoro::Task<> ClockDeadline::pause(std::chrono::milliseconds poll)
     }
 }
 
+void endWithTheApp(QProcess& process)
+{
+    const pid_t app = ::getpid();
+    // Runs in the child between fork and exec: only async-signal-safe calls.
+    process.setChildProcessModifier([app] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The app may have died before the request took hold, and then no signal would ever come.
+        if (::getppid() != app) {
+            ::_exit(127);
+        }
+    });
+}
+
+void HelperProcess::release()
+{
+    // No signal: a state that says "ended" keeps the destructor from killing the child.
+    disconnect();
+    setProcessState(QProcess::NotRunning);
+}
+
 void discardProcess(const QPointer<QProcess>& process)
 {
     if (process) {
@@ -150,6 +172,7 @@ QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOpti
 
     process->setProcessChannelMode(options.mergeChannels ? QProcess::MergedChannels : QProcess::SeparateChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    endWithTheApp(*process);
     if (!options.workingDirectory.isEmpty()) {
         process->setWorkingDirectory(options.workingDirectory);
     }
@@ -158,14 +181,43 @@ QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOpti
             process->kill();
         }
     };
-    // The flag is set before the signal, so a process ended by its time-out always reports it.
-    const auto expire = [&] {
-        if (process->state() != QProcess::NotRunning) {
-            run.timedOut = true;
-            process->terminate();
+    const auto end = [&] {
+        process->terminate();
+        if (!killer) {
             killer = options.clock->after(options.killGrace, &done, killIfRunning);
         }
     };
+    // The flag is set before the signal, so a process ended by its time-out always reports it.
+    const auto expire = [&] {
+        if (process->state() != QProcess::NotRunning && !run.outputTooLong) {
+            run.timedOut = true;
+            end();
+        }
+    };
+    // Read as it comes: an answer past the limit ends the command at once, and what follows is drained unkept.
+    const auto readOutput = [&] {
+        const QByteArray chunk = process->readAllStandardOutput();
+        if (run.outputTooLong) {
+            return;
+        }
+        if (run.output.size() + chunk.size() > childOutputLimit) {
+            run.outputTooLong = true;
+            run.output.clear();
+            if (process->state() != QProcess::NotRunning) {
+                end();
+            }
+            return;
+        }
+        run.output += chunk;
+    };
+    const auto readErrors = [&] {
+        run.errorOutput += process->readAllStandardError();
+        if (run.errorOutput.size() > childOutputLimit) {
+            run.errorOutput = run.errorOutput.right(childOutputKeep);
+        }
+    };
+    QObject::connect(process.get(), &QProcess::readyReadStandardOutput, &done, readOutput);
+    QObject::connect(process.get(), &QProcess::readyReadStandardError, &done, readErrors);
     QObject::connect(process.get(), &QProcess::started, &done, [&] {
         run.started = true;
         if (options.timeout.count() > 0) {
@@ -191,9 +243,9 @@ QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOpti
     deadline.reset();
     killer.reset();
     if (run.started) {
-        run.output = process->readAllStandardOutput();
+        readOutput();
         if (!options.mergeChannels) {
-            run.errorOutput = process->readAllStandardError();
+            readErrors();
         }
     }
     co_return run;

@@ -16,6 +16,12 @@
 
 namespace quillo {
 
+// What the app keeps of a child's output for diagnostics: the last childOutputKeep characters, cut back to them
+// once it passes childOutputLimit. A one-shot command's answer is read whole, so one that passes the limit ends
+// the command and fails it instead.
+inline constexpr qsizetype childOutputLimit = 24'000;
+inline constexpr qsizetype childOutputKeep = 12'000;
+
 struct ChildOptions {
     // Zero means no time-out. At the time-out the process is terminated, and killed after the grace when it
     // ignores that, so a hung tool can never stall its caller for ever.
@@ -36,20 +42,41 @@ struct ChildRun {
     bool normalExit = false; // false when a signal ended it
     // Still running at the time-out and then ended by us, whatever its exit status.
     bool timedOut = false;
+    // The answer (standard output, or both channels merged) passed childOutputLimit: the command was ended like
+    // at a time-out, and `output` is empty.
+    bool outputTooLong = false;
     QByteArray output;
+    // Standard error when it is kept apart: its last childOutputKeep bytes once it passed childOutputLimit.
     QByteArray errorOutput;
 
-    bool succeeded() const { return started && normalExit && exitCode == 0 && !timedOut; }
+    bool succeeded() const { return started && normalExit && exitCode == 0 && !timedOut && !outputTooLong; }
 };
 
 // Runs one command to its end; exactly one outcome, and a time-out wins over an exit that comes after it.
-// Standard input is empty.
+// Standard input is empty. The output is read as it comes, so a flood never piles up; the child gets SIGTERM
+// when the app dies (endWithTheApp).
 [[nodiscard]] QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options);
 
 // The lifetime rule of the helper processes. A one-shot command owns its process for the length of its own
 // wait (runChild). A long-running helper (the live session, the tunnel) is a child of its engine, which may be
 // destroyed while a task waits on it: after any wait such a process is reached only through a QPointer, and
 // let go only through discardProcess(), so nothing touches or deletes a process that went with its engine.
+
+// A long-running helper process that can be let go while its child still runs. Destroying a QProcess kills its
+// child, which must never happen to a mover still stopping the phone.
+class HelperProcess : public QProcess {
+    Q_OBJECT
+public:
+    using QProcess::QProcess;
+
+    // Forgets the child without signalling it: it runs on by itself, and its standard input and output close
+    // when this object goes.
+    void release();
+};
+
+// Asks the system to send the child SIGTERM when the app dies, however it dies, so no helper outlives it. Set on
+// every child process before it starts.
+void endWithTheApp(QProcess& process);
 
 // Starts a prepared process and waits until it runs or has failed to start. Nothing on success, the
 // system's description of the failure otherwise. The process must not be running yet; one deleted during

@@ -192,25 +192,42 @@ void GPXParser::startElement(QStringView qualifiedName, const QXmlStreamAttribut
     } else if (insidePoint && isNamed(qualifiedName, QLatin1StringView("name"))) {
         capturingName = true;
         currentName.clear();
+        nameRunsOn = false;
     }
 }
 
 void GPXParser::characters(QStringView text)
 {
-    if (capturingName) {
-        currentName += text;
+    if (!capturingName) {
+        return;
+    }
+    // A name may be megabytes long: only what a title can show, and whether anything but white space follows it,
+    // is kept. The result is the same as trimming the whole name and then bounding it.
+    qsizetype from = 0;
+    if (currentName.isEmpty()) {
+        while (from < text.size() && text[from].isSpace()) {
+            ++from;
+        }
+    }
+    const qsizetype room = std::max<qsizetype>(maximumTitleLength + 1 - currentName.size(), 0);
+    const qsizetype taken = std::min(room, text.size() - from);
+    currentName += text.mid(from, taken);
+    from += taken;
+    if (!nameRunsOn) {
+        nameRunsOn = std::any_of(text.begin() + from, text.end(), [](QChar c) { return !c.isSpace(); });
     }
 }
 
 void GPXParser::endElement(QStringView qualifiedName)
 {
     if (capturingName && isNamed(qualifiedName, QLatin1StringView("name"))) {
-        const QString trimmed = currentName.trimmed();
+        const QString trimmed = boundedTitle(nameRunsOn ? currentName : currentName.trimmed());
         if (!trimmed.isEmpty() && !points.empty()) {
             points.back().name = trimmed;
         }
         capturingName = false;
         currentName.clear();
+        nameRunsOn = false;
     } else if (isPointElement(qualifiedName)) {
         insidePoint = false;
     }

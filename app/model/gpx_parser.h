@@ -51,7 +51,10 @@ private:
     std::vector<Point> points;
     bool insidePoint = false;
     bool capturingName = false;
+    // The name as read so far, its leading white space left out, kept to one unit past the longest title; and
+    // whether more than white space came after what was kept.
     QString currentName;
+    bool nameRunsOn = false;
 };
 
 } // namespace quillo

@@ -187,9 +187,10 @@ struct MotionMode {
     }
 };
 
-// The transient message under the map.
+// The transient message under the map. `restored` and `dropped` end a session whose stop the phone confirmed;
+// `unconfirmed` one whose stop it did not, so the phone may still report the simulated location.
 struct Banner {
-    enum class Kind { info, failed, working, restored, dropped, relaunch };
+    enum class Kind { info, failed, working, restored, dropped, relaunch, unconfirmed };
 
     Kind kind = Kind::info;
     QString text; // info, failed and working only
@@ -200,6 +201,7 @@ struct Banner {
     static Banner restored() { return {Kind::restored, {}}; }
     static Banner dropped() { return {Kind::dropped, {}}; }
     static Banner relaunch() { return {Kind::relaunch, {}}; }
+    static Banner unconfirmed() { return {Kind::unconfirmed, {}}; }
 
     bool is(Kind k) const { return kind == k; }
     bool hasText() const { return kind == Kind::info || kind == Kind::failed || kind == Kind::working; }

@@ -3,6 +3,7 @@
 #include "app/model/json_fields.h"
 #include "common/posix_number.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillo {
@@ -10,6 +11,23 @@ namespace quillo {
 QString coordinateText(double latitude, double longitude)
 {
     return QString::fromStdString(quillo::formatFixed(latitude, 5) + ", " + quillo::formatFixed(longitude, 5));
+}
+
+bool isValidCoordinate(double latitude, double longitude)
+{
+    return std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0;
+}
+
+QString boundedTitle(const QString& text, qsizetype length)
+{
+    if (text.size() <= length) {
+        return text;
+    }
+    qsizetype kept = std::max<qsizetype>(length, 0);
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate() && text.at(kept).isLowSurrogate()) {
+        --kept;
+    }
+    return text.left(kept);
 }
 
 Place Place::picked(double latitude, double longitude)

@@ -33,4 +33,14 @@ struct Place {
 // "48.85837, 2.29448" in the POSIX form, latitude first.
 QString coordinateText(double latitude, double longitude);
 
+// Both coordinates within the earth's ranges: latitude -90...90, longitude -180...180.
+bool isValidCoordinate(double latitude, double longitude);
+
+// The longest title (or subtitle, or route name) kept from a file: far more than the window shows, far less than a
+// file can hold.
+inline constexpr qsizetype maximumTitleLength = 1000;
+
+// The text cut to its first `length` UTF-16 units, one fewer when the cut would split a surrogate pair.
+QString boundedTitle(const QString& text, qsizetype length = maximumTitleLength);
+
 } // namespace quillo

@@ -42,6 +42,10 @@ BannerLook bannerLook(const Banner& banner)
                 QStringLiteral("Connection closed and simulated location stopped. Restart your phone if needed.")};
     case Banner::Kind::relaunch:
         return {BrandColor::accent, SymbolName("arrow.clockwise"), banner.text};
+    case Banner::Kind::unconfirmed:
+        return {BrandColor::error, SymbolName("exclamationmark.triangle"),
+                QStringLiteral("The phone did not confirm that the simulated location stopped. Restart your phone to "
+                               "get its real location back.")};
     }
     return {BrandColor::accent, SymbolName("info.circle.fill"), banner.text};
 }

@@ -33,5 +33,8 @@ public:
     QCoro::Task<> startOrUpdate(QString, double, double, QString) override { co_return; }
     bool enqueueLiveUpdate(const QString&, double, double, const QString&) override { return true; }
     qint64 liveFailureCount() const override { return 0; }
-    QCoro::Task<> stop(std::optional<QString>) override { co_return; }
+    QCoro::Task<quillo::AndroidStopResult> stop(std::optional<QString>) override
+    {
+        co_return quillo::AndroidStopResult{};
+    }
 };

@@ -23,14 +23,14 @@ void BM_DtxLocationCallEncodeDecode(benchmark::State& state)
     double latitude = 48.85837;
     for (auto _ : state) {
         dtx::PrimitiveDictionary auxiliary;
-        if (auxiliary.AddNsKeyedArchivedObject(latitude) || auxiliary.AddNsKeyedArchivedObject(2.29448)) {
+        if (auxiliary.addNsKeyedArchivedObject(latitude) || auxiliary.addNsKeyedArchivedObject(2.29448)) {
             state.SkipWithError("archiving the coordinates failed");
             return;
         }
-        auto selector = nskeyedarchiver::ArchiveBin("simulateLocationWithLatitude:longitude:");
-        auto encoded = dtx::Encode(1, 0, 1, true, dtx::Methodinvocation, selector.value, auxiliary);
-        auto decoded = dtx::DecodeNonBlocking(encoded.value);
-        auto argument = nskeyedarchiver::Unarchive(*decoded.message.auxiliary.values[0].get<base::Bytes>());
+        auto selector = nskeyedarchiver::archiveBin("simulateLocationWithLatitude:longitude:");
+        auto encoded = dtx::encode(1, 0, 1, true, dtx::Methodinvocation, selector.value, auxiliary);
+        auto decoded = dtx::decodeNonBlocking(encoded.value);
+        auto argument = nskeyedarchiver::unarchive(*decoded.message.auxiliary.values[0].get<base::Bytes>());
         benchmark::DoNotOptimize(argument);
         latitude += 1e-7;
     }
@@ -42,7 +42,7 @@ void BM_ArchiveReal(benchmark::State& state)
 {
     const std::uint64_t before = quillo::bench::allocationCount();
     for (auto _ : state) {
-        auto archive = nskeyedarchiver::ArchiveBin(48.85837);
+        auto archive = nskeyedarchiver::archiveBin(48.85837);
         benchmark::DoNotOptimize(archive);
     }
     reportAllocations(state, before);
@@ -51,10 +51,10 @@ BENCHMARK(BM_ArchiveReal);
 
 void BM_UnarchiveReal(benchmark::State& state)
 {
-    const auto archive = nskeyedarchiver::ArchiveBin(48.85837).value;
+    const auto archive = nskeyedarchiver::archiveBin(48.85837).value;
     const std::uint64_t before = quillo::bench::allocationCount();
     for (auto _ : state) {
-        auto value = nskeyedarchiver::Unarchive(archive);
+        auto value = nskeyedarchiver::unarchive(archive);
         benchmark::DoNotOptimize(value);
     }
     reportAllocations(state, before);
@@ -71,13 +71,13 @@ void BM_XpcDecodeManyKeys(benchmark::State& state)
         body.set(std::to_string(i), xpc::Value(true));
     }
     base::BytesWriter writer;
-    if (xpc::EncodeMessage(writer, {0x1, body, 1})) {
+    if (xpc::encodeMessage(writer, {0x1, body, 1})) {
         state.SkipWithError("encoding the message failed");
         return;
     }
     const base::Bytes bytes = writer.bytes();
     for (auto _ : state) {
-        auto message = xpc::DecodeMessageBytes(bytes);
+        auto message = xpc::decodeMessageBytes(bytes);
         benchmark::DoNotOptimize(message);
     }
     state.SetComplexityN(state.range(0));

@@ -42,7 +42,7 @@ const std::map<std::string, std::string>& unsupportedCommands()
 
 std::string textValue(LockDownConnection& lockdown, const std::string& key)
 {
-    auto value = lockdown.GetValue(key);
+    auto value = lockdown.getValue(key);
     if (value.err) {
         return {};
     }
@@ -53,7 +53,7 @@ std::string textValue(LockDownConnection& lockdown, const std::string& key)
 // other phones, rather than a failure.
 bool usbmuxdSocketMissing()
 {
-    const std::string address = tetherkit::ios::GetUsbmuxdSocket();
+    const std::string address = tetherkit::ios::getUsbmuxdSocket();
     if (address.rfind(unixScheme, 0) != 0) {
         return false;
     }
@@ -66,7 +66,7 @@ ToolOutput listPhones()
     if (usbmuxdSocketMissing()) {
         return {{logLine("WARN", "usbmuxd is not running, so no iPhone can be listed"), deviceListLine({})}, 0};
     }
-    auto devices = tetherkit::ios::ListDevices();
+    auto devices = tetherkit::ios::listDevices();
     if (devices.err) {
         return failure("Could not list the attached iPhones.", devices.err.text());
     }
@@ -74,15 +74,15 @@ ToolOutput listPhones()
     std::vector<ListedPhone> phones;
     for (const DeviceEntry& entry : devices.value) {
         ListedPhone phone{entry.Properties.SerialNumber, {}, {}, entry.Properties.ConnectionType};
-        auto lockdown = tetherkit::ios::ConnectLockdownWithSession(entry);
+        auto lockdown = tetherkit::ios::connectLockdownWithSession(entry);
         if (lockdown.err) {
             // Listed all the same: the app asks for its name next and learns what the phone needs.
             output.lines.push_back(logLine("WARN", "could not read the phone's details: " + lockdown.err.text()));
         } else {
             phone.productType = textValue(*lockdown.value, "ProductType");
             phone.productVersion = textValue(*lockdown.value, "ProductVersion");
-            lockdown.value->StopSession();
-            lockdown.value->Close();
+            lockdown.value->stopSession();
+            lockdown.value->close();
         }
         phones.push_back(std::move(phone));
     }
@@ -97,11 +97,11 @@ struct Session {
 
 Session openSession(const std::string& udid)
 {
-    auto device = tetherkit::ios::GetDevice(udid);
+    auto device = tetherkit::ios::getDevice(udid);
     if (device.err) {
         return {nullptr, failure("Could not find the iPhone.", device.err.text())};
     }
-    auto lockdown = tetherkit::ios::ConnectLockdownWithSession(device.value);
+    auto lockdown = tetherkit::ios::connectLockdownWithSession(device.value);
     if (lockdown.err) {
         return {nullptr, failure("Could not open a lockdown session with the iPhone.", lockdown.err.text())};
     }
@@ -110,8 +110,8 @@ Session openSession(const std::string& udid)
 
 void closeSession(LockDownConnection& lockdown)
 {
-    lockdown.StopSession();
-    lockdown.Close();
+    lockdown.stopSession();
+    lockdown.close();
 }
 
 ToolOutput deviceName(const std::string& udid)
@@ -120,7 +120,7 @@ ToolOutput deviceName(const std::string& udid)
     if (!session.lockdown) {
         return session.failed;
     }
-    auto value = session.lockdown->GetValue("DeviceName");
+    auto value = session.lockdown->getValue("DeviceName");
     closeSession(*session.lockdown);
     if (value.err) {
         return failure("Could not read the iPhone's name.", value.err.text());
@@ -143,11 +143,11 @@ ToolOutput developerModeState(const std::string& udid)
         .text("Key", "DeveloperModeStatus")
         .text("Request", "GetValue")
         .text("Domain", "com.apple.security.mac.amfi");
-    if (tetherkit::base::Error err = session.lockdown->Send(request)) {
+    if (tetherkit::base::Error err = session.lockdown->send(request)) {
         closeSession(*session.lockdown);
         return failure("Could not ask the iPhone for its Developer Mode state.", err.text());
     }
-    auto frame = session.lockdown->ReadMessage();
+    auto frame = session.lockdown->readMessage();
     closeSession(*session.lockdown);
     if (frame.err) {
         return failure("Could not read the iPhone's Developer Mode state.", frame.err.text());

@@ -74,16 +74,37 @@ bool CoordinateQueue::push(Coordinate pair)
 
 void CoordinateQueue::endOfInput()
 {
-    std::lock_guard lock(m_mutex);
-    m_endOfInput = true;
-    m_changed.notify_all();
+    bool first = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_endOfInput = true;
+        first = beginStopping();
+        m_changed.notify_all();
+    }
+    if (first && onStopping) {
+        onStopping();
+    }
 }
 
 void CoordinateQueue::requestStop()
 {
-    std::lock_guard lock(m_mutex);
-    m_stop = true;
-    m_changed.notify_all();
+    bool first = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        first = beginStopping();
+        m_changed.notify_all();
+    }
+    if (first && onStopping) {
+        onStopping();
+    }
+}
+
+bool CoordinateQueue::beginStopping()
+{
+    const bool first = !m_stopping;
+    m_stopping = true;
+    return first;
 }
 
 void CoordinateQueue::connectionLost()

@@ -44,14 +44,22 @@ public:
     // Called with the queue locked when a push finds it full and is about to wait for room; none by default. A
     // test learns through it that the push really waits. Set before the first push.
     std::function<void()> onFullPush;
+    // Called once, outside the lock, when the end of input or a stop request comes first; none by default. The
+    // mover cancels a position's pending wait through it, so its stop follows at once. Set before the reader and
+    // the signal watcher start.
+    std::function<void()> onStopping;
 
 private:
+    // Marks the queue as stopping; true only for the first call.
+    bool beginStopping();
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Coordinate> m_pairs;
     bool m_endOfInput = false;
     bool m_stop = false;
     bool m_connectionLost = false;
+    bool m_stopping = false;
 };
 
 // Reads standard input (descriptor fd) line by line into the queue until the end of input, a read error or a line

@@ -48,28 +48,28 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     if (!options.endpointComplete()) {
         fail(kMissingEndpoint);
     }
-    auto first = ios::GetDeviceWithAddress(options.udid, "", nullptr);
+    auto first = ios::getDeviceWithAddress(options.udid, "", nullptr);
     if (first.err) {
         fail(first.err.text());
     }
     ios::DeviceEntry entry = first.value;
     markTunnel(entry, options);
-    auto rsd = ios::NewWithAddrPortDevice(options.address, portValue(options.rsdPort), entry);
+    auto rsd = ios::newWithAddrPortDevice(options.address, portValue(options.rsdPort), entry);
     if (rsd.err) {
         fail(rsd.err.text());
     }
-    auto handshake = rsd.value->Handshake();
+    auto handshake = rsd.value->handshake();
     if (handshake.err) {
         fail(handshake.err.text());
     }
-    auto second = ios::GetDeviceWithAddress(options.udid, options.address,
+    auto second = ios::getDeviceWithAddress(options.udid, options.address,
                                             std::make_shared<ios::RsdHandshakeResponse>(std::move(handshake.value)));
     if (second.err) {
         fail(second.err.text());
     }
     entry = second.value;
     markTunnel(entry, options);
-    auto service = instruments::NewLocationSimulationService(entry);
+    auto service = instruments::newLocationSimulationService(entry);
     if (service.err) {
         fail(service.err.text());
     }
@@ -77,6 +77,10 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     // Shared with the input reader, the signal watcher and the connection's reader, which may outlive this
     // function.
     const auto queue = std::make_shared<CoordinateQueue>();
+    // Once the input ends or a stop signal comes, a position's answer is no longer waited for and no further
+    // position is sent: the stop goes out at once, so the whole stop takes one reply deadline at most.
+    const auto stopping = std::make_shared<dtx::CallCanceller>();
+    queue->onStopping = [stopping] { stopping->cancel(); };
     // The phone ending the connection while a position is held would otherwise go unnoticed until the next
     // position: the app would keep showing a live session the phone has already left.
     service.value->connection().notifyWhenEnded([queue](const base::Error&) { queue->connectionLost(); });
@@ -84,13 +88,22 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     catchStopSignals(queue);
 
     bool confirmed = false;
+    base::Error positionFailure;
     Coordinate pair;
     for (bool applying = true; applying;) {
         switch (queue->wait(pair)) {
-        case CoordinateQueue::Event::Coordinate:
-            if (auto err = service.value->StartSimulateLocation(
-                    pair.latitude, pair.longitude, std::chrono::steady_clock::now() + timings.positionReply)) {
-                fail(err.text());
+        case CoordinateQueue::Event::Coordinate: {
+            const base::Error err = service.value->startSimulateLocation(
+                pair.latitude, pair.longitude, std::chrono::steady_clock::now() + timings.positionReply,
+                stopping.get());
+            if (err.is(dtx::errCallCancelled())) {
+                applying = false; // asked to stop while the phone had not answered yet
+                break;
+            }
+            if (err) {
+                positionFailure = err;
+                applying = false;
+                break;
             }
             if (!confirmed) {
                 writeLine(STDOUT_FILENO, kChannelOpenLine);
@@ -98,20 +111,25 @@ int run(const MoverOptions& options, const MoverTimings& timings)
             }
             writeLine(STDOUT_FILENO, appliedLine(pair.latitude, pair.longitude));
             break;
+        }
         case CoordinateQueue::Event::ConnectionLost:
-            fail(connectionLostText(service.value->connection().Err()));
+            fail(connectionLostText(service.value->connection().err()));
         case CoordinateQueue::Event::EndOfInput:
         case CoordinateQueue::Event::Stop:
             applying = false;
             break;
         }
     }
-    // A phone that refused the stop, or never answered it, may still report the simulated position: the app has
-    // to hear of it, so it gets the failure line once the connections are closed, and not the clean exit.
+    // One attempt at the stop, also after a position failed: the phone may hold a position it took before. A
+    // phone that refused the stop, or never answered it, may still report the simulated position: the app has to
+    // hear of it, so it gets the failure line once the connections are closed, and not the clean exit.
     const base::Error stopped =
-        service.value->StopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
-    service.value->Close();
-    base::ignoreFailure(rsd.value->Close(), "the stop's own answer decides how the run ends");
+        service.value->stopSimulateLocation(std::chrono::steady_clock::now() + timings.stopReply);
+    service.value->close();
+    base::ignoreFailure(rsd.value->close(), "the stop's own answer decides how the run ends");
+    if (positionFailure) {
+        fail(positionFailure.text());
+    }
     if (stopped) {
         fail(stopFailedText(stopped));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/mover_deadlines.h"
 #include "helpers/quillo-move/options.h"
 
 #include <chrono>
@@ -6,15 +7,17 @@
 namespace quillo::mover {
 
 struct MoverTimings {
-    // How long each position waits for the phone's reply: the channel's own time-out.
-    std::chrono::milliseconds positionReply = std::chrono::seconds(5);
-    // How long the stop at the end waits for the phone's reply: the channel's own time-out.
-    std::chrono::milliseconds stopReply = std::chrono::seconds(5);
+    // How long each position waits for the phone's reply.
+    std::chrono::milliseconds positionReply = moverReplyDeadline;
+    // How long the stop at the end waits for the phone's reply.
+    std::chrono::milliseconds stopReply = moverReplyDeadline;
 };
 
 // Connects to the phone, applies every queued position and stops the simulation at the end of input or on a stop
-// request. Returns the exit status (0 once the phone confirmed the stop); every failure, a refused or unanswered
-// stop included, ends the process through fail() with status 1.
+// request, without waiting out the answer to a position still pending then. A position the phone refuses or leaves
+// unanswered ends the loop too: the stop is tried once, then the position's failure is reported. Returns the exit
+// status (0 once the phone confirmed the stop); every failure, a refused or unanswered stop included, ends the
+// process through fail() with status 1.
 int run(const MoverOptions& options, const MoverTimings& timings = {});
 
 // The whole program for main(): options from the arguments, the run, and the exit with its status.

@@ -5,10 +5,10 @@
 // Layers build failures with `errorf` (base/format.h): each %w argument prints the wrapped failure's text and
 // stays attached as a cause, so callers can still recognise it with `is`:
 //
-//     const Error& ErrDialTimeout();                        // a sentinel: compare by identity, not by text
-//     Error err = errorf("%w after %v: %w", ErrDialTimeout(), 15s, cause);
+//     const Error& errDialTimeout();                        // a sentinel: compare by identity, not by text
+//     Error err = errorf("%w after %v: %w", errDialTimeout(), 15s, cause);
 //     err.text();                                           // "dial timed out after 15s: <cause text>"
-//     err.is(ErrDialTimeout());                             // true, found anywhere in the cause tree
+//     err.is(errDialTimeout());                             // true, found anywhere in the cause tree
 //
 // Errors are cheap immutable handles (one shared node), safe to copy between threads.
 #include <memory>

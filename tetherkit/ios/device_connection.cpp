@@ -17,11 +17,11 @@ base::Error sendAll(base::ReadWriteCloser& stream, base::ByteView bytes, const s
         r.err = base::Error::make("short write");
     }
     if (r.n < bytes.size()) {
-        golog::Error("DeviceConnection failed writing all bytes", "module", kModule, "conn", name, "expected",
+        golog::error("DeviceConnection failed writing all bytes", "module", kModule, "conn", name, "expected",
                      bytes.size(), "sent", r.n);
     }
     if (r.err) {
-        golog::Error("Failed sending", "module", kModule, "conn", name, "error", r.err);
+        golog::error("Failed sending", "module", kModule, "conn", name, "error", r.err);
         base::ignoreFailure(stream.close(), "the send already failed, and that failure is the one reported");
         return r.err;
     }
@@ -56,7 +56,7 @@ base::Result<std::unique_ptr<DeviceConnection>> DeviceConnection::connectToSocke
     if (dialled.err) {
         return {nullptr, dialled.err};
     }
-    golog::Trace("Opening connection", "module", kModule);
+    golog::trace("Opening connection", "module", kModule);
     return {std::make_unique<DeviceConnection>(std::move(dialled.value)), {}};
 }
 
@@ -72,7 +72,7 @@ base::IoResult DeviceConnection::write(base::ByteView bytes)
 
 base::Error DeviceConnection::close()
 {
-    golog::Trace("Closing connection", "module", kModule);
+    golog::trace("Closing connection", "module", kModule);
     if (m_tls && !m_socket->closed()) {
         m_tls->shutdown();
     }

@@ -71,9 +71,9 @@ PlistRequest startServiceRequest(const std::string& service)
     return r;
 }
 
-base::Bytes PlistCodec::Encode(const PlistRequest& request)
+base::Bytes PlistCodec::encode(const PlistRequest& request)
 {
-    golog::Trace("Lockdown send", "module", kModule);
+    golog::trace("Lockdown send", "module", kModule);
     std::string xml = request.toXml();
     base::Bytes frame;
     frame.reserve(4 + xml.size());
@@ -82,7 +82,7 @@ base::Bytes PlistCodec::Encode(const PlistRequest& request)
     return frame;
 }
 
-base::Result<base::Bytes> PlistCodec::Decode(base::Reader* reader)
+base::Result<base::Bytes> PlistCodec::decode(base::Reader* reader)
 {
     if (!reader) {
         return {{}, base::Error::make("Reader was nil")};
@@ -114,22 +114,22 @@ LockDownConnection::LockDownConnection(std::unique_ptr<DeviceConnectionInterface
 
 LockDownConnection::~LockDownConnection() = default;
 
-base::Error LockDownConnection::Send(const PlistRequest& request)
+base::Error LockDownConnection::send(const PlistRequest& request)
 {
-    return m_deviceConnection->send(PlistCodec::Encode(request));
+    return m_deviceConnection->send(PlistCodec::encode(request));
 }
 
-base::Result<base::Bytes> LockDownConnection::ReadMessage()
+base::Result<base::Bytes> LockDownConnection::readMessage()
 {
-    return PlistCodec::Decode(&m_deviceConnection->reader());
+    return PlistCodec::decode(&m_deviceConnection->reader());
 }
 
 base::Result<PlistValue> LockDownConnection::exchange(const PlistRequest& request, const char* unreadable)
 {
-    if (base::Error err = Send(request)) {
+    if (base::Error err = send(request)) {
         return {{}, err};
     }
-    auto frame = ReadMessage();
+    auto frame = readMessage();
     if (frame.err) {
         return {{}, frame.err};
     }
@@ -140,7 +140,7 @@ base::Result<PlistValue> LockDownConnection::exchange(const PlistRequest& reques
     return {std::move(reply), {}};
 }
 
-base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRecord& record)
+base::Result<StartSessionResponse> LockDownConnection::startSession(const PairRecord& record)
 {
     auto exchanged = exchange(startSessionRequest(record), "failed to start new lockdown session: unreadable reply");
     if (exchanged.err) {
@@ -164,17 +164,17 @@ base::Result<StartSessionResponse> LockDownConnection::StartSession(const PairRe
     return {response, {}};
 }
 
-void LockDownConnection::StopSession()
+void LockDownConnection::stopSession()
 {
     if (m_sessionID.empty()) {
         return;
     }
-    if (!Send(stopSessionRequest(m_sessionID))) {
-        base::ignoreFailure(ReadMessage().err, "the session ends whatever the phone answers");
+    if (!send(stopSessionRequest(m_sessionID))) {
+        base::ignoreFailure(readMessage().err, "the session ends whatever the phone answers");
     }
 }
 
-base::Result<PlistValue> LockDownConnection::GetValue(const std::string& key)
+base::Result<PlistValue> LockDownConnection::getValue(const std::string& key)
 {
     auto exchanged = exchange(getValueRequest(key), "lockdown GetValue reply is not a property list dictionary");
     if (exchanged.err) {
@@ -183,9 +183,9 @@ base::Result<PlistValue> LockDownConnection::GetValue(const std::string& key)
     return {exchanged.value.at("Value"), {}};
 }
 
-base::Result<std::string> LockDownConnection::GetProductVersion()
+base::Result<std::string> LockDownConnection::getProductVersion()
 {
-    auto value = GetValue("ProductVersion");
+    auto value = getValue("ProductVersion");
     if (value.err) {
         return {{}, base::errorf("Failed getting ProductVersion: %v", value.err)};
     }
@@ -197,7 +197,7 @@ base::Result<std::string> LockDownConnection::GetProductVersion()
     return {*text, {}};
 }
 
-base::Result<StartServiceResponse> LockDownConnection::StartService(const std::string& service)
+base::Result<StartServiceResponse> LockDownConnection::startService(const std::string& service)
 {
     auto exchanged =
         exchange(startServiceRequest(service), "lockdown StartService reply is not a property list dictionary");
@@ -216,23 +216,23 @@ base::Result<StartServiceResponse> LockDownConnection::StartService(const std::s
                 base::errorf("Could not start service:%s with reason:'%s'. Have you mounted the Developer Image?",
                              service, response.Error)};
     }
-    golog::Debug("Service started on device", "module", kModule, "service", service, "Port", response.Port, "Request",
+    golog::debug("Service started on device", "module", kModule, "service", service, "Port", response.Port, "Request",
                  response.Request, "Service", response.Service, "EnableServiceSSL", response.EnableServiceSSL);
     return {response, {}};
 }
 
-void LockDownConnection::Close()
+void LockDownConnection::close()
 {
-    StopSession();
+    stopSession();
     base::ignoreFailure(m_deviceConnection->close(), "closing is the last step and nothing waits on it");
 }
 
-base::Result<PairRecord> UsbMuxConnection::ReadPair(const std::string& udid)
+base::Result<PairRecord> UsbMuxConnection::readPair(const std::string& udid)
 {
-    if (base::Error err = Send(ReadPairRequest(udid))) {
+    if (base::Error err = send(readPairRequest(udid))) {
         return {{}, base::errorf("Error sending ReadPair request: %v", err)};
     }
-    auto reply = ReadMessage();
+    auto reply = readMessage();
     if (reply.err) {
         return {{}, base::errorf("Error reading PairRecord: %v", reply.err)};
     }
@@ -252,18 +252,18 @@ base::Result<PairRecord> UsbMuxConnection::ReadPair(const std::string& udid)
     if (!decodePairRecord(*data, record)) {
         base::Error err =
             base::Error::make("failed decoding pair record plist: PairRecordData is not a property list dictionary");
-        golog::Warn("failed decoding pair record plist", "module", kModule, "error", err);
+        golog::warn("failed decoding pair record plist", "module", kModule, "error", err);
         return {{}, err};
     }
     return {std::move(record), {}};
 }
 
-base::Result<std::unique_ptr<LockDownConnection>> UsbMuxConnection::ConnectLockdown(std::uint32_t deviceId)
+base::Result<std::unique_ptr<LockDownConnection>> UsbMuxConnection::connectLockdown(std::uint32_t deviceId)
 {
-    if (base::Error err = Send(connectMessage(deviceId, kLockdownPort))) {
+    if (base::Error err = send(connectMessage(deviceId, kLockdownPort))) {
         return {nullptr, err};
     }
-    auto reply = ReadMessage();
+    auto reply = readMessage();
     if (reply.err) {
         return {nullptr, reply.err};
     }
@@ -274,37 +274,37 @@ base::Result<std::unique_ptr<LockDownConnection>> UsbMuxConnection::ConnectLockd
     if (number.value != 0) {
         return {nullptr, base::errorf("Failed connecting to Lockdown with error code:%d", number.value)};
     }
-    return {std::make_unique<LockDownConnection>(ReleaseDeviceConnection()), {}};
+    return {std::make_unique<LockDownConnection>(releaseDeviceConnection()), {}};
 }
 
-base::Result<PairRecord> ReadPairRecord(const std::string& udid)
+base::Result<PairRecord> readPairRecord(const std::string& udid)
 {
-    auto mux = NewUsbMuxConnectionSimple();
+    auto mux = newUsbMuxConnectionSimple();
     if (mux.err) {
         return {{}, base::errorf("Could not create usbmuxConnection with error %v", mux.err)};
     }
-    auto record = mux.value->ReadPair(udid);
-    base::ignoreFailure(mux.value->Close(), "the pair record is read; the connection has done its job");
+    auto record = mux.value->readPair(udid);
+    base::ignoreFailure(mux.value->close(), "the pair record is read; the connection has done its job");
     return record;
 }
 
-base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(const DeviceEntry& entry)
+base::Result<std::unique_ptr<LockDownConnection>> connectLockdownWithSession(const DeviceEntry& entry)
 {
-    auto mux = NewUsbMuxConnectionSimple();
+    auto mux = newUsbMuxConnectionSimple();
     if (mux.err) {
         return {nullptr, base::errorf("USBMuxConnection failed with: %v", mux.err)};
     }
-    auto record = mux.value->ReadPair(entry.Properties.SerialNumber);
+    auto record = mux.value->readPair(entry.Properties.SerialNumber);
     if (record.err) {
-        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
+        base::ignoreFailure(mux.value->close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("could not retrieve PairRecord with error: %v", record.err)};
     }
-    auto lockdown = mux.value->ConnectLockdown(static_cast<std::uint32_t>(entry.DeviceID));
+    auto lockdown = mux.value->connectLockdown(static_cast<std::uint32_t>(entry.DeviceID));
     if (lockdown.err) {
-        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
+        base::ignoreFailure(mux.value->close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("Lockdown connection failed with: %v", lockdown.err)};
     }
-    auto session = lockdown.value->StartSession(record.value);
+    auto session = lockdown.value->startSession(record.value);
     if (session.err) {
         base::ignoreFailure(lockdown.value->connection().close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("StartSession failed: %+v error: %v", session.value.fmt(), session.err)};
@@ -312,14 +312,14 @@ base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(con
     return {std::move(lockdown.value), {}};
 }
 
-base::Result<SemVer> GetProductVersion(const DeviceEntry& entry)
+base::Result<SemVer> getProductVersion(const DeviceEntry& entry)
 {
-    auto lockdown = ConnectLockdownWithSession(entry);
+    auto lockdown = connectLockdownWithSession(entry);
     if (lockdown.err) {
         return {{}, lockdown.err};
     }
-    auto text = lockdown.value->GetProductVersion();
-    lockdown.value->Close();
+    auto text = lockdown.value->getProductVersion();
+    lockdown.value->close();
     if (text.err) {
         return {{}, text.err};
     }
@@ -330,37 +330,37 @@ base::Result<SemVer> GetProductVersion(const DeviceEntry& entry)
     return version;
 }
 
-base::Result<StartServiceResponse> StartService(const std::string& service, const DeviceEntry& entry)
+base::Result<StartServiceResponse> startService(const std::string& service, const DeviceEntry& entry)
 {
-    auto lockdown = ConnectLockdownWithSession(entry);
+    auto lockdown = connectLockdownWithSession(entry);
     if (lockdown.err) {
         return {{}, lockdown.err};
     }
-    auto response = lockdown.value->StartService(service);
-    lockdown.value->Close();
+    auto response = lockdown.value->startService(service);
+    lockdown.value->close();
     return response;
 }
 
-base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const std::string& service,
+base::Result<std::unique_ptr<DeviceConnectionInterface>> connectToService(const std::string& service,
                                                                           const DeviceEntry& entry)
 {
-    auto started = StartService(service, entry);
+    auto started = startService(service, entry);
     if (started.err) {
         return {nullptr, started.err};
     }
-    auto record = ReadPairRecord(entry.Properties.SerialNumber);
+    auto record = readPairRecord(entry.Properties.SerialNumber);
     if (record.err) {
         return {nullptr, record.err};
     }
-    auto mux = NewUsbMuxConnectionSimple();
+    auto mux = newUsbMuxConnectionSimple();
     if (mux.err) {
         return {nullptr, base::errorf("Could not connect to usbmuxd socket, is it running? %w", mux.err)};
     }
-    if (base::Error err = mux.value->Connect(static_cast<std::uint32_t>(entry.DeviceID), started.value.Port)) {
-        base::ignoreFailure(mux.value->Close(), base::kEarlierFailureReported);
+    if (base::Error err = mux.value->connect(static_cast<std::uint32_t>(entry.DeviceID), started.value.Port)) {
+        base::ignoreFailure(mux.value->close(), base::kEarlierFailureReported);
         return {nullptr, err};
     }
-    auto stream = mux.value->ReleaseDeviceConnection();
+    auto stream = mux.value->releaseDeviceConnection();
     if (started.value.EnableServiceSSL) {
         base::Error err = serviceNeedsHandshakeOnly(service) ? stream->enableSessionSslHandshakeOnly(record.value)
                                                              : stream->enableSessionSsl(record.value);

@@ -1,7 +1,7 @@
 #pragma once
 // Lockdown client (device port 62078 through usbmuxd): pair records, sessions with TLS, values, services.
 //
-//   auto version = GetProductVersion(entry);   // the phone's iOS version via a lockdown session
+//   auto version = getProductVersion(entry);   // the phone's iOS version via a lockdown session
 //   // failures: "USBMuxConnection failed with: %v", "could not retrieve PairRecord with error: %v",
 //   //           "Lockdown connection failed with: %v", "StartSession failed: %+v error: %v", ...
 //
@@ -41,9 +41,9 @@ struct StartServiceResponse {
 
 // The framing: length-prefixed XML property lists.
 struct PlistCodec {
-    static base::Bytes Encode(const PlistRequest& request);
+    static base::Bytes encode(const PlistRequest& request);
     // "Reader was nil" without a reader; over-long and short frames fail with their own texts.
-    static base::Result<base::Bytes> Decode(base::Reader* reader);
+    static base::Result<base::Bytes> decode(base::Reader* reader);
 };
 
 PlistRequest startSessionRequest(const PairRecord& record);
@@ -59,16 +59,16 @@ public:
     explicit LockDownConnection(std::unique_ptr<DeviceConnectionInterface> conn);
     ~LockDownConnection();
 
-    base::Error Send(const PlistRequest& request);
-    base::Result<base::Bytes> ReadMessage();
+    base::Error send(const PlistRequest& request);
+    base::Result<base::Bytes> readMessage();
     // The reply is returned with the failure too (it is part of the caller's failure text).
-    base::Result<StartSessionResponse> StartSession(const PairRecord& record);
-    void StopSession();
+    base::Result<StartSessionResponse> startSession(const PairRecord& record);
+    void stopSession();
     // An invalid (absent) value when the phone answered with "Error" instead.
-    base::Result<PlistValue> GetValue(const std::string& key);
-    base::Result<std::string> GetProductVersion();
-    base::Result<StartServiceResponse> StartService(const std::string& service);
-    void Close();
+    base::Result<PlistValue> getValue(const std::string& key);
+    base::Result<std::string> getProductVersion();
+    base::Result<StartServiceResponse> startService(const std::string& service);
+    void close();
 
     const std::string& sessionID() const { return m_sessionID; }
     DeviceConnectionInterface& connection() { return *m_deviceConnection; }
@@ -81,12 +81,12 @@ private:
     std::string m_sessionID;
 };
 
-base::Result<PairRecord> ReadPairRecord(const std::string& udid);
-base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdownWithSession(const DeviceEntry& entry);
+base::Result<PairRecord> readPairRecord(const std::string& udid);
+base::Result<std::unique_ptr<LockDownConnection>> connectLockdownWithSession(const DeviceEntry& entry);
 // On failure the version is the zero version.
-base::Result<SemVer> GetProductVersion(const DeviceEntry& entry);
-base::Result<StartServiceResponse> StartService(const std::string& service, const DeviceEntry& entry);
-base::Result<std::unique_ptr<DeviceConnectionInterface>> ConnectToService(const std::string& service,
+base::Result<SemVer> getProductVersion(const DeviceEntry& entry);
+base::Result<StartServiceResponse> startService(const std::string& service, const DeviceEntry& entry);
+base::Result<std::unique_ptr<DeviceConnectionInterface>> connectToService(const std::string& service,
                                                                           const DeviceEntry& entry);
 
 } // namespace tetherkit::ios

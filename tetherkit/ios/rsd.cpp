@@ -53,7 +53,7 @@ base::Error parsePort(const std::string& text, std::uint32_t& port)
 
 } // namespace
 
-int RsdHandshakeResponse::GetPort(const std::string& service) const
+int RsdHandshakeResponse::getPort(const std::string& service) const
 {
     auto it = Services.find(service);
     return it == Services.end() ? 0 : static_cast<std::int32_t>(it->second.Port);
@@ -104,18 +104,18 @@ RsdService::RsdService(std::unique_ptr<http::HttpConnection> carrier, std::strin
     , m_expectedUdid(std::move(expectedUdid))
 {}
 
-base::Error CreateXpcConnection(base::ReadWriter& clientServer, base::ReadWriter& serverClient)
+base::Error createXpcConnection(base::ReadWriter& clientServer, base::ReadWriter& serverClient)
 {
     base::Error failure;
     for (const InitStep& step : kInitSteps) {
         base::ReadWriter& stream = step.onClientServer ? clientServer : serverClient;
         xpc::Message message{step.flags,
                              step.withBody ? std::optional<xpc::Dictionary>(xpc::Dictionary{}) : std::nullopt, 0};
-        if (base::Error err = xpc::EncodeMessage(stream, message)) {
+        if (base::Error err = xpc::encodeMessage(stream, message)) {
             failure = base::errorf(step.encodeFailure, err);
             break;
         }
-        if (auto reply = xpc::DecodeMessage(stream); reply.err) {
+        if (auto reply = xpc::decodeMessage(stream); reply.err) {
             failure = base::errorf(step.decodeFailure, reply.err);
             break;
         }
@@ -128,12 +128,12 @@ base::Error CreateXpcConnection(base::ReadWriter& clientServer, base::ReadWriter
 
 base::Error RsdService::initialize()
 {
-    return CreateXpcConnection(m_clientServer, m_serverClient);
+    return createXpcConnection(m_clientServer, m_serverClient);
 }
 
-base::Result<RsdHandshakeResponse> RsdService::Handshake()
+base::Result<RsdHandshakeResponse> RsdService::handshake()
 {
-    golog::Debug("execute handshake", "module", kModule);
+    golog::debug("execute handshake", "module", kModule);
     auto body = m_xpc.receiveOnStream(m_clientServer);
     if (body.err) {
         return {{}, base::errorf("Handshake: failed to receive handshake response. %w", body.err)};
@@ -152,34 +152,34 @@ base::Result<RsdHandshakeResponse> RsdService::Handshake()
     return response;
 }
 
-base::Error RsdService::Close()
+base::Error RsdService::close()
 {
     return m_c->close();
 }
 
-base::Result<std::unique_ptr<RsdService>> NewWithAddrPortDevice(const std::string& address, int port,
+base::Result<std::unique_ptr<RsdService>> newWithAddrPortDevice(const std::string& address, int port,
                                                                 const DeviceEntry& entry,
                                                                 std::chrono::milliseconds dialTimeout)
 {
-    auto stream = ConnectTUNDevice(address, port, entry, dialTimeout);
+    auto stream = connectTUNDevice(address, port, entry, dialTimeout);
     if (stream.err) {
         return {nullptr, base::errorf("NewWithAddrPortTUNDevice: failed to connect to device: %w", stream.err)};
     }
-    auto carrier = http::NewHttpConnection(std::move(stream.value)); // a failed set-up drops (closes) the socket
+    auto carrier = http::newHttpConnection(std::move(stream.value)); // a failed set-up drops (closes) the socket
     if (carrier.err) {
         return {nullptr, base::errorf("newRsdServiceFromTcpConn: failed to connect to http2: %w", carrier.err)};
     }
     auto service = std::make_unique<RsdService>(std::move(carrier.value), entry.Properties.SerialNumber);
     if (base::Error err = service->initialize()) {
-        base::ignoreFailure(service->Close(), base::kEarlierFailureReported);
+        base::ignoreFailure(service->close(), base::kEarlierFailureReported);
         return {nullptr, base::errorf("newRsdServiceFromTcpConn: failed to create xpc connection: %w", err)};
     }
     return {std::move(service), {}};
 }
 
-base::Result<int> RsdPortForService(const RsdPortProvider& provider, const std::string& service)
+base::Result<int> rsdPortForService(const RsdPortProvider& provider, const std::string& service)
 {
-    int port = provider.GetPort(service);
+    int port = provider.getPort(service);
     if (port == 0) {
         return {0, base::errorf("service '%s' is not available in RSD. If it is provided by the developer disk image, "
                                 "make sure a recent image is mounted (run `quillo-ios image auto`) \xE2\x80\x94 an "
@@ -190,7 +190,7 @@ base::Result<int> RsdPortForService(const RsdPortProvider& provider, const std::
 }
 
 base::Result<std::unique_ptr<DeviceConnectionInterface>>
-ConnectToServiceTunnelIface(const std::string& service, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout)
+connectToServiceTunnelIface(const std::string& service, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout)
 {
     if (!entry.Rsd) {
         return {nullptr,
@@ -198,11 +198,11 @@ ConnectToServiceTunnelIface(const std::string& service, const DeviceEntry& entry
                              "port. To start the tunnel, run `quillo-ios tunnel start`",
                              service)};
     }
-    auto port = RsdPortForService(*entry.Rsd, service);
+    auto port = rsdPortForService(*entry.Rsd, service);
     if (port.err) {
         return {nullptr, base::errorf("ConnectToServiceTunnelIface: %w", port.err)};
     }
-    auto stream = ConnectTUNDevice(entry.Address, port.value, entry, dialTimeout);
+    auto stream = connectTUNDevice(entry.Address, port.value, entry, dialTimeout);
     if (stream.err) {
         return {nullptr, base::errorf("ConnectToServiceTunnelIface: failed to connect to tunnel: %w", stream.err)};
     }

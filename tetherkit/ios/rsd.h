@@ -1,10 +1,10 @@
 #pragma once
 // Service discovery (RSD) through the tunnel: HTTP/2 + RemoteXPC, the phone's Handshake message, service ports.
 //
-//   auto rsd = NewWithAddrPortDevice(address, rsdPort, entry);   // dial, preamble, HTTP/2, XPC initialisation
-//   auto handshake = rsd.value->Handshake();                      // udid + service ports (an RsdPortProvider)
+//   auto rsd = newWithAddrPortDevice(address, rsdPort, entry);   // dial, preamble, HTTP/2, XPC initialisation
+//   auto handshake = rsd.value->handshake();                      // udid + service ports (an RsdPortProvider)
 //   entry.Rsd = std::make_shared<RsdHandshakeResponse>(handshake.value);
-//   auto stream = ConnectToServiceTunnelIface("com.apple.instruments.dtservicehub", entry);
+//   auto stream = connectToServiceTunnelIface("com.apple.instruments.dtservicehub", entry);
 //
 // When the entry names the phone (SerialNumber from usbmuxd), the handshake's UDID must be the same phone.
 #include "tetherkit/ios/device_connection.h"
@@ -28,10 +28,10 @@ public:
     std::string Udid;
     std::map<std::string, RsdServiceEntry> Services;
 
-    int GetPort(const std::string& service) const override;
+    int getPort(const std::string& service) const override;
 };
 
-// Reads a Handshake message body (pure; the checks of Handshake except the UDID comparison).
+// Reads a Handshake message body (pure; the checks of handshake() except the UDID comparison).
 base::Result<RsdHandshakeResponse> parseHandshake(const xpc::Dictionary& body);
 
 class RsdService {
@@ -40,8 +40,8 @@ public:
     RsdService(const RsdService&) = delete;
     RsdService& operator=(const RsdService&) = delete;
 
-    base::Result<RsdHandshakeResponse> Handshake();
-    base::Error Close();
+    base::Result<RsdHandshakeResponse> handshake();
+    base::Error close();
     // Runs the XPC initialisation on this service's streams.
     base::Error initialize();
 
@@ -56,16 +56,16 @@ private:
 };
 
 // The XPC initialisation on a fresh carrier's two streams (three messages with id 0, each answered).
-base::Error CreateXpcConnection(base::ReadWriter& clientServer, base::ReadWriter& serverClient);
+base::Error createXpcConnection(base::ReadWriter& clientServer, base::ReadWriter& serverClient);
 
 base::Result<std::unique_ptr<RsdService>>
-NewWithAddrPortDevice(const std::string& address, int port, const DeviceEntry& entry,
+newWithAddrPortDevice(const std::string& address, int port, const DeviceEntry& entry,
                       std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
 
-base::Result<int> RsdPortForService(const RsdPortProvider& provider, const std::string& service);
+base::Result<int> rsdPortForService(const RsdPortProvider& provider, const std::string& service);
 
 base::Result<std::unique_ptr<DeviceConnectionInterface>>
-ConnectToServiceTunnelIface(const std::string& service, const DeviceEntry& entry,
+connectToServiceTunnelIface(const std::string& service, const DeviceEntry& entry,
                             std::chrono::milliseconds dialTimeout = kTunnelDialTimeout);
 
 } // namespace tetherkit::ios

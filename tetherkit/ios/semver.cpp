@@ -114,7 +114,7 @@ base::Result<SemVer> SemVer::parse(std::string_view text)
     return {std::move(v), {}};
 }
 
-std::string SemVer::String() const
+std::string SemVer::text() const
 {
     std::string out = std::to_string(Major) + "." + std::to_string(Minor) + "." + std::to_string(Patch);
     if (!Prerelease.empty()) {

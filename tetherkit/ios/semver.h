@@ -1,7 +1,7 @@
 #pragma once
 // Semantic versions as phones report them ("17.4.1", "17.0", "17.0.0-beta+build").
 //
-//   auto v = SemVer::parse("17.4");          // v.value.String() == "17.4.0"
+//   auto v = SemVer::parse("17.4");          // v.value.text() == "17.4.0"
 //   if (v.value < SemVer{17, 0, 0}) ...      // a pre-release sorts below its release: 17.0.0-beta < 17.0.0
 #include "tetherkit/base/error.h"
 
@@ -23,7 +23,7 @@ struct SemVer {
     // Fails with "Invalid Semantic Version".
     static base::Result<SemVer> parse(std::string_view text);
     // "major.minor.patch", then "-" and the pre-release part and "+" and the metadata when present.
-    std::string String() const;
+    std::string text() const;
     // Precedence order; metadata does not count.
     std::strong_ordering operator<=>(const SemVer& other) const;
     bool operator==(const SemVer& other) const { return (*this <=> other) == 0; }

@@ -146,7 +146,7 @@ base::Result<std::unique_ptr<TlsSession>> TlsSession::handshake(int fd, const Pa
         identityError = base::Error::make("tls: private key does not match public key");
     }
     if (identityError) {
-        golog::Error("Error SSL", "module", kModule, "err", identityError);
+        golog::error("Error SSL", "module", kModule, "err", identityError);
         return {nullptr, identityError};
     }
 
@@ -176,10 +176,10 @@ base::Result<std::unique_ptr<TlsSession>> TlsSession::handshake(int fd, const Pa
             }
             err = base::Error::make("tls: " + detail);
         }
-        golog::Info("Handshake error", "module", kModule, "err", err);
+        golog::info("Handshake error", "module", kModule, "err", err);
         return {nullptr, err};
     }
-    golog::Trace("enable session ssl", "module", kModule);
+    golog::trace("enable session ssl", "module", kModule);
     return {std::unique_ptr<TlsSession>(new TlsSession(std::move(state))), {}};
 }
 

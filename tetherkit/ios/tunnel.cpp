@@ -24,7 +24,7 @@ base::Error enableKeepAlive(base::Socket& socket)
 
 } // namespace
 
-const base::Error& ErrDialTimeout()
+const base::Error& errDialTimeout()
 {
     static const base::Error e = base::Error::make("dial timed out");
     return e;
@@ -36,11 +36,11 @@ base::Result<std::unique_ptr<base::Socket>> dialTCP(const std::string& hostPort,
 }
 
 base::Result<std::unique_ptr<base::Socket>>
-DialTunnelTCPWithTimeout(const std::string& hostPort, std::chrono::milliseconds timeout, const TCPDialer& dial)
+dialTunnelTCPWithTimeout(const std::string& hostPort, std::chrono::milliseconds timeout, const TCPDialer& dial)
 {
     auto dialled = dial(hostPort, timeout);
     if (dialled.err && dialled.err.is(base::errTimeout())) {
-        return {nullptr, base::errorf("%w after %v: %w", ErrDialTimeout(), timeout, dialled.err)};
+        return {nullptr, base::errorf("%w after %v: %w", errDialTimeout(), timeout, dialled.err)};
     }
     return dialled;
 }
@@ -63,12 +63,12 @@ std::optional<base::Bytes> tunnelPreamble(const std::string& address, std::uint3
 }
 
 base::Result<std::unique_ptr<base::Socket>>
-ConnectTUNDevice(const std::string& address, int port, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout)
+connectTUNDevice(const std::string& address, int port, const DeviceEntry& entry, std::chrono::milliseconds dialTimeout)
 {
-    return ConnectTUNDevice(address, port, entry, dialTCP, dialTimeout);
+    return connectTUNDevice(address, port, entry, dialTCP, dialTimeout);
 }
 
-base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& address, int port,
+base::Result<std::unique_ptr<base::Socket>> connectTUNDevice(const std::string& address, int port,
                                                              const DeviceEntry& entry, const TCPDialer& dial,
                                                              std::chrono::milliseconds dialTimeout)
 {
@@ -83,7 +83,7 @@ base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& 
         return {nullptr, base::errorf("ConnectTUNDevice: device address %q is not an IP address", address)};
     }
     if (!entry.UserspaceTUN) {
-        auto dialled = DialTunnelTCPWithTimeout(base::format("[%s]:%d", address, port), dialTimeout, dial);
+        auto dialled = dialTunnelTCPWithTimeout(base::format("[%s]:%d", address, port), dialTimeout, dial);
         if (dialled.err) {
             return {nullptr, base::errorf("ConnectToHttp2WithAddr: failed to dial: %w", dialled.err)};
         }
@@ -93,7 +93,7 @@ base::Result<std::unique_ptr<base::Socket>> ConnectTUNDevice(const std::string& 
         }
         return dialled;
     }
-    auto dialled = DialTunnelTCPWithTimeout(base::format("%s:%d", entry.UserspaceTUNHost, entry.UserspaceTUNPort),
+    auto dialled = dialTunnelTCPWithTimeout(base::format("%s:%d", entry.UserspaceTUNHost, entry.UserspaceTUNPort),
                                             dialTimeout, dial);
     if (dialled.err) {
         return {nullptr, base::errorf("ConnectUserSpaceTunnel: failed to dial: %w", dialled.err)};

@@ -52,7 +52,7 @@ PlistRequest clientRecord(const char* messageType)
 
 } // namespace
 
-std::string DeviceList::String() const
+std::string DeviceList::text() const
 {
     std::string out;
     for (const DeviceEntry& e : DeviceList) {
@@ -62,7 +62,7 @@ std::string DeviceList::String() const
     return out;
 }
 
-PlistRequest ReadDevicesType()
+PlistRequest readDevicesType()
 {
     PlistRequest r;
     r.text("MessageType", "ListDevices")
@@ -78,14 +78,14 @@ PlistRequest connectMessage(std::uint32_t deviceId, std::uint16_t port)
     return r;
 }
 
-PlistRequest ReadPairRequest(const std::string& udid)
+PlistRequest readPairRequest(const std::string& udid)
 {
     PlistRequest r = clientRecord("ReadPairRecord");
     r.text("PairRecordID", udid);
     return r;
 }
 
-std::string ToPlistBytes(const PlistRequest& request)
+std::string toPlistBytes(const PlistRequest& request)
 {
     return request.toXml();
 }
@@ -123,14 +123,14 @@ UsbMuxConnection::UsbMuxConnection(std::unique_ptr<DeviceConnectionInterface> co
 
 UsbMuxConnection::~UsbMuxConnection() = default;
 
-base::Error UsbMuxConnection::Send(const PlistRequest& request)
+base::Error UsbMuxConnection::send(const PlistRequest& request)
 {
     if (!m_deviceConn) {
         return endOfFile();
     }
     ++m_tag;
-    golog::Trace("UsbMux send", "module", kModule);
-    std::string payload = ToPlistBytes(request);
+    golog::trace("UsbMux send", "module", kModule);
+    std::string payload = toPlistBytes(request);
     base::Bytes frame;
     frame.reserve(16 + payload.size());
     base::appendU32LE(frame, static_cast<std::uint32_t>(payload.size() + 16));
@@ -141,12 +141,12 @@ base::Error UsbMuxConnection::Send(const PlistRequest& request)
     // Header and payload leave in one write so a failure can never leave half a frame behind unnoticed.
     base::Error err = m_deviceConn->send(frame);
     if (err) {
-        golog::Error("Error sending mux", "module", kModule, "error", err);
+        golog::error("Error sending mux", "module", kModule, "error", err);
     }
     return err;
 }
 
-base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
+base::Result<UsbMuxMessage> UsbMuxConnection::readMessage()
 {
     if (!m_deviceConn) {
         return {{}, endOfFile()};
@@ -176,11 +176,11 @@ base::Result<UsbMuxMessage> UsbMuxConnection::ReadMessage()
                 base::errorf("Error '%s' while reading usbmux package. Only %d bytes received instead of %d", r.err,
                              r.n, msg.Payload.size())};
     }
-    golog::Trace("UsbMux Receive", "module", kModule);
+    golog::trace("UsbMux Receive", "module", kModule);
     return {std::move(msg), {}};
 }
 
-base::Error UsbMuxConnection::Close()
+base::Error UsbMuxConnection::close()
 {
     if (!m_deviceConn) {
         return {};
@@ -188,17 +188,17 @@ base::Error UsbMuxConnection::Close()
     return m_deviceConn->close();
 }
 
-std::unique_ptr<DeviceConnectionInterface> UsbMuxConnection::ReleaseDeviceConnection()
+std::unique_ptr<DeviceConnectionInterface> UsbMuxConnection::releaseDeviceConnection()
 {
     return std::move(m_deviceConn);
 }
 
-base::Result<std::vector<DeviceEntry>> UsbMuxConnection::ListDevices()
+base::Result<std::vector<DeviceEntry>> UsbMuxConnection::listDevices()
 {
-    if (base::Error err = Send(ReadDevicesType())) {
+    if (base::Error err = send(readDevicesType())) {
         return {{}, base::errorf("Failed sending to usbmux requesting devicelist: %v", err)};
     }
-    auto reply = ReadMessage();
+    auto reply = readMessage();
     if (reply.err) {
         return {{}, base::errorf("Failed getting devicelist: %v", reply.err)};
     }
@@ -209,12 +209,12 @@ base::Result<std::vector<DeviceEntry>> UsbMuxConnection::ListDevices()
     return {std::move(list.value.DeviceList), {}};
 }
 
-base::Error UsbMuxConnection::Connect(std::uint32_t deviceId, std::uint16_t port)
+base::Error UsbMuxConnection::connect(std::uint32_t deviceId, std::uint16_t port)
 {
-    if (base::Error err = Send(connectMessage(deviceId, port))) {
+    if (base::Error err = send(connectMessage(deviceId, port))) {
         return err;
     }
-    auto reply = ReadMessage();
+    auto reply = readMessage();
     if (reply.err) {
         return reply.err;
     }
@@ -228,7 +228,7 @@ base::Error UsbMuxConnection::Connect(std::uint32_t deviceId, std::uint16_t port
     return {};
 }
 
-std::string GetUsbmuxdSocket()
+std::string getUsbmuxdSocket()
 {
     std::string value = envValue("USBMUXD_SOCKET_ADDRESS");
     if (value.empty()) {
@@ -244,37 +244,37 @@ std::string GetUsbmuxdSocket()
     return (value.find(':') != std::string::npos ? "tcp://" : "unix://") + value;
 }
 
-base::Result<std::unique_ptr<UsbMuxConnection>> NewUsbMuxConnectionSimple()
+base::Result<std::unique_ptr<UsbMuxConnection>> newUsbMuxConnectionSimple()
 {
-    auto conn = DeviceConnection::connectToSocketAddress(GetUsbmuxdSocket());
+    auto conn = DeviceConnection::connectToSocketAddress(getUsbmuxdSocket());
     if (conn.err) {
         return {nullptr, conn.err};
     }
     return {std::make_unique<UsbMuxConnection>(std::move(conn.value)), {}};
 }
 
-base::Result<std::vector<DeviceEntry>> ListDevices()
+base::Result<std::vector<DeviceEntry>> listDevices()
 {
-    auto mux = NewUsbMuxConnectionSimple();
+    auto mux = newUsbMuxConnectionSimple();
     if (mux.err) {
         return {{}, mux.err};
     }
-    auto devices = mux.value->ListDevices();
-    base::ignoreFailure(mux.value->Close(), "the device list is read; the connection has done its job");
+    auto devices = mux.value->listDevices();
+    base::ignoreFailure(mux.value->close(), "the device list is read; the connection has done its job");
     return devices;
 }
 
-base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::string& address,
+base::Result<DeviceEntry> getDeviceWithAddress(std::string udid, const std::string& address,
                                                std::shared_ptr<const RsdPortProvider> provider)
 {
     if (udid.empty()) {
         udid = envValue("udid");
         if (!udid.empty()) {
-            golog::Info("using udid from env.udid variable", "module", kModule, "udid", udid);
+            golog::info("using udid from env.udid variable", "module", kModule, "udid", udid);
         }
     }
-    golog::Debug("Looking for device", "module", kModule, "udid", udid);
-    auto devices = ListDevices();
+    golog::debug("Looking for device", "module", kModule, "udid", udid);
+    auto devices = listDevices();
     if (devices.err) {
         return {{}, devices.err};
     }
@@ -291,7 +291,7 @@ base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::stri
             return {{}, base::Error::make("no iOS devices are attached to this host")};
         }
         chosen = devices.value.front();
-        golog::Info("no udid specified using first device in list", "module", kModule, "udid",
+        golog::info("no udid specified using first device in list", "module", kModule, "udid",
                     chosen.Properties.SerialNumber);
     }
     chosen.Address = address;
@@ -299,9 +299,9 @@ base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::stri
     return {std::move(chosen), {}};
 }
 
-base::Result<DeviceEntry> GetDevice(const std::string& udid)
+base::Result<DeviceEntry> getDevice(const std::string& udid)
 {
-    return GetDeviceWithAddress(udid, "", nullptr);
+    return getDeviceWithAddress(udid, "", nullptr);
 }
 
 } // namespace tetherkit::ios

@@ -1,13 +1,13 @@
 #pragma once
 // usbmuxd client and device lookup.
 //
-//   GetUsbmuxdSocket()                     "unix:///var/run/usbmuxd" unless USBMUXD_SOCKET_ADDRESS says otherwise
-//   GetDeviceWithAddress(udid, addr, rsd)  lists devices on a socket of its own and picks the phone:
+//   getUsbmuxdSocket()                     "unix:///var/run/usbmuxd" unless USBMUXD_SOCKET_ADDRESS says otherwise
+//   getDeviceWithAddress(udid, addr, rsd)  lists devices on a socket of its own and picks the phone:
 //                                          udid (or env `udid`) must match a SerialNumber exactly; without one the
 //                                          first device is used. Fails "Device '%s' not found. Is it attached to
 //                                          the machine?" / "no iOS devices are attached to this host".
-//   UsbMuxConnection                       one socket to the daemon: Send/ReadMessage frames, ListDevices,
-//                                          Connect(deviceId, port), ReadPair/ConnectLockdown (lockdown.h)
+//   UsbMuxConnection                       one socket to the daemon: send/readMessage frames, listDevices,
+//                                          connect(deviceId, port), readPair/connectLockdown (lockdown.h)
 //
 // DeviceEntry is a plain value; a callee's changes never reach the caller.
 #include "tetherkit/base/error.h"
@@ -27,7 +27,7 @@ class LockDownConnection;
 class RsdPortProvider {
 public:
     virtual ~RsdPortProvider() = default;
-    virtual int GetPort(const std::string& service) const = 0;
+    virtual int getPort(const std::string& service) const = 0;
 };
 
 struct DeviceProperties {
@@ -49,13 +49,13 @@ struct DeviceEntry {
     std::string UserspaceTUNHost;
     int UserspaceTUNPort = 0;
 
-    bool SupportsRsd() const { return Rsd != nullptr; }
+    bool supportsRsd() const { return Rsd != nullptr; }
 };
 
 struct DeviceList {
     std::vector<DeviceEntry> DeviceList;
     // Every SerialNumber followed by a line feed.
-    std::string String() const;
+    std::string text() const;
 };
 
 struct UsbMuxHeader {
@@ -76,10 +76,10 @@ inline constexpr const char* kUsbMuxClientVersion = "tetherkit-client-0.0.1";
 inline constexpr const char* kUsbMuxBundleID = "tether.kit.control";
 
 // The request records (XML property lists).
-PlistRequest ReadDevicesType();
+PlistRequest readDevicesType();
 PlistRequest connectMessage(std::uint32_t deviceId, std::uint16_t port);
-PlistRequest ReadPairRequest(const std::string& udid);
-std::string ToPlistBytes(const PlistRequest& request);
+PlistRequest readPairRequest(const std::string& udid);
+std::string toPlistBytes(const PlistRequest& request);
 // usbmuxd wants the device port in network byte order inside a little-endian field: 62078 goes out as 32498.
 std::uint16_t swapPortBytes(std::uint16_t port);
 // The device list of a "ListDevices" reply; a reply that is not a device list is a failure.
@@ -93,17 +93,17 @@ public:
     ~UsbMuxConnection();
 
     // Encodes the record and writes one frame (the first frame carries tag 1).
-    base::Error Send(const PlistRequest& request);
-    base::Result<UsbMuxMessage> ReadMessage();
-    base::Error Close();
+    base::Error send(const PlistRequest& request);
+    base::Result<UsbMuxMessage> readMessage();
+    base::Error close();
     // Hands the stream to the caller and forgets it.
-    std::unique_ptr<DeviceConnectionInterface> ReleaseDeviceConnection();
+    std::unique_ptr<DeviceConnectionInterface> releaseDeviceConnection();
 
-    base::Result<std::vector<DeviceEntry>> ListDevices();
+    base::Result<std::vector<DeviceEntry>> listDevices();
     // After success this socket carries the bytes of that port on the device.
-    base::Error Connect(std::uint32_t deviceId, std::uint16_t port);
-    base::Result<PairRecord> ReadPair(const std::string& udid);
-    base::Result<std::unique_ptr<LockDownConnection>> ConnectLockdown(std::uint32_t deviceId);
+    base::Error connect(std::uint32_t deviceId, std::uint16_t port);
+    base::Result<PairRecord> readPair(const std::string& udid);
+    base::Result<std::unique_ptr<LockDownConnection>> connectLockdown(std::uint32_t deviceId);
 
     std::uint32_t tag() const { return m_tag; }
 
@@ -112,11 +112,11 @@ private:
     std::unique_ptr<DeviceConnectionInterface> m_deviceConn;
 };
 
-std::string GetUsbmuxdSocket();
-base::Result<std::unique_ptr<UsbMuxConnection>> NewUsbMuxConnectionSimple();
-base::Result<std::vector<DeviceEntry>> ListDevices();
-base::Result<DeviceEntry> GetDeviceWithAddress(std::string udid, const std::string& address,
+std::string getUsbmuxdSocket();
+base::Result<std::unique_ptr<UsbMuxConnection>> newUsbMuxConnectionSimple();
+base::Result<std::vector<DeviceEntry>> listDevices();
+base::Result<DeviceEntry> getDeviceWithAddress(std::string udid, const std::string& address,
                                                std::shared_ptr<const RsdPortProvider> provider);
-base::Result<DeviceEntry> GetDevice(const std::string& udid);
+base::Result<DeviceEntry> getDevice(const std::string& udid);
 
 } // namespace tetherkit::ios

@@ -127,9 +127,9 @@ struct UnconfirmedStopCase {
 
 class AppModelEndToEndStop : public ::testing::TestWithParam<UnconfirmedStopCase> {};
 
-// The phone may still report the simulated position: the restore ends with the `dropped` banner, and the
+// The phone may still report the simulated position: the restore ends with the banner that says so, and the
 // troubleshooting text carries the mover's failure line.
-TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedEndsDropped)
+TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedSaysSo)
 {
     const UnconfirmedStopCase& c = GetParam();
     RealMoverRig rig(c.phoneSettings);
@@ -150,7 +150,7 @@ TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedEndsDropped)
     });
     model.restore();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
-    EXPECT_EQ(endBanner, std::optional<Banner>(Banner::dropped()));
+    EXPECT_EQ(endBanner, std::optional<Banner>(Banner::unconfirmed()));
     EXPECT_EQ(model.technical(),
               QStringLiteral("StopSimulateLocation: failed to stop the simulated location: ") + c.failure);
     EXPECT_FALSE(Store(folder.path()).session().has_value());

@@ -223,7 +223,7 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         h.showReadyPhone();
         h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
         if (stopping) {
-            AppModelProbe::stopping(m) = true;
+            AppModelProbe::setStopping(m, true);
         } else {
             AppModelProbe::setBusy(m, Busy::restoring);
         }

@@ -3,6 +3,7 @@
 // session shown or stored.
 #include "support/core_harness.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
+#include "tests/support/event_drain.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,9 @@ TEST(RecoveryBehindADrop, FindsTheSessionGoneAndStartsNothing)
 
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
     expectPhoneRestored(h);
-    EXPECT_EQ(h.model->banner(), Banner::dropped());
+    // The mover had already ended: nothing confirmed the stop.
+    EXPECT_EQ(h.model->banner(), Banner::unconfirmed());
+    EXPECT_EQ(h.model->technical(), QStringLiteral("mover exited"));
 }
 
 } // namespace
@@ -318,7 +321,8 @@ const SequenceRow sequenceRows[] = {
          run(AppModelProbe::refresh(*h.model));
          EXPECT_EQ(h.android->calls.filter(QStringLiteral("start")), QStringList{});
      },
-     Banner::dropped()},
+     // The iPhone's mover had ended with the phone: nothing confirmed the stop.
+     Banner::unconfirmed()},
     {"changeLocationBetweenARestoreAndTheQuitBehindIt",
      [](CoreHarness& h) {
          h.showReadyPhone();
@@ -336,11 +340,161 @@ const SequenceRow sequenceRows[] = {
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.engine->locationOperationRunning(); }));
      },
      std::nullopt},
+    {"changeLocationBetweenARestoreAndTheUpdatesRestoreBehindIt",
+     // The plain restore ends while the update's restore still waits behind it: the update's claim keeps every
+     // start out until it has ended, so the install finds the phone on its real location and nothing stored.
+     [](CoreHarness& h) {
+         h.showReadyPhone();
+         h.goLive(h.place(QStringLiteral("Held"), 10, 20));
+         AppModelProbe::persistSession(*h.model);
+         h.engine->stopGate = std::make_shared<Gate>();
+         h.engine->shutdownGate = std::make_shared<Gate>();
+         h.model->restore();
+         ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
+         QCoro::Task<> update = h.model->restoreBeforeUpdate();
+         h.engine->stopGate->open();
+         ASSERT_TRUE(settle(
+             [&] { return h.model->busy() == Busy::idle && h.engine->calls.contains(QStringLiteral("shutdown")); }));
+         AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Elsewhere"), 30, 40));
+         h.model->changeLocation();
+         EXPECT_EQ(h.model->busy(), Busy::idle);
+         h.engine->shutdownGate->open();
+         run(std::move(update));
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.engine->locationOperationRunning(); }));
+         EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
+     },
+     std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Races, Sequence, ::testing::ValuesIn(sequenceRows),
                          [](const ::testing::TestParamInfo<SequenceRow>& info) {
                              return std::string(info.param.name);
                          });
+
+} // namespace
+
+namespace {
+
+// ---- operations that meet a resumed route whose road path is still being looked up ---------------------------
+
+// A timed route session stored at the last run resumes on a ready iPhone; its road path lookup waits at a gate.
+struct ResumedRouteRig : CoreHarness {
+    ResumedRouteRig()
+        : CoreHarness([](Store& store) {
+            StoredSession stored;
+            stored.place = Place{QUuid::createUuid(), QStringLiteral("On the way"), QString(), 45.002, 7.0};
+            stored.startedAt = QDateTime(QDate(2026, 3, 1), QTime(8, 50), Qt::UTC);
+            stored.expiresAt = QDateTime(QDate(2026, 3, 1), QTime(9, 1), Qt::UTC);
+            stored.motion = QStringLiteral("route");
+            stored.stops = QList<Place>{Place{QUuid::createUuid(), QStringLiteral("A"), QString(), 45.0, 7.0},
+                                        Place{QUuid::createUuid(), QStringLiteral("B"), QString(), 45.01, 7.0}};
+            stored.traveledMeters = 200.0;
+            stored.deviceName = QStringLiteral("Ada's iPhone");
+            stored.iosVersion = QStringLiteral("18.2");
+            store.setSession(stored);
+            store.save();
+        })
+    {
+        resolveRoadPath = [this](QList<Coordinate>, bool) -> QCoro::Task<QList<Coordinate>> {
+            ++lookups;
+            co_await passGate(lookupGate);
+            co_return road;
+        };
+        build();
+        showReadyPhone();
+        resume = AppModelProbe::maybeResume(*model);
+    }
+
+    // The resume has ended with the route moving on, the lookup still out.
+    bool resumedWithLookupPending() const
+    {
+        return model->busy() == Busy::idle && model->session().has_value() && model->motion() == MotionMode::route() &&
+               model->resolvingRoadRoute() && lookups == 1;
+    }
+
+    // Answers the lookup and waits until nothing of the model is left running.
+    void finish()
+    {
+        lookupGate->open();
+        run(std::move(*resume));
+        ASSERT_TRUE(settle([this] { return model->busy() == Busy::idle && !engine->locationOperationRunning(); }));
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+    }
+
+    const QList<Coordinate> road{{45.0, 7.0}, {45.005, 7.01}, {45.01, 7.0}};
+    std::shared_ptr<Gate> lookupGate = std::make_shared<Gate>();
+    int lookups = 0;
+    std::optional<QCoro::Task<>> resume;
+};
+
+struct LookupRow {
+    const char* name;
+    // Meets the pending lookup; returns a task of the model to finish, if the row started one.
+    std::function<std::optional<QCoro::Task<>>(ResumedRouteRig&)> meet;
+    // The banner left at the end, when the row says.
+    std::optional<std::optional<Banner>> banner;
+    // Whether the answer of the lookup is still taken up as the route's path (the stops stay in the editor).
+    bool pathTaken;
+};
+
+void PrintTo(const LookupRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class MeetsAResumedRoutesLookup : public ::testing::TestWithParam<LookupRow> {};
+
+TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
+{
+    const LookupRow& row = GetParam();
+    ResumedRouteRig h;
+    ASSERT_TRUE(settle([&] { return h.resumedWithLookupPending(); }));
+    std::optional<QCoro::Task<>> task = row.meet(h);
+    if (task) {
+        run(std::move(*task));
+    }
+    ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->session().has_value(); }));
+    h.finish();
+    expectPhoneRestored(h);
+    EXPECT_FALSE(AppModelProbe::hasMotionTask(*h.model));
+    EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), 1); // the resume's own
+    EXPECT_FALSE(h.model->resolvingRoadRoute());
+    EXPECT_EQ(h.model->resolvedRoadPath() == h.road, row.pathTaken);
+    if (row.banner) {
+        EXPECT_EQ(h.model->banner(), *row.banner);
+    }
+}
+
+const LookupRow lookupRows[] = {
+    {"restore",
+     [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> {
+         h.engine->stopGate = std::make_shared<Gate>();
+         h.model->restore();
+         EXPECT_EQ(h.model->busy(), Busy::restoring);
+         h.engine->stopGate->open();
+         return std::nullopt;
+     },
+     std::optional<Banner>(Banner::restored()), true},
+    {"expiry",
+     [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> {
+         h.engine->stopGate = std::make_shared<Gate>();
+         h.now = h.now.addSecs(90);
+         AppModelProbe::tick(*h.model);
+         EXPECT_EQ(h.model->busy(), Busy::restoring);
+         h.engine->stopGate->open();
+         return std::nullopt;
+     },
+     std::optional<Banner>(Banner::restored()), true},
+    {"drop", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return AppModelProbe::dropSession(*h.model); },
+     std::optional<Banner>(Banner::dropped()), true},
+    {"quit", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.model->shutdownForQuit(); },
+     std::nullopt, false},
+    // The lookup returns after the update's restore: nothing carries the resume on.
+    {"update", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.model->restoreBeforeUpdate(); },
+     std::nullopt, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, MeetsAResumedRoutesLookup, ::testing::ValuesIn(lookupRows),
+                         [](const ::testing::TestParamInfo<LookupRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // Restore, recovery of a dropped channel, dropping a session and resuming after a relaunch.
 #include "support/core_harness.h"
+#include "tests/support/event_drain.h"
 
 #include <QFileInfo>
 
@@ -29,26 +30,36 @@ TEST(Restore, IgnoredUnlessIdleWithASession)
 
 TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
 {
+    const QString androidFailure = QStringLiteral("error: device 'SERIAL-1' not found");
     struct Row {
         DevicePlatform platform;
         bool channelAlive;
-        bool stopConfirms; // the mover's clean exit after the stop
+        bool stopConfirms;                   // the mover's clean exit after the stop
+        std::optional<QString> androidFails; // the removal of the Android provider fails with this text
         Banner expected;
-        bool technicalIsStopFailure;
+        QString technical; // the troubleshooting text afterwards
     };
+    const QString before = QStringLiteral("earlier failure");
     const Row rows[] = {
-        {DevicePlatform::ios, true, true, Banner::restored(), false},
-        // The phone may still report the simulated position: never "restored".
-        {DevicePlatform::ios, true, false, Banner::dropped(), true},
-        {DevicePlatform::ios, false, true, Banner::dropped(), false},
-        {DevicePlatform::android, false, true, Banner::restored(), false},
+        {DevicePlatform::ios, true, true, std::nullopt, Banner::restored(), before},
+        // The phone may still report the simulated position: never "restored", and never "stopped".
+        {DevicePlatform::ios, true, false, std::nullopt, Banner::unconfirmed(),
+         QStringLiteral("StopSimulateLocation: failed to stop the simulated location: Timed out")},
+        // A channel that had already ended confirms nothing; its own failure is the cause.
+        {DevicePlatform::ios, false, true, std::nullopt, Banner::unconfirmed(), QStringLiteral("mover exited")},
+        {DevicePlatform::android, false, true, std::nullopt, Banner::restored(), before},
+        {DevicePlatform::android, false, true, androidFailure, Banner::unconfirmed(), androidFailure},
     };
     for (const Row& row : rows) {
         ReadyHarness h(row.platform);
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
-        h.engine->currentHealth.alive = row.channelAlive;
+        if (!row.channelAlive) {
+            h.engine->dropChannel();
+        }
         h.engine->stopConfirms = row.stopConfirms;
+        h.android->stopFailure = row.androidFails;
+        AppModelProbe::setTechnical(m, before);
         h.store->setSession(StoredSession{});
         AppModelProbe::setMotion(m, MotionMode::joystick(0.5, 1.0));
         AppModelProbe::setRoutePaused(m, true);
@@ -79,8 +90,14 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         EXPECT_FALSE(AppModelProbe::stopping(m));
         EXPECT_EQ(AppModelProbe::recoverAttempts(m), 0);
         EXPECT_EQ(m.banner(), row.expected);
-        EXPECT_EQ(m.technical() == h.engine->stopFailure, row.technicalIsStopFailure) << m.technical().toStdString();
-        ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+        EXPECT_EQ(m.technical(), row.technical);
+        if (row.expected == Banner::restored()) {
+            ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+        } else {
+            // A warning the user has to act on stays until it is closed.
+            ASSERT_TRUE(testsupport::drainPast(AppModelProbe::timing(m).bannerDismiss));
+            EXPECT_EQ(m.banner(), row.expected);
+        }
     }
 }
 
@@ -201,7 +218,7 @@ TEST(Recovery, EndsOrDropsByState)
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
         switch (row.state) {
         case Case::stopping:
-            AppModelProbe::stopping(m) = true;
+            AppModelProbe::setStopping(m, true);
             break;
         case Case::noSession:
             AppModelProbe::setSession(m, std::nullopt);
@@ -242,6 +259,43 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     EXPECT_EQ(AppModelProbe::recoverAttempts(m), 1);
     EXPECT_FALSE(m.joystickLocked());
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
+}
+
+TEST(DropSession, SaysWhetherThePhoneTookTheStop)
+{
+    const QString androidFailure = QStringLiteral("error: device 'SERIAL-1' not found");
+    struct Row {
+        const char* name;
+        DevicePlatform platform;
+        bool channelAlive;
+        std::optional<QString> androidFails;
+        Banner expected;
+        QString technical;
+    };
+    const QString before = QStringLiteral("earlier failure");
+    const Row rows[] = {
+        {"iPhone whose mover confirms", DevicePlatform::ios, true, std::nullopt, Banner::dropped(), before},
+        {"iPhone whose mover had ended", DevicePlatform::ios, false, std::nullopt, Banner::unconfirmed(),
+         QStringLiteral("mover exited")},
+        {"Android phone that takes the removal", DevicePlatform::android, true, std::nullopt, Banner::dropped(),
+         before},
+        {"Android phone that is gone", DevicePlatform::android, true, androidFailure, Banner::unconfirmed(),
+         androidFailure},
+    };
+    for (const Row& row : rows) {
+        ReadyHarness h(row.platform);
+        AppModel& m = *h.model;
+        h.goLive(h.place(QStringLiteral("P"), 3, 4));
+        if (!row.channelAlive) {
+            h.engine->dropChannel();
+        }
+        h.android->stopFailure = row.androidFails;
+        AppModelProbe::setTechnical(m, before);
+        run(AppModelProbe::dropSession(m));
+        EXPECT_FALSE(m.session().has_value()) << row.name;
+        EXPECT_EQ(m.banner(), row.expected) << row.name;
+        EXPECT_EQ(m.technical(), row.technical) << row.name;
+    }
 }
 
 StoredSession storedAt(const CoreHarness& h, std::optional<QDateTime> expiresAt,
@@ -360,39 +414,48 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
     }
 }
 
-TEST(Resume, RouteFindsItsRoadPathAndDirectionBeforeMoving)
+TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
 {
     CoreHarness h;
+    std::shared_ptr<Gate> lookupGate = std::make_shared<Gate>();
     QList<Coordinate> asked;
-    AppModelServices services;
-    services.engine = std::move(h.engineOwned);
-    services.androidEngine = std::move(h.androidOwned);
-    services.timing = h.timing;
-    services.clock = [&] { return h.now; };
     // A detour through a third point: the road path is longer than the straight line.
     const QList<Coordinate> road{{45.0, 7.0}, {45.005, 7.01}, {45.01, 7.0}};
-    services.resolveRoadPath = [&](QList<Coordinate> stops, bool walking) -> QCoro::Task<QList<Coordinate>> {
+    h.resolveRoadPath = [&](QList<Coordinate> stops, bool walking) -> QCoro::Task<QList<Coordinate>> {
         asked = stops;
         EXPECT_TRUE(walking);
+        co_await passGate(lookupGate);
         co_return road;
     };
-    h.model = std::make_unique<AppModel>(*h.store, std::move(services));
-    AppModel& m = *h.model;
+    AppModel& m = h.build();
     h.showReadyPhone();
     StoredSession stored = storedAt(h, std::nullopt, QStringLiteral("route"));
-    stored.stops = QList<Place>{h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0)};
-    // On the way back, 300 m before the start.
-    const double length = Geo::length(road);
-    stored.traveledMeters = length - 300.0;
-    stored.place.latitude = Geo::along(road, 300.0).coordinate.latitude;
-    stored.place.longitude = Geo::along(road, 300.0).coordinate.longitude;
+    const QList<Place> stops{h.place(QStringLiteral("A"), 45.0, 7.0), h.place(QStringLiteral("B"), 45.01, 7.0)};
+    stored.stops = stops;
+    // On the way back, 300 m before the start of the straight path between the stops.
+    const QList<Coordinate> straight{{45.0, 7.0}, {45.01, 7.0}};
+    stored.traveledMeters = Geo::length(straight) - 300.0;
+    stored.place.latitude = Geo::along(straight, 300.0).coordinate.latitude;
+    stored.place.longitude = Geo::along(straight, 300.0).coordinate.longitude;
     h.store->setSession(stored);
+
+    // The resume is done while the lookup is still out: the route moves on along its stops.
     run(AppModelProbe::maybeResume(m));
-    EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(m.resolvedRoadPath(), road);
-    EXPECT_FALSE(m.resolvingRoadRoute());
+    EXPECT_EQ(m.busy(), Busy::idle);
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(m.motion(), MotionMode::route());
+    EXPECT_TRUE(AppModelProbe::hasMotionTask(m));
     EXPECT_TRUE(AppModelProbe::routeReversed(m));
+    EXPECT_EQ(asked, straight);
+    EXPECT_TRUE(m.resolvingRoadRoute());
+    EXPECT_EQ(m.activeRouteCoordinates(), straight);
+
+    lookupGate->open();
+    ASSERT_TRUE(settle([&] { return !m.resolvingRoadRoute(); }));
+    EXPECT_EQ(m.resolvedRoadPath(), road);
+    EXPECT_EQ(m.activeRouteCoordinates(), road);
+    EXPECT_EQ(m.motion(), MotionMode::route());
+    run(m.shutdownForQuit());
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include <QFile>
 
 #include "support/motion_harness.h"
+#include "support/settle.h"
 #include "tests/support/event_drain.h"
 
 using namespace quillo;
 
 using namespace motiontest;
+using coretest::settle;
 
 namespace {
 
@@ -84,7 +86,7 @@ TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("long.gpx"), 120);
     m.importGPX();
     EXPECT_EQ(h.panels->openTitles[0], QStringLiteral("Import GPX Route"));
-    ASSERT_EQ(m.routeStops().size(), 64);
+    ASSERT_TRUE(settle([&] { return m.routeStops().size() == 64; }));
     EXPECT_EQ(m.routeShape(), RouteShape::many);
     EXPECT_EQ(m.routeStops().front().title, QStringLiteral("GPX Start"));
     EXPECT_EQ(m.selected(), m.routeStops().front());
@@ -94,8 +96,45 @@ TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
 
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("two.gpx"), 2);
     m.importGPX();
+    ASSERT_TRUE(settle([&] { return m.routeStops().size() == 2; }));
     EXPECT_EQ(m.routeShape(), RouteShape::two);
-    EXPECT_EQ(m.routeStops().size(), 2);
+}
+
+TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    const QList<Place> before{place(QStringLiteral("A"), 1, 1), place(QStringLiteral("B"), 2, 2)};
+    AppModelProbe::setRouteStops(m, before);
+    h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("long.gpx"), 120);
+    m.importGPX();
+    // The file is read on another thread: nothing has changed when the call returns.
+    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_FALSE(m.banner());
+    ASSERT_TRUE(settle([&] { return m.routeStops().size() == 64; }));
+
+    // A file chosen while another is still being read replaces it.
+    h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("first.gpx"), 120);
+    m.importGPX();
+    h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("second.gpx"), 3);
+    m.importGPX();
+    ASSERT_TRUE(settle([&] { return m.routeStops().size() == 3; }));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(m.routeStops().size(), 3);
+    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Imported 3 waypoints from second.gpx.")));
+
+    // A session that starts while the file is read is respected. The refusal's banner dismisses itself quickly
+    // here, so it is caught as it is shown.
+    const Banner refusal = Banner::info(QStringLiteral("Restore the active session before importing a GPX route."));
+    bool refused = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&m, &AppModel::bannerChanged, [&] { refused = refused || m.banner() == refusal; });
+    m.importGPX();
+    AppModelProbe::setSession(m, LiveSession{before[0], h.now, std::nullopt});
+    ASSERT_TRUE(settle([&] { return refused; }));
+    QObject::disconnect(watch);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(m.routeStops().size(), 3);
 }
 
 TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
@@ -107,12 +146,14 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
 
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("one.gpx"), 1);
     m.importGPX();
+    const Banner pointless = Banner::failed(QStringLiteral("No valid route points found in that GPX file."));
+    ASSERT_TRUE(settle([&] { return m.banner() == pointless; }));
     EXPECT_EQ(m.routeStops(), before);
-    EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 30'000)) << "this failure goes away by itself";
 
     h.panels->openAnswer.reset();
     m.importGPX();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_FALSE(m.banner());
 
     // A session that starts while the modal panel is up is still respected.

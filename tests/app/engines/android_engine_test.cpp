@@ -387,10 +387,52 @@ TEST(AndroidEngine, QueueRefusesAfterTwoFailuresUntilAStartOrStop)
 TEST(AndroidEngine, StopWithoutSerialOrSessionRunsNothing)
 {
     EngineWithFake f;
-    ASSERT_TRUE(finish(f.engine.stop(std::nullopt)).done());
+    const auto nothing = finish(f.engine.stop(std::nullopt));
+    ASSERT_TRUE(nothing.done());
+    EXPECT_EQ(*nothing.box->value, AndroidStopResult{});
     EXPECT_TRUE(f.fake.calls().isEmpty());
     ASSERT_TRUE(finish(f.engine.stop(QStringLiteral("GIVEN"))).done());
     EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList>{shell(adb::stopCommand(), "GIVEN")}));
+}
+
+TEST(AndroidEngine, StopSaysWhetherThePhoneTookTheRemoval)
+{
+    const QString gone = QStringLiteral("adb: device 'R58M12ABC' not found\n");
+    const struct {
+        const char* name;
+        QJsonObject rule;
+        bool hangs;                   // never ends by itself: ended by the time-out
+        std::optional<QString> other; // the stop names a phone this engine does not drive
+        AndroidStopResult expected;
+    } cases[] = {
+        {"taken", FakeAdb::rule("remove-test-provider"), false, std::nullopt, {}},
+        {"phone gone", FakeAdb::rule("remove-test-provider", gone, 1), false, std::nullopt, {false, gone}},
+        {"no answer",
+         FakeAdb::held(FakeAdb::rule("remove-test-provider", ""), "never"),
+         true,
+         std::nullopt,
+         {false, QStringLiteral("Android USB command failed.")}},
+        // Another phone held nothing of this engine's session, whatever it answers; the session goes on.
+        {"other phone gone", FakeAdb::rule("remove-test-provider", gone, 1), false, QStringLiteral("OTHER"), {}},
+    };
+    for (const auto& c : cases) {
+        EngineWithFake f;
+        ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 1, 1, "x")).failed()) << c.name;
+        f.fake.setRules({c.rule});
+        const auto stopped = watch(f.engine.stop(c.other));
+        if (c.hangs) {
+            ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 2 && f.fake.calls().last().readyAt > 0; }));
+            ASSERT_TRUE(testsupport::drainUntilIdle());
+            EXPECT_FALSE(stopped.done()) << c.name;
+            f.clock->advance(f.timing.stopTimeout);
+        }
+        ASSERT_TRUE(stopped.finish()) << c.name;
+        EXPECT_FALSE(stopped.failed()) << c.name;
+        EXPECT_EQ(stopped.box->value->confirmed, c.expected.confirmed) << c.name;
+        EXPECT_EQ(stopped.box->value->failure, c.expected.failure) << c.name;
+        EXPECT_EQ(f.engine.heartbeatRunning(), c.other.has_value()) << c.name;
+        ASSERT_TRUE(quiet());
+    }
 }
 
 TEST(AndroidEngine, StopAfterStartRemovesTheProviderAndTheNextStartSetsUpAgain)

@@ -50,10 +50,15 @@ TEST(DeviceEngineTimings, DefaultsAreTheToolsTimeOutsAndTheSessionWaits)
         {timings.tunnelTerminateWait, milliseconds(2'000)},   {timings.tunnelShutdownWait, milliseconds(3'000)},
         {timings.confirmWait, milliseconds(25'000)},          {timings.sessionPoll, milliseconds(150)},
         {timings.stopInterruptWait, milliseconds(6'000)},     {timings.stopTerminateWait, milliseconds(2'000)},
+        {timings.hungSessionGuard, milliseconds(12'000)},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(expected[i].first, expected[i].second) << "row " << i;
     }
+    // The wait after the interrupt is the mover's whole stop; a stopping mover is killed only after every wait of
+    // the engine and a margin.
+    EXPECT_EQ(timings.stopInterruptWait, moverStopBound);
+    EXPECT_GT(timings.hungSessionGuard, timings.stopInterruptWait + timings.stopTerminateWait);
     EXPECT_EQ(primaryTunnelInfoPort, 28100);
     EXPECT_EQ(alternateTunnelInfoPort, 28110);
 }

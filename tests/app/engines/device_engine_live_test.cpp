@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -65,9 +66,9 @@ protected:
         return QTest::qWaitFor([&] { return moverEvents("signal", "signal").size() >= count; }, 30'000);
     }
 
-    // A stop of a mover that ignores SIGINT: once the interrupt has been recorded, the wait for it runs out and
-    // SIGTERM follows. A mover that outlasts that too is killed once the wait after it has run out; one that ends
-    // on SIGTERM is left to end by itself.
+    // A stop of a mover that does not end on SIGINT: once the interrupt has been recorded, the wait for it runs out
+    // and SIGTERM follows. For a mover that outlasts that too, the wait after it runs out as well; the engine then
+    // stops waiting and leaves the mover to finish. One that ends on SIGTERM ends by itself.
     bool stopStubbornMover(DeviceEngine& engine, bool outlastsTermination, std::optional<bool>* confirmed = nullptr)
     {
         const int before = moverEvents("signal", "signal").size();
@@ -130,6 +131,19 @@ TEST_F(LiveSession, AFailureLineBeforeTheConfirmationEndsTheStartAtOnce)
     EXPECT_EQ(moverStarts(), 1);                           // nothing in it points at the tunnel: no second attempt
     EXPECT_FALSE(engine.liveChannelOpen());
     EXPECT_EQ(engine.state().holder, nullptr);
+}
+
+// A mover that floods its output (here a megabyte without a line feed before its confirmation) keeps only the
+// end of its log; the confirmation still counts.
+TEST_F(LiveSession, AFloodingMoverKeepsOnlyTheEndOfItsLog)
+{
+    fakes.setMover({{"startLines", QJsonArray{QString(1'000'000, QLatin1Char('x'))}}});
+    DeviceEngine engine(options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    EXPECT_LE(engine.state().sessionLog.size(), childOutputLimit);
+    EXPECT_LE(engine.state().pendingLine.size(), childOutputLimit);
+    EXPECT_TRUE(engine.state().sessionLog.contains(QLatin1String("Channel open LocationSimulation\n")));
+    QCoro::waitFor(engine.stopSimulation());
 }
 
 TEST_F(LiveSession, AMoverThatEndsSilentlyFailsWithTheGenericText)
@@ -280,7 +294,7 @@ struct StopCase {
     bool confirmed;
     QString technical; // the health's technical text after a stop that was not confirmed
     bool terminated;   // the engine had to send SIGTERM
-    bool killed;       // and SIGKILL after it
+    bool outlasting;   // and the mover still ran when the engine's last wait ran out
 };
 
 const QString stopFailed = QStringLiteral("StopSimulateLocation: failed to stop the simulated location: ");
@@ -301,7 +315,7 @@ TEST_P(LiveStop, IsConfirmedOnlyByTheMoversCleanExit)
     // The engine's waits run out only where the mover never ends by itself.
     std::optional<bool> confirmed;
     if (c.terminated) {
-        ASSERT_TRUE(stopStubbornMover(engine, c.killed, &confirmed));
+        ASSERT_TRUE(stopStubbornMover(engine, c.outlasting, &confirmed));
     } else {
         confirmed = QCoro::waitFor(engine.stopSimulation());
     }
@@ -313,6 +327,11 @@ TEST_P(LiveStop, IsConfirmedOnlyByTheMoversCleanExit)
         EXPECT_EQ(health.technical, c.technical);
     }
     EXPECT_EQ(moverEvents("signal", "signal").contains("SIGTERM"), c.terminated);
+    if (c.outlasting) {
+        // Still stopping the phone: left to finish its stop, which ends by itself (no kill cuts it short).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !moverEvents("exit", "event").isEmpty(); }, 30'000));
+        EXPECT_EQ(IphoneFakes::events(fakes.moverLog(), "exit")[0]["status"].toInt(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,8 +351,13 @@ INSTANTIATE_TEST_SUITE_P(
                  stopFailed + "Timed out waiting for response for message:2 channel:1",
                  false,
                  false},
-        // Still waiting for the phone when the engine's wait ends: terminated, then killed.
-        StopCase{"OutlastingTheWait", {{"stop", "ignore"}, {"stopWait", 30}}, false, notConfirmed, true, true},
+        // Still waiting for the phone when the engine's waits end: terminated, then left to finish its stop.
+        StopCase{"OutlastingTheWait",
+                 {{"stop", "ignore"}, {"stopAfterSignals", 2}, {"stopWait", 1}},
+                 false,
+                 notConfirmed,
+                 true,
+                 true},
         // A clean exit after the termination is no confirmation: the engine had stopped waiting for one.
         StopCase{"StoppingOnlyWhenTerminated",
                  {{"ignore", QJsonArray{"SIGINT"}}, {"hangOnEof", true}},
@@ -342,6 +366,93 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  false}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// A mover that ignores both signals and never ends its stop has hung: once the engine has stopped waiting it is
+// left alone until its guard falls due, and only then killed.
+TEST_F(LiveSession, AHungMoverIsKilledOnlyByItsGuard)
+{
+    fakes.setMover({{"ignore", QJsonArray{"SIGINT", "SIGTERM"}}, {"hangOnEof", true}});
+    DeviceEngine engine(options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    QPointer<QProcess> mover = engine.state().holder;
+    const auto pid = static_cast<pid_t>(mover->processId());
+    std::optional<bool> confirmed;
+    ASSERT_TRUE(stopStubbornMover(engine, true, &confirmed));
+    EXPECT_EQ(confirmed, false);
+    const auto timings = IphoneFakes::shortTimings();
+    clock->advance(timings.hungSessionGuard - timings.stopInterruptWait - timings.stopTerminateWait -
+                   std::chrono::milliseconds(1));
+    // Still alive just before the guard: it records one more interrupt.
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    ASSERT_TRUE(signalsRecorded(3));
+    clock->advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isRunning(mover); }, 30'000));
+}
+
+// The engine going (the app ending) while its mover still stops the phone: the mover is asked to stop and left
+// to finish; destroying its process object must not kill it.
+TEST_F(LiveSession, AnEngineThatGoesLetsItsStoppingMoverFinish)
+{
+    fakes.setMover({{"stop", "ignore"}, {"stopWait", 1}});
+    {
+        DeviceEngine engine(options());
+        ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moverEvents("exit", "event").isEmpty(); }, 30'000));
+    EXPECT_EQ(IphoneFakes::events(fakes.moverLog(), "exit")[0]["status"].toInt(), 1); // its stop ran to its end
+    EXPECT_EQ(moverEvents("signal", "signal"), QStringList{"SIGINT"});
+}
+
+// A mover still stopping the phone when the engine's waits for it ran out needs the tunnel until it ends: the
+// shutdown ends the tunnel only after it.
+TEST_F(LiveSession, ShutdownKeepsTheTunnelUntilAStoppingMoverHasEnded)
+{
+    QFile::remove(QDir(fakes.path()).filePath(QStringLiteral("tunnel-28100.json")));
+    QFile::remove(QDir(fakes.path()).filePath(QStringLiteral("tunnel-28110.json")));
+    QJsonObject endpoint = phoneTunnel;
+    endpoint.remove("udid");
+    fakes.setDeviceTool({{"tunnel start", QJsonObject{{"tunnel", endpoint}}}});
+    fakes.setMover({{"stop", "ignore"}, {"stopAfterSignals", 2}, {"stopWait", 1}});
+    DeviceEngine engine(options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    ASSERT_TRUE(isRunning(engine.state().tunnel));
+    QPointer<QProcess> mover = engine.state().holder;
+    qsizetype tunnelSignalsWhenTheMoverEnded = -1;
+    QObject::connect(mover, &QProcess::finished, [&] {
+        tunnelSignalsWhenTheMoverEnded = IphoneFakes::events(fakes.deviceToolLog(), "signal").size();
+    });
+    std::optional<bool> confirmed;
+    ASSERT_TRUE(stopStubbornMover(engine, true, &confirmed));
+    EXPECT_EQ(confirmed, false); // the engine stopped waiting, the mover goes on stopping
+
+    ASSERT_EQ(awaitVoid(engine.shutdown()), std::nullopt);
+    EXPECT_EQ(tunnelSignalsWhenTheMoverEnded, 0);
+    EXPECT_EQ(IphoneFakes::events(fakes.moverLog(), "exit").size(), 1u);
+    const auto tunnelSignals = IphoneFakes::events(fakes.deviceToolLog(), "signal");
+    ASSERT_EQ(tunnelSignals.size(), 1);
+    EXPECT_EQ(tunnelSignals[0]["signal"].toString(), "SIGINT");
+}
+
+// Two movers never work on the phone at once: a start waits until a mover still stopping it has ended, so that
+// mover's stop cannot land on the new session.
+TEST_F(LiveSession, AStartWaitsForAMoverStillStoppingThePhone)
+{
+    fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"stop", "ignore"}, {"stopAfterSignals", 2}, {"stopWait", 1}},
+                                            QJsonObject{}}}});
+    DeviceEngine engine(options());
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
+    ASSERT_TRUE(stopStubbornMover(engine, true));
+    ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 3, 4)), std::nullopt);
+    QStringList order;
+    for (const QJsonObject& entry : fakes.moverLog()) {
+        const QString event = entry["event"].toString();
+        if (event == "start" || event == "exit") {
+            order << event;
+        }
+    }
+    EXPECT_EQ(order, (QStringList{"start", "exit", "start"}));
+    QCoro::waitFor(engine.stopSimulation());
+}
 
 TEST_F(LiveSession, StoppingWithoutASessionOnlyRecordsTheRequest)
 {
@@ -402,7 +513,7 @@ QCoro::Task<> startInBackground(DeviceEngine& engine, double latitude, std::opti
 
 TEST_F(LiveSession, AStartOvertakenByANewerOneLeavesTheNewerSessionIntact)
 {
-    // The first mover never confirms and ends only when killed, so the second start's stop takes its time.
+    // The first mover never confirms and never ends by itself, so the second start's stop takes its time.
     fakes.setMover({{"attempts", QJsonArray{QJsonObject{{"confirm", false},
                                                         {"applied", false},
                                                         {"ignore", QJsonArray{"SIGINT", "SIGTERM"}},
@@ -414,12 +525,16 @@ TEST_F(LiveSession, AStartOvertakenByANewerOneLeavesTheNewerSessionIntact)
     QCoro::Task<> first = startInBackground(engine, 1, &firstFailure, &firstDone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 1; }, 30'000));
 
-    // The newer start ends the first mover: interrupt, terminate, kill, each after the wait for the one before.
+    // The newer start asks the first mover to stop: interrupt, then terminate once the wait for it ran out. The
+    // first mover outlasts the wait after that too: hung, it is ended by its guard, and only then the newer start
+    // goes on.
+    const auto timings = IphoneFakes::shortTimings();
     const auto newer = inBackground(engine.startSimulation("u1", 5, 6));
     ASSERT_TRUE(signalsRecorded(1));
-    clock->advance(IphoneFakes::shortTimings().stopInterruptWait);
+    clock->advance(timings.stopInterruptWait);
     ASSERT_TRUE(signalsRecorded(2));
-    clock->advance(IphoneFakes::shortTimings().stopTerminateWait);
+    clock->advance(timings.stopTerminateWait);
+    clock->advance(timings.hungSessionGuard - timings.stopInterruptWait - timings.stopTerminateWait);
     ASSERT_TRUE(QTest::qWaitFor([&] { return newer->done; }, 30'000));
     ASSERT_EQ(newer->error, std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone; }, 30'000));

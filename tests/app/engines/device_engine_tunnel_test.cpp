@@ -54,7 +54,7 @@ TEST_F(Tunnel, ATunnelAlreadyListeningIsUsedAndNoneIsStarted)
     EXPECT_EQ(*result.value, (TunnelEndpoint{28100, "fd00::1", 58783, 61000}));
     EXPECT_EQ(engine.state().tunnelPort, 28100);
     EXPECT_TRUE(toolArgs("tunnel start").isEmpty());
-    EXPECT_EQ(toolArgs("tunnel ls"), (QJsonArray{QJsonArray{"tunnel", "ls", "--tunnel-info-port=28100"}}));
+    EXPECT_EQ(toolArgs("tunnel ls"), (QJsonArray{QJsonValue(QJsonArray{"tunnel", "ls", "--tunnel-info-port=28100"})}));
 }
 
 TEST_F(Tunnel, AStartedTunnelReportingAnotherPortIsQueriedThereFromThenOn)
@@ -67,8 +67,8 @@ TEST_F(Tunnel, AStartedTunnelReportingAnotherPortIsQueriedThereFromThenOn)
     const auto first = await(engine.ensureTunnel("u1"));
     ASSERT_TRUE(first.value) << first.error->description().toStdString();
     EXPECT_EQ(*first.value, (TunnelEndpoint{28110, "fd00::1", 58783, 61000}));
-    EXPECT_EQ(toolArgs("tunnel start"),
-              (QJsonArray{QJsonArray{"tunnel", "start", "--userspace", "--udid=u1", "--tunnel-info-port=28100"}}));
+    EXPECT_EQ(toolArgs("tunnel start"), (QJsonArray{QJsonValue(QJsonArray{"tunnel", "start", "--userspace", "--udid=u1",
+                                                                          "--tunnel-info-port=28100"})}));
 
     const auto second = await(engine.ensureTunnel("u1"));
     ASSERT_TRUE(second.value);
@@ -89,6 +89,20 @@ TEST_F(Tunnel, NegotiatedBeforeListedKeepsLooking)
     ASSERT_TRUE(result.value) << result.error->description().toStdString();
     EXPECT_EQ(result.value->rsdPort, 58783);
     EXPECT_GE(toolArgs("tunnel ls").size(), 3); // the first lookup, and at least two polls
+    awaitVoid(engine.shutdown());
+}
+
+// A tunnel that floods its output (here a megabyte without a line feed before it comes up) is read as it comes
+// and kept to its last characters; what it says last still counts.
+TEST_F(Tunnel, AFloodingTunnelKeepsOnlyTheEndOfItsOutput)
+{
+    fakes.setDeviceTool(
+        {{"tunnel start", QJsonObject{{"output", QString(1'000'000, QLatin1Char('x'))}, {"tunnel", tunnelEndpoint}}}});
+    DeviceEngine engine(fakes.options());
+    const auto result = await(engine.ensureTunnel("u1"));
+    ASSERT_TRUE(result.value) << result.error->description().toStdString();
+    EXPECT_LE(engine.state().tunnelText.size(), childOutputLimit);
+    EXPECT_TRUE(engine.state().tunnelText.contains(QLatin1String("userspace tunnel negotiated")));
     awaitVoid(engine.shutdown());
 }
 

@@ -43,6 +43,21 @@ TEST(ManualClock, FiresInOrderOnlyWhatFallsDueAndSkipsWhatWasCalledOff)
     EXPECT_EQ(clock.armed(milliseconds(300)), 0);
 }
 
+// A call armed by a callback that holds the clock itself (a kill armed after a termination) must not keep the
+// clock alive once its handle or its context went, even when the clock is never moved again.
+TEST(ManualClock, LetsGoOfACallWhoseHandleOrContextWent)
+{
+    auto clock = std::make_shared<ManualClock>();
+    const std::weak_ptr<ManualClock> watched = clock;
+    auto context = std::make_unique<QObject>();
+    auto handle = clock->after(milliseconds(10), context.get(), [clock] { clock->now(); });
+    const auto kept = clock->after(milliseconds(10), context.get(), [clock] { clock->now(); });
+    handle.reset();
+    context.reset();
+    clock.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 // A process that outlives the wait: the wait ends when the clock says so, and not before.
 TEST(WaitUntilExit, EndsWithTheClocksTimeOutWhileTheProcessRuns)
 {

@@ -188,6 +188,32 @@ TEST(GPXParser, WellFormedTextReadsWhole)
     }
 }
 
+TEST(GPXParser, LongNamesAreTrimmedThenBoundedInAnyPieces)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x97\xBC");
+    const QString names[] = {
+        QStringLiteral("  Caf\u00E9 \n"),
+        QString(200'000, QLatin1Char('n')),
+        QStringLiteral(" \n") + QString(999, QLatin1Char('a')) + pair + QStringLiteral("b"),
+        QStringLiteral("A") + QString(2000, QLatin1Char(' ')) + QStringLiteral("B"),
+        QStringLiteral("A") + QString(2000, QLatin1Char(' ')),
+        QString(1000, QLatin1Char('k')) + QStringLiteral("   \n "),
+        QString(1000, QLatin1Char(' ')),
+    };
+    for (const QString& name : names) {
+        const QByteArray text =
+            "<gpx><wpt lat=\"1\" lon=\"2\"><name>" + name.toUtf8() + "</name></wpt><wpt lat=\"3\" lon=\"4\"/></gpx>";
+        const QString expected = boundedTitle(name.trimmed());
+        ASSERT_LE(expected.size(), maximumTitleLength);
+        for (const qsizetype chunk : {1, 3, 7, 4096, 1 << 20}) {
+            SCOPED_TRACE(chunk);
+            const QList<Place> places = parseInPieces(text, chunk);
+            ASSERT_EQ(places.size(), 2);
+            EXPECT_EQ(places.front().title, expected.isEmpty() ? QStringLiteral("GPX Start") : expected);
+        }
+    }
+}
+
 TEST(GPXExporter, Document)
 {
     const QString text = GPXExporter::generate(QStringLiteral("A & B <x> \"q\" &amp;"),

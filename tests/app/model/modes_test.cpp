@@ -90,6 +90,8 @@ TEST(Modes, BannerEquality)
     EXPECT_NE(Banner::working(QStringLiteral("Busy")), Banner::working(QStringLiteral("Other")));
     EXPECT_EQ(Banner::restored(), Banner::restored());
     EXPECT_NE(Banner::dropped(), Banner::relaunch());
+    EXPECT_NE(Banner::dropped(), Banner::unconfirmed());
+    EXPECT_EQ(Banner::unconfirmed(), Banner::unconfirmed());
 }
 
 TEST(Modes, MotionModeEquality)

@@ -389,3 +389,111 @@ TEST_F(StoreTest, SavedRoutesKeepForty)
     EXPECT_EQ(store.savedRoutes.front().name, "40");
     EXPECT_EQ(store.savedRoutes.back().name, "1");
 }
+
+namespace {
+
+QJsonObject placeJson(double latitude, double longitude, const QString& title = QStringLiteral("P"))
+{
+    return *Place{QUuid::createUuid(), title, QStringLiteral("sub"), latitude, longitude}.toJson();
+}
+
+} // namespace
+
+TEST_F(StoreTest, EntriesWithCoordinatesOffTheEarthAreDroppedOnLoadWithALogLine)
+{
+    CapturedLog log("quillo.store");
+    QJsonObject root = minimalState();
+    root["favorites"] =
+        QJsonArray{placeJson(500, 2, "Far north"), placeJson(-90, 180, "Edge"), placeJson(1, -180.5, "Far west")};
+    root["history"] = QJsonArray{QJsonObject{{"id", JsonFields::uuidText(QUuid::createUuid())},
+                                             {"place", placeJson(3, 4, "Kept")},
+                                             {"usedAt", "2024-05-01T12:30:00Z"}},
+                                 QJsonObject{{"id", JsonFields::uuidText(QUuid::createUuid())},
+                                             {"place", placeJson(3, 400, "Gone")},
+                                             {"usedAt", "2024-05-01T12:30:00Z"}}};
+    root["savedRoutes"] = QJsonArray{QJsonObject{{"id", JsonFields::uuidText(QUuid::createUuid())},
+                                                 {"name", "Broken"},
+                                                 {"stops", QJsonArray{placeJson(1, 1), placeJson(-91, 1)}},
+                                                 {"createdAt", "2024-05-02T08:00:00Z"}},
+                                     QJsonObject{{"id", JsonFields::uuidText(QUuid::createUuid())},
+                                                 {"name", "Fine"},
+                                                 {"stops", QJsonArray{placeJson(1, 1), placeJson(2, 2)}},
+                                                 {"createdAt", "2024-05-02T08:00:00Z"}}};
+    root["session"] = QJsonObject{{"place", placeJson(500, 2)},
+                                  {"startedAt", "2024-05-01T12:30:00Z"},
+                                  {"deviceName", "Ann"},
+                                  {"iosVersion", "18.2"}};
+    writeState(root);
+
+    Store store(dir.path());
+    EXPECT_TRUE(store.setAsidePath().isEmpty()); // the rest of the file is used
+    ASSERT_EQ(store.favorites.size(), 1);
+    EXPECT_EQ(store.favorites[0].title, "Edge");
+    ASSERT_EQ(store.history.size(), 1);
+    EXPECT_EQ(store.history[0].place.title, "Kept");
+    ASSERT_EQ(store.savedRoutes.size(), 1);
+    EXPECT_EQ(store.savedRoutes[0].name, "Fine");
+    EXPECT_FALSE(store.session().has_value());
+    EXPECT_EQ(store.length, SessionLength::thirty);
+    EXPECT_EQ(log.lines, (QStringList{"Dropped 2 favorites with a coordinate out of range",
+                                      "Dropped 1 history entries with a coordinate out of range",
+                                      "Dropped 1 saved routes with a coordinate out of range",
+                                      "Dropped the stored session with a coordinate out of range"}));
+
+    // A session whose route holds a stop off the earth goes too; one with sound stops stays.
+    for (const double stopLatitude : {95.0, 45.0}) {
+        root["favorites"] = QJsonArray{};
+        root["history"] = QJsonArray{};
+        root["savedRoutes"] = QJsonArray{};
+        root["session"] = QJsonObject{{"place", placeJson(45, 7)},
+                                      {"startedAt", "2024-05-01T12:30:00Z"},
+                                      {"deviceName", "Ann"},
+                                      {"iosVersion", "18.2"},
+                                      {"stops", QJsonArray{placeJson(45, 7), placeJson(stopLatitude, 7)}}};
+        writeState(root);
+        EXPECT_EQ(Store(dir.path()).session().has_value(), stopLatitude < 90) << stopLatitude;
+    }
+}
+
+TEST_F(StoreTest, OverlongTextsAreCutOnLoadWithoutSplittingACharacter)
+{
+    const QString longTitle(5000, QLatin1Char('t'));
+    // 999 units and then a character outside the basic plane, which takes two.
+    const QString straddling = QString(999, QLatin1Char('s')) + QString::fromUtf8("\xF0\x9F\x97\xBC") + "tail";
+    QJsonObject root = minimalState();
+    QJsonObject favorite = placeJson(1, 1, longTitle);
+    favorite["subtitle"] = straddling;
+    root["favorites"] = QJsonArray{favorite, placeJson(2, 2, QString(1000, QLatin1Char('k')))};
+    root["savedRoutes"] = QJsonArray{QJsonObject{{"id", JsonFields::uuidText(QUuid::createUuid())},
+                                                 {"name", longTitle},
+                                                 {"stops", QJsonArray{placeJson(1, 1, straddling)}},
+                                                 {"createdAt", "2024-05-02T08:00:00Z"}}};
+    root["session"] = QJsonObject{{"place", placeJson(45, 7, longTitle)},
+                                  {"startedAt", "2024-05-01T12:30:00Z"},
+                                  {"deviceName", "Ann"},
+                                  {"iosVersion", "18.2"}};
+    writeState(root);
+
+    CapturedLog log("quillo.store");
+    Store store(dir.path());
+    ASSERT_EQ(store.favorites.size(), 2);
+    EXPECT_EQ(store.favorites[0].title, QString(1000, QLatin1Char('t')));
+    EXPECT_EQ(store.favorites[0].subtitle, QString(999, QLatin1Char('s')));
+    EXPECT_EQ(store.favorites[1].title, QString(1000, QLatin1Char('k'))); // at the limit: kept whole
+    ASSERT_EQ(store.savedRoutes.size(), 1);
+    EXPECT_EQ(store.savedRoutes[0].name.size(), 1000);
+    EXPECT_EQ(store.savedRoutes[0].stops[0].title, QString(999, QLatin1Char('s')));
+    ASSERT_TRUE(store.session().has_value());
+    EXPECT_EQ(store.session()->place.title.size(), 1000);
+    EXPECT_EQ(log.lines, QStringList{"Shortened 5 texts to 1000 characters"});
+}
+
+TEST(Titles, BoundedTitleCutsAtTheLimitButNeverInsideAPair)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x97\xBC");
+    EXPECT_EQ(boundedTitle(QStringLiteral("abc"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(boundedTitle(QStringLiteral("abcd"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(boundedTitle(QStringLiteral("ab") + pair, 3), QStringLiteral("ab"));
+    EXPECT_EQ(boundedTitle(QStringLiteral("a") + pair + QStringLiteral("b"), 3), QStringLiteral("a") + pair);
+    EXPECT_EQ(boundedTitle(QStringLiteral("ab") + pair, 4), QStringLiteral("ab") + pair);
+}

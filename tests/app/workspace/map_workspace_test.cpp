@@ -473,6 +473,13 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::hold});
         shoot(*pane, scheme, QStringLiteral("pane-change-dropped-banner"));
         expectBannerAsInModel(*pane);
+
+        AppModelProbe::setBanner(*harness.model, Banner::unconfirmed());
+        shoot(*pane, scheme, QStringLiteral("pane-change-unconfirmed-banner"));
+        expectBannerAsInModel(*pane);
+        EXPECT_EQ(pane->statusBanner()->text(),
+                  QStringLiteral("The phone did not confirm that the simulated location stopped. Restart your phone "
+                                 "to get its real location back."));
     }
 }
 

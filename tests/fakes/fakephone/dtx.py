@@ -11,7 +11,8 @@ checks every byte the client sends, and can inject faults (config "dtx"):
   drop_after: n               close the stream after n applied positions
   drop_delay: seconds         with drop_after: hold the position that long first, reading nothing
   drop_connections: n         with drop_after: only the first n hub connections are dropped (default all)
-  delay: seconds              wait before answering each location call (a slow phone)
+  delay: seconds              answer each call on the location channel (a position or the stop) that much later,
+                              reading on meanwhile (a slow phone still takes in what the client sends)
   capabilities: true|false    send "_notifyOfPublishedCapabilities:" at start, asking for an ack (default true)
   stop_error: {code, domain, description}   refuse the stop with an NSError
   no_stop_answer: true        never answer the stop (the client times out)
@@ -279,10 +280,30 @@ class HubPeer:
         else:
             self.rec.deviation(f"DTX unexpected selector {m.selector!r}")
 
+    def later(self, answer):
+        """Answers at once, or "delay" seconds later from a timer while the hub goes on reading."""
+        delay = self.faults.get("delay")
+        if not delay:
+            answer()
+            return
+
+        def late():
+            try:
+                answer()
+            except OSError:
+                self.rec.event("dtx_late_answer_dropped")  # the client has gone meanwhile
+
+        timer = threading.Timer(delay, late)
+        timer.daemon = True
+        timer.start()
+
     def answer_stop(self, m):
         if self.faults.get("no_stop_answer"):
             self.rec.event("dtx_stop_unanswered", message_id=m.ident)
             return
+        self.later(lambda: self.finish_stop(m))
+
+    def finish_stop(self, m):
         error = self.faults.get("stop_error")
         if error:
             self.rec.event("dtx_stop_refused", message_id=m.ident)
@@ -290,14 +311,17 @@ class HubPeer:
                                               error.get("description", "Device locked")))
             return
         self.reply(m)
+        self.rec.event("dtx_stop_answered", message_id=m.ident)
 
     def answer_location(self, m, args):
         f = self.faults
         if f.get("no_answer") or (f.get("answer_first") is not None and self.location_calls > f["answer_first"]):
             self.rec.event("dtx_unanswered", latitude=args[0], longitude=args[1])
             return
-        if f.get("delay"):
-            time.sleep(f["delay"])
+        self.later(lambda: self.finish_location(m, args))
+
+    def finish_location(self, m, args):
+        f = self.faults
         error = f.get("error_reply")
         if error and self.applied >= error.get("after", 0):
             self.rec.event("dtx_error_reply", latitude=args[0], longitude=args[1])

@@ -25,8 +25,13 @@ A behaviour:
                              "confirm" (default) exits 0; "refuse" prints quillo-move's failure line for a stop
                              the phone answered with an error and exits 1; "ignore" prints, after "stopWait"
                              seconds (default 5, the mover's wait for the answer), the failure line for the
-                             unanswered stop and exits 1. Signals that come during the stop are only recorded.
+                             unanswered stop and exits 1. Signals that come during the stop are only recorded;
+                             the stop's own end is recorded as "exit" with its status.
+  "stopAfterSignals": n      with "stop": "ignore": the stop goes on until this process has received n signals,
+                             and only then waits "stopWait" seconds (a mover still stopping when the app's waits
+                             for it have run out)
 """
+import json
 import os
 import signal
 import sys
@@ -47,11 +52,30 @@ stopping = False
 
 
 def say(text):
-    os.write(1, (text + "\n").encode())
+    try:
+        os.write(1, (text + "\n").encode())
+    except BrokenPipeError:
+        pass  # the app has stopped reading; like quillo-move, carry on with the stop
+
+
+def own_signals():
+    """How many signals this process has recorded so far."""
+    count = 0
+    with open(FAKE.log, encoding="utf-8") as handle:
+        for line in handle:
+            entry = json.loads(line)
+            count += entry.get("event") == "signal" and entry.get("pid") == os.getpid()
+    return count
+
+
+def leave(status):
+    record({"event": "exit", "status": status})
+    os._exit(status)
 
 
 def stop(plan, cause):
-    """The stop at the end, as quillo-move makes it; runs once, whatever asks for it first."""
+    """The stop at the end, as quillo-move makes it; runs once, whatever asks for it first. Its end is recorded
+    ("exit"), so a test sees that the stop ran to its end rather than being cut short by a kill."""
     global stopping
     if stopping:
         return
@@ -60,12 +84,14 @@ def stop(plan, cause):
     record({"event": "stop", "cause": cause, "outcome": outcome})
     if outcome == "refuse":
         say(STOP_FAILED % STOP_REFUSED)
-        os._exit(1)
+        leave(1)
     if outcome == "ignore":
+        while own_signals() < plan.get("stopAfterSignals", 0):
+            time.sleep(0.02)
         time.sleep(plan.get("stopWait", 5))
         say(STOP_FAILED % STOP_UNANSWERED)
-        os._exit(1)
-    os._exit(0)
+        leave(1)
+    leave(0)
 
 
 def behaviour():

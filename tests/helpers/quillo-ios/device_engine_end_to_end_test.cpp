@@ -1,6 +1,8 @@
 // The whole iPhone path: DeviceEngine opens a (fake) developer tunnel through the fake device tool, starts the
 // real quillo-move, which reaches the fake phone through usbmuxd and the tunnel, moves it twice and stops.
 #include "app/engines/device_engine.h"
+#include "app/engines/process_runner.h"
+#include "support/manual_clock.h"
 #include "tests/app/appmodel/support/real_mover_rig.h"
 
 #include <QTest>
@@ -8,6 +10,48 @@
 
 using namespace quillo;
 using namespace quillo::testing;
+
+namespace {
+
+// How a session process ended, caught as it ends (its object goes soon after).
+struct Ending {
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+};
+
+std::shared_ptr<Ending> watchEnding(QProcess* process)
+{
+    auto ending = std::make_shared<Ending>();
+    QObject::connect(process, &QProcess::finished, [ending](int code, QProcess::ExitStatus status) {
+        ending->ended = true;
+        ending->status = status;
+        ending->code = code;
+    });
+    return ending;
+}
+
+// Waits for a live event of the phone while the engine's event loop goes on (it writes to the mover from there).
+bool phoneReports(testsupport::FakePhone& phone, const std::vector<std::string>& needles)
+{
+    return QTest::qWaitFor([&] { return phone.waitForEvent(needles, 20).has_value(); }, 30'000);
+}
+
+// A phone that answers every call a second late, its location calls reported as they arrive; the engine's waits
+// on a clock the test moves.
+struct SlowPhoneRig {
+    RealMoverRig rig{R"("dtx": {"delay": 1.0}, "live_events": ["dtx_location_call", "dtx_stop"])"};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+
+    DeviceEngineOptions options() const
+    {
+        DeviceEngineOptions options = rig.engineOptions();
+        options.clock = clock;
+        return options;
+    }
+};
+
+} // namespace
 
 TEST(DeviceEngineEndToEnd, MovesTheFakePhoneTwiceThroughTheRealMoverAndStops)
 {
@@ -85,3 +129,70 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedStopCase{"Unanswered", R"("dtx": {"no_stop_answer": true})", RealMoverRig::shortWaitsMover(),
                         "Timed out waiting for response for message:2 channel:1"}),
     [](const ::testing::TestParamInfo<RefusedStopCase>& info) { return std::string(info.param.name); });
+
+// The engine's waits for a stopping mover may run out while the phone is slow to answer: the mover, which stops
+// waiting for the pending position on the interrupt and sends the stop at once, is left to finish its stop. A kill
+// at the end of the waits would leave the phone on the simulated position.
+TEST(DeviceEngineEndToEnd, AStopWhileAPositionIsPendingLetsTheMoverStopThePhone)
+{
+    SlowPhoneRig slow;
+    RealMoverRig& rig = slow.rig;
+    ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
+    rig.fakes.setDeviceTool({{"tunnel start", rig.tunnelStartAnswer()}});
+    const DeviceEngineOptions options = slow.options();
+    DeviceEngine engine(options);
+
+    ASSERT_EQ(awaitVoid(engine.startSimulation(rig.udid(), 48.8566, 2.3522)), std::nullopt)
+        << engine.state().sessionLog.toStdString();
+    ASSERT_TRUE(phoneReports(rig.phone, {"dtx_location_call", "48.8566"}));
+    EXPECT_TRUE(engine.writeLive(51.5007, -0.1246));
+    ASSERT_TRUE(phoneReports(rig.phone, {"dtx_location_call", "51.5007"}));
+    const auto ending = watchEnding(engine.state().holder);
+
+    const auto stopped = inBackground(engine.stopSimulation());
+    ASSERT_TRUE(phoneReports(rig.phone, {"dtx_stop"})); // sent without waiting for the position's answer
+    slow.clock->advance(options.timings.stopInterruptWait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow.clock->armed(options.timings.stopTerminateWait) == 1; }, 30'000));
+    slow.clock->advance(options.timings.stopTerminateWait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped->done; }, 30'000));
+    EXPECT_EQ(stopped->value, false); // the engine stopped waiting before the phone answered the stop
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ending->ended; }, 30'000));
+    EXPECT_EQ(ending->status, QProcess::NormalExit);
+    EXPECT_EQ(ending->code, 0); // the phone confirmed the stop
+    awaitVoid(engine.shutdown());
+    const auto report = rig.phone.finish();
+    EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
+    EXPECT_EQ(report.eventsWith({"\"dtx_stop_answered\""}).size(), 1u);
+}
+
+// No confirmation in time because the phone is slow: the interrupted mover stops the phone by itself, and is not
+// killed for taking its bounded time.
+TEST(DeviceEngineEndToEnd, AConfirmationTimeOutLetsTheMoverStopThePhone)
+{
+    SlowPhoneRig slow;
+    RealMoverRig& rig = slow.rig;
+    ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
+    rig.fakes.setDeviceTool({{"tunnel start", rig.tunnelStartAnswer()}});
+    const DeviceEngineOptions options = slow.options();
+    DeviceEngine engine(options);
+
+    const auto started = inBackground(engine.startSimulation(rig.udid(), 48.8566, 2.3522));
+    ASSERT_TRUE(phoneReports(rig.phone, {"dtx_location_call", "48.8566"}));
+    const auto ending = watchEnding(engine.state().holder);
+    slow.clock->advance(options.timings.confirmWait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->done; }, 30'000));
+    EXPECT_TRUE(started->error);
+    ASSERT_TRUE(phoneReports(rig.phone, {"dtx_stop"}));
+    // Every wait of the engine runs out meanwhile; only a hung mover's guard would come later.
+    slow.clock->advance(options.timings.stopInterruptWait + options.timings.stopTerminateWait +
+                        options.timings.killGrace);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ending->ended; }, 30'000));
+    EXPECT_EQ(ending->status, QProcess::NormalExit);
+    EXPECT_EQ(ending->code, 0);
+    awaitVoid(engine.shutdown());
+    const auto report = rig.phone.finish();
+    EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
+    EXPECT_EQ(report.eventsWith({"\"dtx_stop_answered\""}).size(), 1u);
+}

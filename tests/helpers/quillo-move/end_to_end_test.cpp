@@ -259,41 +259,122 @@ TEST(MoverEndToEnd, SignalWhileConnectingEndsTheDefaultWay)
     }
 }
 
-TEST(MoverEndToEnd, UnansweredPositionTimesOut)
+struct PositionFailureCase {
+    const char* name;
+    std::string phoneFault;
+    std::string program;
+    std::vector<std::string> env;
+    bool firstApplied; // the phone took the first position before failing the second
+    std::string failure;
+    const char* phoneEvent; // what the phone did with the failed position
+};
+
+class MoverPositionFailure : public ::testing::TestWithParam<PositionFailureCase> {};
+
+// A position the phone refuses or leaves unanswered ends the run: the phone may still hold an earlier position,
+// so the mover tries the stop once, then writes the position's failure line and exits 1.
+TEST_P(MoverPositionFailure, TriesTheStopOnceThenWritesTheFailureLine)
+{
+    const PositionFailureCase& c = GetParam();
+    FakePhone phone(configWith("\"dtx\": {" + c.phoneFault + "}"));
+    ASSERT_TRUE(phone.started());
+    MoverRun mover(phone, {}, 0, c.program, c.env);
+    if (c.firstApplied) {
+        expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
+    }
+    mover.send("11 21");
+    EXPECT_EQ(mover.line(8s), "{\"level\":\"ERROR\",\"msg\":\"" + c.failure + "\"}");
+    EXPECT_EQ(mover.exitStatus(), 1);
+    EXPECT_EQ(mover.process->restOfOutput(), "");
+    expectCleanStderr(*mover.process);
+    const auto report = phone.finish();
+    expectNoDeviations(report);
+    EXPECT_EQ(eventsOf(report, "dtx_position").size(), c.firstApplied ? 1u : 0u);
+    EXPECT_EQ(eventsOf(report, c.phoneEvent).size(), 1u);
+    EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
+    EXPECT_EQ(eventsOf(report, "dtx_stop_answered").size(), 1u);
+    expectStreamsClosed(report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoverPositionFailure,
+    ::testing::Values(
+        PositionFailureCase{"RefusedLaterPosition",
+                            R"("error_reply": {"code": 5, "domain": "X", "after": 1,
+                                "description": "Device \"locked\"\n\u2014 unlock it"})",
+                            kMover,
+                            {},
+                            true,
+                            "failed invoking method 'simulateLocationWithLatitude:longitude:' with error: Device "
+                            "\\\"locked\\\"\\n\xE2\x80\x94 unlock it (Error code: 5, Domain: X)",
+                            "dtx_error_reply"},
+        PositionFailureCase{"RefusedFirstPosition",
+                            R"("error_reply": {"code": 5, "domain": "X", "description": "Device locked"})",
+                            kMover,
+                            {},
+                            false,
+                            "failed invoking method 'simulateLocationWithLatitude:longitude:' with error: Device "
+                            "locked (Error code: 5, Domain: X)",
+                            "dtx_error_reply"},
+        PositionFailureCase{"UnansweredPosition",
+                            R"("no_answer": true)",
+                            kShortWaitsMover,
+                            {"QUILLO_TEST_POSITION_REPLY_MS=300"},
+                            false,
+                            "Timed out waiting for response for message:1 channel:1",
+                            "dtx_unanswered"}),
+    [](const ::testing::TestParamInfo<PositionFailureCase>& info) { return std::string(info.param.name); });
+
+TEST(MoverEndToEnd, AnUnansweredPositionIsLoggedOnStandardError)
 {
     FakePhone phone(configWith("\"dtx\": {\"no_answer\": true}"));
     ASSERT_TRUE(phone.started());
     MoverRun mover(phone, {}, 0, kShortWaitsMover, {"QUILLO_TEST_POSITION_REPLY_MS=300"});
     mover.send("10 20");
-    EXPECT_EQ(mover.line(8s),
-              "{\"level\":\"ERROR\",\"msg\":\"Timed out waiting for response for message:1 channel:1\"}");
     EXPECT_EQ(mover.exitStatus(), 1);
     EXPECT_NE(mover.process->errorOutput().find("INFO failed starting invoking method module=tetherkit/dtx_codec"),
               std::string::npos);
-    const auto report = phone.finish();
-    expectNoDeviations(report);
-    EXPECT_TRUE(eventsOf(report, "dtx_stop").empty());
+    phone.finish();
 }
 
-TEST(MoverEndToEnd, ErrorReplyAfterAppliedPositions)
+class MoverStopRequest : public ::testing::TestWithParam<StopRequest> {};
+
+// Asked to stop while the phone has not answered a position yet, the mover no longer waits for that answer: the
+// stop goes out at once, so the whole stop takes one reply deadline at most. The phone here never answers the
+// second position; waiting for it would end in its time-out and the failure line.
+TEST_P(MoverStopRequest, DoesNotWaitForAPendingPosition)
 {
-    FakePhone phone(configWith(R"("dtx": {"error_reply": {"code": 5, "domain": "X", "after": 1,
-        "description": "Device \"locked\"\n\u2014 unlock it"}})"));
+    FakePhone phone(configWith(R"("dtx": {"answer_first": 1}, "live_events": ["dtx_location_call"])"));
     ASSERT_TRUE(phone.started());
     MoverRun mover(phone);
     expectFirstApplied(mover, "10 20", "applied 10.0000000 20.0000000");
     mover.send("11 21");
-    EXPECT_EQ(
-        mover.line(),
-        "{\"level\":\"ERROR\",\"msg\":\"failed invoking method 'simulateLocationWithLatitude:longitude:' with error: "
-        "Device \\\"locked\\\"\\n\xE2\x80\x94 unlock it (Error code: 5, Domain: X)\"}");
-    EXPECT_EQ(mover.exitStatus(), 1);
+    ASSERT_TRUE(phone.waitForEvent({"dtx_location_call", "\"latitude\": 11.0"}));
+    requestStop(mover, GetParam());
+    EXPECT_EQ(mover.exitStatus(), 0);
     EXPECT_EQ(mover.process->restOfOutput(), "");
-    // The failure path ends at once: the simulation is not stopped.
+    expectCleanStderr(*mover.process);
     const auto report = phone.finish();
-    EXPECT_EQ(eventsOf(report, "dtx_position").size(), 1u);
-    EXPECT_TRUE(eventsOf(report, "dtx_stop").empty());
+    expectNoDeviations(report);
+    EXPECT_EQ(eventsOf(report, "dtx_unanswered").size(), 1u);
+    EXPECT_EQ(eventsOf(report, "dtx_stop").size(), 1u);
+    EXPECT_EQ(eventsOf(report, "dtx_stop_answered").size(), 1u);
+    expectStreamsClosed(report);
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, MoverStopRequest,
+                         ::testing::Values(StopRequest::endOfInput, StopRequest::interrupt, StopRequest::termination),
+                         [](const ::testing::TestParamInfo<StopRequest>& info) {
+                             switch (info.param) {
+                             case StopRequest::endOfInput:
+                                 return std::string("EndOfInput");
+                             case StopRequest::interrupt:
+                                 return std::string("Interrupt");
+                             case StopRequest::termination:
+                                 return std::string("Termination");
+                             }
+                             return std::string();
+                         });
 
 TEST(MoverEndToEnd, FragmentedRepliesAreAssembledAndAcknowledged)
 {

@@ -98,6 +98,27 @@ TEST(CoordinateQueue, LostConnectionComesBeforePairsAndAfterStop)
     EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::Stop);
 }
 
+TEST(CoordinateQueue, StoppingIsAnnouncedOnceByWhicheverComesFirst)
+{
+    for (const bool inputEndsFirst : {true, false}) {
+        CoordinateQueue queue;
+        int announced = 0;
+        queue.onStopping = [&] { ++announced; };
+        queue.push({1, 1});
+        queue.connectionLost(); // not a request to stop
+        EXPECT_EQ(announced, 0);
+        if (inputEndsFirst) {
+            queue.endOfInput();
+        } else {
+            queue.requestStop();
+        }
+        EXPECT_EQ(announced, 1);
+        queue.endOfInput();
+        queue.requestStop();
+        EXPECT_EQ(announced, 1) << inputEndsFirst;
+    }
+}
+
 TEST(CoordinateQueue, ReaderWaitsWhileFull)
 {
     CoordinateQueue queue;
@@ -224,6 +245,9 @@ TEST(MoverTimings, ShippedWaitsAreTheChannelsTimeOut)
     EXPECT_EQ(shipped.positionReply, std::chrono::seconds(5));
     EXPECT_EQ(shipped.stopReply, std::chrono::seconds(5));
     EXPECT_EQ(shipped.positionReply, tetherkit::dtx::ConnectionOptions{}.timeout);
+    // The app's waits for a stopping mover are built on these.
+    EXPECT_EQ(shipped.stopReply, moverReplyDeadline);
+    EXPECT_EQ(moverStopBound, std::chrono::seconds(6));
 }
 
 } // namespace

@@ -10,13 +10,13 @@ namespace {
 
 Bytes archiveOf(const Value& value)
 {
-    return nskeyedarchiver::ArchiveBin(value).value;
+    return nskeyedarchiver::archiveBin(value).value;
 }
 
-Bytes encode(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel, bool reply, std::uint32_t type,
-             const Bytes& payload, const PrimitiveDictionary& aux = {})
+Bytes encoded(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel, bool reply, std::uint32_t type,
+              const Bytes& payload, const PrimitiveDictionary& aux = {})
 {
-    auto result = Encode(id, conversation, channel, reply, type, payload, aux);
+    auto result = encode(id, conversation, channel, reply, type, payload, aux);
     EXPECT_FALSE(result.err) << result.err.text();
     return result.value;
 }
@@ -24,7 +24,7 @@ Bytes encode(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel
 TEST(DtxEncode, InvocationWithoutArgumentsHasNoAuxiliaryPart)
 {
     const Bytes selector = archiveOf("stopLocationSimulation");
-    const Bytes bytes = encode(1, 0, 1, true, Methodinvocation, selector);
+    const Bytes bytes = encoded(1, 0, 1, true, Methodinvocation, selector);
     const std::size_t p = selector.size();
     ASSERT_EQ(bytes.size(), p + 48);
     const Bytes header{0x79, 0x5B, 0x3D, 0x1F, 32, 0, 0, 0, 0, 0, 1, 0};
@@ -44,9 +44,9 @@ TEST(DtxEncode, TwoArgumentsSizes)
     const Bytes x = archiveOf(48.85837);
     const Bytes y = archiveOf(2.29448);
     PrimitiveDictionary aux;
-    aux.AddBytes(x);
-    aux.AddBytes(y);
-    const Bytes bytes = encode(1, 0, 1, true, Methodinvocation, selector, aux);
+    aux.addBytes(x);
+    aux.addBytes(y);
+    const Bytes bytes = encoded(1, 0, 1, true, Methodinvocation, selector, aux);
     const std::size_t a = 2 * (4 + 4 + 4) + x.size() + y.size();
     EXPECT_EQ(base::loadU32LE(&bytes[12]), a + selector.size() + 32);
     EXPECT_EQ(base::loadU32LE(&bytes[36]), a + 16);
@@ -59,16 +59,16 @@ TEST(DtxEncode, TwoArgumentsSizes)
 
     // Decoding gives back the selector and both arguments.
     base::SpanReader reader(bytes);
-    auto read = ReadMessage(reader);
+    auto read = readMessage(reader);
     ASSERT_FALSE(read.err) << read.err.text();
     ASSERT_EQ(read.value.payload.size(), 1u);
     EXPECT_EQ(*read.value.payload[0].get<std::string>(), "simulateLocationWithLatitude:longitude:");
     ASSERT_EQ(read.value.auxiliary.values.size(), 2u);
-    auto latitude = nskeyedarchiver::Unarchive(*read.value.auxiliary.values[0].get<Bytes>());
+    auto latitude = nskeyedarchiver::unarchive(*read.value.auxiliary.values[0].get<Bytes>());
     EXPECT_EQ(*latitude.value.at(0).get<double>(), 48.85837);
     EXPECT_EQ(read.value.text(), "i1.0e c1 t:Methodinvocation mlen:" + std::to_string(a + selector.size() + 32) +
                                      " aux_len" + std::to_string(a + 16) + " paylen" + std::to_string(selector.size()));
-    auto buffered = DecodeNonBlocking(bytes);
+    auto buffered = decodeNonBlocking(bytes);
     ASSERT_FALSE(buffered.err) << buffered.err.text();
     EXPECT_EQ(buffered.message.rawBytes, bytes);
     EXPECT_TRUE(buffered.rest.empty());
@@ -78,10 +78,10 @@ TEST(DtxEncode, AuxiliaryRefusals)
 {
     PrimitiveDictionary keyed;
     keyed.addPair({PrimitiveUint32, Value(std::uint64_t{1}), PrimitiveNull, {}});
-    EXPECT_EQ(keyed.ToBytes().err.text(), "Encoding primitive dictionary keys is not supported. Unknown type: 3");
+    EXPECT_EQ(keyed.toBytes().err.text(), "Encoding primitive dictionary keys is not supported. Unknown type: 3");
     PrimitiveDictionary text;
     text.addPair({PrimitiveNull, {}, PrimitiveText, Value("x")});
-    EXPECT_EQ(text.ToBytes().err.text(), "Unknown DtxPrimitiveDictionaryType: 1 ");
+    EXPECT_EQ(text.toBytes().err.text(), "Unknown DtxPrimitiveDictionaryType: 1 ");
 }
 
 TEST(DtxAck, FortyEightBytes)
@@ -90,7 +90,7 @@ TEST(DtxAck, FortyEightBytes)
     received.identifier = 7;
     received.conversationIndex = 0;
     received.channelCode = 1;
-    const Bytes ack = BuildAckMessage(received);
+    const Bytes ack = buildAckMessage(received);
     const Bytes expected{0x79, 0x5B, 0x3D, 0x1F, 32, 0, 0, 0, 0, 0, 1, 0, 16, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0,
                          1,    0,    0,    0,    0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(ack, expected);
@@ -104,60 +104,60 @@ TEST(DtxRead, WrongMagic)
     bytes[2] = 0xbe;
     bytes[3] = 0xef;
     base::SpanReader reader(bytes);
-    EXPECT_EQ(ReadMessage(reader).err.text(), "Wrong Magic: deadbeef");
-    auto buffered = DecodeNonBlocking(bytes);
+    EXPECT_EQ(readMessage(reader).err.text(), "Wrong Magic: deadbeef");
+    auto buffered = decodeNonBlocking(bytes);
     EXPECT_EQ(buffered.err.text(), "Wrong Magic: deadbeef");
     EXPECT_TRUE(buffered.outOfSync);
 }
 
 TEST(DtxRead, LimitsCheckedBeforeReading)
 {
-    Bytes bytes = encode(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
+    Bytes bytes = encoded(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
     bytes[36] = 16; // auxiliary length
     base::appendU32LE(bytes, 0x1F0);
     base::appendU32LE(bytes, 0);
     base::appendU32LE(bytes, 268'435'457);
     base::appendU32LE(bytes, 0);
     base::SpanReader reader(bytes);
-    EXPECT_EQ(ReadMessage(reader).err.text(), "dtx auxiliary size 268435457 out of range (max 268435456)");
+    EXPECT_EQ(readMessage(reader).err.text(), "dtx auxiliary size 268435457 out of range (max 268435456)");
 
-    Bytes fragment = encode(1, 0, 0, false, 0, {});
+    Bytes fragment = encoded(1, 0, 0, false, 0, {});
     fragment[8] = 1;  // index 1
     fragment[10] = 2; // of 2
     base::storeU32LE(&fragment[12], 0x20000000);
     base::SpanReader fragmentReader(fragment);
-    EXPECT_EQ(ReadMessage(fragmentReader).err.text(),
+    EXPECT_EQ(readMessage(fragmentReader).err.text(),
               "dtx fragment message length 536870912 out of range (max 268435456)");
 }
 
 TEST(DtxRead, LargeAnnouncementWithoutDataEndsAsCutStream)
 {
-    Bytes bytes = encode(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
+    Bytes bytes = encoded(1, 0, 0, false, ResponseWithReturnValueInPayload, {});
     base::storeU32LE(&bytes[40], 200'000'000); // total payload length
     bytes.insert(bytes.end(), 10, 0);
     base::SpanReader reader(bytes);
-    EXPECT_TRUE(ReadMessage(reader).err.is(base::errUnexpectedEOF()));
+    EXPECT_TRUE(readMessage(reader).err.is(base::errUnexpectedEOF()));
 }
 
 TEST(DtxRead, StreamEndIsReturnedUnchanged)
 {
     base::SpanReader empty({});
-    EXPECT_TRUE(ReadMessage(empty).err.is(base::errEOF()));
+    EXPECT_TRUE(readMessage(empty).err.is(base::errEOF()));
 }
 
 TEST(DtxRead, RawPayloadOfOtherTypesDoesNotFail)
 {
     // A raw byte string is no archive; it is kept as bytes instead of ending the stream.
     const Bytes raw{1, 2, 3};
-    const Bytes bytes = encode(3, 0, 0, false, UnknownType1, raw);
+    const Bytes bytes = encoded(3, 0, 0, false, UnknownType1, raw);
     base::SpanReader reader(bytes);
-    auto read = ReadMessage(reader);
+    auto read = readMessage(reader);
     ASSERT_FALSE(read.err) << read.err.text();
     EXPECT_EQ(*read.value.payload.at(0).get<Bytes>(), raw);
     // An archive type whose payload is garbled does fail.
-    const Bytes bad = encode(3, 0, 0, false, ResponseWithReturnValueInPayload, raw);
+    const Bytes bad = encoded(3, 0, 0, false, ResponseWithReturnValueInPayload, raw);
     base::SpanReader badReader(bad);
-    EXPECT_TRUE(ReadMessage(badReader).err);
+    EXPECT_TRUE(readMessage(badReader).err);
 }
 
 TEST(DtxRead, CutAuxiliaryKeepsEarlierPairs)
@@ -173,7 +173,7 @@ TEST(DtxRead, CutAuxiliaryKeepsEarlierPairs)
     base::appendU32LE(entries, 100); // claims 100 bytes, has 2
     entries.push_back(1);
     entries.push_back(2);
-    const PrimitiveDictionary dict = DecodeAuxiliary(entries);
+    const PrimitiveDictionary dict = decodeAuxiliary(entries);
     golog::setSinkForTesting({});
     ASSERT_EQ(dict.values.size(), 1u);
     EXPECT_EQ(*dict.values[0].get<std::uint64_t>(), 5u);
@@ -185,14 +185,14 @@ TEST(DtxRead, CutAuxiliaryKeepsEarlierPairs)
 
 TEST(DtxDecodeNonBlocking, IncompleteInput)
 {
-    const Bytes bytes = encode(1, 0, 0, false, Methodinvocation, archiveOf("x"));
+    const Bytes bytes = encoded(1, 0, 0, false, Methodinvocation, archiveOf("x"));
     struct Case {
         std::size_t size;
         const char* text;
     };
     for (const Case& c : {Case{3, "Less than 4 bytes"}, Case{31, "Less than 32 bytes"},
                           Case{40, "Payload Header missing"}, Case{bytes.size() - 1, "Payload missing"}}) {
-        auto r = DecodeNonBlocking(base::ByteView(bytes).first(c.size));
+        auto r = decodeNonBlocking(base::ByteView(bytes).first(c.size));
         EXPECT_EQ(r.err.text(), c.text);
         EXPECT_TRUE(r.incomplete);
     }
@@ -225,7 +225,7 @@ TEST(DtxDecompress, BlocksDecodeOneByOne)
 {
     const std::string text = std::string(300, 'a') + "hello world, hello world" + std::string(200, 'b');
     for (int blocks : {1, 3}) {
-        auto result = Decompress(compressedPayload(text, blocks));
+        auto result = decompress(compressedPayload(text, blocks));
         ASSERT_FALSE(result.err) << result.err.text();
         EXPECT_EQ(std::string(result.value.begin(), result.value.end()), text);
     }
@@ -234,16 +234,16 @@ TEST(DtxDecompress, BlocksDecodeOneByOne)
     for (char c : std::string("bv4$")) {
         tooBig.push_back(static_cast<std::uint8_t>(c));
     }
-    EXPECT_EQ(Decompress(tooBig).err.text(), "lz4 decompress: uncompressed size 268435400 exceeds maximum 268435456");
+    EXPECT_EQ(decompress(tooBig).err.text(), "lz4 decompress: uncompressed size 268435400 exceeds maximum 268435456");
     Bytes cut = compressedPayload(text, 1);
     cut.resize(20);
-    EXPECT_EQ(Decompress(cut).err.text(), "lz4 decompress: compressed size " +
+    EXPECT_EQ(decompress(cut).err.text(), "lz4 decompress: compressed size " +
                                               std::to_string(base::loadU32LE(&cut[12])) + " exceeds remaining 4 bytes");
-    EXPECT_EQ(Decompress(Bytes{1, 2}).err.text(), "lz4 decompress: need at least 4 bytes, got 2");
+    EXPECT_EQ(decompress(Bytes{1, 2}).err.text(), "lz4 decompress: need at least 4 bytes, got 2");
     // A size announcement far beyond what the blocks can hold still decodes what is there.
     Bytes overstated = compressedPayload(text, 1);
     base::storeU32LE(overstated.data(), 200'000'000);
-    auto decoded = Decompress(overstated);
+    auto decoded = decompress(overstated);
     ASSERT_FALSE(decoded.err) << decoded.err.text();
     EXPECT_EQ(std::string(decoded.value.begin(), decoded.value.end()), text);
 }
@@ -251,8 +251,8 @@ TEST(DtxDecompress, BlocksDecodeOneByOne)
 TEST(DtxDecodeNonBlocking, CompressedPayloadBecomesBytes)
 {
     const std::string text(100, 'z');
-    const Bytes bytes = encode(1, 1, 0, false, LZ4Compressed, compressedPayload(text, 1));
-    auto r = DecodeNonBlocking(bytes);
+    const Bytes bytes = encoded(1, 1, 0, false, LZ4Compressed, compressedPayload(text, 1));
+    auto r = decodeNonBlocking(bytes);
     ASSERT_FALSE(r.err) << r.err.text();
     const auto* payload = r.message.payload.at(0).get<Bytes>();
     ASSERT_NE(payload, nullptr);

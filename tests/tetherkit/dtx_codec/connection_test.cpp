@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 Bytes archiveOf(const Value& value)
 {
-    return nskeyedarchiver::ArchiveBin(value).value;
+    return nskeyedarchiver::archiveBin(value).value;
 }
 
 struct Peer {
@@ -30,7 +30,7 @@ struct Peer {
 
     Message read()
     {
-        auto message = ReadMessage(*socket);
+        auto message = readMessage(*socket);
         EXPECT_FALSE(message.err) << message.err.text();
         return message.value;
     }
@@ -38,7 +38,7 @@ struct Peer {
     void reply(const Message& to, std::uint32_t type, const Bytes& payload, std::uint32_t conversation = 1)
     {
         send(
-            Encode(to.identifier, to.conversationIndex + conversation, to.channelCode, false, type, payload, {}).value);
+            encode(to.identifier, to.conversationIndex + conversation, to.channelCode, false, type, payload, {}).value);
     }
 };
 
@@ -47,14 +47,14 @@ public:
     explicit Recorder(Connection& c)
         : connection(c)
     {}
-    void Dispatch(const Message& message) override
+    void dispatch(const Message& message) override
     {
         {
             // Recorded before the acknowledgement, so a peer that has read the ack finds the message here.
             std::lock_guard lock(mutex);
             messages.push_back(message);
         }
-        SendAckIfNeeded(connection, message);
+        sendAckIfNeeded(connection, message);
     }
     Connection& connection;
     std::mutex mutex;
@@ -99,7 +99,7 @@ protected:
             Message request = peer.read();
             peer.reply(request, ResponseWithReturnValueInPayload, archiveOf(Value()));
         });
-        auto channel = connection->RequestChannelIdentifier("com.example.Service", std::move(dispatcher));
+        auto channel = connection->requestChannelIdentifier("com.example.Service", std::move(dispatcher));
         phone.join();
         return channel;
     }
@@ -145,7 +145,7 @@ TEST_F(DtxConnectionTest, ChannelRequestAndFirstCallNumbering)
         ASSERT_EQ(request.auxiliary.values.size(), 2u);
         EXPECT_EQ(request.auxiliary.valueTypes[0], PrimitiveUint32);
         EXPECT_EQ(*request.auxiliary.values[0].get<std::uint64_t>(), 1u);
-        auto identifier = nskeyedarchiver::Unarchive(*request.auxiliary.values[1].get<Bytes>());
+        auto identifier = nskeyedarchiver::unarchive(*request.auxiliary.values[1].get<Bytes>());
         EXPECT_EQ(*identifier.value.at(0).get<std::string>(), "com.example.Service");
         peer.reply(request, ResponseWithReturnValueInPayload, archiveOf(Value()));
 
@@ -156,9 +156,9 @@ TEST_F(DtxConnectionTest, ChannelRequestAndFirstCallNumbering)
         ASSERT_EQ(call.auxiliary.values.size(), 1u);
         peer.reply(call, ResponseWithReturnValueInPayload, archiveOf("pong"));
     });
-    auto channel = connection->RequestChannelIdentifier("com.example.Service", nullptr);
+    auto channel = connection->requestChannelIdentifier("com.example.Service", nullptr);
     EXPECT_EQ(channel->code(), 1u);
-    auto reply = channel->MethodCall("ping:", {2.5});
+    auto reply = channel->methodCall("ping:", {2.5});
     phone.join();
     ASSERT_FALSE(reply.err) << reply.err.text();
     EXPECT_EQ(*reply.value.payload.at(0).get<std::string>(), "pong");
@@ -168,13 +168,13 @@ TEST_F(DtxConnectionTest, ChannelRequestAndFirstCallNumbering)
         EXPECT_EQ(*request.auxiliary.values[0].get<std::uint64_t>(), 2u);
         peer.reply(request, ResponseWithReturnValueInPayload, archiveOf(Value()));
     });
-    EXPECT_EQ(connection->RequestChannelIdentifier("second", nullptr)->code(), 2u);
+    EXPECT_EQ(connection->requestChannelIdentifier("second", nullptr)->code(), 2u);
     phone2.join();
 }
 
 TEST_F(DtxConnectionTest, UnansweredChannelRequestIsLoggedAndChannelReturned)
 {
-    auto channel = connection->RequestChannelIdentifier("com.example.Silent", nullptr);
+    auto channel = connection->requestChannelIdentifier("com.example.Silent", nullptr);
     EXPECT_EQ(channel->code(), 1u);
     EXPECT_NE(logText().find("ERROR failed requesting channel module=tetherkit/dtx_codec channel_id=com.example.Silent "
                              "error=\"Timed out waiting for response for message:5 channel:0\""),
@@ -185,7 +185,7 @@ TEST_F(DtxConnectionTest, UnansweredChannelRequestIsLoggedAndChannelReturned)
 TEST_F(DtxConnectionTest, CallTimesOut)
 {
     auto channel = openChannel();
-    auto reply = channel->MethodCall("slow", {});
+    auto reply = channel->methodCall("slow", {});
     EXPECT_EQ(reply.err.text(), "Timed out waiting for response for message:1 channel:1");
     EXPECT_NE(logText().find(
                   "INFO failed starting invoking method module=tetherkit/dtx_codec channel_id=com.example.Service"),
@@ -218,7 +218,7 @@ TEST_F(DtxConnectionTest, ErrorReplyBecomesFailure)
         Message call = peer.read();
         peer.reply(call, ErrorReply, nsError);
     });
-    auto reply = channel->MethodCall("fail", {});
+    auto reply = channel->methodCall("fail", {});
     phone.join();
     EXPECT_EQ(reply.err.text(), "failed invoking method 'fail' with error: Device locked (Error code: 5, Domain: X)");
 }
@@ -227,7 +227,7 @@ TEST_F(DtxConnectionTest, UnsolicitedMessagesGoToDispatcherAndAreAcknowledged)
 {
     auto recorder = std::make_shared<Recorder>(*connection);
     auto channel = openChannel(recorder);
-    peer.send(Encode(9, 0, 1, true, Methodinvocation, archiveOf("note"), {}).value);
+    peer.send(encode(9, 0, 1, true, Methodinvocation, archiveOf("note"), {}).value);
     Message ack = peer.read();
     EXPECT_EQ(ack.identifier, 9u);
     EXPECT_EQ(ack.conversationIndex, 1u);
@@ -242,7 +242,7 @@ TEST_F(DtxConnectionTest, UnsolicitedMessagesGoToDispatcherAndAreAcknowledged)
 TEST_F(DtxConnectionTest, GlobalChannelTakesUnknownCodesAndRaisesIdentifier)
 {
     // A message on channel 7 (never opened) reaches the global dispatcher, which acknowledges it.
-    peer.send(Encode(9, 0, 7, true, Methodinvocation, archiveOf("_requestChannelWithCode:identifier:"), {}).value);
+    peer.send(encode(9, 0, 7, true, Methodinvocation, archiveOf("_requestChannelWithCode:identifier:"), {}).value);
     Message ack = peer.read();
     EXPECT_EQ(ack.channelCode, 7u);
     EXPECT_EQ(connection->globalChannel().nextIdentifier(), 10u);
@@ -260,7 +260,7 @@ TEST_F(DtxConnectionTest, FragmentedReplyIsAssembled)
     auto channel = openChannel();
     std::thread phone([&] {
         Message call = peer.read();
-        const Bytes whole = Encode(call.identifier, 1, call.channelCode, false, ResponseWithReturnValueInPayload,
+        const Bytes whole = encode(call.identifier, 1, call.channelCode, false, ResponseWithReturnValueInPayload,
                                    archiveOf(std::string(200, 'q')), {})
                                 .value;
         const Bytes body(whole.begin() + 32, whole.end());
@@ -282,7 +282,7 @@ TEST_F(DtxConnectionTest, FragmentedReplyIsAssembled)
         EXPECT_EQ(ack.payloadHeader.messageType, Ack);
         EXPECT_EQ(ack.identifier, call.identifier);
     });
-    auto reply = channel->MethodCall("big", {});
+    auto reply = channel->methodCall("big", {});
     phone.join();
     ASSERT_FALSE(reply.err) << reply.err.text();
     EXPECT_EQ(*reply.value.payload.at(0).get<std::string>(), std::string(200, 'q'));
@@ -301,17 +301,53 @@ TEST_F(DtxConnectionTest, ReplyNobodyWaitsForIsDroppedSilently)
         Message call = peer.read();
         peer.reply(call, ResponseWithReturnValueInPayload, archiveOf("mine"));
     });
-    auto reply = channel->MethodCall("next", {});
+    auto reply = channel->methodCall("next", {});
     phone.join();
     ASSERT_FALSE(reply.err) << reply.err.text();
     EXPECT_EQ(*reply.value.payload.at(0).get<std::string>(), "mine");
     EXPECT_EQ(logText().size(), linesBefore);
 }
 
+// A cancelled call stops waiting at once, long before its deadline; a call made afterwards with the same canceller
+// is not sent at all, and leaves no gap in the numbering of the calls that follow.
+TEST_F(DtxConnectionTest, CancellingEndsAWaitAndKeepsLaterCallsFromBeingSent)
+{
+    auto channel = openChannel();
+    const std::size_t logBefore = logText().size();
+    CallCanceller canceller;
+    std::promise<Message> arrived;
+    std::thread phone([&] { arrived.set_value(peer.read()); });
+    auto pending = std::async(std::launch::async, [&] {
+        return channel->methodCallWithDeadline("slow", {}, std::chrono::steady_clock::now() + 1h, &canceller);
+    });
+    auto call = arrived.get_future();
+    ASSERT_EQ(call.wait_for(10s), std::future_status::ready);
+    phone.join();
+    EXPECT_EQ(call.get().identifier, 1u);
+    canceller.cancel();
+    ASSERT_EQ(pending.wait_for(10s), std::future_status::ready);
+    const auto cancelled = pending.get();
+    EXPECT_TRUE(cancelled.err.is(errCallCancelled()));
+    EXPECT_EQ(cancelled.err.text(), "call cancelled while waiting for response for message:1 channel:1");
+    EXPECT_EQ(logText().size(), logBefore); // nothing failed: the caller asked for it
+
+    const auto notSent = channel->methodCallWithDeadline("never", {}, std::nullopt, &canceller);
+    EXPECT_TRUE(notSent.err.is(errCallCancelled()));
+    std::thread answering([&] {
+        Message next = peer.read();
+        EXPECT_EQ(*next.payload.at(0).get<std::string>(), "next");
+        EXPECT_EQ(next.identifier, 2u);
+        peer.reply(next, ResponseWithReturnValueInPayload, archiveOf("mine"));
+    });
+    const auto reply = channel->methodCall("next", {});
+    answering.join();
+    EXPECT_FALSE(reply.err) << reply.err.text();
+}
+
 TEST_F(DtxConnectionTest, FragmentWithoutFirstIsDropped)
 {
     auto channel = openChannel();
-    Bytes fragment = Encode(3, 1, 1, false, 0, {}, {}).value;
+    Bytes fragment = encode(3, 1, 1, false, 0, {}, {}).value;
     fragment.resize(32);
     fragment[8] = 1;
     fragment[10] = 2;
@@ -331,9 +367,9 @@ TEST_F(DtxConnectionTest, PeerClosingEndsReaderQuietly)
     tetherkit::base::ignoreFailure(peer.socket->close(), "the peer hangs up; how its side closes is not under test");
     ASSERT_TRUE(waitUntilEnded());
     EXPECT_TRUE(connection->closed());
-    EXPECT_TRUE(connection->Err().is(base::errEOF())) << connection->Err().text();
+    EXPECT_TRUE(connection->err().is(base::errEOF())) << connection->err().text();
     EXPECT_EQ(logText().find("error reading dtx connection"), std::string::npos);
-    EXPECT_TRUE(channel->MethodCall("after", {}).err);
+    EXPECT_TRUE(channel->methodCall("after", {}).err);
 }
 
 TEST_F(DtxConnectionTest, EndIsAnnouncedOnceWithItsCause)
@@ -347,13 +383,13 @@ TEST_F(DtxConnectionTest, EndIsAnnouncedOnceWithItsCause)
     });
     auto future = ended.get_future();
     // Nothing while the stream is open, even once the reader has handled a message after the listener came.
-    peer.send(Encode(9, 0, 0, false, Methodinvocation, archiveOf("note"), {}).value);
+    peer.send(encode(9, 0, 0, false, Methodinvocation, archiveOf("note"), {}).value);
     ASSERT_TRUE(waitUntilHandled(1));
     EXPECT_EQ(future.wait_for(0ms), std::future_status::timeout);
     tetherkit::base::ignoreFailure(peer.socket->close(), "the peer hangs up; how its side closes is not under test");
     ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(future.get(), "EOF");
-    tetherkit::base::ignoreFailure(connection->Close(), "tear-down; the close itself is not under test");
+    tetherkit::base::ignoreFailure(connection->close(), "tear-down; the close itself is not under test");
     EXPECT_EQ(calls.load(), 1);
 
     // Asking after the end answers at once.
@@ -367,7 +403,7 @@ TEST_F(DtxConnectionTest, GarbageEndsReaderWithErrorLine)
     peer.send(Bytes(32, 0xAA));
     ASSERT_TRUE(waitUntilEnded());
     EXPECT_TRUE(connection->closed());
-    EXPECT_EQ(connection->Err().text(), "Wrong Magic: aaaaaaaa");
+    EXPECT_EQ(connection->err().text(), "Wrong Magic: aaaaaaaa");
     EXPECT_NE(
         logText().find("ERROR error reading dtx connection module=tetherkit/dtx_codec error=\"Wrong Magic: aaaaaaaa\""),
         std::string::npos);

@@ -64,7 +64,7 @@ struct Scripted {
     {
         auto s = std::make_unique<MemoryStream>(std::move(phone));
         stream = s.get();
-        auto r = NewHttpConnection(std::move(s));
+        auto r = newHttpConnection(std::move(s));
         h = std::move(r.value);
         err = r.err;
     }
@@ -122,7 +122,7 @@ TEST(Http2Carrier, SetUpFailureTexts)
     EXPECT_EQ(none.err.text(), "NewHttpConnection: could not read frame. EOF");
     auto failing = std::make_unique<MemoryStream>();
     failing->failWrites();
-    EXPECT_EQ(NewHttpConnection(std::move(failing)).err.text(),
+    EXPECT_EQ(newHttpConnection(std::move(failing)).err.text(),
               "NewHttpConnection: could not write PRI. write: broken pipe");
 }
 

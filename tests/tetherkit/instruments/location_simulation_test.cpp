@@ -59,7 +59,7 @@ TEST(LocationSimulation, HubUnreachableGivesUnavailableText)
         return base::Result<std::unique_ptr<ios::DeviceConnectionInterface>>{nullptr, base::Error::make("refused")};
     };
     options.productVersion = version("18.1");
-    auto service = NewLocationSimulationService(phoneEntry(), options);
+    auto service = newLocationSimulationService(phoneEntry(), options);
     ASSERT_TRUE(service.err);
     EXPECT_EQ(service.err.text().rfind("instruments service \"com.apple.instruments.dtservicehub\" unavailable", 0),
               0u);
@@ -71,21 +71,21 @@ struct Phone {
 
     dtx::Message read()
     {
-        auto message = dtx::ReadMessage(*socket);
+        auto message = dtx::readMessage(*socket);
         EXPECT_FALSE(message.err) << message.err.text();
         return message.value;
     }
     void reply(const dtx::Message& to)
     {
-        auto bytes = dtx::Encode(to.identifier, 1, to.channelCode, false, dtx::ResponseWithReturnValueInPayload,
-                                 nskeyedarchiver::ArchiveBin(nskeyedarchiver::Value()).value, {});
+        auto bytes = dtx::encode(to.identifier, 1, to.channelCode, false, dtx::ResponseWithReturnValueInPayload,
+                                 nskeyedarchiver::archiveBin(nskeyedarchiver::Value()).value, {});
         ASSERT_FALSE(socket->write(bytes.value).err);
     }
 };
 
 double argument(const dtx::Message& message, std::size_t i)
 {
-    auto value = nskeyedarchiver::Unarchive(*message.auxiliary.values.at(i).get<base::Bytes>());
+    auto value = nskeyedarchiver::unarchive(*message.auxiliary.values.at(i).get<base::Bytes>());
     return *value.value.at(0).get<double>();
 }
 
@@ -105,7 +105,7 @@ TEST(LocationSimulation, SetsAndStops)
     std::promise<void> acknowledged;
     std::thread peer([&] {
         dtx::Message request = phone.read();
-        auto identifier = nskeyedarchiver::Unarchive(*request.auxiliary.values.at(1).get<base::Bytes>());
+        auto identifier = nskeyedarchiver::unarchive(*request.auxiliary.values.at(1).get<base::Bytes>());
         EXPECT_EQ(*identifier.value.at(0).get<std::string>(), kLocationChannel);
         phone.reply(request);
 
@@ -117,7 +117,7 @@ TEST(LocationSimulation, SetsAndStops)
         phone.reply(set);
 
         // A message the phone sends by itself with the expect-reply flag gets the 48-byte acknowledgement.
-        auto note = dtx::Encode(40, 0, 1, true, dtx::Methodinvocation, nskeyedarchiver::ArchiveBin("note").value, {});
+        auto note = dtx::encode(40, 0, 1, true, dtx::Methodinvocation, nskeyedarchiver::archiveBin("note").value, {});
         ASSERT_FALSE(phone.socket->write(note.value).err);
         base::Bytes ack(48);
         ASSERT_FALSE(base::readFull(*phone.socket, ack).err);
@@ -130,12 +130,12 @@ TEST(LocationSimulation, SetsAndStops)
         EXPECT_EQ(stop.payloadHeader.auxiliaryLength, 0u);
         phone.reply(stop);
     });
-    auto service = NewLocationSimulationService(phoneEntry(), options);
+    auto service = newLocationSimulationService(phoneEntry(), options);
     ASSERT_FALSE(service.err) << service.err.text();
-    EXPECT_FALSE(service.value->StartSimulateLocation(48.85837, 2.29448));
+    EXPECT_FALSE(service.value->startSimulateLocation(48.85837, 2.29448));
     // The stop call follows the acknowledgement, not the other way round.
     EXPECT_EQ(acknowledged.get_future().wait_for(5s), std::future_status::ready);
-    EXPECT_FALSE(service.value->StopSimulateLocation());
+    EXPECT_FALSE(service.value->stopSimulateLocation());
     peer.join();
     EXPECT_TRUE(service.value->connection().closed());
 }

@@ -10,12 +10,12 @@ TEST(Golog, LinesCarryLevelMessageAndQuotedValues)
 {
     std::vector<std::string> lines;
     golog::setSinkForTesting([&](std::string_view line) { lines.emplace_back(line); });
-    golog::Info("Looking for device", "module", "tetherkit", "udid", "abc-1");
-    golog::Warn("expected setttings frame", "module", "tetherkit/http", "frame", "[FrameHeader PING len=8]");
-    golog::Error("Failed sending", "module", "tetherkit", "error", base::Error::make("write: broken pipe"), "n", 3);
-    golog::Debug("never", "module", "tetherkit");
-    golog::Trace("never", "module", "tetherkit");
-    golog::Info("odd", "module", "tetherkit", "", "a=b");
+    golog::info("Looking for device", "module", "tetherkit", "udid", "abc-1");
+    golog::warn("expected setttings frame", "module", "tetherkit/http", "frame", "[FrameHeader PING len=8]");
+    golog::error("Failed sending", "module", "tetherkit", "error", base::Error::make("write: broken pipe"), "n", 3);
+    golog::debug("never", "module", "tetherkit");
+    golog::trace("never", "module", "tetherkit");
+    golog::info("odd", "module", "tetherkit", "", "a=b");
     golog::setSinkForTesting({});
     ASSERT_EQ(lines.size(), 4u);
     std::regex stamp(R"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )");

@@ -42,7 +42,7 @@ class LockdownAgainstFake : public testsupport::FakePhoneTest {};
 
 TEST(LockdownFraming, LengthIsBigEndianAndCapped)
 {
-    base::Bytes frame = PlistCodec::Encode(getValueRequest("ProductVersion"));
+    base::Bytes frame = PlistCodec::encode(getValueRequest("ProductVersion"));
     std::string xml = getValueRequest("ProductVersion").toXml();
     ASSERT_EQ(frame.size(), 4 + xml.size());
     EXPECT_EQ(base::loadU32BE(frame.data()), xml.size());
@@ -50,20 +50,20 @@ TEST(LockdownFraming, LengthIsBigEndianAndCapped)
                                "<string>ProductVersion</string><key>Request</key><string>GetValue</string></dict>"));
     EXPECT_THAT(getValueRequest("").toXml(), ::testing::Not(HasSubstr("<key>Key</key>")));
 
-    EXPECT_EQ(PlistCodec::Decode(nullptr).err.text(), "Reader was nil");
+    EXPECT_EQ(PlistCodec::decode(nullptr).err.text(), "Reader was nil");
     MemoryStream tooLong(lockdownFrame(16 * 1024 * 1024 + 1, 8));
-    EXPECT_EQ(PlistCodec::Decode(&tooLong).err.text(),
+    EXPECT_EQ(PlistCodec::decode(&tooLong).err.text(),
               "lockdown payload length 16777217 exceeds maximum allowed size 16777216");
     EXPECT_EQ(tooLong.consumed(), 4u);
     MemoryStream largest(lockdownFrame(16 * 1024 * 1024, 16 * 1024 * 1024));
-    auto read = PlistCodec::Decode(&largest);
+    auto read = PlistCodec::decode(&largest);
     EXPECT_FALSE(read.err);
     EXPECT_EQ(read.value.size(), 16u * 1024 * 1024);
     MemoryStream shortBody(lockdownFrame(10, 3));
-    EXPECT_EQ(PlistCodec::Decode(&shortBody).err.text(),
+    EXPECT_EQ(PlistCodec::decode(&shortBody).err.text(),
               "lockdown Payload had incorrect size: 3 expected: 10 original error: unexpected EOF");
     MemoryStream empty;
-    EXPECT_EQ(PlistCodec::Decode(&empty).err.text(), "EOF");
+    EXPECT_EQ(PlistCodec::decode(&empty).err.text(), "EOF");
 }
 
 TEST(LockdownSession, CloseWithoutSessionSendsNothing)
@@ -71,7 +71,7 @@ TEST(LockdownSession, CloseWithoutSessionSendsNothing)
     auto stream = std::make_unique<MemoryStream>();
     MemoryStream* raw = stream.get();
     LockDownConnection conn(std::make_unique<DeviceConnectionRWC>(std::move(stream)));
-    conn.Close();
+    conn.close();
     EXPECT_TRUE(raw->writes().empty());
     EXPECT_TRUE(raw->closed());
 }
@@ -83,16 +83,16 @@ TEST(LockdownSession, ErrorReplyGivesAnAbsentValue)
     base::appendU32BE(incoming, static_cast<std::uint32_t>(reply.size()));
     base::appendBytes(incoming, base::asBytes(reply));
     LockDownConnection conn(std::make_unique<DeviceConnectionRWC>(std::make_unique<MemoryStream>(incoming)));
-    EXPECT_EQ(conn.GetProductVersion().err.text(), "could not convert response to string: <nil>");
+    EXPECT_EQ(conn.getProductVersion().err.text(), "could not convert response to string: <nil>");
 }
 
 TEST(SemVerParsing, VersionsCompareAsPhonesNeed)
 {
     auto v = SemVer::parse("17.4.1");
     ASSERT_FALSE(v.err);
-    EXPECT_EQ(v.value.String(), "17.4.1");
-    EXPECT_EQ(SemVer::parse("17.5").value.String(), "17.5.0");
-    EXPECT_EQ(SemVer::parse("17.0.0-beta+b1").value.String(), "17.0.0-beta+b1");
+    EXPECT_EQ(v.value.text(), "17.4.1");
+    EXPECT_EQ(SemVer::parse("17.5").value.text(), "17.5.0");
+    EXPECT_EQ(SemVer::parse("17.0.0-beta+b1").value.text(), "17.0.0-beta+b1");
     SemVer threshold{17, 0, 0, {}, {}};
     EXPECT_FALSE(SemVer::parse("17.0").value < threshold);
     EXPECT_TRUE(SemVer::parse("17.0.0-beta").value < threshold);
@@ -107,9 +107,9 @@ TEST(SemVerParsing, VersionsCompareAsPhonesNeed)
 TEST_F(LockdownAgainstFake, ProductVersionOverSessionTls)
 {
     start(R"({"lockdown": {"product_version": "17.4.1"}})");
-    auto version = GetProductVersion(entryFor(m_udid));
+    auto version = getProductVersion(entryFor(m_udid));
     ASSERT_FALSE(version.err) << version.err.text();
-    EXPECT_EQ(version.value.String(), "17.4.1");
+    EXPECT_EQ(version.value.text(), "17.4.1");
     auto report = finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     // The whole exchange: pair record (tag 1), connect to 62078 (tag 2), then lockdown frames, the last two in TLS.
@@ -125,9 +125,9 @@ TEST_F(LockdownAgainstFake, ProductVersionOverSessionTls)
 TEST_F(LockdownAgainstFake, PlainSessionWhenThePhoneDoesNotAskForTls)
 {
     start(R"({"lockdown": {"enable_ssl": false, "product_version": "16.7", "pair_record_format": "xml"}})");
-    auto version = GetProductVersion(entryFor(m_udid));
+    auto version = getProductVersion(entryFor(m_udid));
     ASSERT_FALSE(version.err) << version.err.text();
-    EXPECT_EQ(version.value.String(), "16.7.0");
+    EXPECT_EQ(version.value.text(), "16.7.0");
     auto report = finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     EXPECT_EQ(report.eventsWith({"\"request\": \"GetValue\"", "\"tls\": false"}).size(), 1u);
@@ -137,12 +137,12 @@ TEST_F(LockdownAgainstFake, PlainSessionWhenThePhoneDoesNotAskForTls)
 TEST_F(LockdownAgainstFake, ImpostorPhoneCertificateFailsTheSession)
 {
     start(R"({"lockdown": {"impostor": true}})");
-    auto version = GetProductVersion(entryFor(m_udid));
+    auto version = getProductVersion(entryFor(m_udid));
     EXPECT_THAT(version.err.text(),
                 StartsWith("StartSession failed: {EnableSessionSSL:true Request:StartSession SessionID:"));
     EXPECT_THAT(version.err.text(),
                 HasSubstr(" Error:} error: tls: the phone's certificate is not the pair record's device certificate"));
-    EXPECT_EQ(version.value.String(), "0.0.0");
+    EXPECT_EQ(version.value.text(), "0.0.0");
     auto report = finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     EXPECT_TRUE(report.eventsWith({"\"request\": \"GetValue\""}).empty());
@@ -153,7 +153,7 @@ TEST_F(LockdownAgainstFake, HostKeyThatDoesNotFitItsCertificateIsRefused)
     start(R"({"lockdown": {"mismatched_key": true}})");
     std::vector<std::string> lines;
     golog::setSinkForTesting([&](std::string_view l) { lines.emplace_back(l); });
-    auto version = GetProductVersion(entryFor(m_udid));
+    auto version = getProductVersion(entryFor(m_udid));
     golog::setSinkForTesting({});
     EXPECT_THAT(version.err.text(), HasSubstr(" error: tls: private key does not match public key"));
     ASSERT_FALSE(lines.empty());
@@ -168,10 +168,10 @@ TEST_F(LockdownAgainstFake, HostKeyThatDoesNotFitItsCertificateIsRefused)
 TEST_F(LockdownAgainstFake, RefusedServiceStart)
 {
     start("{}");
-    EXPECT_EQ(StartService("com.apple.example", entryFor(m_udid)).err.text(),
+    EXPECT_EQ(startService("com.apple.example", entryFor(m_udid)).err.text(),
               "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer "
               "Image?");
-    EXPECT_EQ(ConnectToService("com.apple.example", entryFor(m_udid)).err.text(),
+    EXPECT_EQ(connectToService("com.apple.example", entryFor(m_udid)).err.text(),
               "Could not start service:com.apple.example with reason:'InvalidService'. Have you mounted the Developer "
               "Image?");
     auto report = finish();
@@ -205,7 +205,7 @@ TEST_F(LockdownAgainstFake, FailureTexts)
     };
     for (const Case& c : cases) {
         start(c.config);
-        auto version = GetProductVersion(entryFor(c.serial.empty() ? m_udid : c.serial));
+        auto version = getProductVersion(entryFor(c.serial.empty() ? m_udid : c.serial));
         EXPECT_EQ(version.err.text(), c.want) << c.config;
         EXPECT_THAT(finish().deviations, IsEmpty()) << c.config;
     }
@@ -214,8 +214,8 @@ TEST_F(LockdownAgainstFake, FailureTexts)
 TEST_F(LockdownAgainstFake, UsbmuxdUnreachable)
 {
     ScopedEnv gone("USBMUXD_SOCKET_ADDRESS", "unix:///nonexistent/usbmuxd");
-    EXPECT_EQ(GetProductVersion(entryFor("x")).err.text(),
+    EXPECT_EQ(getProductVersion(entryFor("x")).err.text(),
               "USBMuxConnection failed with: dial unix /nonexistent/usbmuxd: connect: no such file or directory");
-    EXPECT_EQ(ReadPairRecord("x").err.text(), "Could not create usbmuxConnection with error dial unix "
+    EXPECT_EQ(readPairRecord("x").err.text(), "Could not create usbmuxConnection with error dial unix "
                                               "/nonexistent/usbmuxd: connect: no such file or directory");
 }

@@ -33,7 +33,7 @@ protected:
     }
     base::Result<std::unique_ptr<RsdService>> connect()
     {
-        return NewWithAddrPortDevice(m_phone->field("address"), m_phone->rsdPort(), m_entry);
+        return newWithAddrPortDevice(m_phone->field("address"), m_phone->rsdPort(), m_entry);
     }
     // Connects, runs the handshake and closes; returns the handshake's failure text ("" on success).
     std::string handshakeFailure()
@@ -42,8 +42,8 @@ protected:
         if (rsd.err) {
             return rsd.err.text();
         }
-        auto response = rsd.value->Handshake();
-        tetherkit::base::ignoreFailure(rsd.value->Close(), "tear-down; the close itself is not under test");
+        auto response = rsd.value->handshake();
+        tetherkit::base::ignoreFailure(rsd.value->close(), "tear-down; the close itself is not under test");
         return response.err ? response.err.text() : "";
     }
     DeviceEntry m_entry;
@@ -56,14 +56,14 @@ TEST_F(RsdAgainstFake, HandshakeListsServicesAndTheWireIsExact)
     start(R"({"services": {"com.apple.instruments.dtservicehub": 50001, "com.apple.other": 50002}})");
     auto rsd = connect();
     ASSERT_FALSE(rsd.err) << rsd.err.text();
-    auto response = rsd.value->Handshake();
+    auto response = rsd.value->handshake();
     ASSERT_FALSE(response.err) << response.err.text();
     EXPECT_EQ(response.value.Udid, m_phone->field("udid"));
-    EXPECT_EQ(response.value.GetPort(kHub), 50001);
-    EXPECT_EQ(response.value.GetPort("com.apple.other"), 50002);
-    EXPECT_EQ(response.value.GetPort("com.apple.unknown"), 0);
-    EXPECT_EQ(RsdPortForService(response.value, kHub).value, 50001);
-    EXPECT_FALSE(rsd.value->Close());
+    EXPECT_EQ(response.value.getPort(kHub), 50001);
+    EXPECT_EQ(response.value.getPort("com.apple.other"), 50002);
+    EXPECT_EQ(response.value.getPort("com.apple.unknown"), 0);
+    EXPECT_EQ(rsdPortForService(response.value, kHub).value, 50001);
+    EXPECT_FALSE(rsd.value->close());
     auto report = m_phone->finish();
     EXPECT_THAT(report.deviations, IsEmpty());
     // HEADERS + DATA 32 + DATA 12 on 1, HEADERS + DATA 24 on 3, then DATA 24 on 1.
@@ -167,13 +167,13 @@ TEST_F(RsdAgainstFake, ServiceStreamsGoThroughTheTunnel)
         R"({"services": {"com.apple.instruments.dtservicehub": 50001, "com.apple.plain": 50002, "com.apple.zero": 0}})");
     auto rsd = connect();
     ASSERT_FALSE(rsd.err) << rsd.err.text();
-    auto response = rsd.value->Handshake();
+    auto response = rsd.value->handshake();
     ASSERT_FALSE(response.err);
-    tetherkit::base::ignoreFailure(rsd.value->Close(), "tear-down; the close itself is not under test");
+    tetherkit::base::ignoreFailure(rsd.value->close(), "tear-down; the close itself is not under test");
 
     DeviceEntry withoutRsd = m_entry;
     EXPECT_EQ(
-        ConnectToServiceTunnelIface(kHub, withoutRsd).err.text(),
+        connectToServiceTunnelIface(kHub, withoutRsd).err.text(),
         "ConnectToServiceTunnelIface: Cannot connect to com.apple.instruments.dtservicehub, missing tunnel address "
         "and RSD port. To start the tunnel, run `quillo-ios tunnel start`");
 
@@ -182,12 +182,12 @@ TEST_F(RsdAgainstFake, ServiceStreamsGoThroughTheTunnel)
     const std::string notListed =
         " is not available in RSD. If it is provided by the developer disk image, make sure a recent image is mounted "
         "(run `quillo-ios image auto`) \xE2\x80\x94 an outdated image can lack this service even when mounted";
-    EXPECT_EQ(ConnectToServiceTunnelIface("com.apple.zero", m_entry).err.text(),
+    EXPECT_EQ(connectToServiceTunnelIface("com.apple.zero", m_entry).err.text(),
               "ConnectToServiceTunnelIface: service 'com.apple.zero'" + notListed);
-    EXPECT_EQ(RsdPortForService(response.value, "com.apple.none").err.text(), "service 'com.apple.none'" + notListed);
+    EXPECT_EQ(rsdPortForService(response.value, "com.apple.none").err.text(), "service 'com.apple.none'" + notListed);
 
     // A service without a handler in the fake: the tunnel takes the stream and closes it.
-    auto stream = ConnectToServiceTunnelIface("com.apple.plain", m_entry);
+    auto stream = connectToServiceTunnelIface("com.apple.plain", m_entry);
     ASSERT_FALSE(stream.err) << stream.err.text();
     EXPECT_EQ(stream.value->enableSessionSsl(PairRecord{}).text(), "unimplemented");
     tetherkit::base::ignoreFailure(stream.value->close(), "tear-down; the close itself is not under test");
@@ -224,8 +224,8 @@ TEST(RsdHandshakeParsing, PortTextsAreSigned32BitDecimals)
         body.set("Services", xpc::Value(services));
         return parseHandshake(body);
     };
-    EXPECT_EQ(withPort("+58783").value.GetPort(kHub), 58783);
-    EXPECT_EQ(withPort("-1").value.GetPort(kHub), -1);
+    EXPECT_EQ(withPort("+58783").value.getPort(kHub), 58783);
+    EXPECT_EQ(withPort("-1").value.getPort(kHub), -1);
     EXPECT_EQ(withPort("+-1").err.text(), "Handshake: failed to parse port: parsing \"+-1\": invalid syntax");
     EXPECT_EQ(withPort("2147483648").err.text(),
               "Handshake: failed to parse port: parsing \"2147483648\": value out of range");
@@ -236,7 +236,7 @@ TEST(RsdHandshakeParsing, PortTextsAreSigned32BitDecimals)
     entry.UserspaceTUN = true;
     entry.Rsd = std::make_shared<RsdHandshakeResponse>(withPort("-1").value);
     EXPECT_THAT(
-        ConnectToServiceTunnelIface(kHub, entry).err.text(),
+        connectToServiceTunnelIface(kHub, entry).err.text(),
         StartsWith("ConnectToServiceTunnelIface: failed to connect to tunnel: ConnectTUNDevice: invalid port -1 "
                    "for fd00::1"));
 }
@@ -244,12 +244,12 @@ TEST(RsdHandshakeParsing, PortTextsAreSigned32BitDecimals)
 TEST(XpcInitialisation, ThreeMessagesInOrderOnBothStreams)
 {
     base::BytesWriter reply;
-    ASSERT_FALSE(xpc::EncodeMessage(reply, {0x0, std::nullopt, 0}));
+    ASSERT_FALSE(xpc::encodeMessage(reply, {0x0, std::nullopt, 0}));
     testsupport::MemoryStream s1, s3;
     s1.append(reply.bytes());
     s1.append(reply.bytes());
     s3.append(reply.bytes());
-    ASSERT_FALSE(CreateXpcConnection(s1, s3));
+    ASSERT_FALSE(createXpcConnection(s1, s3));
     ASSERT_EQ(s1.writes().size(), 3u); // wrapper+header, empty dictionary, then the third message
     EXPECT_EQ(s1.writes()[0].size(), 32u);
     EXPECT_EQ(s1.writes()[1], (base::Bytes{0x00, 0xF0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}));
@@ -265,15 +265,15 @@ TEST(XpcInitialisation, WriteFailureNamesTheStep)
 {
     testsupport::MemoryStream s1, s3;
     s1.failWrites();
-    EXPECT_EQ(CreateXpcConnection(s1, s3).text(),
+    EXPECT_EQ(createXpcConnection(s1, s3).text(),
               "CreateXpcConnection: failed to initialize xpc connection: initializeXpcConnection: failed to encode "
               "message: EncodeMessage: failed to write xpc wrapper: write: broken pipe");
     base::BytesWriter reply;
-    ASSERT_FALSE(xpc::EncodeMessage(reply, {0x0, std::nullopt, 0}));
+    ASSERT_FALSE(xpc::encodeMessage(reply, {0x0, std::nullopt, 0}));
     testsupport::MemoryStream t1, t3;
     t1.append(reply.bytes());
     t3.failWrites();
-    EXPECT_EQ(CreateXpcConnection(t1, t3).text(),
+    EXPECT_EQ(createXpcConnection(t1, t3).text(),
               "CreateXpcConnection: failed to initialize xpc connection: initializeXpcConnection: failed to encode "
               "message 2: EncodeMessage: failed to write empty message: write: broken pipe");
 }

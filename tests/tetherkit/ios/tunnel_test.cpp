@@ -94,19 +94,19 @@ TEST(TunnelDial, RefusedBeforeConnectingForBadPortsAndAddresses)
     DeviceEntry entry = throughTunnel(closedPort());
     for (int port : {0, -1}) {
         EXPECT_EQ(
-            ConnectTUNDevice("fd00::1", port, entry).err.text(),
+            connectTUNDevice("fd00::1", port, entry).err.text(),
             base::format("ConnectTUNDevice: invalid port %d for fd00::1 \xE2\x80\x94 the service is not available "
                          "in RSD (is the developer disk image mounted and recent enough?)",
                          port));
     }
-    EXPECT_EQ(ConnectTUNDevice("phone.local", 5, entry).err.text(),
+    EXPECT_EQ(connectTUNDevice("phone.local", 5, entry).err.text(),
               "ConnectTUNDevice: device address \"phone.local\" is not an IP address");
 }
 
 TEST(TunnelDial, RefusedListener)
 {
     int port = closedPort();
-    EXPECT_EQ(ConnectTUNDevice("fd00::1", 5, throughTunnel(port)).err.text(),
+    EXPECT_EQ(connectTUNDevice("fd00::1", 5, throughTunnel(port)).err.text(),
               base::format("ConnectUserSpaceTunnel: failed to dial: dial tcp 127.0.0.1:%d: connect: connection refused",
                            port));
 }
@@ -114,8 +114,8 @@ TEST(TunnelDial, RefusedListener)
 TEST(TunnelDial, TimeOutIsRecognisable)
 {
     SilentListener silent;
-    auto r = ConnectTUNDevice("fd00::1", 5, throughTunnel(silent.port()), 300ms);
-    EXPECT_TRUE(r.err.is(ErrDialTimeout()));
+    auto r = connectTUNDevice("fd00::1", 5, throughTunnel(silent.port()), 300ms);
+    EXPECT_TRUE(r.err.is(errDialTimeout()));
     EXPECT_TRUE(r.err.is(base::errTimeout()));
     EXPECT_EQ(r.err.text(), base::format("ConnectUserSpaceTunnel: failed to dial: dial timed out after 300ms: dial tcp "
                                          "127.0.0.1:%d: i/o timeout",
@@ -132,11 +132,11 @@ TEST(TunnelDial, DefaultTimeOutIsFifteenSeconds)
         return base::Result<std::unique_ptr<base::Socket>>{
             nullptr, base::errorf("dial tcp %s: %w", hostPort, base::errTimeout())};
     };
-    auto r = ConnectTUNDevice("fd00::1", 5, throughTunnel(9), unanswered);
+    auto r = connectTUNDevice("fd00::1", 5, throughTunnel(9), unanswered);
     EXPECT_THAT(r.err.text(), StartsWith("ConnectUserSpaceTunnel: failed to dial: dial timed out after 15s: dial tcp"));
     EXPECT_EQ(r.err.text(),
               "ConnectUserSpaceTunnel: failed to dial: dial timed out after 15s: dial tcp 127.0.0.1:9: i/o timeout");
-    EXPECT_TRUE(r.err.is(ErrDialTimeout()));
+    EXPECT_TRUE(r.err.is(errDialTimeout()));
     EXPECT_TRUE(r.err.is(base::errTimeout()));
     ASSERT_EQ(dials.size(), 1u);
     EXPECT_EQ(dials[0].first, "127.0.0.1:9");
@@ -155,10 +155,10 @@ TEST(TunnelDial, InjectedDialerCarriesDirectStreamsAndOtherFailures)
             nullptr, base::Error::make("dial tcp " + hostPort + ": connect: connection refused")};
     };
     DeviceEntry direct;
-    auto r = ConnectTUNDevice("fd00::1", 5, direct, refusing, 250ms);
+    auto r = connectTUNDevice("fd00::1", 5, direct, refusing, 250ms);
     EXPECT_EQ(r.err.text(),
               "ConnectToHttp2WithAddr: failed to dial: dial tcp [fd00::1]:5: connect: connection refused");
-    EXPECT_FALSE(r.err.is(ErrDialTimeout()));
+    EXPECT_FALSE(r.err.is(errDialTimeout()));
     ASSERT_EQ(dials.size(), 1u);
     EXPECT_EQ(dials[0].first, "[fd00::1]:5");
     EXPECT_EQ(dials[0].second, 250ms);
@@ -178,7 +178,7 @@ TEST(TunnelDial, PreambleReachesTheTunnelListener)
     for (const Case& c : cases) {
         FakePhone phone(c.config);
         ASSERT_TRUE(phone.started()) << phone.startupError();
-        auto stream = ConnectTUNDevice(c.address, c.port, throughTunnel(phone.tunnelPort()));
+        auto stream = connectTUNDevice(c.address, c.port, throughTunnel(phone.tunnelPort()));
         ASSERT_FALSE(stream.err) << stream.err.text();
         std::uint8_t byte;
         EXPECT_TRUE(stream.value->read({&byte, 1}).err); // no service on that port: the tunnel closes the stream

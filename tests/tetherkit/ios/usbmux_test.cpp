@@ -57,7 +57,7 @@ TEST(UsbmuxSocketAddress, ResolvedFromTheEnvironment)
     };
     for (const Case& c : cases) {
         ScopedEnv env("USBMUXD_SOCKET_ADDRESS", c.env);
-        EXPECT_EQ(GetUsbmuxdSocket(), c.want);
+        EXPECT_EQ(getUsbmuxdSocket(), c.want);
     }
 }
 
@@ -72,10 +72,10 @@ TEST(UsbmuxSocketAddress, NeedsExactlyOneSchemeSeparator)
 TEST(UsbmuxFrames, RequestsAreXmlFramesWithRisingTags)
 {
     ScriptedMux s(base::Bytes{});
-    ASSERT_FALSE(s.mux.Send(ReadDevicesType()));
-    ASSERT_FALSE(s.mux.Send(connectMessage(7, 62078)));
+    ASSERT_FALSE(s.mux.send(readDevicesType()));
+    ASSERT_FALSE(s.mux.send(connectMessage(7, 62078)));
     ASSERT_EQ(s.stream->writes().size(), 2u);
-    std::string xml = ReadDevicesType().toXml();
+    std::string xml = readDevicesType().toXml();
     base::Bytes want = frame(static_cast<std::uint32_t>(16 + xml.size()), xml);
     EXPECT_EQ(s.stream->writes()[0], want);
     EXPECT_EQ(base::loadU32LE(s.stream->writes()[1].data() + 12), 2u);
@@ -99,23 +99,23 @@ TEST(UsbmuxFrames, ReplyLengthsAreChecked)
 {
     {
         ScriptedMux s(frame(15, ""));
-        EXPECT_EQ(s.mux.ReadMessage().err.text(), "invalid usbmux header length 15, must be at least 16");
+        EXPECT_EQ(s.mux.readMessage().err.text(), "invalid usbmux header length 15, must be at least 16");
     }
     {
         ScriptedMux s(frame(16, ""));
-        auto m = s.mux.ReadMessage();
+        auto m = s.mux.readMessage();
         EXPECT_FALSE(m.err);
         EXPECT_TRUE(m.value.Payload.empty());
     }
     {
         ScriptedMux s(frame(16 * 1024 * 1024 + 1, "xxxx"));
-        EXPECT_EQ(s.mux.ReadMessage().err.text(),
+        EXPECT_EQ(s.mux.readMessage().err.text(),
                   "usbmux message length 16777217 exceeds maximum allowed size 16777216");
         EXPECT_EQ(s.stream->consumed(), 16u); // nothing of the payload was read
     }
     {
         ScriptedMux s(frame(16 + 10, "abc"));
-        EXPECT_EQ(s.mux.ReadMessage().err.text(),
+        EXPECT_EQ(s.mux.readMessage().err.text(),
                   "Error 'unexpected EOF' while reading usbmux package. Only 3 bytes received instead of 10");
     }
 }
@@ -123,9 +123,9 @@ TEST(UsbmuxFrames, ReplyLengthsAreChecked)
 TEST(UsbmuxFrames, UnreadableRepliesAreFailures)
 {
     ScriptedMux list(frame(16 + 5, "junk!"));
-    EXPECT_EQ(list.mux.ListDevices().err.text(), "Failed getting devicelist: usbmuxd reply is not a device list");
+    EXPECT_EQ(list.mux.listDevices().err.text(), "Failed getting devicelist: usbmuxd reply is not a device list");
     ScriptedMux connect(frame(16 + 5, "junk!"));
-    EXPECT_EQ(connect.mux.Connect(1, 62078).text(),
+    EXPECT_EQ(connect.mux.connect(1, 62078).text(),
               "Failed connecting to service: usbmuxd reply carries no result number");
 }
 
@@ -134,18 +134,18 @@ TEST(UsbmuxFrames, FailedSendClosesTheStream)
     auto stream = std::make_unique<MemoryStream>(frame(16, ""));
     stream->failWrites();
     ScriptedMux s(std::move(stream));
-    EXPECT_EQ(s.mux.ListDevices().err.text(), "Failed sending to usbmux requesting devicelist: write: broken pipe");
+    EXPECT_EQ(s.mux.listDevices().err.text(), "Failed sending to usbmux requesting devicelist: write: broken pipe");
     EXPECT_TRUE(s.stream->closed());
-    EXPECT_TRUE(s.mux.ReadMessage().err);
+    EXPECT_TRUE(s.mux.readMessage().err);
 }
 
 TEST(UsbmuxFrames, ReleasedConnectionFailsWithEndOfFile)
 {
     ScriptedMux s(base::Bytes{});
-    auto released = s.mux.ReleaseDeviceConnection();
+    auto released = s.mux.releaseDeviceConnection();
     EXPECT_TRUE(released);
-    EXPECT_EQ(s.mux.Send(ReadDevicesType()).text(), "EOF");
-    EXPECT_EQ(s.mux.ReadMessage().err.text(), "EOF");
+    EXPECT_EQ(s.mux.send(readDevicesType()).text(), "EOF");
+    EXPECT_EQ(s.mux.readMessage().err.text(), "EOF");
 }
 
 TEST(DeviceListText, SerialsOnePerLine)
@@ -154,7 +154,7 @@ TEST(DeviceListText, SerialsOnePerLine)
     list.DeviceList.resize(2);
     list.DeviceList[0].Properties.SerialNumber = "a";
     list.DeviceList[1].Properties.SerialNumber = "b";
-    EXPECT_EQ(list.String(), "a\nb\n");
+    EXPECT_EQ(list.text(), "a\nb\n");
 }
 
 class DeviceLookup : public testsupport::FakePhoneTest {};
@@ -163,24 +163,24 @@ TEST_F(DeviceLookup, FindsTheNamedPhoneAndKeepsAddressAndProvider)
 {
     start(R"({"devices": [{"serial": "AAA", "device_id": 3}, {"serial": "BBB", "device_id": 9}]})");
     struct Ports : RsdPortProvider {
-        int GetPort(const std::string&) const override { return 5; }
+        int getPort(const std::string&) const override { return 5; }
     };
     auto provider = std::make_shared<Ports>();
-    auto found = GetDeviceWithAddress("BBB", "fd00::1", provider);
+    auto found = getDeviceWithAddress("BBB", "fd00::1", provider);
     ASSERT_FALSE(found.err) << found.err.text();
     EXPECT_EQ(found.value.DeviceID, 9u);
     EXPECT_EQ(found.value.Properties.SerialNumber, "BBB");
     EXPECT_EQ(found.value.Properties.ConnectionType, "USB");
     EXPECT_EQ(found.value.MessageType, "Attached");
     EXPECT_EQ(found.value.Address, "fd00::1");
-    EXPECT_TRUE(found.value.SupportsRsd());
+    EXPECT_TRUE(found.value.supportsRsd());
 
-    EXPECT_EQ(GetDevice("bbb").err.text(), "Device 'bbb' not found. Is it attached to the machine?");
-    auto first = GetDevice("");
+    EXPECT_EQ(getDevice("bbb").err.text(), "Device 'bbb' not found. Is it attached to the machine?");
+    auto first = getDevice("");
     EXPECT_EQ(first.value.Properties.SerialNumber, "AAA");
     {
         ScopedEnv env("udid", "BBB");
-        EXPECT_EQ(GetDevice("").value.Properties.SerialNumber, "BBB");
+        EXPECT_EQ(getDevice("").value.Properties.SerialNumber, "BBB");
     }
     auto report = finish();
     EXPECT_THAT(report.deviations, IsEmpty());
@@ -190,7 +190,7 @@ TEST_F(DeviceLookup, FindsTheNamedPhoneAndKeepsAddressAndProvider)
 TEST_F(DeviceLookup, NoDevicesAttached)
 {
     start(R"({"devices": []})");
-    EXPECT_EQ(GetDevice("").err.text(), "no iOS devices are attached to this host");
+    EXPECT_EQ(getDevice("").err.text(), "no iOS devices are attached to this host");
     EXPECT_THAT(finish().deviations, IsEmpty());
 }
 
@@ -198,13 +198,13 @@ TEST_F(DeviceLookup, DaemonNotRunningGivesTheDialError)
 {
     start("{}");
     ScopedEnv gone("USBMUXD_SOCKET_ADDRESS", "unix:///nonexistent/usbmuxd");
-    EXPECT_EQ(GetDevice("").err.text(), "dial unix /nonexistent/usbmuxd: connect: no such file or directory");
+    EXPECT_EQ(getDevice("").err.text(), "dial unix /nonexistent/usbmuxd: connect: no such file or directory");
     finish();
 }
 
 TEST_F(DeviceLookup, NonPropertyListReplyFailsTheLookup)
 {
     start(R"({"usbmux_faults": {"list": "not_plist"}})");
-    EXPECT_EQ(GetDevice("").err.text(), "Failed getting devicelist: usbmuxd reply is not a device list");
+    EXPECT_EQ(getDevice("").err.text(), "Failed getting devicelist: usbmuxd reply is not a device list");
     EXPECT_THAT(finish().deviations, IsEmpty());
 }

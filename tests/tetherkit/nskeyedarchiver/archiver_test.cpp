@@ -19,7 +19,7 @@ using testing::pythonBytes;
 
 Bytes archive(const Value& value)
 {
-    auto result = ArchiveBin(value);
+    auto result = archiveBin(value);
     EXPECT_FALSE(result.err) << result.err.text();
     return result.value;
 }
@@ -142,8 +142,8 @@ TEST(StrictLayoutCheck, RefusesWhatThePhoneRefuses)
 
 TEST(ArchiveBin, UnsupportedValuesFail)
 {
-    EXPECT_EQ(ArchiveBin(Value()).err.text(), "NSKeyedArchiver unsupported object: '<nil>' of type: <nil>");
-    EXPECT_EQ(ArchiveBin(List{Value::record(DTCPUClusterInfo{1, 2})}).err.text(),
+    EXPECT_EQ(archiveBin(Value()).err.text(), "NSKeyedArchiver unsupported object: '<nil>' of type: <nil>");
+    EXPECT_EQ(archiveBin(List{Value::record(DTCPUClusterInfo{1, 2})}).err.text(),
               "NSKeyedArchiver unsupported object: '{1 2}' of type: nskeyedarchiver.DTCPUClusterInfo");
 }
 
@@ -152,7 +152,7 @@ TEST(Unarchive, RoundTripsPlainValues)
     const Value values[] = {Value("text"),      Value(48.85837),       Value(std::uint64_t{42}), Value(true),
                             Value(Bytes{1, 2}), Value(List{"a", 2.5}), Value(Dict{{"x", "y"}})};
     for (const auto& value : values) {
-        auto back = Unarchive(archive(value));
+        auto back = unarchive(archive(value));
         ASSERT_FALSE(back.err) << back.err.text();
         ASSERT_EQ(back.value.size(), 1u);
         EXPECT_EQ(formatValue(back.value[0]), formatValue(value));
@@ -171,7 +171,7 @@ TEST(Unarchive, ReadsPythonArchivesInBothForms)
                               ").replace('UID(', 'dict(CF=')"
                               ".replace('dict(CF=', '(lambda n: {\"CF$UID\": n})(')), fmt=FMT_XML)";
     for (const std::string& expr : {"dumps(" + archiveExpr + ", fmt=FMT_BINARY)", asXml}) {
-        auto result = Unarchive(pythonBytes(expr));
+        auto result = unarchive(pythonBytes(expr));
         ASSERT_FALSE(result.err) << result.err.text();
         ASSERT_EQ(result.value.size(), 1u);
         const auto* error = result.value[0].getRecord<NSError>();
@@ -179,7 +179,7 @@ TEST(Unarchive, ReadsPythonArchivesInBothForms)
         EXPECT_EQ(error->text(), "Device locked (Error code: 5, Domain: X)");
         EXPECT_EQ(formatValue(result.value[0]), "Device locked (Error code: 5, Domain: X)");
     }
-    auto bare = Unarchive(pythonBytes(R"(dumps({"$version": 100000, "$archiver": "NSKeyedArchiver",
+    auto bare = unarchive(pythonBytes(R"(dumps({"$version": 100000, "$archiver": "NSKeyedArchiver",
  "$top": {"$0": UID(1), "$1": UID(0)}, "$objects": ["$null", {"$class": UID(2), "NSCode": 1, "NSDomain": UID(3),
   "NSUserInfo": UID(0)}, {"$classname": "NSError"}, "D"]}, fmt=FMT_BINARY))"));
     ASSERT_FALSE(bare.err) << bare.err.text();
@@ -198,7 +198,7 @@ PlistNode archiveNode(PlistArray objects, PlistDict top = {{"root", PlistUid{1}}
 
 std::string failureOf(const PlistNode& node)
 {
-    auto result = Unarchive(writeBinaryPlist(node));
+    auto result = unarchive(writeBinaryPlist(node));
     return result.err.text();
 }
 
@@ -241,7 +241,7 @@ TEST(Unarchive, HeaderFailures)
 
 TEST(Unarchive, ReferenceToNullEntryIsDollarNull)
 {
-    auto result = Unarchive(writeBinaryPlist(archiveNode({std::string("$null")}, {{"root", PlistUid{0}}})));
+    auto result = unarchive(writeBinaryPlist(archiveNode({std::string("$null")}, {{"root", PlistUid{0}}})));
     ASSERT_FALSE(result.err);
     EXPECT_EQ(formatValue(result.value.at(0)), "$null");
 }
@@ -291,7 +291,7 @@ TEST(Unarchive, FaultInsideRecordDictionaryStillGivesEmptyDictionary)
     const PlistNode archive =
         archiveNode({std::string("$null"), PlistDict{{"$class", PlistUid{2}}, {"DTTapMessagePlist", PlistUid{3}}},
                      classDesc("DTTapMessage"), PlistDict{{"$class", PlistUid{4}}}, classDesc("NSDictionary")});
-    auto result = Unarchive(writeBinaryPlist(archive));
+    auto result = unarchive(writeBinaryPlist(archive));
     ASSERT_FALSE(result.err) << result.err.text();
     const auto* tap = result.value.at(0).getRecord<TapMessage>();
     ASSERT_NE(tap, nullptr);
@@ -324,8 +324,8 @@ TEST(Unarchive, GarbageFailsCleanly)
 {
     const std::string garbage = "bplist00\xff\xff";
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(garbage.data()), garbage.size());
-    EXPECT_TRUE(Unarchive(bytes).err);
-    EXPECT_TRUE(Unarchive({}).err);
+    EXPECT_TRUE(unarchive(bytes).err);
+    EXPECT_TRUE(unarchive({}).err);
 }
 
 TEST(Unarchive, TextHoldingNulIsRefusedNotFatal)
@@ -336,7 +336,7 @@ TEST(Unarchive, TextHoldingNulIsRefusedNotFatal)
               "invalid binary property list: cyclic or too large object graph, or a text holding NUL");
     PlistNode nulKey = archiveNode({std::string("$null"), std::string("x")});
     std::get<PlistDict>(nulKey.value).emplace_back(std::string("k\0", 2), std::uint64_t{1});
-    EXPECT_TRUE(Unarchive(writeBinaryPlist(nulKey)).err);
+    EXPECT_TRUE(unarchive(writeBinaryPlist(nulKey)).err);
 }
 
 TEST(Unarchive, DeeplyNestedXmlIsRefusedBeforeParsing)
@@ -350,7 +350,7 @@ TEST(Unarchive, DeeplyNestedXmlIsRefusedBeforeParsing)
     }
     xml += "</plist>";
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size());
-    EXPECT_EQ(Unarchive(bytes).err.text(), "property list nested deeper than 64 levels");
+    EXPECT_EQ(unarchive(bytes).err.text(), "property list nested deeper than 64 levels");
 }
 
 TEST(NSUUID, Text)

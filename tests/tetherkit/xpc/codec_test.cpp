@@ -14,7 +14,7 @@ namespace {
 Bytes encoded(const Message& m)
 {
     base::BytesWriter w;
-    EXPECT_FALSE(EncodeMessage(w, m));
+    EXPECT_FALSE(encodeMessage(w, m));
     return w.bytes();
 }
 
@@ -50,7 +50,7 @@ Bytes withBody(const Bytes& object, std::uint64_t bodyLen = 0)
 
 std::string decodeError(const Bytes& bytes)
 {
-    return DecodeMessageBytes(bytes).err.text();
+    return decodeMessageBytes(bytes).err.text();
 }
 
 } // namespace
@@ -90,9 +90,9 @@ TEST(XpcVectors, BodyIsWrittenAsWrapperThenDictionary)
             return {b.size(), {}};
         }
     } counting;
-    ASSERT_FALSE(EncodeMessage(counting, {0x1, Dictionary{}, 0}));
+    ASSERT_FALSE(encodeMessage(counting, {0x1, Dictionary{}, 0}));
     EXPECT_EQ(counting.sizes, (std::vector<std::size_t>{32, 12}));
-    ASSERT_FALSE(EncodeMessage(counting, {0x201, std::nullopt, 0}));
+    ASSERT_FALSE(encodeMessage(counting, {0x201, std::nullopt, 0}));
     EXPECT_EQ(counting.sizes.back(), 24u);
 }
 
@@ -142,7 +142,7 @@ TEST(XpcRoundTrip, NestedBodyKeepsKindsAndId)
     Uuid u;
     u.bytes[0] = 0xAB;
     body.set("UUID", Value(u));
-    auto decoded = DecodeMessageBytes(encoded({0x101, body, 0x1122334455667788ULL}));
+    auto decoded = decodeMessageBytes(encoded({0x101, body, 0x1122334455667788ULL}));
     ASSERT_FALSE(decoded.err) << decoded.err.text();
     EXPECT_EQ(decoded.value.Flags, 0x101u);
     EXPECT_EQ(decoded.value.Id, 0x1122334455667788ULL);
@@ -247,7 +247,7 @@ TEST(XpcDecoding, DuplicateKeyKeepsTheLastValueAndTrailingBytesAreIgnored)
 {
     Bytes object = cat({u32(0xF000), u32(28), u32(2), Bytes{'k', 0, 0, 0}, u32(0x2000), u32(0), Bytes{'k', 0, 0, 0},
                         u32(0x2000), u32(1)});
-    auto m = DecodeMessageBytes(withBody(cat({object, Bytes{9, 9, 9, 9}})));
+    auto m = decodeMessageBytes(withBody(cat({object, Bytes{9, 9, 9, 9}})));
     ASSERT_FALSE(m.err) << m.err.text();
     ASSERT_EQ(m.value.Body->size(), 1u);
     EXPECT_EQ(*m.value.Body->find("k"), Value(true));
@@ -262,7 +262,7 @@ TEST(XpcDecoding, HandshakeSizedBodyWithManyKeys)
         body.set(std::to_string(i), Value(i % 2 == 0));
     }
     body.set("0", Value(std::uint64_t{7})); // a repeated key replaces the value in place
-    auto decoded = DecodeMessageBytes(encoded({0x1, body, 3}));
+    auto decoded = decodeMessageBytes(encoded({0x1, body, 3}));
     ASSERT_FALSE(decoded.err) << decoded.err.text();
     const Dictionary& back = *decoded.value.Body;
     ASSERT_EQ(back.size(), std::size_t{kKeys});
@@ -307,14 +307,14 @@ TEST(XpcDecoding, GarbledMessagesNeverCrash)
                 bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
             }
         }
-        const auto m = DecodeMessageBytes(bytes);
+        const auto m = decodeMessageBytes(bytes);
         if (!m.ok()) {
             EXPECT_FALSE(m.err.text().empty()) << round;
             continue;
         }
         // What decodes is a whole message: written again, it reads back the same.
         ++decoded;
-        const auto again = DecodeMessageBytes(encoded(m.value));
+        const auto again = decodeMessageBytes(encoded(m.value));
         ASSERT_TRUE(again.ok()) << round << ": " << again.err.text();
         EXPECT_EQ(again.value.Flags, m.value.Flags) << round;
         EXPECT_EQ(again.value.Id, m.value.Id) << round;

@@ -52,14 +52,14 @@ base::Error wrongMagic(const std::uint8_t* p)
 base::Error parsePayload(std::uint32_t type, base::ByteView bytes, nskeyedarchiver::List& out)
 {
     if (type == LZ4Compressed) {
-        auto decompressed = Decompress(bytes);
+        auto decompressed = decompress(bytes);
         if (decompressed.err) {
-            golog::Info("skipping lz4 compressed msg", "module", "tetherkit/dtx_codec", "bytes", bytes.size(), "error",
+            golog::info("skipping lz4 compressed msg", "module", "tetherkit/dtx_codec", "bytes", bytes.size(), "error",
                         decompressed.err);
             out = {Value(Bytes(bytes.begin(), bytes.end()))};
             return {};
         }
-        golog::Info("lz4 decompressed message", "module", "tetherkit/dtx_codec", "compressed", bytes.size(),
+        golog::info("lz4 decompressed message", "module", "tetherkit/dtx_codec", "compressed", bytes.size(),
                     "uncompressed", decompressed.value.size());
         out = {Value(std::move(decompressed.value))};
         return {};
@@ -68,7 +68,7 @@ base::Error parsePayload(std::uint32_t type, base::ByteView bytes, nskeyedarchiv
         out = {Value(Bytes(bytes.begin(), bytes.end()))};
         return {};
     }
-    auto objects = nskeyedarchiver::Unarchive(bytes);
+    auto objects = nskeyedarchiver::unarchive(bytes);
     if (objects.err) {
         return objects.err;
     }
@@ -95,11 +95,11 @@ base::Error readExact(base::Reader& stream, Bytes& into, std::size_t n)
 
 } // namespace
 
-base::Result<Bytes> Encode(std::uint32_t identifier, std::uint32_t conversationIndex, std::uint32_t channelCode,
+base::Result<Bytes> encode(std::uint32_t identifier, std::uint32_t conversationIndex, std::uint32_t channelCode,
                            bool expectsReply, std::uint32_t messageType, base::ByteView payload,
                            const PrimitiveDictionary& auxiliary)
 {
-    auto aux = auxiliary.ToBytes();
+    auto aux = auxiliary.toBytes();
     if (aux.err) {
         return {{}, aux.err};
     }
@@ -129,7 +129,7 @@ base::Result<Bytes> Encode(std::uint32_t identifier, std::uint32_t conversationI
     return {std::move(out), {}};
 }
 
-Bytes BuildAckMessage(const Message& message)
+Bytes buildAckMessage(const Message& message)
 {
     Bytes out;
     out.reserve(48);
@@ -138,7 +138,7 @@ Bytes BuildAckMessage(const Message& message)
     return out;
 }
 
-base::Result<Message> ReadMessage(base::Reader& stream)
+base::Result<Message> readMessage(base::Reader& stream)
 {
     Message m;
     Bytes header;
@@ -182,7 +182,7 @@ base::Result<Message> ReadMessage(base::Reader& stream)
         if (auto err = readExact(stream, part, m.auxiliaryHeader.auxiliarySize)) {
             return {{}, err};
         }
-        m.auxiliary = DecodeAuxiliary(part);
+        m.auxiliary = decodeAuxiliary(part);
     }
     const std::uint32_t payloadLength = m.payloadLength();
     if (payloadLength != 0) {
@@ -199,7 +199,7 @@ base::Result<Message> ReadMessage(base::Reader& stream)
     return {std::move(m), {}};
 }
 
-DecodeResult DecodeNonBlocking(base::ByteView bytes)
+DecodeResult decodeNonBlocking(base::ByteView bytes)
 {
     DecodeResult r;
     const auto incomplete = [&](const char* text) {
@@ -252,7 +252,7 @@ DecodeResult DecodeNonBlocking(base::ByteView bytes)
             return incomplete("Aux Payload missing");
         }
         if (auxiliaryLength >= 16) {
-            m.auxiliary = DecodeAuxiliary(bytes.subspan(64, auxiliaryLength + 48 - 64));
+            m.auxiliary = decodeAuxiliary(bytes.subspan(64, auxiliaryLength + 48 - 64));
         }
     }
     if (bytes.size() < end) {
@@ -278,7 +278,7 @@ DecodeResult DecodeNonBlocking(base::ByteView bytes)
     return r;
 }
 
-base::Result<Bytes> Decompress(base::ByteView bytes)
+base::Result<Bytes> decompress(base::ByteView bytes)
 {
     if (bytes.size() < 4) {
         return {{}, base::errorf("lz4 decompress: need at least 4 bytes, got %d", bytes.size())};

@@ -67,9 +67,9 @@ public:
         : m_dtxConnection(connection)
     {}
 
-    void Dispatch(const Message& message) override
+    void dispatch(const Message& message) override
     {
-        SendAckIfNeeded(m_dtxConnection, message);
+        sendAckIfNeeded(m_dtxConnection, message);
         if (payloadIsText(message, kRequestChannelSelector)) {
             m_dtxConnection.queueRequestChannelMessage(message);
         } else if (payloadIsText(message, kOutputReceivedSelector)) {
@@ -78,15 +78,15 @@ public:
         }
         if (message.payloadHeader.messageType == ErrorReply) {
             const Value* first = firstPayloadObject(message);
-            golog::Error("global dispatcher received error", "module", kModule, "error",
+            golog::error("global dispatcher received error", "module", kModule, "error",
                          fmtValue(first ? *first : Value()));
         }
         if (message.payloadHeader.messageType == UnknownType1 ||
             message.payloadHeader.messageType == ResponseWithReturnValueInPayload) {
             if (auto dispatcher = m_dtxConnection.MessageDispatcher) {
-                dispatcher->Dispatch(message);
+                dispatcher->dispatch(message);
             } else {
-                golog::Error("no connection dispatcher registered for global channel", "module", kModule, "msg",
+                golog::error("no connection dispatcher registered for global channel", "module", kModule, "msg",
                              message.fmt());
             }
         }
@@ -97,21 +97,21 @@ private:
     {
         const auto& values = message.auxiliary.values;
         if (values.size() < 3) {
-            golog::Warn("outputReceived:fromProcess:atTime: expected at least 3 arguments", "module", kModule, "count",
+            golog::warn("outputReceived:fromProcess:atTime: expected at least 3 arguments", "module", kModule, "count",
                         values.size());
             return;
         }
         const auto* bytes = values[0].get<Bytes>();
         if (!bytes) {
-            golog::Warn("outputReceived:fromProcess:atTime: expected []byte argument", "module", kModule, "type",
+            golog::warn("outputReceived:fromProcess:atTime: expected []byte argument", "module", kModule, "type",
                         nskeyedarchiver::kindName(values[0]));
             return;
         }
-        auto decoded = nskeyedarchiver::Unarchive(*bytes);
+        auto decoded = nskeyedarchiver::unarchive(*bytes);
         if (decoded.err || decoded.value.empty()) {
             return;
         }
-        golog::Debug(nskeyedarchiver::formatValue(decoded.value.front()), "module", kModule, "pid", fmtValue(values[1]),
+        golog::debug(nskeyedarchiver::formatValue(decoded.value.front()), "module", kModule, "pid", fmtValue(values[1]),
                      "time", fmtValue(values[2]));
     }
 
@@ -140,11 +140,63 @@ void Mailbox::put(Message message)
     m_ready.notify_one();
 }
 
+void Mailbox::abandon()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+    }
+    m_ready.notify_one();
+}
+
 std::optional<Message> Mailbox::waitUntil(std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock lock(m_mutex);
-    m_ready.wait_until(lock, deadline, [&] { return m_reply.has_value(); });
+    m_ready.wait_until(lock, deadline, [&] { return m_reply.has_value() || m_abandoned; });
     return std::move(m_reply);
+}
+
+// ---- CallCanceller
+
+const base::Error& errCallCancelled()
+{
+    static const base::Error e = base::Error::make("call cancelled");
+    return e;
+}
+
+void CallCanceller::cancel()
+{
+    std::vector<std::shared_ptr<Mailbox>> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+        waiting.swap(m_waiting);
+    }
+    for (const auto& mailbox : waiting) {
+        mailbox->abandon();
+    }
+}
+
+bool CallCanceller::cancelled() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cancelled;
+}
+
+bool CallCanceller::watch(const std::shared_ptr<Mailbox>& mailbox)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cancelled) {
+        return false;
+    }
+    m_waiting.push_back(mailbox);
+    return true;
+}
+
+void CallCanceller::unwatch(const std::shared_ptr<Mailbox>& mailbox)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase(m_waiting, mailbox);
 }
 
 // ---- FragmentDecoder
@@ -155,7 +207,7 @@ FragmentDecoder::FragmentDecoder(Message first)
     fragments.resize(firstFragment.fragments > 0 ? firstFragment.fragments - 1 : 0);
 }
 
-bool FragmentDecoder::AddFragment(Message fragment)
+bool FragmentDecoder::addFragment(Message fragment)
 {
     if (!firstFragment.isFirstFragment() || fragment.identifier != firstFragment.identifier ||
         fragment.fragments != firstFragment.fragments || fragment.fragmentIndex == 0 ||
@@ -191,28 +243,32 @@ std::uint32_t Channel::nextIdentifier()
     return m_messageIdentifier;
 }
 
-base::Result<Message> Channel::MethodCall(const std::string& selector, const nskeyedarchiver::List& arguments)
+base::Result<Message> Channel::methodCall(const std::string& selector, const nskeyedarchiver::List& arguments)
 {
-    return MethodCallWithDeadline(selector, arguments, std::nullopt);
+    return methodCallWithDeadline(selector, arguments, std::nullopt);
 }
 
-base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selector,
+base::Result<Message> Channel::methodCallWithDeadline(const std::string& selector,
                                                       const nskeyedarchiver::List& arguments,
-                                                      std::optional<std::chrono::steady_clock::time_point> deadline)
+                                                      std::optional<std::chrono::steady_clock::time_point> deadline,
+                                                      CallCanceller* canceller)
 {
     PrimitiveDictionary auxiliary;
     for (const auto& argument : arguments) {
-        if (auto err = auxiliary.AddNsKeyedArchivedObject(argument)) {
+        if (auto err = auxiliary.addNsKeyedArchivedObject(argument)) {
             return {{}, err};
         }
     }
-    auto payload = nskeyedarchiver::ArchiveBin(selector);
+    auto payload = nskeyedarchiver::archiveBin(selector);
     if (payload.err) {
         return {{}, payload.err};
     }
-    auto reply = sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, deadline);
+    auto reply = sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, deadline, canceller);
+    if (reply.err.is(errCallCancelled())) {
+        return reply; // the caller asked for it: nothing failed
+    }
     if (reply.err) {
-        golog::Info("failed starting invoking method", "module", kModule, "channel_id", m_channelName, "error",
+        golog::info("failed starting invoking method", "module", kModule, "channel_id", m_channelName, "error",
                     reply.err, "methodselector", selector);
         return reply;
     }
@@ -227,16 +283,31 @@ base::Result<Message> Channel::MethodCallWithDeadline(const std::string& selecto
 
 base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_t messageType, base::ByteView payload,
                                                  const PrimitiveDictionary& auxiliary,
-                                                 std::optional<std::chrono::steady_clock::time_point> deadline)
+                                                 std::optional<std::chrono::steady_clock::time_point> deadline,
+                                                 CallCanceller* canceller)
 {
     const auto until = deadline.value_or(std::chrono::steady_clock::now() + m_timeout);
     auto mailbox = std::make_shared<Mailbox>();
+    // Watched before an identifier is taken: a call cancelled beforehand leaves no gap in the numbering.
+    if (canceller && !canceller->watch(mailbox)) {
+        return {{}, errCallCancelled()};
+    }
+    struct Unwatch {
+        CallCanceller* canceller;
+        std::shared_ptr<Mailbox> mailbox;
+        ~Unwatch()
+        {
+            if (canceller) {
+                canceller->unwatch(mailbox);
+            }
+        }
+    } const unwatch{canceller, mailbox};
     std::uint32_t identifier = 0;
     base::Result<Bytes> encoded;
     {
         std::lock_guard lock(m_mutex);
         identifier = m_messageIdentifier++;
-        encoded = Encode(identifier, 0, m_channelCode, expectsReply, messageType, payload, auxiliary);
+        encoded = encode(identifier, 0, m_channelCode, expectsReply, messageType, payload, auxiliary);
         if (encoded.err) {
             return {{}, encoded.err};
         }
@@ -250,20 +321,25 @@ base::Result<Message> Channel::sendAndAwaitReply(bool expectsReply, std::uint32_
             m_responseWaiters.erase(it);
         }
     };
-    if (auto err = m_connection.Send(encoded.value)) {
+    if (auto err = m_connection.send(encoded.value)) {
         forget();
         return {{}, err};
     }
     auto reply = mailbox->waitUntil(until);
     if (!reply) {
         forget();
+        if (canceller && canceller->cancelled()) {
+            return {{},
+                    base::errorf("%w while waiting for response for message:%d channel:%d", errCallCancelled(),
+                                 identifier, m_channelCode)};
+        }
         return {{},
                 base::errorf("Timed out waiting for response for message:%d channel:%d", identifier, m_channelCode)};
     }
     return {std::move(*reply), {}};
 }
 
-void Channel::Dispatch(Message message)
+void Channel::dispatch(Message message)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -273,7 +349,7 @@ void Channel::Dispatch(Message message)
     }
     if (message.conversationIndex == 0 && !message.isFragmented()) {
         if (m_messageDispatcher) {
-            m_messageDispatcher->Dispatch(message);
+            m_messageDispatcher->dispatch(message);
         }
         return;
     }
@@ -303,7 +379,7 @@ void Channel::handleFragment(Message message)
             m_defragmenters.emplace(id, FragmentDecoder(std::move(message)));
         }
         if (ack) {
-            SendAckIfNeeded(m_connection, ackOf);
+            sendAckIfNeeded(m_connection, ackOf);
         }
         return;
     }
@@ -313,13 +389,13 @@ void Channel::handleFragment(Message message)
         std::lock_guard lock(m_mutex);
         auto it = m_defragmenters.find(id);
         if (it == m_defragmenters.end()) {
-            golog::Warn("Received message fragment without first message, dropping it", "module", kModule, "channel_id",
+            golog::warn("Received message fragment without first message, dropping it", "module", kModule, "channel_id",
                         m_channelName);
             m_responseWaiters.erase(id);
             return;
         }
         const bool last = message.isLastFragment();
-        if (!it->second.AddFragment(std::move(message)) || !last) {
+        if (!it->second.addFragment(std::move(message)) || !last) {
             return;
         }
         const FragmentDecoder& decoder = it->second;
@@ -349,9 +425,9 @@ void Channel::handleFragment(Message message)
         m_responseWaiters.erase(id);
         return;
     }
-    auto decoded = DecodeNonBlocking(assembled);
+    auto decoded = decodeNonBlocking(assembled);
     if (decoded.err) {
-        golog::Error("Decoding fragment", "module", kModule, "channel_id", m_channelName, "error", decoded.err);
+        golog::error("Decoding fragment", "module", kModule, "channel_id", m_channelName, "error", decoded.err);
         std::lock_guard lock(m_mutex);
         m_responseWaiters.erase(id);
         return;
@@ -367,7 +443,7 @@ void Channel::deliver(Message message)
             m_responseWaiters.erase(message.identifier);
         }
         if (m_messageDispatcher) {
-            m_messageDispatcher->Dispatch(message);
+            m_messageDispatcher->dispatch(message);
         }
         return;
     }
@@ -421,14 +497,14 @@ void Connection::reader()
 {
     BufferedReader buffered(m_deviceConnection->reader());
     for (;;) {
-        auto message = ReadMessage(buffered);
+        auto message = readMessage(buffered);
         if (message.err) {
             const base::Error& err = message.err;
             if (err.is(base::errEOF()) || err.is(base::errClosed()) ||
                 err.text().find("use of closed network") != std::string::npos) {
-                golog::Debug("DTX Connection with EOF", "module", kModule);
+                golog::debug("DTX Connection with EOF", "module", kModule);
             } else {
-                golog::Error("error reading dtx connection", "module", kModule, "error", err);
+                golog::error("error reading dtx connection", "module", kModule, "error", err);
             }
             recordEnd(err);
             return;
@@ -442,9 +518,9 @@ void Connection::reader()
             }
         }
         if (channel) {
-            channel->Dispatch(std::move(message.value));
+            channel->dispatch(std::move(message.value));
         } else {
-            m_globalChannel->Dispatch(std::move(message.value));
+            m_globalChannel->dispatch(std::move(message.value));
         }
         if (m_options.afterEachMessage) {
             m_options.afterEachMessage();
@@ -492,25 +568,25 @@ void Connection::announceEnd()
     }
 }
 
-std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string& identifier,
+std::shared_ptr<Channel> Connection::requestChannelIdentifier(const std::string& identifier,
                                                               std::shared_ptr<Dispatcher> dispatcher)
 {
     std::lock_guard request(m_requestMutex);
     const std::uint32_t code = m_channelCodeCounter++;
     PrimitiveDictionary auxiliary;
-    auxiliary.AddInt32(code);
-    base::Error err = auxiliary.AddNsKeyedArchivedObject(identifier);
+    auxiliary.addInt32(code);
+    base::Error err = auxiliary.addNsKeyedArchivedObject(identifier);
     if (!err) {
-        auto payload = nskeyedarchiver::ArchiveBin(std::string(kRequestChannelSelector));
+        auto payload = nskeyedarchiver::archiveBin(std::string(kRequestChannelSelector));
         err = payload.err
                   ? payload.err
                   : m_globalChannel->sendAndAwaitReply(true, Methodinvocation, payload.value, auxiliary, std::nullopt)
                         .err;
     }
     if (err) {
-        golog::Error("failed requesting channel", "module", kModule, "channel_id", identifier, "error", err);
+        golog::error("failed requesting channel", "module", kModule, "channel_id", identifier, "error", err);
     } else {
-        golog::Debug("Channel open", "module", kModule, "channel_id", identifier);
+        golog::debug("Channel open", "module", kModule, "channel_id", identifier);
     }
     auto channel = std::make_shared<Channel>(*this, code, identifier, 1, std::move(dispatcher), m_options.timeout);
     std::lock_guard lock(m_channelsMutex);
@@ -518,12 +594,12 @@ std::shared_ptr<Channel> Connection::RequestChannelIdentifier(const std::string&
     return channel;
 }
 
-base::Error Connection::Send(base::ByteView bytes)
+base::Error Connection::send(base::ByteView bytes)
 {
     return m_deviceConnection->send(bytes);
 }
 
-base::Error Connection::Close()
+base::Error Connection::close()
 {
     base::Error result = m_deviceConnection->close();
     {
@@ -537,7 +613,7 @@ base::Error Connection::Close()
     return result;
 }
 
-base::Error Connection::Err() const
+base::Error Connection::err() const
 {
     std::lock_guard lock(m_errMutex);
     return m_err;
@@ -559,13 +635,13 @@ void Connection::queueRequestChannelMessage(Message message)
     m_requestChannelMessages.push_back(std::move(message));
 }
 
-void SendAckIfNeeded(Connection& connection, const Message& message)
+void sendAckIfNeeded(Connection& connection, const Message& message)
 {
     if (!message.expectsReply) {
         return;
     }
-    if (auto err = connection.Send(BuildAckMessage(message))) {
-        golog::Error("Error sending ack", "module", kModule, "error", err);
+    if (auto err = connection.send(buildAckMessage(message))) {
+        golog::error("Error sending ack", "module", kModule, "error", err);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace tetherkit::dtx {
 
@@ -25,7 +26,7 @@ class Connection;
 class Dispatcher {
 public:
     virtual ~Dispatcher() = default;
-    virtual void Dispatch(const Message& message) = 0;
+    virtual void dispatch(const Message& message) = 0;
 };
 
 struct ConnectionOptions {
@@ -41,14 +42,39 @@ struct ConnectionOptions {
 class Mailbox {
 public:
     void put(Message message);
-    // The reply, or nothing when the deadline passed first.
+    // Wakes the waiter without a reply; a reply that came first still wins.
+    void abandon();
+    // The reply, or nothing when the deadline passed or the wait was abandoned first.
     std::optional<Message> waitUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::optional<Message> m_reply;
+    bool m_abandoned = false;
 };
+
+// Ends, from any thread, the waits of the calls made with it. Once cancelled it stays so: a call waiting for its
+// reply stops waiting at once, and a call made later is not sent at all; both fail with errCallCancelled().
+// A holder that must stop promptly (the mover asked to stop) thus never sits out a reply deadline first.
+class CallCanceller {
+public:
+    void cancel();
+    bool cancelled() const;
+
+private:
+    friend class Channel;
+    // Registers the mailbox of a call about to be sent; false, with nothing registered, once cancelled.
+    bool watch(const std::shared_ptr<Mailbox>& mailbox);
+    void unwatch(const std::shared_ptr<Mailbox>& mailbox);
+
+    mutable std::mutex m_mutex;
+    bool m_cancelled = false;
+    std::vector<std::shared_ptr<Mailbox>> m_waiting;
+};
+
+// The cause of a call that stopped waiting, or was never sent, because its canceller was used.
+const base::Error& errCallCancelled();
 
 // The pieces of one fragmented message until its last fragment has arrived.
 struct FragmentDecoder {
@@ -59,7 +85,7 @@ struct FragmentDecoder {
 
     explicit FragmentDecoder(Message first);
     // Stores a later fragment when it belongs here; false when it was ignored.
-    bool AddFragment(Message fragment);
+    bool addFragment(Message fragment);
 };
 
 class Channel {
@@ -68,18 +94,21 @@ public:
             std::shared_ptr<Dispatcher> dispatcher, std::chrono::milliseconds timeout);
 
     // Calls a method with archivable arguments and waits for the reply up to the channel's time-out.
-    base::Result<Message> MethodCall(const std::string& selector, const nskeyedarchiver::List& arguments);
-    // The same with the caller's deadline; none means the channel's time-out.
-    base::Result<Message> MethodCallWithDeadline(const std::string& selector, const nskeyedarchiver::List& arguments,
-                                                 std::optional<std::chrono::steady_clock::time_point> deadline);
+    base::Result<Message> methodCall(const std::string& selector, const nskeyedarchiver::List& arguments);
+    // The same with the caller's deadline (none means the channel's time-out) and, when given, a canceller that
+    // ends the wait early.
+    base::Result<Message> methodCallWithDeadline(const std::string& selector, const nskeyedarchiver::List& arguments,
+                                                 std::optional<std::chrono::steady_clock::time_point> deadline,
+                                                 CallCanceller* canceller = nullptr);
 
     // Entry point of the reader thread for every message routed here.
-    void Dispatch(Message message);
+    void dispatch(Message message);
 
-    // Encodes one message with the next identifier, sends it and waits for its reply.
+    // Encodes one message with the next identifier, sends it and waits for its reply (see CallCanceller).
     base::Result<Message> sendAndAwaitReply(bool expectsReply, std::uint32_t messageType, base::ByteView payload,
                                             const PrimitiveDictionary& auxiliary,
-                                            std::optional<std::chrono::steady_clock::time_point> deadline);
+                                            std::optional<std::chrono::steady_clock::time_point> deadline,
+                                            CallCanceller* canceller = nullptr);
 
     std::uint32_t code() const { return m_channelCode; }
     const std::string& name() const { return m_channelName; }
@@ -116,16 +145,16 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Asks the peer for a channel and returns it; a failed request is logged and the channel returned all the same.
-    std::shared_ptr<Channel> RequestChannelIdentifier(const std::string& identifier,
+    std::shared_ptr<Channel> requestChannelIdentifier(const std::string& identifier,
                                                       std::shared_ptr<Dispatcher> dispatcher);
     // Writes one encoded message whole.
-    base::Error Send(base::ByteView bytes);
+    base::Error send(base::ByteView bytes);
     // Closes the stream (again on a second call) and records the result.
-    base::Error Close();
+    base::Error close();
     // The failure that ended the connection, if any.
-    base::Error Err() const;
+    base::Error err() const;
     bool closed() const { return m_closed.load(); }
-    // Calls `callback` once with the failure that ended the connection (none after a clean Close) when its reader
+    // Calls `callback` once with the failure that ended the connection (none after a clean close) when its reader
     // stops or it is closed; at once when that has already happened. It runs on the thread that ended the
     // connection and must not block. This is how a holder of the connection that is not waiting on a call learns
     // that the phone has gone.
@@ -164,7 +193,7 @@ private:
 };
 
 // Sends the acknowledgement of a message that asks for a reply; a failed write is logged.
-void SendAckIfNeeded(Connection& connection, const Message& message);
+void sendAckIfNeeded(Connection& connection, const Message& message);
 
 // The plain text form of a value for failure texts and log lines ("<nil>" for nothing).
 base::FmtValue fmtValue(const Value& value);

@@ -41,28 +41,28 @@ bool carriesArchive(std::uint32_t type)
     return type == Methodinvocation || type == ResponseWithReturnValueInPayload || type == ErrorReply;
 }
 
-void PrimitiveDictionary::AddInt32(std::uint64_t number)
+void PrimitiveDictionary::addInt32(std::uint64_t number)
 {
     keyValuePairs.push_back(
         {PrimitiveNull, {}, PrimitiveUint32, Value(static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)))});
 }
 
-void PrimitiveDictionary::AddBytes(Bytes bytes)
+void PrimitiveDictionary::addBytes(Bytes bytes)
 {
     keyValuePairs.push_back({PrimitiveNull, {}, PrimitiveBytes, Value(std::move(bytes))});
 }
 
-base::Error PrimitiveDictionary::AddNsKeyedArchivedObject(const Value& value)
+base::Error PrimitiveDictionary::addNsKeyedArchivedObject(const Value& value)
 {
-    auto archive = nskeyedarchiver::ArchiveBin(value);
+    auto archive = nskeyedarchiver::archiveBin(value);
     if (archive.err) {
         return archive.err;
     }
-    AddBytes(std::move(archive.value));
+    addBytes(std::move(archive.value));
     return {};
 }
 
-base::Result<Bytes> PrimitiveDictionary::ToBytes() const
+base::Result<Bytes> PrimitiveDictionary::toBytes() const
 {
     Bytes out;
     for (const auto& pair : keyValuePairs) {
@@ -151,23 +151,23 @@ base::Error readEntry(base::ByteView bytes, std::uint32_t& type, Value& value, s
 
 } // namespace
 
-PrimitiveDictionary DecodeAuxiliary(base::ByteView bytes)
+PrimitiveDictionary decodeAuxiliary(base::ByteView bytes)
 {
     PrimitiveDictionary dict;
     while (bytes.size() >= 4) {
         PrimitiveKeyValuePair pair;
         std::size_t used = 0;
         if (auto err = readEntry(bytes, pair.keyType, pair.key, used)) {
-            golog::Warn("DecodeAuxiliary: error reading key entry", "module", "tetherkit/dtx_codec", "error", err);
+            golog::warn("DecodeAuxiliary: error reading key entry", "module", "tetherkit/dtx_codec", "error", err);
             break;
         }
         bytes = bytes.subspan(used);
         if (bytes.size() < 4) {
-            golog::Warn("DecodeAuxiliary: insufficient bytes for value entry", "module", "tetherkit/dtx_codec");
+            golog::warn("DecodeAuxiliary: insufficient bytes for value entry", "module", "tetherkit/dtx_codec");
             break;
         }
         if (auto err = readEntry(bytes, pair.valueType, pair.value, used)) {
-            golog::Warn("DecodeAuxiliary: error reading value entry", "module", "tetherkit/dtx_codec", "error", err);
+            golog::warn("DecodeAuxiliary: error reading value entry", "module", "tetherkit/dtx_codec", "error", err);
             break;
         }
         bytes = bytes.subspan(used);

@@ -55,24 +55,24 @@ struct PrimitiveKeyValuePair {
 class PrimitiveDictionary {
 public:
     // A 32-bit number (type 3).
-    void AddInt32(std::uint64_t number);
+    void addInt32(std::uint64_t number);
     // A byte string (type 2).
-    void AddBytes(Bytes bytes);
+    void addBytes(Bytes bytes);
     // The keyed archive of the value as a byte string; fails only for a value the archiver cannot encode.
-    base::Error AddNsKeyedArchivedObject(const Value& value);
+    base::Error addNsKeyedArchivedObject(const Value& value);
     void addPair(PrimitiveKeyValuePair pair) { keyValuePairs.push_back(std::move(pair)); }
 
-    base::Result<Bytes> ToBytes() const;
+    base::Result<Bytes> toBytes() const;
     bool empty() const { return keyValuePairs.empty(); }
 
     std::vector<PrimitiveKeyValuePair> keyValuePairs;
-    // Filled by DecodeAuxiliary: the values and their types, in order.
+    // Filled by decodeAuxiliary: the values and their types, in order.
     std::vector<Value> values;
     std::vector<std::uint32_t> valueTypes;
 };
 
 // Entry bytes to a dictionary; a cut or unknown entry ends decoding with a warn line, keeping the pairs before it.
-PrimitiveDictionary DecodeAuxiliary(base::ByteView bytes);
+PrimitiveDictionary decodeAuxiliary(base::ByteView bytes);
 
 struct PayloadHeader {
     std::uint32_t messageType = 0;

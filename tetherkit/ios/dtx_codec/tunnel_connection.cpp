@@ -7,10 +7,10 @@ namespace tetherkit::dtx {
 base::Result<std::unique_ptr<ios::DeviceConnectionInterface>> openTunnelStream(const std::string& serviceName,
                                                                                const ios::DeviceEntry& device)
 {
-    return ios::ConnectToServiceTunnelIface(serviceName, device);
+    return ios::connectToServiceTunnelIface(serviceName, device);
 }
 
-base::Result<std::unique_ptr<Connection>> NewTunnelConnection(const std::string& serviceName,
+base::Result<std::unique_ptr<Connection>> newTunnelConnection(const std::string& serviceName,
                                                               const ios::DeviceEntry& device, ConnectionOptions options)
 {
     auto stream = openTunnelStream(serviceName, device);

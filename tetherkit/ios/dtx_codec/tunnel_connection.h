@@ -11,6 +11,6 @@ base::Result<std::unique_ptr<ios::DeviceConnectionInterface>> openTunnelStream(c
 
 // Opens the stream and wraps it in a new connection.
 base::Result<std::unique_ptr<Connection>>
-NewTunnelConnection(const std::string& serviceName, const ios::DeviceEntry& device, ConnectionOptions options = {});
+newTunnelConnection(const std::string& serviceName, const ios::DeviceEntry& device, ConnectionOptions options = {});
 
 } // namespace tetherkit::dtx

@@ -1,8 +1,8 @@
 #pragma once
 // Leveled log lines on standard error.
 //
-//   golog::Info("Looking for device", "module", "tetherkit", "udid", udid);
-//   golog::Error("error reading dtx connection", "module", "tetherkit/dtx_codec", "error", err);
+//   golog::info("Looking for device", "module", "tetherkit", "udid", udid);
+//   golog::error("error reading dtx connection", "module", "tetherkit/dtx_codec", "error", err);
 //
 // Attributes are alternating keys and values; every call passes "module" first, naming the package that logs
 // ("tetherkit", "tetherkit/http", "tetherkit/dtx_codec", "tetherkit/instruments", "tetherkit/nskeyedarchiver").
@@ -47,27 +47,27 @@ void logl(int level, std::string_view message, const A&... attributes)
 }
 
 template <class... A>
-void Trace(std::string_view message, const A&... attributes)
+void trace(std::string_view message, const A&... attributes)
 {
     logl(LevelTrace, message, attributes...);
 }
 template <class... A>
-void Debug(std::string_view message, const A&... attributes)
+void debug(std::string_view message, const A&... attributes)
 {
     logl(LevelDebug, message, attributes...);
 }
 template <class... A>
-void Info(std::string_view message, const A&... attributes)
+void info(std::string_view message, const A&... attributes)
 {
     logl(LevelInfo, message, attributes...);
 }
 template <class... A>
-void Warn(std::string_view message, const A&... attributes)
+void warn(std::string_view message, const A&... attributes)
 {
     logl(LevelWarn, message, attributes...);
 }
 template <class... A>
-void Error(std::string_view message, const A&... attributes)
+void error(std::string_view message, const A&... attributes)
 {
     logl(LevelError, message, attributes...);
 }

@@ -20,7 +20,7 @@ HttpConnection::HttpConnection(std::unique_ptr<base::ReadWriteCloser> stream)
     , m_framer(*m_closer, *m_closer)
 {}
 
-base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<base::ReadWriteCloser> stream)
+base::Result<std::unique_ptr<HttpConnection>> newHttpConnection(std::unique_ptr<base::ReadWriteCloser> stream)
 {
     auto h = std::make_unique<HttpConnection>(std::move(stream));
     Framer& f = h->framer();
@@ -53,7 +53,7 @@ base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<
             }
         }
     } else {
-        golog::Warn("expected setttings frame", "module", kModule, "frame", frame.value.header.describe());
+        golog::warn("expected setttings frame", "module", kModule, "frame", frame.value.header.describe());
     }
     return {std::move(h), {}};
 }
@@ -121,12 +121,12 @@ base::IoResult HttpConnection::readStream(std::uint32_t streamId, std::span<std:
     return {into.size(), {}};
 }
 
-base::IoResult HttpConnection::ReadClientServerStream(std::span<std::uint8_t> into)
+base::IoResult HttpConnection::readClientServerStream(std::span<std::uint8_t> into)
 {
     return readStream(1, into);
 }
 
-base::IoResult HttpConnection::ReadServerClientStream(std::span<std::uint8_t> into)
+base::IoResult HttpConnection::readServerClientStream(std::span<std::uint8_t> into)
 {
     return readStream(3, into);
 }
@@ -143,10 +143,10 @@ base::IoResult HttpConnection::writeStream(std::uint32_t streamId, base::ByteVie
             return {0, base::errorf("write: could not send headers. %w", err)};
         }
     }
-    return Write(bytes, streamId);
+    return write(bytes, streamId);
 }
 
-base::IoResult HttpConnection::Write(base::ByteView bytes, std::uint32_t streamId)
+base::IoResult HttpConnection::write(base::ByteView bytes, std::uint32_t streamId)
 {
     if (base::Error err = m_framer.writeData(streamId, false, bytes)) {
         return {0, base::errorf("Write: could not write data. %w", err)};

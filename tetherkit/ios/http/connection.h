@@ -2,7 +2,7 @@
 // The HTTP/2 carrier of the service-discovery stream: sets up the connection and turns streams 1 and 3 into two
 // plain byte streams for the RemoteXPC layer.
 //
-//   auto h = NewHttpConnection(std::move(tcpStream));         // preface, SETTINGS, WINDOW_UPDATE, SETTINGS ACK
+//   auto h = newHttpConnection(std::move(tcpStream));         // preface, SETTINGS, WINDOW_UPDATE, SETTINGS ACK
 //   HttpStreamReadWriter s1(*h.value, 1), s3(*h.value, 3);
 //   s1.write(bytes);          // first write on a stream sends its HEADERS (empty block) first, then one DATA frame
 //   s1.read(buffer);          // fills the whole buffer; DATA for the other stream is kept for it
@@ -20,11 +20,10 @@ class HttpConnection final : public base::Closer {
 public:
     explicit HttpConnection(std::unique_ptr<base::ReadWriteCloser> stream);
 
-    base::IoResult Write(base::ByteView bytes, std::uint32_t streamId);
-    base::IoResult ReadClientServerStream(std::span<std::uint8_t> into);
-    base::IoResult ReadServerClientStream(std::span<std::uint8_t> into);
+    base::IoResult write(base::ByteView bytes, std::uint32_t streamId);
+    base::IoResult readClientServerStream(std::span<std::uint8_t> into);
+    base::IoResult readServerClientStream(std::span<std::uint8_t> into);
     base::Error close() override;
-    base::Error Close() { return close(); }
 
     // Used by HttpStreamReadWriter.
     base::IoResult readStream(std::uint32_t streamId, std::span<std::uint8_t> into);
@@ -50,7 +49,7 @@ private:
     std::atomic<bool> m_scIsOpen{false};
 };
 
-base::Result<std::unique_ptr<HttpConnection>> NewHttpConnection(std::unique_ptr<base::ReadWriteCloser> stream);
+base::Result<std::unique_ptr<HttpConnection>> newHttpConnection(std::unique_ptr<base::ReadWriteCloser> stream);
 
 class HttpStreamReadWriter final : public base::ReadWriter {
 public:

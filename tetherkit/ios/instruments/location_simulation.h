@@ -34,13 +34,15 @@ public:
         , m_channel(std::move(channel))
     {}
 
-    // The reply is awaited until the deadline, by default for the channel's time-out.
-    base::Error StartSimulateLocation(double latitude, double longitude,
-                                      std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+    // The reply is awaited until the deadline, by default for the channel's time-out, unless the canceller ends
+    // the wait first (the failure then wraps dtx::errCallCancelled()).
+    base::Error startSimulateLocation(double latitude, double longitude,
+                                      std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
+                                      dtx::CallCanceller* canceller = nullptr);
     // On success the connection is closed as well. The reply is awaited until the deadline, by default for the
     // channel's time-out.
-    base::Error StopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
-    void Close();
+    base::Error stopSimulateLocation(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+    void close();
 
     dtx::Connection& connection() { return *m_conn; }
 
@@ -49,7 +51,7 @@ private:
     std::shared_ptr<dtx::Channel> m_channel;
 };
 
-base::Result<std::unique_ptr<LocationSimulationService>> NewLocationSimulationService(const ios::DeviceEntry& device,
+base::Result<std::unique_ptr<LocationSimulationService>> newLocationSimulationService(const ios::DeviceEntry& device,
                                                                                       ServiceOptions options = {});
 
 // "instruments service %q unavailable on %s: <remedy> (cause: %w)", the remedy chosen by the product version.
@@ -62,7 +64,7 @@ public:
     explicit loggingDispatcher(dtx::Connection& conn)
         : m_conn(conn)
     {}
-    void Dispatch(const dtx::Message& message) override;
+    void dispatch(const dtx::Message& message) override;
 
 private:
     dtx::Connection& m_conn;

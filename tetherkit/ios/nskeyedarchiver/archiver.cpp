@@ -266,7 +266,7 @@ private:
 
 } // namespace
 
-base::Result<Bytes> ArchiveBin(const Value& value)
+base::Result<Bytes> archiveBin(const Value& value)
 {
     Archiver archiver;
     std::uint64_t root = 0;

@@ -8,11 +8,11 @@
 namespace tetherkit::nskeyedarchiver {
 
 // The archive of one value ($top {"root": ...}), binary form with UIDs and 8-byte reals.
-base::Result<Bytes> ArchiveBin(const Value& value);
+base::Result<Bytes> archiveBin(const Value& value);
 
 // The top-level objects of an archive given in the binary or XML property-list form (one for an archive with
 // "root"). Garbled input fails; nothing here ends the process.
-base::Result<List> Unarchive(std::span<const std::uint8_t> bytes);
+base::Result<List> unarchive(std::span<const std::uint8_t> bytes);
 
 // Nesting of lists and dictionaries allowed when reading.
 inline constexpr int kMaxUnarchiveDepth = 1000;

@@ -280,7 +280,7 @@ private:
         out.reserve(keys.size());
         const bool textKeys = keys.empty() || keys.front().get<std::string>();
         if (!textKeys) {
-            golog::Warn("non string key dict found, lazy decoding by converting keys to strings :-), fix later",
+            golog::warn("non string key dict found, lazy decoding by converting keys to strings :-), fix later",
                         "module", "tetherkit/nskeyedarchiver");
         }
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -542,7 +542,7 @@ base::Error checkArchiverKeys(const PlistNode& root)
 
 } // namespace
 
-base::Result<List> Unarchive(std::span<const std::uint8_t> bytes)
+base::Result<List> unarchive(std::span<const std::uint8_t> bytes)
 {
     auto parsed = readPlist(bytes);
     if (parsed.err) {

@@ -460,7 +460,7 @@ base::Result<Value> decodeObjectBytes(base::ByteView bytes)
     return decodeObject(in, 0);
 }
 
-Error EncodeMessage(base::Writer& writer, const Message& message)
+Error encodeMessage(base::Writer& writer, const Message& message)
 {
     Bytes head;
     base::appendU32LE(head, kWrapperMagic);
@@ -490,7 +490,7 @@ Error EncodeMessage(base::Writer& writer, const Message& message)
     return {};
 }
 
-base::Result<Message> DecodeMessage(base::Reader& reader)
+base::Result<Message> decodeMessage(base::Reader& reader)
 {
     std::uint8_t magicBytes[4];
     if (base::IoResult r = base::readFull(reader, magicBytes); r.err) {
@@ -521,10 +521,10 @@ base::Result<Message> DecodeMessage(base::Reader& reader)
     return {std::move(message), {}};
 }
 
-base::Result<Message> DecodeMessageBytes(base::ByteView bytes)
+base::Result<Message> decodeMessageBytes(base::ByteView bytes)
 {
     base::SpanReader reader(bytes);
-    return DecodeMessage(reader);
+    return decodeMessage(reader);
 }
 
 } // namespace tetherkit::xpc

@@ -1,9 +1,9 @@
 #pragma once
 // RemoteXPC message codec: a 24-byte wrapper, optionally followed by a body holding one dictionary.
 //
-//   EncodeMessage(writer, {0x1, xpc::Dictionary{}, 0});    // 32 + 12 bytes, written as wrapper+header, then body
-//   auto m = DecodeMessage(reader);                        // reader must deliver exactly the bytes asked for
-//   auto m = DecodeMessageBytes(span);                     // pure: decode from memory (fuzzing, tests)
+//   encodeMessage(writer, {0x1, xpc::Dictionary{}, 0});    // 32 + 12 bytes, written as wrapper+header, then body
+//   auto m = decodeMessage(reader);                        // reader must deliver exactly the bytes asked for
+//   auto m = decodeMessageBytes(span);                     // pure: decode from memory (fuzzing, tests)
 //
 // Decoding never trusts a length: every count and length is checked against the bytes left in the body, the
 // body is capped at kMaxBodyLength and nesting at kMaxDepth.
@@ -26,10 +26,10 @@ struct Message {
     std::uint64_t Id = 0;
 };
 
-base::Error EncodeMessage(base::Writer& writer, const Message& message);
-base::Result<Message> DecodeMessage(base::Reader& reader);
-// The same as DecodeMessage over a byte span; bytes after the message are ignored.
-base::Result<Message> DecodeMessageBytes(base::ByteView bytes);
+base::Error encodeMessage(base::Writer& writer, const Message& message);
+base::Result<Message> decodeMessage(base::Reader& reader);
+// The same as decodeMessage over a byte span; bytes after the message are ignored.
+base::Result<Message> decodeMessageBytes(base::ByteView bytes);
 
 // One object in its wire form, and back (from a body's bytes).
 base::Result<base::Bytes> encodeObject(const Value& value);

@@ -17,7 +17,7 @@ public:
 
     // Reads one message and returns its body (an absent body as an empty dictionary).
     base::Result<Dictionary> receiveOnStream(base::Reader& stream);
-    base::Error Close();
+    base::Error close();
 
     base::ReadWriter& clientServer() { return *m_clientServer; }
     base::ReadWriter& serverClient() { return *m_serverClient; }

@@ -23,7 +23,9 @@ public:
     static void persistSession(AppModel& m) { m.persistSession(); }
     static void scheduleBannerDismiss(AppModel& m) { m.scheduleBannerDismiss(); }
 
-    static bool& stopping(AppModel& m) { return m.m_stopping; }
+    static bool stopping(const AppModel& m) { return m.stopping(); }
+    // As one stop holding its claim, or none.
+    static void setStopping(AppModel& m, bool value) { m.m_stopClaims = value ? 1 : 0; }
     static bool quitting(const AppModel& m) { return m.m_quitting; }
     // As a confirmed start does: the phone shown now holds the session.
     static void recordSessionPhone(AppModel& m)

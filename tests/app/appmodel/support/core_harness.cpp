@@ -37,6 +37,7 @@ AppModel& CoreHarness::build()
     services.timing = timing;
     services.applyAppearance = applyAppearance;
     services.filePanels = std::move(filePanels);
+    services.resolveRoadPath = resolveRoadPath;
     services.clock = [this] { return now; };
     services.uniform = [](double low, double) { return low; };
     model = std::make_unique<AppModel>(*store, std::move(services));

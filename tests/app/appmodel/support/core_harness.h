@@ -21,6 +21,12 @@ inline void PrintTo(const DevicePhase& phase, std::ostream* out)
     *out << "phase " << static_cast<int>(phase.kind) << " \"" << phase.text.toStdString() << "\"";
 }
 
+// Readable banners in failure messages.
+inline void PrintTo(const Banner& banner, std::ostream* out)
+{
+    *out << "banner " << static_cast<int>(banner.kind) << " \"" << banner.text.toStdString() << "\"";
+}
+
 } // namespace quillo
 
 namespace coretest {
@@ -50,6 +56,8 @@ struct CoreHarness {
     std::function<void(AppearanceMode)> applyAppearance;
     // The save and open panels; none leaves them out.
     std::unique_ptr<FilePanels> filePanels;
+    // The road path lookup; none leaves it out (routes then follow their stops).
+    std::function<QCoro::Task<QList<Coordinate>>(QList<Coordinate>, bool)> resolveRoadPath;
     FakeDeviceEngine* engine = nullptr;
     FakeAndroidEngine* android = nullptr;
     FakeInstaller* installer = nullptr;

@@ -179,18 +179,24 @@ bool FakeAndroidEngine::enqueueLiveUpdate(const QString& serial, double latitude
     return enqueueResult;
 }
 
-QCoro::Task<> FakeAndroidEngine::stop(std::optional<QString> serial)
+QCoro::Task<AndroidStopResult> FakeAndroidEngine::stop(std::optional<QString> serial)
 {
     calls << QStringLiteral("stop ") + serial.value_or(QStringLiteral("-"));
     stops.append(serial);
+    // A phone the engine does not drive held nothing of its own: as the real engine, that stop is not in doubt.
+    const bool otherPhone = serial && activeSerial && *serial != *activeSerial;
     const std::optional<QString> stopped = serial ? serial : activeSerial;
-    if (stopped) {
-        holding.remove(*stopped);
-    }
     if (stopped == activeSerial) {
         activeSerial.reset();
     }
-    co_return;
+    if (!stopped) {
+        co_return AndroidStopResult{};
+    }
+    if (stopFailure) {
+        co_return AndroidStopResult{otherPhone, otherPhone ? QString() : *stopFailure};
+    }
+    holding.remove(*stopped);
+    co_return AndroidStopResult{};
 }
 
 QCoro::Task<QString> FakeInstaller::downloadAndInstall(ProgressCallback onProgress)

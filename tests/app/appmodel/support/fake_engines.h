@@ -81,7 +81,7 @@ public:
     QCoro::Task<> startOrUpdate(QString serial, double latitude, double longitude, QString label) override;
     bool enqueueLiveUpdate(const QString& serial, double latitude, double longitude, const QString& label) override;
     qint64 liveFailureCount() const override { return 0; }
-    QCoro::Task<> stop(std::optional<QString> serial) override;
+    QCoro::Task<AndroidStopResult> stop(std::optional<QString> serial) override;
 
     bool available = false;
     bool availableAfterReload = false;
@@ -94,6 +94,9 @@ public:
     // without a serial ends the driven phone; one naming another phone leaves the driven one running.
     QSet<QString> holding;
     std::optional<QString> activeSerial;
+    // When set, a stop that reaches a phone is not taken there: the phone keeps its provider and the stop reports
+    // this text, as a failed or timed-out removal does.
+    std::optional<QString> stopFailure;
     QStringList calls;
 };
 

@@ -28,8 +28,8 @@ public:
     static bool routeReversed(const AppModel& model) { return model.m_routeReversed; }
     static bool hasMotionTask(const AppModel& model) { return model.m_motionTask.has_value(); }
     static bool recovering(const AppModel& model) { return model.m_recovering; }
-    static bool stopping(const AppModel& model) { return model.m_stopping; }
-    static void setStopping(AppModel& model, bool value) { model.m_stopping = value; }
+    static bool stopping(const AppModel& model) { return model.stopping(); }
+    static void setStopping(AppModel& model, bool value) { model.m_stopClaims = value ? 1 : 0; }
     static qint64 recoverAttempts(const AppModel& model) { return model.m_recoverAttempts; }
     static QDateTime lastMotionStep(const AppModel& model) { return model.m_lastMotionStep; }
     static bool roadLookupCancelled(const AppModel& model)

@@ -105,7 +105,9 @@ DeviceEngineTimings IphoneFakes::shortTimings()
     }
     timings.tunnelReady = ms(30'000);
     timings.confirmWait = ms(30'000);
-    // The waits before a stubborn helper is terminated or killed stay short.
+    // The waits before a stubborn helper is terminated or killed stay short. The guard against a hung mover keeps
+    // its default: the end-to-end suites run the real mover on the system's clock, and it must never be killed
+    // within its own bounded stop.
     timings.killGrace = ms(300);
     timings.tunnelPoll = ms(30);
     timings.tunnelTerminateWait = ms(1'000);

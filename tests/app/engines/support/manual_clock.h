@@ -1,9 +1,11 @@
 #pragma once
 // An engine clock that moves only when the test says so. Nothing armed on it ever fires by itself, so a
 // time-out fires exactly when the test has seen what must come before it, and never on a loaded machine
-// while a success path is still running.
+// while a success path is still running. A call is let go (its callback destroyed) as soon as its handle or
+// context goes, so a callback that holds the clock itself never keeps it alive.
 #include "app/engines/engine_clock.h"
 
+#include <QObject>
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
@@ -19,7 +21,13 @@ public:
     std::unique_ptr<QObject> after(ms delay, QObject* context, std::function<void()> expired) override
     {
         auto handle = std::make_unique<QObject>();
-        m_armed.push_back({m_now + delay, delay, handle.get(), context, std::move(expired)});
+        const quint64 id = ++m_lastId;
+        m_armed.push_back({id, m_now + delay, delay, handle.get(), context, std::move(expired)});
+        const auto forget = [this, id] { m_armed.remove_if([id](const Armed& a) { return a.id == id; }); };
+        QObject::connect(handle.get(), &QObject::destroyed, &m_lifetime, forget);
+        if (context) {
+            QObject::connect(context, &QObject::destroyed, &m_lifetime, forget);
+        }
         return handle;
     }
 
@@ -55,6 +63,7 @@ public:
 
 private:
     struct Armed {
+        quint64 id;
         ms due;
         ms delay;
         QPointer<QObject> handle;
@@ -69,7 +78,10 @@ private:
     }
 
     ms m_now{0};
+    quint64 m_lastId = 0;
     std::list<Armed> m_armed;
+    // Receives the handles' and contexts' ends; gone with the clock, so they never reach a clock that went.
+    QObject m_lifetime;
 };
 
 } // namespace quillo::testing

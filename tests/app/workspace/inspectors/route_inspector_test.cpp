@@ -585,7 +585,8 @@ TEST_F(RouteInspectorTest, HeaderButtonsSaveExportAndImport)
     find<QAbstractButton>(*inspector, "importGpxButton")->click();
     ASSERT_EQ(harness.panels->openTitles.size(), 1u);
     EXPECT_EQ(harness.panels->openTitles[0], QStringLiteral("Import GPX Route"));
-    EXPECT_EQ(model().routeStops().size(), 2);
+    // The file is read on a worker thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model().routeStops().size() == 2; }, 30'000));
 }
 
 TEST_F(RouteInspectorTest, DeveloperModeConfirmationOpensAndCloses)
