@@ -6,6 +6,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -36,12 +36,9 @@ constexpr qreal kActionSymbolGap = style::Spacing::changeActionSymbolGap;
 ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_refreshTimer(new QTimer(this))
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("changeLocationInspector"));
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(0);
-    connect(m_refreshTimer, &QTimer::timeout, this, &ChangeLocationInspector::refresh);
 
     const InspectorFrame frame = buildInspectorFrame(*this, m_model);
     m_developerConfirm = frame.developerConfirm;
@@ -175,7 +172,7 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
 
 void ChangeLocationInspector::scheduleRefresh()
 {
-    m_refreshTimer->start();
+    m_refresh->schedule();
 }
 
 void ChangeLocationInspector::toggleFavorite()

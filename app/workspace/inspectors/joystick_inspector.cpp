@@ -4,6 +4,7 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -57,12 +57,9 @@ QWidget* switchRow(const QString& title, ToggleSwitch* toggle, QWidget* parent)
 JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_refreshTimer(new QTimer(this))
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("joystickInspector"));
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(0);
-    connect(m_refreshTimer, &QTimer::timeout, this, &JoystickInspector::refresh);
 
     const InspectorFrame frame = buildInspectorFrame(*this, m_model);
     m_developerConfirm = frame.developerConfirm;
@@ -197,7 +194,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
 
 void JoystickInspector::scheduleRefresh()
 {
-    m_refreshTimer->start();
+    m_refresh->schedule();
 }
 
 bool JoystickInspector::confirmDeveloper() const

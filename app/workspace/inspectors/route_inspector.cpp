@@ -5,6 +5,7 @@
 #include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -25,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -76,12 +76,9 @@ QHBoxLayout* pillRow(QWidget* parent, std::map<Enum, ChoicePill*>& pills, const 
 RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_refreshTimer(new QTimer(this))
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("routeInspector"));
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(0);
-    connect(m_refreshTimer, &QTimer::timeout, this, &RouteInspector::refresh);
 
     const InspectorFrame frame = buildInspectorFrame(*this, m_model);
     m_developerConfirm = frame.developerConfirm;
@@ -264,7 +261,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
 
 void RouteInspector::scheduleRefresh()
 {
-    m_refreshTimer->start();
+    m_refresh->schedule();
 }
 
 bool RouteInspector::confirmDeveloper() const
@@ -279,7 +276,7 @@ void RouteInspector::setConfirmDeveloper(bool value)
 
 void RouteInspector::refresh()
 {
-    m_refreshTimer->stop();
+    m_refresh->cancel();
     const RouteLayout view = routeLayout(routeInputs(m_model));
 
     m_headerButtons->setVisible(view.showImport);
