@@ -6,9 +6,9 @@
 #include "app/library/library_page.h"
 #include "app/library/library_texts.h"
 #include "app/library/place_card_row.h"
-#include "app/library/refresh_coalescer.h"
 #include "app/library/row_list.h"
 #include "app/ui/confirmation_service.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/spacing.h"
 
 #include <QHBoxLayout>

@@ -23,7 +23,6 @@ class LibraryPage : public QWidget {
 public:
     explicit LibraryPage(int spacing, QWidget* parent = nullptr);
     QVBoxLayout* column() const { return m_column; }
-    QWidget* columnWidget() const { return m_columnWidget; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
 private:

@@ -1,17 +1,16 @@
 #include "app/library/place_card_row.h"
 
 #include "app/library/library_buttons.h"
+#include "app/library/library_rows.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
-#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
-#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -21,18 +20,6 @@
 #include <QVBoxLayout>
 
 namespace quillo {
-namespace {
-
-constexpr qreal cardRadius = style::Radius::listRow;
-
-void call(const std::function<void()>& action)
-{
-    if (action) {
-        action();
-    }
-}
-
-} // namespace
 
 PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
     : QWidget(parent)
@@ -97,11 +84,11 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
     actions->addWidget(m_use, 0, Qt::AlignVCenter);
     row->addLayout(actions);
 
-    connect(m_favorite, &QAbstractButton::clicked, this, [this] { call(m_fields.onToggleFavorite); });
-    connect(m_copy, &QAbstractButton::clicked, this, [this] { call(m_fields.onCopy); });
-    connect(m_route, &QAbstractButton::clicked, this, [this] { call(m_fields.onAddToRoute); });
-    connect(m_remove, &QAbstractButton::clicked, this, [this] { call(m_fields.onRemove); });
-    connect(m_use, &QAbstractButton::clicked, this, [this] { call(m_fields.onUse); });
+    connect(m_favorite, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onToggleFavorite); });
+    connect(m_copy, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onCopy); });
+    connect(m_route, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onAddToRoute); });
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onRemove); });
+    connect(m_use, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onUse); });
     applyFields();
 }
 
@@ -178,11 +165,13 @@ void PlaceCardRow::paintShadow(QPainter& painter) const
     painter.save();
     if (t < 1) {
         painter.setOpacity(1 - t);
-        ShadowCache::shared().paint(painter, shape, cardRadius, style::Elevation::listRow.spec(schemeOf(this)));
+        ShadowCache::shared().paint(painter, shape, style::Radius::listRow,
+                                    style::Elevation::listRow.spec(schemeOf(this)));
     }
     if (t > 0) {
         painter.setOpacity(t);
-        ShadowCache::shared().paint(painter, shape, cardRadius, style::Elevation::listRowHovered.spec(schemeOf(this)));
+        ShadowCache::shared().paint(painter, shape, style::Radius::listRow,
+                                    style::Elevation::listRowHovered.spec(schemeOf(this)));
     }
     painter.restore();
 }
@@ -190,16 +179,7 @@ void PlaceCardRow::paintShadow(QPainter& painter) const
 void PlaceCardRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal t = m_hover->value();
-    const QRectF shape = QRectF(rect());
-    const QColor card = brandColor(BrandColor::card, this);
-    const QColor hovered = withOpacity(brandColor(BrandColor::surface, this), 0.7);
-    painter.fillPath(preparedRoundedRect(shape, cardRadius), mixColors(card, hovered, t));
-    const QColor stroke =
-        mixColors(brandColor(BrandColor::border, this), brandColor(BrandColor::borderStrong, this), t);
-    painter.setPen(QPen(stroke, style::Stroke::hairline));
-    painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
+    paintLibraryRowCard(painter, *this, m_hover->value());
 }
 
 } // namespace quillo

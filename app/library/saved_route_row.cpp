@@ -1,6 +1,7 @@
 #include "app/library/saved_route_row.h"
 
 #include "app/library/library_buttons.h"
+#include "app/library/library_rows.h"
 #include "app/library/library_texts.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/shadow_cache.h"
@@ -9,7 +10,6 @@
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
-#include "app/ui/style/strokes.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
@@ -20,8 +20,6 @@
 
 namespace quillo {
 namespace {
-
-constexpr qreal cardRadius = style::Radius::listRow;
 
 // The route symbol on a surface square (the place chip's tint would be the text colour at 0.12 here).
 class RouteChip : public QWidget {
@@ -40,13 +38,6 @@ protected:
     }
 };
 
-void call(const std::function<void()>& action)
-{
-    if (action) {
-        action();
-    }
-}
-
 } // namespace
 
 SavedRouteRow::SavedRouteRow(const SavedRoute& route, const AbbreviatedDates& dates, std::function<void()> onLoad,
@@ -58,7 +49,7 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, const AbbreviatedDates& da
     , m_caster(new ShadowCaster(
           this,
           [this](QPainter& painter) {
-              ShadowCache::shared().paint(painter, QRectF(rect()), cardRadius,
+              ShadowCache::shared().paint(painter, QRectF(rect()), style::Radius::listRow,
                                           style::Elevation::listRow.spec(schemeOf(this)));
           },
           QMargins(8, 8, 8, 10)))
@@ -96,9 +87,9 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, const AbbreviatedDates& da
     actions->addWidget(m_load, 0, Qt::AlignVCenter);
     row->addLayout(actions);
 
-    connect(m_export, &QAbstractButton::clicked, this, [this] { call(m_onExport); });
-    connect(m_remove, &QAbstractButton::clicked, this, [this] { call(m_onRemove); });
-    connect(m_load, &QAbstractButton::clicked, this, [this] { call(m_onLoad); });
+    connect(m_export, &QAbstractButton::clicked, this, [this] { callIfSet(m_onExport); });
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { callIfSet(m_onRemove); });
+    connect(m_load, &QAbstractButton::clicked, this, [this] { callIfSet(m_onLoad); });
     setRoute(route, dates);
 }
 
@@ -135,14 +126,7 @@ void SavedRouteRow::leaveEvent(QEvent* event)
 void SavedRouteRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = QRectF(rect());
-    painter.fillPath(preparedRoundedRect(shape, cardRadius),
-                     m_hovering ? withOpacity(brandColor(BrandColor::surface, this), 0.7)
-                                : brandColor(BrandColor::card, this));
-    painter.setPen(
-        QPen(brandColor(m_hovering ? BrandColor::borderStrong : BrandColor::border, this), style::Stroke::hairline));
-    painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5));
+    paintLibraryRowCard(painter, *this, m_hovering ? 1 : 0);
 }
 
 } // namespace quillo

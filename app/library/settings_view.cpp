@@ -2,12 +2,12 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/library/library_page.h"
-#include "app/library/refresh_coalescer.h"
 #include "app/library/settings_components.h"
 #include "app/library/settings_texts.h"
 #include "app/ui/card_surface.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"

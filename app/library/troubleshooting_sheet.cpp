@@ -1,10 +1,10 @@
 #include "app/library/troubleshooting_sheet.h"
 
 #include "app/appmodel/app_model.h"
-#include "app/library/refresh_coalescer.h"
 #include "app/library/sheet_parts.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"

@@ -26,7 +26,6 @@ public:
     QStringList rowValues() const;
     QWidget* diagnosticSection() const { return m_diagnostic; }
     TextBox* diagnosticBox() const { return m_detail; }
-    HoverableButton* retryButton() const { return m_retry; }
     HoverableButton* guideButton() const { return m_guide; }
     HoverableButton* doneButton() const;
     void refreshNow();

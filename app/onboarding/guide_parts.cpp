@@ -1,5 +1,6 @@
 #include "app/onboarding/guide_parts.h"
 
+#include "app/onboarding/guide_painting.h"
 #include "app/onboarding/guide_texts.h"
 #include "app/onboarding/text_block.h"
 #include "app/ui/motion.h"
@@ -24,35 +25,11 @@ namespace quillo {
 
 namespace {
 
-QColor ink(const QWidget* w, BrandColor name, qreal opacity = 1.0)
-{
-    return withOpacity(brandColor(name, w), opacity);
-}
-
-qreal lineHeight(const QFont& font)
-{
-    return std::ceil(QFontMetricsF(font).height());
-}
-
-qreal textWidth(const QFont& font, const QString& text)
-{
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
-}
-
 QColor mix(const QColor& a, const QColor& b, qreal t)
 {
     return QColor::fromRgbF(
         float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
         float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QColor& color)
-{
-    p.save();
-    p.setPen(QPen(color, style::Stroke::hairline));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(preparedRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
-    p.restore();
 }
 
 } // namespace

@@ -41,7 +41,6 @@ public:
     bool isSelected() const { return m_selected; }
     // 0 to 1 while the selected look fades in or out; the column paints the row's shadow at this strength.
     qreal selectionAmount() const;
-    bool isClickable() const { return m_clickable; }
     QString title() const { return m_title; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -1,5 +1,6 @@
 #include "app/onboarding/phone_screens.h"
 
+#include "app/onboarding/guide_painting.h"
 #include "app/onboarding/guide_rules.h"
 #include "app/onboarding/phone_mockup.h"
 #include "app/onboarding/text_block.h"
@@ -28,11 +29,6 @@ struct Ink {
         return withOpacity(brandColor(name, scheme), opacity);
     }
 };
-
-qreal lineHeight(const QFont& font)
-{
-    return std::ceil(QFontMetricsF(font).height());
-}
 
 void drawLine(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -63,11 +59,7 @@ void card(QPainter& p, const QRectF& rect, qreal radius, const Ink& ink)
 
 void cardBorder(QPainter& p, const QRectF& rect, qreal radius, const Ink& ink)
 {
-    p.save();
-    p.setPen(QPen(ink(BrandColor::border), style::Stroke::hairline));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(preparedRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
-    p.restore();
+    strokeInside(p, rect, radius, ink(BrandColor::border));
 }
 
 // ---- alerts ------------------------------------------------------------------------------------------------
@@ -248,7 +240,7 @@ void paintSettingsRow(QPainter& p, const QRectF& row, const SettingsRow& r, cons
     qreal right = chevron.left() - 8;
     if (r.trailing) {
         const QFont trailingFont = brandFont(style::TypeScale::phoneRowValue);
-        const qreal w = std::ceil(QFontMetricsF(trailingFont).horizontalAdvance(*r.trailing));
+        const qreal w = textWidth(trailingFont, *r.trailing);
         drawLine(p, QRectF(right - w, row.top(), w, row.height()), *r.trailing, trailingFont,
                  ink(BrandColor::secondary));
         right -= w + 8;

@@ -1,5 +1,6 @@
 #include "app/onboarding/stage_visuals.h"
 
+#include "app/onboarding/guide_painting.h"
 #include "app/onboarding/guide_texts.h"
 #include "app/onboarding/phone_mockup.h"
 #include "app/onboarding/text_block.h"
@@ -22,30 +23,6 @@
 namespace quillo {
 
 namespace {
-
-QColor ink(const QWidget* w, BrandColor name, qreal opacity = 1.0)
-{
-    return withOpacity(brandColor(name, w), opacity);
-}
-
-void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QColor& color)
-{
-    p.save();
-    p.setPen(QPen(color, style::Stroke::hairline));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(preparedRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
-    p.restore();
-}
-
-qreal lineHeight(const QFont& font)
-{
-    return std::ceil(QFontMetricsF(font).height());
-}
-
-qreal textWidth(const QFont& font, const QString& text)
-{
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
-}
 
 // ---- switcher capsule --------------------------------------------------------------------------------------
 

@@ -57,11 +57,8 @@ QString actionObjectName(AttentionAction action)
     return {};
 }
 
-SymbolName symbolOf(const QString& name)
-{
-    // Every name the texts use is in the symbol table (a test renders each phase).
-    return SymbolName::find(name).value_or(SymbolName("exclamationmark.triangle"));
-}
+// Stands in for a symbol name the table lacks; every name the texts use is in it (a test renders each phase).
+constexpr SymbolName kAttentionFallbackSymbol = SymbolName("exclamationmark.triangle");
 
 } // namespace
 
@@ -104,12 +101,13 @@ void DeviceAttentionBanner::refresh()
     if (!texts) {
         return;
     }
-    m_card->setContent(symbolOf(texts->symbol), toneTint(texts->tone), toneFill(texts->tone), texts->title,
-                       texts->detail);
+    m_card->setContent(SymbolName::findOr(texts->symbol, kAttentionFallbackSymbol), toneTint(texts->tone),
+                       toneFill(texts->tone), texts->title, texts->detail);
     m_card->clearActions();
     const Busy busy = m_model.busy();
     for (const AttentionAction action : texts->actions) {
-        auto* button = new QuietTextButton(attentionActionTitle(action, busy), symbolOf(attentionActionSymbol(action)),
+        auto* button = new QuietTextButton(attentionActionTitle(action, busy),
+                                           SymbolName::findOr(attentionActionSymbol(action), kAttentionFallbackSymbol),
                                            BrandColor::text);
         button->setObjectName(actionObjectName(action));
         button->setEnabled(attentionActionEnabled(action, busy));

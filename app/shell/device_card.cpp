@@ -51,11 +51,6 @@ QFont switchFont()
     return brandFont(style::TypeScale::deviceSwitch);
 }
 
-SymbolName symbolOf(const QString& name)
-{
-    return SymbolName::find(name).value_or(SymbolName("iphone"));
-}
-
 // The title wrapped to at most two lines at the width; its height and the lines' texts.
 QStringList wrappedTitle(const QString& text, qreal width)
 {
@@ -149,7 +144,7 @@ protected:
         painter.fillPath(shape, brandColor(BrandColor::card, this));
         painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
         painter.drawPath(preparedRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::deviceTile - 0.5));
-        paintSymbol(painter, square, symbolOf(texts.collapsedSymbol), 14, status);
+        paintSymbol(painter, square, SymbolName::findOr(texts.collapsedSymbol, SymbolName("iphone")), 14, status);
         painter.setBrush(status);
         painter.setPen(QPen(brandColor(BrandColor::card, this), style::Stroke::statusDotRing));
         painter.drawEllipse(dot);
@@ -350,7 +345,7 @@ void DeviceCard::paintEvent(QPaintEvent*)
     painter.drawPath(preparedRoundedRect(g.shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card - 0.5));
 
     painter.fillPath(preparedRoundedRect(g.tile, style::Radius::deviceStatusTile), withOpacity(status, 0.14));
-    paintSymbol(painter, g.tile, symbolOf(m_texts.expandedSymbol), 13, status);
+    paintSymbol(painter, g.tile, SymbolName::findOr(m_texts.expandedSymbol, SymbolName("iphone")), 13, status);
 
     painter.setFont(titleFont());
     painter.setPen(brandColor(BrandColor::text, scheme));

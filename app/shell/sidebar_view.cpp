@@ -25,11 +25,6 @@ namespace quillo {
 
 namespace {
 
-SymbolName symbolOf(const QString& name)
-{
-    return SymbolName::find(name).value_or(SymbolName("location"));
-}
-
 // The sidebar's collapse and expand controls: the "sidebar.left" symbol, on a surface box when expanding.
 class SidebarToggleButton final : public QAbstractButton {
 public:
@@ -211,7 +206,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const QColor content =
         mixColors(brandColor(BrandColor::text, this), brandColor(BrandColor::accent, this), selection);
     const RowSymbol form = rowSymbol(m_info, m_selected);
-    const SymbolName symbol = symbolOf(form.name);
+    const SymbolName symbol = SymbolName::findOr(form.name, SymbolName("location"));
     const auto paintRowSymbol = [&](const QRectF& where, qreal size) {
         if (form.traced) {
             paintSymbolOutline(painter, where, symbol, size, content);

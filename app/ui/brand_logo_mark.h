@@ -47,7 +47,6 @@ class BrandLogoMark : public QWidget {
 public:
     explicit BrandLogoMark(qreal size, QWidget* parent = nullptr);
 
-    qreal markSize() const { return m_size; }
     // The mark's square: the whole widget.
     QRectF markRect() const;
 

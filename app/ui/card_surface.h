@@ -38,7 +38,6 @@ public:
     QVBoxLayout* contentLayout() const { return m_layout; }
 
     void setCardStyle(const CardStyle& style);
-    const CardStyle& cardStyle() const { return m_style; }
 
     // The shape fills the widget and the parent paints the shadow around it (see shadow_caster.h). A card whose
     // parent cannot show it (a scroll viewport's edge) can keep room for it inside instead.

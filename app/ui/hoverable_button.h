@@ -19,7 +19,6 @@ public:
     HoverableButton(const QString& text, const ButtonStyle& style, QWidget* parent = nullptr);
 
     void setButtonStyle(const ButtonStyle& style);
-    const ButtonStyle& buttonStyle() const { return m_style; }
     // The look drawn now: a primary style also looks disabled while the widget is disabled.
     ButtonLook look() const;
 

@@ -50,6 +50,8 @@ public:
 
     // A name that arrives at run time (for example from a table of texts).
     static std::optional<SymbolName> find(QStringView name);
+    // The same, or the fallback where the table has no such name.
+    static SymbolName findOr(QStringView name, SymbolName fallback) { return find(name).value_or(fallback); }
 
     QString name() const { return QString::fromLatin1(m_entry->name.data(), qsizetype(m_entry->name.size())); }
     QChar glyph() const { return QChar(m_entry->glyph); }

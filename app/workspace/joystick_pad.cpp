@@ -26,7 +26,7 @@ namespace {
 constexpr qreal kPad = 128;
 constexpr qreal kKnob = 34;
 constexpr qreal kCapsuleHeight = 22;
-constexpr qreal kSpacing = style::Spacing::joystickStackGap;
+constexpr qreal kStackGap = style::Spacing::joystickStackGap;
 constexpr qreal kLockHeight = 27;
 // Room around the pad for its shadow (blur 14, offset 5) inside the widget.
 constexpr qreal kShadowRoom = 20;
@@ -91,7 +91,7 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.toggleJoystickLock(); });
     connect(&m_model, &AppModel::changed, this, &FloatingJoystickHUD::refresh);
     setFixedSize(int(kPad + 2 * kShadowRoom),
-                 int(kCapsuleHeight + kSpacing + kPad + kSpacing + kLockHeight + kShadowRoom));
+                 int(kCapsuleHeight + kStackGap + kPad + kStackGap + kLockHeight + kShadowRoom));
     placeDrawing();
     refresh();
 }
@@ -162,7 +162,7 @@ QRectF FloatingJoystickHUD::capsuleRect() const
 
 QRectF FloatingJoystickHUD::padRect() const
 {
-    return QRectF(kShadowRoom, kCapsuleHeight + kSpacing, kPad, kPad);
+    return QRectF(kShadowRoom, kCapsuleHeight + kStackGap, kPad, kPad);
 }
 
 void FloatingJoystickHUD::refresh()
@@ -183,7 +183,7 @@ void FloatingJoystickHUD::refresh()
     look.fixedSize = QSizeF(std::ceil(width), kLockHeight);
     m_lock->setLook(look);
     m_lock->setEnabled(usable);
-    m_lock->move(int((this->width() - m_lock->width()) / 2), int(padRect().bottom() + kSpacing));
+    m_lock->move(int((this->width() - m_lock->width()) / 2), int(padRect().bottom() + kStackGap));
     updateHitArea();
     const QSizeF offset = m_model.joystickOffset();
     if (m_knobX->target() != offset.width() || m_knobY->target() != offset.height()) {

@@ -6,6 +6,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/map_markers.h"
 #include "app/ui/motion.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -89,6 +90,7 @@ MapSearch::SearchFunction geocoderSearch(PlaceSearchService& placeSearch, Revers
 MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceServices services)
     : QWidget(parent)
     , m_model(model)
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("mapWorkspace"));
     m_map = new MapView(services.tileTemplates, services.mapOptions, this);
@@ -152,9 +154,6 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_shadows->lower();
     m_map->lower();
 
-    m_refreshTimer.setSingleShot(true);
-    m_refreshTimer.setInterval(0);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &MapWorkspace::refresh);
     refresh();
 }
 
@@ -162,8 +161,9 @@ MapWorkspace::~MapWorkspace() = default;
 
 void MapWorkspace::scheduleRefresh()
 {
-    if (!m_refreshTimer.isActive()) {
-        m_refreshTimer.start();
+    // A refresh already asked for keeps its place in the turn, ahead of the inspectors' asked after it.
+    if (!m_refresh->isPending()) {
+        m_refresh->schedule();
     }
 }
 

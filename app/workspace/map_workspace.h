@@ -7,7 +7,6 @@
 #include "app/workspace/map/tile_source.h"
 #include "app/workspace/map_search.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -22,6 +21,7 @@ class FloatingShadowLayer;
 class LiveSessionPill;
 class MapStyleSwitch;
 class Pulse;
+class RefreshCoalescer;
 class RouteHint;
 class SearchColumn;
 class StatusBanner;
@@ -99,7 +99,7 @@ private:
     Tween* m_bannerPresence = nullptr;
     // The same for the route hint, which enters and leaves the slot the same way.
     Tween* m_hintPresence = nullptr;
-    QTimer m_refreshTimer;
+    RefreshCoalescer* m_refresh;
     std::optional<MapRegion> m_initialRegion;
 };
 

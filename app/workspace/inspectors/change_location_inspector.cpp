@@ -6,6 +6,7 @@
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -22,14 +23,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
 namespace {
 
-// The footer's symbols, 12 beside 13-point labels.
-constexpr qreal kActionSymbol = 12;
+// Between the action bar's symbols and their labels.
 constexpr qreal kActionSymbolGap = style::Spacing::changeActionSymbolGap;
 
 } // namespace
@@ -37,12 +36,9 @@ constexpr qreal kActionSymbolGap = style::Spacing::changeActionSymbolGap;
 ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_refreshTimer(new QTimer(this))
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("changeLocationInspector"));
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(0);
-    connect(m_refreshTimer, &QTimer::timeout, this, &ChangeLocationInspector::refresh);
 
     const InspectorFrame frame = buildInspectorFrame(*this, m_model);
     m_developerConfirm = frame.developerConfirm;
@@ -159,7 +155,7 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_primary->setObjectName(QStringLiteral("changeLocationButton"));
     m_teleport = new HoverableButton(QStringLiteral("Change to new pin"), PrimaryButtonStyle{true, 42}, bar);
     m_teleport->setObjectName(QStringLiteral("changeToNewPinButton"));
-    m_teleport->setSymbol(SymbolName("location.north.fill"), kActionSymbol, kActionSymbolGap);
+    m_teleport->setSymbol(SymbolName("location.north.fill"), kInspectorActionSymbol, kActionSymbolGap);
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_primary, m_teleport, m_restore}) {
@@ -176,7 +172,7 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
 
 void ChangeLocationInspector::scheduleRefresh()
 {
-    m_refreshTimer->start();
+    m_refresh->schedule();
 }
 
 void ChangeLocationInspector::toggleFavorite()
@@ -250,8 +246,8 @@ void ChangeLocationInspector::refresh()
     m_hint->setVisible(view.showPrimary);
     m_primary->setVisible(view.showPrimary);
     m_primary->setText(view.primaryText);
-    m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")), kActionSymbol,
-                         kActionSymbolGap);
+    m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")),
+                         kInspectorActionSymbol, kActionSymbolGap);
     m_primary->setButtonStyle(PrimaryButtonStyle{view.primaryLooksEnabled, 42});
     // While the start runs the button keeps its enabled look, shows its spinner and takes no clicks; the model
     // ignores a second start anyway.
@@ -262,7 +258,7 @@ void ChangeLocationInspector::refresh()
     m_restore->setVisible(view.showRestore);
     m_restore->setText(view.restoreText);
     m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")),
-                         kActionSymbol, kActionSymbolGap);
+                         kInspectorActionSymbol, kActionSymbolGap);
     m_restore->setEnabled(view.restoreEnabled);
     m_restore->setWorking(view.restoreWorking);
 }

@@ -10,8 +10,6 @@
 #include <optional>
 
 class QScrollArea;
-class QTimer;
-
 namespace quillo {
 
 class ActionBlockedHint;
@@ -25,6 +23,7 @@ class InspectorGlyphButton;
 class LiveSessionCard;
 class ParagraphLabel;
 class Popover;
+class RefreshCoalescer;
 class SectionEyebrow;
 
 class ChangeLocationInspector : public QWidget {
@@ -57,7 +56,7 @@ private:
     };
 
     AppModel& m_model;
-    QTimer* m_refreshTimer;
+    RefreshCoalescer* m_refresh;
     QScrollArea* m_scroll;
     ParagraphLabel* m_subtitle;
     QWidget* m_attentionSlot;

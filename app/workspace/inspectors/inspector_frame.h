@@ -3,6 +3,8 @@
 // area under a thin indicator (a stock bar would take width and make the text re-wrap), an action bar that
 // stays put under a hairline, and the Developer Mode confirmation each column can present.
 
+#include "app/ui/style/spacing.h"
+
 #include <QMargins>
 #include <QWidget>
 
@@ -16,6 +18,10 @@ class AppModel;
 class DeveloperConfirmPresenter;
 
 inline constexpr int kInspectorWidth = 320;
+// The width the cards get in the scrolling column, between its gutters.
+inline constexpr int kInspectorContentWidth = kInspectorWidth - 2 * style::Spacing::inspectorGutter;
+// The symbols on the action bar's buttons, 12 beside 13-point labels.
+inline constexpr qreal kInspectorActionSymbol = 12;
 
 struct InspectorFrame {
     QScrollArea* scroll = nullptr;

@@ -16,6 +16,7 @@
 #include "app/ui/symbols.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
+#include "app/workspace/inspectors/inspector_frame.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -101,9 +102,10 @@ EmptySelectionCard::EmptySelectionCard(QWidget* parent)
         new ParagraphLabel(QStringLiteral("Search for an address, paste coordinates, or click anywhere on the map."),
                            brandFont(style::TypeScale::emptySelectionDetail), BrandColor::secondary, 0, this);
     detail->setAlignment(Qt::AlignHCenter);
-    // The column is fixed at 320, so the card's text width is known; reserving its lines keeps the scroll area's
+    // The column's width is fixed, so the card's text width is known; reserving its lines keeps the scroll area's
     // content from clipping the last one.
-    detail->setMinimumHeight(detail->heightForWidth(320 - 2 * 20 - 2 * 18));
+    detail->setMinimumHeight(
+        detail->heightForWidth(kInspectorContentWidth - 2 * style::Spacing::emptySelectionPaddingX));
     layout->addWidget(title);
     layout->addWidget(detail);
 }
@@ -247,8 +249,9 @@ void LiveSessionCard::setContent(const LiveSession& session, const QString& rema
     m_remaining->setMinimumWidth(m_remaining->sizeHint().width());
     m_ends->setText(ends.value_or(QString()));
     m_ends->setVisible(ends.has_value());
-    // The card's inner width is fixed by the 320 column, so the lines the end time needs are known here.
-    const int endsWidth = std::max(320 - 2 * 20 - 2 * 18 - m_remaining->minimumWidth() - 6, 40);
+    // The card's inner width is fixed by the column's, so the lines the end time needs are known here.
+    const int endsWidth =
+        std::max(kInspectorContentWidth - 2 * style::Spacing::liveCardPadding - m_remaining->minimumWidth() - 6, 40);
     m_ends->setFixedHeight(m_ends->heightForWidth(endsWidth));
     alignTimeBaselines(endsWidth);
     m_latitude->setValue(session.place.latitude);

@@ -4,6 +4,7 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -21,16 +22,12 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace quillo {
 namespace {
-
-// The footer's symbols, 12 beside 13-point labels.
-constexpr qreal kActionSymbol = 12;
 
 // The shortcut hint in the desktop's own word for the modifier.
 QString nudgeShortcutHint()
@@ -60,12 +57,9 @@ QWidget* switchRow(const QString& title, ToggleSwitch* toggle, QWidget* parent)
 JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_refreshTimer(new QTimer(this))
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("joystickInspector"));
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(0);
-    connect(m_refreshTimer, &QTimer::timeout, this, &JoystickInspector::refresh);
 
     const InspectorFrame frame = buildInspectorFrame(*this, m_model);
     m_developerConfirm = frame.developerConfirm;
@@ -179,7 +173,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_start->setObjectName(QStringLiteral("startMovingButton"));
     m_teleport = new HoverableButton(QStringLiteral("Change Location Here"), PrimaryButtonStyle{true, 42}, bar);
     m_teleport->setObjectName(QStringLiteral("changeLocationHereButton"));
-    m_teleport->setSymbol(SymbolName("location.north.fill"), kActionSymbol, style::Spacing::actionSymbolGap);
+    m_teleport->setSymbol(SymbolName("location.north.fill"), kInspectorActionSymbol, style::Spacing::actionSymbolGap);
     m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_start, m_teleport, m_restore}) {
@@ -200,7 +194,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
 
 void JoystickInspector::scheduleRefresh()
 {
-    m_refreshTimer->start();
+    m_refresh->schedule();
 }
 
 bool JoystickInspector::confirmDeveloper() const
@@ -234,8 +228,8 @@ void JoystickInspector::refresh()
 
     m_start->setVisible(view.showStart);
     m_start->setText(view.startWorking ? QStringLiteral("Starting…") : QStringLiteral("Start moving here"));
-    m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")), kActionSymbol,
-                       style::Spacing::actionSymbolGap);
+    m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")),
+                       kInspectorActionSymbol, style::Spacing::actionSymbolGap);
     m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, 42});
     m_start->setEnabled(view.startEnabled);
     // The spinner takes the button's own text colour, whichever look the button wears.
@@ -247,7 +241,7 @@ void JoystickInspector::refresh()
     m_restore->setText(view.restoreWorking ? QString() : QStringLiteral("Restore Real Location"));
     m_restore->setAccessibleName(QStringLiteral("Restore Real Location"));
     m_restore->setSymbol(view.restoreWorking ? std::nullopt : std::optional(SymbolName("arrow.uturn.backward")),
-                         kActionSymbol, style::Spacing::actionSymbolGap);
+                         kInspectorActionSymbol, style::Spacing::actionSymbolGap);
     m_restore->setEnabled(view.restoreEnabled);
     m_restore->setWorking(view.restoreWorking);
 }

@@ -7,8 +7,6 @@
 
 #include <array>
 
-class QTimer;
-
 namespace quillo {
 
 class ActionBlockedHint;
@@ -19,6 +17,7 @@ class DurationSelector;
 class ElidedLabel;
 class HoverableButton;
 class NudgeButton;
+class RefreshCoalescer;
 class SectionEyebrow;
 class SpeedControlSection;
 class ToggleSwitch;
@@ -42,7 +41,7 @@ private:
     void scheduleRefresh();
 
     AppModel& m_model;
-    QTimer* m_refreshTimer;
+    RefreshCoalescer* m_refresh;
     QWidget* m_attentionSlot;
     CardSurface* m_positionCard;
     SectionEyebrow* m_positionEyebrow;

@@ -5,6 +5,7 @@
 #include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -25,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -34,9 +34,6 @@ namespace {
 // The footer's symbols: 11 for the route's own controls, 12 for restoring.
 constexpr qreal kRouteSymbol = 11;
 constexpr qreal kRestoreSymbol = 12;
-
-// The text width inside the scrolling column (20 on each side).
-constexpr int kContentWidth = kInspectorWidth - 2 * 20;
 
 std::optional<SymbolName> pathModeSymbol(RoutePathMode mode)
 {
@@ -79,12 +76,9 @@ QHBoxLayout* pillRow(QWidget* parent, std::map<Enum, ChoicePill*>& pills, const 
 RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_refreshTimer(new QTimer(this))
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("routeInspector"));
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(0);
-    connect(m_refreshTimer, &QTimer::timeout, this, &RouteInspector::refresh);
 
     const InspectorFrame frame = buildInspectorFrame(*this, m_model);
     m_developerConfirm = frame.developerConfirm;
@@ -129,7 +123,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
                            brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0, content);
     m_hintText->setObjectName(QStringLiteral("routeHint"));
     // The column's width is fixed, so the hint's lines are known; reserving them keeps the last from clipping.
-    m_hintText->setMinimumHeight(m_hintText->heightForWidth(kContentWidth));
+    m_hintText->setMinimumHeight(m_hintText->heightForWidth(kInspectorContentWidth));
     header->addWidget(m_hintText);
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("routeStats"));
@@ -192,7 +186,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     auto* driftDetail =
         new ParagraphLabel(QStringLiteral("Subtle, realistic variation in speed and position."),
                            brandFont(style::TypeScale::switchRowDetail), BrandColor::secondary, 0, driftCard);
-    driftDetail->setMinimumHeight(driftDetail->heightForWidth(kContentWidth - 2 * style::Spacing::cardPadding -
+    driftDetail->setMinimumHeight(driftDetail->heightForWidth(kInspectorContentWidth - 2 * style::Spacing::cardPadding -
                                                               style::Spacing::optionRowGap - 36));
     driftTexts->addWidget(driftDetail);
     driftRow->addLayout(driftTexts, 1);
@@ -267,7 +261,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
 
 void RouteInspector::scheduleRefresh()
 {
-    m_refreshTimer->start();
+    m_refresh->schedule();
 }
 
 bool RouteInspector::confirmDeveloper() const
@@ -282,7 +276,7 @@ void RouteInspector::setConfirmDeveloper(bool value)
 
 void RouteInspector::refresh()
 {
-    m_refreshTimer->stop();
+    m_refresh->cancel();
     const RouteLayout view = routeLayout(routeInputs(m_model));
 
     m_headerButtons->setVisible(view.showImport);

@@ -11,13 +11,12 @@
 #include <map>
 
 class QScrollArea;
-class QTimer;
 class QVBoxLayout;
 
 namespace quillo {
 
-class AppModel;
 class ActionBlockedHint;
+class AppModel;
 class CalloutCard;
 class CardSurface;
 class ChoicePill;
@@ -25,6 +24,7 @@ class DeveloperConfirmPresenter;
 class HoverableButton;
 class InspectorGlyphButton;
 class ParagraphLabel;
+class RefreshCoalescer;
 class RouteProgressCard;
 class RouteStopList;
 class SpeedControlSection;
@@ -54,7 +54,7 @@ private:
     void scheduleRefresh();
 
     AppModel& m_model;
-    QTimer* m_refreshTimer;
+    RefreshCoalescer* m_refresh;
     QScrollArea* m_scroll;
     QWidget* m_headerButtons;
     InspectorGlyphButton* m_save;

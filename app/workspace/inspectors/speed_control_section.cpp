@@ -5,6 +5,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/brand_slider.h"
 #include "app/ui/display_components.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -33,12 +33,9 @@ QString pillName(TravelPace pace)
 SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_refreshTimer(new QTimer(this))
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("speedSection"));
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(0);
-    connect(m_refreshTimer, &QTimer::timeout, this, &SpeedControlSection::refresh);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(shadowOverhang());
@@ -93,8 +90,8 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     custom->addLayout(ends);
     stack->addWidget(m_custom);
 
-    connect(&m_model, &AppModel::paceChanged, m_refreshTimer, qOverload<>(&QTimer::start));
-    connect(&m_model, &AppModel::customKmhChanged, m_refreshTimer, qOverload<>(&QTimer::start));
+    connect(&m_model, &AppModel::paceChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model, &AppModel::customKmhChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 

@@ -8,14 +8,13 @@
 #include <array>
 
 class QSlider;
-class QTimer;
-
 namespace quillo {
 
 class AppModel;
 class BrandSlider;
 class ElidedLabel;
 class PacePill;
+class RefreshCoalescer;
 
 class SpeedControlSection : public QWidget {
     Q_OBJECT
@@ -33,7 +32,7 @@ public:
 
 private:
     AppModel& m_model;
-    QTimer* m_refreshTimer;
+    RefreshCoalescer* m_refresh;
     ElidedLabel* m_speed;
     std::array<PacePill*, 4> m_pills{};
     QWidget* m_custom;

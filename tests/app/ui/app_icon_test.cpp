@@ -3,7 +3,6 @@
 #include "app/ui/brand_logo_mark.h"
 #include "ui_test_support.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
@@ -31,13 +30,6 @@ int channelDistance(QRgb a, QRgb b)
                      std::abs(qAlpha(a) - qAlpha(b))});
 }
 
-void saveForLooking(const QImage& image, const QString& name)
-{
-    const QString folder = QStringLiteral(QUILLO_SCREENSHOT_DIR "/kit");
-    QDir().mkpath(folder);
-    image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 TEST(AppIcon, MarkSitsOnATransparentSquareWithASixteenthMargin)
 {
     struct Row {
@@ -63,8 +55,8 @@ TEST(AppIcon, TheScalableDrawingIsThePaintedMark)
     const int size = 256;
     const QImage painted = appIconImage(size);
     const QImage drawn = renderedSvg(size);
-    saveForLooking(painted, QStringLiteral("app-icon-painted-256"));
-    saveForLooking(drawn, QStringLiteral("app-icon-svg-256"));
+    uitest::saveScreenshot(painted, QStringLiteral("kit"), QStringLiteral("app-icon-painted-256"));
+    uitest::saveScreenshot(drawn, QStringLiteral("kit"), QStringLiteral("app-icon-svg-256"));
     int off = 0;
     int worst = 0;
     for (int y = 0; y < size; ++y) {
@@ -103,8 +95,8 @@ TEST(AppIcon, EverySizeIsInTheIcon)
     }
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_EQ(sizes.size(), appIconSizes.size());
-    saveForLooking(icon.pixmap(QSize(16, 16)).toImage(), QStringLiteral("app-icon-16"));
-    saveForLooking(icon.pixmap(QSize(32, 32)).toImage(), QStringLiteral("app-icon-32"));
+    uitest::saveScreenshot(icon.pixmap(QSize(16, 16)).toImage(), QStringLiteral("kit"), QStringLiteral("app-icon-16"));
+    uitest::saveScreenshot(icon.pixmap(QSize(32, 32)).toImage(), QStringLiteral("kit"), QStringLiteral("app-icon-32"));
 }
 
 } // namespace

@@ -114,6 +114,9 @@ TEST(Symbols, EveryNameTheScreensUseResolves)
         EXPECT_TRUE(SymbolName::find(QString::fromLatin1(name)).has_value()) << name;
     }
     EXPECT_FALSE(SymbolName::find(u"no.such.symbol").has_value());
+    // A name from a table of texts falls back to the caller's symbol only where it is unknown.
+    EXPECT_TRUE(SymbolName::findOr(u"trash", SymbolName("iphone")) == SymbolName("trash"));
+    EXPECT_TRUE(SymbolName::findOr(u"no.such.symbol", SymbolName("iphone")) == SymbolName("iphone"));
 }
 
 TEST(Symbols, EveryNameTheAppsSourcesAskForResolves)

@@ -1,18 +1,13 @@
 #include "app/workspace/camera_rules.h"
 #include "app/workspace/joystick_pad_rules.h"
+#include "support/places.h"
 
-#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <numbers>
 
 namespace quillo {
 namespace {
-
-Place at(double latitude, double longitude)
-{
-    return Place{QUuid::createUuid(), QStringLiteral("Here"), QString(), latitude, longitude};
-}
 
 TEST(CameraRules, ZoomScalesBothSpansWithinTheLimits)
 {
@@ -34,8 +29,8 @@ TEST(CameraRules, ZoomScalesBothSpansWithinTheLimits)
 
 TEST(CameraRules, RecenterPrefersTheLivePlaceAndResetsWideSpans)
 {
-    const Place live = at(10, 20);
-    const Place selected = at(30, 40);
+    const Place live = testing::placeAt(10, 20);
+    const Place selected = testing::placeAt(30, 40);
     EXPECT_FALSE(recenterRegion({0, 0, 1, 1}, std::nullopt, std::nullopt));
     const MapRegion exact = *recenterRegion({0, 0, 0.2, 0.3}, live, selected);
     EXPECT_EQ(exact, (MapRegion{10, 20, 0.2, 0.3}));
@@ -45,8 +40,8 @@ TEST(CameraRules, RecenterPrefersTheLivePlaceAndResetsWideSpans)
 
 TEST(CameraRules, FocusPrefersTheSelectionAndCapsEachDelta)
 {
-    const Place live = at(10, 20);
-    const Place selected = at(30, 40);
+    const Place live = testing::placeAt(10, 20);
+    const Place selected = testing::placeAt(30, 40);
     EXPECT_EQ(*focusRegion({0, 0, 0.03, 0.5}, selected, live), (MapRegion{30, 40, 0.03, 0.04}));
     EXPECT_EQ(*focusRegion({0, 0, 1, 1}, std::nullopt, live), (MapRegion{10, 20, 0.04, 0.04}));
     EXPECT_FALSE(focusRegion({0, 0, 1, 1}, std::nullopt, std::nullopt));
@@ -55,11 +50,11 @@ TEST(CameraRules, FocusPrefersTheSelectionAndCapsEachDelta)
 
 TEST(CameraRules, PinGivesWayOnlyToALiveMarkerOnTheSameSpot)
 {
-    const Place live = at(48.0, 2.0);
-    EXPECT_TRUE(pinHiddenByLiveMarker(at(48.000009, 2.000009), live));
-    EXPECT_FALSE(pinHiddenByLiveMarker(at(48.00001, 2.0), live));
-    EXPECT_FALSE(pinHiddenByLiveMarker(at(48.0, 2.00002), live));
-    EXPECT_FALSE(pinHiddenByLiveMarker(at(48.0, 2.0), std::nullopt));
+    const Place live = testing::placeAt(48.0, 2.0);
+    EXPECT_TRUE(pinHiddenByLiveMarker(testing::placeAt(48.000009, 2.000009), live));
+    EXPECT_FALSE(pinHiddenByLiveMarker(testing::placeAt(48.00001, 2.0), live));
+    EXPECT_FALSE(pinHiddenByLiveMarker(testing::placeAt(48.0, 2.00002), live));
+    EXPECT_FALSE(pinHiddenByLiveMarker(testing::placeAt(48.0, 2.0), std::nullopt));
 }
 
 TEST(JoystickPad, DragIsHeldToTheRadiusWithBearingFromNorth)

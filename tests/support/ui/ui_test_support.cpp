@@ -96,13 +96,18 @@ QImage render(QWidget* widget, qreal ratio)
 QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name, qreal ratio)
 {
     const QImage image = render(widget, ratio);
+    saveScreenshot(image, area, name);
+    return image;
+}
+
+void saveScreenshot(const QImage& image, const QString& area, const QString& name)
+{
     const QString folder = QStringLiteral(QUILLO_SCREENSHOT_DIR "/") + area;
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     // A screenshot that is not written fails its test: it is what a look is checked against.
     if (!QDir().mkpath(folder) || !writeQuickPng(image, path)) {
         ADD_FAILURE() << "cannot write the screenshot " << path.toStdString();
     }
-    return image;
 }
 
 QColor probe(const QImage& image, QPointF logical)

@@ -39,6 +39,8 @@ QImage render(QWidget* widget, qreal ratio = screenshotRatio);
 
 // Renders and saves build/screenshots/<area>/<name>.png; gives the image. A failed write fails the test.
 QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name, qreal ratio = screenshotRatio);
+// Saves an image made otherwise (a grab, a painted icon) the same way.
+void saveScreenshot(const QImage& image, const QString& area, const QString& name);
 
 // The colour of the device pixel under a point in logical coordinates.
 QColor probe(const QImage& image, QPointF logical);

@@ -1,14 +1,10 @@
 #include "app/workspace/inspectors/change_location_rules.h"
+#include "support/places.h"
 
 #include <gtest/gtest.h>
 
 namespace quillo {
 namespace {
-
-Place at(double latitude, double longitude)
-{
-    return Place{QUuid::createUuid(), QStringLiteral("Spot"), QString(), latitude, longitude};
-}
 
 TEST(ChangeLocationRules, NoSessionNoSelectionInvitesAPick)
 {
@@ -25,7 +21,7 @@ TEST(ChangeLocationRules, NoSessionNoSelectionInvitesAPick)
 TEST(ChangeLocationRules, StartingKeepsTheEnabledLookButTakesNoClicks)
 {
     ChangeLocationInputs in;
-    in.selected = at(35.6595, 139.7004);
+    in.selected = testing::placeAt(35.6595, 139.7004);
     in.busy = Busy::changing;
     const ChangeLocationLayout view = changeLocationLayout(in);
     EXPECT_EQ(view.placeEyebrow, QStringLiteral("Selected location"));
@@ -43,12 +39,12 @@ TEST(ChangeLocationRules, LiveSessionTableBySelection)
         PlaceCardKind card;
         bool teleport;
     };
-    const Place live = at(35.0, 139.0);
+    const Place live = testing::placeAt(35.0, 139.0);
     const Row rows[] = {
         {std::nullopt, false, PlaceCardKind::none, false},
-        {at(35.000009, 139.000009), false, PlaceCardKind::none, false},
-        {at(35.00002, 139.0), true, PlaceCardKind::selected, true},
-        {at(35.00002, 139.0), false, PlaceCardKind::selected, false},
+        {testing::placeAt(35.000009, 139.000009), false, PlaceCardKind::none, false},
+        {testing::placeAt(35.00002, 139.0), true, PlaceCardKind::selected, true},
+        {testing::placeAt(35.00002, 139.0), false, PlaceCardKind::selected, false},
     };
     for (const Row& row : rows) {
         ChangeLocationInputs in;
@@ -75,7 +71,7 @@ TEST(ChangeLocationRules, LiveSessionTableBySelection)
 TEST(ChangeLocationRules, RestoringShowsProgressAndStaysEnabled)
 {
     ChangeLocationInputs in;
-    in.sessionPlace = at(1, 2);
+    in.sessionPlace = testing::placeAt(1, 2);
     in.busy = Busy::restoring;
     const ChangeLocationLayout view = changeLocationLayout(in);
     EXPECT_EQ(view.restoreText, QStringLiteral("Restoring…"));

@@ -1,6 +1,7 @@
 #include "app/workspace/inspectors/joystick_rules.h"
 
 #include "app/model/geo.h"
+#include "support/places.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@
 
 namespace quillo {
 namespace {
-
-Place at(const QString& title, double latitude, double longitude)
-{
-    return Place{QUuid::createUuid(), title, QString(), latitude, longitude};
-}
 
 TEST(JoystickRules, NudgesStepNorthSouthWestEast)
 {
@@ -48,7 +44,7 @@ TEST(JoystickRules, WithoutASessionTheSelectionIsTheStartingPoint)
     EXPECT_FALSE(view.showRestore);
     EXPECT_FALSE(view.showTeleport);
 
-    in.selected = at(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
+    in.selected = testing::placeAt(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
     view = joystickLayout(in);
     EXPECT_TRUE(view.showPosition);
     EXPECT_EQ(view.positionEyebrow, QStringLiteral("Starting point"));
@@ -83,8 +79,8 @@ TEST(JoystickRules, StartNeedsTheJoystickAndAnIdleModel)
 TEST(JoystickRules, LiveSessionShowsWhereThePhoneIsAndTheCompass)
 {
     JoystickInputs in;
-    in.sessionPlace = at(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
-    in.selected = at(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
+    in.sessionPlace = testing::placeAt(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
+    in.selected = testing::placeAt(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
     in.bearing = M_PI / 2;
     in.canRestore = true;
     in.canTeleportLive = true;
@@ -118,7 +114,7 @@ TEST(JoystickRules, RestoreStaysEnabledWhileRestoring)
                         {Busy::developer, false, false, false}};
     for (const Row& row : rows) {
         JoystickInputs in;
-        in.sessionPlace = at(QStringLiteral("Here"), 1, 2);
+        in.sessionPlace = testing::placeAt(QStringLiteral("Here"), 1, 2);
         in.busy = row.busy;
         in.canRestore = row.canRestore;
         const JoystickLayout view = joystickLayout(in);

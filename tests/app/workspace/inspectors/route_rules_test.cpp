@@ -1,19 +1,15 @@
 #include "app/workspace/inspectors/route_rules.h"
+#include "support/places.h"
 
 #include <gtest/gtest.h>
 
 namespace quillo {
 namespace {
 
-Place at(const QString& title, double latitude, double longitude)
-{
-    return Place{QUuid::createUuid(), title, QString(), latitude, longitude};
-}
-
 RouteInputs live(MotionMode motion, qsizetype stops)
 {
     RouteInputs in;
-    in.sessionPlace = at(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
+    in.sessionPlace = testing::placeAt(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
     in.motion = motion;
     in.stopCount = stops;
     in.canRestore = true;
@@ -58,7 +54,7 @@ TEST(RouteRules, StopCountTableWithoutASession)
         RouteInputs in;
         in.stopCount = row.stops;
         if (row.selected) {
-            in.selected = at(QStringLiteral("Cafe"), 1, 2);
+            in.selected = testing::placeAt(QStringLiteral("Cafe"), 1, 2);
         }
         in.routeMeters = 1234;
         const RouteLayout view = routeLayout(in);

@@ -229,8 +229,7 @@ TEST(MapView, SlowOrFailingServerShowsTheNoticeAndRetriesWithGrowingPauses)
     EXPECT_GE(arrivals[2] - arrivals[1], 2 * first * 95 / 100);
     EXPECT_GE(arrivals[3] - arrivals[2], 4 * first * 95 / 100);
     EXPECT_TRUE(map->isOffline());
-    QImage offlineImage = map->grab().toImage();
-    offlineImage.save(testing::screenshotPath(QStringLiteral("widget-offline-notice")));
+    uitest::saveScreenshot(map->grab().toImage(), QStringLiteral("map"), QStringLiteral("widget-offline-notice"));
 
     // A server too slow to answer counts as failing too: the next probe is given up after the tile time-out.
     server.setOverride({});
@@ -716,16 +715,18 @@ TEST(MapView, ScreenshotsOfEachStyle)
     map->setCamera(cameraAt({0.5, 0.5}, 3.0));
     ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
     map->setPolyline(MapPolyline{{{20, -40}, {10, 0}, {30, 40}}, QColor(10, 132, 255), 3.5});
-    map->grab().save(testing::screenshotPath(QStringLiteral("widget-standard")));
+    uitest::saveScreenshot(map->grab().toImage(), QStringLiteral("map"), QStringLiteral("widget-standard"));
     for (MapStyle style : {MapStyle::satellite, MapStyle::hybrid}) {
         map->setStyle(style);
         ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
-        map->grab().save(testing::screenshotPath(style == MapStyle::satellite ? QStringLiteral("widget-satellite")
-                                                                              : QStringLiteral("widget-hybrid")));
+        uitest::saveScreenshot(map->grab().toImage(), QStringLiteral("map"),
+                               style == MapStyle::satellite ? QStringLiteral("widget-satellite")
+                                                            : QStringLiteral("widget-hybrid"));
     }
     map->setCamera(cameraAt({0.5, 0.5}, 3.4)); // between levels: tiles scale
     ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
-    map->grab().save(testing::screenshotPath(QStringLiteral("widget-hybrid-fractional-zoom")));
+    uitest::saveScreenshot(map->grab().toImage(), QStringLiteral("map"),
+                           QStringLiteral("widget-hybrid-fractional-zoom"));
 }
 
 } // namespace

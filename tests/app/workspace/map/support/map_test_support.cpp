@@ -2,7 +2,6 @@
 #include "tests/support/event_drain.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -49,13 +48,6 @@ std::unique_ptr<MapView> mapOnServer(const TileServer& server, QSize size, MapVi
     map->resize(size);
     map->show();
     return map;
-}
-
-QString screenshotPath(const QString& name)
-{
-    const QString dir = QStringLiteral(QUILLO_BIN_DIR "/../screenshots/map");
-    QDir().mkpath(dir);
-    return QDir::cleanPath(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace quillo::testing

@@ -1,6 +1,5 @@
 #pragma once
-// Common code of the map widget tests: waiting on the event loop, a map on the fixture tile server, and
-// where screenshots go.
+// Common code of the map widget tests: waiting on the event loop and a map on the fixture tile server.
 #include "app/workspace/map/map_view.h"
 #include "support/tile_server.h"
 
@@ -24,8 +23,5 @@ MapViewOptions testMapOptions();
 // A shown map of `size` whose three layers come from the server.
 std::unique_ptr<MapView> mapOnServer(const TileServer& server, QSize size = QSize(512, 512),
                                      MapViewOptions options = testMapOptions());
-
-// build/screenshots/map/<name>.png
-QString screenshotPath(const QString& name);
 
 } // namespace quillo::testing
