@@ -127,27 +127,40 @@ ConfirmingColumn confirmingColumn(const char* name)
             [](QWidget* column, bool value) { static_cast<Column*>(column)->setConfirmDeveloper(value); }};
 }
 
-TEST(InspectorFrame, EveryColumnPresentsTheDeveloperModeConfirmation)
-{
-    uitest::AnimationsOff still;
-    const ConfirmingColumn columns[] = {
-        confirmingColumn<ChangeLocationInspector>("change"),
-        confirmingColumn<RouteInspector>("route"),
-        confirmingColumn<JoystickInspector>("joystick"),
-    };
-    for (const ConfirmingColumn& c : columns) {
-        coretest::ReadyHarness harness;
+const ConfirmingColumn kConfirmingColumns[] = {
+    confirmingColumn<ChangeLocationInspector>("change"),
+    confirmingColumn<RouteInspector>("route"),
+    confirmingColumn<JoystickInspector>("joystick"),
+};
+
+// A column on the right of a window, where the map would be on its left, with a phone that needs Developer Mode.
+struct ColumnInWindow {
+    explicit ColumnInWindow(const ConfirmingColumn& c)
+    {
         AppModelProbe::setPhase(*harness.model, DevicePhase::needsDeveloperMode());
-        QWidget window;
         window.resize(900, 700);
-        QWidget* column = c.make(*harness.model, &window);
-        // The column on the right of a window, where the map would be on its left.
+        column = c.make(*harness.model, &window);
         auto* row = new QHBoxLayout(&window);
         row->setContentsMargins(0, 0, 0, 0);
         row->addStretch(1);
         row->addWidget(column);
         window.show();
         QCoreApplication::processEvents();
+    }
+
+    coretest::ReadyHarness harness;
+    QWidget window;
+    QWidget* column = nullptr;
+};
+
+TEST(InspectorFrame, EveryColumnPresentsTheDeveloperModeConfirmation)
+{
+    uitest::AnimationsOff still;
+    for (const ConfirmingColumn& c : kConfirmingColumns) {
+        ColumnInWindow placed(c);
+        coretest::ReadyHarness& harness = placed.harness;
+        QWidget& window = placed.window;
+        QWidget* column = placed.column;
         const qsizetype before = harness.engine->calls.size();
 
         EXPECT_FALSE(c.flag(column)) << c.name;
@@ -182,23 +195,11 @@ TEST(InspectorFrame, EveryColumnPresentsTheDeveloperModeConfirmation)
 TEST(InspectorFrame, ContinueClosesTheSheetBeforeTheRequestStarts)
 {
     uitest::AnimationsOff still;
-    const ConfirmingColumn columns[] = {
-        confirmingColumn<ChangeLocationInspector>("change"),
-        confirmingColumn<RouteInspector>("route"),
-        confirmingColumn<JoystickInspector>("joystick"),
-    };
-    for (const ConfirmingColumn& c : columns) {
-        coretest::ReadyHarness harness;
-        AppModelProbe::setPhase(*harness.model, DevicePhase::needsDeveloperMode());
-        QWidget window;
-        window.resize(900, 700);
-        QWidget* column = c.make(*harness.model, &window);
-        auto* row = new QHBoxLayout(&window);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-        row->addWidget(column);
-        window.show();
-        QCoreApplication::processEvents();
+    for (const ConfirmingColumn& c : kConfirmingColumns) {
+        ColumnInWindow placed(c);
+        coretest::ReadyHarness& harness = placed.harness;
+        QWidget& window = placed.window;
+        QWidget* column = placed.column;
         c.setFlag(column, true);
         auto* sheet = window.findChild<DeveloperConfirm*>();
         ASSERT_TRUE(sheet) << c.name;
