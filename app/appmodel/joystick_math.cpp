@@ -1,5 +1,7 @@
 #include "app/appmodel/joystick_math.h"
 
+#include "app/appmodel/session_texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,11 +13,10 @@ namespace quillo {
 namespace {
 constexpr double kNudgeSeconds = 2.5;
 constexpr double kShortestNudge = 18.0;
-constexpr double kSpeedDriftLow = 0.93;
-constexpr double kSpeedDriftHigh = 1.07;
-constexpr double kPositionDriftLow = 0.1;  // metres
-constexpr double kPositionDriftHigh = 0.9; // metres
-const QString kSeparator = QStringLiteral(" \u00B7 ");
+constexpr double kJoystickSpeedDriftLow = 0.93;
+constexpr double kJoystickSpeedDriftHigh = 1.07;
+constexpr double kJoystickPositionDriftLow = 0.1;  // metres
+constexpr double kJoystickPositionDriftHigh = 0.9; // metres
 } // namespace
 
 double clampJoystickFraction(double fraction)
@@ -53,23 +54,23 @@ double nudgeDistance(double paceSpeed)
 
 QString nudgeSubtitle(double bearing, double meters)
 {
-    return QStringLiteral("Move Freely") + kSeparator + Geo::compassLabel(bearing) + QStringLiteral(" \u00B7 +") +
+    return QStringLiteral("Move Freely") + kTextSeparator + Geo::compassLabel(bearing) + QStringLiteral(" \u00B7 +") +
            Geo::distanceLabel(meters);
 }
 
 JoystickStepOutcome stepJoystick(const Coordinate& from, double bearing, double fraction, double interval,
                                  double paceSpeed, bool naturalDrift, const DriftDraw& drift)
 {
-    const double factor = naturalDrift ? drift(kSpeedDriftLow, kSpeedDriftHigh) : 1.0;
+    const double factor = naturalDrift ? drift(kJoystickSpeedDriftLow, kJoystickSpeedDriftHigh) : 1.0;
     JoystickStepOutcome out;
     out.position = Geo::destination(from, bearing, interval * factor * paceSpeed * fraction);
     if (naturalDrift) {
         const double driftBearing = drift(0.0, 2.0 * std::numbers::pi);
-        const double meters = drift(kPositionDriftLow, kPositionDriftHigh);
+        const double meters = drift(kJoystickPositionDriftLow, kJoystickPositionDriftHigh);
         out.position = Geo::destination(out.position, driftBearing, meters);
     }
     // The shown speed is the steered one; the drift factor stays invisible.
-    out.subtitle = Geo::compassLabel(bearing) + kSeparator +
+    out.subtitle = Geo::compassLabel(bearing) + kTextSeparator +
                    QString::fromStdString(formatFixed(paceSpeed * fraction * 3.6, 1)) + QStringLiteral(" km/h");
     return out;
 }

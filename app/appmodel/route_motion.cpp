@@ -1,5 +1,7 @@
 #include "app/appmodel/route_motion.h"
 
+#include "app/appmodel/session_texts.h"
+
 #include <numbers>
 
 #include "app/appmodel/pace_rules.h"
@@ -7,16 +9,15 @@
 namespace quillo {
 
 namespace {
-constexpr double kSpeedDriftLow = 0.92;
-constexpr double kSpeedDriftHigh = 1.08;
-constexpr double kPositionDriftLow = 0.2;  // metres
-constexpr double kPositionDriftHigh = 1.4; // metres
-const QString kSeparator = QStringLiteral(" \u00B7 ");
+constexpr double kRouteSpeedDriftLow = 0.92;
+constexpr double kRouteSpeedDriftHigh = 1.08;
+constexpr double kRoutePositionDriftLow = 0.2;  // metres
+constexpr double kRoutePositionDriftHigh = 1.4; // metres
 } // namespace
 
 RouteStepOutcome stepAlongRoute(const MeasuredPath& path, const RouteStepInput& input, const DriftDraw& drift)
 {
-    const double factor = input.naturalDrift ? drift(kSpeedDriftLow, kSpeedDriftHigh) : 1.0;
+    const double factor = input.naturalDrift ? drift(kRouteSpeedDriftLow, kRouteSpeedDriftHigh) : 1.0;
     RouteStepOutcome out;
     out.reversed = input.reversed;
     out.traveledMeters = input.traveledMeters + input.interval * factor * input.speed;
@@ -29,7 +30,7 @@ RouteStepOutcome stepAlongRoute(const MeasuredPath& path, const RouteStepInput& 
         // An arrival point is never drifted: the end of the path is exact.
         if (input.naturalDrift) {
             const double bearing = drift(0.0, 2.0 * std::numbers::pi);
-            const double meters = drift(kPositionDriftLow, kPositionDriftHigh);
+            const double meters = drift(kRoutePositionDriftLow, kRoutePositionDriftHigh);
             out.position = Geo::destination(out.position, bearing, meters);
         }
         out.subtitle = routeProgressSubtitle(out.traveledMeters, path.length(), input.kmhLabel);
@@ -39,17 +40,18 @@ RouteStepOutcome stepAlongRoute(const MeasuredPath& path, const RouteStepInput& 
     switch (input.loopMode) {
     case RouteLoopMode::once:
         out.traveledMeters = path.length();
-        out.subtitle = QStringLiteral("Arrived at ") + input.destinationName + kSeparator + QStringLiteral("Holding");
+        out.subtitle =
+            QStringLiteral("Arrived at ") + input.destinationName + kTextSeparator + QStringLiteral("Holding");
         out.holdNow = true;
         break;
     case RouteLoopMode::loop:
         out.traveledMeters = 0.0;
-        out.subtitle = QStringLiteral("Looping") + kSeparator + input.kmhLabel;
+        out.subtitle = QStringLiteral("Looping") + kTextSeparator + input.kmhLabel;
         break;
     case RouteLoopMode::roundTrip:
         out.reversed = !input.reversed;
         out.traveledMeters = 0.0;
-        out.subtitle = QStringLiteral("Returning") + kSeparator + input.kmhLabel;
+        out.subtitle = QStringLiteral("Returning") + kTextSeparator + input.kmhLabel;
         break;
     }
     return out;
@@ -65,13 +67,13 @@ QString routeDestinationName(const QList<Place>& stops, bool reversed)
 
 QString routeProgressSubtitle(double traveledMeters, double pathLength, const QString& kmhLabel)
 {
-    return Geo::distanceLabel(traveledMeters) + QStringLiteral(" of ") + Geo::distanceLabel(pathLength) + kSeparator +
-           kmhLabel;
+    return Geo::distanceLabel(traveledMeters) + QStringLiteral(" of ") + Geo::distanceLabel(pathLength) +
+           kTextSeparator + kmhLabel;
 }
 
 QString routeStartSubtitle(qsizetype stopCount, TravelPace pace)
 {
-    return QString::number(stopCount) + QStringLiteral(" stops") + kSeparator + paceName(pace);
+    return QString::number(stopCount) + QStringLiteral(" stops") + kTextSeparator + paceName(pace);
 }
 
 } // namespace quillo

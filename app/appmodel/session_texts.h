@@ -9,6 +9,9 @@
 
 namespace quillo {
 
+// Stands between the parts of a session's texts: "Looping · 5 km/h".
+inline const QString kTextSeparator = QStringLiteral(" \u00B7 ");
+
 // Seconds a session of this length lasts; none for unlimited. A custom length is at least one minute, and
 // hours and minutes of any size (a damaged state file may hold them) give at most a century.
 std::optional<qint64> sessionLengthSeconds(SessionLength length, qint64 customHours, qint64 customMinutes);

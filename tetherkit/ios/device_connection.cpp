@@ -2,12 +2,11 @@
 
 #include "tetherkit/base/format.h"
 #include "tetherkit/ios/golog/golog.h"
+#include "tetherkit/ios/log_module.h"
 
 namespace tetherkit::ios {
 
 namespace {
-
-constexpr const char* kModule = "tetherkit";
 
 // The shared body of send() for both stream kinds.
 base::Error sendAll(base::ReadWriteCloser& stream, base::ByteView bytes, const std::string& name)

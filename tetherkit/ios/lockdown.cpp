@@ -1,14 +1,13 @@
 #include "tetherkit/ios/lockdown.h"
 
 #include "tetherkit/ios/golog/golog.h"
+#include "tetherkit/ios/log_module.h"
 
 #include <algorithm>
 
 namespace tetherkit::ios {
 
 namespace {
-
-constexpr const char* kModule = "tetherkit";
 
 PlistRequest labelled(const char* request)
 {

@@ -2,6 +2,7 @@
 
 #include "tetherkit/base/format.h"
 #include "tetherkit/ios/golog/golog.h"
+#include "tetherkit/ios/log_module.h"
 
 #include <charconv>
 #include <limits>
@@ -10,8 +11,6 @@
 namespace tetherkit::ios {
 
 namespace {
-
-constexpr const char* kModule = "tetherkit";
 
 struct InitStep {
     bool onClientServer;

@@ -2,6 +2,7 @@
 
 #include "tetherkit/base/format.h"
 #include "tetherkit/ios/golog/golog.h"
+#include "tetherkit/ios/log_module.h"
 
 #include <csignal>
 #include <ctime>
@@ -13,8 +14,6 @@
 namespace tetherkit::ios {
 
 namespace {
-
-constexpr const char* kModule = "tetherkit";
 
 struct CtxFree {
     void operator()(SSL_CTX* p) const { SSL_CTX_free(p); }

@@ -11,7 +11,7 @@ using quillo::MeasuredPath;
 namespace {
 
 // A point `meters` north of the origin on the equator's meridian.
-Coordinate north(double meters)
+Coordinate northOfNullIsland(double meters)
 {
     return Geo::destination(Coordinate{0.0, 0.0}, 0.0, meters);
 }
@@ -30,7 +30,7 @@ void expectSameAsGeo(const QList<Coordinate>& path, double distance)
 
 TEST(RouteMeasuredPath, EdgeCasesMatchGeo)
 {
-    const QList<Coordinate> two{north(0), north(100)};
+    const QList<Coordinate> two{northOfNullIsland(0), northOfNullIsland(100)};
     for (double d : {-5.0, 0.0, 25.0, 99.999, 100.0, 100.5, 1000.0}) {
         expectSameAsGeo(two, d);
     }
@@ -40,7 +40,7 @@ TEST(RouteMeasuredPath, EdgeCasesMatchGeo)
     const MeasuredPath empty{QList<Coordinate>{}};
     EXPECT_TRUE(empty.along(3).arrived);
     EXPECT_EQ(empty.along(3).coordinate, (Coordinate{0, 0}));
-    const MeasuredPath single{QList<Coordinate>{north(5)}};
+    const MeasuredPath single{QList<Coordinate>{northOfNullIsland(5)}};
     EXPECT_TRUE(single.along(0).arrived);
     EXPECT_EQ(single.length(), 0.0);
 }
@@ -48,18 +48,19 @@ TEST(RouteMeasuredPath, EdgeCasesMatchGeo)
 TEST(RouteMeasuredPath, ShortSegmentsAreSkippedButCountInTheLength)
 {
     // 0.3 m, then 50 m, then a doubled point, then 50 m.
-    const QList<Coordinate> path{north(0), north(0.3), north(50.3), north(50.3), north(100.3)};
+    const QList<Coordinate> path{northOfNullIsland(0), northOfNullIsland(0.3), northOfNullIsland(50.3),
+                                 northOfNullIsland(50.3), northOfNullIsland(100.3)};
     const MeasuredPath measured(path);
     EXPECT_NEAR(measured.length(), Geo::length(path), 1e-9);
     for (double d = 0.0; d <= 101.0; d += 0.37) {
         expectSameAsGeo(path, d);
     }
     // 10 m lands 10 m into the second segment: the skipped 0.3 m is not used up.
-    EXPECT_NEAR(Geo::distance(north(0.3), measured.along(10).coordinate), 10.0, 1e-6);
+    EXPECT_NEAR(Geo::distance(northOfNullIsland(0.3), measured.along(10).coordinate), 10.0, 1e-6);
     // Only short segments: any positive distance arrives at the last point.
-    const MeasuredPath stubby(QList<Coordinate>{north(0), north(0.2), north(0.4)});
+    const MeasuredPath stubby(QList<Coordinate>{northOfNullIsland(0), northOfNullIsland(0.2), northOfNullIsland(0.4)});
     EXPECT_TRUE(stubby.along(0.01).arrived);
-    EXPECT_EQ(stubby.along(0.01).coordinate, north(0.4));
+    EXPECT_EQ(stubby.along(0.01).coordinate, northOfNullIsland(0.4));
 }
 
 TEST(RouteMeasuredPath, LongWindingPathMatchesGeoEverywhere)

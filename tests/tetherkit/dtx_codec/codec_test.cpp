@@ -1,17 +1,13 @@
 #include "tetherkit/ios/dtx_codec/codec.h"
 #include "tetherkit/ios/golog/golog.h"
-#include "tetherkit/ios/nskeyedarchiver/archiver.h"
+
+#include "tests/tetherkit/dtx_codec/archived.h"
 
 #include <gtest/gtest.h>
 #include <lz4.h>
 
 namespace tetherkit::dtx {
 namespace {
-
-Bytes archiveOf(const Value& value)
-{
-    return nskeyedarchiver::archiveBin(value).value;
-}
 
 Bytes encoded(std::uint32_t id, std::uint32_t conversation, std::uint32_t channel, bool reply, std::uint32_t type,
               const Bytes& payload, const PrimitiveDictionary& aux = {})

@@ -1,8 +1,9 @@
 // The connection against a peer driven by the test over a socket pair.
 #include "tetherkit/ios/dtx_codec/connection.h"
 #include "tetherkit/ios/golog/golog.h"
-#include "tetherkit/ios/nskeyedarchiver/archiver.h"
 #include "tetherkit/ios/nskeyedarchiver/binary_plist_writer.h"
+
+#include "tests/tetherkit/dtx_codec/archived.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,13 @@
 
 // GCC 12 reports moves of std::variant temporaries in brace-built trees as uninitialized reads (a known false
 // positive at -O2).
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 namespace tetherkit::dtx {
 namespace {
 
 using namespace std::chrono_literals;
-
-Bytes archiveOf(const Value& value)
-{
-    return nskeyedarchiver::archiveBin(value).value;
-}
 
 struct Peer {
     std::unique_ptr<base::Socket> socket;
@@ -411,3 +408,5 @@ TEST_F(DtxConnectionTest, GarbageEndsReaderWithErrorLine)
 
 } // namespace
 } // namespace tetherkit::dtx
+
+#pragma GCC diagnostic pop
