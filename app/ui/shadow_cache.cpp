@@ -45,7 +45,7 @@ std::vector<float> gaussianKernel(qreal sigma)
 size_t qHash(const ShadowCache::Key& key, size_t seed) noexcept
 {
     return qHashMulti(seed, key.kind, key.fill, key.border, key.offsetX, key.offsetY, key.width, key.height, key.radius,
-                      key.blur, key.color, key.ratio);
+                      key.blur, key.color, key.ratio, key.hints);
 }
 
 void blurAlpha(QImage& image, qreal sigma)
@@ -99,8 +99,9 @@ ShadowCache& ShadowCache::shared()
     return cache;
 }
 
-ShadowCache::ShadowCache(qint64 budgetBytes)
+ShadowCache::ShadowCache(qint64 budgetBytes, qint64 cardBudgetBytes)
     : m_budget(budgetBytes)
+    , m_cardBudget(cardBudgetBytes)
 {}
 
 QMarginsF ShadowCache::extent(const ShadowSpec& shadow)
@@ -114,6 +115,8 @@ void ShadowCache::clear()
 {
     m_images.clear();
     m_bytes = 0;
+    m_cards.clear();
+    m_cardBytes = 0;
 }
 
 const QImage& ShadowCache::mask(const Key& key, const QSizeF& shapeSize, qreal radius, qreal blur, const QColor& color,
@@ -212,7 +215,9 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
     const QRectF target = shape.adjusted(-margin, -margin, margin, margin);
     const qreal edge = margin + corner;
     if (const QImage* found = m_images.find(key)) {
-        paintSlices(painter, *found, target, edge, ratio);
+        if (!paintWholeCard(painter, key, *found, target, edge, ratio)) {
+            paintSlices(painter, *found, target, edge, ratio);
+        }
         return;
     }
     const QSizeF templateShape(sliceable, sliceable);
@@ -225,7 +230,7 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
         QPainter p(&image);
         const QRectF body(QPointF(margin, margin), templateShape);
         if (withShadow) {
-            ShadowCache scratch(0);
+            ShadowCache scratch(0, 0);
             scratch.paint(p, body, cornerRadius, shadow);
         }
         p.setRenderHint(QPainter::Antialiasing);
@@ -234,7 +239,56 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
         p.drawPath(continuousRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
     }
     image.setDevicePixelRatio(1);
-    paintSlices(painter, store(key, std::move(image)), target, edge, ratio);
+    const QImage& slices = store(key, std::move(image));
+    if (!paintWholeCard(painter, key, slices, target, edge, ratio)) {
+        paintSlices(painter, slices, target, edge, ratio);
+    }
+}
+
+bool ShadowCache::paintWholeCard(QPainter& painter, Key key, const QImage& slices, const QRectF& target, qreal edge,
+                                 qreal ratio)
+{
+    // Only where every slice starts and ends on a whole device pixel: each pixel then comes from one slice, and
+    // the slices put together over clear pixels and drawn at once give the very pixels they give drawn one by one.
+    const QTransform transform = painter.deviceTransform();
+    if (m_cardBudget <= 0 || transform.type() > QTransform::TxScale || transform.m11() != ratio ||
+        transform.m22() != ratio || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const auto whole = [](qreal value) { return std::abs(value - std::round(value)) < 1e-9; };
+    const QRectF pixels = transform.mapRect(target);
+    if (!whole(pixels.left()) || !whole(pixels.top()) || !whole(pixels.right()) || !whole(pixels.bottom()) ||
+        !whole(edge * ratio)) {
+        return false;
+    }
+    key.kind = 2;
+    key.width = int(std::lround(pixels.width()));
+    key.height = int(std::lround(pixels.height()));
+    // The hints change how the slices are scaled.
+    key.hints = int(painter.renderHints());
+    if (key.width * qint64(key.height) * 4 > m_cardBudget) {
+        return false;
+    }
+    const QImage* card = m_cards.find(key);
+    if (!card) {
+        QImage image(QSize(key.width, key.height), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHints(painter.renderHints());
+            paintSlices(p, slices, QRectF(QPointF(0, 0), target.size()), edge, ratio);
+        }
+        m_cardBytes += image.sizeInBytes();
+        card = &m_cards.insert(key, std::move(image));
+        while (m_cardBytes > m_cardBudget && m_cards.size() > 1) {
+            m_cardBytes -= m_cards.oldest().sizeInBytes();
+            m_cards.removeOldest();
+        }
+    }
+    painter.drawImage(target.topLeft(), *card);
+    return true;
 }
 
 void ShadowCache::trim()

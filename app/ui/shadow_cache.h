@@ -1,7 +1,9 @@
 #pragma once
 // Soft shadows under rounded shapes, from one cache of blurred masks. A mask is blurred once per corner radius,
 // blur, colour and pixel ratio and then painted in nine slices at any size, so a list of cards costs a few image
-// draws a frame and no blurring. Shapes too small for slicing get a mask of their own size.
+// draws a frame and no blurring. Shapes too small for slicing get a mask of their own size. A card that sits on
+// whole device pixels is drawn from an image of its own size put together from those slices once: one unscaled
+// draw a frame.
 #include "app/ui/lru_cache.h"
 
 #include <QColor>
@@ -25,7 +27,9 @@ public:
     // within its byte budget.
     static ShadowCache& shared();
 
-    explicit ShadowCache(qint64 budgetBytes = 8 * 1024 * 1024);
+    // Whole cards have a budget of their own, so that cards of many sizes never push out a blurred mask; none
+    // draws every card from its slices.
+    explicit ShadowCache(qint64 budgetBytes = 8 * 1024 * 1024, qint64 cardBudgetBytes = 4 * 1024 * 1024);
 
     // Paints the shadow of a continuous rounded rectangle under where the shape will be painted.
     void paint(QPainter& painter, const QRectF& shape, qreal cornerRadius, const ShadowSpec& shadow);
@@ -38,14 +42,15 @@ public:
     // How far a shadow reaches beyond its shape on each side (blur spread plus offset).
     static QMarginsF extent(const ShadowSpec& shadow);
 
-    qint64 bytes() const { return m_bytes; }
+    qint64 bytes() const { return m_bytes + m_cardBytes; }
     int entries() const { return m_images.size(); }
     int blurs() const { return m_blurs; }
+    int cards() const { return m_cards.size(); }
     void clear();
 
 private:
     struct Key {
-        int kind = 0; // 0 shadow mask, 1 card
+        int kind = 0; // 0 shadow mask, 1 card slices, 2 whole card
         QRgb fill = 0;
         QRgb border = 0;
         int offsetX = 0; // in 1/64 px, cards only
@@ -56,6 +61,7 @@ private:
         int blur = 0;   // in 1/64 px
         QRgb color = 0;
         int ratio = 0; // device pixel ratio in 1/64
+        int hints = 0; // the painter's render hints, whole cards only
         bool operator==(const Key&) const = default;
     };
     friend size_t qHash(const Key& key, size_t seed) noexcept;
@@ -65,11 +71,16 @@ private:
     void trim();
     const QImage& store(const Key& key, QImage image);
     void paintSlices(QPainter& painter, const QImage& image, const QRectF& target, qreal edge, qreal ratio);
+    bool paintWholeCard(QPainter& painter, Key key, const QImage& slices, const QRectF& target, qreal edge,
+                        qreal ratio);
 
     qint64 m_budget;
     qint64 m_bytes = 0;
     int m_blurs = 0;
     LruCache<Key, QImage> m_images;
+    qint64 m_cardBudget;
+    qint64 m_cardBytes = 0;
+    LruCache<Key, QImage> m_cards;
 };
 
 // Blurs the alpha of a premultiplied image in place (a Gaussian of the standard deviation, in pixels).
