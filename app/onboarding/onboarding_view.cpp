@@ -14,6 +14,7 @@
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
 #include "app/ui/popover.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
@@ -146,6 +147,8 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     setObjectName(QStringLiteral("onboardingView"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -290,9 +293,9 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
         },
         1);
 
-    connect(&m_model, &AppModel::changed, this, &OnboardingView::scheduleRefresh);
-    connect(&m_model, &AppModel::onboardingStepChanged, this, &OnboardingView::scheduleRefresh);
-    connect(&m_model, &AppModel::showOnboardingChanged, this, &OnboardingView::scheduleRefresh);
+    connect(&m_model, &AppModel::changed, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model, &AppModel::onboardingStepChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model, &AppModel::showOnboardingChanged, m_refresh, &RefreshCoalescer::schedule);
 
     if (parent) {
         parent->installEventFilter(this);
@@ -432,15 +435,6 @@ void OnboardingView::skip()
 
 // ---- refresh -----------------------------------------------------------------------------------------------
 
-void OnboardingView::scheduleRefresh()
-{
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, &OnboardingView::refresh);
-}
-
 void OnboardingView::followVisibility()
 {
     if (m_model.showOnboarding()) {
@@ -493,7 +487,6 @@ void OnboardingView::fadeTo(qreal opacity, const Curve& curve)
 
 void OnboardingView::refresh()
 {
-    m_refreshQueued = false;
     followVisibility();
     const GuideFacts f = facts();
     // A step change the user started restyles the chips and connectors along its curve; any other change shows
