@@ -79,7 +79,12 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     add(*location, QStringLiteral("troubleshootingAction"), QStringLiteral("Troubleshooting…"), {},
         [this] { m_model.setShowTroubleshootingSheet(true); });
 
-    connect(&m_model, &AppModel::changed, m_refresh, &RefreshCoalescer::schedule);
+    // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
+    // selected place, the busy state and the session; Restore reads the session and the busy state.
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::selectedChanged, &AppModel::busyChanged,
+                        &AppModel::sessionChanged, &AppModel::routeStopsChanged, &AppModel::sidebarCollapsedChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     connect(&m_updater, &UpdaterController::canCheckForUpdatesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }

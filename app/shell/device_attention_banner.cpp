@@ -75,7 +75,9 @@ DeviceAttentionBanner::DeviceAttentionBanner(AppModel& model, QWidget* parent)
                              this);
     m_card->setObjectName(QStringLiteral("deviceAttentionCard"));
     layout->addWidget(m_card);
-    connect(&m_model, &AppModel::changed, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::busyChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     refresh();
 }
 

@@ -195,7 +195,11 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_switch->mapToGlobal(QPoint(0, m_switch->height())));
     });
-    connect(&m_model, &AppModel::changed, m_refresh, &RefreshCoalescer::schedule);
+    // Only what the card shows: the one-second clock changes none of it.
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::availableDevicesChanged,
+                        &AppModel::sessionChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     refresh();
 }
 

@@ -67,7 +67,13 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
         }
     });
 
-    connect(&m_model, &AppModel::changed, m_refresh, &RefreshCoalescer::schedule);
+    // What the menu shows; the activity title reads the motion, the pause and the lock, the remaining time the
+    // session and the clock, and Restore's state the session and the busy state.
+    for (auto signal : {&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
+                        &AppModel::joystickLockedChanged, &AppModel::nowChanged, &AppModel::busyChanged,
+                        &AppModel::phoneChanged, &AppModel::phaseChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     refresh();
 }
 
