@@ -84,7 +84,12 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_sheetHost = new SheetHost(this);
     m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
 
-    connect(&m_model, &AppModel::changed, m_refresh, &RefreshCoalescer::schedule);
+    // The layers it places: the sidebar's width, the section's inspector or page, the guide and the sheets.
+    for (auto signal : {&AppModel::sidebarCollapsedChanged, &AppModel::sectionChanged, &AppModel::showOnboardingChanged,
+                        &AppModel::showAboutSheetChanged, &AppModel::showTroubleshootingSheetChanged,
+                        &AppModel::showAndroidSetupSheetChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     // Checked once the focus change has settled, so the layer's own focus moves come first.
     connect(qApp, &QApplication::focusChanged, this,
             [this] { QMetaObject::invokeMethod(this, &RootView::keepFocusInTopLayer, Qt::QueuedConnection); });

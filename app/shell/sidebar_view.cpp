@@ -345,7 +345,13 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     column->addWidget(m_card);
 
     applyLayout();
-    connect(&m_model, &AppModel::changed, m_refresh, &RefreshCoalescer::schedule);
+    // What the rows and the live dot show; the badges count the route stops, the favorites and saved routes, and
+    // the history.
+    for (auto signal : {&AppModel::sidebarCollapsedChanged, &AppModel::sectionChanged, &AppModel::routeStopsChanged,
+                        &AppModel::favoritesChanged, &AppModel::savedRoutesChanged, &AppModel::historyChanged,
+                        &AppModel::sessionChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     refresh();
 }
 

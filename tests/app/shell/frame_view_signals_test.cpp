@@ -1,14 +1,18 @@
-// The tray, the menu bar, the phone card and the attention banner follow exactly the model
+// The tray, the menu bar, the phone card, the attention banner, the sidebar and the root view follow exactly the model
 // members they show: a change of each one reaches the view, and a clock tick that changes nothing they show leaves them
 // as they are. A view that refreshed rewrites what it shows, so a text put there by the test tells whether it ran.
 #include "app/shell/app_menus.h"
 #include "app/shell/device_attention_banner.h"
 #include "app/shell/device_card.h"
+#include "app/shell/root_view.h"
+#include "app/shell/sidebar_view.h"
 #include "app/shell/tray_controller.h"
 #include "app/shell/update_controller.h"
+#include "app/shell/window_content.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
+#include "support/shell_harness.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -71,6 +75,33 @@ const MemberChange kMotion{"motion", [](CoreHarness& h) { AppModelProbe::setMoti
 const MemberChange kRoutePaused{"isRoutePaused", [](CoreHarness& h) { AppModelProbe::setRoutePaused(*h.model, true); }};
 const MemberChange kJoystickLocked{"joystickLocked",
                                    [](CoreHarness& h) { AppModelProbe::setJoystickLocked(*h.model, true); }};
+const MemberChange kSection{"section", [](CoreHarness& h) {
+                                h.model->setSection(h.model->section() == AppSection::route ? AppSection::joystick
+                                                                                            : AppSection::route);
+                            }};
+const MemberChange kFavorites{"favorites", [](CoreHarness& h) {
+                                  AppModelProbe::setFavorites(*h.model, {h.place(QStringLiteral("Pier"), 48.86, 2.30)});
+                              }};
+const MemberChange kSavedRoutes{"savedRoutes", [](CoreHarness& h) {
+                                    AppModelProbe::setSavedRoutes(
+                                        *h.model, {SavedRoute{QUuid::createUuid(),
+                                                              QStringLiteral("Loop"),
+                                                              {h.place(QStringLiteral("A"), 48.85, 2.29),
+                                                               h.place(QStringLiteral("B"), 48.86, 2.30)},
+                                                              h.now}});
+                                }};
+const MemberChange kHistory{
+    "history", [](CoreHarness& h) {
+        AppModelProbe::setHistory(
+            *h.model, {HistoryEntry{QUuid::createUuid(), h.place(QStringLiteral("Pier"), 48.86, 2.30), h.now}});
+    }};
+const MemberChange kShowOnboarding{"showOnboarding",
+                                   [](CoreHarness& h) { h.model->setShowOnboarding(!h.model->showOnboarding()); }};
+const MemberChange kShowAboutSheet{"showAboutSheet", [](CoreHarness& h) { h.model->setShowAboutSheet(true); }};
+const MemberChange kShowTroubleshootingSheet{"showTroubleshootingSheet",
+                                             [](CoreHarness& h) { h.model->setShowTroubleshootingSheet(true); }};
+const MemberChange kShowAndroidSetupSheet{"showAndroidSetupSheet",
+                                          [](CoreHarness& h) { h.model->setShowAndroidSetupSheet(true); }};
 const MemberChange kNow{"now", [](CoreHarness& h) { AppModelProbe::setNow(*h.model, h.now.addSecs(1)); }};
 
 // Applies the change, which must really change the model, and lets the view's refresh run.
@@ -147,6 +178,22 @@ std::vector<FrameViewCase> frameViewCases()
              return view.findChild<QAbstractButton*>(QStringLiteral("deviceCollapsedTile"))->toolTip() == kStale;
          },
          {kPhase, kPhone, kAvailableDevices, kSession},
+         false},
+        {"sidebar",
+         [](CoreHarness& h) -> std::shared_ptr<QObject> { return std::make_shared<SidebarView>(*h.model); },
+         [](QObject& view) { static_cast<SidebarView&>(view).row(AppSection::history)->setBadge(42); },
+         [](QObject& view) { return static_cast<SidebarView&>(view).row(AppSection::history)->badge() == 42; },
+         {kSidebarCollapsed, kSection, kRouteStops, kFavorites, kSavedRoutes, kHistory, kSession},
+         false},
+        // Showing a library page or not, it sets whether the map and the inspector take input.
+        {"root view",
+         [](CoreHarness& h) -> std::shared_ptr<QObject> {
+             return std::make_shared<RootView>(*h.model, WindowContent::standard(shelltest::offlineMapServices()));
+         },
+         [](QObject& view) { view.findChild<QWidget*>(QStringLiteral("simulateLayer"))->hide(); },
+         [](QObject& view) { return view.findChild<QWidget*>(QStringLiteral("simulateLayer"))->isHidden(); },
+         {kSidebarCollapsed, kSection, kShowOnboarding, kShowAboutSheet, kShowTroubleshootingSheet,
+          kShowAndroidSetupSheet},
          false},
     };
 }
