@@ -293,9 +293,12 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
         },
         1);
 
-    connect(&m_model, &AppModel::changed, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_model, &AppModel::onboardingStepChanged, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_model, &AppModel::showOnboardingChanged, m_refresh, &RefreshCoalescer::schedule);
+    // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
+    // reads the step, the phone and the phase).
+    for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
+                        &AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::androidToolsReadyChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
 
     if (parent) {
         parent->installEventFilter(this);
