@@ -31,14 +31,11 @@ TEST(GuideSignals, EachShownMemberReachesTheGuideAndNoOtherDoes)
         {"showOnboarding", [](GuideHarness& g) { g.model->setShowOnboarding(!g.model->showOnboarding()); }, true},
         {"phone",
          [](GuideHarness& g) {
-             AppModelProbe::setPhone(*g.model, ConnectedPhone{QStringLiteral("UDID-1"),
-                                                              QStringLiteral("Ada's iPhone"),
-                                                              QStringLiteral("iPhone17,1"),
-                                                              QStringLiteral("iPhone 16 Pro"),
-                                                              QStringLiteral("18.2"),
-                                                              {QStringLiteral("USB")},
-                                                              true,
-                                                              DevicePlatform::ios});
+             ConnectedPhone phone;
+             phone.udid = QStringLiteral("UDID-1");
+             phone.name = QStringLiteral("Ada's iPhone");
+             phone.connections = {QStringLiteral("USB")};
+             AppModelProbe::setPhone(*g.model, phone);
          },
          true},
         {"phase", [](GuideHarness& g) { AppModelProbe::setPhase(*g.model, DevicePhase::usbRequired()); }, true},
