@@ -14,6 +14,7 @@
 #include "app/ui/hoverable_button.h"
 #include "app/ui/motion.h"
 #include "app/ui/popover.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
@@ -146,6 +147,8 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     setObjectName(QStringLiteral("onboardingView"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -290,9 +293,12 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
         },
         1);
 
-    connect(&m_model, &AppModel::changed, this, &OnboardingView::scheduleRefresh);
-    connect(&m_model, &AppModel::onboardingStepChanged, this, &OnboardingView::scheduleRefresh);
-    connect(&m_model, &AppModel::showOnboardingChanged, this, &OnboardingView::scheduleRefresh);
+    // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
+    // reads the step, the phone and the phase).
+    for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
+                        &AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::androidToolsReadyChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
 
     if (parent) {
         parent->installEventFilter(this);
@@ -432,15 +438,6 @@ void OnboardingView::skip()
 
 // ---- refresh -----------------------------------------------------------------------------------------------
 
-void OnboardingView::scheduleRefresh()
-{
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, &OnboardingView::refresh);
-}
-
 void OnboardingView::followVisibility()
 {
     if (m_model.showOnboarding()) {
@@ -493,7 +490,6 @@ void OnboardingView::fadeTo(qreal opacity, const Curve& curve)
 
 void OnboardingView::refresh()
 {
-    m_refreshQueued = false;
     followVisibility();
     const GuideFacts f = facts();
     // A step change the user started restyles the chips and connectors along its curve; any other change shows

@@ -22,6 +22,7 @@ class QGraphicsOpacityEffect;
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 class Popover;
 class HoverableButton;
 class InstructionRow;
@@ -66,7 +67,6 @@ protected:
 
 private:
     GuideFacts facts() const;
-    void scheduleRefresh();
     void refresh();
     void rebuildStep(bool animated);
     void buildColumn();
@@ -90,7 +90,7 @@ private:
     int m_trustGuideScreen = 0;
     int m_devGuideScreen = 0;
 
-    bool m_refreshQueued = false;
+    RefreshCoalescer* m_refresh;
     bool m_layoutQueued = false;
     std::optional<OnboardingStep> m_shownStep;
     std::optional<Curve> m_pendingCrossFade; // the cross-fade the next step change gets, if any

@@ -3,11 +3,11 @@
 #include "app/appmodel/app_model.h"
 #include "app/shell/sidebar_toggle.h"
 #include "app/shell/update_controller.h"
+#include "app/ui/refresh_coalescer.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace quillo {
 
@@ -17,6 +17,8 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     , m_model(model)
     , m_updater(updater)
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     QMenu* app = bar.addMenu(QStringLiteral("Quillo"));
     app->setObjectName(QStringLiteral("appMenu"));
     add(*app, QStringLiteral("aboutAction"), QStringLiteral("About Quillo"), {},
@@ -77,8 +79,13 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     add(*location, QStringLiteral("troubleshootingAction"), QStringLiteral("Troubleshooting…"), {},
         [this] { m_model.setShowTroubleshootingSheet(true); });
 
-    connect(&m_model, &AppModel::changed, this, &AppMenus::scheduleRefresh);
-    connect(&m_updater, &UpdaterController::canCheckForUpdatesChanged, this, &AppMenus::scheduleRefresh);
+    // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
+    // selected place, the busy state and the session; Restore reads the session and the busy state.
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::selectedChanged, &AppModel::busyChanged,
+                        &AppModel::sessionChanged, &AppModel::routeStopsChanged, &AppModel::sidebarCollapsedChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+    connect(&m_updater, &UpdaterController::canCheckForUpdatesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -109,18 +116,8 @@ QAction* AppMenus::action(const QString& objectName) const
     return nullptr;
 }
 
-void AppMenus::scheduleRefresh()
-{
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
 void AppMenus::refresh()
 {
-    m_refreshPending = false;
     action(QStringLiteral("checkForUpdatesAction"))->setEnabled(m_updater.checkItemEnabled());
     action(QStringLiteral("changeLocationHereAction"))->setEnabled(m_model.canChange() || m_model.canTeleportLive());
     action(QStringLiteral("restoreAction"))->setEnabled(m_model.canRestore());

@@ -13,6 +13,7 @@ class QMenuBar;
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 class UpdaterController;
 
 class AppMenus final : public QObject {
@@ -32,12 +33,11 @@ public:
 private:
     QAction* add(QMenu& menu, const QString& objectName, const QString& title, const QKeySequence& shortcut,
                  std::function<void()> run);
-    void scheduleRefresh();
 
     AppModel& m_model;
     UpdaterController& m_updater;
     QList<QAction*> m_actions;
-    bool m_refreshPending = false;
+    RefreshCoalescer* m_refresh;
 };
 
 } // namespace quillo

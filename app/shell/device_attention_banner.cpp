@@ -4,8 +4,8 @@
 #include "app/shell/device_status_texts.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
+#include "app/ui/refresh_coalescer.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -66,6 +66,8 @@ DeviceAttentionBanner::DeviceAttentionBanner(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     setObjectName(QStringLiteral("deviceAttentionBanner"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,22 +75,14 @@ DeviceAttentionBanner::DeviceAttentionBanner(AppModel& model, QWidget* parent)
                              this);
     m_card->setObjectName(QStringLiteral("deviceAttentionCard"));
     layout->addWidget(m_card);
-    connect(&m_model, &AppModel::changed, this, &DeviceAttentionBanner::scheduleRefresh);
-    refresh();
-}
-
-void DeviceAttentionBanner::scheduleRefresh()
-{
-    if (m_refreshPending) {
-        return;
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::busyChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    refresh();
 }
 
 void DeviceAttentionBanner::refresh()
 {
-    m_refreshPending = false;
     if (m_shownPhase == m_model.phase() && m_shownPhone == m_model.phone() && m_shownBusy == m_model.busy()) {
         return;
     }

@@ -12,6 +12,7 @@
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 class CalloutCard;
 
 class DeviceAttentionBanner final : public QWidget {
@@ -26,12 +27,11 @@ public:
     void refresh();
 
 private:
-    void scheduleRefresh();
     void openGuide(OnboardingStep step);
 
     AppModel& m_model;
     CalloutCard* m_card = nullptr;
-    bool m_refreshPending = false;
+    RefreshCoalescer* m_refresh;
     // What the card shows now; the one-second clock changes none of it, so the card is left alone then.
     std::optional<DevicePhase> m_shownPhase;
     std::optional<ConnectedPhone> m_shownPhone;

@@ -5,6 +5,7 @@
 #include "app/shell/sidebar_toggle.h"
 #include "app/ui/brand_color.h"
 #include "app/ui/color_scheme.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTextLayout>
-#include <QTimer>
 
 namespace quillo {
 
@@ -183,6 +183,8 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
     , m_model(model)
     , m_collapsed(collapsed)
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     setObjectName(QStringLiteral("deviceCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_tile = new CollapsedDeviceTile(*this, this);
@@ -193,7 +195,11 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_switch->mapToGlobal(QPoint(0, m_switch->height())));
     });
-    connect(&m_model, &AppModel::changed, this, &DeviceCard::scheduleRefresh);
+    // Only what the card shows: the one-second clock changes none of it.
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::availableDevicesChanged,
+                        &AppModel::sessionChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     refresh();
 }
 
@@ -221,18 +227,8 @@ QMenu* DeviceCard::buildPhoneMenu(QWidget* parent)
     return menu;
 }
 
-void DeviceCard::scheduleRefresh()
-{
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
 void DeviceCard::refresh()
 {
-    m_refreshPending = false;
     const DeviceCardTexts texts = deviceCardTexts(m_model.phase(), m_model.phone());
     const QList<PhoneMenuItem> items =
         phoneMenuItems(m_model.availableDevices(), m_model.phone(), m_model.session().has_value());

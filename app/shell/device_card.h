@@ -12,6 +12,7 @@ class QMenu;
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 
 class DeviceCard final : public QWidget {
     Q_OBJECT
@@ -56,12 +57,11 @@ private:
         qreal height = 0;
     };
     Geometry layoutFor(int width) const;
-    void scheduleRefresh();
     void placeChildren();
 
     AppModel& m_model;
     bool m_collapsed = false;
-    bool m_refreshPending = false;
+    RefreshCoalescer* m_refresh;
     DeviceCardTexts m_texts;
     QList<PhoneMenuItem> m_menuItems;
     QAbstractButton* m_tile = nullptr;

@@ -4,6 +4,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/display_components.h"
 #include "app/ui/motion.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/sheet_host.h"
 #include "app/ui/style/motion_values.h"
 
@@ -11,7 +12,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -44,6 +44,8 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     , m_model(model)
     , m_content(std::move(content))
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     setObjectName(QStringLiteral("rootView"));
     setMinimumSize(minimumWindowContent);
 
@@ -82,7 +84,12 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_sheetHost = new SheetHost(this);
     m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
 
-    connect(&m_model, &AppModel::changed, this, &RootView::scheduleRefresh);
+    // The layers it places: the sidebar's width, the section's inspector or page, the guide and the sheets.
+    for (auto signal : {&AppModel::sidebarCollapsedChanged, &AppModel::sectionChanged, &AppModel::showOnboardingChanged,
+                        &AppModel::showAboutSheetChanged, &AppModel::showTroubleshootingSheetChanged,
+                        &AppModel::showAndroidSetupSheetChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     // Checked once the focus change has settled, so the layer's own focus moves come first.
     connect(qApp, &QApplication::focusChanged, this,
             [this] { QMetaObject::invokeMethod(this, &RootView::keepFocusInTopLayer, Qt::QueuedConnection); });
@@ -101,19 +108,8 @@ int RootView::sidebarWidth() const
     return m_sidebarFrame->width();
 }
 
-void RootView::scheduleRefresh()
-{
-    // Several model changes in one turn of the event loop make one refresh.
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
 void RootView::refresh()
 {
-    m_refreshPending = false;
     placeSidebar(isVisible());
     replaceInspector();
     replaceLibraryPage();

@@ -12,6 +12,7 @@
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 class SheetHost;
 class Tween;
 
@@ -47,7 +48,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void layoutLayers();
     void placeSidebar(bool animate);
     void replaceInspector();
@@ -62,7 +62,7 @@ private:
 
     AppModel& m_model;
     WindowContent m_content;
-    bool m_refreshPending = false;
+    RefreshCoalescer* m_refresh;
     bool m_started = false;
 
     QWidget* m_mainRow = nullptr;

@@ -7,6 +7,7 @@
 #include "app/ui/brand_logo_mark.h"
 #include "app/ui/display_components.h"
 #include "app/ui/motion.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -18,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -258,6 +258,8 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_collapsed(model.sidebarCollapsed())
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     setObjectName(QStringLiteral("sidebar"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -343,7 +345,13 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     column->addWidget(m_card);
 
     applyLayout();
-    connect(&m_model, &AppModel::changed, this, &SidebarView::scheduleRefresh);
+    // What the rows and the live dot show; the badges count the route stops, the favorites and saved routes, and
+    // the history.
+    for (auto signal : {&AppModel::sidebarCollapsedChanged, &AppModel::sectionChanged, &AppModel::routeStopsChanged,
+                        &AppModel::favoritesChanged, &AppModel::savedRoutesChanged, &AppModel::historyChanged,
+                        &AppModel::sessionChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     refresh();
 }
 
@@ -357,18 +365,8 @@ SidebarRow* SidebarView::row(AppSection section) const
     return nullptr;
 }
 
-void SidebarView::scheduleRefresh()
-{
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
 void SidebarView::refresh()
 {
-    m_refreshPending = false;
     if (m_model.sidebarCollapsed() != m_collapsed) {
         m_collapsed = m_model.sidebarCollapsed();
         applyLayout();

@@ -13,6 +13,7 @@
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 class DeviceCard;
 class Tween;
 
@@ -71,12 +72,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void applyLayout();
 
     AppModel& m_model;
     bool m_collapsed = false;
-    bool m_refreshPending = false;
+    RefreshCoalescer* m_refresh;
     QWidget* m_expandedHeader = nullptr;
     QWidget* m_collapsedHeader = nullptr;
     QWidget* m_liveDot = nullptr;

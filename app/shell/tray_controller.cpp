@@ -2,9 +2,9 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/shell/menu_text.h"
+#include "app/ui/refresh_coalescer.h"
 
 #include <QMenu>
-#include <QTimer>
 
 namespace quillo {
 
@@ -27,6 +27,8 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
     , m_commands(std::move(commands))
     , m_menu(std::make_unique<QMenu>())
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     m_menu->setObjectName(QStringLiteral("trayMenu"));
     m_activity = addText(*m_menu, QStringLiteral("trayActivity"));
     m_remaining = addText(*m_menu, QStringLiteral("trayRemaining"));
@@ -65,7 +67,13 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
         }
     });
 
-    connect(&m_model, &AppModel::changed, this, &TrayController::scheduleRefresh);
+    // What the menu shows; the activity title reads the motion, the pause and the lock, the remaining time the
+    // session and the clock, and Restore's state the session and the busy state.
+    for (auto signal : {&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
+                        &AppModel::joystickLockedChanged, &AppModel::nowChanged, &AppModel::busyChanged,
+                        &AppModel::phoneChanged, &AppModel::phaseChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     refresh();
 }
 
@@ -82,19 +90,8 @@ QString TrayController::toolTip() const
     return remaining.isEmpty() ? QStringLiteral("Quillo") : QStringLiteral("Quillo — ") + remaining;
 }
 
-void TrayController::scheduleRefresh()
-{
-    // Several model changes in one turn of the event loop make one update.
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
 void TrayController::refresh()
 {
-    m_refreshPending = false;
     const bool live = m_model.session().has_value();
     m_activity->setVisible(live);
     m_remaining->setVisible(live);

@@ -13,6 +13,7 @@ class QMenu;
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 
 struct TrayCommands {
     std::function<void()> openWindow;
@@ -40,8 +41,6 @@ Q_SIGNALS:
     void labelChanged();
 
 private:
-    void scheduleRefresh();
-
     AppModel& m_model;
     TrayCommands m_commands;
     std::unique_ptr<QMenu> m_menu;
@@ -52,7 +51,7 @@ private:
     QAction* m_restore = nullptr;
     QAction* m_status = nullptr;
     QString m_lastLabel;
-    bool m_refreshPending = false;
+    RefreshCoalescer* m_refresh;
 };
 
 } // namespace quillo

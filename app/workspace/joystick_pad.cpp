@@ -89,7 +89,13 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     m_lock = new OverlayButton({}, this);
     m_lock->setObjectName(QStringLiteral("autoMoveButton"));
     connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.toggleJoystickLock(); });
-    connect(&m_model, &AppModel::changed, this, &FloatingJoystickHUD::refresh);
+    // What the HUD shows: whether the pad is usable reads the phase; the status line reads the phase, the bearing,
+    // the fraction, the pace (with the custom speed) and the session.
+    for (auto signal : {&AppModel::joystickLockedChanged, &AppModel::phaseChanged, &AppModel::joystickOffsetChanged,
+                        &AppModel::motionChanged, &AppModel::joystickBearingChanged, &AppModel::joystickFractionChanged,
+                        &AppModel::paceChanged, &AppModel::customKmhChanged, &AppModel::sessionChanged}) {
+        connect(&m_model, signal, this, &FloatingJoystickHUD::refresh);
+    }
     setFixedSize(int(kPad + 2 * kShadowRoom),
                  int(kCapsuleHeight + kStackGap + kPad + kStackGap + kLockHeight + kShadowRoom));
     placeDrawing();

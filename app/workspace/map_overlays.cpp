@@ -133,7 +133,12 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     connect(m_restore, &QAbstractButton::clicked, this, [this] { m_model.restore(); });
 
-    connect(&m_model, &AppModel::changed, this, &LiveSessionPill::refresh);
+    // What the pill shows: the activity title reads the motion, the pause and the lock, the remaining time the
+    // session and the clock, and Restore's state the session and the busy state.
+    for (auto signal : {&AppModel::motionChanged, &AppModel::isRoutePausedChanged, &AppModel::joystickLockedChanged,
+                        &AppModel::sessionChanged, &AppModel::nowChanged, &AppModel::busyChanged}) {
+        connect(&m_model, signal, this, &LiveSessionPill::refresh);
+    }
     refresh();
 }
 

@@ -1,11 +1,11 @@
 #include "app/workspace/inspectors/action_blocked_hint.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/type_scale.h"
 #include "app/ui/text_labels.h"
 #include "app/ui/typography.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -35,6 +35,8 @@ ActionBlockedHint::ActionBlockedHint(AppModel* model, bool requiresSelection, bo
     , m_label(
           new ParagraphLabel(QString(), brandFont(style::TypeScale::blockedActionHint), BrandColor::secondary, 0, this))
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     setObjectName(QStringLiteral("actionBlockedHint"));
     m_label->setObjectName(QStringLiteral("actionBlockedHintText"));
     auto* layout = new QVBoxLayout(this);
@@ -42,24 +44,13 @@ ActionBlockedHint::ActionBlockedHint(AppModel* model, bool requiresSelection, bo
     layout->addWidget(m_label);
     for (const auto signal : {&AppModel::busyChanged, &AppModel::sessionChanged, &AppModel::phaseChanged,
                               &AppModel::phoneChanged, &AppModel::selectedChanged, &AppModel::routeStopsChanged}) {
-        connect(model, signal, this, &ActionBlockedHint::scheduleRefresh);
+        connect(model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
 }
 
-void ActionBlockedHint::scheduleRefresh()
-{
-    // Several model changes in one turn of the event loop give one refresh.
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, &ActionBlockedHint::refresh);
-}
-
 void ActionBlockedHint::refresh()
 {
-    m_refreshQueued = false;
     if (!m_model) {
         return;
     }

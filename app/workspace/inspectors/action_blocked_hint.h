@@ -12,6 +12,7 @@
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 class ParagraphLabel;
 
 struct HintInputs {
@@ -37,13 +38,12 @@ public:
     std::optional<QString> message() const { return m_message; }
 
 private:
-    void scheduleRefresh();
     void refresh();
 
     QPointer<AppModel> m_model;
     bool m_requiresSelection;
     bool m_requiresRoute;
-    bool m_refreshQueued = false;
+    RefreshCoalescer* m_refresh;
     std::optional<QString> m_message;
     ParagraphLabel* m_label;
 };

@@ -165,8 +165,13 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
 
-    connect(&m_model, &AppModel::changed, this, &ChangeLocationInspector::scheduleRefresh);
-    connect(&m_model, &AppModel::nowChanged, this, &ChangeLocationInspector::scheduleRefresh);
+    // What the column shows: whether a place can be changed to, teleported to or restored reads the phase, the
+    // selected place, the busy state and the session; the live card's remaining time reads the clock; the star
+    // reads the favorites.
+    for (auto signal : {&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::busyChanged,
+                        &AppModel::phaseChanged, &AppModel::nowChanged, &AppModel::favoritesChanged}) {
+        connect(&m_model, signal, this, &ChangeLocationInspector::scheduleRefresh);
+    }
     refresh();
 }
 

@@ -5,6 +5,7 @@
 #include "app/model/store.h"
 #include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
+#include "app/ui/refresh_coalescer.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -18,7 +19,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -168,6 +168,8 @@ DurationSelector::DurationSelector(AppModel* model, QWidget* parent)
     , m_model(model)
     , m_customRow(new QWidget(this))
 {
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
     setObjectName(QStringLiteral("durationSelector"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -211,7 +213,7 @@ DurationSelector::DurationSelector(AppModel* model, QWidget* parent)
     column->addWidget(m_customRow);
     for (const auto signal :
          {&AppModel::lengthChanged, &AppModel::customHoursChanged, &AppModel::customMinutesChanged}) {
-        connect(model, signal, this, &DurationSelector::scheduleRefresh);
+        connect(model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
 }
@@ -239,18 +241,8 @@ void DurationSelector::choose(SessionLength length)
     }
 }
 
-void DurationSelector::scheduleRefresh()
-{
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, &DurationSelector::refresh);
-}
-
 void DurationSelector::refresh()
 {
-    m_refreshQueued = false;
     if (!m_model) {
         return;
     }

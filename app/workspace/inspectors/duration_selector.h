@@ -15,6 +15,7 @@ class QAbstractButton;
 namespace quillo {
 
 class AppModel;
+class RefreshCoalescer;
 class ChoicePill;
 class Tween;
 
@@ -64,7 +65,6 @@ public:
 
 private:
     void choose(SessionLength length);
-    void scheduleRefresh();
     void refresh();
 
     QPointer<AppModel> m_model;
@@ -72,7 +72,7 @@ private:
     QWidget* m_customRow;
     CompactStepper* m_hours;
     CompactStepper* m_minutes;
-    bool m_refreshQueued = false;
+    RefreshCoalescer* m_refresh;
 };
 
 } // namespace quillo
