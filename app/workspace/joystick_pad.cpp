@@ -173,6 +173,7 @@ QRectF FloatingJoystickHUD::padRect() const
 
 void FloatingJoystickHUD::refresh()
 {
+    const QRectF lockBefore = lockRect();
     const bool locked = m_model.joystickLocked();
     const bool usable = m_model.canUseJoystick();
     OverlayButton::Look look;
@@ -208,7 +209,11 @@ void FloatingJoystickHUD::refresh()
                     m_model.joystickBearing(),
                     hudStatusLabel(m_model),
                     capsuleRect()};
+    const bool reshaped = face.capsule != m_face.capsule || lockRect() != lockBefore;
     if (face == m_face) {
+        if (reshaped) {
+            Q_EMIT shapeChanged();
+        }
         return;
     }
     Face onlyStatus = m_face;
@@ -221,6 +226,9 @@ void FloatingJoystickHUD::refresh()
         repaintDrawing();
     }
     m_face = face;
+    if (reshaped) {
+        Q_EMIT shapeChanged();
+    }
 }
 
 void FloatingJoystickHUD::paintFace(QPainter& painter) const

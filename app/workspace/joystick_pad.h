@@ -36,6 +36,10 @@ public:
 
     void setVisible(bool visible) override;
 
+Q_SIGNALS:
+    // The capsule or the lock button took a new size or place.
+    void shapeChanged();
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

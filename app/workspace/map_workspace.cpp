@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
@@ -147,7 +148,17 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         relayout(); // each style has its own attribution, one line or two
     });
     connect(m_map, &MapView::offlineChanged, this, &MapWorkspace::relayout);
-    connect(&m_model, &AppModel::changed, this, &MapWorkspace::scheduleRefresh);
+    // What the pane draws: the route and its stops, the live marker, the selection pin and the message slot.
+    for (auto signal :
+         {&AppModel::sessionChanged, &AppModel::bannerChanged, &AppModel::sectionChanged, &AppModel::routeStopsChanged,
+          &AppModel::routePathModeChanged, &AppModel::resolvedRoadPathChanged, &AppModel::selectedChanged}) {
+        connect(&m_model, signal, this, &MapWorkspace::scheduleRefresh);
+    }
+    // The pill and the hint size themselves to texts that follow more of the model than the pane draws, and the
+    // pad's capsule and lock button change shape the same way: each new size is re-centred and re-shadowed.
+    m_pill->installEventFilter(this);
+    m_routeHint->installEventFilter(this);
+    connect(m_pad, &FloatingJoystickHUD::shapeChanged, m_shadows, &FloatingShadowLayer::refresh);
     connect(m_searchColumn, &SearchColumn::heightChanged, this, &MapWorkspace::relayout);
 
     // The map at the bottom, the shadows over it and under every control.
@@ -232,6 +243,7 @@ void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presenc
 
 void MapWorkspace::relayout()
 {
+    const QScopedValueRollback<bool> relayingOut(m_relayingOut, true);
     const int w = width();
     const int h = height();
     m_map->setGeometry(rect());
@@ -293,6 +305,14 @@ void MapWorkspace::changeEvent(QEvent* event)
         scheduleRefresh(); // marker and route colours follow the appearance
     }
     QWidget::changeEvent(event);
+}
+
+bool MapWorkspace::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_pill || watched == m_routeHint) && !m_relayingOut) {
+        relayout();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MapWorkspace::moveCamera(const MapRegion& region, const Curve& curve)

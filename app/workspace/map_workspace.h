@@ -70,6 +70,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleRefresh();
@@ -100,6 +101,8 @@ private:
     // The same for the route hint, which enters and leaves the slot the same way.
     Tween* m_hintPresence = nullptr;
     RefreshCoalescer* m_refresh;
+    // Set while relayout() runs: it places the pill and the hint itself after any size it gives them.
+    bool m_relayingOut = false;
     std::optional<MapRegion> m_initialRegion;
 };
 

@@ -54,7 +54,7 @@ inline void expectFollowsOnlyWhatItShows(const ViewCase& viewCase)
 {
     for (const bool live : {false, true}) {
         for (const ModelChange& change : live ? viewCase.notShown : viewCase.shown) {
-            SCOPED_TRACE(testing::Message() << viewCase.view << " after a change of " << change.member);
+            SCOPED_TRACE(::testing::Message() << viewCase.view << " after a change of " << change.member);
             ReadyHarness harness;
             if (live) {
                 harness.goLive(harness.place(QStringLiteral("Tower"), 48.85, 2.29), harness.now.addSecs(3600));
