@@ -38,16 +38,19 @@ void wireWebMapServices(AppModelServices& services, std::shared_ptr<WebMapServic
     services.reverseGeocode = [web](Coordinate coordinate) { return placeNames(web, coordinate); };
 }
 
-AppModelServices appModelServices(const WebServiceSettings& web, std::function<void(AppearanceMode)> applyAppearance)
+AppModelServices appModelServices(const WebServiceSettings& web, std::function<void(AppearanceMode)> applyAppearance,
+                                  QStringList tunnelKeeper)
 {
-    return appModelServices(std::make_shared<WebMapServices>(web), std::move(applyAppearance));
+    return appModelServices(std::make_shared<WebMapServices>(web), std::move(applyAppearance), std::move(tunnelKeeper));
 }
 
 AppModelServices appModelServices(std::shared_ptr<WebMapServices> web,
-                                  std::function<void(AppearanceMode)> applyAppearance)
+                                  std::function<void(AppearanceMode)> applyAppearance, QStringList tunnelKeeper)
 {
     AppModelServices services;
-    services.engine = std::make_unique<DeviceEngine>();
+    DeviceEngineOptions engineOptions;
+    engineOptions.tunnelKeeper = std::move(tunnelKeeper);
+    services.engine = std::make_unique<DeviceEngine>(std::move(engineOptions));
     services.androidEngine = std::make_unique<AndroidEngine>();
     services.androidToolsInstaller = std::make_unique<AndroidToolsInstaller>();
     services.pasteboard = std::make_unique<QtPasteboard>();

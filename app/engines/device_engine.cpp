@@ -25,7 +25,8 @@ DeviceEngine::DeviceEngine(DeviceEngineOptions options, QObject* parent)
 
 // Normally shutdown() has ended everything. A session process that still runs may be stopping the phone: it
 // is let go to finish by itself (its input closes, and it is interrupted), never killed; the tunnel it stops
-// through is let go with it, and ends with the app. A tunnel nothing needs any more is ended here.
+// through is let go with it, and its keeper ends it once that stop is through. A tunnel nothing needs any more is
+// ended here.
 DeviceEngine::~DeviceEngine()
 {
     QProcess* tunnel = m_state.tunnel;

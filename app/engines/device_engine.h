@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QProcess>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,9 @@ struct DeviceEngineOptions {
     std::function<QString()> workingDirectory = &DeviceEngineOptions::defaultWorkingDirectory;
     // Measures every time-out, grace and wait of the timings (not the polls).
     std::shared_ptr<EngineClock> clock = systemClock();
+    // The program and leading arguments that keep the tunnel process as their child (see tunnel_keeper.h), so a
+    // crash of the app leaves the mover's stop its tunnel; empty runs the tunnel directly.
+    QStringList tunnelKeeper;
 
     // "Quillo/Device" in the user's application data folder.
     static QString defaultWorkingDirectory();

@@ -76,10 +76,15 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
     m_state.tunnelText.clear();
     auto* process = new HelperProcess(this);
     configure(*process);
-    process->setProgram(*m_binary);
-    process->setArguments({QStringLiteral("tunnel"), QStringLiteral("start"), QStringLiteral("--userspace"),
-                           QStringLiteral("--udid=") + udid,
-                           QStringLiteral("--tunnel-info-port=") + QString::number(m_tunnelPort)});
+    const QStringList tunnelCommand{*m_binary,
+                                    QStringLiteral("tunnel"),
+                                    QStringLiteral("start"),
+                                    QStringLiteral("--userspace"),
+                                    QStringLiteral("--udid=") + udid,
+                                    QStringLiteral("--tunnel-info-port=") + QString::number(m_tunnelPort)};
+    const QStringList command = m_options.tunnelKeeper + tunnelCommand;
+    process->setProgram(command.first());
+    process->setArguments(command.mid(1));
     process->setProcessChannelMode(QProcess::MergedChannels);
     const auto readTunnel = [this, process] {
         if (auto text = decodeUtf8(process->readAll())) {

@@ -2,9 +2,12 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/desktop/app_model_services.h"
+#include "app/engines/tunnel_keeper.h"
 #include "app/model/geocoder.h"
 #include "app/model/store.h"
 #include "app/platform/web_map_services.h"
+
+#include <QCoreApplication>
 
 namespace quillo {
 
@@ -12,8 +15,11 @@ AppRuntime::AppRuntime()
     : m_web(std::make_shared<WebMapServices>())
     , m_store(std::make_unique<Store>())
 {
+    // This program keeps the developer tunnel itself (main() answers the keeper's flag first).
+    const QStringList tunnelKeeper{QCoreApplication::applicationFilePath(), QString::fromLatin1(tunnelKeeperFlag)};
     m_model = std::make_unique<AppModel>(
-        *m_store, appModelServices(m_web, [this](AppearanceMode mode) { m_appearance.apply(mode); }));
+        *m_store, appModelServices(
+                      m_web, [this](AppearanceMode mode) { m_appearance.apply(mode); }, tunnelKeeper));
 }
 
 AppRuntime::~AppRuntime() = default;

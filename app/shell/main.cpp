@@ -1,5 +1,6 @@
 // Quillo: the window, the menu bar, the tray and the one quit sequence around the shared model.
 #include "app/engines/bundle_info.h"
+#include "app/engines/tunnel_keeper.h"
 #include "app/shell/app_identity.h"
 #include "app/shell/app_runtime.h"
 #include "app/shell/main_window.h"
@@ -17,6 +18,11 @@
 int main(int argc, char** argv)
 {
     using namespace quillo;
+
+    // Started by this app to keep its developer tunnel: no window, no Qt.
+    if (isTunnelKeeperCall(argc, argv)) {
+        return runTunnelKeeper(argc, argv);
+    }
 
     QApplication app(argc, argv);
     // The application name is also the window class (StartupWMClass of the desktop entry).

@@ -33,12 +33,18 @@ A response:
 "userspace tunnel negotiated" unless "negotiated": false (before registering, once "registerAfterLookups" lookups
 have run, with "negotiatedFirst"), exits with "exit" after "exitAfter" seconds when given, and otherwise stays until a
 signal ends it; its registration goes with it.
+With "relay": true, "tunnel start" carries the traffic as a real tunnel does: it listens on a port of its own,
+registers that port as "userspaceTunPort", and relays every connection made to it to the configured
+"userspaceTunPort" on 127.0.0.1, each piece of data "relayLatency" seconds late (default 0.05, as a USB link
+takes its time); the connections end with it, and what it still held is lost.
 "tunnel ls" without a configured response lists the tunnels registered under the asked port, or fails.
 """
 import json
 import os
 import signal
+import socket
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -126,6 +132,41 @@ def speak(response, port):
         sys.stdout.flush()
 
 
+def pump(source, target, latency):
+    try:
+        while True:
+            data = source.recv(65536)
+            if not data:
+                break
+            time.sleep(latency)
+            target.sendall(data)
+    except OSError:
+        pass
+    for end in (source, target):
+        try:
+            end.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+
+def start_relay(target_port, latency):
+    """Listens on a free loopback port and relays each connection to target_port; returns the port."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+
+    def accept():
+        while True:
+            client, _ = listener.accept()
+            upstream = socket.create_connection(("127.0.0.1", target_port))
+            record({"event": "relayed"})
+            for source, target in ((client, upstream), (upstream, client)):
+                threading.Thread(target=pump, args=(source, target, latency), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener.getsockname()[1]
+
+
 def tunnel_start(argv, response):
     port = option(argv, "tunnel-info-port")
     registered = []
@@ -149,6 +190,9 @@ def tunnel_start(argv, response):
     if "tunnel" in response:
         endpoint = dict(response["tunnel"])
         endpoint.setdefault("udid", option(argv, "udid"))
+        if response.get("relay"):
+            endpoint["userspaceTunPort"] = start_relay(int(endpoint["userspaceTunPort"]),
+                                                      response.get("relayLatency", 0.05))
         path = tunnel_file(response.get("reportPort", port))
         with open(path + ".tmp", "w", encoding="utf-8") as handle:
             json.dump([endpoint], handle)

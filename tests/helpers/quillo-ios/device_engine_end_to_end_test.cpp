@@ -5,8 +5,12 @@
 #include "support/manual_clock.h"
 #include "tests/app/appmodel/support/real_mover_rig.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -51,7 +55,64 @@ struct SlowPhoneRig {
     }
 };
 
+// The processes whose working directory is `folder`: every helper the engine starts runs there.
+QList<qint64> processesIn(const QString& folder)
+{
+    const QString wanted = QFileInfo(folder).canonicalFilePath();
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && QFileInfo(QStringLiteral("/proc/%1/cwd").arg(entry)).canonicalFilePath() == wanted) {
+            found.append(pid);
+        }
+    }
+    return found;
+}
+
 } // namespace
+
+// However the app ends, the phone gets its stop. Killed with SIGKILL while it holds a location, the app leaves the
+// mover to stop the phone through a tunnel that really carries its traffic (one that ended at once would take the
+// stop down with it), and a little later nothing it started runs on.
+TEST(DeviceEngineEndToEnd, AKilledAppLeavesThePhoneItsStopAndNothingRunning)
+{
+    RealMoverRig rig{R"("live_events": ["dtx_stop"])"};
+    ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
+    QJsonObject relayingTunnel = rig.tunnelStartAnswer();
+    relayingTunnel.insert(QStringLiteral("relay"), true);
+    rig.fakes.setDeviceTool({{"tunnel start", relayingTunnel}});
+    QTemporaryDir helpersFolder;
+    ASSERT_TRUE(helpersFolder.isValid());
+
+    QProcess app;
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QStringLiteral(QUILLO_BIN_DIR "/tools_engine_crash_host"),
+              {helpersFolder.path(), IphoneFakes::deviceToolPath(), RealMoverRig::realMover(), rig.udid()});
+    QString said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += QString::fromUtf8(app.readAll());
+            return said.contains(QLatin1String("live")) || app.state() == QProcess::NotRunning;
+        },
+        40'000));
+    ASSERT_TRUE(said.contains(QLatin1String("live"))) << said.toStdString();
+    ASSERT_FALSE(IphoneFakes::events(rig.fakes.deviceToolLog(), QStringLiteral("relayed")).isEmpty());
+
+    ::kill(static_cast<pid_t>(app.processId()), SIGKILL);
+    ASSERT_TRUE(app.waitForFinished(10'000));
+
+    EXPECT_TRUE(phoneReports(rig.phone, {"dtx_stop"}));
+    const bool allEnded = QTest::qWaitFor([&] { return processesIn(helpersFolder.path()).isEmpty(); }, 20'000);
+    const QList<qint64> leftBehind = processesIn(helpersFolder.path());
+    for (const qint64 pid : leftBehind) {
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    EXPECT_TRUE(allEnded) << leftBehind.size() << " helpers still ran 20 s after the app died";
+    const auto report = rig.phone.finish();
+    EXPECT_EQ(report.eventsWith({"\"dtx_stop_answered\""}).size(), 1u);
+}
 
 TEST(DeviceEngineEndToEnd, MovesTheFakePhoneTwiceThroughTheRealMoverAndStops)
 {
