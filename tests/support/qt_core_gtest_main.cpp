@@ -12,32 +12,56 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/wait.h>
+
 namespace {
 
-bool childProcessRunning()
+// The test program's child processes that still run. A child that has ended but was never waited for (a helper the
+// engine let go to finish on its own) is reaped here, so it does not count as running.
+QList<pid_t> runningChildren()
 {
+    QList<pid_t> running;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile children(tasks.filePath(task + QStringLiteral("/children")));
-        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty()) {
-            return true;
+        if (!children.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QList<QByteArray> pids = children.readAll().simplified().split(' ');
+        for (const QByteArray& text : pids) {
+            const pid_t pid = text.toInt();
+            if (pid <= 0) {
+                continue;
+            }
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            // The state follows the command name, which ends at the last ")".
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            const qsizetype nameEnd = line.lastIndexOf(')');
+            const bool zombie = nameEnd >= 0 && line.mid(nameEnd + 2, 1) == "Z";
+            if (!zombie || ::waitpid(pid, nullptr, WNOHANG) != pid) {
+                running.append(pid);
+            }
         }
     }
-    return false;
+    return running;
 }
 
 // What the last test left in flight (a sleep woken by its cancellation, a child process still ending) runs to its
-// end, as it would in the app, so that the leak check at exit reports only what nothing would ever free.
-void settleLeftovers()
+// end, as it would in the app, so that the leak check at exit reports only what nothing would ever free. Returns the
+// children still running after that: a test that leaves a helper running has left the machine in a state no user
+// would find.
+QList<pid_t> settleLeftovers()
 {
     const QDeadlineTimer limit(std::chrono::seconds(10));
     while (!limit.hasExpired()) {
         const bool idle = testsupport::drainUntilIdle();
-        if (idle && !childProcessRunning()) {
-            return;
+        if (idle && runningChildren().isEmpty()) {
+            return {};
         }
         testsupport::drainPast(std::chrono::milliseconds(20));
     }
+    return runningChildren();
 }
 
 } // namespace
@@ -48,6 +72,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     const int failures = RUN_ALL_TESTS();
-    settleLeftovers();
-    return testsupport::exitStatusAfter(failures);
+    const QList<pid_t> leftRunning = settleLeftovers();
+    for (const pid_t pid : leftRunning) {
+        std::fprintf(stderr, "A child process (%d) still ran 10 s after the last test.\n", static_cast<int>(pid));
+    }
+    return leftRunning.isEmpty() ? testsupport::exitStatusAfter(failures) : 1;
 }
