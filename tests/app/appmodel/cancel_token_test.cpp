@@ -3,7 +3,6 @@
 
 #include "tests/support/event_drain.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,13 +19,13 @@ QCoro::Task<> sleepInto(CancelToken token, std::chrono::milliseconds duration, s
 
 TEST(CancellableSleep, RunsTheFullDuration)
 {
-    std::optional<bool> result;
-    QElapsedTimer timer;
-    timer.start();
-    sleepInto(CancelToken(), 30ms, &result);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30'000));
-    EXPECT_TRUE(*result);
-    EXPECT_GE(timer.elapsed(), 25);
+    std::optional<bool> shortSleep;
+    std::optional<bool> longSleep;
+    sleepInto(CancelToken(), 10s, &longSleep);
+    sleepInto(CancelToken(), 30ms, &shortSleep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shortSleep.has_value(); }, 30'000));
+    EXPECT_TRUE(*shortSleep);
+    EXPECT_FALSE(longSleep.has_value()); // woken by its own time only, not by another sleep's
 }
 
 TEST(CancellableSleep, CancelCutsItShortAndResumesOutsideCancel)

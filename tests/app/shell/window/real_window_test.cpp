@@ -200,7 +200,8 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     EXPECT_GE(shot.width(), 960);
     EXPECT_GE(shot.height(), 680);
     QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window"));
-    shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/real-window-xvfb.png"));
+    EXPECT_TRUE(shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/real-window-xvfb.png")))
+        << "the screenshot could not be written";
     EXPECT_TRUE(readyDot) << "the phone card does not show a ready phone";
 
     ASSERT_TRUE(x11.sendControlKey(*window, 'q'));
