@@ -119,18 +119,18 @@ CoordinateQueue::Event CoordinateQueue::wait(Coordinate& newest)
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_stop || m_connectionLost || !m_pairs.empty() || m_endOfInput; });
     if (m_stop) {
-        return Event::Stop;
+        return Event::stop;
     }
     if (m_connectionLost) {
-        return Event::ConnectionLost;
+        return Event::connectionLost;
     }
     if (!m_pairs.empty()) {
         newest = m_pairs.back();
         m_pairs.clear();
         m_changed.notify_all();
-        return Event::Coordinate;
+        return Event::coordinate;
     }
-    return Event::EndOfInput;
+    return Event::endOfInput;
 }
 
 void readCoordinates(int fd, const std::shared_ptr<CoordinateQueue>& queue)

@@ -35,7 +35,7 @@ public:
     // The phone ended the connection positions are applied on; stays raised.
     void connectionLost();
 
-    enum class Event { Coordinate, EndOfInput, Stop, ConnectionLost };
+    enum class Event { coordinate, endOfInput, stop, connectionLost };
     // Waits until a pair, the end of input, a stop request or the loss of the connection is ready. A stop request
     // comes first, then the lost connection (no queued pair could reach the phone any more), then pairs (the
     // newest queued pair wins and the others are dropped), then the end of input.

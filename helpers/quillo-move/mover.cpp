@@ -92,7 +92,7 @@ int run(const MoverOptions& options, const MoverTimings& timings)
     Coordinate pair;
     for (bool applying = true; applying;) {
         switch (queue->wait(pair)) {
-        case CoordinateQueue::Event::Coordinate: {
+        case CoordinateQueue::Event::coordinate: {
             const base::Error err = service.value->startSimulateLocation(
                 pair.latitude, pair.longitude, std::chrono::steady_clock::now() + timings.positionReply,
                 stopping.get());
@@ -112,10 +112,10 @@ int run(const MoverOptions& options, const MoverTimings& timings)
             writeLine(STDOUT_FILENO, appliedLine(pair.latitude, pair.longitude));
             break;
         }
-        case CoordinateQueue::Event::ConnectionLost:
+        case CoordinateQueue::Event::connectionLost:
             fail(connectionLostText(service.value->connection().err()));
-        case CoordinateQueue::Event::EndOfInput:
-        case CoordinateQueue::Event::Stop:
+        case CoordinateQueue::Event::endOfInput:
+        case CoordinateQueue::Event::stop:
             applying = false;
             break;
         }

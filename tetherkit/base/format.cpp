@@ -123,17 +123,17 @@ const char* FmtArg::unsignedName(std::size_t size)
 std::string FmtArg::typeName() const
 {
     switch (m_kind) {
-    case Kind::Nil:
+    case Kind::nil:
         return "<nil>";
-    case Kind::Bool:
+    case Kind::boolean:
         return "bool";
-    case Kind::Text:
+    case Kind::text:
         return "string";
-    case Kind::Bytes:
+    case Kind::bytes:
         return "[]uint8";
-    case Kind::Failure:
+    case Kind::failure:
         return "error";
-    case Kind::Duration:
+    case Kind::duration:
         return "duration";
     default:
         return m_typeName;
@@ -146,24 +146,24 @@ std::string FmtArg::render(char verb, bool plus, bool sharp, int precision) cons
         return typeName();
     }
     switch (m_kind) {
-    case Kind::Nil:
+    case Kind::nil:
         return "<nil>";
-    case Kind::Bool:
+    case Kind::boolean:
         return m_int ? "true" : "false";
-    case Kind::Int:
+    case Kind::signedInteger:
         if (verb == 'x') {
             return m_int < 0 ? "-" + hexOf(static_cast<std::uint64_t>(-(m_int + 1)) + 1)
                              : hexOf(static_cast<std::uint64_t>(m_int));
         }
         return decimalOf(m_int);
-    case Kind::Uint:
+    case Kind::unsignedInteger:
         return verb == 'x' ? hexOf(m_uint) : decimalOf(m_uint);
-    case Kind::Real:
+    case Kind::real:
         if (verb == 'f') {
             return fixedReal(m_real, precision);
         }
         return shortestReal(m_real);
-    case Kind::Text:
+    case Kind::text:
         if (verb == 'q') {
             return quote(m_text);
         }
@@ -171,7 +171,7 @@ std::string FmtArg::render(char verb, bool plus, bool sharp, int precision) cons
             return hexBytes(m_text);
         }
         return m_text;
-    case Kind::Bytes:
+    case Kind::bytes:
         if (verb == 's') {
             return m_text;
         }
@@ -182,14 +182,14 @@ std::string FmtArg::render(char verb, bool plus, bool sharp, int precision) cons
             return hexBytes(m_text);
         }
         return bytesPlain(m_text);
-    case Kind::Failure:
+    case Kind::failure:
         return verb == 'q' ? quote(m_error.text()) : m_error.text();
-    case Kind::Duration:
+    case Kind::duration:
         if (verb == 'd') {
             return decimalOf(m_int);
         }
         return verb == 'q' ? quote(durationText(m_int)) : durationText(m_int);
-    case Kind::Record:
+    case Kind::record:
         if (verb == 'q') {
             return quote(m_text);
         }
@@ -294,7 +294,7 @@ Error errorfArgs(std::string_view pattern, std::span<const FmtArg> args)
             continue;
         }
         if (next < args.size()) {
-            if (pattern[j] == 'w' && args[next].kind() == FmtArg::Kind::Failure) {
+            if (pattern[j] == 'w' && args[next].kind() == FmtArg::Kind::failure) {
                 causes.push_back(args[next].error());
             }
             ++next;

@@ -37,66 +37,66 @@ struct FmtValue {
 
 class FmtArg {
 public:
-    enum class Kind { Nil, Bool, Int, Uint, Real, Text, Bytes, Failure, Duration, Record };
+    enum class Kind { nil, boolean, signedInteger, unsignedInteger, real, text, bytes, failure, duration, record };
 
     FmtArg(std::nullptr_t) {}
     FmtArg(bool v)
-        : m_kind(Kind::Bool)
+        : m_kind(Kind::boolean)
         , m_int(v ? 1 : 0)
     {}
     template <std::signed_integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>) FmtArg(T v)
-        : m_kind(Kind::Int)
+        : m_kind(Kind::signedInteger)
         , m_int(static_cast<std::int64_t>(v))
         , m_typeName(signedName(sizeof(T)))
     {}
     template <std::unsigned_integral T>
     requires(!std::same_as<T, bool>) FmtArg(T v)
-        : m_kind(Kind::Uint)
+        : m_kind(Kind::unsignedInteger)
         , m_uint(static_cast<std::uint64_t>(v))
         , m_typeName(unsignedName(sizeof(T)))
     {}
     FmtArg(double v)
-        : m_kind(Kind::Real)
+        : m_kind(Kind::real)
         , m_real(v)
         , m_typeName("float64")
     {}
     FmtArg(float v)
-        : m_kind(Kind::Real)
+        : m_kind(Kind::real)
         , m_real(v)
         , m_typeName("float32")
     {}
     FmtArg(const char* v)
-        : m_kind(v ? Kind::Text : Kind::Nil)
+        : m_kind(v ? Kind::text : Kind::nil)
         , m_text(v ? v : "")
     {}
     FmtArg(std::string_view v)
-        : m_kind(Kind::Text)
+        : m_kind(Kind::text)
         , m_text(v)
     {}
     FmtArg(const std::string& v)
-        : m_kind(Kind::Text)
+        : m_kind(Kind::text)
         , m_text(v)
     {}
     FmtArg(std::span<const std::uint8_t> v)
-        : m_kind(Kind::Bytes)
+        : m_kind(Kind::bytes)
         , m_text(v.begin(), v.end())
     {}
     FmtArg(const std::vector<std::uint8_t>& v)
-        : m_kind(Kind::Bytes)
+        : m_kind(Kind::bytes)
         , m_text(v.begin(), v.end())
     {}
     FmtArg(const Error& e)
-        : m_kind(e ? Kind::Failure : Kind::Nil)
+        : m_kind(e ? Kind::failure : Kind::nil)
         , m_error(e)
     {}
     template <class Rep, class Period>
     FmtArg(std::chrono::duration<Rep, Period> d)
-        : m_kind(Kind::Duration)
+        : m_kind(Kind::duration)
         , m_int(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count())
     {}
     FmtArg(FmtValue v)
-        : m_kind(Kind::Record)
+        : m_kind(Kind::record)
         , m_text(std::move(v.plain))
         , m_fields(std::move(v.withFields))
         , m_typeName(std::move(v.kind))
@@ -116,7 +116,7 @@ private:
     static const char* signedName(std::size_t size);
     static const char* unsignedName(std::size_t size);
 
-    Kind m_kind = Kind::Nil;
+    Kind m_kind = Kind::nil;
     std::int64_t m_int = 0;
     std::uint64_t m_uint = 0;
     double m_real = 0;

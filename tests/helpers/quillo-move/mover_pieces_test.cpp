@@ -74,16 +74,16 @@ TEST(CoordinateQueue, NewestWinsAndStopComesFirst)
     queue.push({2, 2});
     queue.push({3, 3});
     Coordinate pair;
-    ASSERT_EQ(queue.wait(pair), CoordinateQueue::Event::Coordinate);
+    ASSERT_EQ(queue.wait(pair), CoordinateQueue::Event::coordinate);
     EXPECT_EQ(pair.latitude, 3);
     queue.push({4, 4});
     queue.endOfInput();
-    ASSERT_EQ(queue.wait(pair), CoordinateQueue::Event::Coordinate);
+    ASSERT_EQ(queue.wait(pair), CoordinateQueue::Event::coordinate);
     EXPECT_EQ(pair.latitude, 4);
-    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::EndOfInput);
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::endOfInput);
     queue.push({5, 5});
     queue.requestStop();
-    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::Stop);
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::stop);
 }
 
 TEST(CoordinateQueue, LostConnectionComesBeforePairsAndAfterStop)
@@ -92,10 +92,10 @@ TEST(CoordinateQueue, LostConnectionComesBeforePairsAndAfterStop)
     queue.push({1, 1});
     queue.connectionLost();
     Coordinate pair;
-    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::ConnectionLost);
-    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::ConnectionLost); // it stays raised
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::connectionLost);
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::connectionLost); // it stays raised
     queue.requestStop();
-    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::Stop);
+    EXPECT_EQ(queue.wait(pair), CoordinateQueue::Event::stop);
 }
 
 TEST(CoordinateQueue, StoppingIsAnnouncedOnceByWhicheverComesFirst)
@@ -154,9 +154,9 @@ TEST(ReadCoordinates, LongLineEndsInputAndLastLineWithoutFeedCounts)
         close(fds[1]);
     });
     Coordinate pair;
-    ASSERT_EQ(queue->wait(pair), CoordinateQueue::Event::Coordinate);
+    ASSERT_EQ(queue->wait(pair), CoordinateQueue::Event::coordinate);
     EXPECT_EQ(pair.latitude, 1);
-    EXPECT_EQ(queue->wait(pair), CoordinateQueue::Event::EndOfInput);
+    EXPECT_EQ(queue->wait(pair), CoordinateQueue::Event::endOfInput);
     writer.join();
     reader.join();
     close(fds[0]);
@@ -166,7 +166,7 @@ TEST(ReadCoordinates, LongLineEndsInputAndLastLineWithoutFeedCounts)
     std::thread reader2(readCoordinates, fds[0], second);
     [[maybe_unused]] auto n = write(fds[1], "5 6", 3);
     close(fds[1]);
-    ASSERT_EQ(second->wait(pair), CoordinateQueue::Event::Coordinate);
+    ASSERT_EQ(second->wait(pair), CoordinateQueue::Event::coordinate);
     EXPECT_EQ(pair.longitude, 6);
     reader2.join();
     close(fds[0]);
@@ -211,7 +211,7 @@ TEST(StopSignals, WatcherKeepsTheQueueAlive)
     ASSERT_NE(live, nullptr);
     ASSERT_EQ(raise(SIGTERM), 0);
     Coordinate pair;
-    EXPECT_EQ(live->wait(pair), CoordinateQueue::Event::Stop);
+    EXPECT_EQ(live->wait(pair), CoordinateQueue::Event::stop);
 }
 
 TEST(ProtocolOutput, Lines)

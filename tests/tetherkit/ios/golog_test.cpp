@@ -32,9 +32,9 @@ TEST(Golog, LinesCarryLevelMessageAndQuotedValues)
 
 TEST(Golog, LevelNames)
 {
-    EXPECT_EQ(golog::levelName(golog::LevelInfo), "INFO");
-    EXPECT_EQ(golog::levelName(golog::LevelWarn), "WARN");
-    EXPECT_EQ(golog::levelName(golog::LevelError), "ERROR");
+    EXPECT_EQ(golog::levelName(golog::level::info), "INFO");
+    EXPECT_EQ(golog::levelName(golog::level::warn), "WARN");
+    EXPECT_EQ(golog::levelName(golog::level::error), "ERROR");
     EXPECT_EQ(golog::levelName(2), "INFO+2");
     base::FmtArg empty(std::string{});
     EXPECT_EQ(golog::renderValue(empty), "\"\"");

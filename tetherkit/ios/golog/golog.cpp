@@ -89,13 +89,13 @@ std::string levelName(int level)
         const char* name;
     };
     static const Named names[] = {
-        {LevelError, "ERROR"}, {LevelWarn, "WARN"}, {LevelInfo, "INFO"}, {LevelDebug, "DEBUG"}};
+        {level::error, "ERROR"}, {level::warn, "WARN"}, {level::info, "INFO"}, {level::debug, "DEBUG"}};
     for (const Named& n : names) {
         if (level >= n.base) {
             return level == n.base ? n.name : base::format("%s+%d", n.name, level - n.base);
         }
     }
-    return base::format("DEBUG%d", level - LevelDebug);
+    return base::format("DEBUG%d", level - level::debug);
 }
 
 std::string renderValue(const base::FmtArg& value)
@@ -112,7 +112,7 @@ std::string renderRecord(int level, std::string_view message, std::span<const ba
     for (std::size_t i = 0; i < attributes.size(); i += 2) {
         line += ' ';
         const base::FmtArg& key = attributes[i];
-        if (i + 1 >= attributes.size() || key.kind() != base::FmtArg::Kind::Text) {
+        if (i + 1 >= attributes.size() || key.kind() != base::FmtArg::Kind::text) {
             // A value without a key, like a stray argument, is still shown rather than lost.
             line += "!BADKEY=";
             line += renderValue(key);
@@ -128,7 +128,7 @@ std::string renderRecord(int level, std::string_view message, std::span<const ba
 
 void loglArgs(int level, std::string_view message, std::span<const base::FmtArg> attributes)
 {
-    if (level < LevelInfo) {
+    if (level < level::info) {
         return;
     }
     std::string line = timestamp() + " " + renderRecord(level, message, attributes) + "\n";

@@ -19,13 +19,14 @@
 
 namespace tetherkit::golog {
 
-enum Level : int {
-    LevelTrace = -8,
-    LevelDebug = -4,
-    LevelInfo = 0,
-    LevelWarn = 4,
-    LevelError = 8,
-};
+// Levels are numbers: a level between two named ones prints as "INFO+2".
+namespace level {
+inline constexpr int trace = -8;
+inline constexpr int debug = -4;
+inline constexpr int info = 0;
+inline constexpr int warn = 4;
+inline constexpr int error = 8;
+} // namespace level
 
 // "INFO", "WARN", "ERROR" (and "INFO+2" style for levels in between).
 std::string levelName(int level);
@@ -39,7 +40,7 @@ void loglArgs(int level, std::string_view message, std::span<const base::FmtArg>
 template <class... A>
 void logl(int level, std::string_view message, const A&... attributes)
 {
-    if (level < LevelInfo) {
+    if (level < level::info) {
         return; // nothing below info is ever written, so don't even format it
     }
     const base::FmtArg list[] = {base::FmtArg(attributes)..., base::FmtArg(nullptr)};
@@ -49,27 +50,27 @@ void logl(int level, std::string_view message, const A&... attributes)
 template <class... A>
 void trace(std::string_view message, const A&... attributes)
 {
-    logl(LevelTrace, message, attributes...);
+    logl(level::trace, message, attributes...);
 }
 template <class... A>
 void debug(std::string_view message, const A&... attributes)
 {
-    logl(LevelDebug, message, attributes...);
+    logl(level::debug, message, attributes...);
 }
 template <class... A>
 void info(std::string_view message, const A&... attributes)
 {
-    logl(LevelInfo, message, attributes...);
+    logl(level::info, message, attributes...);
 }
 template <class... A>
 void warn(std::string_view message, const A&... attributes)
 {
-    logl(LevelWarn, message, attributes...);
+    logl(level::warn, message, attributes...);
 }
 template <class... A>
 void error(std::string_view message, const A&... attributes)
 {
-    logl(LevelError, message, attributes...);
+    logl(level::error, message, attributes...);
 }
 
 // Tests capture whole lines (with their line feed) here; an empty function restores standard error.
