@@ -80,6 +80,9 @@ private:
     // The tunnel's endpoint, with any earlier session ended.
     QCoro::Task<TunnelEndpoint> prepareSession(QString udid);
     QProcess* newSessionProcess(const QString& program, const QStringList& arguments);
+    // Starts a start's own session process: fails the start when it cannot be launched, or when a stop or a newer
+    // start took the session over meanwhile (the process is then asked to stop).
+    QCoro::Task<void> launchSession(QPointer<QProcess> own, QIODevice::OpenMode mode, quint64 request);
     QCoro::Task<void> awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request);
     // Ends the session's process; the stop of `stopSimulation()` and the first step of every start. True when
     // the process confirmed the stop.

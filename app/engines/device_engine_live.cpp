@@ -94,6 +94,24 @@ void DeviceEngine::markChannelLost(const QString& reason)
     }
 }
 
+QCoro::Task<void> DeviceEngine::launchSession(QPointer<QProcess> own, QIODevice::OpenMode mode, quint64 request)
+{
+    QPointer<DeviceEngine> self(this);
+    const std::optional<QString> launchError = co_await launchProcess(own, mode);
+    if (!self) {
+        throw shuttingDown(); // the process went with the engine
+    }
+    if (launchError) {
+        releaseOwn(own);
+        discardProcess(own);
+        throw EngineError::failed(*launchError);
+    }
+    if (overtakenSince(request)) {
+        letFinish(own, true); // stopped while launching: nobody else will ask it to stop
+        throw overtaken();
+    }
+}
+
 QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringList& arguments)
 {
     auto* process = new HelperProcess(this);
@@ -147,7 +165,6 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
 
 QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double longitude)
 {
-    QPointer<DeviceEngine> self(this);
     const quint64 request = m_sessionRequests;
     const TunnelEndpoint endpoint = co_await prepareSession(udid);
     if (overtakenSince(request)) {
@@ -170,21 +187,7 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
     m_state.input = process;
 
     QPointer<QProcess> own = process;
-    if (auto launchError = co_await launchProcess(own, QIODevice::ReadWrite)) {
-        if (!self) {
-            throw shuttingDown();
-        }
-        releaseOwn(own);
-        discardProcess(own);
-        throw EngineError::failed(*launchError);
-    }
-    if (!self) {
-        throw shuttingDown();
-    }
-    if (overtakenSince(request)) {
-        letFinish(own, true); // stopped while launching: nobody else will ask it to stop
-        throw overtaken();
-    }
+    co_await launchSession(own, QIODevice::ReadWrite, request);
     if (!m_state.writeLive(latitude, longitude)) {
         if (own) {
             own->terminate();
@@ -198,7 +201,6 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
 
 QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double longitude)
 {
-    QPointer<DeviceEngine> self(this);
     const quint64 request = m_sessionRequests;
     const TunnelEndpoint endpoint = co_await prepareSession(udid);
     if (overtakenSince(request)) {
@@ -225,20 +227,7 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
     m_state.holder = process;
 
     QPointer<QProcess> own = process;
-    if (auto launchError = co_await launchProcess(own, QIODevice::ReadOnly)) {
-        if (self) {
-            releaseOwn(own);
-        }
-        discardProcess(own);
-        throw EngineError::failed(*launchError);
-    }
-    if (!self) {
-        throw shuttingDown();
-    }
-    if (overtakenSince(request)) {
-        letFinish(own, true); // stopped while launching: nobody else will ask it to stop
-        throw overtaken();
-    }
+    co_await launchSession(own, QIODevice::ReadOnly, request);
     co_await awaitConfirmation(own, false, request);
 }
 
