@@ -33,10 +33,13 @@ QList<QJsonObject> readLog(const QString& path)
 
 } // namespace
 
+std::string IphoneFakes::fileIn(const QTemporaryDir& dir, const char* name)
+{
+    return QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString();
+}
+
 IphoneFakes::IphoneFakes()
 {
-    qputenv("FAKE_IOS_CONFIG", QFile::encodeName(QDir(path()).filePath(QStringLiteral("ios.json"))));
-    qputenv("FAKE_MOVE_CONFIG", QFile::encodeName(QDir(path()).filePath(QStringLiteral("move.json"))));
     setDeviceTool({});
     setMover({});
 }

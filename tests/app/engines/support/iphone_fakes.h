@@ -3,6 +3,7 @@
 // that point at them with short intervals.
 #include "app/engines/device_engine.h"
 #include "app/engines/engine_error.h"
+#include "tests/support/scoped_env.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <type_traits>
 
 namespace quillo {
@@ -52,7 +54,12 @@ public:
     static DeviceEngineTimings shortTimings();
 
 private:
+    static std::string fileIn(const QTemporaryDir& dir, const char* name);
+
     QTemporaryDir m_dir;
+    // The fakes find their configurations through these while this object lives.
+    testsupport::ScopedEnv m_deviceToolConfig{"FAKE_IOS_CONFIG", fileIn(m_dir, "ios.json")};
+    testsupport::ScopedEnv m_moverConfig{"FAKE_MOVE_CONFIG", fileIn(m_dir, "move.json")};
 };
 
 // A coroutine's result or its EngineError, waited for in a nested event loop.
