@@ -1,4 +1,5 @@
 #include "common/posix_number.h"
+#include "tests/support/scoped_c_locale.h"
 
 #include <clocale>
 #include <cmath>
@@ -9,13 +10,15 @@ namespace {
 
 TEST(PosixNumber, FixedFormsIgnoreTheLocale)
 {
-    // A locale with a decimal comma must not leak into machine text; skipped where it is not installed.
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // A locale with a decimal comma must not leak into machine text.
+    const testsupport::ScopedCLocale german(LC_NUMERIC, "de_DE.UTF-8");
+    if (!german.hasDecimalComma()) {
+        GTEST_SKIP() << german.missing();
+    }
     EXPECT_EQ(quillo::formatFixed(48.8566, 7), "48.8566000");
     EXPECT_EQ(quillo::formatFixed(-2.35222, 5), "-2.35222");
     EXPECT_EQ(quillo::formatFixed(-0.00000001, 7), "-0.0000000");
     EXPECT_EQ(quillo::formatFixed(std::numeric_limits<double>::quiet_NaN(), 6), "0.000000");
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(PosixNumber, ParsesOnlyWholeFiniteNumbers)

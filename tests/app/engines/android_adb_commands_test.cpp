@@ -1,5 +1,6 @@
 #include "app/engines/android_adb_commands.h"
 #include "support/android_printers.h"
+#include "tests/support/scoped_c_locale.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -10,9 +11,10 @@ namespace {
 TEST(AndroidAdbCommands, CoordinatesInThePosixFormWithSevenDecimals)
 {
     // Whatever locale the process runs in, a point and no grouping.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const testsupport::ScopedCLocale german(LC_NUMERIC, "de_DE.UTF-8");
+    if (!german.hasDecimalComma()) {
+        GTEST_SKIP() << german.missing();
+    }
     const struct {
         double value;
         const char* text;
@@ -23,7 +25,6 @@ TEST(AndroidAdbCommands, CoordinatesInThePosixFormWithSevenDecimals)
     for (const auto& c : cases) {
         EXPECT_EQ(adb::coordinateText(c.value), QString::fromLatin1(c.text)) << c.value;
     }
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(AndroidAdbCommands, ArgumentListsAndPhoneSideCommandsExactly)

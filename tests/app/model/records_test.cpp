@@ -4,6 +4,7 @@
 #include "app/model/stored_session.h"
 
 #include "qt_printers.h"
+#include "tests/support/scoped_c_locale.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -56,12 +57,13 @@ TEST(Place, PickedSubtitles)
 
 TEST(Place, PickedSubtitleIgnoresTheLocale)
 {
+    const testsupport::ScopedCLocale french(LC_ALL, "fr_FR.UTF-8");
+    if (!french.hasDecimalComma()) {
+        GTEST_SKIP() << french.missing();
+    }
     const QLocale previous;
-    const std::string previousC = std::setlocale(LC_ALL, nullptr);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    std::setlocale(LC_ALL, "fr_FR.UTF-8"); // where installed; the check holds either way
     EXPECT_EQ(Place::picked(48.5, 2.25).subtitle, QStringLiteral("48.50000, 2.25000"));
-    std::setlocale(LC_ALL, previousC.c_str());
     QLocale::setDefault(previous);
 }
 
