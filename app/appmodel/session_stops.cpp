@@ -248,6 +248,20 @@ QCoro::Task<> SessionLifecycle::maybeResume()
         co_return;
     }
     if (stored->expiresAt && *stored->expiresAt <= m_host.currentTime()) {
+        // An Android phone keeps its test provider when Quillo ended without its quit: the provider goes first,
+        // in its turn, so that a start asked for meanwhile comes after it.
+        const std::optional<ConnectedPhone>& shown = m_model.phone();
+        if (shown && shown->platform == DevicePlatform::android) {
+            const QString serial = shown->udid;
+            const LocationGate::Turn turn = co_await m_locationGate.enter();
+            if (!self) {
+                co_return;
+            }
+            (void)co_await quietly(m_androidEngine.stop(serial), "stopping the Android location");
+            if (!self) {
+                co_return;
+            }
+        }
         m_store.setSession(std::nullopt);
         m_store.save();
         m_out.banner.set(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
