@@ -1,7 +1,9 @@
 // Construction, and what the model lends its session.
 #include "app/appmodel/app_model.h"
 
+#include <optional>
 #include <random>
+#include <utility>
 
 namespace quillo {
 
@@ -20,10 +22,32 @@ public:
     double randomUniform(double low, double high) override { return m_model.randomUniform(low, high); }
     QString explain(const std::exception_ptr& failure) const override { return m_model.explain(failure); }
     void scheduleBannerDismiss() override { m_model.scheduleBannerDismiss(); }
-    void recalculateRoadRoute() override { m_model.recalculateRoadRoute(); }
+
+    void lookUpResumedRoadPath() override
+    {
+        m_model.recalculateRoadRoute();
+        m_resumedLookup.reset();
+        if (m_model.resolvingRoadRoute() && m_model.m_roadRouteTask) {
+            m_resumedLookup = *m_model.m_roadRouteTask;
+        }
+    }
+
+    void cancelResumedRoadLookup() override
+    {
+        std::optional<CancelToken> lookup = std::exchange(m_resumedLookup, std::nullopt);
+        // Only while it is the lookup still out: a later one was asked for by something else.
+        if (!lookup || !m_model.resolvingRoadRoute() || !m_model.m_roadRouteTask ||
+            !m_model.m_roadRouteTask->sameAs(*lookup)) {
+            return;
+        }
+        lookup->cancel();
+        m_model.m_roadRouteTask.reset();
+        m_model.m_resolvingRoadRoute.set(false);
+    }
 
 private:
     AppModel& m_model;
+    std::optional<CancelToken> m_resumedLookup;
 };
 
 AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)

@@ -113,7 +113,13 @@ QCoro::Task<> AppModel::refreshStep()
     const bool onUsb = chosen && hasUsb(chosen->connections);
     if (!onUsb) {
         const bool adopted = co_await adoptUSBAndroidIfPresent();
-        if (!self || adopted) {
+        if (!self) {
+            co_return;
+        }
+        if (adopted) {
+            // An Android phone's stored session is offered as an iPhone's is: a crash may have left the phone on
+            // its simulated location, and only the resume or its stop ends that.
+            co_await m_sessions.maybeResume();
             co_return;
         }
     }

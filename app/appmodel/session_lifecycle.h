@@ -73,7 +73,10 @@ public:
     // The user sentence for a failure.
     virtual QString explain(const std::exception_ptr& failure) const = 0;
     virtual void scheduleBannerDismiss() = 0;
-    virtual void recalculateRoadRoute() = 0;
+    // Looks the road path of a resumed route up, as after an edit.
+    virtual void lookUpResumedRoadPath() = 0;
+    // Cancels that lookup while it is still out: a session that ends has no use for its answer.
+    virtual void cancelResumedRoadLookup() = 0;
 
 protected:
     ~SessionHost() = default;

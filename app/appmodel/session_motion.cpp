@@ -32,7 +32,7 @@ void SessionLifecycle::toggleRoutePause()
 
 void SessionLifecycle::restartRoute()
 {
-    if (!m_model.session() || m_model.routeStops().size() < 2 || m_model.busy() != Busy::idle) {
+    if (!m_model.session() || m_model.routeStops().size() < 2 || m_model.busy() != Busy::idle || stopping()) {
         return;
     }
     const Place first = m_model.routeStops().front();
@@ -213,6 +213,10 @@ void SessionLifecycle::setJoystick(std::optional<double> bearing, double fractio
             m_out.motion.set(MotionMode::hold());
             persistSession();
         }
+        return;
+    }
+    // A stop under way ends the session: steering now would take up the motion it has just cancelled.
+    if (m_model.session() && stopping()) {
         return;
     }
     m_out.joystickOffset.set(offset);

@@ -14,6 +14,12 @@
 
 namespace quillo {
 
+namespace {
+
+const QString kRestoringText = QStringLiteral("Restoring real location…");
+
+} // namespace
+
 // ---- restore ----------------------------------------------------------------------------------------------------
 
 void SessionLifecycle::restore()
@@ -22,9 +28,10 @@ void SessionLifecycle::restore()
         return;
     }
     m_out.busy.set(Busy::restoring);
-    m_out.banner.set(Banner::working(QStringLiteral("Restoring real location…")));
+    m_out.banner.set(Banner::working(kRestoringText));
     StopClaim claim(*this);
     stopMotionAndJoystick();
+    m_host.cancelResumedRoadLookup();
     detach(runRestore(std::move(claim)), "the restore");
 }
 
@@ -37,6 +44,8 @@ QCoro::Task<> SessionLifecycle::runRestore(StopClaim claim)
     if (!self) {
         co_return;
     }
+    // A drop or the update's restore that had its turn first has ended the session and shown how that went.
+    const bool endedBefore = !m_model.session();
     // The channel as the stop finds it, so that a recovery that just brought it back counts as up.
     // The phone that holds the session, which need not be the one shown by now.
     const std::optional<QString> serial = sessionAndroidSerial();
@@ -56,6 +65,14 @@ QCoro::Task<> SessionLifecycle::runRestore(StopClaim claim)
     m_out.busy.set(Busy::idle);
     claim.release();
     m_recoverAttempts = 0;
+    if (endedBefore) {
+        // This stop found nothing of the session left to end: it adds no banner of its own, and a stop it found
+        // unconfirmed keeps saying so.
+        if (m_model.banner() == Banner::working(kRestoringText)) {
+            m_out.banner.set(std::nullopt);
+        }
+        co_return;
+    }
     // "Restored" only when the phone that held the session took the stop: an iPhone through its live mover's
     // clean exit (a channel that had already ended confirms nothing), an Android phone through the removal of
     // its provider. Otherwise the phone may still report the simulated position, and says so until closed.
@@ -215,7 +232,11 @@ QCoro::Task<> SessionLifecycle::countMissedPoll()
 QCoro::Task<> SessionLifecycle::dropSession()
 {
     QPointer<SessionLifecycle> self(this);
+    // Held for the whole stop, as every stop holds one: a move or start meanwhile would set the phone up again
+    // behind the stop, with no session left to end it.
+    const StopClaim claim(*this);
     cancelMotionTask();
+    m_host.cancelResumedRoadLookup();
     m_out.motion.set(MotionMode::hold());
     m_out.isRoutePaused.set(false);
     m_out.joystickLocked.set(false);
@@ -248,6 +269,20 @@ QCoro::Task<> SessionLifecycle::maybeResume()
         co_return;
     }
     if (stored->expiresAt && *stored->expiresAt <= m_host.currentTime()) {
+        // An Android phone keeps its test provider when Quillo ended without its quit: the provider goes first,
+        // in its turn, so that a start asked for meanwhile comes after it.
+        const std::optional<ConnectedPhone>& shown = m_model.phone();
+        if (shown && shown->platform == DevicePlatform::android) {
+            const QString serial = shown->udid;
+            const LocationGate::Turn turn = co_await m_locationGate.enter();
+            if (!self) {
+                co_return;
+            }
+            (void)co_await quietly(m_androidEngine.stop(serial), "stopping the Android location");
+            if (!self) {
+                co_return;
+            }
+        }
         m_store.setSession(std::nullopt);
         m_store.save();
         m_out.banner.set(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
@@ -309,7 +344,7 @@ QCoro::Task<> SessionLifecycle::maybeResume()
     m_out.busy.set(Busy::idle);
     m_out.banner.set(Banner::info(QStringLiteral("Previous session resumed.")));
     m_host.scheduleBannerDismiss();
-    m_host.recalculateRoadRoute();
+    m_host.lookUpResumedRoadPath();
 }
 
 void SessionLifecycle::abandonResume()
@@ -336,6 +371,7 @@ QCoro::Task<> SessionLifecycle::restoreBeforeUpdate()
 {
     QPointer<SessionLifecycle> self(this);
     stopMotionAndJoystick();
+    m_host.cancelResumedRoadLookup();
     // Held until this restore has ended, whatever other stop ends meanwhile.
     const StopClaim claim(*this);
     // The session is judged once this stop has its turn: a start that was on its way has given its phone back

@@ -5,7 +5,11 @@
 #include "tests/app/appmodel/support/app_model_probe.h"
 #include "tests/support/event_drain.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace quillo;
 
@@ -100,8 +104,9 @@ const RaceRow raceRows[] = {
      },
      Banner::restored()},
     {"fallback",
-     // The recovery's start fails for the second time in a row while the user moves the session: the
-     // user's start goes first, then the drop ends it.
+     // The recovery's start fails for the second time in a row while the user moves the session: the drop
+     // claims the session's stop before the user's start has its turn, so that start never reaches the phone,
+     // and nothing confirms the stop of the mover that had ended.
      [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
          h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("device locked")));
          AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Elsewhere"), 30, 40));
@@ -109,7 +114,7 @@ const RaceRow raceRows[] = {
          EXPECT_EQ(h.model->busy(), Busy::changing);
          return std::nullopt;
      },
-     Banner::dropped(), 1},
+     Banner::unconfirmed(), 1},
     {"pollDrop",
      [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
          h.engine->devices.clear();
@@ -185,7 +190,7 @@ TEST(ResumeDuringQuit, AResumeStartOnItsWayIsStoppedByTheQuit)
 
 namespace {
 
-TEST(RecoveryBehindADrop, FindsTheSessionGoneAndStartsNothing)
+TEST(RecoveryDuringADrop, TheClockLeavesTheSessionToTheDropAndNothingStarts)
 {
     ReadyHarness h;
     h.goLive(h.place(QStringLiteral("Held"), 10, 20));
@@ -197,8 +202,9 @@ TEST(RecoveryBehindADrop, FindsTheSessionGoneAndStartsNothing)
 
     QCoro::Task<> poll = AppModelProbe::refresh(*h.model); // the third missed poll drops the session
     ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
-    AppModelProbe::tick(*h.model); // the clock still sees the dropped channel and starts a recovery
-    ASSERT_TRUE(AppModelProbe::sessions(*h.model).recovering());
+    // The clock still sees the dropped channel, but the drop holds its claim on the session's stop.
+    AppModelProbe::tick(*h.model);
+    EXPECT_FALSE(AppModelProbe::sessions(*h.model).recovering());
     h.engine->stopGate->open();
     run(std::move(poll));
     ASSERT_TRUE(settle([&] { return !AppModelProbe::sessions(*h.model).recovering(); }));
@@ -433,8 +439,6 @@ struct LookupRow {
     std::function<std::optional<QCoro::Task<>>(ResumedRouteRig&)> meet;
     // The banner left at the end, when the row says.
     std::optional<std::optional<Banner>> banner;
-    // Whether the answer of the lookup is still taken up as the route's path (the stops stay in the editor).
-    bool pathTaken;
 };
 
 void PrintTo(const LookupRow& row, std::ostream* out)
@@ -459,7 +463,8 @@ TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
     EXPECT_FALSE(AppModelProbe::sessions(*h.model).hasMotionTask());
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), 1); // the resume's own
     EXPECT_FALSE(h.model->resolvingRoadRoute());
-    EXPECT_EQ(h.model->resolvedRoadPath() == h.road, row.pathTaken);
+    // The lookup was the resumed route's: its answer is not taken up as the editor's path.
+    EXPECT_TRUE(h.model->resolvedRoadPath().isEmpty());
     if (row.banner) {
         EXPECT_EQ(h.model->banner(), *row.banner);
     }
@@ -474,7 +479,7 @@ const LookupRow lookupRows[] = {
          h.engine->stopGate->open();
          return std::nullopt;
      },
-     std::optional<Banner>(Banner::restored()), true},
+     std::optional<Banner>(Banner::restored())},
     {"expiry",
      [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> {
          h.engine->stopGate = std::make_shared<Gate>();
@@ -484,18 +489,139 @@ const LookupRow lookupRows[] = {
          h.engine->stopGate->open();
          return std::nullopt;
      },
-     std::optional<Banner>(Banner::restored()), true},
+     std::optional<Banner>(Banner::restored())},
     {"drop",
      [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return AppModelProbe::sessions(*h.model).dropSession(); },
-     std::optional<Banner>(Banner::dropped()), true},
+     std::optional<Banner>(Banner::dropped())},
     {"quit", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.model->shutdownForQuit(); },
-     std::nullopt, false},
-    // The lookup returns after the update's restore: nothing carries the resume on.
+     std::nullopt},
     {"update", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.model->restoreBeforeUpdate(); },
-     std::nullopt, true},
+     std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Races, MeetsAResumedRoutesLookup, ::testing::ValuesIn(lookupRows),
                          [](const ::testing::TestParamInfo<LookupRow>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// ---- operations that meet a drop while its stop is on its way to the phone -----------------------------------
+
+// A live session dropped while its phone is still shown as ready, as a recovery that failed again drops it; the
+// drop's stop waits at a gate on the engine of the session's phone. An iPhone's channel has ended (which is why
+// the session is dropped) unless the row keeps it up.
+struct DroppingRig : CoreHarness {
+    DroppingRig(DevicePlatform platform, bool channelLost, std::optional<QDateTime> expiresAt)
+    {
+        build();
+        showReadyPhone(platform);
+        goLive(place(QStringLiteral("Held"), 10, 20), expiresAt);
+        AppModelProbe::sessions(*model).persistSession();
+        if (channelLost) {
+            engine->dropChannel();
+        }
+        (platform == DevicePlatform::android ? android->stopGate : engine->stopGate) = stopGate;
+        iPhoneCallsBefore = engine->calls.size();
+        androidCallsBefore = android->calls.size();
+        drop = AppModelProbe::sessions(*model).dropSession();
+    }
+
+    bool dropStopPending() const
+    {
+        return model->session().has_value() &&
+               (engine->locationOperationRunning() || android->calls.filter(QStringLiteral("stop")).size() == 1);
+    }
+
+    // Lets the drop's stop reach the phone and waits until nothing of the model is left running.
+    void finish()
+    {
+        stopGate->open();
+        run(std::move(*drop));
+        ASSERT_TRUE(settle([this] {
+            return !engine->locationOperationRunning() && model->busy() == Busy::idle &&
+                   !AppModelProbe::sessions(*model).recovering() && !AppModelProbe::sessions(*model).stopping();
+        }));
+        ASSERT_TRUE(testsupport::drainPast(timing.motionInterval));
+    }
+
+    // Every position, start or update handed to either engine since the drop began.
+    QStringList movesSinceDrop() const
+    {
+        const QRegularExpression move(QStringLiteral("^(start|write|enqueue) "));
+        return engine->calls.mid(iPhoneCallsBefore).filter(move) + android->calls.mid(androidCallsBefore).filter(move);
+    }
+
+    std::shared_ptr<Gate> stopGate = std::make_shared<Gate>();
+    qsizetype iPhoneCallsBefore = 0;
+    qsizetype androidCallsBefore = 0;
+    std::optional<QCoro::Task<>> drop;
+};
+
+struct DropRow {
+    const char* name;
+    DevicePlatform platform;
+    bool channelLost; // an iPhone's: whether its mover had already ended
+    std::function<void(DroppingRig&)> meet;
+    Banner banner; // the banner left at the end: the drop's own
+};
+
+void PrintTo(const DropRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class MeetsADrop : public ::testing::TestWithParam<DropRow> {};
+
+TEST_P(MeetsADrop, ThePhoneEndsRestoredAndNothingMovesIt)
+{
+    const DropRow& row = GetParam();
+    DroppingRig h(row.platform, row.channelLost, QDateTime(QDate(2026, 3, 1), QTime(9, 1), Qt::UTC));
+    ASSERT_TRUE(h.dropStopPending());
+    row.meet(h);
+    h.finish();
+    expectEveryPhoneRestored(h);
+    EXPECT_EQ(h.movesSinceDrop(), QStringList{});
+    EXPECT_EQ(h.model->motion(), MotionMode::hold());
+    EXPECT_FALSE(AppModelProbe::sessions(*h.model).hasMotionTask());
+    EXPECT_EQ(h.model->banner(), row.banner);
+}
+
+void changeLocationElsewhere(DroppingRig& h)
+{
+    AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Elsewhere"), 30, 40));
+    h.model->changeLocation();
+}
+
+void dragTheJoystickEast(DroppingRig& h)
+{
+    h.model->setJoystick(M_PI / 2, 1.0, QSizeF(35, 0));
+}
+
+const DropRow dropRows[] = {
+    {"changeLocationOnAndroid", DevicePlatform::android, false, changeLocationElsewhere, Banner::dropped()},
+    {"joystickOnAndroid", DevicePlatform::android, false, dragTheJoystickEast, Banner::dropped()},
+    {"nudgeOnAndroid", DevicePlatform::android, false, [](DroppingRig& h) { h.model->nudgeJoystick(1, 0); },
+     Banner::dropped()},
+    // The mover had ended: nothing confirms the drop's stop.
+    {"changeLocationOnIPhone", DevicePlatform::ios, true, changeLocationElsewhere, Banner::unconfirmed()},
+    {"joystickOnIPhone", DevicePlatform::ios, true, dragTheJoystickEast, Banner::unconfirmed()},
+    // A restore or timed end behind a drop whose stop the phone took: the drop's banner stays, with no false alarm.
+    {"restoreAfterAConfirmedDrop", DevicePlatform::ios, false,
+     [](DroppingRig& h) {
+         h.model->restore();
+         EXPECT_EQ(h.model->busy(), Busy::restoring);
+     },
+     Banner::dropped()},
+    {"expiryDuringAConfirmedDrop", DevicePlatform::ios, false,
+     [](DroppingRig& h) {
+         h.now = h.now.addSecs(90);
+         AppModelProbe::tick(*h.model);
+     },
+     Banner::dropped()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, MeetsADrop, ::testing::ValuesIn(dropRows),
+                         [](const ::testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "fake_engines.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 using namespace quillo;
 
 namespace coretest {
@@ -176,13 +180,38 @@ QCoro::Task<> FakeAndroidEngine::startOrUpdate(QString serial, double latitude, 
 bool FakeAndroidEngine::enqueueLiveUpdate(const QString& serial, double latitude, double longitude, const QString&)
 {
     calls << QStringLiteral("enqueue %1 %2 %3").arg(serial).arg(latitude).arg(longitude);
-    return enqueueResult;
+    if (!enqueueResult) {
+        return false;
+    }
+    if (m_stopsRunning > 0) {
+        m_updatesBehindStop.append(serial);
+    } else {
+        applyUpdate(serial);
+    }
+    return true;
+}
+
+void FakeAndroidEngine::applyUpdate(const QString& serial)
+{
+    holding.insert(serial);
+    activeSerial = serial;
 }
 
 QCoro::Task<AndroidStopResult> FakeAndroidEngine::stop(std::optional<QString> serial)
 {
     calls << QStringLiteral("stop ") + serial.value_or(QStringLiteral("-"));
     stops.append(serial);
+    ++m_stopsRunning;
+    co_await passGate(stopGate);
+    --m_stopsRunning;
+    // Updates taken while the stop ran reach the phone once it has ended, and set it up again.
+    const auto applyQueued = qScopeGuard([this] {
+        if (m_stopsRunning == 0) {
+            for (const QString& queued : std::exchange(m_updatesBehindStop, {})) {
+                applyUpdate(queued);
+            }
+        }
+    });
     // A phone the engine does not drive held nothing of its own: as the real engine, that stop is not in doubt.
     const bool otherPhone = serial && activeSerial && *serial != *activeSerial;
     const std::optional<QString> stopped = serial ? serial : activeSerial;

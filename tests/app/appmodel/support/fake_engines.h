@@ -88,6 +88,7 @@ public:
     QList<ListedAndroidDevice> phones;
     std::deque<EngineError> startFailures;
     std::shared_ptr<Gate> startGate; // starts wait here when set
+    std::shared_ptr<Gate> stopGate;  // stops wait here when set
     bool enqueueResult = true;
     QList<std::optional<QString>> stops;
     // As the real engine: the phones whose test provider is set up, and the one the engine drives. A stop
@@ -98,6 +99,12 @@ public:
     // this text, as a failed or timed-out removal does.
     std::optional<QString> stopFailure;
     QStringList calls;
+
+private:
+    // As the real queue: a taken update sets its phone up, after any stop that is running when it comes.
+    void applyUpdate(const QString& serial);
+    int m_stopsRunning = 0;
+    QStringList m_updatesBehindStop;
 };
 
 class FakeInstaller final : public AndroidToolsInstallerInterface {
