@@ -16,7 +16,7 @@ namespace quillo {
 
 namespace {
 
-const QString kRestoringText = QStringLiteral("Restoring real location…");
+const QString restoringText = QStringLiteral("Restoring real location…");
 
 } // namespace
 
@@ -28,7 +28,7 @@ void SessionLifecycle::restore()
         return;
     }
     m_out.busy.set(Busy::restoring);
-    m_out.banner.set(Banner::working(kRestoringText));
+    m_out.banner.set(Banner::working(restoringText));
     StopClaim claim(*this);
     stopMotionAndJoystick();
     m_host.cancelResumedRoadLookup();
@@ -68,7 +68,7 @@ QCoro::Task<> SessionLifecycle::runRestore(StopClaim claim)
     if (endedBefore) {
         // This stop found nothing of the session left to end: it adds no banner of its own, and a stop it found
         // unconfirmed keeps saying so.
-        if (m_model.banner() == Banner::working(kRestoringText)) {
+        if (m_model.banner() == Banner::working(restoringText)) {
             m_out.banner.set(std::nullopt);
         }
         co_return;
