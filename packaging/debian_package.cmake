@@ -20,14 +20,21 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillo changes the GPS position that a USB
 Android phone through the mock-location test provider over adb. Pick a place
 on the map, then hold it for a chosen time, follow a route at a chosen pace,
 or steer freely; the real location comes back on restore, when a timed session
-ends and when the app quits.")
+ends and when the app quits.
+.
+Moving an iPhone needs a device tool that can open the phone's developer
+tunnel. The stand-in device tool quillo-ios in this package lists the attached
+iPhones and reads their names and Developer Mode, but it cannot open that
+tunnel, so with it a location change on an iPhone fails. The app uses the
+device tool named by QUILLO_IOS_BINARY, else quillo-ios beside the app (see
+quillo(1)); iPhones also need the usbmuxd service.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins (X11), the window's fonts and symbol font, unzip for the Android platform-tools install.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-qpa-plugins, fonts-inter, fonts-material-design-icons-iconfont, fonts-dejavu-core, unzip")
-# Qt's Wayland platform plugin (without it Qt falls back to X11 through XWayland), and adb for Android phones
-# (the app can also install Google's platform-tools itself).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, adb")
+# Qt's Wayland platform plugin (without it Qt falls back to X11 through XWayland), adb for Android phones (the app
+# can also install Google's platform-tools itself), and the usbmuxd service every iPhone connection goes through.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, adb, usbmuxd")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -6,12 +6,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build="$root/build-fuzz"
-"$root/scripts/install-deps.sh"
+source "$root/scripts/jobs.sh"
+"$root/scripts/install-deps.sh" --all
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUILLO_BUILD_FUZZERS=ON -DQUILLO_BUILD_TESTS=OFF -DQUILLO_BUILD_BENCHMARKS=OFF "${launcher[@]}"
-cmake --build "$build" --parallel "$(nproc)" --target quillo_fuzzers
+cmake --build "$build" --parallel "$quillo_jobs" --target quillo_fuzzers
 
 # Inputs are capped at 64 KiB so a short run still gets through many executions; larger inputs that must keep
 # working live in fuzz/regression/<harness>/ and each runs once below. New inputs go to a working corpus in the

@@ -1,30 +1,49 @@
 #!/usr/bin/env bash
-# Installs every Debian package Quillo needs to build, run and test. Safe to run again.
+# Installs the Debian packages Quillo needs. Safe to run again.
+#   scripts/install-deps.sh          what building and running the app and its helpers need (scripts/run.sh)
+#   scripts/install-deps.sh --all    also what the tests, benchmarks, sanitizers, fuzzing, the layout check and
+#                                    packaging need (scripts/test.sh and the other scripts)
 set -euo pipefail
 
-packages=(
+run_packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config git
+  g++ cmake ninja-build pkg-config
   # app
   qt6-base-dev qcoro-qt6-dev qt6-qpa-plugins libgl-dev libicu-dev
   fonts-material-design-icons-iconfont fonts-inter fonts-dejavu-core
+  # the Android platform-tools install unpacks Google's archive
+  unzip
   # mover and device library
   libssl-dev openssl libplist-dev liblz4-dev
+)
+
+all_packages=(
+  git
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev zlib1g-dev
   python3 python3-h2 python3-hyperframe python3-cryptography
-  unzip zip adb gpsbabel
+  zip adb gpsbabel
   # window tests: the real-window run under a virtual display (and the X client library it talks through),
   # and contact sheets of screenshots
   xvfb xauth libxcb1-dev imagemagick
-  # installing and packaging: desktop entry and AppStream checks, the .deb's library dependencies, Debian's
-  # package checks
+  # installing and packaging: desktop entry and AppStream checks, the .deb's library dependencies and hardening
+  # flags, Debian's package checks
   desktop-file-utils appstream dpkg-dev file lintian
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # layout check of the sources (scripts/check-format.sh)
   clang-format
 )
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --all) packages+=("${all_packages[@]}") ;;
+  *)
+    echo "usage: $0 [--all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

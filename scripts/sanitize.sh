@@ -8,7 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-sanitize"
 suites=(model appmodel engines tetherkit mover platform common tools)
-"$root/scripts/install-deps.sh"
+source "$root/scripts/jobs.sh"
+"$root/scripts/install-deps.sh" --all
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 # clang, as for the fuzz harnesses: it builds the instrumented code in little more than half the time g++ takes. The
@@ -22,7 +23,7 @@ sanitizers+=" -Wno-unknown-warning-option"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
   -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -fno-sanitize=function" \
   -DQUILLO_BUILD_BENCHMARKS=OFF -DQUILLO_HAS_GOLD=OFF "${launcher[@]}"
-cmake --build "$build" --parallel "$(nproc)" --target "${suites[@]/%/_tests}"
+cmake --build "$build" --parallel "$quillo_jobs" --target "${suites[@]/%/_tests}"
 
 reports="$build/sanitizer-reports"
 rm -rf "$reports"
@@ -31,7 +32,7 @@ export ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
 labels=$(IFS='|'; echo "${suites[*]}")
 status=0
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -L "^(${labels})_tests\$" ||
+ctest --test-dir "$build" --output-on-failure --parallel "$quillo_jobs" --timeout 600 -L "^(${labels})_tests\$" ||
   status=$?
 if compgen -G "$reports/*" >/dev/null; then
   for report in "$reports"/*; do

@@ -202,6 +202,8 @@ public:
     void restore();
     // The banner's close button: cancels the pending dismissal and hides the banner.
     void closeBanner();
+    // A failure of the shell's own (no browser for a web page): a failed banner that stays until it is closed.
+    void reportFailure(const QString& sentence);
     bool canChange() const;
     bool canTeleportLive() const;
     bool canRestore() const;

@@ -275,7 +275,11 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
     const ListedAndroidDevice& adopted = phones[index];
     m_sessions.resetMissedPolls();
     m_phone.set(phoneFromAndroid(adopted));
-    m_phase.set(androidPhase(adopted));
+    const DevicePhase phase = androidPhase(adopted);
+    if (phase.is(DevicePhase::Kind::needsAndroidCompanion)) {
+        m_technical.set(missingTestProviderDetail(adopted));
+    }
+    m_phase.set(phase);
     co_return true;
 }
 

@@ -92,6 +92,15 @@ void AppModel::closeBanner()
     m_banner.set(std::nullopt);
 }
 
+void AppModel::reportFailure(const QString& sentence)
+{
+    // A dismissal scheduled for an earlier banner would take this one with it.
+    if (m_bannerTask) {
+        m_bannerTask->cancel();
+    }
+    m_banner.set(Banner::failed(sentence));
+}
+
 bool AppModel::canChange() const
 {
     return phase().is(DevicePhase::Kind::ready) && selected() && busy() == Busy::idle && !session();

@@ -113,4 +113,16 @@ DevicePhase androidPhase(const ListedAndroidDevice& device)
     return DevicePhase::connecting();
 }
 
+QString missingTestProviderDetail(const ListedAndroidDevice& device)
+{
+    QString detail = QStringLiteral("Android location check on ") + device.model +
+                     QStringLiteral(": the phone's location service offered no test provider (the check looks for "
+                                    "add-test-provider in \"cmd location help\" and prints N=1 when it is there). "
+                                    "Without one Quillo cannot set this phone's location over USB debugging.\n");
+    if (device.probeOutput.isEmpty()) {
+        return detail + QStringLiteral("The check printed nothing.");
+    }
+    return detail + QStringLiteral("The check printed:\n") + device.probeOutput;
+}
+
 } // namespace quillo

@@ -36,4 +36,8 @@ ConnectedPhone updatedFromListing(const ConnectedPhone& phone, const ListedDevic
 ConnectedPhone phoneFromAndroid(const ListedAndroidDevice& device);
 DevicePhase androidPhase(const ListedAndroidDevice& device);
 
+// The technical detail of a phone that offered no test location provider: what the check looked for and what it
+// printed.
+QString missingTestProviderDetail(const ListedAndroidDevice& device);
+
 } // namespace quillo

@@ -108,6 +108,7 @@ void applyProbe(const QString& output, ListedAndroidDevice& device)
     }
     device.companionInstalled = takesTestProvider;
     device.mockAllowed = takesTestProvider;
+    device.probeOutput = output.trimmed();
 }
 
 bool updateNeedsSetup(const QString& output)

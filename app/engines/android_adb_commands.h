@@ -30,7 +30,7 @@ struct ListingEntry {
 // The USB phones of a `devices -l` listing, in its order (header, daemon notes and network phones left out).
 QList<ListingEntry> parseDeviceListing(const QString& output);
 
-// Fills model, version and the two flags of an authorised phone from the probe's output.
+// Fills model, version and the two flags of an authorised phone from the probe's output, and keeps the output.
 void applyProbe(const QString& output, ListedAndroidDevice& device);
 
 // A fast update whose output names a failure is repaired by the full set-up.

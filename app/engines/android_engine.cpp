@@ -217,6 +217,9 @@ QCoro::Task<QList<ListedAndroidDevice>> listIn(std::shared_ptr<State> state)
                 const QString probe = co_await runCommand(state, adb::shellArguments(entry.serial, adb::probeCommand()),
                                                           state->timing.probeTimeout);
                 adb::applyProbe(probe, device);
+            } catch (const EngineError& error) {
+                // The phone stays listed with the defaults.
+                device.probeOutput = error.description();
             } catch (...) {
                 // The phone stays listed with the defaults.
             }

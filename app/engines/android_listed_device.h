@@ -12,6 +12,8 @@ struct ListedAndroidDevice {
     QString androidVersion;
     bool companionInstalled = false;
     bool mockAllowed = false;
+    // What the probe printed, or its failure's text: the technical detail when the phone takes no test provider.
+    QString probeOutput;
 
     QString id() const { return QStringLiteral("android:") + serial; }
 

@@ -23,7 +23,9 @@ foreach(helper IN LISTS HELPERS)
   file(CHMOD "${shipped}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
        WORLD_READ WORLD_EXECUTE)
   if(STRIP)
-    execute_process(COMMAND "${STRIP}" "${shipped}" RESULT_VARIABLE strip_result)
+    # The compilers' notes go too, as Debian's own strip drops them.
+    execute_process(COMMAND "${STRIP}" --remove-section=.comment --remove-section=.note "${shipped}"
+                    RESULT_VARIABLE strip_result)
     if(NOT strip_result EQUAL 0)
       message(FATAL_ERROR "Cannot strip ${shipped} before recording its digest")
     endif()

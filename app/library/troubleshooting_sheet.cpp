@@ -121,7 +121,7 @@ QString deviceStatusLabel(const DevicePhase& phase, const std::optional<Connecte
     case Kind::needsDeveloperMode:
         return QStringLiteral("Developer Mode is off");
     case Kind::needsAndroidCompanion:
-        return QStringLiteral("Android companion app not installed");
+        return QStringLiteral("No test location provider on the phone");
     case Kind::needsAndroidMockPermission:
         return QStringLiteral("Mock location app not selected");
     case Kind::ready:

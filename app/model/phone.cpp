@@ -43,7 +43,8 @@ std::optional<QString> DevicePhase::actionHint(const std::optional<QString>& pho
     case Kind::needsDeveloperMode:
         return QStringLiteral("Turn on Developer Mode on ") + name + QStringLiteral(" to continue.");
     case Kind::needsAndroidCompanion:
-        return QStringLiteral("Install the Android companion app to continue.");
+        return QStringLiteral("No test location provider on ") + name +
+               QStringLiteral(". Check USB debugging in Developer options, then retry.");
     case Kind::needsAndroidMockPermission:
         return QStringLiteral("Select Quillo as the mock location app to continue.");
     case Kind::ready:

@@ -87,7 +87,7 @@ QString guideStatusText(const GuideFacts& facts)
             return QStringLiteral("Plug in your phone via USB to check readiness");
         }
         if (facts.phase.is(Kind::needsAndroidCompanion)) {
-            return QStringLiteral("Install the Quillo Android companion app on your phone");
+            return QStringLiteral("No test location provider: check USB debugging in Developer options");
         }
         if (facts.phase.is(Kind::needsAndroidMockPermission)) {
             return QStringLiteral("Select Quillo in Android Developer options → Select mock location app");

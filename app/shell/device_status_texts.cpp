@@ -97,7 +97,7 @@ DeviceCardTexts deviceCardTexts(const DevicePhase& phase, const std::optional<Co
         setLines(texts, name, QStringLiteral("Enable Developer Mode"), StatusColor::error);
         break;
     case Kind::needsAndroidCompanion:
-        setLines(texts, name, QStringLiteral("Install Android companion"), StatusColor::error);
+        setLines(texts, name, QStringLiteral("No mock location"), StatusColor::error);
         break;
     case Kind::needsAndroidMockPermission:
         setLines(texts, name, QStringLiteral("Select mock location app"), StatusColor::error);
@@ -214,8 +214,10 @@ std::optional<AttentionTexts> attentionTexts(const DevicePhase& phase, const std
     case Kind::needsAndroidCompanion:
         return AttentionTexts{QStringLiteral("apps.iphone"),
                               T::error,
-                              QStringLiteral("Install Android companion"),
-                              QStringLiteral("Install the Quillo Android companion on the connected phone."),
+                              QStringLiteral("Mock locations unavailable"),
+                              QStringLiteral("The phone offered no test location provider over USB debugging. Check "
+                                             "Developer options and USB debugging on the phone, then retry. "
+                                             "Troubleshooting shows what the check found."),
                               {A::retry}};
     case Kind::needsAndroidMockPermission:
         return AttentionTexts{QStringLiteral("gearshape"),

@@ -3,6 +3,7 @@
 #include "app/appmodel/app_model.h"
 #include "app/shell/app_menus.h"
 #include "app/shell/root_view.h"
+#include "app/shell/update_controller.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +24,9 @@ MainWindow::MainWindow(AppModel& model, UpdaterController& updater, const Window
     setCentralWidget(m_root);
     m_menus = new AppMenus(
         model, updater, [this] { m_quit(); }, *menuBar(), this);
+    // Every check (menus, tray, Settings) goes through the one controller; a page no browser opened is a failure.
+    connect(&updater, &UpdaterController::pageNotOpened, this,
+            [this](const QUrl& page) { m_model.reportFailure(unopenedPageSentence(page)); });
     resize(defaultWindowSize.width(), defaultWindowSize.height() + menuBar()->sizeHint().height());
 }
 

@@ -38,6 +38,11 @@ QUrl downloadPageURL(const QUrl& base)
     return url;
 }
 
+QString unopenedPageSentence(const QUrl& page)
+{
+    return QStringLiteral("No web browser could open the download page. Its address: ") + page.toString();
+}
+
 bool runsFromApplicationBundle(const QString& applicationDirPath)
 {
     // The executable sits in <name>.app/Contents/MacOS.
@@ -53,7 +58,7 @@ UpdaterController::UpdaterController(UrlOpener opener, QObject* parent)
     , m_opener(std::move(opener))
 {
     if (!m_opener) {
-        m_opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        m_opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
 }
 
@@ -71,7 +76,10 @@ void UpdaterController::startIfBundled()
 void UpdaterController::checkForUpdatesNow()
 {
     startIfBundled();
-    m_opener(downloadPageURL(webBaseURL()));
+    const QUrl page = downloadPageURL(webBaseURL());
+    if (!m_opener(page)) {
+        Q_EMIT pageNotOpened(page);
+    }
 }
 
 bool UpdaterController::checkItemEnabled() const

@@ -18,6 +18,9 @@ QUrl webBaseURL();
 // The base address with the path component "download" appended.
 QUrl downloadPageURL(const QUrl& base);
 
+// The failed banner's text when no browser opened the download page: the address itself, for the user to copy.
+QString unopenedPageSentence(const QUrl& page);
+
 // Whether the program runs from an application bundle (a path ending in ".app"); only there would an update
 // framework start.
 bool runsFromApplicationBundle(const QString& applicationDirPath);
@@ -27,7 +30,8 @@ class UpdaterController final : public QObject {
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
 
 public:
-    using UrlOpener = std::function<void(const QUrl&)>;
+    // Opens the address; false when nothing could open it.
+    using UrlOpener = std::function<bool(const QUrl&)>;
 
     // The opener defaults to the desktop's browser; tests pass their own.
     explicit UpdaterController(UrlOpener opener = {}, QObject* parent = nullptr);
@@ -41,13 +45,14 @@ public:
 
     // Starts the update framework when the app runs from a bundle; there is none here, so nothing starts.
     void startIfBundled();
-    // The check of every "Check for Updates…" item.
+    // The check of every "Check for Updates…" item; `pageNotOpened` when the page could not be opened.
     void checkForUpdatesNow();
     // The app menu's item is disabled only while a running framework cannot check now.
     bool checkItemEnabled() const;
 
 Q_SIGNALS:
     void canCheckForUpdatesChanged();
+    void pageNotOpened(const QUrl& page);
 
 private:
     UrlOpener m_opener;

@@ -216,7 +216,7 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         timer.start();
         Store store(folder.path());
         AppModel model(store, nullServices());
-        UpdaterController updater([](const QUrl&) {});
+        UpdaterController updater([](const QUrl&) { return true; });
         MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
         PaintMeter meter(window);
         window.show();
@@ -240,7 +240,7 @@ void BM_ClockTickRepaintDuringSession(benchmark::State& state)
     fillState(folder.path());
     Store store(folder.path());
     AppModel model(store, nullServices());
-    UpdaterController updater([](const QUrl&) {});
+    UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
     const QDateTime start = QDateTime::currentDateTimeUtc();
@@ -332,7 +332,7 @@ int idleLiveWindow(int seconds)
                                     {QStringLiteral("USB")}}};
     services.engine = std::move(engine);
     AppModel model(store, std::move(services));
-    UpdaterController updater([](const QUrl&) {});
+    UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
     if (!runUntil([&] { return model.phase().kind == DevicePhase::Kind::ready; }, 20000)) {

@@ -1,6 +1,8 @@
 // The device poll: choosing phones, adopting Android, counting missed polls and dropping on the third.
 #include "support/core_harness.h"
 
+#include "app/appmodel/phase_rules.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillo;
@@ -159,6 +161,20 @@ TEST(Poll, AdoptsTheFirstAndroidPhoneWhenNoIPhoneIsOnUsb)
     EXPECT_EQ(m.phase(), DevicePhase::needsAndroidMockPermission());
     EXPECT_FALSE(m.selectedUDID().has_value());
     EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), 0);
+}
+
+TEST(Poll, AndroidPhoneWithoutTestProviderKeepsTheCheckOutputAsTechnicalDetail)
+{
+    CoreHarness h;
+    h.android->available = true;
+    ListedAndroidDevice phone = androidPhone(QStringLiteral("S1"), QStringLiteral("device"), false, false);
+    phone.probeOutput = QStringLiteral("M=Pixel 8\nV=14\nN=0");
+    h.android->phones = {phone};
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::needsAndroidCompanion());
+    EXPECT_EQ(m.technical(), missingTestProviderDetail(phone));
+    EXPECT_TRUE(m.technical().endsWith(QStringLiteral("M=Pixel 8\nV=14\nN=0")));
 }
 
 TEST(Poll, NoAndroidToolsMeansNoDevice)

@@ -81,6 +81,18 @@ TEST(AndroidPhase, ByAdbState)
     EXPECT_EQ(androidPhase(device("offline", true, true)), DevicePhase::connecting());
 }
 
+TEST(AndroidPhase, MissingTestProviderDetailCarriesTheCheckOutput)
+{
+    ListedAndroidDevice d;
+    d.model = QStringLiteral("Moto G");
+    d.probeOutput = QStringLiteral("M=Moto G\nV=9\nN=0");
+    const QString detail = missingTestProviderDetail(d);
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("Android location check on Moto G: "))) << detail.toStdString();
+    EXPECT_TRUE(detail.endsWith(QStringLiteral("The check printed:\nM=Moto G\nV=9\nN=0"))) << detail.toStdString();
+    d.probeOutput.clear();
+    EXPECT_TRUE(missingTestProviderDetail(d).endsWith(QStringLiteral("The check printed nothing.")));
+}
+
 TEST(PhoneFromAndroid, FillsTheAndroidRecord)
 {
     ListedAndroidDevice d;

@@ -97,6 +97,7 @@ TEST(AndroidAdbCommands, ProbeFillsModelVersionAndBothFlags)
         }
         EXPECT_EQ(device.companionInstalled, c.flags) << c.output;
         EXPECT_EQ(device.mockAllowed, c.flags) << c.output;
+        EXPECT_EQ(device.probeOutput, QString::fromUtf8(c.output).trimmed()) << c.output;
     }
 }
 

@@ -120,10 +120,13 @@ TEST(AndroidEngine, ListsUsbPhonesAndProbesOnlyAuthorisedOnes)
     ASSERT_TRUE(listed.done());
     const QList<ListedAndroidDevice> devices = *listed.box->value;
     ASSERT_EQ(devices.size(), 4);
-    EXPECT_EQ(devices[0], (ListedAndroidDevice{"R58M12ABC", "device", "SM-A525F", "14", true, true}));
-    EXPECT_EQ(devices[1], (ListedAndroidDevice{"LOCKED1", "unauthorized", "Android Phone", "", false, false}));
-    EXPECT_EQ(devices[2], (ListedAndroidDevice{"NOPROBE", "device", "Android Phone", "", false, false}));
-    EXPECT_EQ(devices[3], (ListedAndroidDevice{"OLDPHONE", "device", "Moto G", "9", false, false}));
+    // Each probed phone keeps what its probe printed, or the probe's failure.
+    EXPECT_EQ(devices[0],
+              (ListedAndroidDevice{"R58M12ABC", "device", "SM-A525F", "14", true, true, "M=SM-A525F\nV=14\nN=1"}));
+    EXPECT_EQ(devices[1], (ListedAndroidDevice{"LOCKED1", "unauthorized", "Android Phone", "", false, false, ""}));
+    EXPECT_EQ(devices[2], (ListedAndroidDevice{"NOPROBE", "device", "Android Phone", "", false, false, "boom"}));
+    EXPECT_EQ(devices[3],
+              (ListedAndroidDevice{"OLDPHONE", "device", "Moto G", "9", false, false, "M=Moto G\nV=9\nN=0"}));
     EXPECT_EQ(argsOf(f.fake.calls()), (QList<QStringList>{
                                           adb::listArguments(),
                                           shell(adb::probeCommand()),

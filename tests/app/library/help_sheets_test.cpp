@@ -118,7 +118,7 @@ TEST(TroubleshootingSheet, PhoneSentenceForEveryPhase)
         {"trust", DevicePhase::needsTrust(), std::nullopt, "Waiting for Trust approval on the phone"},
         {"unlock", DevicePhase::needsUnlock(), std::nullopt, "Phone is locked"},
         {"developer", DevicePhase::needsDeveloperMode(), std::nullopt, "Developer Mode is off"},
-        {"companion", DevicePhase::needsAndroidCompanion(), std::nullopt, "Android companion app not installed"},
+        {"companion", DevicePhase::needsAndroidCompanion(), std::nullopt, "No test location provider on the phone"},
         {"mock", DevicePhase::needsAndroidMockPermission(), std::nullopt, "Mock location app not selected"},
         {"ready, no phone", DevicePhase::ready(), std::nullopt, "Connected and ready (USB)"},
         {"ready, android", DevicePhase::ready(), android, "Connected and ready (Android 14)"},

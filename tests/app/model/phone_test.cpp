@@ -103,7 +103,9 @@ TEST(DevicePhase, ActionHints)
         {DevicePhase::needsTrust(), name, QStringLiteral("Trust this computer on Ann's iPhone to continue.")},
         {DevicePhase::needsDeveloperMode(), name,
          QStringLiteral("Turn on Developer Mode on Ann's iPhone to continue.")},
-        {DevicePhase::needsAndroidCompanion(), name, QStringLiteral("Install the Android companion app to continue.")},
+        {DevicePhase::needsAndroidCompanion(), name,
+         QStringLiteral("No test location provider on Ann's iPhone. Check USB debugging in Developer options, then "
+                        "retry.")},
         {DevicePhase::needsAndroidMockPermission(), name,
          QStringLiteral("Select Quillo as the mock location app to continue.")},
     };

@@ -114,7 +114,7 @@ TEST(GuideRules, StatusSentenceAndPill)
         {facts(OnboardingStep::developer, std::nullopt, DevicePhase::noDevice()),
          "Plug in your phone via USB to check readiness", GuidePill::waiting},
         {facts(OnboardingStep::developer, android, DevicePhase::needsAndroidCompanion()),
-         "Install the Quillo Android companion app on your phone", GuidePill::waiting},
+         "No test location provider: check USB debugging in Developer options", GuidePill::waiting},
         {facts(OnboardingStep::developer, android, DevicePhase::needsAndroidMockPermission()),
          "Select Quillo in Android Developer options → Select mock location app", GuidePill::waiting},
         {facts(OnboardingStep::developer, phone(usb, std::nullopt), DevicePhase::connecting()),

@@ -23,7 +23,10 @@ namespace {
 
 struct MenuRig : ReadyHarness {
     MenuRig()
-        : updater([this](const QUrl& url) { opened.append(url); })
+        : updater([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        })
         , menus(
               *model, updater, [this] { ++quits; }, bar)
     {}
@@ -189,7 +192,7 @@ TEST(AppMenus, EnabledStatesFollowTheModel)
 TEST(AppMenus, TheWindowBindsCtrlReturnOnce)
 {
     ReadyHarness harness;
-    UpdaterController updater([](const QUrl&) {});
+    UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()), [] {});
     int bound = 0;
     for (const QAction* action : window.findChildren<QAction*>()) {

@@ -50,7 +50,7 @@ TEST(ClockTick, TheFrameRepaintsNothingDuringASession)
             harness.model->setSection(section);
             AppModelProbe::setSidebarCollapsed(*harness.model, collapsed);
             harness.goLive(harness.place(QStringLiteral("Tower"), 48.85, 2.29), harness.now.addSecs(3600));
-            UpdaterController updater([](const QUrl&) {});
+            UpdaterController updater([](const QUrl&) { return true; });
             MainWindow window(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
             window.setAttribute(Qt::WA_DontShowOnScreen);
             window.show();

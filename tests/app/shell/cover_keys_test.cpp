@@ -29,7 +29,7 @@ namespace {
 struct KeyRig : CoreHarness {
     explicit KeyRig(bool guideDone)
         : CoreHarness([guideDone](Store& store) { store.onboardingDone = guideDone; })
-        , updater([](const QUrl&) {})
+        , updater([](const QUrl&) { return true; })
     {
         build();
         // The phone the model's own polls find once the window starts it: an iPhone on USB, ready.

@@ -45,7 +45,7 @@ TEST(DeviceCardTexts, EachPhaseWithAndWithoutAPhone)
         {DevicePhase::needsTrust(), none, "Phone", "Trust this computer on phone", StatusColor::error},
         {DevicePhase::needsUnlock(), ada, "Ada's iPhone", "Unlock phone", StatusColor::error},
         {DevicePhase::needsDeveloperMode(), ada, "Ada's iPhone", "Enable Developer Mode", StatusColor::error},
-        {DevicePhase::needsAndroidCompanion(), ada, "Ada's iPhone", "Install Android companion", StatusColor::error},
+        {DevicePhase::needsAndroidCompanion(), ada, "Ada's iPhone", "No mock location", StatusColor::error},
         {DevicePhase::needsAndroidMockPermission(), ada, "Ada's iPhone", "Select mock location app",
          StatusColor::error},
         {DevicePhase::ready(), ada, "Ada's iPhone", "iPhone 16 Pro", StatusColor::success},
@@ -136,6 +136,14 @@ TEST(AttentionTexts, EachPhaseHasItsToneTextsAndActions)
     EXPECT_EQ(attentionTexts(DevicePhase::needsDeveloperMode(), iphone())->actions,
               (QList<A>{A::reveal, A::developerGuide}));
     EXPECT_EQ(attentionTexts(DevicePhase::noDevice(), std::nullopt)->tone, AttentionTone::neutral);
+    // No app is promised: the banner says what the check found and where to look on the phone.
+    const std::optional<AttentionTexts> noProvider = attentionTexts(DevicePhase::needsAndroidCompanion(), std::nullopt);
+    EXPECT_EQ(noProvider->title, QStringLiteral("Mock locations unavailable"));
+    EXPECT_EQ(
+        noProvider->detail,
+        QStringLiteral("The phone offered no test location provider over USB debugging. Check Developer options "
+                       "and USB debugging on the phone, then retry. Troubleshooting shows what the check found."));
+    EXPECT_EQ(noProvider->actions, (QList<A>{A::retry}));
     for (const DevicePhase& quiet : {DevicePhase::unsupported(QStringLiteral("16.7")), DevicePhase::engineMissing(),
                                      DevicePhase::scanning(), DevicePhase::connecting(), DevicePhase::reconnecting()}) {
         EXPECT_TRUE(attentionTexts(quiet, iphone())->actions.isEmpty());

@@ -74,7 +74,7 @@ QAction* namedAction(QObject& root, const char* name)
 
 struct MenusWithBar : QObject {
     explicit MenusWithBar(AppModel& model)
-        : updater([](const QUrl&) {})
+        : updater([](const QUrl&) { return true; })
         , menus(
               model, updater, [] {}, bar)
     {}

@@ -62,7 +62,7 @@ struct InstallingApp {
     uitest::AnimationsOff still;
     CoreHarness harness;
     std::shared_ptr<Gate> installGate = std::make_shared<Gate>();
-    UpdaterController updater{[](const QUrl&) {}};
+    UpdaterController updater{[](const QUrl&) { return true; }};
     int exits = 0;
     TerminationSignals termination;
     std::unique_ptr<QuitSequence> quit;

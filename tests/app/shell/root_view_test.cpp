@@ -225,7 +225,7 @@ TEST(RootView, SidebarAnimatesToItsNewWidth)
 TEST(MainWindow, OpensAtItsDefaultSizeAndCannotShrinkBelowTheMinimum)
 {
     ReadyHarness harness;
-    UpdaterController updater([](const QUrl&) {});
+    UpdaterController updater([](const QUrl&) { return true; });
     int quits = 0;
     MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()),
                       [&] { ++quits; });
@@ -246,7 +246,7 @@ TEST(MainWindow, OpensAtItsDefaultSizeAndCannotShrinkBelowTheMinimum)
 TEST(MainWindow, StartsAndFetchesItsFirstTilesWithoutQtWarnings)
 {
     ReadyHarness harness;
-    UpdaterController updater([](const QUrl&) {});
+    UpdaterController updater([](const QUrl&) { return true; });
     QtWarningLog warnings;
     MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()), [] {});
     int answered = 0;
@@ -347,7 +347,10 @@ TEST(MainWindow, SettingsChecksForUpdatesThroughTheWindowsOneController)
     qputenv("QUILLO_WEB_URL", "quillo.example");
     ReadyHarness harness;
     QList<QUrl> opened;
-    UpdaterController updater([&](const QUrl& url) { opened.append(url); });
+    UpdaterController updater([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
     MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices(), updater),
                       [] {});
     window.show();
@@ -360,6 +363,40 @@ TEST(MainWindow, SettingsChecksForUpdatesThroughTheWindowsOneController)
     qunsetenv("QUILLO_WEB_URL");
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://quillo.app/download"))}));
     window.allowClose();
+}
+
+// Without a browser the check says so over the map and shows the address to copy, until the user closes it.
+TEST(MainWindow, UpdateCheckWithoutABrowserShowsTheAddressInAFailedBanner)
+{
+    AnimationsOff still;
+    for (const auto& [scheme, modeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
+        ReadyHarness harness;
+        UpdaterController updater([](const QUrl&) { return false; });
+        MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices(), updater),
+                          [] {});
+        useScheme(&window, scheme);
+        harness.model->setShowOnboarding(false);
+        window.show();
+        // A dismissal pending for an earlier banner does not take this one with it.
+        AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Exported route.gpx.")));
+        AppModelProbe::scheduleBannerDismiss(*harness.model);
+        auto* check = window.findChild<QAction*>(QStringLiteral("checkForUpdatesAction"));
+        ASSERT_NE(check, nullptr);
+        check->trigger();
+        const QString sentence = unopenedPageSentence(QUrl(QStringLiteral("https://quillo.app/download")));
+        EXPECT_EQ(harness.model->banner(), Banner::failed(sentence));
+        ASSERT_TRUE(testsupport::drainPast(harness.timing.bannerDismiss));
+        EXPECT_EQ(harness.model->banner(), Banner::failed(sentence));
+        auto* text = window.findChild<ParagraphLabel*>(QStringLiteral("statusBannerText"));
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(settle([&] { return text->isVisible() && text->text() == sentence; }));
+        for (int turn = 0; turn < 6; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        saveScreenshot(&window.rootView(), QStringLiteral("window"),
+                       QStringLiteral("update-check-no-browser-%1").arg(QLatin1String(modeName)));
+        window.allowClose();
+    }
 }
 
 // The sidebar's header, expanded and collapsed, and the About sheet, at the default and the smallest window.

@@ -42,7 +42,10 @@ TEST(UpdateCheck, CheckOutsideABundleOpensTheDownloadPageAndStaysIdle)
 {
     qputenv("QUILLO_WEB_URL", "http://127.0.0.1:9/site");
     QList<QUrl> opened;
-    UpdaterController updater([&](const QUrl& url) { opened.append(url); });
+    UpdaterController updater([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
     updater.startIfBundled();
     updater.startIfBundled();
     updater.checkForUpdatesNow();
@@ -53,6 +56,23 @@ TEST(UpdateCheck, CheckOutsideABundleOpensTheDownloadPageAndStaysIdle)
     EXPECT_FALSE(updater.canCheckForUpdates());
     EXPECT_TRUE(updater.automaticallyChecksForUpdates());
     EXPECT_TRUE(updater.checkItemEnabled());
+}
+
+TEST(UpdateCheck, PageNoBrowserOpenedIsReportedWithItsAddress)
+{
+    UpdaterController updater([](const QUrl&) { return false; });
+    QList<QUrl> unopened;
+    QObject::connect(&updater, &UpdaterController::pageNotOpened, [&](const QUrl& page) { unopened.append(page); });
+    updater.checkForUpdatesNow();
+    const QUrl page(QStringLiteral("https://quillo.app/download"));
+    EXPECT_EQ(unopened, (QList<QUrl>{page}));
+    EXPECT_EQ(unopenedPageSentence(page),
+              QStringLiteral("No web browser could open the download page. Its address: https://quillo.app/download"));
+
+    UpdaterController opening([](const QUrl&) { return true; });
+    QObject::connect(&opening, &UpdaterController::pageNotOpened, [&](const QUrl& page) { unopened.append(page); });
+    opening.checkForUpdatesNow();
+    EXPECT_EQ(unopened.size(), 1);
 }
 
 TEST(UpdateCheck, BundlePathsEndInApp)

@@ -38,7 +38,7 @@ TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
     ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
     harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
-    UpdaterController updater([](const QUrl&) {});
+    UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
     ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
