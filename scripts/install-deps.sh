@@ -33,12 +33,20 @@ all_packages=(
   clang libclang-rt-14-dev
   # layout check of the sources (scripts/check-format.sh)
   clang-format
+  # the locales with a decimal comma that the tests of machine numbers switch to
+  locales
 )
+# Generated from the locales package when missing, for the tests (a fresh machine has only C and POSIX).
+test_locales=(de_DE fr_FR)
 
 packages=("${run_packages[@]}")
+locales=()
 case "${1:-}" in
   "") ;;
-  --all) packages+=("${all_packages[@]}") ;;
+  --all)
+    packages+=("${all_packages[@]}")
+    locales=("${test_locales[@]}")
+    ;;
   *)
     echo "usage: $0 [--all]" >&2
     exit 2
@@ -49,12 +57,21 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
+missing_locales=()
+for l in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qx "$l.utf8" || missing_locales+=("$l")
+done
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
   exit 0
 fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+for l in "${missing_locales[@]}"; do
+  "${sudo_cmd[@]}" localedef -i "$l" -f UTF-8 "$l.UTF-8"
+done
