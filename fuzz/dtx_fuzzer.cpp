@@ -1,10 +1,17 @@
 // Garbled DTX input must fail cleanly: the stream decoder, the buffer decoder, the auxiliary dictionary and the
 // decompressor over arbitrary bytes.
+#include "fuzz/quiet_golog.h"
 #include "tetherkit/base/io.h"
 #include "tetherkit/ios/dtx_codec/codec.h"
 
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::quietDeviceLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,5 +1,6 @@
 // Any file picked for GPX import must read cleanly: no crash, at most 64 stops, every stop a real coordinate.
 #include "app/model/gpx_parser.h"
+#include "fuzz/quiet_qt.h"
 
 #include <cmath>
 #include <cstddef>
@@ -8,6 +9,12 @@
 #include <cstdlib>
 
 using namespace quillo;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::quietQtMessages();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,9 +1,16 @@
 // Garbled keyed archives (binary or XML property lists) must fail cleanly: no crash, no unbounded recursion or
 // expansion.
+#include "fuzz/quiet_golog.h"
 #include "tetherkit/ios/nskeyedarchiver/archiver.h"
 
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::quietDeviceLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

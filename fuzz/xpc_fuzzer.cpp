@@ -1,8 +1,15 @@
 // Garbled RemoteXPC messages must fail cleanly.
+#include "fuzz/quiet_golog.h"
 #include "tetherkit/ios/xpc/codec.h"
 
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::quietDeviceLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,9 +1,11 @@
 #include "app/model/store.h"
 
+#include "app/model/store_log.h"
+#include "app/model/usable_state.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
@@ -14,91 +16,6 @@ namespace quillo {
 namespace {
 
 constexpr double sameSpotDegrees = 0.00001;
-
-// Failures the app carries on from (it keeps its changes in memory) still leave one line here.
-Q_LOGGING_CATEGORY(storeLog, "quillo.store")
-
-bool placeIsUsable(const Place& place)
-{
-    return isValidCoordinate(place.latitude, place.longitude);
-}
-
-bool stopsAreUsable(const QList<Place>& stops)
-{
-    return std::all_of(stops.cbegin(), stops.cend(), placeIsUsable);
-}
-
-// Counts what a load cut short, for one log line.
-struct Shortened {
-    int count = 0;
-    void bound(QString& text)
-    {
-        if (text.size() > maximumTitleLength) {
-            text = boundedTitle(text);
-            ++count;
-        }
-    }
-    void bound(Place& place)
-    {
-        bound(place.title);
-        bound(place.subtitle);
-    }
-    void bound(QList<Place>& places)
-    {
-        for (Place& place : places) {
-            bound(place);
-        }
-    }
-};
-
-template <typename Record, typename Usable>
-void dropUnusable(QList<Record>& records, Usable usable, const char* what)
-{
-    const qsizetype dropped = records.removeIf([&](const Record& record) { return !usable(record); });
-    if (dropped > 0) {
-        qCWarning(storeLog).noquote() << "Dropped" << dropped << what << "with a coordinate out of range";
-    }
-}
-
-// A file written by hand or by another program may hold what no screen can use: entries whose coordinates lie
-// off the earth (a start there would only time out) are dropped, and texts too long to show are cut. The rest
-// of the file is kept; nothing is written until the next save.
-void makeUsable(StoreSnapshot& snapshot)
-{
-    dropUnusable(snapshot.favorites, placeIsUsable, "favorites");
-    dropUnusable(
-        snapshot.history, [](const HistoryEntry& entry) { return placeIsUsable(entry.place); }, "history entries");
-    if (snapshot.savedRoutes) {
-        dropUnusable(
-            *snapshot.savedRoutes, [](const SavedRoute& route) { return stopsAreUsable(route.stops); }, "saved routes");
-    }
-    if (snapshot.session && (!placeIsUsable(snapshot.session->place) ||
-                             !stopsAreUsable(snapshot.session->stops.value_or(QList<Place>{})))) {
-        qCWarning(storeLog) << "Dropped the stored session with a coordinate out of range";
-        snapshot.session.reset();
-    }
-
-    Shortened shortened;
-    shortened.bound(snapshot.favorites);
-    for (HistoryEntry& entry : snapshot.history) {
-        shortened.bound(entry.place);
-    }
-    if (snapshot.savedRoutes) {
-        for (SavedRoute& route : *snapshot.savedRoutes) {
-            shortened.bound(route.name);
-            shortened.bound(route.stops);
-        }
-    }
-    if (snapshot.session) {
-        shortened.bound(snapshot.session->place);
-        if (snapshot.session->stops) {
-            shortened.bound(*snapshot.session->stops);
-        }
-    }
-    if (shortened.count > 0) {
-        qCWarning(storeLog) << "Shortened" << shortened.count << "texts to" << maximumTitleLength << "characters";
-    }
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // What the speed section shows, as a plain function of the model's pace and custom speed, so the widget only
 // projects it and tests check it without painting.
 
+#include "app/model/custom_speed.h"
 #include "app/model/modes.h"
 #include "app/ui/symbols.h"
 
@@ -21,10 +22,6 @@ struct PaceChoice {
 
 // The four paces, in the order of their pills.
 const std::array<PaceChoice, 4>& paceChoices();
-
-// The custom speed slider's range and step, in km/h.
-inline constexpr int customKmhMinimum = 1;
-inline constexpr int customKmhMaximum = 120;
 
 struct SpeedInputs {
     TravelPace pace = TravelPace::walk;

@@ -1,5 +1,8 @@
 #pragma once
 // Readable failure messages for Qt values in assertions.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -12,4 +15,13 @@ inline void PrintTo(const QString& text, std::ostream* out)
 inline void PrintTo(const QStringList& texts, std::ostream* out)
 {
     *out << '[' << texts.join(QStringLiteral("|")).toStdString() << ']';
+}
+
+inline void PrintTo(const QJsonValue& value, std::ostream* out)
+{
+    if (value.isUndefined()) {
+        *out << "(absent)";
+        return;
+    }
+    *out << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
 }

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <numbers>
+
 #include <gtest/gtest.h>
 
 using namespace quillo;
@@ -496,4 +498,112 @@ TEST(Titles, BoundedTitleCutsAtTheLimitButNeverInsideAPair)
     EXPECT_EQ(boundedTitle(QStringLiteral("ab") + pair, 3), QStringLiteral("ab"));
     EXPECT_EQ(boundedTitle(QStringLiteral("a") + pair + QStringLiteral("b"), 3), QStringLiteral("a") + pair);
     EXPECT_EQ(boundedTitle(QStringLiteral("ab") + pair, 4), QStringLiteral("ab") + pair);
+}
+
+namespace {
+
+// One stored value: where it lies in the file, what it is there, and what the store holds once it has loaded.
+struct StoredValueCase {
+    const char* name;
+    const char* record; // "session", "history" or "savedRoutes"
+    const char* key;
+    QJsonValue stored;
+    QJsonValue loaded; // Undefined: the value is dropped
+    const char* logLine;
+};
+
+QJsonObject sessionJson()
+{
+    return QJsonObject{{"place", placeJson(45, 7)}, {"startedAt", "2024-05-01T12:30:00Z"},
+                       {"deviceName", "Ann"},       {"iosVersion", "18.2"},
+                       {"motion", "route"},         {"pace", "custom"}};
+}
+
+QJsonObject historyJson()
+{
+    return QJsonObject{{"id", JsonFields::uuidText(QUuid::createUuid())},
+                       {"place", placeJson(3, 4)},
+                       {"usedAt", "2024-05-01T12:30:00Z"}};
+}
+
+QJsonObject routeJson()
+{
+    return QJsonObject{{"id", JsonFields::uuidText(QUuid::createUuid())},
+                       {"name", "Loop"},
+                       {"stops", QJsonArray{placeJson(1, 1), placeJson(2, 2)}},
+                       {"createdAt", "2024-05-02T08:00:00Z"}};
+}
+
+// The stored form of a record after a save: the session object, or the first entry of a list.
+QJsonValue storedRecordValue(const QJsonObject& root, const char* record, const char* key)
+{
+    const QJsonValue value = root.value(QLatin1StringView(record));
+    const QJsonObject object = value.isArray() ? value.toArray().at(0).toObject() : value.toObject();
+    return object.value(QLatin1StringView(key));
+}
+
+} // namespace
+
+TEST_F(StoreTest, StoredNumbersAndDatesAreBoundedOnLoadSoEverySaveSucceeds)
+{
+    constexpr double slowest = 1 / 3.6;
+    constexpr double fastest = 120 / 3.6;
+    const StoredValueCase cases[] = {
+        {"huge speed", "session", "paceMetersPerSecond", 1e308, fastest,
+         "Bounded the stored session's speed of 1e+308 m/s to 33.3333 m/s"},
+        {"speed above the slider", "session", "paceMetersPerSecond", 40.0, fastest,
+         "Bounded the stored session's speed of 40 m/s to 33.3333 m/s"},
+        {"tiny speed", "session", "paceMetersPerSecond", 1e-300, slowest,
+         "Bounded the stored session's speed of 1e-300 m/s to 0.277778 m/s"},
+        {"no speed", "session", "paceMetersPerSecond", 0.0, QJsonValue(QJsonValue::Undefined),
+         "Dropped the stored session's speed of 0 m/s"},
+        {"negative speed", "session", "paceMetersPerSecond", -1e308, QJsonValue(QJsonValue::Undefined),
+         "Dropped the stored session's speed of -1e+308 m/s"},
+        {"walking speed", "session", "paceMetersPerSecond", 1.4, 1.4, nullptr},
+        {"fastest custom speed", "session", "paceMetersPerSecond", fastest, fastest, nullptr},
+        {"slowest custom speed", "session", "paceMetersPerSecond", slowest, slowest, nullptr},
+        {"huge distance", "session", "traveledMeters", 1e308, QJsonValue(QJsonValue::Undefined),
+         "Dropped the stored session's traveled distance of 1e+308 m"},
+        {"negative distance", "session", "traveledMeters", -1.0, QJsonValue(QJsonValue::Undefined),
+         "Dropped the stored session's traveled distance of -1 m"},
+        {"distance", "session", "traveledMeters", 123456.5, 123456.5, nullptr},
+        {"bearing beyond a turn", "session", "bearing", 7.0, 7.0 - 2 * std::numbers::pi,
+         "Wrapped the stored session's bearing of 7 rad to 0.716815 rad"},
+        {"bearing south", "session", "bearing", -std::numbers::pi, -std::numbers::pi, nullptr},
+        {"bearing", "session", "bearing", 3.0, 3.0, nullptr},
+        {"start after the last year", "session", "startedAt", "9999-12-31T23:30:00-01:00", "9999-12-31T23:59:59Z",
+         "Bounded 1 dates to the years 1 to 9999"},
+        {"end before the first year", "session", "expiresAt", "0001-01-01T00:30:00+01:00", "0001-01-01T00:00:00Z",
+         "Bounded 1 dates to the years 1 to 9999"},
+        {"end", "session", "expiresAt", "9999-12-31T22:59:59-01:00", "9999-12-31T23:59:59Z", nullptr},
+        {"history date", "history", "usedAt", "9999-12-31T23:30:00-00:31", "9999-12-31T23:59:59Z",
+         "Bounded 1 dates to the years 1 to 9999"},
+        {"route date", "savedRoutes", "createdAt", "0001-01-01T00:00:00+00:01", "0001-01-01T00:00:00Z",
+         "Bounded 1 dates to the years 1 to 9999"},
+    };
+    for (const StoredValueCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        QJsonObject root = minimalState();
+        QJsonObject record = QLatin1StringView(row.record) == QLatin1StringView("history")       ? historyJson()
+                             : QLatin1StringView(row.record) == QLatin1StringView("savedRoutes") ? routeJson()
+                                                                                                 : sessionJson();
+        record[QLatin1StringView(row.key)] = row.stored;
+        root[QLatin1StringView(row.record)] =
+            QLatin1StringView(row.record) == QLatin1StringView("session") ? QJsonValue(record) : QJsonArray{record};
+        writeState(root);
+
+        CapturedLog log("quillo.store");
+        Store store(dir.path());
+        EXPECT_TRUE(store.setAsidePath().isEmpty());
+        EXPECT_EQ(log.lines, row.logLine ? QStringList{QString::fromLatin1(row.logLine)} : QStringList{});
+        // The first save after the load goes through, and holds the bounded value.
+        store.saveFavorite(placeAt(10, 10, "Added"));
+        const QJsonObject saved = stateObject();
+        if (saved.value("favorites").toArray().size() != 1) {
+            ADD_FAILURE() << "not saved:\n" << readState().constData();
+            continue;
+        }
+        EXPECT_EQ(storedRecordValue(saved, row.record, row.key), row.loaded);
+        EXPECT_EQ(log.lines.size(), row.logLine ? 1 : 0) << log.lines.join('\n').toStdString();
+    }
 }
