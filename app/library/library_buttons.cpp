@@ -101,7 +101,7 @@ void SquareIconButton::paintEvent(QPaintEvent*)
 }
 
 TabPill::TabPill(const QString& title, bool selected, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_selected(selected)
 {
     setText(title);
@@ -140,11 +140,12 @@ void TabPill::paintEvent(QPaintEvent*)
     painter.setFont(labelFont());
     painter.setPen(brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, this));
     drawTabularText(painter, box, Qt::AlignCenter, text());
+    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
 }
 
 CapsuleButton::CapsuleButton(SymbolName symbol, const QString& title, const ColorRef& tint, const ColorRef& fill,
                              QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_symbol(symbol)
     , m_tint(tint)
     , m_fill(fill)
@@ -175,6 +176,7 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     painter.setPen(tint);
     painter.drawText(QRectF(box.left() + 12 + 11 + 5, box.top(), box.width() - 40, box.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
+    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
 }
 
 } // namespace quillo

@@ -2,6 +2,7 @@
 // The small chrome-less buttons of the library pages: a bare symbol, a symbol on a rounded square, a tab capsule
 // and the clear-history capsule. All are painted here; the whole shape is the click target.
 #include "app/ui/brand_color.h"
+#include "app/ui/focusable_button.h"
 #include "app/ui/symbols.h"
 
 #include <QAbstractButton>
@@ -50,7 +51,7 @@ private:
 };
 
 // One tab of a capsule switcher: accent capsule and on-accent text when selected, clear otherwise.
-class TabPill : public QAbstractButton {
+class TabPill : public FocusableButton {
     Q_OBJECT
 public:
     TabPill(const QString& title, bool selected, QWidget* parent = nullptr);
@@ -67,7 +68,7 @@ private:
 };
 
 // A symbol and a text in a tint on a capsule of a fill (the History page's "Clear history").
-class CapsuleButton : public QAbstractButton {
+class CapsuleButton : public FocusableButton {
     Q_OBJECT
 public:
     CapsuleButton(SymbolName symbol, const QString& title, const ColorRef& tint, const ColorRef& fill,

@@ -50,6 +50,8 @@ LibraryPage::LibraryPage(int spacing, QWidget* parent)
     outer->addWidget(m_scroll);
     m_scroll->setObjectName(QStringLiteral("libraryScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The page scrolls by wheel and follows the focused control; the area itself offers a keyboard nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -113,6 +115,8 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
     m_edit->setFrame(false);
     m_edit->setFont(brandFont(style::TypeScale::filterField));
     m_edit->setPlaceholderText(placeholder);
+    // The field has no label of its own: its prompt names it for screen readers.
+    m_edit->setAccessibleName(placeholder);
     m_edit->setClearButtonEnabled(false);
     row->addWidget(m_edit, 1);
     m_clear->setObjectName(QStringLiteral("libraryFilterClear"));
@@ -134,6 +138,8 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
 void LibrarySearchField::setPlaceholder(const QString& placeholder)
 {
     m_edit->setPlaceholderText(placeholder);
+    // The field has no label of its own: its prompt names it for screen readers.
+    m_edit->setAccessibleName(placeholder);
 }
 
 QString LibrarySearchField::text() const

@@ -225,7 +225,7 @@ void LinkCard::paintEvent(QPaintEvent* event)
 }
 
 AppearanceTile::AppearanceTile(AppearanceMode mode, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_mode(mode)
 {
     setText(appearanceName(mode));
@@ -299,6 +299,7 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     painter.drawText(QRectF(caption.left() + 17, caption.top(), textWidth + 2, caption.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
+    paintKeyboardFocus(painter, preparedRoundedRect(box.adjusted(2, 2, -2, -2), style::Radius::card - 2));
 }
 
 } // namespace quillo

@@ -4,6 +4,7 @@
 // mini window.
 #include "app/model/modes.h"
 #include "app/ui/card_surface.h"
+#include "app/ui/focusable_button.h"
 #include "app/ui/symbols.h"
 
 #include <QAbstractButton>
@@ -59,7 +60,7 @@ private:
     QList<LinkRow*> m_rows;
 };
 
-class AppearanceTile : public QAbstractButton {
+class AppearanceTile : public FocusableButton {
     Q_OBJECT
 public:
     explicit AppearanceTile(AppearanceMode mode, QWidget* parent = nullptr);

@@ -28,12 +28,17 @@ QString Store::defaultBaseFolder()
     return QDir::home().filePath(QStringLiteral(".local/share"));
 }
 
+QString Store::stateFilePath(const QString& baseFolder)
+{
+    return QDir(baseFolder).filePath(QStringLiteral("Quillo/state.json"));
+}
+
 Store::Store(const QString& baseFolder, std::function<QDateTime()> now)
     : m_now(std::move(now))
 {
     const QDir base(baseFolder);
     base.mkpath(QStringLiteral("Quillo"));
-    m_path = base.filePath(QStringLiteral("Quillo/state.json"));
+    m_path = stateFilePath(baseFolder);
     const QString legacy = base.filePath(QStringLiteral("Tessel/state.json"));
     if (!QFileInfo::exists(m_path) && QFileInfo::exists(legacy)) {
         QFile::copy(legacy, m_path);

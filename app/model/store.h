@@ -18,6 +18,8 @@ public:
 
     // The per-user data folder that holds "Quillo" and the legacy "Tessel" folder.
     static QString defaultBaseFolder();
+    // Where the store under `baseFolder` keeps state.json.
+    static QString stateFilePath(const QString& baseFolder);
 
     // Loads <baseFolder>/Quillo/state.json, copying <baseFolder>/Tessel/state.json there first when only that
     // exists. `now` gives the time of new history entries.

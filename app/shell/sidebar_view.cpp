@@ -6,6 +6,7 @@
 #include "app/ui/brand_color.h"
 #include "app/ui/brand_logo_mark.h"
 #include "app/ui/display_components.h"
+#include "app/ui/focusable_button.h"
 #include "app/ui/motion.h"
 #include "app/ui/refresh_coalescer.h"
 #include "app/ui/shape_cache.h"
@@ -26,15 +27,18 @@ namespace quillo {
 namespace {
 
 // The sidebar's collapse and expand controls: the "sidebar.left" symbol, on a surface box when expanding.
-class SidebarToggleButton final : public QAbstractButton {
+class SidebarToggleButton final : public FocusableButton {
 public:
     SidebarToggleButton(bool boxed, QWidget* parent)
-        : QAbstractButton(parent)
+        : FocusableButton(parent)
         , m_boxed(boxed)
     {
         setObjectName(boxed ? QStringLiteral("sidebarExpandButton") : QStringLiteral("sidebarCollapseButton"));
-        setToolTip(boxed ? QStringLiteral("Expand sidebar (%1)") : QStringLiteral("Collapse sidebar (%1)"));
-        setToolTip(toolTip().arg(QKeySequence(Qt::CTRL | Qt::Key_Backslash).toString(QKeySequence::NativeText)));
+        // A symbol only: screen readers say the tooltip's words, without the shortcut.
+        setAccessibleName(boxed ? QStringLiteral("Expand sidebar") : QStringLiteral("Collapse sidebar"));
+        setToolTip(
+            accessibleName() +
+            QStringLiteral(" (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Backslash).toString(QKeySequence::NativeText)));
         setFixedSize(boxed ? QSize(34, 28) : QSize(26, 26));
         setCursor(Qt::PointingHandCursor);
     }
@@ -49,6 +53,8 @@ protected:
                              brandColor(BrandColor::surface, this));
         }
         paintSymbol(painter, rect(), SymbolName("sidebar.left"), 13, brandColor(BrandColor::secondary, this));
+        paintKeyboardFocus(
+            painter, preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::sidebarToggle - 1));
     }
 
 private:
@@ -81,7 +87,7 @@ protected:
 // ---- rows -------------------------------------------------------------------------------------------------
 
 SidebarRow::SidebarRow(const SidebarRowInfo& info, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_info(info)
 {
     setObjectName(QStringLiteral("sidebarRow_") + caseName(info.section));
@@ -203,6 +209,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     if (fill.alpha() > 0) {
         painter.fillPath(preparedRoundedRect(box, radius), fill);
     }
+    paintKeyboardFocus(painter, preparedRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1));
     const QColor content =
         mixColors(brandColor(BrandColor::text, this), brandColor(BrandColor::accent, this), selection);
     const RowSymbol form = rowSymbol(m_info, m_selected);

@@ -4,8 +4,8 @@
 // collapsed 64 px with icons only. The window animates the width; the sidebar follows the model's flag.
 #include "app/model/modes.h"
 #include "app/shell/sidebar_rows.h"
+#include "app/ui/focusable_button.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 
 #include <optional>
@@ -17,7 +17,7 @@ class RefreshCoalescer;
 class DeviceCard;
 class Tween;
 
-class SidebarRow final : public QAbstractButton {
+class SidebarRow final : public FocusableButton {
     Q_OBJECT
 
 public:

@@ -3,6 +3,7 @@
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/strokes.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -10,7 +11,7 @@
 namespace quillo {
 
 OverlayButton::OverlayButton(Look look, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_look(std::move(look))
 {
     setCursor(Qt::PointingHandCursor);
@@ -44,6 +45,14 @@ QSize OverlayButton::sizeHint() const
                  int(std::ceil(QFontMetricsF(m_look.font).height() + 8)));
 }
 
+bool OverlayButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange && m_look.text.isEmpty()) {
+        setAccessibleName(toolTip());
+    }
+    return FocusableButton::event(event);
+}
+
 void OverlayButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -74,6 +83,8 @@ void OverlayButton::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(x, box.top(), textWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
                          m_look.text);
     }
+    painter.setOpacity(1);
+    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
 }
 
 void OverlayButton::enterEvent(QEnterEvent* event)

@@ -1,16 +1,17 @@
 #pragma once
 // A borderless button painted over the map: a symbol or a text (or both), an optional filled and outlined
-// capsule or circle behind, fixed or palette colours, dimmed when disabled.
+// capsule or circle behind, fixed or palette colours, dimmed when disabled. One that shows only a symbol is named
+// by its tooltip for screen readers.
 #include "app/ui/brand_color.h"
+#include "app/ui/focusable_button.h"
 #include "app/ui/symbols.h"
 
-#include <QAbstractButton>
 #include <QFont>
 #include <optional>
 
 namespace quillo {
 
-class OverlayButton final : public QAbstractButton {
+class OverlayButton final : public FocusableButton {
     Q_OBJECT
 public:
     struct Look {
@@ -34,6 +35,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

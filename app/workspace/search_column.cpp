@@ -181,6 +181,8 @@ void SearchColumn::refresh()
 {
     m_field->setPlaceholderText(m_model.section() == AppSection::route ? QStringLiteral("Search stop or lat, lon")
                                                                        : QStringLiteral("Search place or lat, lon"));
+    // The field has no label of its own: its prompt names it for screen readers.
+    m_field->setAccessibleName(m_field->placeholderText());
     if (m_field->text() != m_search.query()) {
         m_field->setText(m_search.query());
     }

@@ -124,6 +124,8 @@ InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
     frame.scroll = new QScrollArea(&inspector);
     frame.scroll->setObjectName(QStringLiteral("inspectorScroll"));
     frame.scroll->setFrameShape(QFrame::NoFrame);
+    // The column scrolls by wheel and follows the focused control; the area itself offers a keyboard nothing.
+    frame.scroll->setFocusPolicy(Qt::NoFocus);
     frame.scroll->setWidgetResizable(true);
     frame.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frame.content = new QWidget;

@@ -10,6 +10,7 @@
 #include "app/workspace/map/tile_grid.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -91,6 +92,7 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
     , m_cache(m_options.memoryCacheBytes)
 {
     setObjectName(QStringLiteral("mapView"));
+    setAccessibleName(QStringLiteral("Map"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -599,6 +601,31 @@ void MapView::prepareFrame(const QPainter& target, double ratio)
 void MapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    paintMap(painter, event);
+    if (m_keyboardFocus.shown()) {
+        // The arrow keys pan the map: a keyboard user sees that they will.
+        QPainterPath edge;
+        edge.addRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        paintFocusRing(painter, this, edge);
+    }
+}
+
+void MapView::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus.focusIn(event);
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MapView::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus.focusOut();
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void MapView::paintMap(QPainter& painter, QPaintEvent* event)
+{
     const double ratio = paintRatio(painter);
     // A frame whose camera differs from the last one is part of a motion, whoever moves the camera.
     const bool moving = isAnimating() || m_dragging || m_wheelSettle.isActive() || m_camera != m_lastPaintCamera;

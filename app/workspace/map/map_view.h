@@ -4,6 +4,7 @@
 // app: the pane feeds it regions, annotations and a style, and listens for clicks and ended movements.
 // A camera at rest is painted from one cached picture of everything that does not move on its own, so a repaint
 // for a marker, a label or a control over the map copies pixels and draws only what animates.
+#include "app/ui/focus_ring.h"
 #include "app/ui/motion.h"
 #include "app/workspace/map/camera_motion.h"
 #include "app/workspace/map/map_annotation.h"
@@ -112,6 +113,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -121,6 +124,7 @@ private:
     void scheduleTileRequests();
     void requestTiles();
     void onTileLoaded(const QString& key, const QImage& image);
+    void paintMap(QPainter& painter, QPaintEvent* event);
     void paintBase(QPainter& painter, bool smooth);
     // The cached pictures must be painted afresh before they are shown again: the base (tiles and route) with the
     // rest, or only the rest.
@@ -235,6 +239,7 @@ private:
 
     bool m_pressed = false;
     bool m_dragging = false;
+    KeyboardFocus m_keyboardFocus;
     QPointF m_pressPoint;
     QPointF m_lastPoint;
     QTimer m_wheelSettle;

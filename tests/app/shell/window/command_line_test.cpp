@@ -1,0 +1,126 @@
+// The built Quillo's own options: help and version print and end, a mistake prints what was wrong and the usage
+// and ends with 2; none of them opens a window, reads the state file or runs a phone tool.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The variables the man page lists under ENVIRONMENT.
+QStringList manPageVariables()
+{
+    QFile page(QStringLiteral(QUILLO_MAN_PAGE));
+    if (!page.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("\n.SH ENVIRONMENT"));
+    const qsizetype end = text.indexOf(QStringLiteral("\n.SH "), start + 1);
+    QStringList names;
+    const QRegularExpression item(QStringLiteral(R"(\n\.TP\n\.B ([A-Za-z_][A-Za-z0-9_]*))"));
+    for (const QRegularExpressionMatch& match : item.globalMatch(text.mid(start, end - start))) {
+        names << match.captured(1);
+    }
+    return names;
+}
+
+struct QuilloRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    bool wroteData = false; // anything under the data folder
+    bool ranTool = false;   // the fake device tool was started
+};
+
+QuilloRun runQuillo(const QStringList& arguments)
+{
+    QuilloRun run;
+    QTemporaryDir home;
+    const QDir root(home.path());
+    root.mkpath(QStringLiteral("data"));
+    const QString toolLog = root.filePath(QStringLiteral("tool-ran"));
+    QFile tool(root.filePath(QStringLiteral("tool.sh")));
+    if (tool.open(QIODevice::WriteOnly)) {
+        tool.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(toolLog).toUtf8());
+        tool.close();
+        tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QUILLO_IOS_BINARY"), tool.fileName());
+    environment.insert(QStringLiteral("QUILLO_ADB_BINARY"), tool.fileName());
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(QUILLO_APP_BINARY), arguments);
+    if (!app.waitForFinished(20'000)) {
+        app.kill();
+        app.waitForFinished();
+        return run;
+    }
+    run.exitCode = app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(app.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(app.readAllStandardError());
+    run.wroteData = !QDir(root.filePath(QStringLiteral("data"))).isEmpty();
+    run.ranTool = QFile::exists(toolLog);
+    return run;
+}
+
+} // namespace
+
+TEST(CommandLine, HelpNamesEveryVariableOfTheManPageAndEnds)
+{
+    const QStringList variables = manPageVariables();
+    ASSERT_GE(variables.size(), 4) << "no ENVIRONMENT section read from " << QUILLO_MAN_PAGE;
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const QuilloRun run = runQuillo({option});
+        EXPECT_EQ(run.exitCode, 0) << option.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: quillo [options]\n"))) << run.out.toStdString();
+        for (const QString& variable : variables) {
+            EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(variable))))
+                << variable.toStdString() << " is missing from " << option.toStdString();
+        }
+        EXPECT_FALSE(run.wroteData) << "the state file was touched";
+        EXPECT_FALSE(run.ranTool) << "a phone tool ran";
+    }
+}
+
+TEST(CommandLine, VersionPrintsTheVersionAndMistakesEndWithTwo)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString out;     // standard output, exactly (unchecked when null)
+        QString errHead; // how standard error begins
+    };
+    const QList<Case> cases = {
+        {{QStringLiteral("--version")}, 0, QStringLiteral("Quillo " QUILLO_VERSION "\n"), QString()},
+        {{QStringLiteral("-v")}, 0, QStringLiteral("Quillo " QUILLO_VERSION "\n"), QString()},
+        {{QStringLiteral("--frobnicate")},
+         2,
+         QString(),
+         QStringLiteral("quillo: Unknown option 'frobnicate'.\n\nUsage:")},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--no-such")},
+         2,
+         QString(),
+         QStringLiteral("quillo: Unknown option 'no-such'.\n\nUsage:")},
+    };
+    for (const Case& c : cases) {
+        const QString label = c.arguments.join(QLatin1Char(' '));
+        const QuilloRun run = runQuillo(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << label.toStdString() << "\n" << run.err.toStdString();
+        if (!c.out.isNull()) {
+            EXPECT_EQ(run.out, c.out) << label.toStdString();
+        }
+        if (!c.errHead.isEmpty()) {
+            EXPECT_TRUE(run.err.contains(c.errHead)) << label.toStdString() << ": " << run.err.toStdString();
+        }
+        EXPECT_FALSE(run.wroteData) << label.toStdString() << ": the state file was touched";
+        EXPECT_FALSE(run.ranTool) << label.toStdString() << ": a phone tool ran";
+    }
+}
