@@ -38,6 +38,8 @@ QString usageText()
                           "\n"
                           "Environment:\n"
                           "  XDG_DATA_HOME              the folder that holds the app's Quillo folder\n"
+                          "  XDG_CACHE_HOME             the folder that holds the map tile cache\n"
+                          "  XDG_CONFIG_HOME            the folder that holds the settings file\n"
                           "  QUILLO_IOS_BINARY          the device tool to try first\n"
                           "  QUILLO_MOVE_BINARY         the location mover to try first\n"
                           "  QUILLO_ADB_BINARY          the adb to try first\n"

@@ -89,7 +89,7 @@ TEST_P(KeyboardRound, EveryStopShowsItsFocusAndHasAName)
     harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     harness.model->select(tower, false);
     harness.model->setSection(GetParam());
-    UpdaterController updater([](const QUrl&) {});
+    UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.resize(1220, 780);
     window.show();
