@@ -10,6 +10,9 @@
 #include "app/ui/typography.h"
 #include "app/workspace/overlay_button.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace quillo {
@@ -74,6 +77,12 @@ StatusBanner::StatusBanner(std::function<void()> dismiss, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The message is painted, not selectable: its menu copies it, an address in it among the rest.
+    auto* copy = new QAction(QStringLiteral("Copy"), this);
+    copy->setObjectName(QStringLiteral("copyBannerText"));
+    connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(text()); });
+    addAction(copy);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void StatusBanner::setBanner(const Banner& banner)

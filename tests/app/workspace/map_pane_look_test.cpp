@@ -19,7 +19,10 @@
 #include "ui_test_support.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTest>
 #include <QVariantAnimation>
@@ -157,6 +160,25 @@ TEST_F(MapPaneLookTest, TopRowAndBannerKeepTheirSpacing)
         AppModelProbe::setBanner(*harness.model, std::nullopt);
         QCoreApplication::processEvents();
     }
+}
+
+// The banner's message is painted; its menu copies it whole, so an address it gives can be pasted.
+TEST_F(MapPaneLookTest, BannerMenuCopiesTheMessage)
+{
+    auto pane = makePane(QSize(1000, 680));
+    const QString message = QStringLiteral("No web browser could open the download page. Its address: "
+                                           "https://quillo.app/download");
+    AppModelProbe::setBanner(*harness.model, Banner::failed(message));
+    QCoreApplication::processEvents();
+    StatusBanner* banner = pane->statusBanner();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->contextMenuPolicy(), Qt::ActionsContextMenu);
+    auto* copy = banner->findChild<QAction*>(QStringLiteral("copyBannerText"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(banner->actions().contains(copy));
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), message);
 }
 
 // The result card casts the shadow of its radius-14 shape, the notice that of its radius-10 one.
