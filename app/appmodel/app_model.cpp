@@ -18,10 +18,45 @@ public:
     explicit Host(AppModel& model)
         : m_model(model)
     {}
+
     QDateTime currentTime() const override { return m_model.currentTime(); }
+    QDateTime now() const override { return m_model.now(); }
     double randomUniform(double low, double high) override { return m_model.randomUniform(low, high); }
-    QString explain(const std::exception_ptr& failure) const override { return m_model.explain(failure); }
+
+    const std::optional<ConnectedPhone>& phone() const override { return m_model.phone(); }
+    const DevicePhase& phase() const override { return m_model.phase(); }
+    void setPhase(const DevicePhase& phase) override { m_model.m_phase.set(phase); }
+
+    Busy busy() const override { return m_model.busy(); }
+    void setBusy(Busy busy) override { m_model.m_busy.set(busy); }
+    const std::optional<Banner>& banner() const override { return m_model.banner(); }
+    void setBanner(const std::optional<Banner>& banner) override { m_model.m_banner.set(banner); }
     void scheduleBannerDismiss() override { m_model.scheduleBannerDismiss(); }
+    void setTechnical(const QString& text) override { m_model.m_technical.set(text); }
+    QString explain(const std::exception_ptr& failure) const override { return m_model.explain(failure); }
+
+    const std::optional<Place>& selected() const override { return m_model.selected(); }
+    void setSelected(const Place& place) override { m_model.m_selected.set(place); }
+    const MapRegion& mapRegion() const override { return m_model.mapRegion(); }
+    void setMapRegion(const MapRegion& region) override { m_model.m_mapRegion.set(region); }
+    void focusMap() override { m_model.m_mapFocus.set(m_model.mapFocus() + 1); }
+    SessionLength length() const override { return m_model.length(); }
+    qint64 customHours() const override { return m_model.customHours(); }
+    qint64 customMinutes() const override { return m_model.customMinutes(); }
+
+    const QList<Place>& routeStops() const override { return m_model.routeStops(); }
+    QList<Coordinate> activeRouteCoordinates() const override { return m_model.activeRouteCoordinates(); }
+    RouteLoopMode routeLoopMode() const override { return m_model.routeLoopMode(); }
+    TravelPace pace() const override { return m_model.pace(); }
+    double paceSpeed() const override { return m_model.paceSpeed(); }
+    QString paceKmhLabel() const override { return m_model.paceKmhLabel(); }
+    bool naturalDrift() const override { return m_model.naturalDrift(); }
+    bool canStartRoute() const override { return m_model.canStartRoute(); }
+    bool canUseJoystick() const override { return m_model.canUseJoystick(); }
+    void setRouteStops(const QList<Place>& stops) override { m_model.m_routeStops.set(stops); }
+    void setStoredPace(TravelPace pace) override { m_model.m_pace.set(pace); }
+    void setCustomKmh(double kmh) override { m_model.m_customKmh.set(kmh); }
+    void clearRoadPath() override { m_model.m_resolvedRoadPath.set({}); }
 
     void lookUpResumedRoadPath() override
     {
@@ -45,6 +80,18 @@ public:
         m_model.m_resolvingRoadRoute.set(false);
     }
 
+    std::optional<StoredSession> storedSession() const override { return m_model.m_store.session(); }
+    void storeSession(const std::optional<StoredSession>& stored) override
+    {
+        m_model.m_store.setSession(stored);
+        m_model.m_store.save();
+    }
+    void remember(const Place& place) override
+    {
+        m_model.m_store.remember(place);
+        m_model.m_history.set(m_model.m_store.history);
+    }
+
 private:
     AppModel& m_model;
     std::optional<CancelToken> m_resumedLookup;
@@ -65,15 +112,23 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_clock(std::move(services.clock))
     , m_uniform(std::move(services.uniform))
     , m_host(std::make_unique<Host>(*this))
-    , m_sessions(
-          *this,
-          SessionOutputs{m_session,          m_busy,           m_banner,       m_technical,        m_motion,
-                         m_isRoutePaused,    m_traveledMeters, m_liveMoveTick, m_joystickLocked,   m_joystickBearing,
-                         m_joystickFraction, m_joystickOffset, m_phase,        m_history,          m_selected,
-                         m_mapFocus,         m_mapRegion,      m_routeStops,   m_resolvedRoadPath, m_pace,
-                         m_customKmh},
-          *m_host, *m_engine, *m_androidEngine, store, m_timing)
+    , m_sessions(*m_host, *m_engine, *m_androidEngine, m_timing)
 {
+    // The session's own values are the model's properties: each change is the model's, in the same order.
+    const std::pair<SessionSignal, PropertySignal> forwarded[] = {
+        {&SessionLifecycle::sessionChanged, &AppModel::sessionChanged},
+        {&SessionLifecycle::isRoutePausedChanged, &AppModel::isRoutePausedChanged},
+        {&SessionLifecycle::motionChanged, &AppModel::motionChanged},
+        {&SessionLifecycle::traveledMetersChanged, &AppModel::traveledMetersChanged},
+        {&SessionLifecycle::liveMoveTickChanged, &AppModel::liveMoveTickChanged},
+        {&SessionLifecycle::joystickLockedChanged, &AppModel::joystickLockedChanged},
+        {&SessionLifecycle::joystickBearingChanged, &AppModel::joystickBearingChanged},
+        {&SessionLifecycle::joystickFractionChanged, &AppModel::joystickFractionChanged},
+        {&SessionLifecycle::joystickOffsetChanged, &AppModel::joystickOffsetChanged},
+    };
+    for (const auto& [sessionSignal, modelSignal] : forwarded) {
+        connect(&m_sessions, sessionSignal, this, [this, modelSignal] { notifyPublished(*this, modelSignal); });
+    }
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }

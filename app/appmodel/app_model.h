@@ -2,7 +2,8 @@
 // The one observable model of the app: every screen reads its published properties (each with a change
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given. The live session, from its start to its end,
-// is SessionLifecycle's: the model delegates those operations to it.
+// is SessionLifecycle's: the model delegates those operations to it and publishes the session's own values as
+// its properties.
 //
 // A published property is four lines here: its Q_PROPERTY, its getter, its signal and its value (a Published
 // member, which notifies the views whenever it changes). A stored preference is a StoredPreference member,
@@ -112,7 +113,7 @@ public:
     const QList<Place>& favorites() const { return m_favorites(); }
     const QList<SavedRoute>& savedRoutes() const { return m_savedRoutes(); }
     const QList<HistoryEntry>& history() const { return m_history(); }
-    const std::optional<LiveSession>& session() const { return m_session(); }
+    const std::optional<LiveSession>& session() const { return m_sessions.session(); }
     const std::optional<Banner>& banner() const { return m_banner(); }
     bool showOnboarding() const { return m_showOnboarding(); }
     OnboardingStep onboardingStep() const { return m_onboardingStep(); }
@@ -128,14 +129,14 @@ public:
     const QList<Coordinate>& resolvedRoadPath() const { return m_resolvedRoadPath(); }
     bool resolvingRoadRoute() const { return m_resolvingRoadRoute(); }
     RouteLoopMode routeLoopMode() const { return m_routeLoopMode(); }
-    bool isRoutePaused() const { return m_isRoutePaused(); }
+    bool isRoutePaused() const { return m_sessions.isRoutePaused(); }
     TravelPace pace() const { return m_pace(); }
     double customKmh() const { return m_customKmh(); }
     bool naturalDrift() const { return m_naturalDrift(); }
-    const MotionMode& motion() const { return m_motion(); }
-    double traveledMeters() const { return m_traveledMeters(); }
+    const MotionMode& motion() const { return m_sessions.motion(); }
+    double traveledMeters() const { return m_sessions.traveledMeters(); }
     qint64 mapFocus() const { return m_mapFocus(); }
-    qint64 liveMoveTick() const { return m_liveMoveTick(); }
+    qint64 liveMoveTick() const { return m_sessions.liveMoveTick(); }
     const MapRegion& mapRegion() const { return m_mapRegion(); }
     bool sidebarCollapsed() const { return m_sidebarCollapsed(); }
     bool showAboutSheet() const { return m_showAboutSheet(); }
@@ -145,10 +146,10 @@ public:
     bool androidToolsInstalling() const { return m_androidToolsInstalling(); }
     const QString& androidToolsStatus() const { return m_androidToolsStatus(); }
     const QString& androidToolsError() const { return m_androidToolsError(); }
-    bool joystickLocked() const { return m_joystickLocked(); }
-    const std::optional<double>& joystickBearing() const { return m_joystickBearing(); }
-    double joystickFraction() const { return m_joystickFraction(); }
-    const QSizeF& joystickOffset() const { return m_joystickOffset(); }
+    bool joystickLocked() const { return m_sessions.joystickLocked(); }
+    const std::optional<double>& joystickBearing() const { return m_sessions.joystickBearing(); }
+    double joystickFraction() const { return m_sessions.joystickFraction(); }
+    const QSizeF& joystickOffset() const { return m_sessions.joystickOffset(); }
     bool followLivePin() const { return m_followLivePin(); }
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
@@ -166,7 +167,7 @@ public:
     void setShowAboutSheet(bool value) { m_showAboutSheet.set(value); }
     void setShowTroubleshootingSheet(bool value) { m_showTroubleshootingSheet.set(value); }
     void setShowAndroidSetupSheet(bool value) { m_showAndroidSetupSheet.set(value); }
-    void setJoystickOffset(const QSizeF& value) { m_joystickOffset.set(value); }
+    void setJoystickOffset(const QSizeF& value) { m_sessions.setJoystickOffset(value); }
     void setFollowLivePin(bool value) { m_followLivePin.set(value); }
 
     // ---- shared objects --------------------------------------------------------------------------------
@@ -395,7 +396,7 @@ private:
     std::function<QDateTime()> m_clock;
     std::function<double(double, double)> m_uniform;
 
-    // ---- published values, in the order of the properties ----------------------------------------------
+    // ---- published values, in the order of the properties (the session's own are its) -----------------
     Published<AppSection> m_section{this, &AppModel::sectionChanged, AppSection::change};
     Published<DevicePhase> m_phase{this, &AppModel::phaseChanged, DevicePhase::scanning()};
     Published<std::optional<ConnectedPhone>> m_phone{this, &AppModel::phoneChanged};
@@ -409,7 +410,6 @@ private:
     Published<QList<Place>> m_favorites{this, &AppModel::favoritesChanged};
     Published<QList<SavedRoute>> m_savedRoutes{this, &AppModel::savedRoutesChanged};
     Published<QList<HistoryEntry>> m_history{this, &AppModel::historyChanged};
-    Published<std::optional<LiveSession>> m_session{this, &AppModel::sessionChanged};
     Published<std::optional<Banner>> m_banner{this, &AppModel::bannerChanged};
     Published<bool> m_showOnboarding{this, &AppModel::showOnboardingChanged, false};
     Published<OnboardingStep> m_onboardingStep{this, &AppModel::onboardingStepChanged, OnboardingStep::welcome};
@@ -425,14 +425,10 @@ private:
     Published<QList<Coordinate>> m_resolvedRoadPath{this, &AppModel::resolvedRoadPathChanged};
     Published<bool> m_resolvingRoadRoute{this, &AppModel::resolvingRoadRouteChanged, false};
     Published<RouteLoopMode> m_routeLoopMode{this, &AppModel::routeLoopModeChanged, RouteLoopMode::once};
-    Published<bool> m_isRoutePaused{this, &AppModel::isRoutePausedChanged, false};
     Published<TravelPace> m_pace{this, &AppModel::paceChanged, TravelPace::walk};
     Published<double> m_customKmh{this, &AppModel::customKmhChanged, 18.0};
     StoredPreference<bool> m_naturalDrift{this, &AppModel::naturalDriftChanged, m_store.naturalDrift};
-    Published<MotionMode> m_motion{this, &AppModel::motionChanged, MotionMode::hold()};
-    Published<double> m_traveledMeters{this, &AppModel::traveledMetersChanged, 0.0};
     Published<qint64> m_mapFocus{this, &AppModel::mapFocusChanged, 0};
-    Published<qint64> m_liveMoveTick{this, &AppModel::liveMoveTickChanged, 0};
     Published<MapRegion> m_mapRegion{this, &AppModel::mapRegionChanged};
     StoredPreference<bool> m_sidebarCollapsed{this, &AppModel::sidebarCollapsedChanged, m_store.sidebarCollapsed};
     Published<bool> m_showAboutSheet{this, &AppModel::showAboutSheetChanged, false};
@@ -442,11 +438,6 @@ private:
     Published<bool> m_androidToolsInstalling{this, &AppModel::androidToolsInstallingChanged, false};
     Published<QString> m_androidToolsStatus{this, &AppModel::androidToolsStatusChanged};
     Published<QString> m_androidToolsError{this, &AppModel::androidToolsErrorChanged};
-    Published<bool> m_joystickLocked{this, &AppModel::joystickLockedChanged, false};
-    Published<std::optional<double>> m_joystickBearing{this, &AppModel::joystickBearingChanged};
-    Published<double> m_joystickFraction{this, &AppModel::joystickFractionChanged, 0.0};
-    // QSizeF() is the invalid -1 x -1.
-    Published<QSizeF> m_joystickOffset{this, &AppModel::joystickOffsetChanged, QSizeF(0.0, 0.0)};
     Published<bool> m_followLivePin{this, &AppModel::followLivePinChanged, true};
 
     // ---- plain state -------------------------------------------------------------------------------------

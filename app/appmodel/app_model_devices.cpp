@@ -104,10 +104,7 @@ QCoro::Task<> AppModel::refreshStep()
 
     // The selection as it is when the listing returns.
     std::optional<ListedDevice> chosen = chooseListedDevice(listing, selectedUDID());
-    // During a session only its own phone is shown: another one listed in its place counts as a missed poll,
-    // as choosing a phone refuses a switch during a session.
-    const std::optional<SessionLifecycle::SessionPhone> held = session() ? m_sessions.sessionPhone() : std::nullopt;
-    if (held && chosen && (held->platform != DevicePlatform::ios || chosen->udid != held->udid)) {
+    if (chosen && !m_sessions.showsListedIPhone(chosen->udid)) {
         chosen.reset();
     }
     const bool onUsb = chosen && hasUsb(chosen->connections);
@@ -123,10 +120,8 @@ QCoro::Task<> AppModel::refreshStep()
             co_return;
         }
     }
-    const bool missingCounts = session() && !m_sessions.stopping() && busy() == Busy::idle;
-
     if (!chosen) {
-        if (missingCounts) {
+        if (m_sessions.missedPollCounts()) {
             co_await m_sessions.countMissedPoll();
             co_return;
         }
@@ -139,7 +134,7 @@ QCoro::Task<> AppModel::refreshStep()
 
     const ListedDevice device = *chosen;
     if (!onUsb) {
-        if (missingCounts) {
+        if (m_sessions.missedPollCounts()) {
             co_await m_sessions.countMissedPoll();
             co_return;
         }
@@ -254,25 +249,15 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
         logCaughtFailure("the Android phone listing");
         phones.clear();
     }
-    if (!self || phones.isEmpty()) {
+    if (!self) {
         co_return false;
     }
-    // During a session only its own phone is adopted; without it the poll counts a miss.
-    qsizetype index = 0;
-    if (session()) {
-        const std::optional<SessionLifecycle::SessionPhone> held = m_sessions.sessionPhone();
-        index = -1;
-        for (qsizetype i = 0; held && held->platform == DevicePlatform::android && i < phones.size(); ++i) {
-            if (phones[i].serial == held->udid) {
-                index = i;
-                break;
-            }
-        }
-        if (index < 0) {
-            co_return false;
-        }
+    // Without the session's own phone the poll counts a miss.
+    const std::optional<qsizetype> index = m_sessions.adoptableAndroid(phones);
+    if (!index) {
+        co_return false;
     }
-    const ListedAndroidDevice& adopted = phones[index];
+    const ListedAndroidDevice& adopted = phones[*index];
     m_sessions.resetMissedPolls();
     m_phone.set(phoneFromAndroid(adopted));
     const DevicePhase phase = androidPhase(adopted);

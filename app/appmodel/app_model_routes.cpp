@@ -108,7 +108,7 @@ void AppModel::clearStops()
         m_roadRouteTask->cancel();
     }
     m_resolvingRoadRoute.set(false);
-    m_traveledMeters.set(0.0);
+    m_sessions.clearRouteProgress();
 }
 
 void AppModel::chooseRouteShape(RouteShape shape)

@@ -1,7 +1,7 @@
 #pragma once
-// A published property of the model: its value and the signal that tells the views it changed. Setting a
-// different value emits the property's own signal, then the model's changed(); setting an equal value does
-// nothing. A property declares its value, its signal and its initial value in one line.
+// A published property: its value and the signal that tells the views it changed. Setting a different value
+// calls notifyPublished() of its owner (the model emits the property's own signal, then changed()); setting an
+// equal value does nothing. A property declares its value, its signal and its initial value in one line.
 #include <utility>
 
 namespace quillo {
@@ -13,11 +13,13 @@ using PropertySignal = void (AppModel::*)();
 // Emits the property's signal, then changed(). Defined with the model.
 void notifyPublished(AppModel& model, PropertySignal signal);
 
-template <typename T>
+template <typename T, typename Owner = AppModel>
 class Published {
 public:
-    Published(AppModel* model, PropertySignal signal, T value = T())
-        : m_model(model)
+    using Signal = void (Owner::*)();
+
+    Published(Owner* owner, Signal signal, T value = T())
+        : m_owner(owner)
         , m_signal(signal)
         , m_value(std::move(value))
     {}
@@ -32,12 +34,12 @@ public:
             return;
         }
         m_value = value;
-        notifyPublished(*m_model, m_signal);
+        notifyPublished(*m_owner, m_signal);
     }
 
 private:
-    AppModel* m_model;
-    PropertySignal m_signal;
+    Owner* m_owner;
+    Signal m_signal;
     T m_value;
 };
 

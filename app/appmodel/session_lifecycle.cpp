@@ -1,14 +1,12 @@
 // The session's phone and stop claims, the starts of the three kinds of session, and the stored session.
 #include "app/appmodel/session_lifecycle.h"
 
-#include "app/appmodel/app_model.h"
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/detached_task.h"
 #include "app/appmodel/joystick_math.h"
 #include "app/appmodel/route_motion.h"
 #include "app/appmodel/session_texts.h"
 #include "app/engines/engine_error.h"
-#include "app/model/store.h"
 
 namespace quillo {
 
@@ -25,15 +23,16 @@ constexpr double kJoystickStartSpan = 0.006; // degrees of map around a new Move
 
 } // namespace
 
-SessionLifecycle::SessionLifecycle(const AppModel& model, SessionOutputs outputs, SessionHost& host,
-                                   DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, Store& store,
-                                   const AppModelTiming& timing)
-    : m_model(model)
-    , m_out(outputs)
-    , m_host(host)
+void notifyPublished(SessionLifecycle& lifecycle, SessionSignal signal)
+{
+    Q_EMIT(lifecycle.*signal)();
+}
+
+SessionLifecycle::SessionLifecycle(SessionHost& host, DeviceEngineInterface& engine,
+                                   AndroidEngineInterface& androidEngine, const AppModelTiming& timing)
+    : m_host(host)
     , m_engine(engine)
     , m_androidEngine(androidEngine)
-    , m_store(store)
     , m_timing(timing)
     , m_lastMotionStep(distantPast())
 {}
@@ -54,7 +53,7 @@ std::optional<SessionLifecycle::SessionPhone> SessionLifecycle::sessionPhone() c
     if (m_sessionPhone) {
         return m_sessionPhone;
     }
-    if (const std::optional<ConnectedPhone>& phone = m_model.phone()) {
+    if (const std::optional<ConnectedPhone>& phone = m_host.phone()) {
         return SessionPhone{phone->udid, phone->platform};
     }
     return std::nullopt;
@@ -63,7 +62,7 @@ std::optional<SessionLifecycle::SessionPhone> SessionLifecycle::sessionPhone() c
 void SessionLifecycle::beginSession(const LiveSession& session, const ConnectedPhone& phone)
 {
     m_sessionPhone = SessionPhone{phone.udid, phone.platform};
-    m_out.session.set(session);
+    m_session.set(session);
 }
 
 std::optional<QString> SessionLifecycle::sessionAndroidSerial() const
@@ -99,10 +98,10 @@ void SessionLifecycle::StopClaim::release()
 
 void SessionLifecycle::changeLocation()
 {
-    const std::optional<ConnectedPhone>& shownPhone = m_model.phone();
-    const std::optional<Place>& selected = m_model.selected();
-    if (m_model.busy() != Busy::idle || startsRefused() || !m_model.phase().is(DevicePhase::Kind::ready) ||
-        !shownPhone || !selected) {
+    const std::optional<ConnectedPhone>& shownPhone = m_host.phone();
+    const std::optional<Place>& selected = m_host.selected();
+    if (m_host.busy() != Busy::idle || startsRefused() || !m_host.phase().is(DevicePhase::Kind::ready) || !shownPhone ||
+        !selected) {
         return;
     }
     const Place place = *selected;
@@ -112,7 +111,7 @@ void SessionLifecycle::changeLocation()
         launchStart(SessionStart{StartKind::location, phone, place, sessionEndTime(), hadSession, QString()},
                     QStringLiteral("Changing location to ") + place.title + QStringLiteral("…"));
     };
-    if (!m_model.session()) {
+    if (!m_session()) {
         fullStart(false);
         return;
     }
@@ -128,56 +127,55 @@ void SessionLifecycle::changeLocation()
         fullStart(true);
         return;
     }
-    LiveSession moved = *m_model.session();
+    LiveSession moved = *m_session();
     moved.place = place; // a timed session keeps its start and end
-    m_out.session.set(moved);
-    remember(place);
+    m_session.set(moved);
+    m_host.remember(place);
     persistSession();
-    m_out.mapFocus.set(m_model.mapFocus() + 1);
-    m_out.banner.set(Banner::info(QStringLiteral("Location changed to ") + place.title));
+    m_host.focusMap();
+    m_host.setBanner(Banner::info(QStringLiteral("Location changed to ") + place.title));
     m_host.scheduleBannerDismiss();
 }
 
 void SessionLifecycle::startRoute()
 {
-    if (!m_model.canStartRoute() || !m_model.phone() || startsRefused()) {
+    if (!m_host.canStartRoute() || !m_host.phone() || startsRefused()) {
         return;
     }
-    const QList<Place>& stops = m_model.routeStops();
-    SessionStart start{StartKind::route, *m_model.phone(), stops.front(), sessionEndTime(), false, stops.back().title};
+    const QList<Place>& stops = m_host.routeStops();
+    SessionStart start{StartKind::route, *m_host.phone(), stops.front(), sessionEndTime(), false, stops.back().title};
     launchStart(std::move(start), QStringLiteral("Starting route simulation\u2026"));
 }
 
 void SessionLifecycle::startJoystickSession()
 {
-    if (m_model.busy() != Busy::idle || !m_model.canUseJoystick() || !m_model.phone() || m_model.session() ||
-        startsRefused()) {
+    if (m_host.busy() != Busy::idle || !m_host.canUseJoystick() || !m_host.phone() || m_session() || startsRefused()) {
         return;
     }
     Place place;
-    if (m_model.selected()) {
-        place = *m_model.selected();
-    } else if (!m_model.routeStops().isEmpty()) {
-        place = m_model.routeStops().front();
+    if (m_host.selected()) {
+        place = *m_host.selected();
+    } else if (!m_host.routeStops().isEmpty()) {
+        place = m_host.routeStops().front();
     } else {
-        place = Place::picked(m_model.mapRegion().centerLatitude, m_model.mapRegion().centerLongitude);
+        place = Place::picked(m_host.mapRegion().centerLatitude, m_host.mapRegion().centerLongitude);
     }
-    m_out.selected.set(place);
-    launchStart(SessionStart{StartKind::joystick, *m_model.phone(), place, sessionEndTime(), false, QString()},
+    m_host.setSelected(place);
+    launchStart(SessionStart{StartKind::joystick, *m_host.phone(), place, sessionEndTime(), false, QString()},
                 QStringLiteral("Starting Move Freely\u2026"));
 }
 
 void SessionLifecycle::launchStart(SessionStart start, const QString& workingText)
 {
-    m_out.busy.set(Busy::changing);
-    m_out.banner.set(Banner::working(workingText));
+    m_host.setBusy(Busy::changing);
+    m_host.setBanner(Banner::working(workingText));
     if (start.kind == StartKind::route) {
         // The previous loop takes no further step; its handle stays until the new loop replaces it.
         if (m_motionTask) {
             m_motionTask->cancel();
         }
         m_routeReversed = false;
-        m_out.isRoutePaused.set(false);
+        m_isRoutePaused.set(false);
     }
     const char* what = start.kind == StartKind::location ? "the location start"
                        : start.kind == StartKind::route  ? "the route start"
@@ -205,7 +203,7 @@ QCoro::Task<> SessionLifecycle::runStart(SessionStart start)
     }
     confirmStart(start);
     // The first move of a session that starts steering goes at once.
-    if (start.kind == StartKind::joystick && m_model.motion().is(MotionMode::Kind::joystick)) {
+    if (start.kind == StartKind::joystick && m_motion().is(MotionMode::Kind::joystick)) {
         co_await stepMotion(m_timing.motionStepSeconds);
     }
 }
@@ -218,7 +216,7 @@ void SessionLifecycle::confirmStart(const SessionStart& start)
         break;
     case StartKind::route:
         shown.title = QStringLiteral("To ") + start.destinationTitle;
-        shown.subtitle = routeStartSubtitle(m_model.routeStops().size(), m_model.pace());
+        shown.subtitle = routeStartSubtitle(m_host.routeStops().size(), m_host.pace());
         break;
     case StartKind::joystick:
         shown.subtitle = kJoystickReadySubtitle;
@@ -228,37 +226,37 @@ void SessionLifecycle::confirmStart(const SessionStart& start)
 
     switch (start.kind) {
     case StartKind::location:
-        m_out.motion.set(MotionMode::hold());
+        m_motion.set(MotionMode::hold());
         // A start that replaces a live session keeps the route's pause and distance as they are.
         if (!start.hadSession) {
-            m_out.isRoutePaused.set(false);
-            m_out.traveledMeters.set(0.0);
+            m_isRoutePaused.set(false);
+            m_traveledMeters.set(0.0);
         }
         break;
     case StartKind::route:
-        m_out.motion.set(MotionMode::route());
-        m_out.traveledMeters.set(0.0);
+        m_motion.set(MotionMode::route());
+        m_traveledMeters.set(0.0);
         m_recoverAttempts = 0;
         break;
     case StartKind::joystick: {
-        const std::optional<double>& bearing = m_model.joystickBearing();
-        const bool steering = bearing && m_model.joystickFraction() >= kJoystickDeadZone;
-        m_out.motion.set(steering ? MotionMode::joystick(*bearing, m_model.joystickFraction()) : MotionMode::hold());
+        const std::optional<double>& bearing = joystickBearing();
+        const bool steering = bearing && joystickFraction() >= kJoystickDeadZone;
+        m_motion.set(steering ? MotionMode::joystick(*bearing, joystickFraction()) : MotionMode::hold());
         m_recoverAttempts = 0;
         break;
     }
     }
-    remember(start.place);
+    m_host.remember(start.place);
     persistSession();
     if (start.kind == StartKind::joystick) {
-        m_out.mapRegion.set(regionAround(start.place.latitude, start.place.longitude, kJoystickStartSpan));
-        m_out.liveMoveTick.set(m_model.liveMoveTick() + 1);
+        m_host.setMapRegion(regionAround(start.place.latitude, start.place.longitude, kJoystickStartSpan));
+        m_liveMoveTick.set(liveMoveTick() + 1);
     }
     if (start.kind != StartKind::location) {
         beginMotionLoop();
     }
-    m_out.busy.set(Busy::idle);
-    m_out.banner.set(std::nullopt);
+    m_host.setBusy(Busy::idle);
+    m_host.setBanner(std::nullopt);
 }
 
 void SessionLifecycle::failStart(StartKind kind, const std::exception_ptr& failure)
@@ -267,20 +265,20 @@ void SessionLifecycle::failStart(StartKind kind, const std::exception_ptr& failu
     if (kind == StartKind::joystick) {
         releaseJoystick();
     }
-    m_out.busy.set(Busy::idle);
+    m_host.setBusy(Busy::idle);
     if (kind != StartKind::location) {
-        m_out.motion.set(MotionMode::hold());
+        m_motion.set(MotionMode::hold());
     }
     const QString sentence = m_host.explain(failure);
-    m_out.technical.set(sentence);
-    m_out.banner.set(Banner::failed(sentence));
+    m_host.setTechnical(sentence);
+    m_host.setBanner(Banner::failed(sentence));
 }
 
 void SessionLifecycle::abandonStart()
 {
-    m_out.motion.set(MotionMode::hold());
-    m_out.busy.set(Busy::idle);
-    m_out.banner.set(std::nullopt);
+    m_motion.set(MotionMode::hold());
+    m_host.setBusy(Busy::idle);
+    m_host.setBanner(std::nullopt);
 }
 
 QCoro::Task<> SessionLifecycle::applyDeviceStart(ConnectedPhone phone, Place place)
@@ -322,26 +320,19 @@ QCoro::Task<> SessionLifecycle::startOnEngine(ConnectedPhone phone, Place place)
 
 std::optional<QDateTime> SessionLifecycle::sessionEndTime() const
 {
-    return quillo::sessionEndTime(m_host.currentTime(), m_model.length(), m_model.customHours(),
-                                  m_model.customMinutes());
-}
-
-void SessionLifecycle::remember(const Place& place)
-{
-    m_store.remember(place);
-    m_out.history.set(m_store.history);
+    return quillo::sessionEndTime(m_host.currentTime(), m_host.length(), m_host.customHours(), m_host.customMinutes());
 }
 
 // ---- the stored session -------------------------------------------------------------------------------------------
 
 void SessionLifecycle::persistSession()
 {
-    const std::optional<LiveSession>& session = m_model.session();
-    const std::optional<ConnectedPhone>& phone = m_model.phone();
+    const std::optional<LiveSession>& session = m_session();
+    const std::optional<ConnectedPhone>& phone = m_host.phone();
     if (!session || !phone) {
         return;
     }
-    const MotionMode& motion = m_model.motion();
+    const MotionMode& motion = m_motion();
     StoredSession stored;
     stored.place = session->place;
     stored.startedAt = session->startedAt;
@@ -349,23 +340,21 @@ void SessionLifecycle::persistSession()
     stored.deviceName = phone->name;
     stored.iosVersion = phone->iosVersion;
     stored.motion = motionKindText(motion);
-    stored.stops = m_model.routeStops();
-    stored.pace = m_model.pace();
-    stored.paceMetersPerSecond = m_model.paceSpeed();
-    stored.traveledMeters = m_model.traveledMeters();
+    stored.stops = m_host.routeStops();
+    stored.pace = m_host.pace();
+    stored.paceMetersPerSecond = m_host.paceSpeed();
+    stored.traveledMeters = traveledMeters();
     if (motion.is(MotionMode::Kind::joystick)) {
         stored.bearing = motion.bearing;
     }
-    m_store.setSession(stored);
-    m_store.save();
+    m_host.storeSession(stored);
 }
 
 void SessionLifecycle::forgetSession()
 {
     m_sessionPhone.reset();
-    m_out.session.set(std::nullopt);
-    m_store.setSession(std::nullopt);
-    m_store.save();
+    m_session.set(std::nullopt);
+    m_host.storeSession(std::nullopt);
 }
 
 } // namespace quillo

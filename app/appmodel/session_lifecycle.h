@@ -2,26 +2,21 @@
 // The live session from its start to its end: the one turn at a time for starting and stopping the phone's
 // location, the stops that refuse new starts, the phone that holds the session, the starts of a location, a
 // route and Move Freely, restore, recovery of a dropped channel, drop, resume after a relaunch, the stops of an
-// update and of the quit, and the motion loop of routes and the joystick.
+// update and of the quit, the motion loop of routes and the joystick, and what a poll means for the session.
 //
-// The model owns it and delegates its operations here. It reads the model as a view does, through its public
-// properties, and reports back through two narrow channels: the published values it writes (SessionOutputs)
-// and the few model operations it calls (SessionHost).
+// It owns the session's state, its published values among them (each with its change signal), and reads and
+// changes the rest of the app through SessionHost.
 #include "app/appmodel/app_model_timing.h"
-#include "app/appmodel/busy.h"
 #include "app/appmodel/cancel_token.h"
 #include "app/appmodel/drift_source.h"
 #include "app/appmodel/live_session.h"
 #include "app/appmodel/location_gate.h"
-#include "app/appmodel/map_region.h"
 #include "app/appmodel/measured_path.h"
 #include "app/appmodel/published.h"
+#include "app/appmodel/session_host.h"
 #include "app/engines/android_engine_interface.h"
 #include "app/engines/device_engine_interface.h"
-#include "app/model/history_entry.h"
-#include "app/model/modes.h"
-#include "app/model/phone.h"
-#include "app/model/place.h"
+#include "app/engines/listed_device.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -36,57 +31,35 @@
 
 namespace quillo {
 
-class AppModel;
-class Store;
+class SessionLifecycle;
 
-// The model's published values that a session writes. The model owns them; every change notifies the views.
-struct SessionOutputs {
-    Published<std::optional<LiveSession>>& session;
-    Published<Busy>& busy;
-    Published<std::optional<Banner>>& banner;
-    Published<QString>& technical;
-    Published<MotionMode>& motion;
-    Published<bool>& isRoutePaused;
-    Published<double>& traveledMeters;
-    Published<qint64>& liveMoveTick;
-    Published<bool>& joystickLocked;
-    Published<std::optional<double>>& joystickBearing;
-    Published<double>& joystickFraction;
-    Published<QSizeF>& joystickOffset;
-    Published<DevicePhase>& phase;           // missed polls, and a drop without a phone
-    Published<QList<HistoryEntry>>& history; // after the store remembers a started place
-    Published<std::optional<Place>>& selected;
-    Published<qint64>& mapFocus;
-    Published<MapRegion>& mapRegion;
-    // What a resumed route takes up.
-    Published<QList<Place>>& routeStops;
-    Published<QList<Coordinate>>& resolvedRoadPath;
-    Published<TravelPace>& pace;
-    Published<double>& customKmh;
-};
+using SessionSignal = void (SessionLifecycle::*)();
 
-// The model operations a session calls.
-class SessionHost {
-public:
-    virtual QDateTime currentTime() const = 0;
-    virtual double randomUniform(double low, double high) = 0;
-    // The user sentence for a failure.
-    virtual QString explain(const std::exception_ptr& failure) const = 0;
-    virtual void scheduleBannerDismiss() = 0;
-    // Looks the road path of a resumed route up, as after an edit.
-    virtual void lookUpResumedRoadPath() = 0;
-    // Cancels that lookup while it is still out: a session that ends has no use for its answer.
-    virtual void cancelResumedRoadLookup() = 0;
-
-protected:
-    ~SessionHost() = default;
-};
+// Emits the value's signal.
+void notifyPublished(SessionLifecycle& lifecycle, SessionSignal signal);
 
 class SessionLifecycle final : public QObject {
+    Q_OBJECT
+
 public:
-    SessionLifecycle(const AppModel& model, SessionOutputs outputs, SessionHost& host, DeviceEngineInterface& engine,
-                     AndroidEngineInterface& androidEngine, Store& store, const AppModelTiming& timing);
+    SessionLifecycle(SessionHost& host, DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine,
+                     const AppModelTiming& timing);
     ~SessionLifecycle() override;
+
+    // ---- published values -----------------------------------------------------------------------------------
+    const std::optional<LiveSession>& session() const { return m_session(); }
+    const MotionMode& motion() const { return m_motion(); }
+    bool isRoutePaused() const { return m_isRoutePaused(); }
+    double traveledMeters() const { return m_traveledMeters(); }
+    qint64 liveMoveTick() const { return m_liveMoveTick(); }
+    bool joystickLocked() const { return m_joystickLocked(); }
+    const std::optional<double>& joystickBearing() const { return m_joystickBearing(); }
+    double joystickFraction() const { return m_joystickFraction(); }
+    const QSizeF& joystickOffset() const { return m_joystickOffset(); }
+    // The pad's knob, as the view draws it.
+    void setJoystickOffset(const QSizeF& value) { m_joystickOffset.set(value); }
+    // The stops were cleared: no distance is travelled along them.
+    void clearRouteProgress() { m_traveledMeters.set(0.0); }
 
     // ---- the phone that holds the session ---------------------------------------------------------------------
     // Recorded when the session's start is confirmed: every stop of the session ends this phone, whatever phone is
@@ -116,10 +89,7 @@ public:
     private:
         QPointer<SessionLifecycle> m_lifecycle;
     };
-    StopClaim claimStop() { return StopClaim(*this); }
     bool stopping() const { return m_stopClaims > 0; }
-    // Set by the quit and never cleared: nothing may start the phone once the application is terminating.
-    bool quitting() const { return m_quitting; }
     // A restore, the update's restore or the quit is ending the phone's location: no start may begin, and one
     // that was on its way is abandoned.
     bool startsRefused() const { return stopping() || m_quitting; }
@@ -142,17 +112,19 @@ public:
     void clockTick();
     // Recovers a dropped live channel, `recovering` set until it ends.
     QCoro::Task<> recover();
-    bool recovering() const { return m_recovering; }
-    // Failed recoveries in a row.
-    qint64 recoverAttempts() const { return m_recoverAttempts; }
+    // During a session only its own phone is shown: whether the poll may show the listed iPhone it chose.
+    bool showsListedIPhone(const QString& udid) const;
+    // The Android phone the poll may adopt among those listed: the first, or during a session only its own.
+    std::optional<qsizetype> adoptableAndroid(const QList<ListedAndroidDevice>& phones) const;
+    // Whether a poll that did not find the session's phone counts as missing it: only while the model is idle
+    // and no stop runs.
+    bool missedPollCounts() const;
     // A poll that did not find the session's phone: the session survives two in a row and is dropped on the third.
     QCoro::Task<> countMissedPoll();
     void resetMissedPolls() { m_absentPolls = 0; }
-    qint64 missedPolls() const { return m_absentPolls; }
     QCoro::Task<> dropSession();
     // Offers the stored session once per run, once the phone is ready.
     QCoro::Task<> maybeResume();
-    bool resumeStarted() const { return m_resumeStarted; }
 
     // ---- route motion and Move Freely ---------------------------------------------------------------------------
     void toggleRoutePause();
@@ -162,15 +134,22 @@ public:
     void nudgeJoystick(double dx, double dy);
     // One step of `interval` seconds of the motion loop.
     QCoro::Task<> stepMotion(double interval);
-    bool hasMotionTask() const { return m_motionTask.has_value(); }
-    // Steps taken since the model was created.
-    qint64 motionSteps() const { return m_motionSteps; }
-    bool routeReversed() const { return m_routeReversed; }
-    // The distant past until the first step.
-    QDateTime lastMotionStep() const { return m_lastMotionStep; }
+
+Q_SIGNALS:
+    void sessionChanged();
+    void motionChanged();
+    void isRoutePausedChanged();
+    void traveledMetersChanged();
+    void liveMoveTickChanged();
+    void joystickLockedChanged();
+    void joystickBearingChanged();
+    void joystickFractionChanged();
+    void joystickOffsetChanged();
 
 private:
-    friend class AppModelProbe; // tests force the counters and the motion task
+    friend class SessionProbe; // tests read and force the counters, the flags and the motion task
+
+    StopClaim claimStop() { return StopClaim(*this); }
 
     // ---- one start of the three kinds ---------------------------------------------------------------------------
     enum class StartKind { location, route, joystick };
@@ -193,8 +172,6 @@ private:
     // The start on the phone's own engine, without waiting for a turn (the caller holds one).
     QCoro::Task<> startOnEngine(ConnectedPhone phone, Place place);
     std::optional<QDateTime> sessionEndTime() const;
-    // Records a started place in the history.
-    void remember(const Place& place);
 
     // ---- stops --------------------------------------------------------------------------------------------------
     // Whether the phone that held the session took its stop, and if not, why (for the troubleshooting text).
@@ -237,13 +214,23 @@ private:
     // The active route path in the direction of travel, measured once per path.
     const MeasuredPath& measuredRoute();
 
-    const AppModel& m_model;
-    SessionOutputs m_out;
     SessionHost& m_host;
     DeviceEngineInterface& m_engine;
     AndroidEngineInterface& m_androidEngine;
-    Store& m_store;
     const AppModelTiming& m_timing;
+
+    template <typename T>
+    using Value = Published<T, SessionLifecycle>;
+    Value<std::optional<LiveSession>> m_session{this, &SessionLifecycle::sessionChanged};
+    Value<MotionMode> m_motion{this, &SessionLifecycle::motionChanged, MotionMode::hold()};
+    Value<bool> m_isRoutePaused{this, &SessionLifecycle::isRoutePausedChanged, false};
+    Value<double> m_traveledMeters{this, &SessionLifecycle::traveledMetersChanged, 0.0};
+    Value<qint64> m_liveMoveTick{this, &SessionLifecycle::liveMoveTickChanged, 0};
+    Value<bool> m_joystickLocked{this, &SessionLifecycle::joystickLockedChanged, false};
+    Value<std::optional<double>> m_joystickBearing{this, &SessionLifecycle::joystickBearingChanged};
+    Value<double> m_joystickFraction{this, &SessionLifecycle::joystickFractionChanged, 0.0};
+    // QSizeF() is the invalid -1 x -1.
+    Value<QSizeF> m_joystickOffset{this, &SessionLifecycle::joystickOffsetChanged, QSizeF(0.0, 0.0)};
 
     // Every start and stop of either engine takes its turn here; see location_gate.h.
     LocationGate m_locationGate;

@@ -2,7 +2,6 @@
 // lock and nudges.
 #include "app/appmodel/session_lifecycle.h"
 
-#include "app/appmodel/app_model.h"
 #include "app/appmodel/detached_task.h"
 #include "app/appmodel/joystick_math.h"
 #include "app/appmodel/route_motion.h"
@@ -21,31 +20,31 @@ constexpr qint64 kPersistEverySteps = 10;
 
 void SessionLifecycle::toggleRoutePause()
 {
-    if (!m_model.session()) {
+    if (!m_session()) {
         return;
     }
-    m_out.isRoutePaused.set(!m_model.isRoutePaused());
-    if (!m_model.isRoutePaused() && m_model.motion().is(MotionMode::Kind::route) && !m_motionTask) {
+    m_isRoutePaused.set(!isRoutePaused());
+    if (!isRoutePaused() && m_motion().is(MotionMode::Kind::route) && !m_motionTask) {
         beginMotionLoop();
     }
 }
 
 void SessionLifecycle::restartRoute()
 {
-    if (!m_model.session() || m_model.routeStops().size() < 2 || m_model.busy() != Busy::idle || stopping()) {
+    if (!m_session() || m_host.routeStops().size() < 2 || m_host.busy() != Busy::idle || stopping()) {
         return;
     }
-    const Place first = m_model.routeStops().front();
-    m_out.traveledMeters.set(0.0);
+    const Place first = m_host.routeStops().front();
+    m_traveledMeters.set(0.0);
     m_routeReversed = false;
-    m_out.isRoutePaused.set(false);
-    m_out.motion.set(MotionMode::route());
+    m_isRoutePaused.set(false);
+    m_motion.set(MotionMode::route());
 
-    LiveSession session = *m_model.session();
+    LiveSession session = *m_session();
     session.place.latitude = first.latitude;
     session.place.longitude = first.longitude;
-    session.place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), m_model.paceKmhLabel());
-    m_out.session.set(session);
+    session.place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), m_host.paceKmhLabel());
+    m_session.set(session);
     // The next step reaches any phone; only the iPhone's open channel is told at once.
     m_engine.writeLive(first.latitude, first.longitude);
     beginMotionLoop();
@@ -92,16 +91,16 @@ void SessionLifecycle::cancelMotionTask()
 void SessionLifecycle::stopMotionAndJoystick()
 {
     cancelMotionTask();
-    m_out.motion.set(MotionMode::hold());
-    m_out.isRoutePaused.set(false);
-    m_out.joystickLocked.set(false);
+    m_motion.set(MotionMode::hold());
+    m_isRoutePaused.set(false);
+    m_joystickLocked.set(false);
     releaseJoystick();
 }
 
 QCoro::Task<> SessionLifecycle::stepMotion(double interval)
 {
-    if (!m_model.session() || m_model.busy() != Busy::idle || stopping() || m_recovering || m_model.isRoutePaused() ||
-        m_model.motion().is(MotionMode::Kind::hold)) {
+    if (!m_session() || m_host.busy() != Busy::idle || stopping() || m_recovering || isRoutePaused() ||
+        m_motion().is(MotionMode::Kind::hold)) {
         co_return;
     }
     const QDateTime now = m_host.currentTime();
@@ -112,16 +111,16 @@ QCoro::Task<> SessionLifecycle::stepMotion(double interval)
     }
     m_lastMotionStep = now;
 
-    Place place = m_model.session()->place;
-    if (m_model.motion().is(MotionMode::Kind::route)) {
+    Place place = m_session()->place;
+    if (m_motion().is(MotionMode::Kind::route)) {
         stepRoute(place, interval);
     } else {
         stepJoystick(place, interval);
     }
-    LiveSession session = *m_model.session();
+    LiveSession session = *m_session();
     session.place = place;
-    m_out.session.set(session);
-    m_out.liveMoveTick.set(m_model.liveMoveTick() + 1);
+    m_session.set(session);
+    m_liveMoveTick.set(liveMoveTick() + 1);
 
     if (!pushLivePosition(place)) {
         co_await recover();
@@ -136,20 +135,20 @@ QCoro::Task<> SessionLifecycle::stepMotion(double interval)
 void SessionLifecycle::stepRoute(Place& place, double interval)
 {
     RouteStepInput input;
-    input.traveledMeters = m_model.traveledMeters();
+    input.traveledMeters = traveledMeters();
     input.interval = interval;
-    input.speed = m_model.paceSpeed();
-    input.loopMode = m_model.routeLoopMode();
+    input.speed = m_host.paceSpeed();
+    input.loopMode = m_host.routeLoopMode();
     input.reversed = m_routeReversed;
-    input.naturalDrift = m_model.naturalDrift();
-    input.destinationName = routeDestinationName(m_model.routeStops(), m_routeReversed);
-    input.kmhLabel = m_model.paceKmhLabel();
+    input.naturalDrift = m_host.naturalDrift();
+    input.destinationName = routeDestinationName(m_host.routeStops(), m_routeReversed);
+    input.kmhLabel = m_host.paceKmhLabel();
 
     const RouteStepOutcome out = stepAlongRoute(measuredRoute(), input, driftDraw());
     m_routeReversed = out.reversed;
-    m_out.traveledMeters.set(out.traveledMeters);
+    m_traveledMeters.set(out.traveledMeters);
     if (out.holdNow) {
-        m_out.motion.set(MotionMode::hold());
+        m_motion.set(MotionMode::hold());
     }
     place.latitude = out.position.latitude;
     place.longitude = out.position.longitude;
@@ -158,9 +157,9 @@ void SessionLifecycle::stepRoute(Place& place, double interval)
 
 void SessionLifecycle::stepJoystick(Place& place, double interval)
 {
-    const MotionMode& motion = m_model.motion();
+    const MotionMode& motion = m_motion();
     const JoystickStepOutcome out = quillo::stepJoystick(place.coordinate(), motion.bearing, motion.fraction, interval,
-                                                         m_model.paceSpeed(), m_model.naturalDrift(), driftDraw());
+                                                         m_host.paceSpeed(), m_host.naturalDrift(), driftDraw());
     place.latitude = out.position.latitude;
     place.longitude = out.position.longitude;
     place.subtitle = out.subtitle;
@@ -168,7 +167,7 @@ void SessionLifecycle::stepJoystick(Place& place, double interval)
 
 bool SessionLifecycle::pushLivePosition(const Place& place)
 {
-    const std::optional<ConnectedPhone>& phone = m_model.phone();
+    const std::optional<ConnectedPhone>& phone = m_host.phone();
     if (!phone) {
         return true;
     }
@@ -187,7 +186,7 @@ const MeasuredPath& SessionLifecycle::measuredRoute()
 {
     // Read afresh on every step, measured only when the path or the direction of travel changed. Comparing
     // the unchanged road path costs nothing: the copies share their data.
-    const QList<Coordinate> active = m_model.activeRouteCoordinates();
+    const QList<Coordinate> active = m_host.activeRouteCoordinates();
     if (!m_measuredRoute || m_measuredRoute->reversed != m_routeReversed || !(m_measuredRoute->source == active)) {
         QList<Coordinate> travelled = active;
         if (m_routeReversed) {
@@ -205,32 +204,32 @@ void SessionLifecycle::setJoystick(std::optional<double> bearing, double fractio
     fraction = clampJoystickFraction(fraction);
     if (isJoystickStopInput(bearing, fraction)) {
         // Auto-Move ignores a released pad.
-        if (m_model.joystickLocked()) {
+        if (joystickLocked()) {
             return;
         }
         releaseJoystick();
-        if (m_model.motion().is(MotionMode::Kind::joystick)) {
-            m_out.motion.set(MotionMode::hold());
+        if (m_motion().is(MotionMode::Kind::joystick)) {
+            m_motion.set(MotionMode::hold());
             persistSession();
         }
         return;
     }
     // A stop under way ends the session: steering now would take up the motion it has just cancelled.
-    if (m_model.session() && stopping()) {
+    if (m_session() && stopping()) {
         return;
     }
-    m_out.joystickOffset.set(offset);
-    m_out.joystickBearing.set(bearing);
-    m_out.joystickFraction.set(fraction);
-    if (!m_model.session()) {
-        if (m_model.busy() == Busy::idle && m_model.canUseJoystick()) {
+    m_joystickOffset.set(offset);
+    m_joystickBearing.set(bearing);
+    m_joystickFraction.set(fraction);
+    if (!m_session()) {
+        if (m_host.busy() == Busy::idle && m_host.canUseJoystick()) {
             startJoystickSession();
         }
         return;
     }
-    const bool wasSteering = m_model.motion().is(MotionMode::Kind::joystick);
-    m_out.motion.set(MotionMode::joystick(*bearing, fraction));
-    m_out.isRoutePaused.set(false);
+    const bool wasSteering = m_motion().is(MotionMode::Kind::joystick);
+    m_motion.set(MotionMode::joystick(*bearing, fraction));
+    m_isRoutePaused.set(false);
     if (!m_motionTask) {
         beginMotionLoop();
     }
@@ -242,52 +241,52 @@ void SessionLifecycle::setJoystick(std::optional<double> bearing, double fractio
 
 void SessionLifecycle::releaseJoystick()
 {
-    m_out.joystickOffset.set(QSizeF(0.0, 0.0));
-    m_out.joystickBearing.set(std::nullopt);
-    m_out.joystickFraction.set(0.0);
+    m_joystickOffset.set(QSizeF(0.0, 0.0));
+    m_joystickBearing.set(std::nullopt);
+    m_joystickFraction.set(0.0);
 }
 
 void SessionLifecycle::toggleJoystickLock()
 {
-    if (!m_model.canUseJoystick()) {
+    if (!m_host.canUseJoystick()) {
         return;
     }
-    m_out.joystickLocked.set(!m_model.joystickLocked());
-    if (m_model.joystickLocked()) {
-        const JoystickInput input = lockedJoystickInput(m_model.joystickBearing(), m_model.joystickFraction());
+    m_joystickLocked.set(!joystickLocked());
+    if (joystickLocked()) {
+        const JoystickInput input = lockedJoystickInput(joystickBearing(), joystickFraction());
         setJoystick(input.bearing, input.fraction, input.offset);
         return;
     }
     releaseJoystick();
-    if (m_model.motion().is(MotionMode::Kind::joystick)) {
-        m_out.motion.set(MotionMode::hold());
+    if (m_motion().is(MotionMode::Kind::joystick)) {
+        m_motion.set(MotionMode::hold());
     }
 }
 
 void SessionLifecycle::nudgeJoystick(double dx, double dy)
 {
-    if (!m_model.canUseJoystick()) {
+    if (!m_host.canUseJoystick()) {
         return;
     }
     const double bearing = nudgeBearing(dx, dy);
-    if (!m_model.session()) {
-        m_out.joystickBearing.set(bearing);
-        m_out.joystickFraction.set(0.0);
+    if (!m_session()) {
+        m_joystickBearing.set(bearing);
+        m_joystickFraction.set(0.0);
         startJoystickSession();
         return;
     }
-    if (m_model.busy() != Busy::idle || stopping()) {
+    if (m_host.busy() != Busy::idle || stopping()) {
         return;
     }
-    const double meters = nudgeDistance(m_model.paceSpeed());
-    LiveSession session = *m_model.session();
+    const double meters = nudgeDistance(m_host.paceSpeed());
+    LiveSession session = *m_session();
     const Coordinate moved = Geo::destination(session.place.coordinate(), bearing, meters);
     session.place.latitude = moved.latitude;
     session.place.longitude = moved.longitude;
     session.place.subtitle = nudgeSubtitle(bearing, meters);
-    m_out.session.set(session);
-    m_out.joystickBearing.set(bearing);
-    m_out.liveMoveTick.set(m_model.liveMoveTick() + 1);
+    m_session.set(session);
+    m_joystickBearing.set(bearing);
+    m_liveMoveTick.set(liveMoveTick() + 1);
     // A nudge is a single jump: a refused one is neither retried nor a reason to recover the channel.
     pushLivePosition(session.place);
 }

@@ -2,12 +2,10 @@
 // relaunch, and the stops of an update and of the quit.
 #include "app/appmodel/session_lifecycle.h"
 
-#include "app/appmodel/app_model.h"
 #include "app/appmodel/attempt.h"
 #include "app/appmodel/detached_task.h"
 #include "app/appmodel/scope_exit.h"
 #include "app/model/place_list.h"
-#include "app/model/store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +22,11 @@ const QString restoringText = QStringLiteral("Restoring real location…");
 
 void SessionLifecycle::restore()
 {
-    if (m_model.busy() != Busy::idle || !m_model.session()) {
+    if (m_host.busy() != Busy::idle || !m_session()) {
         return;
     }
-    m_out.busy.set(Busy::restoring);
-    m_out.banner.set(Banner::working(restoringText));
+    m_host.setBusy(Busy::restoring);
+    m_host.setBanner(Banner::working(restoringText));
     StopClaim claim(*this);
     stopMotionAndJoystick();
     m_host.cancelResumedRoadLookup();
@@ -45,7 +43,7 @@ QCoro::Task<> SessionLifecycle::runRestore(StopClaim claim)
         co_return;
     }
     // A drop or the update's restore that had its turn first has ended the session and shown how that went.
-    const bool endedBefore = !m_model.session();
+    const bool endedBefore = !m_session();
     // The channel as the stop finds it, so that a recovery that just brought it back counts as up.
     // The phone that holds the session, which need not be the one shown by now.
     const std::optional<QString> serial = sessionAndroidSerial();
@@ -62,14 +60,14 @@ QCoro::Task<> SessionLifecycle::runRestore(StopClaim claim)
     }
     turn = {};
     forgetSession();
-    m_out.busy.set(Busy::idle);
+    m_host.setBusy(Busy::idle);
     claim.release();
     m_recoverAttempts = 0;
     if (endedBefore) {
         // This stop found nothing of the session left to end: it adds no banner of its own, and a stop it found
         // unconfirmed keeps saying so.
-        if (m_model.banner() == Banner::working(restoringText)) {
-            m_out.banner.set(std::nullopt);
+        if (m_host.banner() == Banner::working(restoringText)) {
+            m_host.setBanner(std::nullopt);
         }
         co_return;
     }
@@ -117,13 +115,13 @@ SessionLifecycle::StopOutcome SessionLifecycle::judgeStop(bool androidSession, b
 void SessionLifecycle::showStopEnd(const StopOutcome& outcome, const Banner& confirmedBanner)
 {
     if (outcome.confirmed) {
-        m_out.banner.set(confirmedBanner);
+        m_host.setBanner(confirmedBanner);
         return;
     }
     if (!outcome.cause.isEmpty()) {
-        m_out.technical.set(outcome.cause);
+        m_host.setTechnical(outcome.cause);
     }
-    m_out.banner.set(Banner::unconfirmed());
+    m_host.setBanner(Banner::unconfirmed());
 }
 
 // ---- the clock: expiry and recovery ---------------------------------------------------------------------------
@@ -133,20 +131,20 @@ void SessionLifecycle::clockTick()
     if (startsRefused()) {
         return;
     }
-    const std::optional<LiveSession>& session = m_model.session();
-    if (session && session->expiresAt && m_model.now() >= *session->expiresAt) {
-        if (m_model.busy() == Busy::idle) {
+    const std::optional<LiveSession>& session = m_session();
+    if (session && session->expiresAt && m_host.now() >= *session->expiresAt) {
+        if (m_host.busy() == Busy::idle) {
             restore();
             return;
         }
         // Busy: the restore is tried again at the next tick.
     }
     const EngineHealth health = m_engine.health();
-    if (!m_model.session()) {
+    if (!m_session()) {
         return;
     }
     if (health.droppedUnexpectedly) {
-        if (m_model.busy() != Busy::idle || m_recovering || startsRefused()) {
+        if (m_host.busy() != Busy::idle || m_recovering || startsRefused()) {
             return;
         }
         detach(recover(), "the recovery");
@@ -167,13 +165,13 @@ QCoro::Task<> SessionLifecycle::recoverActiveSession()
             self->m_recovering = false;
         }
     });
-    if (startsRefused() || !m_model.session() || !m_model.phone()) {
+    if (startsRefused() || !m_session() || !m_host.phone()) {
         co_return;
     }
-    if (m_model.busy() != Busy::idle && m_model.busy() != Busy::changing) {
+    if (m_host.busy() != Busy::idle && m_host.busy() != Busy::changing) {
         co_return;
     }
-    if (!m_model.phase().is(DevicePhase::Kind::ready) && !m_model.phase().is(DevicePhase::Kind::reconnecting)) {
+    if (!m_host.phase().is(DevicePhase::Kind::ready) && !m_host.phase().is(DevicePhase::Kind::reconnecting)) {
         co_await dropSession();
         co_return;
     }
@@ -183,19 +181,19 @@ QCoro::Task<> SessionLifecycle::recoverActiveSession()
     }
     // A restore, drop or quit that took its turn first has ended the session: there is nothing to bring back,
     // and a start now would hold the phone with no session shown.
-    if (startsRefused() || !m_model.session() || !m_model.phone()) {
+    if (startsRefused() || !m_session() || !m_host.phone()) {
         co_return;
     }
     // Only the session's own phone is brought back: one shown in its place was never chosen for it.
     const std::optional<SessionPhone> held = sessionPhone();
-    if (!held || held->udid != m_model.phone()->udid || held->platform != m_model.phone()->platform) {
+    if (!held || held->udid != m_host.phone()->udid || held->platform != m_host.phone()->platform) {
         turn = {};
         co_await dropSession();
         co_return;
     }
     // The session and phone as they are now: a change made while waiting is where the phone belongs.
-    const ConnectedPhone phone = *m_model.phone();
-    const Place place = m_model.session()->place;
+    const ConnectedPhone phone = *m_host.phone();
+    const Place place = m_session()->place;
     // Through the platform's own start, so an Android session recovers too.
     const Attempt restarted = co_await attempt(startOnEngine(phone, place));
     if (!self) {
@@ -205,25 +203,55 @@ QCoro::Task<> SessionLifecycle::recoverActiveSession()
     if (restarted.succeeded()) {
         m_recoverAttempts = 0;
         // A stop queued behind this start ends the session; the motion stays put for it.
-        if (m_model.session() && !stopping() && !m_motionTask && !m_model.motion().is(MotionMode::Kind::hold)) {
+        if (m_session() && !stopping() && !m_motionTask && !m_motion().is(MotionMode::Kind::hold)) {
             beginMotionLoop();
         }
         co_return;
     }
     ++m_recoverAttempts;
-    m_out.technical.set(m_host.explain(restarted.failure));
+    m_host.setTechnical(m_host.explain(restarted.failure));
     // A restore or quit under way ends the session itself.
-    if (m_recoverAttempts > 1 && m_model.session() && !stopping()) {
+    if (m_recoverAttempts > 1 && m_session() && !stopping()) {
         co_await dropSession();
     }
 }
 
-// ---- the poll: missed polls and drop ----------------------------------------------------------------------------
+// ---- the poll: the session's phone, missed polls and drop -----------------------------------------------------
+
+bool SessionLifecycle::showsListedIPhone(const QString& udid) const
+{
+    // Another phone listed in the session's place counts as a missed poll, as choosing a phone refuses a switch
+    // during a session.
+    const std::optional<SessionPhone> held = m_session() ? sessionPhone() : std::nullopt;
+    return !held || (held->platform == DevicePlatform::ios && udid == held->udid);
+}
+
+std::optional<qsizetype> SessionLifecycle::adoptableAndroid(const QList<ListedAndroidDevice>& phones) const
+{
+    if (phones.isEmpty()) {
+        return std::nullopt;
+    }
+    if (!m_session()) {
+        return 0;
+    }
+    const std::optional<SessionPhone> held = sessionPhone();
+    for (qsizetype i = 0; held && held->platform == DevicePlatform::android && i < phones.size(); ++i) {
+        if (phones[i].serial == held->udid) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SessionLifecycle::missedPollCounts() const
+{
+    return m_session() && !stopping() && m_host.busy() == Busy::idle;
+}
 
 QCoro::Task<> SessionLifecycle::countMissedPoll()
 {
     ++m_absentPolls;
-    m_out.phase.set(DevicePhase::reconnecting());
+    m_host.setPhase(DevicePhase::reconnecting());
     if (m_absentPolls > 2) {
         co_await dropSession();
     }
@@ -237,9 +265,9 @@ QCoro::Task<> SessionLifecycle::dropSession()
     const StopClaim claim(*this);
     cancelMotionTask();
     m_host.cancelResumedRoadLookup();
-    m_out.motion.set(MotionMode::hold());
-    m_out.isRoutePaused.set(false);
-    m_out.joystickLocked.set(false);
+    m_motion.set(MotionMode::hold());
+    m_isRoutePaused.set(false);
+    m_joystickLocked.set(false);
     const StopOutcome stopped = co_await stopPhoneSession(sessionAndroidSerial());
     if (!self) {
         co_return;
@@ -247,8 +275,8 @@ QCoro::Task<> SessionLifecycle::dropSession()
     forgetSession();
     m_absentPolls = 0;
     showStopEnd(stopped, Banner::dropped());
-    if (!m_model.phone()) {
-        m_out.phase.set(DevicePhase::noDevice());
+    if (!m_host.phone()) {
+        m_host.setPhase(DevicePhase::noDevice());
     }
 }
 
@@ -258,20 +286,20 @@ QCoro::Task<> SessionLifecycle::maybeResume()
 {
     QPointer<SessionLifecycle> self(this);
     // A quit or update under way has stopped the phone for good; the offer waits for the next launch.
-    if (!m_model.phase().is(DevicePhase::Kind::ready) || m_model.session() || m_model.busy() != Busy::idle ||
-        m_resumeStarted || startsRefused()) {
+    if (!m_host.phase().is(DevicePhase::Kind::ready) || m_session() || m_host.busy() != Busy::idle || m_resumeStarted ||
+        startsRefused()) {
         co_return;
     }
     // Offered once per run, whether or not a session was stored.
     m_resumeStarted = true;
-    const std::optional<StoredSession> stored = m_store.session();
+    const std::optional<StoredSession> stored = m_host.storedSession();
     if (!stored) {
         co_return;
     }
     if (stored->expiresAt && *stored->expiresAt <= m_host.currentTime()) {
         // An Android phone keeps its test provider when Quillo ended without its quit: the provider goes first,
         // in its turn, so that a start asked for meanwhile comes after it.
-        const std::optional<ConnectedPhone>& shown = m_model.phone();
+        const std::optional<ConnectedPhone>& shown = m_host.phone();
         if (shown && shown->platform == DevicePlatform::android) {
             const QString serial = shown->udid;
             const LocationGate::Turn turn = co_await m_locationGate.enter();
@@ -283,18 +311,17 @@ QCoro::Task<> SessionLifecycle::maybeResume()
                 co_return;
             }
         }
-        m_store.setSession(std::nullopt);
-        m_store.save();
-        m_out.banner.set(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
+        m_host.storeSession(std::nullopt);
+        m_host.setBanner(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
         m_host.scheduleBannerDismiss();
         co_return;
     }
-    if (!m_model.phone()) {
+    if (!m_host.phone()) {
         co_return;
     }
-    const ConnectedPhone phone = *m_model.phone();
-    m_out.busy.set(Busy::changing);
-    m_out.banner.set(Banner::working(QStringLiteral("Resuming previous session…")));
+    const ConnectedPhone phone = *m_host.phone();
+    m_host.setBusy(Busy::changing);
+    m_host.setBanner(Banner::working(QStringLiteral("Resuming previous session…")));
     const Attempt resumed = co_await attempt(applyDeviceStart(phone, stored->place));
     if (!self) {
         co_return;
@@ -304,45 +331,44 @@ QCoro::Task<> SessionLifecycle::maybeResume()
         co_return;
     }
     if (!resumed.succeeded()) {
-        m_out.busy.set(Busy::idle);
-        m_store.setSession(std::nullopt);
-        m_store.save();
+        m_host.setBusy(Busy::idle);
+        m_host.storeSession(std::nullopt);
         const QString sentence = m_host.explain(resumed.failure);
-        m_out.technical.set(sentence);
-        m_out.banner.set(Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
+        m_host.setTechnical(sentence);
+        m_host.setBanner(Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
         co_return;
     }
 
     beginSession(LiveSession{stored->place, stored->startedAt, stored->expiresAt}, phone);
-    m_out.routeStops.set(stored->stops.value_or(QList<Place>{}));
-    m_out.traveledMeters.set(stored->traveledMeters.value_or(0.0));
+    m_host.setRouteStops(stored->stops.value_or(QList<Place>{}));
+    m_traveledMeters.set(stored->traveledMeters.value_or(0.0));
     if (stored->pace) {
-        m_out.pace.set(*stored->pace);
+        m_host.setStoredPace(*stored->pace);
     }
-    if (m_model.pace() == TravelPace::custom && stored->paceMetersPerSecond && *stored->paceMetersPerSecond > 0) {
+    if (m_host.pace() == TravelPace::custom && stored->paceMetersPerSecond && *stored->paceMetersPerSecond > 0) {
         // std::round takes halves away from zero.
-        m_out.customKmh.set(std::max(1.0, std::round(*stored->paceMetersPerSecond * 3.6)));
+        m_host.setCustomKmh(std::max(1.0, std::round(*stored->paceMetersPerSecond * 3.6)));
     }
 
     // A route goes on when distance is left on the straight segments between its stops. The road path is looked
     // up once the session runs, as after an edit, and the motion takes it up when it comes: a restore, an expiry
     // or a quit never waits for the lookup.
-    m_out.resolvedRoadPath.set({});
-    const QList<Coordinate> straight = PlaceList::coordinates(m_model.routeStops());
-    const bool continueRoute = stored->motion == QStringLiteral("route") && m_model.routeStops().size() >= 2 &&
-                               m_model.traveledMeters() < Geo::length(straight);
+    m_host.clearRoadPath();
+    const QList<Coordinate> straight = PlaceList::coordinates(m_host.routeStops());
+    const bool continueRoute = stored->motion == QStringLiteral("route") && m_host.routeStops().size() >= 2 &&
+                               traveledMeters() < Geo::length(straight);
     // The direction of travel from the stored place, so that the first step continues where the phone is.
-    m_routeReversed = continueRoute && travelsBackwards(straight, m_model.traveledMeters(), stored->place.coordinate());
+    m_routeReversed = continueRoute && travelsBackwards(straight, traveledMeters(), stored->place.coordinate());
     if (continueRoute) {
-        m_out.motion.set(MotionMode::route());
+        m_motion.set(MotionMode::route());
         beginMotionLoop();
     } else {
-        m_out.motion.set(MotionMode::hold());
+        m_motion.set(MotionMode::hold());
     }
-    m_out.selected.set(stored->place);
-    m_out.mapFocus.set(m_model.mapFocus() + 1);
-    m_out.busy.set(Busy::idle);
-    m_out.banner.set(Banner::info(QStringLiteral("Previous session resumed.")));
+    m_host.setSelected(stored->place);
+    m_host.focusMap();
+    m_host.setBusy(Busy::idle);
+    m_host.setBanner(Banner::info(QStringLiteral("Previous session resumed.")));
     m_host.scheduleBannerDismiss();
     m_host.lookUpResumedRoadPath();
 }
@@ -350,11 +376,11 @@ QCoro::Task<> SessionLifecycle::maybeResume()
 void SessionLifecycle::abandonResume()
 {
     cancelMotionTask();
-    m_out.motion.set(MotionMode::hold());
+    m_motion.set(MotionMode::hold());
     m_sessionPhone.reset();
-    m_out.session.set(std::nullopt);
-    m_out.busy.set(Busy::idle);
-    m_out.banner.set(std::nullopt);
+    m_session.set(std::nullopt);
+    m_host.setBusy(Busy::idle);
+    m_host.setBanner(std::nullopt);
 }
 
 bool SessionLifecycle::travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position)
@@ -380,7 +406,7 @@ QCoro::Task<> SessionLifecycle::restoreBeforeUpdate()
     if (!self) {
         co_return;
     }
-    if (!m_model.session()) {
+    if (!m_session()) {
         // The Android engine still stops whatever it runs: a first start may have just set a phone up.
         (void)co_await quietly(m_androidEngine.stop(std::nullopt), "stopping the Android location");
         if (!self) {

@@ -15,6 +15,16 @@ using namespace quillo;
 
 namespace quillo {
 
+// The session keeps its motion private; this benchmark sets a route going without a start.
+class SessionProbe {
+public:
+    static void goLive(SessionLifecycle& sessions, const LiveSession& session, const ConnectedPhone& phone)
+    {
+        sessions.beginSession(session, phone);
+        sessions.m_motion.set(MotionMode::route());
+    }
+};
+
 // The model keeps the setters of what views only read private, and its session's step is reached through the
 // model; this benchmark is the one outside caller.
 class AppModelProbe {
@@ -29,8 +39,7 @@ public:
     static void goLive(AppModel& model, const QList<Coordinate>& roadPath, const LiveSession& session)
     {
         model.m_resolvedRoadPath.set(roadPath);
-        model.m_session.set(session);
-        model.m_motion.set(MotionMode::route());
+        SessionProbe::goLive(model.m_sessions, session, *model.phone());
     }
 };
 

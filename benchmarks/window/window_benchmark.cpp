@@ -36,7 +36,7 @@ public:
     {
         model.m_phone.set(phone);
         model.m_phase.set(DevicePhase::ready());
-        model.m_session.set(session);
+        model.m_sessions.beginSession(session, phone);
     }
     static void setNow(AppModel& model, const QDateTime& now) { model.m_now.set(now); }
 };

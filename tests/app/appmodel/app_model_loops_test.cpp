@@ -98,12 +98,12 @@ TEST(Tick, StoppingOnlyRenewsTheTime)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now);
     h.engine->dropChannel();
-    const SessionLifecycle::StopClaim claim = AppModelProbe::sessions(m).claimStop();
+    const SessionLifecycle::StopClaim claim = SessionProbe::claimStop(AppModelProbe::sessions(m));
     h.now = h.now.addSecs(5);
     AppModelProbe::tick(m);
     EXPECT_EQ(m.now(), h.now);
     EXPECT_EQ(m.busy(), Busy::idle);
-    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
 }
 
 TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
@@ -128,7 +128,7 @@ TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
         AppModelProbe::setRecovering(m, row.recovering);
         h.engine->calls.clear();
         AppModelProbe::tick(m);
-        ASSERT_TRUE(settle([&] { return !AppModelProbe::sessions(m).recovering() || !row.starts; }));
+        ASSERT_TRUE(settle([&] { return !SessionProbe::recovering(AppModelProbe::sessions(m)) || !row.starts; }));
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 1 2")), row.starts)
             << static_cast<int>(row.busy) << row.recovering;
     }

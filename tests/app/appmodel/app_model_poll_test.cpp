@@ -160,7 +160,7 @@ TEST(Poll, AdoptsTheFirstAndroidPhoneWhenNoIPhoneIsOnUsb)
     EXPECT_EQ(m.phone()->platform, DevicePlatform::android);
     EXPECT_EQ(m.phase(), DevicePhase::needsAndroidMockPermission());
     EXPECT_FALSE(m.selectedUDID().has_value());
-    EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), 0);
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
 }
 
 TEST(Poll, AndroidPhoneWithoutTestProviderKeepsTheCheckOutputAsTechnicalDetail)
@@ -200,14 +200,14 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
     for (int poll = 1; poll <= 2; ++poll) {
         run(AppModelProbe::refresh(m));
         EXPECT_EQ(m.phase(), DevicePhase::reconnecting());
-        EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), poll);
+        EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), poll);
         EXPECT_TRUE(m.session().has_value());
     }
     run(AppModelProbe::refresh(m));
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
-    EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), 0);
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
     // The phone record stays, so the phase is left as it was.
@@ -223,10 +223,10 @@ TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
     run(AppModelProbe::refresh(m));
     h.engine->devices = {iPhone(QStringLiteral("UDID-1"), network)};
     run(AppModelProbe::refresh(m));
-    EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), 2);
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 2);
     h.engine->devices = {iPhone(QStringLiteral("UDID-1"), usb)};
     run(AppModelProbe::refresh(m));
-    EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), 0);
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
     EXPECT_EQ(m.phase(), DevicePhase::ready());
     EXPECT_TRUE(m.session().has_value());
 }
@@ -240,7 +240,7 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
         std::optional<SessionLifecycle::StopClaim> claim;
         if (stopping) {
-            claim.emplace(AppModelProbe::sessions(m).claimStop());
+            claim.emplace(SessionProbe::claimStop(AppModelProbe::sessions(m)));
         } else {
             AppModelProbe::setBusy(m, Busy::restoring);
         }
@@ -248,7 +248,7 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         EXPECT_EQ(m.phase(), DevicePhase::noDevice());
         EXPECT_FALSE(m.phone().has_value());
         EXPECT_FALSE(m.selectedUDID().has_value());
-        EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), 0);
+        EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
         EXPECT_TRUE(m.session().has_value());
     }
 }

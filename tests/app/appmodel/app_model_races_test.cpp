@@ -25,7 +25,7 @@ void expectPhoneRestored(CoreHarness& h)
     EXPECT_FALSE(h.engine->holdsLocation) << h.engine->calls.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
 }
 
 // A live session whose channel dropped; the clock has started its recovery, whose start waits at the gate.
@@ -42,7 +42,7 @@ struct RecoveringRig : ReadyHarness {
 
     bool recoveryStartPending() const
     {
-        return AppModelProbe::sessions(*model).recovering() &&
+        return SessionProbe::recovering(AppModelProbe::sessions(*model)) &&
                engine->calls.contains(QStringLiteral("start UDID-1 10 20")) && engine->locationOperationRunning();
     }
 
@@ -52,7 +52,7 @@ struct RecoveringRig : ReadyHarness {
         engine->startGate->open();
         ASSERT_TRUE(settle([this] {
             return !engine->locationOperationRunning() && model->busy() == Busy::idle &&
-                   !AppModelProbe::sessions(*model).recovering() && !model->session().has_value();
+                   !SessionProbe::recovering(AppModelProbe::sessions(*model)) && !model->session().has_value();
         }));
     }
 };
@@ -204,10 +204,10 @@ TEST(RecoveryDuringADrop, TheClockLeavesTheSessionToTheDropAndNothingStarts)
     ASSERT_TRUE(settle([&] { return h.engine->locationOperationRunning(); }));
     // The clock still sees the dropped channel, but the drop holds its claim on the session's stop.
     AppModelProbe::tick(*h.model);
-    EXPECT_FALSE(AppModelProbe::sessions(*h.model).recovering());
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(*h.model)));
     h.engine->stopGate->open();
     run(std::move(poll));
-    ASSERT_TRUE(settle([&] { return !AppModelProbe::sessions(*h.model).recovering(); }));
+    ASSERT_TRUE(settle([&] { return !SessionProbe::recovering(AppModelProbe::sessions(*h.model)); }));
 
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
     expectPhoneRestored(h);
@@ -322,7 +322,7 @@ const SequenceRow sequenceRows[] = {
          h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("No device found with udid UDID-1.")));
          run(AppModelProbe::refresh(*h.model));
          AppModelProbe::tick(*h.model);
-         ASSERT_TRUE(settle([&] { return !AppModelProbe::sessions(*h.model).recovering(); }));
+         ASSERT_TRUE(settle([&] { return !SessionProbe::recovering(AppModelProbe::sessions(*h.model)); }));
          run(AppModelProbe::refresh(*h.model));
          run(AppModelProbe::refresh(*h.model));
          EXPECT_EQ(h.android->calls.filter(QStringLiteral("start")), QStringList{});
@@ -460,7 +460,7 @@ TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
     ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->session().has_value(); }));
     h.finish();
     expectPhoneRestored(h);
-    EXPECT_FALSE(AppModelProbe::sessions(*h.model).hasMotionTask());
+    EXPECT_FALSE(SessionProbe::hasMotionTask(AppModelProbe::sessions(*h.model)));
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), 1); // the resume's own
     EXPECT_FALSE(h.model->resolvingRoadRoute());
     // The lookup was the resumed route's: its answer is not taken up as the editor's path.
@@ -540,7 +540,8 @@ struct DroppingRig : CoreHarness {
         run(std::move(*drop));
         ASSERT_TRUE(settle([this] {
             return !engine->locationOperationRunning() && model->busy() == Busy::idle &&
-                   !AppModelProbe::sessions(*model).recovering() && !AppModelProbe::sessions(*model).stopping();
+                   !SessionProbe::recovering(AppModelProbe::sessions(*model)) &&
+                   !AppModelProbe::sessions(*model).stopping();
         }));
         ASSERT_TRUE(testsupport::drainPast(timing.motionInterval));
     }
@@ -583,7 +584,7 @@ TEST_P(MeetsADrop, ThePhoneEndsRestoredAndNothingMovesIt)
     expectEveryPhoneRestored(h);
     EXPECT_EQ(h.movesSinceDrop(), QStringList{});
     EXPECT_EQ(h.model->motion(), MotionMode::hold());
-    EXPECT_FALSE(AppModelProbe::sessions(*h.model).hasMotionTask());
+    EXPECT_FALSE(SessionProbe::hasMotionTask(AppModelProbe::sessions(*h.model)));
     EXPECT_EQ(h.model->banner(), row.banner);
 }
 

@@ -88,7 +88,7 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         EXPECT_FALSE(m.session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_FALSE(AppModelProbe::sessions(m).stopping());
-        EXPECT_EQ(AppModelProbe::sessions(m).recoverAttempts(), 0);
+        EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(m)), 0);
         EXPECT_EQ(m.banner(), row.expected);
         EXPECT_EQ(m.technical(), row.technical);
         if (row.expected == Banner::restored()) {
@@ -110,7 +110,7 @@ TEST(Restore, DropDuringRestoreStartsNoRecovery)
     m.restore();
     h.engine->dropChannel();
     AppModelProbe::tick(m);
-    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
     h.engine->stopGate->open();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start UDID-1 1 1")));
@@ -125,8 +125,8 @@ TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
     AppModelProbe::setRecoverAttempts(m, 1);
     run(AppModelProbe::sessions(m).recover());
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")));
-    EXPECT_EQ(AppModelProbe::sessions(m).recoverAttempts(), 0);
-    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
+    EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(m)), 0);
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
     EXPECT_FALSE(m.banner().has_value());
     EXPECT_TRUE(m.session().has_value());
 }
@@ -139,7 +139,7 @@ TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
         AppModelProbe::setMotion(m, moving ? MotionMode::joystick(0.0, 0.5) : MotionMode::hold());
         run(AppModelProbe::sessions(m).recover());
-        EXPECT_EQ(AppModelProbe::sessions(m).hasMotionTask(), moving);
+        EXPECT_EQ(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)), moving);
         run(m.shutdownForQuit()); // ends the loop
     }
 }
@@ -175,7 +175,7 @@ TEST(Recovery, ASessionWhosePhoneIsNoLongerShownIsDroppedNotMoved)
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
-    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
 }
 
 TEST(Recovery, SecondFailureInARowDropsTheSession)
@@ -187,7 +187,7 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
     h.engine->startFailures = {EngineError::failed(QStringLiteral("tunnel gone")),
                                EngineError::failed(QStringLiteral("tunnel gone"))};
     run(AppModelProbe::sessions(m).recover());
-    EXPECT_EQ(AppModelProbe::sessions(m).recoverAttempts(), 1);
+    EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(m)), 1);
     EXPECT_TRUE(m.session().has_value());
     EXPECT_EQ(m.technical(),
               QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and try again."));
@@ -197,7 +197,7 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
     EXPECT_EQ(m.phase(), DevicePhase::ready()); // a known phone keeps its phase
-    EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
 }
 
 TEST(Recovery, EndsOrDropsByState)
@@ -219,7 +219,7 @@ TEST(Recovery, EndsOrDropsByState)
         std::optional<SessionLifecycle::StopClaim> claim;
         switch (row.state) {
         case Case::stopping:
-            claim.emplace(AppModelProbe::sessions(m).claimStop());
+            claim.emplace(SessionProbe::claimStop(AppModelProbe::sessions(m)));
             break;
         case Case::noSession:
             AppModelProbe::setSession(m, std::nullopt);
@@ -241,7 +241,7 @@ TEST(Recovery, EndsOrDropsByState)
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")), row.restarts)
             << static_cast<int>(row.state);
         EXPECT_EQ(m.banner() == std::optional<Banner>(Banner::dropped()), row.drops) << static_cast<int>(row.state);
-        EXPECT_FALSE(AppModelProbe::sessions(m).recovering());
+        EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
     }
 }
 
@@ -256,8 +256,8 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     AppModelProbe::setJoystickLocked(m, true);
     run(AppModelProbe::sessions(m).dropSession());
     EXPECT_EQ(m.phase(), DevicePhase::noDevice());
-    EXPECT_EQ(AppModelProbe::sessions(m).missedPolls(), 0);
-    EXPECT_EQ(AppModelProbe::sessions(m).recoverAttempts(), 1);
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(m)), 1);
     EXPECT_FALSE(m.joystickLocked());
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
 }
@@ -360,16 +360,16 @@ TEST(Resume, OfferedOncePerRunAndOnlyWhenReadyIdleAndFree)
     AppModelProbe::setPhase(m, DevicePhase::connecting());
     h.store->setSession(storedAt(h, h.now.addSecs(600)));
     run(AppModelProbe::sessions(m).maybeResume());
-    EXPECT_FALSE(AppModelProbe::sessions(m).resumeStarted());
+    EXPECT_FALSE(SessionProbe::resumeStarted(AppModelProbe::sessions(m)));
     AppModelProbe::setPhase(m, DevicePhase::ready());
     AppModelProbe::setBusy(m, Busy::pairing);
     run(AppModelProbe::sessions(m).maybeResume());
-    EXPECT_FALSE(AppModelProbe::sessions(m).resumeStarted());
+    EXPECT_FALSE(SessionProbe::resumeStarted(AppModelProbe::sessions(m)));
     AppModelProbe::setBusy(m, Busy::idle);
 
     ReadyHarness nothingStored;
     run(AppModelProbe::sessions(*nothingStored.model).maybeResume());
-    EXPECT_TRUE(AppModelProbe::sessions(*nothingStored.model).resumeStarted());
+    EXPECT_TRUE(SessionProbe::resumeStarted(AppModelProbe::sessions(*nothingStored.model)));
     nothingStored.store->setSession(storedAt(nothingStored, std::nullopt));
     run(AppModelProbe::sessions(*nothingStored.model).maybeResume());
     EXPECT_TRUE(nothingStored.engine->calls.isEmpty());
@@ -445,8 +445,8 @@ TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(m.motion(), MotionMode::route());
-    EXPECT_TRUE(AppModelProbe::sessions(m).hasMotionTask());
-    EXPECT_TRUE(AppModelProbe::sessions(m).routeReversed());
+    EXPECT_TRUE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
+    EXPECT_TRUE(SessionProbe::routeReversed(AppModelProbe::sessions(m)));
     EXPECT_EQ(asked, straight);
     EXPECT_TRUE(m.resolvingRoadRoute());
     EXPECT_EQ(m.activeRouteCoordinates(), straight);

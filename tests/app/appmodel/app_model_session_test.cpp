@@ -134,7 +134,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_FALSE(m.isRoutePaused());
     EXPECT_FALSE(m.joystickLocked());
-    EXPECT_FALSE(AppModelProbe::sessions(m).hasMotionTask());
+    EXPECT_FALSE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
     EXPECT_EQ(h.store->session()->place, next);
     EXPECT_EQ(m.history().first().place, next);

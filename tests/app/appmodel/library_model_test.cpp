@@ -85,7 +85,7 @@ TEST(LibraryModel, FavoritesHistoryAndTheirLimits)
             m, {place(QStringLiteral("Start %1").arg(i), 10.0 + i * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
         m.startRoute();
         ASSERT_TRUE(m.session());
-        AppModelProbe::setSession(m, std::nullopt);
+        ASSERT_TRUE(h.restoreSession());
     }
     AppModelProbe::setRouteStops(
         m, {place(QStringLiteral("Again"), 10.0 + 52 * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
@@ -150,7 +150,8 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     m.loadSavedRoute(m.savedRoutes()[0]);
     EXPECT_EQ(m.routeShape(), RouteShape::two);
 
-    AppModelProbe::setSession(m, LiveSession{home, h.now, std::nullopt});
+    h.readyIPhone();
+    ASSERT_TRUE(h.goLiveAt(home));
     m.loadSavedRoute(three);
     EXPECT_EQ(m.routeStops(), (QList<Place>{home, office})) << "left as it was during a session";
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before loading another route.")));

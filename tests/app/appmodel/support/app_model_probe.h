@@ -3,6 +3,7 @@
 // counters of the live session that a test forces before it acts. The live session itself is driven through
 // its own interface (sessions()).
 #include "app/appmodel/app_model.h"
+#include "tests/app/appmodel/support/session_probe.h"
 
 namespace quillo {
 
@@ -21,10 +22,10 @@ public:
 
     // ---- the live session ----------------------------------------------------------------------------------
     static SessionLifecycle& sessions(AppModel& m) { return m.m_sessions; }
-    static void setRecovering(AppModel& m, bool value) { m.m_sessions.m_recovering = value; }
-    static void setRecoverAttempts(AppModel& m, qint64 value) { m.m_sessions.m_recoverAttempts = value; }
-    static void setMissedPolls(AppModel& m, qint64 value) { m.m_sessions.m_absentPolls = value; }
-    static void setMotionTask(AppModel& m, CancelToken token) { m.m_sessions.m_motionTask = token; }
+    static void setRecovering(AppModel& m, bool value) { SessionProbe::setRecovering(m.m_sessions, value); }
+    static void setRecoverAttempts(AppModel& m, qint64 value) { SessionProbe::setRecoverAttempts(m.m_sessions, value); }
+    static void setMissedPolls(AppModel& m, qint64 value) { SessionProbe::setMissedPolls(m.m_sessions, value); }
+    static void setMotionTask(AppModel& m, CancelToken token) { SessionProbe::setMotionTask(m.m_sessions, token); }
 
     // ---- published properties the views only read ------------------------------------------------------------
     static void setPhase(AppModel& m, const DevicePhase& value) { m.m_phase.set(value); }
@@ -38,7 +39,10 @@ public:
     static void setFavorites(AppModel& m, const QList<Place>& value) { m.m_favorites.set(value); }
     static void setSavedRoutes(AppModel& m, const QList<SavedRoute>& value) { m.m_savedRoutes.set(value); }
     static void setHistory(AppModel& m, const QList<HistoryEntry>& value) { m.m_history.set(value); }
-    static void setSession(AppModel& m, const std::optional<LiveSession>& value) { m.m_session.set(value); }
+    static void setSession(AppModel& m, const std::optional<LiveSession>& value)
+    {
+        SessionProbe::setSession(m.m_sessions, value);
+    }
     static void setBanner(AppModel& m, const std::optional<Banner>& value) { m.m_banner.set(value); }
     static void setBusy(AppModel& m, Busy value) { m.m_busy.set(value); }
     static void setNow(AppModel& m, const QDateTime& value) { m.m_now.set(value); }
@@ -46,18 +50,24 @@ public:
     static void setRouteStops(AppModel& m, const QList<Place>& value) { m.m_routeStops.set(value); }
     static void setRoutePathMode(AppModel& m, RoutePathMode value) { m.m_routePathMode.set(value); }
     static void setResolvedRoadPath(AppModel& m, const QList<Coordinate>& value) { m.m_resolvedRoadPath.set(value); }
-    static void setRoutePaused(AppModel& m, bool value) { m.m_isRoutePaused.set(value); }
-    static void setMotion(AppModel& m, const MotionMode& value) { m.m_motion.set(value); }
-    static void setTraveledMeters(AppModel& m, double value) { m.m_traveledMeters.set(value); }
-    static void setLiveMoveTick(AppModel& m, qint64 value) { m.m_liveMoveTick.set(value); }
+    static void setRoutePaused(AppModel& m, bool value) { SessionProbe::setRoutePaused(m.m_sessions, value); }
+    static void setMotion(AppModel& m, const MotionMode& value) { SessionProbe::setMotion(m.m_sessions, value); }
+    static void setTraveledMeters(AppModel& m, double value) { SessionProbe::setTraveledMeters(m.m_sessions, value); }
+    static void setLiveMoveTick(AppModel& m, qint64 value) { SessionProbe::setLiveMoveTick(m.m_sessions, value); }
     static void setSidebarCollapsed(AppModel& m, bool value) { m.m_sidebarCollapsed.set(value); }
     static void setAndroidToolsReady(AppModel& m, bool value) { m.m_androidToolsReady.set(value); }
     static void setAndroidToolsInstalling(AppModel& m, bool value) { m.m_androidToolsInstalling.set(value); }
     static void setAndroidToolsStatus(AppModel& m, const QString& value) { m.m_androidToolsStatus.set(value); }
     static void setAndroidToolsError(AppModel& m, const QString& value) { m.m_androidToolsError.set(value); }
-    static void setJoystickLocked(AppModel& m, bool value) { m.m_joystickLocked.set(value); }
-    static void setJoystickBearing(AppModel& m, const std::optional<double>& value) { m.m_joystickBearing.set(value); }
-    static void setJoystickFraction(AppModel& m, double value) { m.m_joystickFraction.set(value); }
+    static void setJoystickLocked(AppModel& m, bool value) { SessionProbe::setJoystickLocked(m.m_sessions, value); }
+    static void setJoystickBearing(AppModel& m, const std::optional<double>& value)
+    {
+        SessionProbe::setJoystickBearing(m.m_sessions, value);
+    }
+    static void setJoystickFraction(AppModel& m, double value)
+    {
+        SessionProbe::setJoystickFraction(m.m_sessions, value);
+    }
 };
 
 } // namespace quillo

@@ -167,6 +167,21 @@ public:
     void readyIPhone() { readyPhone(DevicePlatform::ios); }
     void readyAndroid() { readyPhone(DevicePlatform::android); }
 
+    // ---- states reached as the user reaches them, on the fake engines -------------------------------------------
+    // A location session at the place on the phone shown: the place chosen, then Change Location.
+    [[nodiscard]] bool goLiveAt(const Place& place)
+    {
+        model->select(place, false);
+        model->changeLocation();
+        return QTest::qWaitFor([this] { return model->busy() == Busy::idle && model->session().has_value(); });
+    }
+    // Ends the live session with the user's restore.
+    [[nodiscard]] bool restoreSession()
+    {
+        model->restore();
+        return QTest::qWaitFor([this] { return model->busy() == Busy::idle && !model->session().has_value(); });
+    }
+
     // One motion step, the clock first moved past the gap between steps.
     void step(double interval = 0.35)
     {
