@@ -209,7 +209,7 @@ private:
     void stepRoute(Place& place, double interval);
     void stepJoystick(Place& place, double interval);
     // Hands a position to the phone of the session; true without a phone.
-    bool pushLivePosition(const Place& place);
+    [[nodiscard]] bool pushLivePosition(const Place& place);
     DriftDraw driftDraw();
     // The active route path in the direction of travel, measured once per path.
     const MeasuredPath& measuredRoute();

@@ -45,8 +45,9 @@ void SessionLifecycle::restartRoute()
     session.place.longitude = first.longitude;
     session.place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), m_host.paceKmhLabel());
     m_session.set(session);
-    // The next step reaches any phone; only the iPhone's open channel is told at once.
-    m_engine.writeLive(first.latitude, first.longitude);
+    // The next step reaches any phone; only the iPhone's open channel is told at once. A write the channel refuses
+    // needs nothing here: that step sends the route's position again and starts the recovery of a channel gone.
+    [[maybe_unused]] const bool told = m_engine.writeLive(first.latitude, first.longitude);
     beginMotionLoop();
 }
 
@@ -288,7 +289,7 @@ void SessionLifecycle::nudgeJoystick(double dx, double dy)
     m_joystickBearing.set(bearing);
     m_liveMoveTick.set(liveMoveTick() + 1);
     // A nudge is a single jump: a refused one is neither retried nor a reason to recover the channel.
-    pushLivePosition(session.place);
+    [[maybe_unused]] const bool taken = pushLivePosition(session.place);
 }
 
 } // namespace quillo

@@ -39,7 +39,8 @@ public:
 
     QCoro::Task<QList<ListedAndroidDevice>> listDevices() override;
     QCoro::Task<> startOrUpdate(QString serial, double latitude, double longitude, QString label) override;
-    bool enqueueLiveUpdate(const QString& serial, double latitude, double longitude, const QString& label) override;
+    [[nodiscard]] bool enqueueLiveUpdate(const QString& serial, double latitude, double longitude,
+                                         const QString& label) override;
     qint64 liveFailureCount() const override;
     QCoro::Task<AndroidStopResult> stop(std::optional<QString> serial) override;
 

@@ -44,7 +44,8 @@ public:
 
     // Hands a position of a live session to the one-slot update queue without waiting for the phone. False
     // when refused: after more than one failed queued update, until a start succeeds or a stop is made.
-    virtual bool enqueueLiveUpdate(const QString& serial, double latitude, double longitude, const QString& label) = 0;
+    [[nodiscard]] virtual bool enqueueLiveUpdate(const QString& serial, double latitude, double longitude,
+                                                 const QString& label) = 0;
 
     // Queued updates that failed since the last confirmed start or update, or since the last stop.
     virtual qint64 liveFailureCount() const = 0;

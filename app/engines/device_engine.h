@@ -58,7 +58,10 @@ public:
 
     QCoro::Task<void> startSimulation(QString udid, double latitude, double longitude) override;
     bool liveChannelOpen() const override { return m_state.liveChannelOpen(); }
-    bool writeLive(double latitude, double longitude) override { return m_state.writeLive(latitude, longitude); }
+    [[nodiscard]] bool writeLive(double latitude, double longitude) override
+    {
+        return m_state.writeLive(latitude, longitude);
+    }
     QCoro::Task<bool> stopSimulation() override;
     QCoro::Task<void> shutdown() override;
     EngineHealth health() const override;

@@ -36,7 +36,7 @@ public:
     // True when the live mover's input is open and its process runs: a later position can go as one line.
     virtual bool liveChannelOpen() const = 0;
     // Writes one later position to the live mover; false when there is no open channel or the write failed.
-    virtual bool writeLive(double latitude, double longitude) = 0;
+    [[nodiscard]] virtual bool writeLive(double latitude, double longitude) = 0;
     // Ends the session's process; never throws. True only when that process confirmed the stop: it exited with
     // status 0 after its input was closed and the interrupt sent. No process, one that had already ended, any
     // other status and a process that had to be terminated all leave the phone's location in doubt: false.

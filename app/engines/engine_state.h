@@ -24,7 +24,7 @@ public:
     QPointer<QProcess> input;      // the process whose standard input is the live mover's open input
 
     // One later position as a "%.7f %.7f" line. False when there is no open input or the write failed.
-    bool writeLive(double latitude, double longitude);
+    [[nodiscard]] bool writeLive(double latitude, double longitude);
     // The live input is open and the session's process runs: a position can go as one line.
     bool liveChannelOpen() const;
     // Takes a chunk of the session's output and reacts to each complete line.
