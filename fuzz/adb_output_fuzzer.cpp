@@ -2,7 +2,7 @@
 // with a serial and a state, a probe that fills in a model, and a set-up failure that names itself.
 #include "app/engines/android_adb_commands.h"
 #include "app/engines/process_runner.h"
-#include "fuzz/quiet_qt.h"
+#include "fuzz/qt_harness.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,42 +11,26 @@
 
 using namespace quillo;
 
-namespace {
-
-[[noreturn]] void fail(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzzing::quietQtMessages();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = fuzzing::inputBytes(data, size);
     // The engine reads only valid UTF-8; any other text must read cleanly as well.
     const QString output = decodeUtf8(bytes).value_or(QString::fromUtf8(bytes));
 
     for (const adb::ListingEntry& entry : adb::parseDeviceListing(output)) {
         if (entry.serial.isEmpty() || entry.state.isEmpty() || entry.serial.contains(QLatin1Char(':'))) {
-            fail("a listed phone without a serial and a state", entry.serial + QLatin1Char(' ') + entry.state);
+            fuzzing::fail("a listed phone without a serial and a state", entry.serial + QLatin1Char(' ') + entry.state);
         }
     }
     ListedAndroidDevice device;
     adb::applyProbe(output, device);
     if (device.model.isEmpty() || device.companionInstalled != device.mockAllowed) {
-        fail("a probe that leaves the phone without a model", device.model);
+        fuzzing::fail("a probe that leaves the phone without a model", device.model);
     }
     adb::updateNeedsSetup(output);
     const auto failure = adb::setupFailure(output);
     if (failure && !failure->startsWith(QStringLiteral("Android could not start USB location simulation: "))) {
-        fail("a set-up failure without its opening", *failure);
+        fuzzing::fail("a set-up failure without its opening", *failure);
     }
     return 0;
 }

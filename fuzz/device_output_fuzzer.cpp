@@ -2,7 +2,7 @@
 // identifiers, USB ones first; a failure condensed to one short line; a tunnel with an address and a port.
 #include "app/engines/device_output.h"
 #include "app/engines/process_runner.h"
-#include "fuzz/quiet_qt.h"
+#include "fuzz/qt_harness.h"
 
 #include <QSet>
 
@@ -15,24 +15,18 @@ using namespace quillo;
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
 void checkDevices(const QList<ListedDevice>& devices)
 {
     QSet<QString> seen;
     bool networkSeen = false;
     for (const ListedDevice& device : devices) {
         if (device.udid.isEmpty() || seen.contains(device.udid)) {
-            fail("a listed phone without an identifier of its own", device.udid);
+            fuzzing::fail("a listed phone without an identifier of its own", device.udid);
         }
         seen.insert(device.udid);
         const bool usb = device.connections.contains(QStringLiteral("USB"));
         if (usb && networkSeen) {
-            fail("a USB phone listed after one without USB", device.udid);
+            fuzzing::fail("a USB phone listed after one without USB", device.udid);
         }
         networkSeen = networkSeen || !usb;
     }
@@ -41,28 +35,22 @@ void checkDevices(const QList<ListedDevice>& devices)
 void checkSummary(const QString& summary)
 {
     if (summary.isEmpty() || summary.size() > 220 || summary.back().isHighSurrogate()) {
-        fail("a failure condensed to", summary);
+        fuzzing::fail("a failure condensed to", summary);
     }
 }
 
 void checkTunnel(const std::optional<TunnelEndpoint>& tunnel, int infoPort)
 {
     if (tunnel && (tunnel->address.isEmpty() || tunnel->rsdPort <= 0 || tunnel->infoPort != infoPort)) {
-        fail("a tunnel without an address or a port", tunnel->address);
+        fuzzing::fail("a tunnel without an address or a port", tunnel->address);
     }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzzing::quietQtMessages();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = fuzzing::inputBytes(data, size);
     // The engine reads only valid UTF-8; any other text must read cleanly as well.
     const QString output = decodeUtf8(bytes).value_or(QString::fromUtf8(bytes));
 
@@ -71,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSummary(summarizeOutput(output));
     digitsIn(output);
     if (const auto port = tunnelInfoPortIn(output); port && *port < 0) {
-        fail("a negative tunnel information port in", output);
+        fuzzing::fail("a negative tunnel information port in", output);
     }
     checkTunnel(parseTunnelList(output, QString(), 28100), 28100);
     checkTunnel(parseTunnelList(output, QStringLiteral("p1"), 28110), 28110);
     versionFrom(output);
     if (const auto name = deviceNameFrom(output); name && (name->isEmpty() || *name != name->trimmed())) {
-        fail("a phone name with blanks around it", *name);
+        fuzzing::fail("a phone name with blanks around it", *name);
     }
     developerModeFrom(output);
     return 0;

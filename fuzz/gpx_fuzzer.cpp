@@ -1,6 +1,6 @@
 // Any file picked for GPX import must read cleanly: no crash, at most 64 stops, every stop a real coordinate.
 #include "app/model/gpx_parser.h"
-#include "fuzz/quiet_qt.h"
+#include "fuzz/qt_harness.h"
 
 #include <cmath>
 #include <cstddef>
@@ -10,15 +10,9 @@
 
 using namespace quillo;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzzing::quietQtMessages();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = fuzzing::inputBytes(data, size);
     const QList<Place> places = GPXParser::parseBytes(bytes);
     if (places.size() > GPXParser::maximumStops) {
         std::fprintf(stderr, "GPX import gave %lld stops\n", static_cast<long long>(places.size()));

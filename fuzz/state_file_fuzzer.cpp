@@ -5,7 +5,7 @@
 #include "app/model/custom_speed.h"
 #include "app/model/store_snapshot.h"
 #include "app/model/usable_state.h"
-#include "fuzz/quiet_qt.h"
+#include "fuzz/qt_harness.h"
 
 #include <cmath>
 #include <cstddef>
@@ -34,15 +34,9 @@ void checkSessionNumbers(const StoredSession& session)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzzing::quietQtMessages();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = fuzzing::inputBytes(data, size);
     const auto loaded = StoreSnapshot::decode(bytes);
     if (!loaded) {
         return 0;
