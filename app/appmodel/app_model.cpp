@@ -138,7 +138,8 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
             return std::uniform_real_distribution<double>(low, std::nextafter(high, high + 1.0))(*generator);
         };
     }
-    // The lists are the model's copies of the store's; the stored preferences are the store's own fields.
+    // The lists are the model's copies of the store's; each stored preference already holds its store field's
+    // value, copied when its member was built.
     m_favorites.set(store.favorites);
     m_savedRoutes.set(store.savedRoutes);
     m_history.set(store.history);

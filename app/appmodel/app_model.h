@@ -6,8 +6,9 @@
 // its properties.
 //
 // A published property is four lines here: its Q_PROPERTY, its getter, its signal and its value (a Published
-// member, which notifies the views whenever it changes). A stored preference is a StoredPreference member,
-// which starts from the store's field and copies a chosen value back into it.
+// member, which notifies the views whenever it changes). A stored preference is declared once, in
+// app/model/stored_preferences.h, which gives it its StoredPreference member here (it starts from the store's
+// field and copies a chosen value back into it); this header adds its Q_PROPERTY, getter and signal.
 #include "app/appmodel/busy.h"
 #include "app/appmodel/cancel_token.h"
 #include "app/appmodel/live_session.h"
@@ -23,6 +24,7 @@
 #include "app/model/place.h"
 #include "app/model/saved_route.h"
 #include "app/model/store.h"
+#include "app/model/stored_preferences.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -396,6 +398,12 @@ private:
     std::function<QDateTime()> m_clock;
     std::function<double(double, double)> m_uniform;
 
+    // ---- stored preferences: published, and kept in the state file by the store -------------------------
+#define QUILLO_MODEL_PREFERENCE(name, Type, initial, presence)                                                         \
+    StoredPreference<Type> m_##name{this, &AppModel::name##Changed, m_store.name};
+    QUILLO_STORED_PREFERENCES(QUILLO_MODEL_PREFERENCE)
+#undef QUILLO_MODEL_PREFERENCE
+
     // ---- published values, in the order of the properties (the session's own are its) -----------------
     Published<AppSection> m_section{this, &AppModel::sectionChanged, AppSection::change};
     Published<DevicePhase> m_phase{this, &AppModel::phaseChanged, DevicePhase::scanning()};
@@ -403,10 +411,6 @@ private:
     Published<QList<ListedDevice>> m_availableDevices{this, &AppModel::availableDevicesChanged};
     Published<std::optional<QString>> m_selectedUDID{this, &AppModel::selectedUDIDChanged};
     Published<std::optional<Place>> m_selected{this, &AppModel::selectedChanged};
-    StoredPreference<SessionLength> m_length{this, &AppModel::lengthChanged, m_store.length};
-    StoredPreference<qint64> m_customHours{this, &AppModel::customHoursChanged, m_store.customHours};
-    StoredPreference<qint64> m_customMinutes{this, &AppModel::customMinutesChanged, m_store.customMinutes};
-    StoredPreference<AppearanceMode> m_appearance{this, &AppModel::appearanceChanged, m_store.appearance};
     Published<QList<Place>> m_favorites{this, &AppModel::favoritesChanged};
     Published<QList<SavedRoute>> m_savedRoutes{this, &AppModel::savedRoutesChanged};
     Published<QList<HistoryEntry>> m_history{this, &AppModel::historyChanged};
@@ -421,16 +425,13 @@ private:
     Published<QString> m_technical{this, &AppModel::technicalChanged};
     Published<QList<Place>> m_routeStops{this, &AppModel::routeStopsChanged};
     Published<RouteShape> m_routeShape{this, &AppModel::routeShapeChanged, RouteShape::two};
-    StoredPreference<RoutePathMode> m_routePathMode{this, &AppModel::routePathModeChanged, m_store.routePathMode};
     Published<QList<Coordinate>> m_resolvedRoadPath{this, &AppModel::resolvedRoadPathChanged};
     Published<bool> m_resolvingRoadRoute{this, &AppModel::resolvingRoadRouteChanged, false};
     Published<RouteLoopMode> m_routeLoopMode{this, &AppModel::routeLoopModeChanged, RouteLoopMode::once};
     Published<TravelPace> m_pace{this, &AppModel::paceChanged, TravelPace::walk};
     Published<double> m_customKmh{this, &AppModel::customKmhChanged, 18.0};
-    StoredPreference<bool> m_naturalDrift{this, &AppModel::naturalDriftChanged, m_store.naturalDrift};
     Published<qint64> m_mapFocus{this, &AppModel::mapFocusChanged, 0};
     Published<MapRegion> m_mapRegion{this, &AppModel::mapRegionChanged};
-    StoredPreference<bool> m_sidebarCollapsed{this, &AppModel::sidebarCollapsedChanged, m_store.sidebarCollapsed};
     Published<bool> m_showAboutSheet{this, &AppModel::showAboutSheetChanged, false};
     Published<bool> m_showTroubleshootingSheet{this, &AppModel::showTroubleshootingSheetChanged, false};
     Published<bool> m_showAndroidSetupSheet{this, &AppModel::showAndroidSetupSheetChanged, false};

@@ -84,11 +84,13 @@ void Store::adopt(const StoreSnapshot& snapshot)
     history = snapshot.history;
     onboardingVersion = snapshot.onboardingVersion.value_or(0);
     onboardingDone = onboardingVersion >= onboardingVersionInForce && snapshot.onboardingDone;
-    length = snapshot.length == SessionLength::eightHours ? SessionLength::fourHours : snapshot.length;
-    customHours = snapshot.customHours;
-    customMinutes = std::clamp<qint64>(snapshot.customMinutes, 0, 59);
-    forEachOptionalPreference(
-        [&](auto field, auto member, auto absent) { this->*field = (snapshot.*member).value_or(absent); });
+    forEachPreference([&](auto field, auto member, const auto& initial) {
+        this->*field = loadedPreference(snapshot.*member, initial);
+    });
+    if (length == SessionLength::eightHours) {
+        length = SessionLength::fourHours;
+    }
+    customMinutes = std::clamp<qint64>(customMinutes, 0, 59);
 }
 
 bool Store::setAsideUnreadableFile()
@@ -112,10 +114,7 @@ void Store::save()
     m_snapshot.history = history;
     m_snapshot.onboardingDone = onboardingDone;
     m_snapshot.onboardingVersion = onboardingDone ? onboardingVersionInForce : onboardingVersion;
-    m_snapshot.length = length;
-    m_snapshot.customHours = customHours;
-    m_snapshot.customMinutes = customMinutes;
-    forEachOptionalPreference([&](auto field, auto member, auto) { m_snapshot.*member = this->*field; });
+    forEachPreference([&](auto field, auto member, const auto&) { m_snapshot.*member = this->*field; });
     const auto bytes = m_snapshot.encode();
     if (!bytes) {
         qCWarning(storeLog) << "State not saved: it holds a value the state file cannot represent";

@@ -32,18 +32,21 @@ public:
     QList<SavedRoute> savedRoutes;
     QList<HistoryEntry> history;
     bool onboardingDone = false;
-    SessionLength length = SessionLength::oneHour;
-    qint64 customHours = 1;
-    qint64 customMinutes = 0;
-    AppearanceMode appearance = AppearanceMode::light;
-    RoutePathMode routePathMode = RoutePathMode::roads;
-    bool naturalDrift = false;
-    bool sidebarCollapsed = false;
     qint64 onboardingVersion = 0;
+    // The stored preferences, each at its initial value until a file is loaded.
+#define QUILLO_STORE_PREFERENCE(name, Type, initial, presence) Type name = initial;
+    QUILLO_STORED_PREFERENCES(QUILLO_STORE_PREFERENCE)
+#undef QUILLO_STORE_PREFERENCE
 
     // The stored live session; changed in memory only until the next save().
-    std::optional<StoredSession> session() const { return m_snapshot.session; }
-    void setSession(std::optional<StoredSession> session) { m_snapshot.session = std::move(session); }
+    std::optional<StoredSession> session() const
+    {
+        return m_snapshot.session;
+    }
+    void setSession(std::optional<StoredSession> session)
+    {
+        m_snapshot.session = std::move(session);
+    }
 
     // Writes the whole document atomically.
     void save();
@@ -61,20 +64,26 @@ public:
     // Both coordinates closer than 0.00001 degrees.
     static bool sameSpot(const Place& a, const Place& b);
 
-    QString filePath() const { return m_path; }
+    QString filePath() const
+    {
+        return m_path;
+    }
     // Where an unreadable state file was moved before defaults replaced it; empty when that did not happen.
-    QString setAsidePath() const { return m_setAsidePath; }
+    QString setAsidePath() const
+    {
+        return m_setAsidePath;
+    }
 
 private:
-    // Each preference a file may lack: the field, the snapshot's member and the value when it is absent. A new
-    // one is a field above and a line here.
+    // Each stored preference: the field, the snapshot's member and the initial value, which an optional key
+    // that the file lacks loads as.
     template <typename Visit>
-    static void forEachOptionalPreference(Visit&& visit)
+    static void forEachPreference(Visit&& visit)
     {
-        visit(&Store::appearance, &StoreSnapshot::appearance, AppearanceMode::light);
-        visit(&Store::routePathMode, &StoreSnapshot::routePathMode, RoutePathMode::roads);
-        visit(&Store::naturalDrift, &StoreSnapshot::naturalDrift, false);
-        visit(&Store::sidebarCollapsed, &StoreSnapshot::sidebarCollapsed, false);
+#define QUILLO_VISIT_STORE_PREFERENCE(name, Type, initial, presence)                                                   \
+    visit(&Store::name, &StoreSnapshot::name, Type(initial));
+        QUILLO_STORED_PREFERENCES(QUILLO_VISIT_STORE_PREFERENCE)
+#undef QUILLO_VISIT_STORE_PREFERENCE
     }
 
     void load();

@@ -10,11 +10,11 @@ namespace quillo {
 
 namespace {
 
-// A preference's JSON form: a Boolean, or the case name of a mode.
+// A preference's JSON form: a Boolean, an integer, or the case name of a mode.
 template <typename T>
-std::optional<QJsonValue> writePreference(const T& value)
+QJsonValue writePreference(const T& value)
 {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, qint64>) {
         return QJsonValue(value);
     } else {
         return enumToJson(value);
@@ -26,10 +26,25 @@ std::optional<T> readPreference(const QJsonValue& value)
 {
     if constexpr (std::is_same_v<T, bool>) {
         return JsonFields::readBool(value);
+    } else if constexpr (std::is_same_v<T, qint64>) {
+        return JsonFields::readInteger(value);
     } else {
         return enumFromJson<T>(value);
     }
 }
+
+// A snapshot member's preference type, and whether its key may be absent.
+template <typename Member>
+struct PreferenceMember {
+    using Value = Member;
+    static constexpr bool mayBeAbsent = false;
+};
+
+template <typename T>
+struct PreferenceMember<std::optional<T>> {
+    using Value = T;
+    static constexpr bool mayBeAbsent = true;
+};
 
 } // namespace
 
@@ -48,11 +63,14 @@ std::optional<QByteArray> StoreSnapshot::encode() const
         return std::nullopt;
     }
     root.insert(QLatin1StringView("onboardingDone"), onboardingDone);
-    root.insert(QLatin1StringView("length"), enumToJson(length));
-    root.insert(QLatin1StringView("customHours"), customHours);
-    root.insert(QLatin1StringView("customMinutes"), customMinutes);
-    forEachOptionalPreference([&](QLatin1StringView key, auto member) {
-        JsonFields::putOptional(root, key, this->*member, [](const auto& value) { return writePreference(value); });
+    forEachPreference([&](QLatin1StringView key, auto member) {
+        const auto& value = this->*member;
+        if constexpr (PreferenceMember<std::remove_cvref_t<decltype(value)>>::mayBeAbsent) {
+            JsonFields::putOptional(root, key, value,
+                                    [](const auto& present) { return std::optional(writePreference(present)); });
+        } else {
+            root.insert(key, writePreference(value));
+        }
     });
     if (onboardingVersion) {
         root.insert(QLatin1StringView("onboardingVersion"), *onboardingVersion);
@@ -76,32 +94,34 @@ std::optional<StoreSnapshot> StoreSnapshot::decode(const QByteArray& bytes)
     const auto favorites = JsonFields::readRecords<Place>(root.value(QLatin1StringView("favorites")));
     const auto history = JsonFields::readRecords<HistoryEntry>(root.value(QLatin1StringView("history")));
     const auto onboardingDone = JsonFields::readBool(root.value(QLatin1StringView("onboardingDone")));
-    const auto length = enumFromJson<SessionLength>(root.value(QLatin1StringView("length")));
-    const auto customHours = JsonFields::readInteger(root.value(QLatin1StringView("customHours")));
-    const auto customMinutes = JsonFields::readInteger(root.value(QLatin1StringView("customMinutes")));
-    if (!favorites || !history || !onboardingDone || !length || !customHours || !customMinutes) {
+    if (!favorites || !history || !onboardingDone) {
         return std::nullopt;
     }
     StoreSnapshot snapshot;
     snapshot.favorites = *favorites;
     snapshot.history = *history;
     snapshot.onboardingDone = *onboardingDone;
-    snapshot.length = *length;
-    snapshot.customHours = *customHours;
-    snapshot.customMinutes = *customMinutes;
     bool preferencesRead = true;
-    forEachOptionalPreference([&](QLatin1StringView key, auto member) {
-        using T = typename std::remove_reference_t<decltype(snapshot.*member)>::value_type;
-        preferencesRead = preferencesRead && JsonFields::readOptional(root, key, readPreference<T>, snapshot.*member);
+    forEachPreference([&](QLatin1StringView key, auto member) {
+        auto& field = snapshot.*member;
+        using Member = PreferenceMember<std::remove_cvref_t<decltype(field)>>;
+        if constexpr (Member::mayBeAbsent) {
+            preferencesRead =
+                preferencesRead && JsonFields::readOptional(root, key, readPreference<typename Member::Value>, field);
+        } else {
+            const auto value = readPreference<typename Member::Value>(root.value(key));
+            preferencesRead = preferencesRead && value.has_value();
+            field = value.value_or(field);
+        }
     });
-    const bool optionalsRead =
+    const bool everythingRead =
         preferencesRead &&
         JsonFields::readOptional(root, QLatin1StringView("savedRoutes"), JsonFields::readRecords<SavedRoute>,
                                  snapshot.savedRoutes) &&
         JsonFields::readOptional(root, QLatin1StringView("onboardingVersion"), JsonFields::readInteger,
                                  snapshot.onboardingVersion) &&
         JsonFields::readOptional(root, QLatin1StringView("session"), StoredSession::fromJson, snapshot.session);
-    if (!optionalsRead) {
+    if (!everythingRead) {
         return std::nullopt;
     }
     return snapshot;

@@ -3,6 +3,7 @@
 #include "app/model/history_entry.h"
 #include "app/model/modes.h"
 #include "app/model/saved_route.h"
+#include "app/model/stored_preferences.h"
 #include "app/model/stored_session.h"
 
 #include <QByteArray>
@@ -16,24 +17,21 @@ struct StoreSnapshot {
     std::optional<QList<SavedRoute>> savedRoutes;
     QList<HistoryEntry> history;
     bool onboardingDone = false;
-    SessionLength length = SessionLength::oneHour;
-    qint64 customHours = 1;
-    qint64 customMinutes = 0;
-    std::optional<AppearanceMode> appearance;
-    std::optional<RoutePathMode> routePathMode;
-    std::optional<bool> naturalDrift;
-    std::optional<bool> sidebarCollapsed;
+#define QUILLO_SNAPSHOT_PREFERENCE(name, Type, initial, presence)                                                      \
+    SnapshotPreference<Type, PreferencePresence::presence> name =                                                      \
+        initialSnapshotPreference<Type, PreferencePresence::presence>(initial);
+    QUILLO_STORED_PREFERENCES(QUILLO_SNAPSHOT_PREFERENCE)
+#undef QUILLO_SNAPSHOT_PREFERENCE
     std::optional<qint64> onboardingVersion;
     std::optional<StoredSession> session;
 
-    // The preferences a file may lack, each under its key; a new one is a member above and a line here.
+    // Each stored preference under its key.
     template <typename Visit>
-    static void forEachOptionalPreference(Visit&& visit)
+    static void forEachPreference(Visit&& visit)
     {
-        visit(QLatin1StringView("appearance"), &StoreSnapshot::appearance);
-        visit(QLatin1StringView("routePathMode"), &StoreSnapshot::routePathMode);
-        visit(QLatin1StringView("naturalDrift"), &StoreSnapshot::naturalDrift);
-        visit(QLatin1StringView("sidebarCollapsed"), &StoreSnapshot::sidebarCollapsed);
+#define QUILLO_VISIT_SNAPSHOT_PREFERENCE(name, ...) visit(QLatin1StringView(#name), &StoreSnapshot::name);
+        QUILLO_STORED_PREFERENCES(QUILLO_VISIT_SNAPSHOT_PREFERENCE)
+#undef QUILLO_VISIT_SNAPSHOT_PREFERENCE
     }
 
     // Pretty-printed, keys sorted at every level. None when a number is not finite.

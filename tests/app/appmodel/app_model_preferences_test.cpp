@@ -3,6 +3,7 @@
 #include "support/core_harness.h"
 
 #include <QFile>
+#include <QMetaProperty>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,23 @@ TEST(Preferences, PublishedThenStoredThenSavedAndKeptAcrossRelaunch)
         EXPECT_TRUE(row.storeChanged(*h.store));
         EXPECT_TRUE(row.storeChanged(Store(h.folder.path())));
     }
+}
+
+// The stored-preference list gives the model its member; the property the views read is declared by hand.
+TEST(Preferences, EveryStoredPreferenceIsAPublishedProperty)
+{
+    const QMetaObject& meta = AppModel::staticMetaObject;
+#define CHECK_STORED_PREFERENCE(key, Type, initial, presence)                                                          \
+    {                                                                                                                  \
+        SCOPED_TRACE(#key);                                                                                            \
+        const int index = meta.indexOfProperty(#key);                                                                  \
+        ASSERT_GE(index, 0);                                                                                           \
+        const QMetaProperty property = meta.property(index);                                                           \
+        EXPECT_EQ(property.metaType(), QMetaType::fromType<Type>());                                                   \
+        EXPECT_EQ(property.notifySignal().name(), QByteArray(#key "Changed"));                                         \
+    }
+    QUILLO_STORED_PREFERENCES(CHECK_STORED_PREFERENCE)
+#undef CHECK_STORED_PREFERENCE
 }
 
 TEST(Preferences, AppearanceIsAppliedAfterItWasSaved)
