@@ -95,7 +95,7 @@ void Store::adopt(const StoreSnapshot& snapshot)
 
 bool Store::setAsideUnreadableFile()
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = m_now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_path + QStringLiteral(".unreadable-") + stamp;
     for (int attempt = 2; QFileInfo::exists(target); ++attempt) {
         target = m_path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(attempt);

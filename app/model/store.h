@@ -22,7 +22,7 @@ public:
     static QString stateFilePath(const QString& baseFolder);
 
     // Loads <baseFolder>/Quillo/state.json, copying <baseFolder>/Tessel/state.json there first when only that
-    // exists. `now` gives the time of new history entries.
+    // exists. `now` gives the time of new history entries, and of the name an unreadable file is set aside under.
     explicit Store(const QString& baseFolder = defaultBaseFolder(),
                    std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
     Store(const Store&) = delete;

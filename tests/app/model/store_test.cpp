@@ -208,6 +208,18 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndDefaultsUsed)
     }
 }
 
+// The name of a file set aside tells when, by the store's own clock; a second one in the same second gets a number.
+TEST_F(StoreTest, UnreadableFileIsSetAsideUnderTheStoresTime)
+{
+    const QDateTime when(QDate(2026, 12, 15), QTime(9, 30, 5), Qt::UTC);
+    const QString base = dir.filePath("Quillo/state.json.unreadable-20261215-093005");
+    for (const QString& expected : {base, base + QStringLiteral("-2")}) {
+        writeFile(statePath(), "not json");
+        Store store(dir.path(), [when] { return when; });
+        EXPECT_EQ(store.setAsidePath(), expected);
+    }
+}
+
 TEST_F(StoreTest, UnreadableLegacyFileIsSetAsideOnlyOnce)
 {
     const QString legacyPath = dir.filePath("Tessel/state.json");
