@@ -8,6 +8,7 @@
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "app_model_probe.h"
 #include "core_harness.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -84,6 +86,36 @@ TEST_F(ChangeLocationInspectorTest, StartsASessionAtThePickedPlace)
     EXPECT_FALSE(primary->isVisible());
     EXPECT_TRUE(find<HoverableButton>(*inspector, "restoreButton")->isVisible());
     EXPECT_FALSE(find<QWidget>(*inspector, "selectedPlaceCard")->isVisible());
+}
+
+// After each change the hint follows its own message, so the bar is the button and its 16-pt insets, whichever
+// refresh of the column ran last.
+TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrRestoring)
+{
+    AppModelProbe::setSelected(*harness.model, std::nullopt);
+    auto inspector = make();
+    auto* bar = find<QWidget>(*inspector, "actionBar");
+    auto* hint = find<QWidget>(*inspector, "actionBlockedHint");
+    auto* primary = find<HoverableButton>(*inspector, "changeLocationButton");
+    ASSERT_TRUE(hint->isVisible()) << "without a place the hint asks for one";
+    const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"pick", [&] { AppModelProbe::setSelected(*harness.model, place); }},
+        {"star", [&] { harness.model->toggleFavoritePlace(place); }},
+        {"live", [&] { harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454)); }},
+        {"restore", [&] { AppModelProbe::setSession(*harness.model, std::nullopt); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        if (!primary->isVisible()) {
+            continue;
+        }
+        EXPECT_FALSE(hint->isVisible()) << name;
+        EXPECT_EQ(primary->mapTo(bar, QPoint(0, 0)).y(), 16) << name;
+        EXPECT_EQ(bar->height(), 16 + 42 + 16) << name;
+    }
+    shoot(*inspector, QStringLiteral("change-picked"));
 }
 
 TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
