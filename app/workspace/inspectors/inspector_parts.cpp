@@ -287,25 +287,33 @@ QString LiveSessionCard::endsText() const
     return m_ends->isVisible() ? m_ends->text() : QString();
 }
 
-void LiveSessionCard::paintEvent(QPaintEvent* event)
+void LiveSessionCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = preparedRoundedRect(box, style::Radius::liveCard);
+    const qreal ratio = painter.device()->devicePixelRatioF();
     // The same near-black in both appearances: the card is the one dark object of the column.
-    QLinearGradient fill(box.topLeft(), box.bottomRight());
-    fill.setColorAt(0, brandColor(BrandColor::liveCardTop, this));
-    fill.setColorAt(1, brandColor(BrandColor::liveCardBottom, this));
-    // A repaint well inside the outline and its stroke (the status dot's pulse) fills only itself: the same
-    // opaque gradient pixels, without filling and stroking the whole shape again.
-    const QRectF area(event->region().boundingRect());
-    if (shape.contains(area.adjusted(-1.5, -1.5, 1.5, 1.5))) {
-        painter.fillRect(area, fill);
-        return;
+    const QColor top = brandColor(BrandColor::liveCardTop, this);
+    const QColor bottom = brandColor(BrandColor::liveCardBottom, this);
+    // The face is drawn once per size and ratio and copied: a partial repaint (the clock's time, the status dot's
+    // pulse) then gives exactly the pixels of a full one, which a gradient filled under another clip does not.
+    if (m_face.size() != size() * ratio || m_face.devicePixelRatio() != ratio || m_faceTop != top ||
+        m_faceBottom != bottom) {
+        m_face = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_face.setDevicePixelRatio(ratio);
+        m_face.fill(Qt::transparent);
+        m_faceTop = top;
+        m_faceBottom = bottom;
+        QPainter face(&m_face);
+        face.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath shape = preparedRoundedRect(box, style::Radius::liveCard);
+        QLinearGradient fill(box.topLeft(), box.bottomRight());
+        fill.setColorAt(0, top);
+        fill.setColorAt(1, bottom);
+        face.fillPath(shape, fill);
+        face.strokePath(shape, QPen(white(0.1), style::Stroke::hairline));
     }
-    painter.fillPath(shape, fill);
-    painter.strokePath(shape, QPen(white(0.1), style::Stroke::hairline));
+    painter.drawImage(QPointF(0, 0), m_face);
 }
 
 } // namespace quillo

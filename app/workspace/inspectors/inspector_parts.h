@@ -5,6 +5,7 @@
 #include "app/appmodel/live_session.h"
 #include "app/ui/shadow_cache.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QSpacerItem;
@@ -90,6 +91,9 @@ private:
     QSpacerItem* m_endsDrop;
     CoordinateCell* m_latitude;
     CoordinateCell* m_longitude;
+    QImage m_face;
+    QColor m_faceTop;
+    QColor m_faceBottom;
 };
 
 } // namespace quillo
