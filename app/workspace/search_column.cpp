@@ -2,6 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/ui/brand_color.h"
+#include "app/ui/cover_layer.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/radii.h"
@@ -130,7 +131,6 @@ SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
     m_field->setPalette(palette);
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_search.setQuery(text); });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { m_search.chooseFirst(); });
 
     OverlayButton::Look look;
     look.symbol = SymbolName("xmark.circle.fill");
@@ -166,6 +166,11 @@ bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_field) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             m_search.escape();
+            return true;
+        }
+        // The line edit's returnPressed fires with any modifier held; Ctrl+Return and the like are other commands.
+        if (event->type() == QEvent::KeyPress && isDefaultActionKey(static_cast<QKeyEvent*>(event))) {
+            m_search.chooseFirst();
             return true;
         }
         if (event->type() == QEvent::FocusIn) {

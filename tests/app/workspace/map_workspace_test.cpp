@@ -15,6 +15,7 @@
 #include "support/map_test_support.h"
 #include "support/pane_services.h"
 #include "support/tile_server.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QElapsedTimer>
@@ -344,6 +345,33 @@ TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
     EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Eiffel Tower"));
     EXPECT_EQ(pane->searchColumn()->field()->text(), QStringLiteral("Eiffel Tower"));
     EXPECT_TRUE(pane->searchColumn()->rows().isEmpty());
+}
+
+// Only a plain Return or Enter in the field picks the first result: with a modifier it is another command's key.
+TEST_F(MapWorkspaceTest, OnlyAPlainReturnInTheFieldPicksTheFirstResult)
+{
+    const QList<Place> answer = {harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945)};
+    auto pane =
+        makePane([&answer](QString, MapRegion) -> QCoro::Task<QList<Place>> { co_return QList<Place>(answer); });
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool picks;
+    };
+    const Press presses[] = {
+        {Qt::Key_Return, Qt::ControlModifier, false}, {Qt::Key_Return, Qt::AltModifier, false},
+        {Qt::Key_Return, Qt::ShiftModifier, false},   {Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, true},       {Qt::Key_Enter, Qt::KeypadModifier, true},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(::testing::Message() << "key " << press.key << " modifiers " << press.modifiers.toInt());
+        AppModelProbe::setSelected(*harness.model, std::nullopt);
+        pane->search().setQuery(QStringLiteral("Eiffel"));
+        ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 1; }));
+        QTest::keyClick(pane->searchColumn()->field(), press.key, press.modifiers);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(harness.model->selected().has_value(), press.picks);
+    }
 }
 
 TEST_F(MapWorkspaceTest, ProgressRingShowsWhileSearchingInPlaceOfTheClearButton)
