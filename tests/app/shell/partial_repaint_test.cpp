@@ -131,8 +131,7 @@ TEST_P(WholeWindowRepaint, LiveSessionMatchesAFullRender)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, WholeWindowRepaint,
-                         ::testing::Values(RatioCase{"One", 1.0}, RatioCase{"OneAndAHalf", 1.5},
-                                           RatioCase{"Two", 2.0}),
+                         ::testing::Values(RatioCase{"One", 1.0}, RatioCase{"OneAndAHalf", 1.5}, RatioCase{"Two", 2.0}),
                          [](const ::testing::TestParamInfo<RatioCase>& info) { return info.param.name; });
 
 } // namespace
