@@ -374,6 +374,37 @@ TEST_F(MapWorkspaceTest, OnlyAPlainReturnInTheFieldPicksTheFirstResult)
     }
 }
 
+// Labels never overlap: the live marker's title stays over a stop's and the pin's beside it; apart, all show.
+TEST_F(MapWorkspaceTest, LiveMarkerOnAStopKeepsItsOwnLabel)
+{
+    harness.model->setSection(AppSection::route);
+    const Place start = harness.place(QStringLiteral("Champ de Mars"), 48.8556, 2.2986);
+    const Place end = harness.place(QStringLiteral("Trocadéro"), 48.8620, 2.2876);
+    AppModelProbe::setRouteStops(*harness.model, {start, end});
+    harness.goLive(harness.place(QStringLiteral("To Trocadéro"), start.latitude, start.longitude));
+    auto pane = makePane();
+    QCoreApplication::processEvents();
+    MapView* map = pane->map();
+    EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
+    EXPECT_FALSE(map->labelShown(start.id.toString())) << "under the live marker";
+    EXPECT_TRUE(map->labelShown(end.id.toString())) << "far from it";
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        shoot(*pane, scheme, QStringLiteral("pane-live-on-stop"));
+    }
+
+    // The pin just south of the live marker in Change Location, its title on the live one's, gives way to it too.
+    harness.model->setSection(AppSection::change);
+    AppModelProbe::setSelected(*harness.model,
+                               harness.place(QStringLiteral("Pin"), start.latitude - 0.0008, start.longitude));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
+    EXPECT_FALSE(map->labelShown(QStringLiteral("selected")));
+    // Moved apart, both titles show again.
+    AppModelProbe::setSelected(*harness.model, end);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(map->labelShown(QStringLiteral("selected")));
+}
+
 TEST_F(MapWorkspaceTest, ProgressRingShowsWhileSearchingInPlaceOfTheClearButton)
 {
     const Place found = harness.place(QStringLiteral("Rome"), 41.9, 12.5);
