@@ -28,10 +28,20 @@ namespace quillo {
 
 namespace {
 
-// A folder path wraps as a whole: word joiners after its slashes keep the line from breaking inside it.
-QString unbrokenPath(QString path)
+// A folder path wraps as a whole: a word joiner between every two of its characters keeps the line from breaking
+// inside it, at a slash, a hyphen or anywhere else.
+QString unbrokenPath(const QString& path)
 {
-    return path.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    QString joined;
+    joined.reserve(path.size() * 2);
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        joined.append(path[i]);
+        const bool pairContinues = path[i].isHighSurrogate() && i + 1 < path.size();
+        if (i + 1 < path.size() && !pairContinues) {
+            joined.append(QChar(0x2060));
+        }
+    }
+    return joined;
 }
 
 } // namespace
