@@ -356,7 +356,7 @@ void RouteStopList::apply(const RouteLayout& layout)
     m_startFrom->setVisible(layout.showStartFrom);
     if (layout.showStartFrom) {
         m_startFrom->setText(layout.startFromText);
-        m_startFrom->setToolTip(layout.startFromText);
+        m_startFrom->setToolTip(plainToolTip(layout.startFromText));
         m_startFrom->updateGeometry();
     }
     applyRows(!layout.stopsEditable);

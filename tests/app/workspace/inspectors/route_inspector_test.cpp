@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -160,6 +161,18 @@ TEST_F(RouteInspectorTest, StartFromTheSelectedPlaceMakesItStopOne)
     EXPECT_TRUE(shown(*inspector, "clearStopsButton"));
     EXPECT_FALSE(shown(*inspector, "reverseStopsButton"));
     shoot(*inspector, QStringLiteral("route-idle-1-stop"));
+}
+
+// A title that looks like markup shows as itself in the button's tooltip.
+TEST_F(RouteInspectorTest, StartFromTooltipShowsTheTitleAsText)
+{
+    AppModelProbe::setSelected(model(), stop(QStringLiteral("<b>Cafe</b> & Bar"), 0));
+    auto inspector = make();
+    auto* startFrom = find<QAbstractButton>(*inspector, "startFromSelectedButton");
+    ASSERT_TRUE(startFrom->isVisibleTo(inspector.get()));
+    QTextDocument shown;
+    shown.setHtml(startFrom->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Start from <b>Cafe</b> & Bar"));
 }
 
 TEST_F(RouteInspectorTest, StopsAreReorderedReversedAndRemovedInPlace)
