@@ -242,8 +242,11 @@ TEST_F(JoystickInspectorTest, StartingShowsProgressAndTakesNoClicks)
     EXPECT_FALSE(start->isEnabled());
     EXPECT_EQ(start->text(), QStringLiteral("Starting…"));
     EXPECT_TRUE(start->working());
-    // The spinner follows the button's own text colour, as every button spinner does.
+    // The text keeps the disabled look's colour; the spinner is white in either appearance.
     EXPECT_EQ(start->look().foreground, lookOf(PrimaryButtonStyle{false, 42}).foreground);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        EXPECT_EQ(start->spinnerTint().resolve(scheme), QColor(Qt::white));
+    }
     shoot(*inspector, QStringLiteral("joystick-starting"));
 }
 
