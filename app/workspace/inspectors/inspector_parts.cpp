@@ -191,6 +191,7 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     m_copy = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
                                       ColorRef::fixed(white(0.6)), this);
     m_copy->setObjectName(QStringLiteral("liveCopyButton"));
+    m_copy->setPlainFrame(26, 11.5);
     status->addWidget(m_copy);
     layout->addLayout(status);
 

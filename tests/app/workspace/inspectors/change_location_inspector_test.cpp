@@ -133,9 +133,37 @@ TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
     EXPECT_TRUE(find<HoverableButton>(*inspector, "changeToNewPinButton")->isVisible());
     EXPECT_TRUE(find<HoverableButton>(*inspector, "restoreButton")->isEnabled());
     shoot(*inspector, QStringLiteral("change-live"));
+    // At a 150 % scale too, where the card's edges and its time fall on half device pixels.
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        uitest::useScheme(inspector.get(), scheme);
+        QCoreApplication::processEvents();
+        const QImage shot =
+            uitest::saveScreenshot(inspector.get(), QStringLiteral("inspectors"),
+                                   QStringLiteral("change-live-dpr1.5-") +
+                                       (scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")),
+                                   1.5);
+        EXPECT_EQ(shot.size(), inspector->size() * 1.5);
+    }
 
     find<HoverableButton>(*inspector, "restoreButton")->click();
     ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+}
+
+// The live card's copy button is a borderless 26-pt frame with an 11.5 symbol that the pointer leaves as it is.
+TEST_F(ChangeLocationInspectorTest, LiveCopyButtonIsPlainAndUnfilledOnHover)
+{
+    harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
+    auto inspector = make();
+    inspector->refresh();
+    auto* copy = find<InspectorGlyphButton>(*inspector, "liveCopyButton");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->size(), QSize(26, 26));
+    EXPECT_EQ(copy->symbolSize(), 11.5);
+    const QImage before = copy->grab().toImage();
+    uitest::hover(copy);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(copy->grab().toImage(), before) << "no fill and no change of tint under the pointer";
+    uitest::unhover(copy);
 }
 
 TEST_F(ChangeLocationInspectorTest, ChangingKeepsTheEnabledLookWithASpinnerAndTakesNoClicks)
