@@ -388,6 +388,14 @@ TEST_F(RouteInspectorTest, LoopModesAndDriftAreWrittenToTheModel)
     drift->click();
     settleView(*inspector);
     EXPECT_FALSE(model().naturalDrift());
+
+    // Set from elsewhere, the switch draws the model's value too.
+    for (const bool on : {true, false}) {
+        model().setNaturalDrift(on);
+        settleView(*inspector);
+        EXPECT_EQ(drift->isChecked(), on);
+        EXPECT_DOUBLE_EQ(drift->knobPosition(), on ? 1 : 0);
+    }
 }
 
 TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
