@@ -77,6 +77,30 @@ protected:
     coretest::ReadyHarness harness;
 };
 
+// The pace pills and the nudge tiles have no hover look: the pointer over them leaves their pixels as they are.
+TEST_F(JoystickInspectorTest, PacePillsAndNudgeTilesDoNotChangeUnderThePointer)
+{
+    uitest::AnimationsOff still; // a hover look would show at once
+    auto inspector = make();
+    QList<QWidget*> tiles;
+    for (PacePill* pill : inspector->findChildren<PacePill*>()) {
+        tiles.append(pill);
+    }
+    for (NudgeButton* nudge : inspector->findChildren<NudgeButton*>()) {
+        ASSERT_TRUE(nudge->isEnabled());
+        tiles.append(nudge);
+    }
+    ASSERT_GE(tiles.size(), 6);
+    for (QWidget* tile : std::as_const(tiles)) {
+        SCOPED_TRACE(tile->objectName().toStdString() + " " + tile->metaObject()->className());
+        const QImage before = tile->grab().toImage();
+        uitest::hover(tile);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tile->grab().toImage(), before);
+        uitest::unhover(tile);
+    }
+}
+
 TEST_F(JoystickInspectorTest, StartButtonStartsAtTheMapCentreWithoutAPlace)
 {
     AppModelProbe::setSelected(*harness.model, std::nullopt);
