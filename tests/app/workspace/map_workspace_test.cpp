@@ -3,6 +3,8 @@
 
 #include "app/ui/motion.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/type_scale.h"
+#include "app/ui/typography.h"
 #include "app/workspace/floating_chrome.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
@@ -19,6 +21,7 @@
 #include "ui_test_support.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QVariantAnimation>
@@ -327,12 +330,21 @@ TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
         pane->search().setQuery(QStringLiteral("Eiffel"));
         ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 2; }));
         EXPECT_EQ(pane->searchColumn()->rows()[1]->place().title, answer[1].title);
+        // Rows take their natural height: two lines 1.5 apart, inset 8 above and below.
+        const qreal lines = QFontMetricsF(brandFont(style::TypeScale::searchResultTitle)).height() + 1.5 +
+                            QFontMetricsF(brandFont(style::TypeScale::searchResultSubtitle)).height();
+        for (SearchResultRow* row : pane->searchColumn()->rows()) {
+            EXPECT_NEAR(row->height(), lines + 16, 0.5);
+        }
+        EXPECT_NEAR(pane->searchColumn()->resultsRect().height(), 2 * (lines + 16) + 1, 1);
         shoot(*pane, scheme, QStringLiteral("pane-search-results"));
 
         const QList<Place> saved = answer;
         answer.clear();
         pane->search().setQuery(QStringLiteral("Eiffelzz"));
         ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->showsEmptyNotice(); }));
+        EXPECT_DOUBLE_EQ(pane->searchColumn()->noticeRect().height(),
+                         QFontMetricsF(brandFont(style::TypeScale::searchPrompt)).height() + 20);
         shoot(*pane, scheme, QStringLiteral("pane-search-empty"));
         answer = saved;
         pane->search().clear();
