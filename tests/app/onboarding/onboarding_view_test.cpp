@@ -110,6 +110,7 @@ TEST(Guide, TrustOffersThePromptUntilThePhoneTrusts)
     ASSERT_TRUE(g.showing("trustPromptButton"));
     EXPECT_EQ(g.text("trustPromptButton"), "Send Trust Prompt to iPhone");
     EXPECT_TRUE(g.button("trustPromptButton")->isEnabled());
+    EXPECT_EQ(g.button("trustPromptButton")->width(), 250) << "fills up to its cap";
     EXPECT_FALSE(g.button("primaryButton")->isEnabled());
 
     // Pairing holds the model busy until its fresh poll is through.
@@ -120,6 +121,7 @@ TEST(Guide, TrustOffersThePromptUntilThePhoneTrusts)
     EXPECT_EQ(g.model->busy(), Busy::pairing);
     EXPECT_EQ(g.text("trustPromptButton"), "Waiting for Trust…");
     EXPECT_FALSE(g.button("trustPromptButton")->isEnabled());
+    EXPECT_EQ(g.button("trustPromptButton")->width(), 250) << "a shorter label keeps the width";
     // The guide's own navigation stays usable meanwhile.
     EXPECT_TRUE(g.button("stepChip.0")->isEnabled());
     EXPECT_TRUE(g.button("skipSetupButton")->isEnabled());
@@ -143,6 +145,7 @@ TEST(Guide, DeveloperRowsAndSwitcherPickThePhoneScreen)
     goTo(g, OnboardingStep::developer);
     EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->text(), "Developer Mode is currently off");
     EXPECT_TRUE(g.showing("revealDeveloperButton"));
+    EXPECT_EQ(g.button("revealDeveloperButton")->width(), 260) << "fills up to its cap";
     EXPECT_TRUE(g.showing("revealCaption"));
     EXPECT_FALSE(g.button("primaryButton")->isEnabled());
 
