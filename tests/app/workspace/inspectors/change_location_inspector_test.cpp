@@ -11,8 +11,10 @@
 #include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -164,6 +166,44 @@ TEST_F(ChangeLocationInspectorTest, LiveCopyButtonIsPlainAndUnfilledOnHover)
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(copy->grab().toImage(), before) << "no fill and no change of tint under the pointer";
     uitest::unhover(copy);
+}
+
+// The coordinates are selectable as text, in the light cells of the picked place and the dark ones of the live
+// card: dragged over with the mouse and copied with the copy key.
+TEST_F(ChangeLocationInspectorTest, CoordinatesAreSelectableAndCopiedAsText)
+{
+    harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    auto inspector = make();
+    inspector->refresh();
+    inspector->activateWindow();
+    QList<CoordinateCell*> cells{find<QWidget>(*inspector, "selectedPlaceCard")->findChildren<CoordinateCell*>()};
+    cells += find<QWidget>(*inspector, "liveSessionCard")->findChildren<CoordinateCell*>();
+    ASSERT_EQ(cells.size(), 4);
+    for (CoordinateCell* cell : cells) {
+        ASSERT_TRUE(cell->isVisible());
+        SCOPED_TRACE(cell->value().toStdString());
+        const QRectF value = cell->valueRect();
+        const QImage unselected = cell->grab().toImage();
+        QTest::mousePress(cell, Qt::LeftButton, {}, QPointF(value.left() + 1, value.center().y()).toPoint());
+        QTest::mouseMove(cell, QPointF(value.right() - 1, value.center().y()).toPoint());
+        QMouseEvent drag(QEvent::MouseMove, QPointF(value.right() + 2, value.center().y()),
+                         cell->mapToGlobal(QPointF(value.right() + 2, value.center().y())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &drag);
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, QPointF(value.right() + 2, value.center().y()).toPoint());
+        EXPECT_EQ(cell->selectedText(), cell->value());
+        EXPECT_NE(cell->grab().toImage(), unselected) << "the selection shows";
+        EXPECT_TRUE(cell->hasFocus());
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(cell, QKeySequence::Copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), cell->value());
+        // A double click takes the whole value too.
+        cell->clearFocus();
+        EXPECT_TRUE(cell->selectedText().isEmpty());
+        QTest::mouseDClick(cell, Qt::LeftButton, {}, value.center().toPoint());
+        EXPECT_EQ(cell->selectedText(), cell->value());
+    }
 }
 
 TEST_F(ChangeLocationInspectorTest, ChangingKeepsTheEnabledLookWithASpinnerAndTakesNoClicks)
