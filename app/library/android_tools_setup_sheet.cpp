@@ -22,23 +22,30 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace quillo {
 
 namespace {
 
-// A folder path wraps as a whole: a word joiner between every two of its characters keeps the line from breaking
-// inside it, at a slash, a hyphen or anywhere else.
+// A folder path wraps as a whole: a word joiner after each slash and at every other place the line could break
+// inside it (after a hyphen, ...) keeps it on one line; the pairs in between stay kerned as they are.
 QString unbrokenPath(const QString& path)
 {
+    QList<bool> joinAfter(path.size(), false);
+    for (qsizetype i = 0; i + 1 < path.size(); ++i) {
+        joinAfter[i] = path[i] == QLatin1Char('/');
+    }
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, path);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < path.size(); at = breaks.toNextBoundary()) {
+        joinAfter[at - 1] = true;
+    }
     QString joined;
-    joined.reserve(path.size() * 2);
     for (qsizetype i = 0; i < path.size(); ++i) {
-        joined.append(path[i]);
-        const bool pairContinues = path[i].isHighSurrogate() && i + 1 < path.size();
-        if (i + 1 < path.size() && !pairContinues) {
-            joined.append(QChar(0x2060));
+        joined += path[i];
+        if (joinAfter[i]) {
+            joined += QChar(0x2060);
         }
     }
     return joined;
