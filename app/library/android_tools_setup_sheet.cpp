@@ -22,16 +22,33 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace quillo {
 
 namespace {
 
-// A folder path wraps as a whole: word joiners after its slashes keep the line from breaking inside it.
-QString unbrokenPath(QString path)
+// A folder path wraps as a whole: a word joiner after each slash and at every other place the line could break
+// inside it (after a hyphen, ...) keeps it on one line; the pairs in between stay kerned as they are.
+QString unbrokenPath(const QString& path)
 {
-    return path.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    QList<bool> joinAfter(path.size(), false);
+    for (qsizetype i = 0; i + 1 < path.size(); ++i) {
+        joinAfter[i] = path[i] == QLatin1Char('/');
+    }
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, path);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < path.size(); at = breaks.toNextBoundary()) {
+        joinAfter[at - 1] = true;
+    }
+    QString joined;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        joined += path[i];
+        if (joinAfter[i]) {
+            joined += QChar(0x2060);
+        }
+    }
+    return joined;
 }
 
 } // namespace

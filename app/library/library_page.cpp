@@ -124,6 +124,8 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
     m_clear->setAccessibleName(QStringLiteral("Clear"));
     m_clear->setVisible(false);
     row->addWidget(m_clear);
+    // The outline follows the edit's focus, which the field's own paint reads.
+    m_edit->installEventFilter(this);
     applyColors();
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_clear->setVisible(!text.isEmpty());
@@ -160,6 +162,14 @@ void LibrarySearchField::applyColors()
     palette.setColor(QPalette::Text, brandColor(BrandColor::text, this));
     palette.setColor(QPalette::PlaceholderText, brandColor(BrandColor::tertiary, this));
     m_edit->setPalette(palette);
+}
+
+bool LibrarySearchField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LibrarySearchField::changeEvent(QEvent* event)

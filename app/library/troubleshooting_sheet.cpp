@@ -181,9 +181,9 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     m_retry->setSymbol(SymbolName("arrow.clockwise"));
     m_guide->setObjectName(QStringLiteral("setupGuideButton"));
     m_guide->setSymbol(SymbolName("list.bullet.rectangle"));
-    actions->addWidget(m_retry);
-    actions->addWidget(m_guide);
-    actions->addStretch(1);
+    // The two share the row: secondary buttons fill their container's width.
+    actions->addWidget(m_retry, 1);
+    actions->addWidget(m_guide, 1);
     body->addLayout(actions);
 
     connect(m_retry, &QAbstractButton::clicked, this, [this] { m_model.retryDeviceCheck(); });

@@ -1,11 +1,14 @@
 #include "app/onboarding/guide_parts.h"
 
+#include "app/onboarding/guide_column_canvas.h"
 #include "app/onboarding/guide_painting.h"
 #include "app/onboarding/guide_texts.h"
 #include "app/onboarding/text_block.h"
 #include "app/ui/motion.h"
+#include "app/ui/shadow_cache.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/elevation.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -101,12 +104,7 @@ InstructionRow::InstructionRow(int number, const QString& title, const QString& 
     , m_title(title)
     , m_detail(detail)
     , m_clickable(clickable)
-    , m_selection(new Tween(this, [this] {
-        update();
-        if (parentWidget()) {
-            parentWidget()->update(); // the column paints the row's shadow
-        }
-    }))
+    , m_selection(new Tween(this, [this] { repaintWithShadow(); }))
 {
     setText(title);
     setAccessibleDescription(detail);
@@ -119,6 +117,21 @@ InstructionRow::InstructionRow(int number, const QString& title, const QString& 
     } else {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+void InstructionRow::repaintWithShadow()
+{
+    update();
+    // The column paints the row's shadow, which reaches past the row and the block holding it: all it covers is
+    // repainted, from the column down.
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto* canvas = qobject_cast<GuideColumnCanvas*>(ancestor)) {
+            const QMarginsF reach = ShadowCache::extent(style::Elevation::guideRowSelected.spec(schemeOf(this), 1));
+            const QRectF row(QPointF(mapTo(canvas, QPoint())), QSizeF(size()));
+            canvas->update(row.marginsAdded(reach).toAlignedRect().adjusted(-1, -1, 1, 1));
+            return;
+        }
     }
 }
 

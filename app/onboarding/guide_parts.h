@@ -53,6 +53,7 @@ protected:
 
 private:
     QRectF shape() const;
+    void repaintWithShadow();
 
     int m_number;
     QString m_title;

@@ -634,9 +634,10 @@ void OnboardingView::buildColumn()
         m_trustPrompt = new HoverableButton(trustPromptText(Busy::idle), SecondaryButtonStyle{38}, canvas);
         m_trustPrompt->setObjectName(QStringLiteral("trustPromptButton"));
         m_trustPrompt->setSymbol(SymbolName("hand.tap"));
+        // Fills the column up to its cap, whichever label it shows; placed at the leading edge.
         m_trustPrompt->setMaximumWidth(std::max(250, m_trustPrompt->sizeHint().width()));
         connect(m_trustPrompt, &QAbstractButton::clicked, this, [this] { m_model.pair(); });
-        column->addWidget(m_trustPrompt, 0, Qt::AlignLeft);
+        column->addWidget(m_trustPrompt);
     }
     if (step == OnboardingStep::developer) {
         m_reveal = new QWidget(canvas);
@@ -649,7 +650,7 @@ void OnboardingView::buildColumn()
         m_revealButton->setSymbol(SymbolName("iphone"));
         m_revealButton->setMaximumWidth(std::max(260, m_revealButton->sizeHint().width()));
         connect(m_revealButton, &QAbstractButton::clicked, this, [this] { m_model.revealDeveloperMode(); });
-        box->addWidget(m_revealButton, 0, Qt::AlignLeft);
+        box->addWidget(m_revealButton); // up to its cap, at the leading edge
         auto* caption =
             new ParagraphLabel(QStringLiteral("Don’t see Developer Mode in Privacy & Security? Click above first."),
                                brandFont(style::TypeScale::guideCaption), BrandColor::secondary, 0, m_reveal);

@@ -250,6 +250,26 @@ void DeviceCard::refresh()
     m_tile->update();
 }
 
+ExactLine DeviceCard::shownDetailLine(qreal width) const
+{
+    // The instruction is read in full: on its one line it shrinks to fit before it elides.
+    const style::TextRole role = style::TypeScale::deviceDetail;
+    return ExactLine{
+        sizeToFit(m_texts.detail, width, role.size, role.weight, style::TypeScale::deviceDetailSmallest.size),
+        role.weight};
+}
+
+QString DeviceCard::shownDetail(int width) const
+{
+    const QRectF line = layoutFor(width).detail;
+    return shownDetailLine(line.width()).elided(m_texts.detail, line.width());
+}
+
+qreal DeviceCard::shownDetailSize(int width) const
+{
+    return shownDetailLine(layoutFor(width).detail.width()).size;
+}
+
 DeviceCard::Geometry DeviceCard::layoutFor(int width) const
 {
     Geometry g;
@@ -355,10 +375,9 @@ void DeviceCard::paintEvent(QPaintEvent*)
     painter.setBrush(status);
     painter.drawEllipse(g.dot);
 
-    painter.setFont(detailFont());
+    const ExactLine detail = shownDetailLine(g.detail.width());
     painter.setPen(brandColor(BrandColor::secondary, scheme));
-    painter.drawText(g.detail, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(detailFont()).elidedText(m_texts.detail, Qt::ElideRight, g.detail.width()));
+    detail.draw(painter, g.detail, Qt::AlignLeft | Qt::AlignVCenter, detail.elided(m_texts.detail, g.detail.width()));
 
     qreal x = g.tile.left();
     painter.setFont(badgeFont());

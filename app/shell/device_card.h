@@ -3,6 +3,7 @@
 // menu to switch phones when several iPhones are plugged in. Collapsed, a 40-px tile whose tooltip carries the
 // two lines and whose click expands the sidebar again.
 #include "app/shell/device_status_texts.h"
+#include "app/ui/typography.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -36,6 +37,9 @@ public:
     // Where the expanded card draws its title and its status dot at a width.
     QRectF titleRect(int width) const { return layoutFor(width).title; }
     QRectF statusDotRect(int width) const { return layoutFor(width).dot; }
+    // The detail line as the expanded card shows it at a width, and its font size there.
+    QString shownDetail(int width) const;
+    qreal shownDetailSize(int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -57,6 +61,7 @@ private:
         qreal height = 0;
     };
     Geometry layoutFor(int width) const;
+    ExactLine shownDetailLine(qreal width) const;
     void placeChildren();
 
     AppModel& m_model;

@@ -178,13 +178,22 @@ void InspectorGlyphButton::setTint(const ColorRef& tint)
     update();
 }
 
+void InspectorGlyphButton::setPlainFrame(int side, qreal symbolSize)
+{
+    m_side = side;
+    m_symbolSize = symbolSize;
+    m_hoverLook = false;
+    setFixedSize(side, side);
+    update();
+}
+
 void InspectorGlyphButton::paintEvent(QPaintEvent*)
 {
     const ColorScheme scheme = schemeOf(this);
-    const qreal hover = hoverProgress();
+    const qreal hover = m_hoverLook ? hoverProgress() : 0.0;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, 30, 30);
+    const QRectF box(0, 0, m_side, m_side);
     if (hover > 0) {
         painter.fillPath(preparedRoundedRect(box, style::Radius::glyphButton),
                          withOpacity(brandColor(BrandColor::surface, scheme), hover));
@@ -193,7 +202,7 @@ void InspectorGlyphButton::paintEvent(QPaintEvent*)
     if (!isEnabled()) {
         color = withOpacity(color, 0.4);
     }
-    paintSymbol(painter, box, m_symbol, 12.5, color);
+    paintSymbol(painter, box, m_symbol, m_symbolSize, color);
     if (keyboardFocusShown()) {
         paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::glyphButton - 1));
     }

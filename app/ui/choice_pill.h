@@ -54,8 +54,11 @@ public:
     void setSymbol(SymbolName symbol);
     void setTint(const ColorRef& tint);
     SymbolName symbol() const { return m_symbol; }
+    // A borderless symbol in a square frame of its own size, which the pointer does not fill or recolour.
+    void setPlainFrame(int side, qreal symbolSize);
+    qreal symbolSize() const { return m_symbolSize; }
 
-    QSize sizeHint() const override { return {30, 30}; }
+    QSize sizeHint() const override { return {m_side, m_side}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +66,9 @@ protected:
 private:
     SymbolName m_symbol;
     ColorRef m_tint;
+    int m_side = 30;
+    qreal m_symbolSize = 12.5;
+    bool m_hoverLook = true;
 };
 
 } // namespace quillo

@@ -133,11 +133,11 @@ qreal workingWidth(const QFont& font, const QString& text)
 }
 
 void paintWorkingRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text, qreal turn,
-                     const QColor& color)
+                     const QColor& color, const QColor& spinner)
 {
     const qreal x = box.center().x() - workingWidth(font, text) / 2;
     const qreal top = box.center().y() - spinnerSize / 2;
-    paintSpinnerRing(painter, QRectF(x, top, spinnerSize, spinnerSize), color, turn);
+    paintSpinnerRing(painter, QRectF(x, top, spinnerSize, spinnerSize), spinner, turn);
     if (text.isEmpty()) {
         return;
     }
@@ -220,6 +220,17 @@ void HoverableButton::setTrailingSymbol(std::optional<SymbolName> symbol, qreal 
     m_symbolGap = gap;
     updateGeometry();
     update();
+}
+
+void HoverableButton::setSpinnerTint(std::optional<ColorRef> tint)
+{
+    m_spinnerTint = tint;
+    update();
+}
+
+ColorRef HoverableButton::spinnerTint() const
+{
+    return m_spinnerTint.value_or(look().foreground);
 }
 
 void HoverableButton::setWorking(bool working)
@@ -403,7 +414,8 @@ void HoverableButton::paintEvent(QPaintEvent*)
     }
     const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
     if (m_working) {
-        paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme));
+        paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme),
+                        m_spinnerTint.value_or(l.foreground).resolve(scheme));
     } else {
         const LabelSymbol symbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing};
         const QRectF padded = shape.adjusted(hugPadding, 0, -hugPadding, 0);

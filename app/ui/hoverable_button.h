@@ -39,6 +39,9 @@ public:
     // shortcuts, while its owner's action runs.
     void setWorking(bool working);
     bool working() const { return m_working; }
+    // A spinner colour of its own instead of the text's; none: the text's.
+    void setSpinnerTint(std::optional<ColorRef> tint);
+    ColorRef spinnerTint() const;
 
     // A label wider than the button (given a width below its size hint) wraps onto a second line instead of
     // running past the edges; a second line that still does not fit ends with an ellipsis.
@@ -73,6 +76,7 @@ private:
     std::optional<qreal> m_symbolSize;
     qreal m_symbolGap = 6;
     bool m_working = false;
+    std::optional<ColorRef> m_spinnerTint;
     bool m_labelWraps = false;
     Pulse* m_spin;
     Tween* m_press;

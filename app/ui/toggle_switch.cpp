@@ -24,8 +24,23 @@ ToggleSwitch::ToggleSwitch(bool on, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    connect(this, &QAbstractButton::toggled, this,
-            [this](bool checked) { m_knob->animateTo(checked ? 1 : 0, style::Motion::switchKnob); });
+    connect(this, &QAbstractButton::toggled, this, &ToggleSwitch::followCheckedState);
+}
+
+void ToggleSwitch::checkStateSet()
+{
+    // Set in code, perhaps with the signals blocked while a view shows its model's value: the knob follows all
+    // the same.
+    KitButton::checkStateSet();
+    followCheckedState();
+}
+
+void ToggleSwitch::followCheckedState()
+{
+    const qreal target = isChecked() ? 1 : 0;
+    if (m_knob->target() != target) {
+        m_knob->animateTo(target, style::Motion::switchKnob);
+    }
 }
 
 qreal ToggleSwitch::knobPosition() const

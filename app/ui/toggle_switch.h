@@ -17,8 +17,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void checkStateSet() override;
 
 private:
+    void followCheckedState();
+
     Tween* m_knob;
 };
 

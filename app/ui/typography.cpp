@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace quillo {
@@ -68,6 +69,48 @@ QFont monoFont(qreal size, QFont::Weight weight)
         font.setStyleHint(QFont::Monospace);
         return font;
     });
+}
+
+namespace {
+
+// Twice the size where half a pixel would be rounded away; a whole size is drawn as it is.
+qreal exactScale(qreal size)
+{
+    return size == std::floor(size) ? 1.0 : 2.0;
+}
+
+} // namespace
+
+qreal ExactLine::advance(const QString& text) const
+{
+    const qreal scale = exactScale(size);
+    return QFontMetricsF(brandFont(scale * size, weight)).horizontalAdvance(text) / scale;
+}
+
+QString ExactLine::elided(const QString& text, qreal width) const
+{
+    const qreal scale = exactScale(size);
+    return QFontMetricsF(brandFont(scale * size, weight)).elidedText(text, Qt::ElideRight, scale * width);
+}
+
+void ExactLine::draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text) const
+{
+    const qreal scale = exactScale(size);
+    painter.save();
+    painter.scale(1 / scale, 1 / scale);
+    painter.setFont(brandFont(scale * size, weight));
+    painter.drawText(QRectF(rect.topLeft() * scale, rect.size() * scale), alignment, text);
+    painter.restore();
+}
+
+qreal sizeToFit(const QString& text, qreal width, qreal size, QFont::Weight weight, qreal smallest)
+{
+    for (qreal step = size; step > smallest; step -= 0.5) {
+        if (ExactLine{step, weight}.advance(text) <= width) {
+            return step;
+        }
+    }
+    return smallest;
 }
 
 qreal fontSize(const QFont& font)

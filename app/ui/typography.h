@@ -22,6 +22,22 @@ QFont monoFont(qreal size, QFont::Weight weight = QFont::Normal);
 // The size in logical pixels a brand font was made with.
 qreal fontSize(const QFont& font);
 
+// One line of the brand font at an exact size. The font matching here rounds a size to whole pixels (9.5 is
+// drawn as 10), so a line at a fractional size is measured and drawn with the font at twice the size, halved.
+struct ExactLine {
+    qreal size;
+    QFont::Weight weight = QFont::Normal;
+
+    qreal advance(const QString& text) const;
+    QString elided(const QString& text, qreal width) const;
+    // Draws the text on one line, aligned in the rectangle, with the painter's pen.
+    void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text) const;
+};
+
+// The largest size, from `size` down to `smallest` in half-pixel steps, at which the text fits the width on one
+// line; the smallest where none does (the text is then elided).
+qreal sizeToFit(const QString& text, qreal width, qreal size, QFont::Weight weight, qreal smallest);
+
 // Width of the widest digit of the font: every digit is painted in a cell this wide.
 qreal digitCell(const QFont& font);
 

@@ -166,6 +166,11 @@ QRectF FloatingJoystickHUD::capsuleRect() const
     return QRectF((this->width() - width) / 2, 0, width, kCapsuleHeight);
 }
 
+QRectF FloatingJoystickHUD::stackRect() const
+{
+    return capsuleRect().united(padRect()).united(lockRect());
+}
+
 QRectF FloatingJoystickHUD::padRect() const
 {
     return QRectF(kShadowRoom, kCapsuleHeight + kStackGap, kPad, kPad);

@@ -30,6 +30,8 @@ public:
     QRectF padRect() const;
     QRectF capsuleRect() const;
     QRectF lockRect() const;
+    // The centred stack of the three: as wide as its widest child (the capsule can be wider than the pad).
+    QRectF stackRect() const;
     // The widget that paints the capsule, the pad and the knob: it lies just under the HUD, over the same
     // rectangle, unclipped by the HUD's round hit area and taking no pointer events itself.
     QWidget* drawing() const { return m_drawing; }

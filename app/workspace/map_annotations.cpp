@@ -19,6 +19,11 @@ namespace quillo {
 
 namespace {
 
+// Whose title stays where two would overlap: the live marker's, then the pin's, then a stop's.
+constexpr int kStopLabelRank = 0;
+constexpr int kPinLabelRank = 1;
+constexpr int kLiveLabelRank = 2;
+
 GeoPoint geoPoint(const Place& place)
 {
     return {place.latitude, place.longitude};
@@ -82,6 +87,7 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
                      paintStopBadge(painter, box, number, accent, digits);
                  },
                  QStringLiteral("badge %1 %2 %3").arg(number).arg(accent.rgba()).arg(digits.rgba()), kStopLabelTop});
+            content.annotations.last().labelRank = kStopLabelRank;
         }
     }
     const std::optional<Place> live =
@@ -93,7 +99,7 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
                  paintLiveLocationMarker(painter, box.center(), haloProgress ? haloProgress() : 0.0, scheme);
              },
              scheme == ColorScheme::dark ? QStringLiteral("live dark") : QStringLiteral("live light"), kLiveLabelTop,
-             liveMarkerAccessibleName, /*animated=*/true, haloProgress});
+             liveMarkerAccessibleName, /*animated=*/true, haloProgress, kLiveLabelRank});
     }
     if (!route && model.selected() && !pinHiddenByLiveMarker(*model.selected(), live)) {
         const Place& selected = *model.selected();
@@ -101,6 +107,7 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
             {QStringLiteral("selected"), geoPoint(selected), kPinSize, MapAnnotation::Anchor::bottomCenter,
              selected.title, [](QPainter& painter, const QRectF& box) { paintLocationPin(painter, box.topLeft()); },
              QStringLiteral("pin"), kPinLabelTop, locationPinAccessibleName});
+        content.annotations.last().labelRank = kPinLabelRank;
     }
     return content;
 }

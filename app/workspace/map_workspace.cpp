@@ -158,6 +158,8 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     // pad's capsule and lock button change shape the same way: each new size is re-centred and re-shadowed.
     m_pill->installEventFilter(this);
     m_routeHint->installEventFilter(this);
+    // A wider capsule widens the pad's stack, which keeps its inset from the map's edge.
+    connect(m_pad, &FloatingJoystickHUD::shapeChanged, this, &MapWorkspace::relayout);
     connect(m_pad, &FloatingJoystickHUD::shapeChanged, m_shadows, &FloatingShadowLayer::refresh);
     connect(m_searchColumn, &SearchColumn::heightChanged, this, &MapWorkspace::relayout);
 
@@ -273,9 +275,11 @@ void MapWorkspace::relayout()
     int leftEnd = kInset + 44;
     if (joystick) {
         const QRectF pad = m_pad->padRect();
+        // The stack's leading edge, the capsule's where it is wider than the pad, keeps the inset.
+        const QRectF stack = m_pad->stackRect();
         const int bottomRoom = m_pad->height() - int(pad.bottom()) - 8 - m_pad->lockButton()->height();
-        m_pad->move(kInset - int(pad.left()), bottom - kPadLift - m_pad->height() + bottomRoom);
-        leftEnd = kInset + int(pad.width());
+        m_pad->move(kInset - int(std::floor(stack.left())), bottom - kPadLift - m_pad->height() + bottomRoom);
+        leftEnd = m_pad->x() + int(std::ceil(stack.right()));
     }
     // The pill stands centred between them, 12 + a spacer of at least 8 + 12 from each. Where that leaves it too
     // little room its texts give way; where even its dot and buttons need more, the spacers give way: the row's

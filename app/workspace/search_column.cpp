@@ -2,6 +2,7 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/ui/brand_color.h"
+#include "app/ui/cover_layer.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/radii.h"
@@ -22,9 +23,30 @@ namespace {
 
 constexpr int kFieldHeight = 42;
 constexpr int kGap = style::Spacing::searchResultsGap;
-constexpr int kRowHeight = 50;
-constexpr int kNoticeHeight = 36;
+// Insets of a result row's text and of the empty notice's line, above and below.
+constexpr qreal kRowInsetY = 8;
+constexpr qreal kNoticeInsetY = 10;
+constexpr qreal kNoticeSymbol = 11.5;
 constexpr qreal kCardRadius = style::Radius::searchResults;
+
+} // namespace
+
+int searchResultRowHeight()
+{
+    // The title and the subtitle 1.5 apart, inset 8 above and below; whole pixels, so the rows' edges and the
+    // hairlines between them fall on device pixels.
+    const qreal title = QFontMetricsF(brandFont(style::TypeScale::searchResultTitle)).height();
+    const qreal subtitle = QFontMetricsF(brandFont(style::TypeScale::searchResultSubtitle)).height();
+    return int(std::lround(kRowInsetY + title + 1.5 + subtitle + kRowInsetY));
+}
+
+qreal searchNoticeHeight()
+{
+    const qreal line = QFontMetricsF(brandFont(style::TypeScale::searchPrompt)).height();
+    return kNoticeInsetY + std::max(line, kNoticeSymbol) + kNoticeInsetY;
+}
+
+namespace {
 
 QPainterPath cardShape(const QRectF& card)
 {
@@ -58,7 +80,7 @@ SearchResultRow::SearchResultRow(const Place& place, QWidget* parent)
 {
     setObjectName(QStringLiteral("searchResultRow"));
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(kRowHeight);
+    setFixedHeight(searchResultRowHeight());
     setToolTip(QString()); // outside text is painted, never interpreted
 }
 
@@ -130,7 +152,6 @@ SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
     m_field->setPalette(palette);
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_search.setQuery(text); });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { m_search.chooseFirst(); });
 
     OverlayButton::Look look;
     look.symbol = SymbolName("xmark.circle.fill");
@@ -166,6 +187,11 @@ bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_field) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             m_search.escape();
+            return true;
+        }
+        // The line edit's returnPressed fires with any modifier held; Ctrl+Return and the like are other commands.
+        if (event->type() == QEvent::KeyPress && isDefaultActionKey(static_cast<QKeyEvent*>(event))) {
+            m_search.chooseFirst();
             return true;
         }
         if (event->type() == QEvent::FocusIn) {
@@ -235,11 +261,16 @@ void SearchColumn::changeEvent(QEvent* event)
 
 int SearchColumn::columnHeight() const
 {
+    return int(std::ceil(contentHeight()));
+}
+
+qreal SearchColumn::contentHeight() const
+{
     if (!m_rows.isEmpty()) {
-        return kFieldHeight + kGap + int(m_rows.size()) * kRowHeight + int(m_rows.size() - 1);
+        return kFieldHeight + kGap + m_rows.size() * searchResultRowHeight() + (m_rows.size() - 1);
     }
     if (m_notice) {
-        return kFieldHeight + kGap + kNoticeHeight;
+        return kFieldHeight + kGap + searchNoticeHeight();
     }
     return kFieldHeight;
 }
@@ -255,7 +286,7 @@ QRectF SearchColumn::cardRect() const
         return {};
     }
     // The notice ends in a spacer: like the result card, it spans the column.
-    return QRectF(0, kFieldHeight + kGap, width(), columnHeight() - kFieldHeight - kGap);
+    return QRectF(0, kFieldHeight + kGap, width(), contentHeight() - kFieldHeight - kGap);
 }
 
 QRectF SearchColumn::resultsRect() const
@@ -278,9 +309,9 @@ void SearchColumn::place()
     int y = kFieldHeight + kGap;
     const QPainterPath card = cardShape(cardRect());
     for (SearchResultRow* row : std::as_const(m_rows)) {
-        row->setGeometry(0, y, width(), kRowHeight);
+        row->setGeometry(0, y, width(), row->height());
         row->setCardShape(card.translated(0, -y));
-        y += kRowHeight + 1;
+        y += row->height() + 1;
     }
     m_cardOutline->setVisible(!m_rows.isEmpty());
     if (!m_rows.isEmpty()) {
@@ -319,13 +350,15 @@ void SearchColumn::paintEvent(QPaintEvent*)
     paintFloatingChrome(painter, preparedRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::searchNotice),
                         this);
     const QColor secondary = brandColor(BrandColor::secondary, this);
-    paintSymbol(painter, QRectF(card.left() + style::Spacing::searchPromptPaddingX, card.top(), 11.5, card.height()),
-                SymbolName("magnifyingglass"), 11.5, secondary);
+    paintSymbol(painter,
+                QRectF(card.left() + style::Spacing::searchPromptPaddingX, card.top(), kNoticeSymbol, card.height()),
+                SymbolName("magnifyingglass"), kNoticeSymbol, secondary);
     painter.setFont(brandFont(style::TypeScale::searchPrompt));
     painter.setPen(secondary);
-    painter.drawText(card.adjusted(style::Spacing::searchPromptPaddingX + 11.5 + style::Spacing::searchPromptGlyphGap,
-                                   0, -style::Spacing::searchPromptPaddingX, 0),
-                     Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("No places found — try typing lat, lon"));
+    painter.drawText(
+        card.adjusted(style::Spacing::searchPromptPaddingX + kNoticeSymbol + style::Spacing::searchPromptGlyphGap, 0,
+                      -style::Spacing::searchPromptPaddingX, 0),
+        Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("No places found — try typing lat, lon"));
 }
 
 } // namespace quillo

@@ -13,6 +13,11 @@ namespace quillo {
 class OverlayButton;
 class Spinner;
 
+// A result row's natural height: its two lines inset 8 above and below.
+int searchResultRowHeight();
+// The empty notice's natural height: its line inset 10 above and below.
+qreal searchNoticeHeight();
+
 class SearchResultRow final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -65,6 +70,7 @@ private:
     void refresh();
     void applyFieldColors();
     void place();
+    qreal contentHeight() const;
 
     AppModel& m_model;
     MapSearch& m_search;

@@ -130,7 +130,10 @@ inline constexpr int stopBadgeGap = Step::s;
 inline constexpr int stopRowGap = Step::s;
 inline constexpr int stopNameGap = Step::hairline;
 inline constexpr int stopButtonGap = Step::xxxs;
-inline constexpr int stopListHeaderGap = Step::xs;
+// The row's default 8, less the room the reverse button keeps on each side of its 11-pt symbol (3.5).
+inline constexpr int stopListHeaderGap = Step::xxs;
+// Before "Clear", inside its button: its text starts about 14 after the reverse symbol.
+inline constexpr int stopListClearInset = Step::xs;
 inline constexpr int confirmPadding = 26;
 inline constexpr int confirmSectionGap = 18;
 inline constexpr int confirmTextGap = Step::xs;

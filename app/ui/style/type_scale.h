@@ -153,6 +153,8 @@ inline constexpr TextRole sidebarShortcut{10.5, QFont::Medium};
 inline constexpr TextRole sidebarCount{10.5, QFont::DemiBold};
 inline constexpr TextRole deviceTitle{12.5, QFont::DemiBold};
 inline constexpr TextRole deviceDetail{11};
+// How small the detail line may shrink to be read in full before it elides.
+inline constexpr TextRole deviceDetailSmallest{9.5};
 inline constexpr TextRole deviceBadge{10, QFont::Medium};
 inline constexpr TextRole deviceSwitch{10.5, QFont::DemiBold};
 

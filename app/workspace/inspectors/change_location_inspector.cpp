@@ -248,7 +248,7 @@ void ChangeLocationInspector::refresh()
     m_emptyCard->setVisible(view.placeCard == PlaceCardKind::empty);
     m_durationCard->setVisible(view.showDuration);
 
-    m_hint->setVisible(view.showPrimary);
+    // The hint shows itself only while it has a message (never during a session, when the primary is hidden).
     m_primary->setVisible(view.showPrimary);
     m_primary->setText(view.primaryText);
     m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")),

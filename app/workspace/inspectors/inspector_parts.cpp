@@ -18,9 +18,13 @@
 #include "app/ui/typography.h"
 #include "app/workspace/inspectors/inspector_frame.h"
 
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSpacerItem>
@@ -57,6 +61,9 @@ CoordinateCell::CoordinateCell(const QString& label, bool dark, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(48);
+    // Focus from a click only, as a selectable label takes it: the copy key then reaches the cell.
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::IBeamCursor);
 }
 
 void CoordinateCell::setValue(double degrees)
@@ -67,7 +74,94 @@ void CoordinateCell::setValue(double degrees)
         return; // set again on every change of the model, the clock's included
     }
     m_value = value;
+    m_anchor = m_position = 0;
     update();
+}
+
+QRectF CoordinateCell::valueRect() const
+{
+    const QRectF inner =
+        QRectF(rect()).adjusted(style::Spacing::coordinateCellPaddingX, style::Spacing::coordinateCellPaddingY,
+                                -style::Spacing::coordinateCellPaddingX, -style::Spacing::coordinateCellPaddingY);
+    const QFontMetricsF metrics(monoFont(style::TypeScale::coordinateCellValue));
+    return QRectF(inner.left(), inner.bottom() - metrics.height(), metrics.horizontalAdvance(m_value),
+                  metrics.height());
+}
+
+QString CoordinateCell::selectedText() const
+{
+    const qsizetype from = std::min(m_anchor, m_position);
+    return m_value.mid(from, std::max(m_anchor, m_position) - from);
+}
+
+qsizetype CoordinateCell::positionAt(QPointF point) const
+{
+    const QFontMetricsF metrics(monoFont(style::TypeScale::coordinateCellValue));
+    const qreal x = point.x() - valueRect().left();
+    for (qsizetype i = 0; i < m_value.size(); ++i) {
+        const qreal middle =
+            (metrics.horizontalAdvance(m_value.left(i)) + metrics.horizontalAdvance(m_value.left(i + 1))) / 2;
+        if (x < middle) {
+            return i;
+        }
+    }
+    return m_value.size();
+}
+
+void CoordinateCell::select(qsizetype anchor, qsizetype position)
+{
+    if (anchor == m_anchor && position == m_position) {
+        return;
+    }
+    m_anchor = anchor;
+    m_position = position;
+    update();
+}
+
+void CoordinateCell::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const qsizetype at = positionAt(event->position());
+    select(at, at);
+}
+
+void CoordinateCell::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton) {
+        select(m_anchor, positionAt(event->position()));
+    }
+}
+
+void CoordinateCell::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        select(0, m_value.size());
+    }
+}
+
+void CoordinateCell::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy && m_anchor != m_position) {
+        QGuiApplication::clipboard()->setText(selectedText());
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        select(0, m_value.size());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CoordinateCell::focusOutEvent(QFocusEvent* event)
+{
+    // As a selectable label does, the selection goes when focus moves elsewhere (not to a menu of this window).
+    if (event->reason() != Qt::PopupFocusReason) {
+        select(0, 0);
+    }
+    QWidget::focusOutEvent(event);
 }
 
 void CoordinateCell::paintEvent(QPaintEvent*)
@@ -82,7 +176,16 @@ void CoordinateCell::paintEvent(QPaintEvent*)
     painter.setFont(brandFont(style::TypeScale::coordinateCellLabel));
     painter.setPen(m_dark ? white(0.45) : ColorRef(BrandColor::tertiary).resolve(this));
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, m_dark ? m_label : m_label.toUpper());
-    painter.setFont(monoFont(style::TypeScale::coordinateCellValue));
+    const QFont valueFont = monoFont(style::TypeScale::coordinateCellValue);
+    if (m_anchor != m_position) {
+        const QFontMetricsF metrics(valueFont);
+        const QRectF value = valueRect();
+        const qreal from = metrics.horizontalAdvance(m_value.left(std::min(m_anchor, m_position)));
+        const qreal to = metrics.horizontalAdvance(m_value.left(std::max(m_anchor, m_position)));
+        painter.fillRect(QRectF(value.left() + from, value.top(), to - from, value.height()),
+                         m_dark ? white(0.25) : ColorRef(BrandColor::accent, 0.18).resolve(this));
+    }
+    painter.setFont(valueFont);
     painter.setPen(m_dark ? white(1) : ColorRef(BrandColor::text).resolve(this));
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, m_value);
 }
@@ -191,6 +294,7 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     m_copy = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
                                       ColorRef::fixed(white(0.6)), this);
     m_copy->setObjectName(QStringLiteral("liveCopyButton"));
+    m_copy->setPlainFrame(26, 11.5);
     status->addWidget(m_copy);
     layout->addLayout(status);
 
@@ -287,25 +391,33 @@ QString LiveSessionCard::endsText() const
     return m_ends->isVisible() ? m_ends->text() : QString();
 }
 
-void LiveSessionCard::paintEvent(QPaintEvent* event)
+void LiveSessionCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = preparedRoundedRect(box, style::Radius::liveCard);
+    const qreal ratio = painter.device()->devicePixelRatioF();
     // The same near-black in both appearances: the card is the one dark object of the column.
-    QLinearGradient fill(box.topLeft(), box.bottomRight());
-    fill.setColorAt(0, brandColor(BrandColor::liveCardTop, this));
-    fill.setColorAt(1, brandColor(BrandColor::liveCardBottom, this));
-    // A repaint well inside the outline and its stroke (the status dot's pulse) fills only itself: the same
-    // opaque gradient pixels, without filling and stroking the whole shape again.
-    const QRectF area(event->region().boundingRect());
-    if (shape.contains(area.adjusted(-1.5, -1.5, 1.5, 1.5))) {
-        painter.fillRect(area, fill);
-        return;
+    const QColor top = brandColor(BrandColor::liveCardTop, this);
+    const QColor bottom = brandColor(BrandColor::liveCardBottom, this);
+    // The face is drawn once per size and ratio and copied: a partial repaint (the clock's time, the status dot's
+    // pulse) then gives exactly the pixels of a full one, which a gradient filled under another clip does not.
+    if (m_face.size() != size() * ratio || m_face.devicePixelRatio() != ratio || m_faceTop != top ||
+        m_faceBottom != bottom) {
+        m_face = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_face.setDevicePixelRatio(ratio);
+        m_face.fill(Qt::transparent);
+        m_faceTop = top;
+        m_faceBottom = bottom;
+        QPainter face(&m_face);
+        face.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath shape = preparedRoundedRect(box, style::Radius::liveCard);
+        QLinearGradient fill(box.topLeft(), box.bottomRight());
+        fill.setColorAt(0, top);
+        fill.setColorAt(1, bottom);
+        face.fillPath(shape, fill);
+        face.strokePath(shape, QPen(white(0.1), style::Stroke::hairline));
     }
-    painter.fillPath(shape, fill);
-    painter.strokePath(shape, QPen(white(0.1), style::Stroke::hairline));
+    painter.drawImage(QPointF(0, 0), m_face);
 }
 
 } // namespace quillo

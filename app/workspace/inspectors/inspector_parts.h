@@ -5,6 +5,7 @@
 #include "app/appmodel/live_session.h"
 #include "app/ui/shadow_cache.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QSpacerItem;
@@ -27,13 +28,30 @@ public:
     QString value() const { return m_value; }
     QSize sizeHint() const override { return {120, 48}; }
 
+    // The value is selectable as text: dragged over with the mouse (a double click takes it whole) and copied
+    // with the copy key.
+    QString selectedText() const;
+    // Where the value's text stands in the cell.
+    QRectF valueRect() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The gap between two characters of the value nearest to a point.
+    qsizetype positionAt(QPointF point) const;
+    void select(qsizetype anchor, qsizetype position);
+
     QString m_label;
     QString m_value;
     bool m_dark;
+    qsizetype m_anchor = 0;
+    qsizetype m_position = 0;
 };
 
 // The dashed invitation to pick a place.
@@ -90,6 +108,9 @@ private:
     QSpacerItem* m_endsDrop;
     CoordinateCell* m_latitude;
     CoordinateCell* m_longitude;
+    QImage m_face;
+    QColor m_faceTop;
+    QColor m_faceBottom;
 };
 
 } // namespace quillo

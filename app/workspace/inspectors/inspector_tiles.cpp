@@ -49,10 +49,10 @@ void paintTileContent(QPainter& painter, const QRectF& tile, const TileContent& 
                      metrics.elidedText(content.word, Qt::ElideRight, wordBox.width()));
 }
 
-// A card-coloured tile brightens a little under the pointer, as the kit's pills do.
-QColor restingFill(ColorScheme scheme, qreal hover)
+// A card-coloured tile; the pointer does not change it.
+QColor restingFill(ColorScheme scheme)
 {
-    return mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hover);
+    return brandColor(BrandColor::card, scheme);
 }
 
 void strokeTile(QPainter& painter, const QRectF& tile, const QColor& color)
@@ -117,7 +117,7 @@ void PacePill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile(rect());
-    const QColor fill = m_selected ? brandColor(BrandColor::accent, scheme) : restingFill(scheme, hoverProgress());
+    const QColor fill = m_selected ? brandColor(BrandColor::accent, scheme) : restingFill(scheme);
     painter.fillPath(preparedRoundedRect(tile, tileRadius), fill);
     if (!m_selected) {
         strokeTile(painter, tile, brandColor(BrandColor::border, scheme));
@@ -174,7 +174,7 @@ void NudgeButton::paintEvent(QPaintEvent*)
         painter.setOpacity(0.45);
     }
     const QRectF tile(rect());
-    painter.fillPath(preparedRoundedRect(tile, tileRadius), restingFill(scheme, isEnabled() ? hoverProgress() : 0));
+    painter.fillPath(preparedRoundedRect(tile, tileRadius), restingFill(scheme));
     strokeTile(painter, tile, brandColor(BrandColor::border, scheme));
     paintTileContent(painter, tile,
                      TileContent{m_symbol, 12, brandColor(BrandColor::text, scheme), text(),

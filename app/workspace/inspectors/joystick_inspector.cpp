@@ -171,6 +171,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
     m_start->setObjectName(QStringLiteral("startMovingButton"));
+    m_start->setSpinnerTint(ColorRef(BrandColor::onStatus));
     m_teleport = new HoverableButton(QStringLiteral("Change Location Here"), PrimaryButtonStyle{true, 42}, bar);
     m_teleport->setObjectName(QStringLiteral("changeLocationHereButton"));
     m_teleport->setSymbol(SymbolName("location.north.fill"), kInspectorActionSymbol, style::Spacing::actionSymbolGap);
@@ -232,7 +233,7 @@ void JoystickInspector::refresh()
                        kInspectorActionSymbol, style::Spacing::actionSymbolGap);
     m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, 42});
     m_start->setEnabled(view.startEnabled);
-    // The spinner takes the button's own text colour, whichever look the button wears.
+    // The spinner is white on either look, the disabled one included.
     m_start->setWorking(view.startWorking);
 
     m_teleport->setVisible(view.showTeleport);

@@ -55,9 +55,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QColor fill =
-            mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
-        painter.fillPath(preparedRoundedRect(box, style::Radius::stopRow), fill);
+        painter.fillPath(preparedRoundedRect(box, style::Radius::stopRow), brandColor(BrandColor::card, scheme));
         painter.setPen(QPen(brandColor(BrandColor::border, scheme), style::Stroke::hairline));
         painter.drawPath(preparedRoundedRect(box, style::Radius::stopRow));
         const QColor ink = brandColor(BrandColor::text, scheme);
@@ -170,28 +168,42 @@ PlainGlyphButton::PlainGlyphButton(std::optional<SymbolName> symbol, qreal symbo
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void PlainGlyphButton::setLeadingInset(qreal inset)
+{
+    m_leadingInset = inset;
+    updateGeometry();
+    update();
+}
+
+qreal PlainGlyphButton::labelWidth() const
+{
+    const qreal textWidth = text().isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text());
+    return textWidth + (m_symbol ? m_symbolSize + (text().isEmpty() ? 0 : kSymbolGap) : 0);
+}
+
+qreal PlainGlyphButton::labelLeft() const
+{
+    return m_leadingInset + (width() - m_leadingInset - labelWidth()) / 2;
+}
+
 QSize PlainGlyphButton::sizeHint() const
 {
     const QFontMetricsF metrics(m_font);
-    qreal width = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
-    if (m_symbol) {
-        width += m_symbolSize + (text().isEmpty() ? 0 : kSymbolGap);
-    }
-    return QSize(int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), m_symbolSize + 4))));
+    return QSize(int(std::ceil(m_leadingInset + labelWidth())),
+                 int(std::ceil(std::max(metrics.height(), m_symbolSize + 4))));
 }
 
 void PlainGlyphButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor ink = mixColors(m_tint.resolve(schemeOf(this)), ColorRef(BrandColor::text).resolve(this), hoverProgress());
+    // Plain: the pointer changes neither fill nor tint.
+    QColor ink = m_tint.resolve(schemeOf(this));
     if (!isEnabled()) {
         ink = withOpacity(ink, 0.45);
     }
     const QFontMetricsF metrics(m_font);
-    const qreal textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
-    const qreal total = textWidth + (m_symbol ? m_symbolSize + (text().isEmpty() ? 0 : kSymbolGap) : 0);
-    qreal x = (width() - total) / 2;
+    qreal x = labelLeft();
     if (m_symbol) {
         paintSymbol(painter, QRectF(x, 0, m_symbolSize, height()), *m_symbol, m_symbolSize, ink);
         x += m_symbolSize + kSymbolGap;
@@ -317,6 +329,7 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     m_clear = new PlainGlyphButton(std::nullopt, 0, QStringLiteral("Clear"), brandFont(style::TypeScale::stopListClear),
                                    BrandColor::secondary, this);
     m_clear->setObjectName(QStringLiteral("clearStopsButton"));
+    m_clear->setLeadingInset(style::Spacing::stopListClearInset);
     header->addWidget(m_reverse, 0, Qt::AlignVCenter);
     header->addWidget(m_clear, 0, Qt::AlignVCenter);
     stack->addLayout(header);
@@ -356,7 +369,7 @@ void RouteStopList::apply(const RouteLayout& layout)
     m_startFrom->setVisible(layout.showStartFrom);
     if (layout.showStartFrom) {
         m_startFrom->setText(layout.startFromText);
-        m_startFrom->setToolTip(layout.startFromText);
+        m_startFrom->setToolTip(plainToolTip(layout.startFromText));
         m_startFrom->updateGeometry();
     }
     applyRows(!layout.stopsEditable);

@@ -31,14 +31,21 @@ public:
                      const ColorRef& tint, QWidget* parent = nullptr);
 
     std::optional<SymbolName> symbol() const { return m_symbol; }
+    // Room before the label inside the button, which takes the pointer too.
+    void setLeadingInset(qreal inset);
+    // Where the label starts inside the button.
+    qreal labelLeft() const;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    qreal labelWidth() const;
+
     std::optional<SymbolName> m_symbol;
     qreal m_symbolSize;
+    qreal m_leadingInset = 0;
     QFont m_font;
     ColorRef m_tint;
 };

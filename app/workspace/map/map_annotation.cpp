@@ -1,7 +1,9 @@
 #include "app/workspace/map/map_annotation.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace quillo {
 
@@ -35,7 +37,29 @@ bool drawsTheSame(const MapAnnotation& a, const MapAnnotation& b)
 {
     return a.id == b.id && a.coordinate == b.coordinate && a.size == b.size && a.anchor == b.anchor &&
            a.title == b.title && a.look == b.look && a.labelTop == b.labelTop && a.accessibleName == b.accessibleName &&
-           a.animated == b.animated && bool(a.paint) == bool(b.paint);
+           a.animated == b.animated && bool(a.paint) == bool(b.paint) && a.labelRank == b.labelRank;
+}
+
+QList<bool> shownLabels(const QList<QRectF>& labels, const QList<int>& ranks)
+{
+    QList<qsizetype> order(labels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&ranks](qsizetype a, qsizetype b) { return ranks[a] > ranks[b]; });
+    QList<bool> shown(labels.size(), false);
+    QList<QRectF> taken;
+    for (const qsizetype index : std::as_const(order)) {
+        const QRectF& label = labels[index];
+        if (label.isEmpty()) {
+            continue;
+        }
+        const bool free = std::none_of(taken.cbegin(), taken.cend(),
+                                       [&label](const QRectF& other) { return other.intersects(label); });
+        if (free) {
+            shown[index] = true;
+            taken.append(label);
+        }
+    }
+    return shown;
 }
 
 } // namespace quillo

@@ -37,6 +37,9 @@ struct MapAnnotation {
     // Where an animated annotation is in its cycle, on a grid of frames: frames at the same phase look the same,
     // so the map keeps each one it has painted and copies it when the phase comes round again.
     std::function<qreal()> phase = {};
+    // Where labels would overlap, the one of higher rank is drawn and the other is left out while they overlap;
+    // between equal ranks the earlier annotation wins.
+    int labelRank = 0;
 };
 
 // How titles under annotations are set: a small face in the map's ink, ringed by a halo so that it reads on
@@ -63,6 +66,9 @@ QRectF annotationBox(const MapAnnotation& annotation, QPointF anchorPoint);
 QString annotationLabelText(const QString& title, const MapLabelStyle& style);
 // Where the label of an annotation whose coordinate lies at `anchorPoint` stands (empty without a title).
 QRectF annotationLabelRect(const MapAnnotation& annotation, QPointF anchorPoint, const MapLabelStyle& style);
+
+// Which of the labels at these places (halo included) are drawn, given their ranks: none overlaps another.
+QList<bool> shownLabels(const QList<QRectF>& labels, const QList<int>& ranks);
 
 // What an annotation's painter may cover around its box: shadows and antialiased edges reach past it.
 inline constexpr double kAnnotationPaintMargin = 12.0;

@@ -256,6 +256,11 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
     // them again after every change of the model, most of which move nothing on the map.
     QRegion dirty;
     const qsizetype stillBefore = stillAnnotations();
+    QHash<QString, bool> labelsBefore;
+    const QList<bool> shownBefore = labelsShown();
+    for (qsizetype i = 0; i < m_annotations.size(); ++i) {
+        labelsBefore.insert(m_annotations[i].id, shownBefore[i]);
+    }
     qsizetype firstChange = -1;
     const qsizetype count = std::max(annotations.size(), m_annotations.size());
     for (qsizetype i = 0; i < count; ++i) {
@@ -274,9 +279,22 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
         }
     }
     m_annotations = std::move(annotations);
+    // A label that another one now covers, or no longer covers, shows or hides where it stands.
+    bool labelsChanged = false;
+    const QList<bool> shownAfter = labelsShown();
+    for (qsizetype i = 0; i < m_annotations.size(); ++i) {
+        const auto before = labelsBefore.constFind(m_annotations[i].id);
+        if (before != labelsBefore.constEnd() && before.value() != shownAfter[i]) {
+            labelsChanged = true;
+            dirty += annotationPaintRect(m_annotations[i]);
+        }
+    }
     placeAnnotationElements();
-    if (firstChange >= 0) {
+    if (firstChange >= 0 || labelsChanged) {
         forgetPulseFrames();
+    }
+    if (labelsChanged && m_frameHasTop) {
+        m_frameValid = false; // the picture holds the labels
     }
     // The cached picture holds the annotations before the first animated one (and the labels when none animates):
     // a change among those, or in where the animated ones start, paints it afresh.
@@ -938,13 +956,42 @@ void MapView::paintAnnotations(QPainter& painter, qsizetype first, qsizetype las
     }
 }
 
+QList<bool> MapView::labelsShown() const
+{
+    // Judged over every label, not only those a repaint reaches, so a partial repaint leaves out the same ones.
+    const double halo = style::Stroke::mapLabelHalo / 2.0;
+    QList<QRectF> labels;
+    QList<int> ranks;
+    labels.reserve(m_annotations.size());
+    ranks.reserve(m_annotations.size());
+    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
+        const QRectF label = labelRect(annotation, pointFor(annotation.coordinate));
+        labels.append(label.isEmpty() ? label : label.adjusted(-halo, -halo, halo, halo));
+        ranks.append(annotation.labelRank);
+    }
+    return shownLabels(labels, ranks);
+}
+
+bool MapView::labelShown(const QString& id) const
+{
+    const QList<bool> shown = labelsShown();
+    for (qsizetype i = 0; i < m_annotations.size(); ++i) {
+        if (m_annotations[i].id == id) {
+            return shown[i];
+        }
+    }
+    return false;
+}
+
 void MapView::paintLabels(QPainter& painter, const QRectF& area, bool exact)
 {
     // After every marker, so that no marker covers another one's title. The halo reaches past the label's box.
     const QRectF reach = area.adjusted(-8, -8, 8, 8);
-    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
+    const QList<bool> shown = labelsShown();
+    for (qsizetype i = 0; i < m_annotations.size(); ++i) {
+        const MapAnnotation& annotation = m_annotations[i];
         const QRectF label = labelRect(annotation, pointFor(annotation.coordinate));
-        if (label.isEmpty() || !reach.intersects(label)) {
+        if (!shown[i] || !reach.intersects(label)) {
             continue;
         }
         m_labels.paint(painter, annotation.title, m_labelStyle, label.topLeft(), exact);

@@ -73,6 +73,8 @@ public:
     void updateAnnotation(const QString& id);
     // The area updateAnnotation() repaints, in the view's coordinates (empty when it is not shown).
     QRect annotationRepaintRect(const QString& id) const;
+    // Whether the annotation's label is drawn: not while it overlaps one of higher rank.
+    bool labelShown(const QString& id) const;
     const QList<MapAnnotation>& annotations() const { return m_annotations; }
     void setLabelStyle(const MapLabelStyle& style);
     const MapLabelStyle& labelStyle() const { return m_labelStyle; }
@@ -150,6 +152,7 @@ private:
     // Annotations [first, last) that reach into `area`; labels and the footer where they reach into it.
     void paintAnnotations(QPainter& painter, qsizetype first, qsizetype last, const QRectF& area);
     void paintLabels(QPainter& painter, const QRectF& area, bool exact);
+    QList<bool> labelsShown() const;
     void paintFooter(QPainter& painter, const QRectF& area);
     struct Footer {
         QFont font;

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -115,6 +116,21 @@ TEST(AndroidToolsSetupSheet, ExplanationNamesTheFolderTheInstallerUses)
               QStringLiteral("Quillo downloads Google's official Android Platform-Tools (about 16 MB) directly from "
                              "Google (dl.google.com) into your user data folder (~/.local/share/Quillo), "
                              "as Google's licence requires."));
+}
+
+// The folder's path is never broken across lines: not at a slash, a hyphen or a dot.
+TEST(AndroidToolsSetupSheet, TheFolderPathWrapsAsAWhole)
+{
+    const QString folder = QStringLiteral("/srv/shared-data/quillo.user-2/Quillo");
+    const QString text = androidSetupExplanation(QStringLiteral("dl.google.com"), folder);
+    const qsizetype open = text.indexOf(QLatin1Char('('), text.indexOf(QStringLiteral("folder")));
+    const qsizetype close = text.indexOf(QLatin1Char(')'), open);
+    ASSERT_GT(open, 0);
+    ASSERT_EQ(text.mid(open + 1, close - open - 1).remove(QChar(0x2060)), folder);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        EXPECT_FALSE(at > open + 1 && at < close) << "a break at " << at << " in " << text.toStdString();
+    }
 }
 
 TEST(AndroidToolsSetupSheet, InstallsAndHoldsTheSheetOpenMeanwhile)

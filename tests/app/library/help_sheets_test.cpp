@@ -208,6 +208,17 @@ TEST_P(SheetScreens, AboutAndTroubleshooting)
         auto stage = uitest::stage(sheet, scheme);
         shoot(stage.get(), QStringLiteral("troubleshooting-plain-") + suffix);
         EXPECT_FALSE(sheet->diagnosticSection()->isVisibleTo(sheet));
+        // The two actions share their row, 10 apart, filling the status card's width.
+        auto* retry = sheet->findChild<QWidget*>(QStringLiteral("retryConnectionButton"));
+        auto* guide = sheet->guideButton();
+        auto* card = sheet->findChild<QWidget*>(QStringLiteral("statusCard"));
+        const QRect retryBox(retry->mapTo(sheet, QPoint()), retry->size());
+        const QRect guideBox(guide->mapTo(sheet, QPoint()), guide->size());
+        const QRect cardBox(card->mapTo(sheet, QPoint()), card->size());
+        EXPECT_EQ(retryBox.left(), cardBox.left());
+        EXPECT_EQ(guideBox.right(), cardBox.right());
+        EXPECT_EQ(guideBox.left() - retryBox.right() - 1, 10);
+        EXPECT_LE(std::abs(retryBox.width() - guideBox.width()), 1);
     }
     AppModelProbe::setTechnical(
         model, QStringLiteral("StartService com.apple.mobile.lockdown failed: <PasswordProtected> (the phone is "

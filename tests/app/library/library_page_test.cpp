@@ -5,10 +5,13 @@
 #include "app/library/settings_components.h"
 #include "app/ui/scroll_indicator.h"
 #include "app/ui/text_labels.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -100,6 +103,41 @@ TEST(EmptyLibraryCard, MessageMayUseTheWholeWidth)
     ASSERT_TRUE(message);
     EXPECT_EQ(message->width(), 300);
     EXPECT_EQ(message->x(), 0);
+}
+
+// The filter field's outline is strong while its edit has focus: what is on screen follows focus in and out.
+TEST(LibraryPage, FilterFieldOutlineFollowsFocusOnScreen)
+{
+    QWidget window;
+    auto* field = new LibrarySearchField(QStringLiteral("Filter"), &window);
+    auto* other = new QLineEdit(&window);
+    field->setGeometry(10, 10, 300, 42);
+    other->setGeometry(10, 70, 300, 30);
+    uitest::useScheme(&window, ColorScheme::light);
+    window.resize(320, 110);
+    window.show();
+    window.activateWindow();
+    other->setFocus();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const QColor border = brandColor(BrandColor::border, field);
+    const QColor strong = brandColor(BrandColor::borderStrong, field);
+    ASSERT_NE(border, strong);
+    // The top edge's middle, as the window's backing store holds it.
+    const auto outline = [&] {
+        QPaintDevice* store = window.backingStore()->paintDevice();
+        const QImage& image = *static_cast<QImage*>(store);
+        const qreal ratio = image.devicePixelRatio();
+        return image.pixelColor(int(160 * ratio), int(10 * ratio));
+    };
+    const QColor unfocused = outline();
+    field->edit()->setFocus();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(field->edit()->hasFocus());
+    const QColor focused = outline();
+    EXPECT_LT(focused.lightness(), unfocused.lightness()) << "strong after focus comes in";
+    other->setFocus();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(outline(), unfocused) << "plain again after focus leaves";
 }
 
 } // namespace

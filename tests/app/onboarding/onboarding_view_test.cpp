@@ -12,6 +12,7 @@
 #include "app/ui/typography.h"
 #include "tests/support/stepped_animation_clock.h"
 
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -110,6 +111,7 @@ TEST(Guide, TrustOffersThePromptUntilThePhoneTrusts)
     ASSERT_TRUE(g.showing("trustPromptButton"));
     EXPECT_EQ(g.text("trustPromptButton"), "Send Trust Prompt to iPhone");
     EXPECT_TRUE(g.button("trustPromptButton")->isEnabled());
+    EXPECT_EQ(g.button("trustPromptButton")->width(), 250) << "fills up to its cap";
     EXPECT_FALSE(g.button("primaryButton")->isEnabled());
 
     // Pairing holds the model busy until its fresh poll is through.
@@ -120,6 +122,7 @@ TEST(Guide, TrustOffersThePromptUntilThePhoneTrusts)
     EXPECT_EQ(g.model->busy(), Busy::pairing);
     EXPECT_EQ(g.text("trustPromptButton"), "Waiting for Trust…");
     EXPECT_FALSE(g.button("trustPromptButton")->isEnabled());
+    EXPECT_EQ(g.button("trustPromptButton")->width(), 250) << "a shorter label keeps the width";
     // The guide's own navigation stays usable meanwhile.
     EXPECT_TRUE(g.button("stepChip.0")->isEnabled());
     EXPECT_TRUE(g.button("skipSetupButton")->isEnabled());
@@ -143,6 +146,7 @@ TEST(Guide, DeveloperRowsAndSwitcherPickThePhoneScreen)
     goTo(g, OnboardingStep::developer);
     EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->text(), "Developer Mode is currently off");
     EXPECT_TRUE(g.showing("revealDeveloperButton"));
+    EXPECT_EQ(g.button("revealDeveloperButton")->width(), 260) << "fills up to its cap";
     EXPECT_TRUE(g.showing("revealCaption"));
     EXPECT_FALSE(g.button("primaryButton")->isEnabled());
 
@@ -422,6 +426,47 @@ TEST(Guide, AnimatesOnlyWhenAnimationsAreOn)
 } // namespace
 
 namespace {
+
+// Choosing another instruction row moves the selected row's shadow: what the repaints of its fade leave on
+// screen is what a full repaint draws, the shadow around the rows' block included.
+TEST(Guide, RowSelectionLeavesNoShadowBehind)
+{
+    for (const auto& [step, size] :
+         {std::pair{OnboardingStep::trust, QSize(1220, 780)}, std::pair{OnboardingStep::developer, QSize(960, 680)}}) {
+        GuideHarness g(size);
+        g.core.engine->nameError = EngineError::failed(QStringLiteral("Please pair the phone"));
+        g.core.engine->developer = false;
+        g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+        goTo(g, step);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        testsupport::SteppedAnimationClock clock;
+        MotionSwitch::setAnimationsEnabled(true);
+        g.button(QStringLiteral("instruction.1"))->click();
+        for (int frame = 0; frame < 20; ++frame) {
+            clock.advanceBy(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        MotionSwitch::setAnimationsEnabled(false);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        ASSERT_TRUE(g.find<InstructionRow>(QStringLiteral("instruction.1"))->isSelected());
+        QPaintDevice* store = g.window->backingStore()->paintDevice();
+        ASSERT_EQ(store->devType(), QInternal::Image);
+        const QImage onScreen = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
+        const QImage full = g.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(onScreen.size(), full.size());
+        // The left column, where the rows and their shadows are (the phone stage beside it changes screen).
+        QWidget* column = g.find(QStringLiteral("guideColumn"));
+        ASSERT_NE(column, nullptr);
+        const QRect area = QRect(column->mapTo(g.window.get(), QPoint()), column->size()).intersected(g.window->rect());
+        int different = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                different += onScreen.pixel(x, y) == full.pixel(x, y) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(different, 0) << "step " << rawValue(step);
+    }
+}
 
 // A chip click, Back or the primary button restyles the chips and connectors along the step's ease-out (0.16 s
 // for a chip, 0.18 s for Back and forward); a change from elsewhere restyles them at once.

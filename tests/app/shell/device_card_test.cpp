@@ -91,6 +91,47 @@ TEST(DeviceCard, EveryPhaseInBothFormsAndSchemes)
     }
 }
 
+// The instruction is read in full: the detail line keeps one line and shrinks (not below 9.5) before it elides,
+// for every instruction the card can show, the longest included.
+TEST(DeviceCard, TheDetailLineShrinksToShowTheWholeInstruction)
+{
+    const struct {
+        DevicePhase phase;
+        bool phone;
+    } phases[] = {
+        {DevicePhase::unsupported(QStringLiteral("16.7")), true},
+        {DevicePhase::unavailable(QStringLiteral("Broken pipe")), true},
+        {DevicePhase::engineMissing(), false},
+        {DevicePhase::scanning(), false},
+        {DevicePhase::noDevice(), false},
+        {DevicePhase::usbRequired(), true},
+        {DevicePhase::reconnecting(), true},
+        {DevicePhase::needsTrust(), true},
+        {DevicePhase::needsUnlock(), true},
+        {DevicePhase::needsDeveloperMode(), true},
+        {DevicePhase::needsAndroidCompanion(), true},
+        {DevicePhase::needsAndroidMockPermission(), true},
+    };
+    CardRig rig(false);
+    for (const auto& entry : phases) {
+        AppModelProbe::setPhone(*rig.model, entry.phone ? std::optional<ConnectedPhone>(adaPhone()) : std::nullopt);
+        AppModelProbe::setPhase(*rig.model, entry.phase);
+        rig.settleView();
+        const QString detail = rig.card->texts().detail;
+        SCOPED_TRACE(detail.toStdString());
+        EXPECT_EQ(rig.card->shownDetail(218), detail);
+        EXPECT_GE(rig.card->shownDetailSize(218), 9.5);
+        EXPECT_LE(rig.card->shownDetailSize(218), 11);
+    }
+    // The two longest need the smaller sizes; a short one keeps 11.
+    AppModelProbe::setPhase(*rig.model, DevicePhase::needsTrust());
+    rig.settleView();
+    EXPECT_LT(rig.card->shownDetailSize(218), 11);
+    AppModelProbe::setPhase(*rig.model, DevicePhase::needsUnlock());
+    rig.settleView();
+    EXPECT_EQ(rig.card->shownDetailSize(218), 11);
+}
+
 TEST(DeviceCard, CollapsedClickExpandsTheSidebarAndSavesIt)
 {
     CardRig rig(true);

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,10 @@ TEST(Switch, ClickTogglesAndTheKnobFollows)
     EXPECT_TRUE(toggle.isChecked());
     EXPECT_EQ(toggled.count(), 1);
     EXPECT_DOUBLE_EQ(toggle.knobPosition(), 1);
+    // Set with its signals blocked (as a view does when it shows the model's value), the knob still follows.
+    const QSignalBlocker quiet(&toggle);
+    toggle.setChecked(false);
+    EXPECT_DOUBLE_EQ(toggle.knobPosition(), 0);
 }
 
 TEST(Motion, TheSwitchEndsRunningAnimationsAtTheirTarget)

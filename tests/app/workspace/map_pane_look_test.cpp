@@ -237,12 +237,11 @@ TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
             ASSERT_TRUE(pill->isVisible());
             const QRectF pillRect = inPane(pill, *pane);
             const QRectF zoom = inPane(pane->zoomColumn(), *pane);
-            // The left item: the pad (its circle's column, which its capsule and lock stay within) or the
-            // 44-wide slot.
+            // The left item: the pad's stack (as wide as its widest child) or the 44-wide slot.
             QRectF left(16, 0, 44, pane->height());
             if (setup.section == AppSection::joystick) {
-                const QRectF pad = inPane(pane->joystickPad(), *pane, pane->joystickPad()->padRect());
-                left = QRectF(pad.left(), 0, pad.width(), pane->height());
+                const QRectF stack = inPane(pane->joystickPad(), *pane, pane->joystickPad()->stackRect());
+                left = QRectF(stack.left(), 0, stack.width(), pane->height());
                 EXPECT_LE(inPane(pane->joystickPad(), *pane, pane->joystickPad()->lockRect()).right(), left.right());
             }
             const qreal before = pillRect.left() - left.right();
@@ -408,6 +407,36 @@ TEST_F(MapPaneLookTest, StopBadgeRingsTheBadgeOnItsEdgeWithOnAccentDigits)
         EXPECT_TRUE(
             content.annotations[0].look.contains(QString::number(brandColor(BrandColor::onAccent, scheme).rgba())));
     }
+}
+
+// The pad's stack widens to its widest child and keeps the 16-pt inset: a status capsule wider than the pad
+// does not stick out towards the map's edge.
+TEST_F(MapPaneLookTest, PadStackKeepsItsInsetWithAWideCapsule)
+{
+    harness.showReadyPhone();
+    harness.model->setSection(AppSection::joystick);
+    auto pane = makePane();
+    FloatingJoystickHUD* pad = pane->joystickPad();
+    ASSERT_TRUE(pad->isVisible());
+    for (const bool wide : {false, true}) {
+        if (wide) {
+            harness.model->setPace(TravelPace::custom);
+            harness.model->setCustomKmh(50);
+            AppModelProbe::setJoystickBearing(*harness.model, 315 * M_PI / 180); // "NW · 315° · 50 km/h"
+            AppModelProbe::setJoystickFraction(*harness.model, 1);
+            QCoreApplication::processEvents();
+            ASSERT_GT(pad->capsuleRect().width(), pad->padRect().width()) << "the case this checks";
+        }
+        SCOPED_TRACE(wide ? "wide capsule" : "narrow capsule");
+        const QRectF stack = inPane(pad, *pane, pad->stackRect());
+        EXPECT_GE(stack.left(), 16);
+        EXPECT_LT(stack.left(), 17);
+        EXPECT_GE(inPane(pad, *pane, pad->capsuleRect()).left(), 16);
+        // Centred in the stack.
+        EXPECT_NEAR(inPane(pad, *pane, pad->padRect()).center().x(), stack.center().x(), 0.5);
+    }
+    shoot(*pane, ColorScheme::light, QStringLiteral("pane-joystick-wide-status"));
+    shoot(*pane, ColorScheme::dark, QStringLiteral("pane-joystick-wide-status"));
 }
 
 TEST_F(MapPaneLookTest, PadTakesThePointerOnlyOnItsShapes)

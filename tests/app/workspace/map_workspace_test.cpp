@@ -3,6 +3,8 @@
 
 #include "app/ui/motion.h"
 #include "app/ui/spinner.h"
+#include "app/ui/style/type_scale.h"
+#include "app/ui/typography.h"
 #include "app/workspace/floating_chrome.h"
 #include "app/workspace/joystick_pad.h"
 #include "app/workspace/map_annotations.h"
@@ -15,9 +17,11 @@
 #include "support/map_test_support.h"
 #include "support/pane_services.h"
 #include "support/tile_server.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QVariantAnimation>
@@ -326,12 +330,21 @@ TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
         pane->search().setQuery(QStringLiteral("Eiffel"));
         ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 2; }));
         EXPECT_EQ(pane->searchColumn()->rows()[1]->place().title, answer[1].title);
+        // Rows take their natural height: two lines 1.5 apart, inset 8 above and below.
+        const qreal lines = QFontMetricsF(brandFont(style::TypeScale::searchResultTitle)).height() + 1.5 +
+                            QFontMetricsF(brandFont(style::TypeScale::searchResultSubtitle)).height();
+        for (SearchResultRow* row : pane->searchColumn()->rows()) {
+            EXPECT_NEAR(row->height(), lines + 16, 0.5);
+        }
+        EXPECT_NEAR(pane->searchColumn()->resultsRect().height(), 2 * (lines + 16) + 1, 1);
         shoot(*pane, scheme, QStringLiteral("pane-search-results"));
 
         const QList<Place> saved = answer;
         answer.clear();
         pane->search().setQuery(QStringLiteral("Eiffelzz"));
         ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->showsEmptyNotice(); }));
+        EXPECT_DOUBLE_EQ(pane->searchColumn()->noticeRect().height(),
+                         QFontMetricsF(brandFont(style::TypeScale::searchPrompt)).height() + 20);
         shoot(*pane, scheme, QStringLiteral("pane-search-empty"));
         answer = saved;
         pane->search().clear();
@@ -344,6 +357,64 @@ TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
     EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Eiffel Tower"));
     EXPECT_EQ(pane->searchColumn()->field()->text(), QStringLiteral("Eiffel Tower"));
     EXPECT_TRUE(pane->searchColumn()->rows().isEmpty());
+}
+
+// Only a plain Return or Enter in the field picks the first result: with a modifier it is another command's key.
+TEST_F(MapWorkspaceTest, OnlyAPlainReturnInTheFieldPicksTheFirstResult)
+{
+    const QList<Place> answer = {harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945)};
+    auto pane =
+        makePane([&answer](QString, MapRegion) -> QCoro::Task<QList<Place>> { co_return QList<Place>(answer); });
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool picks;
+    };
+    const Press presses[] = {
+        {Qt::Key_Return, Qt::ControlModifier, false}, {Qt::Key_Return, Qt::AltModifier, false},
+        {Qt::Key_Return, Qt::ShiftModifier, false},   {Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, true},       {Qt::Key_Enter, Qt::KeypadModifier, true},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(::testing::Message() << "key " << press.key << " modifiers " << press.modifiers.toInt());
+        AppModelProbe::setSelected(*harness.model, std::nullopt);
+        pane->search().setQuery(QStringLiteral("Eiffel"));
+        ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 1; }));
+        QTest::keyClick(pane->searchColumn()->field(), press.key, press.modifiers);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(harness.model->selected().has_value(), press.picks);
+    }
+}
+
+// Labels never overlap: the live marker's title stays over a stop's and the pin's beside it; apart, all show.
+TEST_F(MapWorkspaceTest, LiveMarkerOnAStopKeepsItsOwnLabel)
+{
+    harness.model->setSection(AppSection::route);
+    const Place start = harness.place(QStringLiteral("Champ de Mars"), 48.8556, 2.2986);
+    const Place end = harness.place(QStringLiteral("Trocadéro"), 48.8620, 2.2876);
+    AppModelProbe::setRouteStops(*harness.model, {start, end});
+    harness.goLive(harness.place(QStringLiteral("To Trocadéro"), start.latitude, start.longitude));
+    auto pane = makePane();
+    QCoreApplication::processEvents();
+    MapView* map = pane->map();
+    EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
+    EXPECT_FALSE(map->labelShown(start.id.toString())) << "under the live marker";
+    EXPECT_TRUE(map->labelShown(end.id.toString())) << "far from it";
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        shoot(*pane, scheme, QStringLiteral("pane-live-on-stop"));
+    }
+
+    // The pin just south of the live marker in Change Location, its title on the live one's, gives way to it too.
+    harness.model->setSection(AppSection::change);
+    AppModelProbe::setSelected(*harness.model,
+                               harness.place(QStringLiteral("Pin"), start.latitude - 0.0008, start.longitude));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
+    EXPECT_FALSE(map->labelShown(QStringLiteral("selected")));
+    // Moved apart, both titles show again.
+    AppModelProbe::setSelected(*harness.model, end);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(map->labelShown(QStringLiteral("selected")));
 }
 
 TEST_F(MapWorkspaceTest, ProgressRingShowsWhileSearchingInPlaceOfTheClearButton)

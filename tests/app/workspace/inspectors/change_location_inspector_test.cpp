@@ -8,13 +8,17 @@
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "app_model_probe.h"
 #include "core_harness.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -86,6 +90,36 @@ TEST_F(ChangeLocationInspectorTest, StartsASessionAtThePickedPlace)
     EXPECT_FALSE(find<QWidget>(*inspector, "selectedPlaceCard")->isVisible());
 }
 
+// After each change the hint follows its own message, so the bar is the button and its 16-pt insets, whichever
+// refresh of the column ran last.
+TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrRestoring)
+{
+    AppModelProbe::setSelected(*harness.model, std::nullopt);
+    auto inspector = make();
+    auto* bar = find<QWidget>(*inspector, "actionBar");
+    auto* hint = find<QWidget>(*inspector, "actionBlockedHint");
+    auto* primary = find<HoverableButton>(*inspector, "changeLocationButton");
+    ASSERT_TRUE(hint->isVisible()) << "without a place the hint asks for one";
+    const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"pick", [&] { AppModelProbe::setSelected(*harness.model, place); }},
+        {"star", [&] { harness.model->toggleFavoritePlace(place); }},
+        {"live", [&] { harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454)); }},
+        {"restore", [&] { AppModelProbe::setSession(*harness.model, std::nullopt); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        if (!primary->isVisible()) {
+            continue;
+        }
+        EXPECT_FALSE(hint->isVisible()) << name;
+        EXPECT_EQ(primary->mapTo(bar, QPoint(0, 0)).y(), 16) << name;
+        EXPECT_EQ(bar->height(), 16 + 42 + 16) << name;
+    }
+    shoot(*inspector, QStringLiteral("change-picked"));
+}
+
 TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
 {
     harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454),
@@ -101,9 +135,75 @@ TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
     EXPECT_TRUE(find<HoverableButton>(*inspector, "changeToNewPinButton")->isVisible());
     EXPECT_TRUE(find<HoverableButton>(*inspector, "restoreButton")->isEnabled());
     shoot(*inspector, QStringLiteral("change-live"));
+    // At a 150 % scale too, where the card's edges and its time fall on half device pixels.
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        uitest::useScheme(inspector.get(), scheme);
+        QCoreApplication::processEvents();
+        const QImage shot =
+            uitest::saveScreenshot(inspector.get(), QStringLiteral("inspectors"),
+                                   QStringLiteral("change-live-dpr1.5-") +
+                                       (scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")),
+                                   1.5);
+        EXPECT_EQ(shot.size(), inspector->size() * 1.5);
+    }
 
     find<HoverableButton>(*inspector, "restoreButton")->click();
     ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+}
+
+// The live card's copy button is a borderless 26-pt frame with an 11.5 symbol that the pointer leaves as it is.
+TEST_F(ChangeLocationInspectorTest, LiveCopyButtonIsPlainAndUnfilledOnHover)
+{
+    harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
+    auto inspector = make();
+    inspector->refresh();
+    auto* copy = find<InspectorGlyphButton>(*inspector, "liveCopyButton");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->size(), QSize(26, 26));
+    EXPECT_EQ(copy->symbolSize(), 11.5);
+    const QImage before = copy->grab().toImage();
+    uitest::hover(copy);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(copy->grab().toImage(), before) << "no fill and no change of tint under the pointer";
+    uitest::unhover(copy);
+}
+
+// The coordinates are selectable as text, in the light cells of the picked place and the dark ones of the live
+// card: dragged over with the mouse and copied with the copy key.
+TEST_F(ChangeLocationInspectorTest, CoordinatesAreSelectableAndCopiedAsText)
+{
+    harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
+    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    auto inspector = make();
+    inspector->refresh();
+    inspector->activateWindow();
+    QList<CoordinateCell*> cells{find<QWidget>(*inspector, "selectedPlaceCard")->findChildren<CoordinateCell*>()};
+    cells += find<QWidget>(*inspector, "liveSessionCard")->findChildren<CoordinateCell*>();
+    ASSERT_EQ(cells.size(), 4);
+    for (CoordinateCell* cell : cells) {
+        ASSERT_TRUE(cell->isVisible());
+        SCOPED_TRACE(cell->value().toStdString());
+        const QRectF value = cell->valueRect();
+        const QImage unselected = cell->grab().toImage();
+        QTest::mousePress(cell, Qt::LeftButton, {}, QPointF(value.left() + 1, value.center().y()).toPoint());
+        QTest::mouseMove(cell, QPointF(value.right() - 1, value.center().y()).toPoint());
+        QMouseEvent drag(QEvent::MouseMove, QPointF(value.right() + 2, value.center().y()),
+                         cell->mapToGlobal(QPointF(value.right() + 2, value.center().y())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &drag);
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, QPointF(value.right() + 2, value.center().y()).toPoint());
+        EXPECT_EQ(cell->selectedText(), cell->value());
+        EXPECT_NE(cell->grab().toImage(), unselected) << "the selection shows";
+        EXPECT_TRUE(cell->hasFocus());
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(cell, QKeySequence::Copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), cell->value());
+        // A double click takes the whole value too.
+        cell->clearFocus();
+        EXPECT_TRUE(cell->selectedText().isEmpty());
+        QTest::mouseDClick(cell, Qt::LeftButton, {}, value.center().toPoint());
+        EXPECT_EQ(cell->selectedText(), cell->value());
+    }
 }
 
 TEST_F(ChangeLocationInspectorTest, ChangingKeepsTheEnabledLookWithASpinnerAndTakesNoClicks)

@@ -77,6 +77,30 @@ protected:
     coretest::ReadyHarness harness;
 };
 
+// The pace pills and the nudge tiles have no hover look: the pointer over them leaves their pixels as they are.
+TEST_F(JoystickInspectorTest, PacePillsAndNudgeTilesDoNotChangeUnderThePointer)
+{
+    uitest::AnimationsOff still; // a hover look would show at once
+    auto inspector = make();
+    QList<QWidget*> tiles;
+    for (PacePill* pill : inspector->findChildren<PacePill*>()) {
+        tiles.append(pill);
+    }
+    for (NudgeButton* nudge : inspector->findChildren<NudgeButton*>()) {
+        ASSERT_TRUE(nudge->isEnabled());
+        tiles.append(nudge);
+    }
+    ASSERT_GE(tiles.size(), 6);
+    for (QWidget* tile : std::as_const(tiles)) {
+        SCOPED_TRACE(tile->objectName().toStdString() + " " + tile->metaObject()->className());
+        const QImage before = tile->grab().toImage();
+        uitest::hover(tile);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tile->grab().toImage(), before);
+        uitest::unhover(tile);
+    }
+}
+
 TEST_F(JoystickInspectorTest, StartButtonStartsAtTheMapCentreWithoutAPlace)
 {
     AppModelProbe::setSelected(*harness.model, std::nullopt);
@@ -242,8 +266,11 @@ TEST_F(JoystickInspectorTest, StartingShowsProgressAndTakesNoClicks)
     EXPECT_FALSE(start->isEnabled());
     EXPECT_EQ(start->text(), QStringLiteral("Starting…"));
     EXPECT_TRUE(start->working());
-    // The spinner follows the button's own text colour, as every button spinner does.
+    // The text keeps the disabled look's colour; the spinner is white in either appearance.
     EXPECT_EQ(start->look().foreground, lookOf(PrimaryButtonStyle{false, 42}).foreground);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        EXPECT_EQ(start->spinnerTint().resolve(scheme), QColor(Qt::white));
+    }
     shoot(*inspector, QStringLiteral("joystick-starting"));
 }
 

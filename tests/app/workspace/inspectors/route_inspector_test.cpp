@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -160,6 +161,60 @@ TEST_F(RouteInspectorTest, StartFromTheSelectedPlaceMakesItStopOne)
     EXPECT_TRUE(shown(*inspector, "clearStopsButton"));
     EXPECT_FALSE(shown(*inspector, "reverseStopsButton"));
     shoot(*inspector, QStringLiteral("route-idle-1-stop"));
+}
+
+// A title that looks like markup shows as itself in the button's tooltip.
+TEST_F(RouteInspectorTest, StartFromTooltipShowsTheTitleAsText)
+{
+    AppModelProbe::setSelected(model(), stop(QStringLiteral("<b>Cafe</b> & Bar"), 0));
+    auto inspector = make();
+    auto* startFrom = find<QAbstractButton>(*inspector, "startFromSelectedButton");
+    ASSERT_TRUE(startFrom->isVisibleTo(inspector.get()));
+    QTextDocument shown;
+    shown.setHtml(startFrom->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Start from <b>Cafe</b> & Bar"));
+}
+
+// The stop list's plain buttons keep their tint and "Start from …" its fill under the pointer; "Clear" starts about
+// 14 after the reverse symbol.
+TEST_F(RouteInspectorTest, StopListButtonsHaveNoHoverLookAndClearKeepsItsInset)
+{
+    AppModelProbe::setSelected(model(), stop(QStringLiteral("Cafe"), 0));
+    auto inspector = make();
+    QList<QWidget*> buttons{find<QWidget>(*inspector, "startFromSelectedButton")};
+    AppModelProbe::setSelected(model(), std::nullopt);
+    auto withStops = [&] {
+        AppModelProbe::setRouteStops(model(),
+                                     {stop(QStringLiteral("Odeon"), 0), stop(QStringLiteral("Marienplatz"), 800)});
+        settleView(*inspector);
+    };
+    const QImage startFrom = buttons[0]->grab().toImage();
+    uitest::hover(buttons[0]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(buttons[0]->grab().toImage(), startFrom) << "Start from";
+    uitest::unhover(buttons[0]);
+
+    withStops();
+    auto* reverse = find<PlainGlyphButton>(*inspector, "reverseStopsButton");
+    auto* clear = find<PlainGlyphButton>(*inspector, "clearStopsButton");
+    ASSERT_TRUE(reverse->isVisible() && clear->isVisible());
+    const QList<PlainGlyphButton*> plain = inspector->findChildren<PlainGlyphButton*>();
+    ASSERT_GE(plain.size(), 4);
+    for (PlainGlyphButton* button : plain) {
+        if (!button->isVisible() || !button->isEnabled()) {
+            continue;
+        }
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QImage before = button->grab().toImage();
+        uitest::hover(button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(button->grab().toImage(), before);
+        uitest::unhover(button);
+    }
+    // The reverse symbol is 11 wide, centred in its button.
+    const qreal symbolRight = reverse->geometry().center().x() + 0.5 + 11 / 2.0;
+    const qreal clearText = clear->x() + clear->labelLeft();
+    EXPECT_NEAR(clearText - symbolRight, 14, 1);
 }
 
 TEST_F(RouteInspectorTest, StopsAreReorderedReversedAndRemovedInPlace)
@@ -375,6 +430,14 @@ TEST_F(RouteInspectorTest, LoopModesAndDriftAreWrittenToTheModel)
     drift->click();
     settleView(*inspector);
     EXPECT_FALSE(model().naturalDrift());
+
+    // Set from elsewhere, the switch draws the model's value too.
+    for (const bool on : {true, false}) {
+        model().setNaturalDrift(on);
+        settleView(*inspector);
+        EXPECT_EQ(drift->isChecked(), on);
+        EXPECT_DOUBLE_EQ(drift->knobPosition(), on ? 1 : 0);
+    }
 }
 
 TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
