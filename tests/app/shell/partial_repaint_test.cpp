@@ -110,7 +110,7 @@ TEST_P(WholeWindowRepaint, LiveSessionMatchesAFullRender)
     // A pin beside the live marker: its label lies where the marker's pulse repaints.
     harness.model->select(harness.place(QStringLiteral("Trocadéro Gardens"), 48.8590, 2.2935), false);
     harness.goLive(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), harness.now.addSecs(50 * 60));
-    UpdaterController updater([](const QUrl&) {});
+    UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.resize(1220, 780);
     window.show();
