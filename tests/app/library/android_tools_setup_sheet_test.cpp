@@ -10,6 +10,7 @@
 #include "core_harness.h"
 #include "gate.h"
 #include "screenshot_check.h"
+#include "tests/support/scoped_env.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -86,22 +87,15 @@ struct SheetFixture {
 TEST(AndroidToolsSetupSheet, ExplanationNamesTheFolderTheInstallerUses)
 {
     QTemporaryDir data;
-    const QByteArray before = qgetenv("XDG_DATA_HOME");
-    const bool had = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QString shown;
     QString installerFolder;
     {
+        const testsupport::ScopedEnv dataHome("XDG_DATA_HOME", data.path().toStdString());
         SheetFixture f;
         auto* sentence = f.sheet->findChild<ParagraphLabel*>(QStringLiteral("setupExplanation"));
         ASSERT_TRUE(sentence);
         shown = sentence->text().remove(QChar(0x2060));
         installerFolder = defaultAndroidToolsInstallDirectory();
-    }
-    if (had) {
-        qputenv("XDG_DATA_HOME", before);
-    } else {
-        qunsetenv("XDG_DATA_HOME");
     }
     EXPECT_EQ(installerFolder, data.path() + QStringLiteral("/Quillo/android-tools"));
     // The app's data folder, which the installer's progress names too.

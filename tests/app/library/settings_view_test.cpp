@@ -10,6 +10,7 @@
 #include "core_harness.h"
 #include "screenshot_check.h"
 #include "support/library_fixtures.h"
+#include "tests/support/scoped_env.h"
 #include "ui_test_support.h"
 
 #include <QJsonObject>
@@ -71,9 +72,10 @@ TEST(SettingsTexts, ConnectionAndDetailLines)
 TEST(SettingsView, SoftwareUpdatesNamesTheCheckersWebsiteAndRunsItsCheck)
 {
     // The page keeps no website address of its own, whatever the environment says.
-    qputenv("QUILLO_WEB_URL", "https://elsewhere.example.org");
+    std::optional<testsupport::ScopedEnv> website;
+    website.emplace("QUILLO_WEB_URL", "https://elsewhere.example.org");
     SettingsFixture f(QStringLiteral("updates.example.test"));
-    qunsetenv("QUILLO_WEB_URL");
+    website.reset();
     LinkRow* row = f.view->helpRows().at(0);
     EXPECT_EQ(row->subtitle(),
               QStringLiteral("Checks updates.example.test and restores your real location before installing."));

@@ -10,6 +10,7 @@
 #include "app/ui/sheet_host.h"
 #include "app/ui/text_labels.h"
 #include "tests/app/appmodel/support/app_model_probe.h"
+#include "tests/support/scoped_env.h"
 
 #include "core_harness.h"
 #include "support/qt_warning_log.h"
@@ -344,7 +345,8 @@ TEST(WindowScreens, EachPhonePhaseInTheCardAndTheBanner)
 TEST(MainWindow, SettingsChecksForUpdatesThroughTheWindowsOneController)
 {
     // A bare name is no website address: the row names the built-in website, as the check opens it.
-    qputenv("QUILLO_WEB_URL", "quillo.example");
+    std::optional<testsupport::ScopedEnv> website;
+    website.emplace("QUILLO_WEB_URL", "quillo.example");
     ReadyHarness harness;
     QList<QUrl> opened;
     UpdaterController updater([&](const QUrl& url) {
@@ -360,7 +362,7 @@ TEST(MainWindow, SettingsChecksForUpdatesThroughTheWindowsOneController)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->subtitle(), QStringLiteral("Checks quillo.app and restores your real location before installing."));
     row->click();
-    qunsetenv("QUILLO_WEB_URL");
+    website.reset();
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://quillo.app/download"))}));
     window.allowClose();
 }

@@ -1,5 +1,6 @@
 // The website address a check opens, and the check itself.
 #include "app/shell/update_controller.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,17 @@ TEST(UpdateCheck, DownloadPageIsOnePathComponentBelowTheBase)
 
 TEST(UpdateCheck, CheckOutsideABundleOpensTheDownloadPageAndStaysIdle)
 {
-    qputenv("QUILLO_WEB_URL", "http://127.0.0.1:9/site");
     QList<QUrl> opened;
     UpdaterController updater([&](const QUrl& url) {
         opened.append(url);
         return true;
     });
-    updater.startIfBundled();
-    updater.startIfBundled();
-    updater.checkForUpdatesNow();
-    qunsetenv("QUILLO_WEB_URL");
+    {
+        const testsupport::ScopedEnv website("QUILLO_WEB_URL", "http://127.0.0.1:9/site");
+        updater.startIfBundled();
+        updater.startIfBundled();
+        updater.checkForUpdatesNow();
+    }
 
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/site/download"))}));
     EXPECT_FALSE(updater.started());
