@@ -126,8 +126,9 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
         {&SessionLifecycle::joystickFractionChanged, &AppModel::joystickFractionChanged},
         {&SessionLifecycle::joystickOffsetChanged, &AppModel::joystickOffsetChanged},
     };
-    for (const auto& [sessionSignal, modelSignal] : forwarded) {
-        connect(&m_sessions, sessionSignal, this, [this, modelSignal] { notifyPublished(*this, modelSignal); });
+    for (const auto& pair : forwarded) {
+        const PropertySignal modelSignal = pair.second;
+        connect(&m_sessions, pair.first, this, [this, modelSignal] { notifyPublished(*this, modelSignal); });
     }
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };

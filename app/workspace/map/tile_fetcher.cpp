@@ -1,5 +1,7 @@
 #include "app/workspace/map/tile_fetcher.h"
 
+#include "app/workspace/map/retry_pause.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -169,7 +171,7 @@ void TileFetcher::markHostFailing(const QString& hostName)
 {
     HostState& host = m_hosts[hostName];
     host.nextDelay =
-        host.failing ? std::min(host.nextDelay * 2, m_options.longestRetryDelay) : m_options.firstRetryDelay;
+        nextRetryPause(host.failing, host.nextDelay, {m_options.firstRetryDelay, m_options.longestRetryDelay});
     host.failing = true;
     host.probeAllowed = false;
     if (!host.retry) {

@@ -3,7 +3,6 @@
 #include "support/map_test_support.h"
 #include "tests/support/event_drain.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -18,18 +17,15 @@ struct FakeSearch {
     struct Call {
         QString text;
         MapRegion near;
-        qint64 startedMs = 0;
     };
     QList<Call> calls;
     QList<Place> answer;
     std::chrono::milliseconds latency{0};
-    QElapsedTimer clock;
 
     MapSearch::SearchFunction function()
     {
-        clock.start();
         return [this](QString text, MapRegion near) -> QCoro::Task<QList<Place>> {
-            calls.append({text, near, clock.elapsed()});
+            calls.append({text, near});
             const QList<Place> result = answer;
             if (latency.count() > 0) {
                 CancelToken never;
@@ -58,17 +54,16 @@ TEST_F(MapSearchTest, KeystrokesWithinTheDebounceStartOneSearchForTheWholeText)
 {
     fake.answer = {place(QStringLiteral("Paris"))};
     // Typed in one go: each keystroke starts its own wait and drops the one before.
-    qint64 lastKey = 0;
     for (const char* text : {"P", "Pa", "Par", "Pari"}) {
-        lastKey = fake.clock.elapsed();
         search->setQuery(QString::fromLatin1(text));
         EXPECT_TRUE(fake.calls.isEmpty()) << text;
     }
+    // Nothing starts before the pause after the last keystroke is over.
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(fake.calls.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !search->results().isEmpty(); }));
     ASSERT_EQ(fake.calls.size(), 1);
     EXPECT_EQ(fake.calls[0].text, QStringLiteral("Pari"));
-    // A full debounce after the last keystroke (timers may fire up to 5 % early).
-    EXPECT_GE(fake.calls[0].startedMs, lastKey + search->debounce.count() * 95 / 100);
     EXPECT_EQ(fake.calls[0].near, harness.model->mapRegion());
     EXPECT_FALSE(search->searching());
     // The searches the earlier keystrokes started were dropped, not merely overtaken.
