@@ -6,16 +6,6 @@ using namespace quillo;
 
 namespace coretest {
 
-AppModelTiming fastTiming()
-{
-    AppModelTiming timing;
-    timing.clockInterval = std::chrono::milliseconds(10);
-    timing.pollInterval = std::chrono::milliseconds(10);
-    timing.motionInterval = std::chrono::milliseconds(10);
-    timing.bannerDismiss = std::chrono::milliseconds(40);
-    return timing;
-}
-
 CoreHarness::CoreHarness(const std::function<void(Store&)>& prepare, AppModelTiming t)
     : timing(t)
 {
@@ -46,24 +36,7 @@ AppModel& CoreHarness::build()
 
 void CoreHarness::showReadyPhone(DevicePlatform platform)
 {
-    ConnectedPhone phone{QStringLiteral("UDID-1"),
-                         QStringLiteral("Ada's iPhone"),
-                         QStringLiteral("iPhone17,1"),
-                         QStringLiteral("iPhone 16 Pro"),
-                         QStringLiteral("18.2"),
-                         {QStringLiteral("USB")},
-                         true,
-                         platform};
-    if (platform == DevicePlatform::android) {
-        phone = ConnectedPhone{QStringLiteral("SERIAL-1"),
-                               QStringLiteral("Pixel 8"),
-                               QStringLiteral("Android"),
-                               QStringLiteral("Pixel 8"),
-                               QStringLiteral("14"),
-                               {QStringLiteral("USB")},
-                               true,
-                               platform};
-    }
+    const ConnectedPhone phone = readyPhone(platform);
     AppModelProbe::setPhone(*model, phone);
     AppModelProbe::setSelectedUDID(*model, phone.udid);
     AppModelProbe::setPhase(*model, DevicePhase::ready());
@@ -88,7 +61,7 @@ void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 
 Place CoreHarness::place(const QString& title, double latitude, double longitude) const
 {
-    return Place{QUuid::createUuid(), title, QStringLiteral("somewhere"), latitude, longitude};
+    return testPlace(title, latitude, longitude);
 }
 
 QString CoreHarness::statePath() const

@@ -1,6 +1,7 @@
 #pragma once
 // A model on scripted engines, a settable clock and a temporary state folder, for the tests of the core.
 #include "app_model_probe.h"
+#include "core_basics.h"
 #include "fake_engines.h"
 #include "settle.h"
 
@@ -13,26 +14,7 @@
 #include <functional>
 #include <memory>
 
-namespace quillo {
-
-// Readable phases in failure messages.
-inline void PrintTo(const DevicePhase& phase, std::ostream* out)
-{
-    *out << "phase " << static_cast<int>(phase.kind) << " \"" << phase.text.toStdString() << "\"";
-}
-
-// Readable banners in failure messages.
-inline void PrintTo(const Banner& banner, std::ostream* out)
-{
-    *out << "banner " << static_cast<int>(banner.kind) << " \"" << banner.text.toStdString() << "\"";
-}
-
-} // namespace quillo
-
 namespace coretest {
-
-// Short intervals: loops that a test starts run within milliseconds.
-AppModelTiming fastTiming();
 
 struct CoreHarness {
     explicit CoreHarness(const std::function<void(Store&)>& prepare = {}, AppModelTiming timing = fastTiming());
@@ -75,12 +57,5 @@ struct ReadyHarness : CoreHarness {
         showReadyPhone(platform);
     }
 };
-
-// Runs a task of the model to its end.
-template <typename T>
-T run(QCoro::Task<T>&& task)
-{
-    return QCoro::waitFor(std::move(task));
-}
 
 } // namespace coretest
