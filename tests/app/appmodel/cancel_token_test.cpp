@@ -21,11 +21,15 @@ TEST(CancellableSleep, RunsTheFullDuration)
 {
     std::optional<bool> shortSleep;
     std::optional<bool> longSleep;
-    sleepInto(CancelToken(), 10s, &longSleep);
+    CancelToken longToken;
+    sleepInto(longToken, 10s, &longSleep);
     sleepInto(CancelToken(), 30ms, &shortSleep);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shortSleep.has_value(); }, 30'000));
     EXPECT_TRUE(*shortSleep);
     EXPECT_FALSE(longSleep.has_value()); // woken by its own time only, not by another sleep's
+    // Ended here rather than left asleep past the end of the run.
+    longToken.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return longSleep.has_value(); }, 30'000));
 }
 
 TEST(CancellableSleep, CancelCutsItShortAndResumesOutsideCancel)
