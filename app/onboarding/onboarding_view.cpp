@@ -148,7 +148,7 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     , m_model(model)
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("onboardingView"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
