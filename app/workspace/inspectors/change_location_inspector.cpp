@@ -2,8 +2,8 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/ui/card_surface.h"
-#include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
 #include "app/ui/style/radii.h"
@@ -88,14 +88,14 @@ void ChangeLocationInspector::addPlaceCard()
     m_placeEyebrow->setObjectName(QStringLiteral("placeEyebrow"));
     titleRow->addWidget(m_placeEyebrow);
     titleRow->addStretch(1);
-    m_copyButton = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
-                                            BrandColor::secondary, m_placeCard);
+    m_copyButton = GlyphButton::tool(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
+                                     BrandColor::secondary, m_placeCard);
     m_copyButton->setObjectName(QStringLiteral("copyCoordinatesButton"));
-    m_starButton = new InspectorGlyphButton(SymbolName("star"), QStringLiteral("Save to Favorites"),
-                                            BrandColor::secondary, m_placeCard);
+    m_starButton =
+        GlyphButton::tool(SymbolName("star"), QStringLiteral("Save to Favorites"), BrandColor::secondary, m_placeCard);
     m_starButton->setObjectName(QStringLiteral("favoriteStar"));
-    auto* scope = new InspectorGlyphButton(SymbolName("scope"), QStringLiteral("Enter exact coordinates"),
-                                           BrandColor::secondary, m_placeCard);
+    auto* scope = GlyphButton::tool(SymbolName("scope"), QStringLiteral("Enter exact coordinates"),
+                                    BrandColor::secondary, m_placeCard);
     scope->setObjectName(QStringLiteral("enterExactCoordinatesButton"));
     connect(scope, &QAbstractButton::clicked, this, [this, scope] {
         if (m_model.selected()) {

@@ -1,8 +1,8 @@
 #include "app/workspace/inspectors/inspector_parts.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/choice_pill.h"
 #include "app/ui/color_scheme.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
@@ -291,8 +291,8 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     status->addWidget(new ElidedLabel(QStringLiteral("LOCATION ACTIVE"), brandFont(style::TypeScale::liveStatus),
                                       ColorRef::fixed(kLiveText), this));
     status->addStretch(1);
-    m_copy = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
-                                      ColorRef::fixed(white(0.6)), this);
+    m_copy = GlyphButton::tool(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
+                               ColorRef::fixed(white(0.6)), this);
     m_copy->setObjectName(QStringLiteral("liveCopyButton"));
     m_copy->setPlainFrame(26, 11.5);
     status->addWidget(m_copy);

@@ -4,6 +4,7 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/radii.h"
@@ -118,16 +119,16 @@ void RouteInspector::addHeader()
     // The buttons' own padding would misalign them with the cards' right edge: they sit 6 further right.
     glyphs->setContentsMargins(0, 0, 0, 0);
     glyphs->setSpacing(0);
-    m_save = new InspectorGlyphButton(SymbolName("star"), QStringLiteral("Save route to Favorites"),
-                                      BrandColor::secondary, m_headerButtons);
+    m_save = GlyphButton::tool(SymbolName("star"), QStringLiteral("Save route to Favorites"), BrandColor::secondary,
+                               m_headerButtons);
     m_save->setObjectName(QStringLiteral("saveRouteButton"));
-    m_export = new InspectorGlyphButton(SymbolName("square.and.arrow.up"), QStringLiteral("Export GPX"),
-                                        BrandColor::secondary, m_headerButtons);
+    m_export = GlyphButton::tool(SymbolName("square.and.arrow.up"), QStringLiteral("Export GPX"), BrandColor::secondary,
+                                 m_headerButtons);
     m_export->setObjectName(QStringLiteral("exportGpxButton"));
-    m_import = new InspectorGlyphButton(SymbolName("square.and.arrow.down"), QStringLiteral("Import a GPX track"),
-                                        BrandColor::secondary, m_headerButtons);
+    m_import = GlyphButton::tool(SymbolName("square.and.arrow.down"), QStringLiteral("Import a GPX track"),
+                                 BrandColor::secondary, m_headerButtons);
     m_import->setObjectName(QStringLiteral("importGpxButton"));
-    for (InspectorGlyphButton* button : {m_save, m_export, m_import}) {
+    for (GlyphButton* button : {m_save, m_export, m_import}) {
         glyphs->addWidget(button);
     }
     titleRow->addWidget(m_headerButtons);

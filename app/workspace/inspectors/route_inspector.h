@@ -17,8 +17,8 @@ class ActionBlockedHint;
 class CalloutCard;
 class CardSurface;
 class ChoicePill;
+class GlyphButton;
 class HoverableButton;
-class InspectorGlyphButton;
 class ParagraphLabel;
 class RouteProgressCard;
 class RouteStopList;
@@ -47,9 +47,9 @@ private:
     void addActions();
 
     QWidget* m_headerButtons;
-    InspectorGlyphButton* m_save;
-    InspectorGlyphButton* m_export;
-    InspectorGlyphButton* m_import;
+    GlyphButton* m_save;
+    GlyphButton* m_export;
+    GlyphButton* m_import;
     ParagraphLabel* m_hintText;
     QWidget* m_stats;
     StatBadge* m_distance;

@@ -4,6 +4,8 @@
 #include "app/ui/color_scheme.h"
 #include "app/ui/display_components.h"
 #include "app/ui/focus_ring.h"
+#include "app/ui/glyph_button.h"
+#include "app/ui/kit_button.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -153,73 +155,6 @@ private:
 
 } // namespace
 
-PlainGlyphButton::PlainGlyphButton(std::optional<SymbolName> symbol, qreal symbolSize, const QString& text,
-                                   const QFont& font, const ColorRef& tint, QWidget* parent)
-    : KitButton(style::Motion::controlHover, parent)
-    , m_symbol(symbol)
-    , m_symbolSize(symbolSize)
-    , m_font(font)
-    , m_tint(tint)
-{
-    setText(text);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void PlainGlyphButton::setLeadingInset(qreal inset)
-{
-    m_leadingInset = inset;
-    updateGeometry();
-    update();
-}
-
-qreal PlainGlyphButton::labelWidth() const
-{
-    const qreal textWidth = text().isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text());
-    return textWidth + (m_symbol ? m_symbolSize + (text().isEmpty() ? 0 : kSymbolGap) : 0);
-}
-
-qreal PlainGlyphButton::labelLeft() const
-{
-    return m_leadingInset + (width() - m_leadingInset - labelWidth()) / 2;
-}
-
-QSize PlainGlyphButton::sizeHint() const
-{
-    const QFontMetricsF metrics(m_font);
-    return QSize(int(std::ceil(m_leadingInset + labelWidth())),
-                 int(std::ceil(std::max(metrics.height(), m_symbolSize + 4))));
-}
-
-void PlainGlyphButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Plain: the pointer changes neither fill nor tint.
-    QColor ink = m_tint.resolve(schemeOf(this));
-    if (!isEnabled()) {
-        ink = withOpacity(ink, 0.45);
-    }
-    const QFontMetricsF metrics(m_font);
-    qreal x = labelLeft();
-    if (m_symbol) {
-        paintSymbol(painter, QRectF(x, 0, m_symbolSize, height()), *m_symbol, m_symbolSize, ink);
-        x += m_symbolSize + kSymbolGap;
-    }
-    if (!text().isEmpty()) {
-        painter.setFont(m_font);
-        painter.setPen(ink);
-        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
-    if (keyboardFocusShown()) {
-        paintFocusRing(
-            painter, this,
-            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::plainGlyphFocus));
-    }
-}
-
 StopRow::StopRow(QWidget* parent)
     : QWidget(parent)
 {
@@ -240,11 +175,10 @@ StopRow::StopRow(QWidget* parent)
     row->addLayout(names, 1);
 
     auto makeButton = [this](SymbolName symbol, const QString& help, const char* name) {
-        auto* button = new PlainGlyphButton(symbol, 9.5, QString(), brandFont(style::TypeScale::stopRowButton),
-                                            BrandColor::secondary, this);
+        auto* button = new GlyphButton(GlyphLook::plain, symbol, 9.5, BrandColor::secondary, this);
+        button->setLabel(QString(), brandFont(style::TypeScale::stopRowButton));
         button->setFixedSize(18, 20);
-        button->setToolTip(help);
-        button->setAccessibleName(help);
+        button->setHelp(help);
         button->setObjectName(QString::fromLatin1(name));
         return button;
     };
@@ -253,7 +187,7 @@ StopRow::StopRow(QWidget* parent)
     m_up = makeButton(SymbolName("chevron.up"), QStringLiteral("Move up"), "moveStopUpButton");
     m_down = makeButton(SymbolName("chevron.down"), QStringLiteral("Move down"), "moveStopDownButton");
     m_remove = makeButton(SymbolName("xmark"), QStringLiteral("Remove stop"), "removeStopButton");
-    for (PlainGlyphButton* button : {m_up, m_down, m_remove}) {
+    for (GlyphButton* button : {m_up, m_down, m_remove}) {
         buttons->addWidget(button);
     }
     row->addLayout(buttons);
@@ -320,14 +254,13 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     m_caption->setObjectName(QStringLiteral("waypointsCaption"));
     header->addWidget(m_caption, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    m_reverse = new PlainGlyphButton(SymbolName("arrow.up.arrow.down"), 11, QString(),
-                                     brandFont(style::TypeScale::stopListReverse), BrandColor::secondary, this);
+    m_reverse = new GlyphButton(GlyphLook::plain, SymbolName("arrow.up.arrow.down"), 11, BrandColor::secondary, this);
+    m_reverse->setLabel(QString(), brandFont(style::TypeScale::stopListReverse));
     m_reverse->setObjectName(QStringLiteral("reverseStopsButton"));
-    m_reverse->setToolTip(QStringLiteral("Reverse route"));
-    m_reverse->setAccessibleName(QStringLiteral("Reverse route"));
+    m_reverse->setHelp(QStringLiteral("Reverse route"));
     m_reverse->setFixedWidth(18);
-    m_clear = new PlainGlyphButton(std::nullopt, 0, QStringLiteral("Clear"), brandFont(style::TypeScale::stopListClear),
-                                   BrandColor::secondary, this);
+    m_clear = new GlyphButton(GlyphLook::plain, std::nullopt, 0, BrandColor::secondary, this);
+    m_clear->setLabel(QStringLiteral("Clear"), brandFont(style::TypeScale::stopListClear));
     m_clear->setObjectName(QStringLiteral("clearStopsButton"));
     m_clear->setLeadingInset(style::Spacing::stopListClearInset);
     header->addWidget(m_reverse, 0, Qt::AlignVCenter);
