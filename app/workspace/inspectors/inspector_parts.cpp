@@ -1,6 +1,7 @@
 #include "app/workspace/inspectors/inspector_parts.h"
 
 #include "app/ui/brand_color.h"
+#include "app/ui/card_surface.h"
 #include "app/ui/color_scheme.h"
 #include "app/ui/glyph_button.h"
 #include "app/ui/motion.h"
@@ -217,12 +218,8 @@ void EmptySelectionCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape =
-        preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::emptySelection);
-    painter.fillPath(shape, ColorRef(BrandColor::surface, 0.6).resolve(this));
-    QPen dashed(ColorRef(BrandColor::borderStrong, 0.7).resolve(this), style::Stroke::hairline);
-    dashed.setDashPattern({5, 4});
-    painter.strokePath(shape, dashed);
+    paintOutlinedCard(painter, rect(), style::Radius::emptySelection, ColorRef(BrandColor::surface, 0.6).resolve(this),
+                      ColorRef(BrandColor::borderStrong, 0.7).resolve(this), {5, 4});
     const QRectF circle(width() / 2.0 - 26, 26, 52, 52);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ColorRef(BrandColor::surface).resolve(this));

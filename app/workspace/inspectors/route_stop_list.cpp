@@ -1,6 +1,7 @@
 #include "app/workspace/inspectors/route_stop_list.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/ui/card_surface.h"
 #include "app/ui/color_scheme.h"
 #include "app/ui/display_components.h"
 #include "app/ui/focus_ring.h"
@@ -79,11 +80,15 @@ private:
     static QFont font11() { return brandFont(style::TypeScale::addStopButton); }
 };
 
-// The dashed card shown while the route has no stops.
-class EmptyStopsCard final : public QWidget {
+// A flat outlined card without padding or shadow: the filled card behind the rows, and the dashed one shown
+// while the route has no stops.
+class OutlinedCard final : public QWidget {
 public:
-    explicit EmptyStopsCard(QWidget* parent)
+    OutlinedCard(const ColorRef& fill, const ColorRef& stroke, QList<qreal> dashes, QWidget* parent)
         : QWidget(parent)
+        , m_fill(fill)
+        , m_stroke(stroke)
+        , m_dashes(std::move(dashes))
     {}
 
 protected:
@@ -91,32 +96,13 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape =
-            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
-        painter.fillPath(shape, ColorRef(BrandColor::surface, 0.7).resolve(this));
-        QPen dashed(ColorRef(BrandColor::borderStrong, 0.6).resolve(this), style::Stroke::hairline);
-        dashed.setDashPattern({5, 4});
-        painter.strokePath(shape, dashed);
+        paintOutlinedCard(painter, rect(), style::Radius::card, m_fill.resolve(this), m_stroke.resolve(this), m_dashes);
     }
-};
 
-// The filled card behind the rows, outlined, without padding or shadow.
-class StopsCard final : public QWidget {
-public:
-    explicit StopsCard(QWidget* parent)
-        : QWidget(parent)
-    {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape =
-            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
-        painter.fillPath(shape, ColorRef(BrandColor::card).resolve(this));
-        painter.strokePath(shape, QPen(ColorRef(BrandColor::border).resolve(this), style::Stroke::hairline));
-    }
+private:
+    ColorRef m_fill;
+    ColorRef m_stroke;
+    QList<qreal> m_dashes;
 };
 
 // A symbol and a text side by side, both secondary: the empty card's sentence.
@@ -269,14 +255,15 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     connect(m_reverse, &QAbstractButton::clicked, &m_model, &AppModel::reverseStops);
     connect(m_clear, &QAbstractButton::clicked, &m_model, &AppModel::clearStops);
 
-    m_listCard = new StopsCard(this);
+    m_listCard = new OutlinedCard(BrandColor::card, BrandColor::border, {}, this);
     m_listCard->setObjectName(QStringLiteral("stopsCard"));
     m_rowsLayout = new QVBoxLayout(m_listCard);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     stack->addWidget(m_listCard);
 
-    m_emptyCard = new EmptyStopsCard(this);
+    m_emptyCard =
+        new OutlinedCard(ColorRef(BrandColor::surface, 0.7), ColorRef(BrandColor::borderStrong, 0.6), {5, 4}, this);
     m_emptyCard->setObjectName(QStringLiteral("emptyStopsCard"));
     auto* empty = new QVBoxLayout(m_emptyCard);
     empty->setContentsMargins(style::Spacing::cardPadding, style::Spacing::cardPadding, style::Spacing::cardPadding,
