@@ -103,10 +103,10 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     refresh();
 }
 
+// The title with the file buttons, then the statistics or the hint.
 void RouteInspector::addHeader()
 {
     QWidget* content = frame().content;
-    // Header: the title with the file buttons, then the statistics or the hint.
     auto* header = new QVBoxLayout;
     header->setSpacing(style::Spacing::inspectorHeaderGap);
     auto* titleRow = new QHBoxLayout;
