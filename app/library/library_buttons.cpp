@@ -22,33 +22,6 @@ QFont clearFont()
 
 } // namespace
 
-GlyphButton::GlyphButton(SymbolName symbol, qreal symbolSize, const ColorRef& tint, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_symbol(symbol)
-    , m_symbolSize(symbolSize)
-    , m_tint(tint)
-{
-    setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-QSize GlyphButton::sizeHint() const
-{
-    const int side = int(std::ceil(m_symbolSize + 6));
-    return QSize(side, side);
-}
-
-void GlyphButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor color = m_tint.resolve(this);
-    if (isDown()) {
-        color = withOpacity(color, 0.6);
-    }
-    paintSymbol(painter, rect(), m_symbol, m_symbolSize, color);
-}
-
 SquareIconButton::SquareIconButton(SymbolName symbol, const ColorRef& tint, const QString& help, qreal side,
                                    qreal radius, QWidget* parent)
     : QAbstractButton(parent)

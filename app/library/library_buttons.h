@@ -1,6 +1,6 @@
 #pragma once
-// The small chrome-less buttons of the library pages: a bare symbol, a symbol on a rounded square, a tab capsule
-// and the clear-history capsule. All are painted here; the whole shape is the click target.
+// The small chrome-less buttons of the library pages: a symbol on a rounded square, a tab capsule and the
+// clear-history capsule. All are painted here; the whole shape is the click target.
 #include "app/ui/brand_color.h"
 #include "app/ui/focusable_button.h"
 #include "app/ui/symbols.h"
@@ -8,22 +8,6 @@
 #include <QAbstractButton>
 
 namespace quillo {
-
-// A symbol alone, in a tint (the search field's clear button).
-class GlyphButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    GlyphButton(SymbolName symbol, qreal symbolSize, const ColorRef& tint, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    SymbolName m_symbol;
-    qreal m_symbolSize;
-    ColorRef m_tint;
-};
 
 // A symbol (12 px) centred on a surface-filled rounded square; the help text is the tooltip.
 class SquareIconButton : public QAbstractButton {

@@ -2,6 +2,7 @@
 
 #include "app/library/library_buttons.h"
 #include "app/ui/brand_color.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
 #include "app/ui/shape_cache.h"
@@ -102,7 +103,7 @@ LibraryHeader::LibraryHeader(const QString& title, const QString& subtitle, QWid
 LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
-    , m_clear(new GlyphButton(SymbolName("xmark.circle.fill"), 12.5, BrandColor::secondary, this))
+    , m_clear(new GlyphButton(GlyphLook::inField, SymbolName("xmark.circle.fill"), 12.5, BrandColor::secondary, this))
 {
     setObjectName(QStringLiteral("librarySearchField"));
     setFixedHeight(42);
@@ -120,8 +121,7 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
     m_edit->setClearButtonEnabled(false);
     row->addWidget(m_edit, 1);
     m_clear->setObjectName(QStringLiteral("libraryFilterClear"));
-    m_clear->setToolTip(QStringLiteral("Clear"));
-    m_clear->setAccessibleName(QStringLiteral("Clear"));
+    m_clear->setHelp(QStringLiteral("Clear"));
     m_clear->setVisible(false);
     row->addWidget(m_clear);
     // The outline follows the edit's focus, which the field's own paint reads.

@@ -148,7 +148,7 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     , m_model(model)
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("onboardingView"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -161,9 +161,9 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     top->setSpacing(style::Spacing::guideTopBarGap);
     // A spacer takes no spacing of its own in a box layout: the 68 and the 16 after it are one spacer.
     top->addSpacing(style::Spacing::guideTopBarCornerRoom + style::Spacing::guideTopBarGap);
-    // The brand: the mark and the product name, 9 apart. The mark's shadow falls on the bar around it.
+    // The brand: the mark and the product name. The mark's shadow falls on the bar around it.
     auto* brand = new QHBoxLayout;
-    brand->setSpacing(9);
+    brand->setSpacing(style::Spacing::guideBrandGap);
     auto* mark = new BrandLogoMark(26, m_topBar);
     mark->setObjectName(QStringLiteral("guideBrand"));
     brand->addWidget(mark);

@@ -18,7 +18,7 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     , m_updater(updater)
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     QMenu* app = bar.addMenu(QStringLiteral("Quillo"));
     app->setObjectName(QStringLiteral("appMenu"));
     add(*app, QStringLiteral("aboutAction"), QStringLiteral("About Quillo"), {},

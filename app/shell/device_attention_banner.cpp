@@ -67,7 +67,7 @@ DeviceAttentionBanner::DeviceAttentionBanner(AppModel& model, QWidget* parent)
     , m_model(model)
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("deviceAttentionBanner"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

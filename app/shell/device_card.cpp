@@ -184,7 +184,7 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
     , m_collapsed(collapsed)
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("deviceCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_tile = new CollapsedDeviceTile(*this, this);

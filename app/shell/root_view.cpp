@@ -45,7 +45,7 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     , m_content(std::move(content))
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("rootView"));
     setMinimumSize(minimumWindowContent);
 

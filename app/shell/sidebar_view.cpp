@@ -266,7 +266,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     , m_collapsed(model.sidebarCollapsed())
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("sidebar"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -28,7 +28,7 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
     , m_menu(std::make_unique<QMenu>())
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     m_menu->setObjectName(QStringLiteral("trayMenu"));
     m_activity = addText(*m_menu, QStringLiteral("trayActivity"));
     m_remaining = addText(*m_menu, QStringLiteral("trayRemaining"));

@@ -121,6 +121,14 @@ QWidget* guideStandIn(AppModel& model, QWidget* parent)
     return guide;
 }
 
+// The banner in the column's slot explains what the phone needs before the column's action can run.
+QWidget* withAttentionBanner(AppModel& model, InspectorColumn* inspector)
+{
+    inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));
+    inspector->attentionSlot()->show();
+    return inspector;
+}
+
 ViewFactory placeholder(const char* objectName, const char* text)
 {
     return [objectName, text](AppModel&, QWidget* parent) {
@@ -151,24 +159,13 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices, UpdaterC
         return new MapWorkspace(model, parent, mapServices);
     };
     content.changeInspector = [](AppModel& model, QWidget* parent) -> QWidget* {
-        auto* inspector = new ChangeLocationInspector(model, parent);
-        // The banner explains what the phone needs before the inspector's action can run.
-        inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));
-        inspector->attentionSlot()->show();
-        return inspector;
+        return withAttentionBanner(model, new ChangeLocationInspector(model, parent));
     };
     content.routeInspector = [](AppModel& model, QWidget* parent) -> QWidget* {
-        auto* inspector = new RouteInspector(model, parent);
-        // The banner explains what the phone needs before the route can start.
-        inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));
-        inspector->attentionSlot()->show();
-        return inspector;
+        return withAttentionBanner(model, new RouteInspector(model, parent));
     };
     content.joystickInspector = [](AppModel& model, QWidget* parent) -> QWidget* {
-        auto* inspector = new JoystickInspector(model, parent);
-        inspector->attentionSlot()->layout()->addWidget(new DeviceAttentionBanner(model, inspector->attentionSlot()));
-        inspector->attentionSlot()->show();
-        return inspector;
+        return withAttentionBanner(model, new JoystickInspector(model, parent));
     };
     content.favoritesPage = [](AppModel& model, QWidget* parent) -> QWidget* {
         return new FavoritesView(model, parent);

@@ -2,7 +2,9 @@
 
 #include "app/ui/continuous_corners.h"
 #include "app/ui/shadow_caster.h"
+#include "app/ui/shape_cache.h"
 #include "app/ui/style/elevation.h"
+#include "app/ui/style/strokes.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -31,6 +33,18 @@ void paintCardSurface(QPainter& painter, const QRectF& shape, const CardStyle& s
     const ShadowSpec shadow = style.shadow ? cardShadow(scheme) : ShadowSpec{QColor(0, 0, 0, 0), 0, {}};
     ShadowCache::shared().paintCard(painter, shape, style.radius, style.fill.resolve(scheme),
                                     brandColor(BrandColor::border, scheme), shadow);
+}
+
+void paintOutlinedCard(QPainter& painter, const QRect& bounds, qreal radius, const QColor& fill, const QColor& stroke,
+                       const QList<qreal>& dashes)
+{
+    const QPainterPath shape = preparedRoundedRect(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5), radius);
+    painter.fillPath(shape, fill);
+    QPen pen(stroke, style::Stroke::hairline);
+    if (!dashes.isEmpty()) {
+        pen.setDashPattern(dashes);
+    }
+    painter.strokePath(shape, pen);
 }
 
 CardSurface::CardSurface(const CardStyle& style, QWidget* parent)

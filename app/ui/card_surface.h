@@ -29,6 +29,11 @@ ShadowSpec cardShadow(ColorScheme scheme);
 // Paints a card whose shape is the rectangle (the shadow falls outside it).
 void paintCardSurface(QPainter& painter, const QRectF& shape, const CardStyle& style, ColorScheme scheme);
 
+// Paints a flat card over the whole widget rectangle `bounds`: filled, and outlined by a hairline inside its edge,
+// dashed where `dashes` gives a pattern (the empty cards that invite a first item).
+void paintOutlinedCard(QPainter& painter, const QRect& bounds, qreal radius, const QColor& fill, const QColor& stroke,
+                       const QList<qreal>& dashes = {});
+
 class CardSurface : public QWidget {
     Q_OBJECT
 public:

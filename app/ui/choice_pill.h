@@ -1,6 +1,5 @@
 #pragma once
-// Two small frameless buttons: ChoicePill, one option of a set of exclusive choices (accent-filled when selected),
-// and InspectorGlyphButton, a 30 × 30 symbol button with a tooltip for tool actions in panel title rows.
+// ChoicePill: one option of a set of exclusive choices, a small frameless button accent-filled when selected.
 #include "app/ui/brand_color.h"
 #include "app/ui/kit_button.h"
 #include "app/ui/shadow_cache.h"
@@ -44,31 +43,6 @@ private:
     // Before the selection's tween, whose every step repaints the shadow.
     ShadowCaster* m_caster;
     Tween* m_selection;
-};
-
-class InspectorGlyphButton : public KitButton {
-    Q_OBJECT
-public:
-    InspectorGlyphButton(SymbolName symbol, const QString& help, const ColorRef& tint, QWidget* parent = nullptr);
-
-    void setSymbol(SymbolName symbol);
-    void setTint(const ColorRef& tint);
-    SymbolName symbol() const { return m_symbol; }
-    // A borderless symbol in a square frame of its own size, which the pointer does not fill or recolour.
-    void setPlainFrame(int side, qreal symbolSize);
-    qreal symbolSize() const { return m_symbolSize; }
-
-    QSize sizeHint() const override { return {m_side, m_side}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    SymbolName m_symbol;
-    ColorRef m_tint;
-    int m_side = 30;
-    qreal m_symbolSize = 12.5;
-    bool m_hoverLook = true;
 };
 
 } // namespace quillo

@@ -189,22 +189,12 @@ ButtonLook HoverableButton::look() const
 
 void HoverableButton::setSymbol(std::optional<SymbolName> symbol)
 {
-    m_symbol = symbol;
-    m_symbolTrailing = false;
-    m_symbolSize.reset();
-    m_symbolGap = defaultSymbolGap;
-    updateGeometry();
-    update();
+    placeSymbol(symbol, false, std::nullopt, defaultSymbolGap);
 }
 
 void HoverableButton::setSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap)
 {
-    m_symbol = symbol;
-    m_symbolTrailing = false;
-    m_symbolSize = size;
-    m_symbolGap = gap;
-    updateGeometry();
-    update();
+    placeSymbol(symbol, false, size, gap);
 }
 
 qreal HoverableButton::symbolSize() const
@@ -214,8 +204,13 @@ qreal HoverableButton::symbolSize() const
 
 void HoverableButton::setTrailingSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap)
 {
+    placeSymbol(symbol, true, size, gap);
+}
+
+void HoverableButton::placeSymbol(std::optional<SymbolName> symbol, bool trailing, std::optional<qreal> size, qreal gap)
+{
     m_symbol = symbol;
-    m_symbolTrailing = true;
+    m_symbolTrailing = trailing;
     m_symbolSize = size;
     m_symbolGap = gap;
     updateGeometry();

@@ -67,6 +67,7 @@ protected:
 
 private:
     void applyLook();
+    void placeSymbol(std::optional<SymbolName> symbol, bool trailing, std::optional<qreal> size, qreal gap);
     void paintShadow(QPainter& painter) const;
     void syncSpin();
 

@@ -11,11 +11,11 @@ class RefreshCoalescer final : public QObject {
 public:
     // When in the next turn the refresh runs, relative to the zero-delay timers started meanwhile.
     enum class Timing {
-        AfterPendingTimers, // on a zero-delay timer of its own
-        BeforeTimers,       // on a posted call, which the loop delivers before it fires timers
+        afterPendingTimers, // on a zero-delay timer of its own
+        beforeTimers,       // on a posted call, which the loop delivers before it fires timers
     };
 
-    RefreshCoalescer(QObject* owner, std::function<void()> refresh, Timing timing = Timing::AfterPendingTimers)
+    RefreshCoalescer(QObject* owner, std::function<void()> refresh, Timing timing = Timing::afterPendingTimers)
         : QObject(owner)
         , m_refresh(std::move(refresh))
         , m_timing(timing)
@@ -27,7 +27,7 @@ public:
     // Asks for a refresh in the next turn; asking again before then still gives one, after those asked since.
     void schedule()
     {
-        if (m_timing == Timing::AfterPendingTimers) {
+        if (m_timing == Timing::afterPendingTimers) {
             m_timer.start();
             return;
         }

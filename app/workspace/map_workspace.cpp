@@ -253,8 +253,9 @@ void MapWorkspace::relayout()
 
     // Top row: the search column (at most 340 wide) and the style switch at the right.
     m_styleSwitch->move(w - kInset - m_styleSwitch->width(), kInset);
-    // 12 to a spacer of at least 8, and 12 from it to the switch.
-    const int searchWidth = std::clamp(w - 2 * kInset - m_styleSwitch->width() - (12 + 8 + 12), 120, 340);
+    // A floating row's margins and least spacer between the column and the switch.
+    const int searchWidth =
+        std::clamp(w - 2 * kInset - m_styleSwitch->width() - style::Spacing::floatingRowGap, 120, 340);
     m_searchColumn->setGeometry(kInset, kInset, searchWidth, m_searchColumn->columnHeight());
     const int topRow = std::max(m_searchColumn->columnHeight(), m_styleSwitch->height());
 
@@ -281,12 +282,12 @@ void MapWorkspace::relayout()
         m_pad->move(kInset - int(std::floor(stack.left())), bottom - kPadLift - m_pad->height() + bottomRoom);
         leftEnd = m_pad->x() + int(std::ceil(stack.right()));
     }
-    // The pill stands centred between them, 12 + a spacer of at least 8 + 12 from each. Where that leaves it too
-    // little room its texts give way; where even its dot and buttons need more, the spacers give way: the row's
-    // items never overlap.
+    // The pill stands centred between them, a floating row's margins and least spacer from each. Where that leaves
+    // it too little room its texts give way; where even its dot and buttons need more, the spacers give way: the
+    // row's items never overlap.
     m_pill->setVisible(m_model.session().has_value());
     const int room = m_zoomColumn->x() - leftEnd;
-    m_pill->setRoom(std::max(0, room - 2 * (12 + 8 + 12)));
+    m_pill->setRoom(std::max(0, room - 2 * style::Spacing::floatingRowGap));
     const int middle = (leftEnd + m_zoomColumn->x()) / 2;
     m_pill->move(middle - m_pill->width() / 2, bottom - m_pill->height());
 

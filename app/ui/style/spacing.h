@@ -71,6 +71,12 @@ inline constexpr int liveSessionLeading = Step::xxl;
 inline constexpr int liveSessionDotGap = Step::xs;
 inline constexpr int liveSessionItemGap = Step::m;
 inline constexpr int liveSessionTrailing = Step::s;
+// Between two controls of a floating row: each keeps this much to a flexible spacer between them.
+inline constexpr int floatingRowItemMargin = Step::l;
+// The spacer's least width, where the row is tight.
+inline constexpr int floatingRowSpacerMinimum = Step::s;
+// The least room between two controls of a floating row, spacer and margins together.
+inline constexpr int floatingRowGap = floatingRowItemMargin + floatingRowSpacerMinimum + floatingRowItemMargin;
 
 // ---- the inspector column ------------------------------------------------------------------------------------
 
@@ -242,6 +248,8 @@ inline constexpr int guideTopBarGap = Step::xxl;
 // Empty room at the top bar's leading end for the window's own corner.
 inline constexpr int guideTopBarCornerRoom = 68;
 inline constexpr int guideTopBarTrailing = Step::s;
+// Between the brand's mark and the product name.
+inline constexpr int guideBrandGap = 9;
 inline constexpr int guideFooterPaddingX = 32;
 inline constexpr int guideFooterButtonGap = Step::m;
 // The column's gaps, normal and in a short window.

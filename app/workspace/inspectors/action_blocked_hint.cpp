@@ -36,7 +36,7 @@ ActionBlockedHint::ActionBlockedHint(AppModel* model, bool requiresSelection, bo
           new ParagraphLabel(QString(), brandFont(style::TypeScale::blockedActionHint), BrandColor::secondary, 0, this))
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("actionBlockedHint"));
     m_label->setObjectName(QStringLiteral("actionBlockedHintText"));
     auto* layout = new QVBoxLayout(this);

@@ -2,11 +2,10 @@
 
 #include "app/appmodel/app_model.h"
 #include "app/ui/card_surface.h"
-#include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/popover.h"
-#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -15,14 +14,12 @@
 #include "app/workspace/inspectors/action_blocked_hint.h"
 #include "app/workspace/inspectors/change_location_rules.h"
 #include "app/workspace/inspectors/coordinate_jump.h"
-#include "app/workspace/inspectors/developer_confirm_presenter.h"
 #include "app/workspace/inspectors/duration_selector.h"
 #include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -34,18 +31,28 @@ constexpr qreal kActionSymbolGap = style::Spacing::changeActionSymbolGap;
 } // namespace
 
 ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
+    : InspectorColumn(model, QStringLiteral("changeLocationInspector"), parent)
 {
-    setObjectName(QStringLiteral("changeLocationInspector"));
+    addHeader();
+    addAttentionSlot();
+    addLiveCard();
+    addPlaceCard();
+    addEmptyCard();
+    addDurationCard();
+    frame().cards->addStretch(1);
+    addActions();
 
-    const InspectorFrame frame = buildInspectorFrame(*this, m_model);
-    m_developerConfirm = frame.developerConfirm;
-    m_scroll = frame.scroll;
-    QWidget* content = frame.content;
-    QVBoxLayout* stack = frame.cards;
+    // What the column shows: whether a place can be changed to, teleported to or restored reads the phase, the
+    // selected place, the busy state and the session; the live card's remaining time reads the clock; the star
+    // reads the favorites.
+    refreshOn({&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::busyChanged, &AppModel::phaseChanged,
+               &AppModel::nowChanged, &AppModel::favoritesChanged});
+    refresh();
+}
 
+void ChangeLocationInspector::addHeader()
+{
+    QWidget* content = frame().content;
     auto* header = new QVBoxLayout;
     header->setSpacing(style::Spacing::changeLocationHeaderGap);
     header->setContentsMargins(0, 0, 0, style::Spacing::changeLocationHeaderBottom);
@@ -55,22 +62,25 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
                                     content);
     m_subtitle->setObjectName(QStringLiteral("inspectorSubtitle"));
     header->addWidget(m_subtitle);
-    stack->addLayout(header);
+    frame().cards->addLayout(header);
+}
 
-    // The window puts the device attention banner here; it takes no room while empty.
-    m_attentionSlot = makeAttentionSlot(content);
-    stack->addWidget(m_attentionSlot);
-
-    m_liveCard = new LiveSessionCard(content);
+void ChangeLocationInspector::addLiveCard()
+{
+    m_liveCard = new LiveSessionCard(frame().content);
     connect(m_liveCard->copyButton(), &QAbstractButton::clicked, this, [this] {
         if (m_model.session()) {
             m_model.copyCoordinates(m_model.session()->place);
         }
     });
-    stack->addWidget(m_liveCard);
+    frame().cards->addWidget(m_liveCard);
+}
 
+void ChangeLocationInspector::addPlaceCard()
+{
     m_placeCard = new CardSurface(
-        CardStyle{style::Spacing::prominentCardPadding, style::Radius::featureCard, BrandColor::card, true}, content);
+        CardStyle{style::Spacing::prominentCardPadding, style::Radius::featureCard, BrandColor::card, true},
+        frame().content);
     m_placeCard->setObjectName(QStringLiteral("selectedPlaceCard"));
     m_placeCard->contentLayout()->setSpacing(style::Spacing::placeCardGap);
     auto* titleRow = new QHBoxLayout;
@@ -78,14 +88,14 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     m_placeEyebrow->setObjectName(QStringLiteral("placeEyebrow"));
     titleRow->addWidget(m_placeEyebrow);
     titleRow->addStretch(1);
-    m_copyButton = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
-                                            BrandColor::secondary, m_placeCard);
+    m_copyButton = GlyphButton::tool(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
+                                     BrandColor::secondary, m_placeCard);
     m_copyButton->setObjectName(QStringLiteral("copyCoordinatesButton"));
-    m_starButton = new InspectorGlyphButton(SymbolName("star"), QStringLiteral("Save to Favorites"),
-                                            BrandColor::secondary, m_placeCard);
+    m_starButton =
+        GlyphButton::tool(SymbolName("star"), QStringLiteral("Save to Favorites"), BrandColor::secondary, m_placeCard);
     m_starButton->setObjectName(QStringLiteral("favoriteStar"));
-    auto* scope = new InspectorGlyphButton(SymbolName("scope"), QStringLiteral("Enter exact coordinates"),
-                                           BrandColor::secondary, m_placeCard);
+    auto* scope = GlyphButton::tool(SymbolName("scope"), QStringLiteral("Enter exact coordinates"),
+                                    BrandColor::secondary, m_placeCard);
     scope->setObjectName(QStringLiteral("enterExactCoordinatesButton"));
     connect(scope, &QAbstractButton::clicked, this, [this, scope] {
         if (m_model.selected()) {
@@ -127,9 +137,12 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
         }
     });
     connect(m_starButton, &QAbstractButton::clicked, this, &ChangeLocationInspector::toggleFavorite);
-    stack->addWidget(m_placeCard);
+    frame().cards->addWidget(m_placeCard);
+}
 
-    m_emptyCard = new EmptySelectionCard(content);
+void ChangeLocationInspector::addEmptyCard()
+{
+    m_emptyCard = new EmptySelectionCard(frame().content);
     m_emptyCard->setObjectName(QStringLiteral("emptySelectionCard"));
     auto* enter = new HoverableButton(QStringLiteral("Enter coordinates"), MiniButtonStyle{false}, m_emptyCard);
     enter->setObjectName(QStringLiteral("enterCoordinatesButton"));
@@ -137,18 +150,23 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     static_cast<QVBoxLayout*>(m_emptyCard->layout())->addSpacing(style::Spacing::emptySelectionButtonGap);
     static_cast<QVBoxLayout*>(m_emptyCard->layout())->addWidget(enter, 0, Qt::AlignHCenter);
     connect(enter, &QAbstractButton::clicked, this, [this, enter] { openCoordinateJump(enter, QString()); });
-    stack->addWidget(m_emptyCard);
+    frame().cards->addWidget(m_emptyCard);
+}
 
-    m_durationCard =
-        new CardSurface(CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, content);
+void ChangeLocationInspector::addDurationCard()
+{
+    m_durationCard = new CardSurface(
+        CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, frame().content);
     m_durationCard->setObjectName(QStringLiteral("durationCard"));
     m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
-    stack->addWidget(m_durationCard);
-    stack->addStretch(1);
+    frame().cards->addWidget(m_durationCard);
+}
 
+void ChangeLocationInspector::addActions()
+{
     // The action bar stays put under the scrolling cards.
-    QWidget* bar = frame.bar;
-    QVBoxLayout* actions = frame.actions;
+    QWidget* bar = frame().bar;
+    QVBoxLayout* actions = frame().actions;
     m_hint = new ActionBlockedHint(&m_model, true, false, bar);
     actions->addWidget(m_hint);
     m_primary = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
@@ -164,20 +182,6 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     connect(m_primary, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
     connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
-
-    // What the column shows: whether a place can be changed to, teleported to or restored reads the phase, the
-    // selected place, the busy state and the session; the live card's remaining time reads the clock; the star
-    // reads the favorites.
-    for (auto signal : {&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::busyChanged,
-                        &AppModel::phaseChanged, &AppModel::nowChanged, &AppModel::favoritesChanged}) {
-        connect(&m_model, signal, this, &ChangeLocationInspector::scheduleRefresh);
-    }
-    refresh();
-}
-
-void ChangeLocationInspector::scheduleRefresh()
-{
-    m_refresh->schedule();
 }
 
 void ChangeLocationInspector::toggleFavorite()
@@ -199,16 +203,6 @@ void ChangeLocationInspector::openCoordinateJump(QWidget* anchor, const QString&
     m_popover->showFor(anchor, jump, Qt::BottomEdge);
     jump->field()->setFocus();
     jump->field()->selectAll();
-}
-
-bool ChangeLocationInspector::confirmDeveloper() const
-{
-    return m_developerConfirm->isPresented();
-}
-
-void ChangeLocationInspector::setConfirmDeveloper(bool value)
-{
-    m_developerConfirm->setPresented(value);
 }
 
 void ChangeLocationInspector::refresh()

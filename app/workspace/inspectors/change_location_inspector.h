@@ -4,45 +4,39 @@
 
 #include "app/model/place.h"
 #include "app/workspace/inspectors/change_location_rules.h"
+#include "app/workspace/inspectors/inspector_column.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <optional>
 
-class QScrollArea;
 namespace quillo {
 
 class ActionBlockedHint;
-class AppModel;
 class CardSurface;
 class CoordinateCell;
-class DeveloperConfirmPresenter;
 class ElidedLabel;
+class GlyphButton;
 class HoverableButton;
-class InspectorGlyphButton;
 class LiveSessionCard;
 class ParagraphLabel;
 class Popover;
-class RefreshCoalescer;
 class SectionEyebrow;
 
-class ChangeLocationInspector : public QWidget {
+class ChangeLocationInspector : public InspectorColumn {
     Q_OBJECT
 public:
     explicit ChangeLocationInspector(AppModel& model, QWidget* parent = nullptr);
 
-    // Projects the model now instead of on the next turn of the event loop.
-    void refresh();
-
-    // Where the window places the device attention banner.
-    QWidget* attentionSlot() const { return m_attentionSlot; }
-
-    // The Developer Mode confirmation shows while this is true; the sheet's buttons set it back to false.
-    bool confirmDeveloper() const;
-    void setConfirmDeveloper(bool value);
+    void refresh() override;
 
 private:
-    void scheduleRefresh();
+    // The cards from the top, then the action bar.
+    void addHeader();
+    void addLiveCard();
+    void addPlaceCard();
+    void addEmptyCard();
+    void addDurationCard();
+    void addActions();
     void toggleFavorite();
     // Opens the coordinate popover under the anchor with the field pre-filled.
     void openCoordinateJump(QWidget* anchor, const QString& text);
@@ -55,16 +49,12 @@ private:
         bool operator==(const Projection&) const = default;
     };
 
-    AppModel& m_model;
-    RefreshCoalescer* m_refresh;
-    QScrollArea* m_scroll;
     ParagraphLabel* m_subtitle;
-    QWidget* m_attentionSlot;
     LiveSessionCard* m_liveCard;
     CardSurface* m_placeCard;
     SectionEyebrow* m_placeEyebrow;
-    InspectorGlyphButton* m_copyButton;
-    InspectorGlyphButton* m_starButton;
+    GlyphButton* m_copyButton;
+    GlyphButton* m_starButton;
     ParagraphLabel* m_placeTitle;
     ParagraphLabel* m_placeSubtitle;
     CoordinateCell* m_latitude;
@@ -75,7 +65,6 @@ private:
     HoverableButton* m_primary;
     HoverableButton* m_teleport;
     HoverableButton* m_restore;
-    DeveloperConfirmPresenter* m_developerConfirm;
     QPointer<Popover> m_popover;
     std::optional<Projection> m_projected;
 };

@@ -169,7 +169,7 @@ DurationSelector::DurationSelector(AppModel* model, QWidget* parent)
     , m_customRow(new QWidget(this))
 {
     m_refresh = new RefreshCoalescer(
-        this, [this] { refresh(); }, RefreshCoalescer::Timing::BeforeTimers);
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("durationSelector"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,9 @@
 #include "app/workspace/inspectors/inspector_parts.h"
 
 #include "app/ui/brand_color.h"
-#include "app/ui/choice_pill.h"
+#include "app/ui/card_surface.h"
 #include "app/ui/color_scheme.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/motion.h"
 #include "app/ui/shadow_cache.h"
 #include "app/ui/shadow_caster.h"
@@ -217,12 +218,8 @@ void EmptySelectionCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape =
-        preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::emptySelection);
-    painter.fillPath(shape, ColorRef(BrandColor::surface, 0.6).resolve(this));
-    QPen dashed(ColorRef(BrandColor::borderStrong, 0.7).resolve(this), style::Stroke::hairline);
-    dashed.setDashPattern({5, 4});
-    painter.strokePath(shape, dashed);
+    paintOutlinedCard(painter, rect(), style::Radius::emptySelection, ColorRef(BrandColor::surface, 0.6).resolve(this),
+                      ColorRef(BrandColor::borderStrong, 0.7).resolve(this), {5, 4});
     const QRectF circle(width() / 2.0 - 26, 26, 52, 52);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ColorRef(BrandColor::surface).resolve(this));
@@ -291,8 +288,8 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     status->addWidget(new ElidedLabel(QStringLiteral("LOCATION ACTIVE"), brandFont(style::TypeScale::liveStatus),
                                       ColorRef::fixed(kLiveText), this));
     status->addStretch(1);
-    m_copy = new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
-                                      ColorRef::fixed(white(0.6)), this);
+    m_copy = GlyphButton::tool(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
+                               ColorRef::fixed(white(0.6)), this);
     m_copy->setObjectName(QStringLiteral("liveCopyButton"));
     m_copy->setPlainFrame(26, 11.5);
     status->addWidget(m_copy);

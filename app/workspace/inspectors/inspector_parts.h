@@ -13,7 +13,7 @@ class QSpacerItem;
 namespace quillo {
 
 class ElidedLabel;
-class InspectorGlyphButton;
+class GlyphButton;
 class ParagraphLabel;
 class Pulse;
 class ShadowCaster;
@@ -85,7 +85,7 @@ class LiveSessionCard : public QWidget {
 public:
     explicit LiveSessionCard(QWidget* parent = nullptr);
     void setContent(const LiveSession& session, const QString& remaining, const std::optional<QString>& ends);
-    InspectorGlyphButton* copyButton() const { return m_copy; }
+    GlyphButton* copyButton() const { return m_copy; }
     QString remainingText() const;
     QString endsText() const;
 
@@ -99,7 +99,7 @@ private:
     void alignTimeBaselines(int endsWidth);
 
     ShadowCaster* m_caster;
-    InspectorGlyphButton* m_copy;
+    GlyphButton* m_copy;
     ParagraphLabel* m_title;
     ParagraphLabel* m_subtitle;
     ElidedLabel* m_remaining;

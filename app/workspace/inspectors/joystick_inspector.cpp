@@ -4,7 +4,6 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/display_components.h"
 #include "app/ui/hoverable_button.h"
-#include "app/ui/refresh_coalescer.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
 #include "app/ui/style/type_scale.h"
@@ -12,7 +11,6 @@
 #include "app/ui/toggle_switch.h"
 #include "app/ui/typography.h"
 #include "app/workspace/inspectors/action_blocked_hint.h"
-#include "app/workspace/inspectors/developer_confirm_presenter.h"
 #include "app/workspace/inspectors/duration_selector.h"
 #include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_tiles.h"
@@ -21,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -55,17 +52,31 @@ QWidget* switchRow(const QString& title, ToggleSwitch* toggle, QWidget* parent)
 } // namespace
 
 JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
+    : InspectorColumn(model, QStringLiteral("joystickInspector"), parent)
 {
-    setObjectName(QStringLiteral("joystickInspector"));
+    addHeader();
+    addAttentionSlot();
+    addPositionCard();
+    addNudges();
+    m_speed = new SpeedControlSection(m_model, frame().content);
+    addWithShadowOverhang(*frame().cards, m_speed, SpeedControlSection::shadowOverhang());
+    addSwitches();
+    // The session length stands on the column itself, as in the route column (only Change Location cards it).
+    m_durationSelector = new DurationSelector(&m_model, frame().content);
+    frame().cards->addWidget(m_durationSelector);
+    frame().cards->addStretch(1);
+    addActions();
 
-    const InspectorFrame frame = buildInspectorFrame(*this, m_model);
-    m_developerConfirm = frame.developerConfirm;
-    QWidget* content = frame.content;
-    QVBoxLayout* stack = frame.cards;
+    // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
+    refreshOn({&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::joystickBearingChanged,
+               &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::followLivePinChanged,
+               &AppModel::naturalDriftChanged});
+    refresh();
+}
 
+void JoystickInspector::addHeader()
+{
+    QWidget* content = frame().content;
     auto* header = new QVBoxLayout;
     header->setSpacing(style::Spacing::inspectorHeaderGap);
     header->addWidget(new ElidedLabel(QStringLiteral("Move Freely"), brandFont(style::TypeScale::inspectorTitle),
@@ -75,14 +86,13 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
         brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0, content);
     explanation->setObjectName(QStringLiteral("inspectorSubtitle"));
     header->addWidget(explanation);
-    stack->addLayout(header);
+    frame().cards->addLayout(header);
+}
 
-    // The window puts the device attention banner here; it takes no room while empty.
-    m_attentionSlot = makeAttentionSlot(content);
-    stack->addWidget(m_attentionSlot);
-
-    m_positionCard =
-        new CardSurface(CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, content);
+void JoystickInspector::addPositionCard()
+{
+    m_positionCard = new CardSurface(
+        CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, frame().content);
     m_positionCard->setObjectName(QStringLiteral("positionCard"));
     m_positionCard->contentLayout()->setSpacing(style::Spacing::positionCardGap);
     m_positionEyebrow = new SectionEyebrow(QString(), m_positionCard);
@@ -105,8 +115,12 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_compass->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     coordinateRow->addWidget(m_compass);
     m_positionCard->contentLayout()->addLayout(coordinateRow);
-    stack->addWidget(m_positionCard);
+    frame().cards->addWidget(m_positionCard);
+}
 
+void JoystickInspector::addNudges()
+{
+    QWidget* content = frame().content;
     auto* nudge = new QVBoxLayout;
     nudge->setSpacing(style::Spacing::sectionItemGap);
     auto* nudgeHeader = new QHBoxLayout;
@@ -139,12 +153,12 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     addWithShadowOverhang(*nudge, m_nudgeRow,
                           QMargins(int(std::ceil(nudgeShadow.left())), 0, int(std::ceil(nudgeShadow.right())),
                                    int(std::ceil(nudgeShadow.bottom()))));
-    stack->addLayout(nudge);
+    frame().cards->addLayout(nudge);
+}
 
-    m_speed = new SpeedControlSection(m_model, content);
-    addWithShadowOverhang(*stack, m_speed, SpeedControlSection::shadowOverhang());
-
-    auto* switches = new CardSurface(CardStyle{0, style::Radius::card, BrandColor::card, false}, content);
+void JoystickInspector::addSwitches()
+{
+    auto* switches = new CardSurface(CardStyle{0, style::Radius::card, BrandColor::card, false}, frame().content);
     switches->setObjectName(QStringLiteral("switchCard"));
     switches->contentLayout()->setContentsMargins(style::Spacing::cardPadding, 0, style::Spacing::cardPadding, 0);
     switches->contentLayout()->setSpacing(0);
@@ -157,16 +171,14 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     m_drift->setObjectName(QStringLiteral("naturalDriftSwitch"));
     connect(m_drift, &QAbstractButton::clicked, &m_model, [this](bool on) { m_model.setNaturalDrift(on); });
     switches->contentLayout()->addWidget(switchRow(QStringLiteral("Natural GPS drift"), m_drift, switches));
-    stack->addWidget(switches);
+    frame().cards->addWidget(switches);
+}
 
-    // The session length stands on the column itself, as in the route column (only Change Location cards it).
-    m_durationSelector = new DurationSelector(&m_model, content);
-    stack->addWidget(m_durationSelector);
-    stack->addStretch(1);
-
+void JoystickInspector::addActions()
+{
     // The action bar stays put under the scrolling cards.
-    QWidget* bar = frame.bar;
-    QVBoxLayout* actions = frame.actions;
+    QWidget* bar = frame().bar;
+    QVBoxLayout* actions = frame().actions;
     m_hint = new ActionBlockedHint(&m_model, false, false, bar);
     actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
@@ -183,29 +195,6 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     connect(m_start, &QAbstractButton::clicked, &m_model, &AppModel::startJoystickSession);
     connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
-
-    // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
-    for (auto signal : {&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::joystickBearingChanged,
-                        &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::followLivePinChanged,
-                        &AppModel::naturalDriftChanged}) {
-        connect(&m_model, signal, this, &JoystickInspector::scheduleRefresh);
-    }
-    refresh();
-}
-
-void JoystickInspector::scheduleRefresh()
-{
-    m_refresh->schedule();
-}
-
-bool JoystickInspector::confirmDeveloper() const
-{
-    return m_developerConfirm->isPresented();
-}
-
-void JoystickInspector::setConfirmDeveloper(bool value)
-{
-    m_developerConfirm->setPresented(value);
 }
 
 void JoystickInspector::refresh()

@@ -3,46 +3,37 @@
 // column is shown), the shared speed section, the follow and drift switches, the session length and the footer's
 // start, move and restore buttons. A thin projection of joystickLayout(); it keeps only view state.
 
-#include <QWidget>
+#include "app/workspace/inspectors/inspector_column.h"
 
 #include <array>
 
 namespace quillo {
 
 class ActionBlockedHint;
-class AppModel;
 class CardSurface;
-class DeveloperConfirmPresenter;
 class DurationSelector;
 class ElidedLabel;
 class HoverableButton;
 class NudgeButton;
-class RefreshCoalescer;
 class SectionEyebrow;
 class SpeedControlSection;
 class ToggleSwitch;
 
-class JoystickInspector : public QWidget {
+class JoystickInspector : public InspectorColumn {
     Q_OBJECT
 public:
     explicit JoystickInspector(AppModel& model, QWidget* parent = nullptr);
 
-    // Projects the model now instead of on the next turn of the event loop.
-    void refresh();
-
-    // Where the window places the device attention banner.
-    QWidget* attentionSlot() const { return m_attentionSlot; }
-
-    // The Developer Mode confirmation shows while this is true; the sheet's buttons set it back to false.
-    bool confirmDeveloper() const;
-    void setConfirmDeveloper(bool value);
+    void refresh() override;
 
 private:
-    void scheduleRefresh();
+    // The cards from the top, then the action bar.
+    void addHeader();
+    void addPositionCard();
+    void addNudges();
+    void addSwitches();
+    void addActions();
 
-    AppModel& m_model;
-    RefreshCoalescer* m_refresh;
-    QWidget* m_attentionSlot;
     CardSurface* m_positionCard;
     SectionEyebrow* m_positionEyebrow;
     ElidedLabel* m_positionTitle;
@@ -58,7 +49,6 @@ private:
     HoverableButton* m_start;
     HoverableButton* m_teleport;
     HoverableButton* m_restore;
-    DeveloperConfirmPresenter* m_developerConfirm;
 };
 
 } // namespace quillo

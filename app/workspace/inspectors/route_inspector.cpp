@@ -4,8 +4,8 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
-#include "app/ui/refresh_coalescer.h"
 #include "app/ui/spinner.h"
 #include "app/ui/style/radii.h"
 #include "app/ui/style/spacing.h"
@@ -14,7 +14,6 @@
 #include "app/ui/toggle_switch.h"
 #include "app/ui/typography.h"
 #include "app/workspace/inspectors/action_blocked_hint.h"
-#include "app/workspace/inspectors/developer_confirm_presenter.h"
 #include "app/workspace/inspectors/duration_selector.h"
 #include "app/workspace/inspectors/inspector_frame.h"
 #include "app/workspace/inspectors/inspector_parts.h"
@@ -74,19 +73,40 @@ QHBoxLayout* pillRow(QWidget* parent, std::map<Enum, ChoicePill*>& pills, const 
 } // namespace
 
 RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
+    : InspectorColumn(model, QStringLiteral("routeInspector"), parent)
 {
-    setObjectName(QStringLiteral("routeInspector"));
+    addHeader();
+    addAttentionSlot();
+    addChoices();
+    addSessionCards();
+    m_stops = new RouteStopList(m_model, frame().content);
+    frame().cards->addWidget(m_stops);
+    m_speed = new SpeedControlSection(m_model, frame().content);
+    addWithShadowOverhang(*frame().cards, m_speed, SpeedControlSection::shadowOverhang());
+    addDriftCard();
+    addLoopAndDuration();
+    frame().cards->addStretch(1);
+    addActions();
 
-    const InspectorFrame frame = buildInspectorFrame(*this, m_model);
-    m_developerConfirm = frame.developerConfirm;
-    m_scroll = frame.scroll;
-    QWidget* content = frame.content;
-    QVBoxLayout* stack = frame.cards;
+    // Only what the column shows; the one-second clock matters only while a session's time left is on show.
+    refreshOn({&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
+               &AppModel::busyChanged, &AppModel::routeStopsChanged, &AppModel::selectedChanged,
+               &AppModel::resolvingRoadRouteChanged, &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged,
+               &AppModel::routePathModeChanged, &AppModel::routeLoopModeChanged, &AppModel::naturalDriftChanged,
+               &AppModel::traveledMetersChanged, &AppModel::paceChanged, &AppModel::customKmhChanged,
+               &AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::joystickLockedChanged});
+    connect(&m_model, &AppModel::nowChanged, this, [this] {
+        if (m_model.session() && m_model.session()->expiresAt) {
+            scheduleRefresh();
+        }
+    });
+    refresh();
+}
 
-    // Header: the title with the file buttons, then the statistics or the hint.
+// The title with the file buttons, then the statistics or the hint.
+void RouteInspector::addHeader()
+{
+    QWidget* content = frame().content;
     auto* header = new QVBoxLayout;
     header->setSpacing(style::Spacing::inspectorHeaderGap);
     auto* titleRow = new QHBoxLayout;
@@ -99,16 +119,16 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     // The buttons' own padding would misalign them with the cards' right edge: they sit 6 further right.
     glyphs->setContentsMargins(0, 0, 0, 0);
     glyphs->setSpacing(0);
-    m_save = new InspectorGlyphButton(SymbolName("star"), QStringLiteral("Save route to Favorites"),
-                                      BrandColor::secondary, m_headerButtons);
+    m_save = GlyphButton::tool(SymbolName("star"), QStringLiteral("Save route to Favorites"), BrandColor::secondary,
+                               m_headerButtons);
     m_save->setObjectName(QStringLiteral("saveRouteButton"));
-    m_export = new InspectorGlyphButton(SymbolName("square.and.arrow.up"), QStringLiteral("Export GPX"),
-                                        BrandColor::secondary, m_headerButtons);
+    m_export = GlyphButton::tool(SymbolName("square.and.arrow.up"), QStringLiteral("Export GPX"), BrandColor::secondary,
+                                 m_headerButtons);
     m_export->setObjectName(QStringLiteral("exportGpxButton"));
-    m_import = new InspectorGlyphButton(SymbolName("square.and.arrow.down"), QStringLiteral("Import a GPX track"),
-                                        BrandColor::secondary, m_headerButtons);
+    m_import = GlyphButton::tool(SymbolName("square.and.arrow.down"), QStringLiteral("Import a GPX track"),
+                                 BrandColor::secondary, m_headerButtons);
     m_import->setObjectName(QStringLiteral("importGpxButton"));
-    for (InspectorGlyphButton* button : {m_save, m_export, m_import}) {
+    for (GlyphButton* button : {m_save, m_export, m_import}) {
         glyphs->addWidget(button);
     }
     titleRow->addWidget(m_headerButtons);
@@ -141,14 +161,13 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     statsRow->addWidget(m_roadSpinner, 0, Qt::AlignVCenter);
     statsRow->addStretch(1);
     header->addWidget(m_stats);
-    stack->addLayout(header);
+    frame().cards->addLayout(header);
+}
 
-    // The window puts the device attention banner here; it takes no room while empty.
-    m_attentionSlot = makeAttentionSlot(content);
-    stack->addWidget(m_attentionSlot);
-
+void RouteInspector::addChoices()
+{
     // Without a session: shape and path mode.
-    m_choices = new QWidget(content);
+    m_choices = new QWidget(frame().content);
     m_choices->setObjectName(QStringLiteral("routeChoices"));
     auto* choices = new QVBoxLayout(m_choices);
     choices->setContentsMargins(0, 0, 0, 0);
@@ -158,24 +177,25 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
         [this](RouteShape shape) { m_model.chooseRouteShape(shape); }));
     choices->addLayout(pillRow(m_choices, m_pathPills, "pathModePill_", pathModeTitle, pathModeSymbol,
                                [this](RoutePathMode mode) { m_model.chooseRoutePathMode(mode); }));
-    stack->addWidget(m_choices);
+    frame().cards->addWidget(m_choices);
+}
 
+void RouteInspector::addSessionCards()
+{
+    QWidget* content = frame().content;
     // With a session: the route's progress, or what else is live.
     m_progressCard = new RouteProgressCard(content);
-    stack->addWidget(m_progressCard);
+    frame().cards->addWidget(m_progressCard);
     m_notice = new CalloutCard(SymbolName("dot.radiowaves.left.and.right"), BrandColor::success, BrandColor::successBg,
                                QString(), QString(), content);
     m_notice->setObjectName(QStringLiteral("otherSessionNotice"));
-    stack->addWidget(m_notice);
+    frame().cards->addWidget(m_notice);
+}
 
-    m_stops = new RouteStopList(m_model, content);
-    stack->addWidget(m_stops);
-
-    m_speed = new SpeedControlSection(m_model, content);
-    addWithShadowOverhang(*stack, m_speed, SpeedControlSection::shadowOverhang());
-
-    auto* driftCard =
-        new CardSurface(CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, content);
+void RouteInspector::addDriftCard()
+{
+    auto* driftCard = new CardSurface(
+        CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, frame().content);
     driftCard->setObjectName(QStringLiteral("driftCard"));
     auto* driftRow = new QHBoxLayout;
     driftRow->setSpacing(style::Spacing::optionRowGap);
@@ -201,10 +221,13 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
         const QSignalBlocker quiet(m_drift);
         m_drift->setChecked(m_model.naturalDrift());
     });
-    stack->addWidget(driftCard);
+    frame().cards->addWidget(driftCard);
+}
 
+void RouteInspector::addLoopAndDuration()
+{
     // Without a session: what happens at the destination, and for how long.
-    m_loopBlock = new QWidget(content);
+    m_loopBlock = new QWidget(frame().content);
     m_loopBlock->setObjectName(QStringLiteral("loopControl"));
     auto* loop = new QVBoxLayout(m_loopBlock);
     loop->setContentsMargins(0, 0, 0, 0);
@@ -214,14 +237,16 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
         m_loopBlock, m_loopPills, "loopPill_", loopModeTitle,
         [](RouteLoopMode mode) { return std::optional<SymbolName>(loopModeSymbol(mode)); },
         [this](RouteLoopMode mode) { m_model.setRouteLoopMode(mode); }));
-    stack->addWidget(m_loopBlock);
-    m_durationSelector = new DurationSelector(&m_model, content);
-    stack->addWidget(m_durationSelector);
-    stack->addStretch(1);
+    frame().cards->addWidget(m_loopBlock);
+    m_durationSelector = new DurationSelector(&m_model, frame().content);
+    frame().cards->addWidget(m_durationSelector);
+}
 
+void RouteInspector::addActions()
+{
     // The action bar stays put under the scrolling cards.
-    QWidget* bar = frame.bar;
-    m_actions = frame.actions;
+    QWidget* bar = frame().bar;
+    m_actions = frame().actions;
     m_hint = new ActionBlockedHint(&m_model, false, true, bar);
     m_actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
@@ -240,43 +265,11 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     connect(m_pause, &QAbstractButton::clicked, &m_model, &AppModel::toggleRoutePause);
     connect(m_replay, &QAbstractButton::clicked, &m_model, &AppModel::restartRoute);
     connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
-
-    // Only what the column shows; the one-second clock matters only while a session's time left is on show.
-    for (auto signal :
-         {&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged, &AppModel::busyChanged,
-          &AppModel::routeStopsChanged, &AppModel::selectedChanged, &AppModel::resolvingRoadRouteChanged,
-          &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged, &AppModel::routePathModeChanged,
-          &AppModel::routeLoopModeChanged, &AppModel::naturalDriftChanged, &AppModel::traveledMetersChanged,
-          &AppModel::paceChanged, &AppModel::customKmhChanged, &AppModel::phaseChanged, &AppModel::phoneChanged,
-          &AppModel::joystickLockedChanged}) {
-        connect(&m_model, signal, this, &RouteInspector::scheduleRefresh);
-    }
-    connect(&m_model, &AppModel::nowChanged, this, [this] {
-        if (m_model.session() && m_model.session()->expiresAt) {
-            scheduleRefresh();
-        }
-    });
-    refresh();
-}
-
-void RouteInspector::scheduleRefresh()
-{
-    m_refresh->schedule();
-}
-
-bool RouteInspector::confirmDeveloper() const
-{
-    return m_developerConfirm->isPresented();
-}
-
-void RouteInspector::setConfirmDeveloper(bool value)
-{
-    m_developerConfirm->setPresented(value);
 }
 
 void RouteInspector::refresh()
 {
-    m_refresh->cancel();
+    cancelPendingRefresh();
     const RouteLayout view = routeLayout(routeInputs(m_model));
 
     m_headerButtons->setVisible(view.showImport);

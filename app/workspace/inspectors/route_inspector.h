@@ -4,9 +4,7 @@
 // thin projection of routeLayout(); it keeps only view state (the Developer Mode confirmation flag).
 
 #include "app/model/modes.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "app/workspace/inspectors/inspector_column.h"
 
 #include <map>
 
@@ -16,15 +14,12 @@ class QVBoxLayout;
 namespace quillo {
 
 class ActionBlockedHint;
-class AppModel;
 class CalloutCard;
 class CardSurface;
 class ChoicePill;
-class DeveloperConfirmPresenter;
+class GlyphButton;
 class HoverableButton;
-class InspectorGlyphButton;
 class ParagraphLabel;
-class RefreshCoalescer;
 class RouteProgressCard;
 class RouteStopList;
 class SpeedControlSection;
@@ -32,40 +27,34 @@ class Spinner;
 class StatBadge;
 class ToggleSwitch;
 
-class RouteInspector : public QWidget {
+class RouteInspector : public InspectorColumn {
     Q_OBJECT
 public:
     explicit RouteInspector(AppModel& model, QWidget* parent = nullptr);
 
-    // Projects the model now instead of on the next turn of the event loop.
-    void refresh();
-
-    // Where the window places the device attention banner.
-    QWidget* attentionSlot() const { return m_attentionSlot; }
-
-    // The Developer Mode confirmation shows while this is true; the sheet's buttons set it back to false.
-    bool confirmDeveloper() const;
-    void setConfirmDeveloper(bool value);
+    void refresh() override;
 
     RouteStopList* stopList() const { return m_stops; }
-    QScrollArea* scrollArea() const { return m_scroll; }
+    QScrollArea* scrollArea() const { return frame().scroll; }
 
 private:
-    void scheduleRefresh();
+    // The cards from the top, then the action bar.
+    void addHeader();
+    void addChoices();
+    void addSessionCards();
+    void addDriftCard();
+    void addLoopAndDuration();
+    void addActions();
 
-    AppModel& m_model;
-    RefreshCoalescer* m_refresh;
-    QScrollArea* m_scroll;
     QWidget* m_headerButtons;
-    InspectorGlyphButton* m_save;
-    InspectorGlyphButton* m_export;
-    InspectorGlyphButton* m_import;
+    GlyphButton* m_save;
+    GlyphButton* m_export;
+    GlyphButton* m_import;
     ParagraphLabel* m_hintText;
     QWidget* m_stats;
     StatBadge* m_distance;
     StatBadge* m_duration;
     Spinner* m_roadSpinner;
-    QWidget* m_attentionSlot;
     QWidget* m_choices;
     std::map<RouteShape, ChoicePill*> m_shapePills;
     std::map<RoutePathMode, ChoicePill*> m_pathPills;
@@ -83,7 +72,6 @@ private:
     HoverableButton* m_pause;
     HoverableButton* m_replay;
     HoverableButton* m_restore;
-    DeveloperConfirmPresenter* m_developerConfirm;
 };
 
 } // namespace quillo

@@ -1,9 +1,12 @@
 #include "app/workspace/inspectors/route_stop_list.h"
 
 #include "app/appmodel/app_model.h"
+#include "app/ui/card_surface.h"
 #include "app/ui/color_scheme.h"
 #include "app/ui/display_components.h"
 #include "app/ui/focus_ring.h"
+#include "app/ui/glyph_button.h"
+#include "app/ui/kit_button.h"
 #include "app/ui/shape_cache.h"
 #include "app/ui/style/motion_values.h"
 #include "app/ui/style/radii.h"
@@ -77,11 +80,15 @@ private:
     static QFont font11() { return brandFont(style::TypeScale::addStopButton); }
 };
 
-// The dashed card shown while the route has no stops.
-class EmptyStopsCard final : public QWidget {
+// A flat outlined card without padding or shadow: the filled card behind the rows, and the dashed one shown
+// while the route has no stops.
+class OutlinedCard final : public QWidget {
 public:
-    explicit EmptyStopsCard(QWidget* parent)
+    OutlinedCard(const ColorRef& fill, const ColorRef& stroke, QList<qreal> dashes, QWidget* parent)
         : QWidget(parent)
+        , m_fill(fill)
+        , m_stroke(stroke)
+        , m_dashes(std::move(dashes))
     {}
 
 protected:
@@ -89,32 +96,13 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape =
-            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
-        painter.fillPath(shape, ColorRef(BrandColor::surface, 0.7).resolve(this));
-        QPen dashed(ColorRef(BrandColor::borderStrong, 0.6).resolve(this), style::Stroke::hairline);
-        dashed.setDashPattern({5, 4});
-        painter.strokePath(shape, dashed);
+        paintOutlinedCard(painter, rect(), style::Radius::card, m_fill.resolve(this), m_stroke.resolve(this), m_dashes);
     }
-};
 
-// The filled card behind the rows, outlined, without padding or shadow.
-class StopsCard final : public QWidget {
-public:
-    explicit StopsCard(QWidget* parent)
-        : QWidget(parent)
-    {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape =
-            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::card);
-        painter.fillPath(shape, ColorRef(BrandColor::card).resolve(this));
-        painter.strokePath(shape, QPen(ColorRef(BrandColor::border).resolve(this), style::Stroke::hairline));
-    }
+private:
+    ColorRef m_fill;
+    ColorRef m_stroke;
+    QList<qreal> m_dashes;
 };
 
 // A symbol and a text side by side, both secondary: the empty card's sentence.
@@ -153,73 +141,6 @@ private:
 
 } // namespace
 
-PlainGlyphButton::PlainGlyphButton(std::optional<SymbolName> symbol, qreal symbolSize, const QString& text,
-                                   const QFont& font, const ColorRef& tint, QWidget* parent)
-    : KitButton(style::Motion::controlHover, parent)
-    , m_symbol(symbol)
-    , m_symbolSize(symbolSize)
-    , m_font(font)
-    , m_tint(tint)
-{
-    setText(text);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void PlainGlyphButton::setLeadingInset(qreal inset)
-{
-    m_leadingInset = inset;
-    updateGeometry();
-    update();
-}
-
-qreal PlainGlyphButton::labelWidth() const
-{
-    const qreal textWidth = text().isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text());
-    return textWidth + (m_symbol ? m_symbolSize + (text().isEmpty() ? 0 : kSymbolGap) : 0);
-}
-
-qreal PlainGlyphButton::labelLeft() const
-{
-    return m_leadingInset + (width() - m_leadingInset - labelWidth()) / 2;
-}
-
-QSize PlainGlyphButton::sizeHint() const
-{
-    const QFontMetricsF metrics(m_font);
-    return QSize(int(std::ceil(m_leadingInset + labelWidth())),
-                 int(std::ceil(std::max(metrics.height(), m_symbolSize + 4))));
-}
-
-void PlainGlyphButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Plain: the pointer changes neither fill nor tint.
-    QColor ink = m_tint.resolve(schemeOf(this));
-    if (!isEnabled()) {
-        ink = withOpacity(ink, 0.45);
-    }
-    const QFontMetricsF metrics(m_font);
-    qreal x = labelLeft();
-    if (m_symbol) {
-        paintSymbol(painter, QRectF(x, 0, m_symbolSize, height()), *m_symbol, m_symbolSize, ink);
-        x += m_symbolSize + kSymbolGap;
-    }
-    if (!text().isEmpty()) {
-        painter.setFont(m_font);
-        painter.setPen(ink);
-        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
-    if (keyboardFocusShown()) {
-        paintFocusRing(
-            painter, this,
-            preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::plainGlyphFocus));
-    }
-}
-
 StopRow::StopRow(QWidget* parent)
     : QWidget(parent)
 {
@@ -240,11 +161,10 @@ StopRow::StopRow(QWidget* parent)
     row->addLayout(names, 1);
 
     auto makeButton = [this](SymbolName symbol, const QString& help, const char* name) {
-        auto* button = new PlainGlyphButton(symbol, 9.5, QString(), brandFont(style::TypeScale::stopRowButton),
-                                            BrandColor::secondary, this);
+        auto* button = new GlyphButton(GlyphLook::plain, symbol, 9.5, BrandColor::secondary, this);
+        button->setLabel(QString(), brandFont(style::TypeScale::stopRowButton));
         button->setFixedSize(18, 20);
-        button->setToolTip(help);
-        button->setAccessibleName(help);
+        button->setHelp(help);
         button->setObjectName(QString::fromLatin1(name));
         return button;
     };
@@ -253,7 +173,7 @@ StopRow::StopRow(QWidget* parent)
     m_up = makeButton(SymbolName("chevron.up"), QStringLiteral("Move up"), "moveStopUpButton");
     m_down = makeButton(SymbolName("chevron.down"), QStringLiteral("Move down"), "moveStopDownButton");
     m_remove = makeButton(SymbolName("xmark"), QStringLiteral("Remove stop"), "removeStopButton");
-    for (PlainGlyphButton* button : {m_up, m_down, m_remove}) {
+    for (GlyphButton* button : {m_up, m_down, m_remove}) {
         buttons->addWidget(button);
     }
     row->addLayout(buttons);
@@ -320,14 +240,13 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     m_caption->setObjectName(QStringLiteral("waypointsCaption"));
     header->addWidget(m_caption, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    m_reverse = new PlainGlyphButton(SymbolName("arrow.up.arrow.down"), 11, QString(),
-                                     brandFont(style::TypeScale::stopListReverse), BrandColor::secondary, this);
+    m_reverse = new GlyphButton(GlyphLook::plain, SymbolName("arrow.up.arrow.down"), 11, BrandColor::secondary, this);
+    m_reverse->setLabel(QString(), brandFont(style::TypeScale::stopListReverse));
     m_reverse->setObjectName(QStringLiteral("reverseStopsButton"));
-    m_reverse->setToolTip(QStringLiteral("Reverse route"));
-    m_reverse->setAccessibleName(QStringLiteral("Reverse route"));
+    m_reverse->setHelp(QStringLiteral("Reverse route"));
     m_reverse->setFixedWidth(18);
-    m_clear = new PlainGlyphButton(std::nullopt, 0, QStringLiteral("Clear"), brandFont(style::TypeScale::stopListClear),
-                                   BrandColor::secondary, this);
+    m_clear = new GlyphButton(GlyphLook::plain, std::nullopt, 0, BrandColor::secondary, this);
+    m_clear->setLabel(QStringLiteral("Clear"), brandFont(style::TypeScale::stopListClear));
     m_clear->setObjectName(QStringLiteral("clearStopsButton"));
     m_clear->setLeadingInset(style::Spacing::stopListClearInset);
     header->addWidget(m_reverse, 0, Qt::AlignVCenter);
@@ -336,14 +255,15 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     connect(m_reverse, &QAbstractButton::clicked, &m_model, &AppModel::reverseStops);
     connect(m_clear, &QAbstractButton::clicked, &m_model, &AppModel::clearStops);
 
-    m_listCard = new StopsCard(this);
+    m_listCard = new OutlinedCard(BrandColor::card, BrandColor::border, {}, this);
     m_listCard->setObjectName(QStringLiteral("stopsCard"));
     m_rowsLayout = new QVBoxLayout(m_listCard);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     stack->addWidget(m_listCard);
 
-    m_emptyCard = new EmptyStopsCard(this);
+    m_emptyCard =
+        new OutlinedCard(ColorRef(BrandColor::surface, 0.7), ColorRef(BrandColor::borderStrong, 0.6), {5, 4}, this);
     m_emptyCard->setObjectName(QStringLiteral("emptyStopsCard"));
     auto* empty = new QVBoxLayout(m_emptyCard);
     empty->setContentsMargins(style::Spacing::cardPadding, style::Spacing::cardPadding, style::Spacing::cardPadding,

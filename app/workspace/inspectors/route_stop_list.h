@@ -4,14 +4,9 @@
 // reused, so a row keeps its keyboard focus and hover through edits of the list.
 
 #include "app/model/place.h"
-#include "app/ui/brand_color.h"
-#include "app/ui/kit_button.h"
-#include "app/ui/symbols.h"
 
 #include <QList>
 #include <QWidget>
-
-#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -20,35 +15,9 @@ namespace quillo {
 
 class AppModel;
 class ElidedLabel;
+class GlyphButton;
 class SectionEyebrow;
 struct RouteLayout;
-
-// A frameless button of a symbol and/or a short text in one tint that dims under the pointer.
-class PlainGlyphButton : public KitButton {
-    Q_OBJECT
-public:
-    PlainGlyphButton(std::optional<SymbolName> symbol, qreal symbolSize, const QString& text, const QFont& font,
-                     const ColorRef& tint, QWidget* parent = nullptr);
-
-    std::optional<SymbolName> symbol() const { return m_symbol; }
-    // Room before the label inside the button, which takes the pointer too.
-    void setLeadingInset(qreal inset);
-    // Where the label starts inside the button.
-    qreal labelLeft() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    qreal labelWidth() const;
-
-    std::optional<SymbolName> m_symbol;
-    qreal m_symbolSize;
-    qreal m_leadingInset = 0;
-    QFont m_font;
-    ColorRef m_tint;
-};
 
 // One stop: number badge, title and subtitle, and the reorder and remove buttons while the list is editable. It
 // paints the separator under itself unless it is the last row.
@@ -61,9 +30,9 @@ public:
     const Place& place() const { return m_place; }
     qsizetype index() const { return m_index; }
     QString numberText() const;
-    PlainGlyphButton* moveUpButton() const { return m_up; }
-    PlainGlyphButton* moveDownButton() const { return m_down; }
-    PlainGlyphButton* removeButton() const { return m_remove; }
+    GlyphButton* moveUpButton() const { return m_up; }
+    GlyphButton* moveDownButton() const { return m_down; }
+    GlyphButton* removeButton() const { return m_remove; }
 
 Q_SIGNALS:
     void moveRequested(qsizetype index, qsizetype delta);
@@ -78,9 +47,9 @@ private:
     bool m_last = true;
     ElidedLabel* m_title;
     ElidedLabel* m_subtitle;
-    PlainGlyphButton* m_up;
-    PlainGlyphButton* m_down;
-    PlainGlyphButton* m_remove;
+    GlyphButton* m_up;
+    GlyphButton* m_down;
+    GlyphButton* m_remove;
 };
 
 class RouteStopList : public QWidget {
@@ -100,8 +69,8 @@ private:
 
     AppModel& m_model;
     SectionEyebrow* m_caption;
-    PlainGlyphButton* m_reverse;
-    PlainGlyphButton* m_clear;
+    GlyphButton* m_reverse;
+    GlyphButton* m_clear;
     QWidget* m_listCard;
     QVBoxLayout* m_rowsLayout;
     QList<StopRow*> m_rows;

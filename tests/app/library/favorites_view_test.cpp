@@ -4,6 +4,7 @@
 #include "app/library/library_page.h"
 #include "app/library/place_card_row.h"
 #include "app/library/saved_route_row.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
 #include "core_harness.h"
 #include "support/library_fixtures.h"

@@ -8,7 +8,7 @@
 #include "tests/app/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
-#include "support/inspector_column.h"
+#include "support/shown_column.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ using namespace quillo::uitest;
 
 namespace {
 
-struct RouteColumn : InspectorColumn<RouteInspector> {
+struct RouteColumn : ShownColumn<RouteInspector> {
     explicit RouteColumn(coretest::CoreHarness& harness)
-        : InspectorColumn(harness, &WindowContent::routeInspector)
+        : ShownColumn(harness, &WindowContent::routeInspector)
     {}
 };
 

@@ -5,7 +5,7 @@
 #include "app/shell/device_card.h"
 #include "app/shell/root_view.h"
 #include "app/shell/sidebar_view.h"
-#include "app/ui/choice_pill.h"
+#include "app/ui/glyph_button.h"
 #include "app/workspace/inspectors/inspector_parts.h"
 #include "app/workspace/map_workspace.h"
 #include "app/workspace/search_column.h"

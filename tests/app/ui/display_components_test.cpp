@@ -3,6 +3,7 @@
 #include "app/ui/card_surface.h"
 #include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/shadow_caster.h"
 #include "app/ui/text_labels.h"
@@ -183,13 +184,13 @@ TEST_P(Shot, PillsAndGlyphButtons)
     auto* glyphs = new QHBoxLayout;
     glyphs->setSpacing(4);
     auto* glyphRest =
-        new InspectorGlyphButton(SymbolName("doc.on.doc"), QStringLiteral("Copy Coordinates"), BrandColor::secondary);
+        GlyphButton::tool(SymbolName("doc.on.doc"), QStringLiteral("Copy Coordinates"), BrandColor::secondary, nullptr);
     auto* glyphHover =
-        new InspectorGlyphButton(SymbolName("star"), QStringLiteral("Add to Favorites"), BrandColor::secondary);
+        GlyphButton::tool(SymbolName("star"), QStringLiteral("Add to Favorites"), BrandColor::secondary, nullptr);
     glyphs->addWidget(glyphRest);
     glyphs->addWidget(glyphHover);
-    glyphs->addWidget(new InspectorGlyphButton(SymbolName("star.fill"), QStringLiteral("Remove from Favorites"),
-                                               BrandColor::warning));
+    glyphs->addWidget(GlyphButton::tool(SymbolName("star.fill"), QStringLiteral("Remove from Favorites"),
+                                        BrandColor::warning, nullptr));
     glyphs->addStretch(1);
     layout->addLayout(glyphs);
     auto stage = uitest::stage(column, scheme, 420);

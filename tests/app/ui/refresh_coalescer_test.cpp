@@ -71,8 +71,8 @@ TEST_P(RefreshCoalescerTiming, NoRefreshAfterItsOwnerIsGone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, RefreshCoalescerTiming,
-                         ::testing::Values(RefreshCoalescer::Timing::AfterPendingTimers,
-                                           RefreshCoalescer::Timing::BeforeTimers));
+                         ::testing::Values(RefreshCoalescer::Timing::afterPendingTimers,
+                                           RefreshCoalescer::Timing::beforeTimers));
 
 TEST(RefreshCoalescer, RefreshesAfterOrBeforeTheZeroDelayTimersStartedEarlierInTheTurn)
 {
@@ -81,8 +81,8 @@ TEST(RefreshCoalescer, RefreshesAfterOrBeforeTheZeroDelayTimersStartedEarlierInT
         QStringList order;
     };
     const Row rows[] = {
-        {RefreshCoalescer::Timing::AfterPendingTimers, {QStringLiteral("timer"), QStringLiteral("refresh")}},
-        {RefreshCoalescer::Timing::BeforeTimers, {QStringLiteral("refresh"), QStringLiteral("timer")}},
+        {RefreshCoalescer::Timing::afterPendingTimers, {QStringLiteral("timer"), QStringLiteral("refresh")}},
+        {RefreshCoalescer::Timing::beforeTimers, {QStringLiteral("refresh"), QStringLiteral("timer")}},
     };
     for (const Row& row : rows) {
         QObject owner;

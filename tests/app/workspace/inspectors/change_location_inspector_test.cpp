@@ -1,6 +1,6 @@
 #include "app/workspace/inspectors/change_location_inspector.h"
 
-#include "app/ui/choice_pill.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/text_labels.h"
 #include "app/workspace/inspectors/coordinate_jump.h"
@@ -157,7 +157,7 @@ TEST_F(ChangeLocationInspectorTest, LiveCopyButtonIsPlainAndUnfilledOnHover)
     harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
     auto inspector = make();
     inspector->refresh();
-    auto* copy = find<InspectorGlyphButton>(*inspector, "liveCopyButton");
+    auto* copy = find<GlyphButton>(*inspector, "liveCopyButton");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->size(), QSize(26, 26));
     EXPECT_EQ(copy->symbolSize(), 11.5);
@@ -314,7 +314,7 @@ TEST_F(ChangeLocationInspectorTest, StarTogglesTheFavorite)
     const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
     AppModelProbe::setSelected(*harness.model, place);
     auto inspector = make();
-    auto* star = find<InspectorGlyphButton>(*inspector, "favoriteStar");
+    auto* star = find<GlyphButton>(*inspector, "favoriteStar");
     star->click();
     EXPECT_TRUE(harness.model->isFavorite(place));
     inspector->refresh();

@@ -3,6 +3,7 @@
 #include "app/model/store.h"
 #include "app/ui/choice_pill.h"
 #include "app/ui/display_components.h"
+#include "app/ui/glyph_button.h"
 #include "app/ui/hoverable_button.h"
 #include "app/ui/scroll_indicator.h"
 #include "app/ui/sheet_host.h"
@@ -195,12 +196,13 @@ TEST_F(RouteInspectorTest, StopListButtonsHaveNoHoverLookAndClearKeepsItsInset)
     uitest::unhover(buttons[0]);
 
     withStops();
-    auto* reverse = find<PlainGlyphButton>(*inspector, "reverseStopsButton");
-    auto* clear = find<PlainGlyphButton>(*inspector, "clearStopsButton");
+    auto* reverse = find<GlyphButton>(*inspector, "reverseStopsButton");
+    auto* clear = find<GlyphButton>(*inspector, "clearStopsButton");
     ASSERT_TRUE(reverse->isVisible() && clear->isVisible());
-    const QList<PlainGlyphButton*> plain = inspector->findChildren<PlainGlyphButton*>();
+    QList<GlyphButton*> plain = inspector->findChildren<GlyphButton*>();
+    plain.removeIf([](const GlyphButton* button) { return button->look() != GlyphLook::plain; });
     ASSERT_GE(plain.size(), 4);
-    for (PlainGlyphButton* button : plain) {
+    for (GlyphButton* button : plain) {
         if (!button->isVisible() || !button->isEnabled()) {
             continue;
         }

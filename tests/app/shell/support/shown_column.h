@@ -14,8 +14,8 @@
 namespace quillo::uitest {
 
 template <typename Inspector>
-struct InspectorColumn {
-    InspectorColumn(coretest::CoreHarness& harness, ViewFactory WindowContent::*factory)
+struct ShownColumn {
+    ShownColumn(coretest::CoreHarness& harness, ViewFactory WindowContent::*factory)
     {
         const WindowContent content = WindowContent::standard();
         column.reset((content.*factory)(*harness.model, nullptr));
