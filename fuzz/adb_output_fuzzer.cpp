@@ -1,7 +1,7 @@
 // Whatever adb and the phone's shell print, reading it gives answers of the promised shape: listed phones each
 // with a serial and a state, a probe that fills in a model, and a set-up failure that names itself.
-#include "app/engines/android_adb_commands.h"
-#include "app/engines/process_runner.h"
+#include "app/core/engines/android_adb_commands.h"
+#include "app/core/engines/process_runner.h"
 #include "fuzz/qt_harness.h"
 
 #include <cstddef>

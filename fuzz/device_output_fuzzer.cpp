@@ -1,7 +1,7 @@
 // Whatever the device tool prints, reading it gives answers of the promised shape: listed phones with distinct
 // identifiers, USB ones first; a failure condensed to one short line; a tunnel with an address and a port.
-#include "app/engines/device_output.h"
-#include "app/engines/process_runner.h"
+#include "app/core/engines/device_output.h"
+#include "app/core/engines/process_runner.h"
 #include "fuzz/qt_harness.h"
 
 #include <QSet>

@@ -1,5 +1,5 @@
 // Any file picked for GPX import must read cleanly: no crash, at most 64 stops, every stop a real coordinate.
-#include "app/model/gpx_parser.h"
+#include "app/core/model/gpx_parser.h"
 #include "fuzz/qt_harness.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 // snapshot whose saved form loads again and saves to the same bytes: what the app writes it can always read back
 // at the next launch. Once the store has made a loaded snapshot usable, it always saves, and the stored session's
 // numbers are ones the app itself writes.
-#include "app/model/custom_speed.h"
-#include "app/model/store_snapshot.h"
-#include "app/model/usable_state.h"
+#include "app/core/model/custom_speed.h"
+#include "app/core/model/store_snapshot.h"
+#include "app/core/model/usable_state.h"
 #include "fuzz/qt_harness.h"
 
 #include <cmath>

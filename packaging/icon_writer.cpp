@@ -1,7 +1,7 @@
 // Writes the app icon into an icon theme folder: scalable/apps/<name>.svg and <n>x<n>/apps/<name>.png for every
 // size the app draws. Run by the build; the install copies the folder into share/icons/hicolor.
 //   quillo_icon_writer <theme folder> <icon name>
-#include "app/ui/app_icon.h"
+#include "app/gui/kit/app_icon.h"
 
 #include <QDir>
 #include <QFile>

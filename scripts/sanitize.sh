@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-sanitize"
-suites=(model appmodel engines tetherkit mover platform common tools)
+suites=(model appmodel engines tetherkit mover web_services common tools)
 source "$root/scripts/jobs.sh"
 "$root/scripts/install-deps.sh" --all
 launcher=()

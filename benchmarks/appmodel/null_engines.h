@@ -1,7 +1,7 @@
 #pragma once
 // Engines that take every position at once, so a benchmark measures the model and nothing behind it.
-#include "app/engines/android_engine_interface.h"
-#include "app/engines/device_engine_interface.h"
+#include "app/core/engines/android_engine_interface.h"
+#include "app/core/engines/device_engine_interface.h"
 
 class NullDeviceEngine final : public quillo::DeviceEngineInterface {
 public:

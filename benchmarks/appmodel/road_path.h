@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "app/model/geo.h"
+#include "app/core/model/geo.h"
 
 namespace benchpath {
 

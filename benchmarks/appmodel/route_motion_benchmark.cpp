@@ -6,9 +6,9 @@
 #include <cmath>
 #include <random>
 
-#include "app/appmodel/drift_source.h"
-#include "app/appmodel/measured_path.h"
-#include "app/appmodel/route_motion.h"
+#include "app/core/appmodel/drift_source.h"
+#include "app/core/appmodel/measured_path.h"
+#include "app/core/appmodel/route_motion.h"
 #include "benchmarks/appmodel/road_path.h"
 
 using namespace quillo;

@@ -6,8 +6,8 @@
 #include <QCoroTask>
 #include <QTemporaryDir>
 
-#include "app/appmodel/app_model.h"
-#include "app/model/store.h"
+#include "app/core/appmodel/app_model.h"
+#include "app/core/model/store.h"
 #include "benchmarks/appmodel/null_engines.h"
 #include "benchmarks/appmodel/road_path.h"
 

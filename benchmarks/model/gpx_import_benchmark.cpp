@@ -1,5 +1,5 @@
 // GPX import of a long track, in process; main.cpp puts it side by side with gpsbabel.
-#include "app/model/gpx_parser.h"
+#include "app/core/model/gpx_parser.h"
 
 #include <benchmark/benchmark.h>
 

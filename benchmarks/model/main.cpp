@@ -1,7 +1,7 @@
 // Model benchmarks. Besides the Google Benchmark cases it runs the GPX import as a whole process next to
 // gpsbabel converting the same file, and prints time and peak memory of both with their ratio.
 // `model_benchmarks --import-once=<file>` is the child process of that comparison.
-#include "app/model/gpx_parser.h"
+#include "app/core/model/gpx_parser.h"
 #include "process_usage.h"
 #include "sample_data.h"
 

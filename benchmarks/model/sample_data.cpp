@@ -1,6 +1,6 @@
 #include "sample_data.h"
 
-#include "app/model/store.h"
+#include "app/core/model/store.h"
 #include "common/posix_number.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // Store.save() with full lists: 200 favorites, 40 routes of 32 stops, 50 history entries, a stored session.
-#include "app/model/store.h"
+#include "app/core/model/store.h"
 #include "sample_data.h"
 
 #include <QFileInfo>

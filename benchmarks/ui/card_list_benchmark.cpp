@@ -1,8 +1,8 @@
 // A scrolling list of 50 shadowed cards painted at device pixel ratio 2: the frame time once the shadow cache is
 // warm, and the memory the cache holds.
-#include "app/ui/card_surface.h"
-#include "app/ui/symbols.h"
-#include "app/ui/typography.h"
+#include "app/gui/kit/card_surface.h"
+#include "app/gui/kit/symbols.h"
+#include "app/gui/kit/typography.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,11 +1,11 @@
 // Painting a 1220 x 780 map from cached tiles, still and during a camera glide, with a pin, a live marker and
 // a 2,000-point route line. Reports the median and 99th-percentile frame time and the tile cache's peak size.
-#include "app/ui/map_markers.h"
-#include "app/ui/motion.h"
-#include "app/ui/style/type_scale.h"
-#include "app/workspace/map/camera_motion.h"
-#include "app/workspace/map/map_view.h"
-#include "app/workspace/map/tile_grid.h"
+#include "app/gui/kit/map_markers.h"
+#include "app/gui/kit/motion.h"
+#include "app/gui/kit/style/type_scale.h"
+#include "app/gui/map/camera_motion.h"
+#include "app/gui/map/map_view.h"
+#include "app/gui/map/tile_grid.h"
 
 #include <QImage>
 #include <QPainter>

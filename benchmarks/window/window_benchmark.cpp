@@ -1,12 +1,12 @@
 // The main window as it starts with a full state file: time from process start to the first painted window,
 // resident memory after start-up, how much of the window the one-second clock repaints during a session (only
 // texts that show time should change), and the CPU the window costs while a session is live and nobody touches it.
-#include "app/appmodel/app_model.h"
-#include "app/model/store.h"
-#include "app/shell/main_window.h"
-#include "app/shell/root_view.h"
-#include "app/shell/update_controller.h"
-#include "app/shell/window_content.h"
+#include "app/core/appmodel/app_model.h"
+#include "app/core/model/store.h"
+#include "app/gui/shell/main_window.h"
+#include "app/gui/shell/root_view.h"
+#include "app/gui/shell/update_controller.h"
+#include "app/gui/shell/window_content.h"
 #include "benchmarks/appmodel/null_engines.h"
 
 #include <QApplication>

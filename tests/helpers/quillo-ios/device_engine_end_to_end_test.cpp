@@ -1,9 +1,9 @@
 // The whole iPhone path: DeviceEngine opens a (fake) developer tunnel through the fake device tool, starts the
 // real quillo-move, which reaches the fake phone through usbmuxd and the tunnel, moves it twice and stops.
-#include "app/engines/device_engine.h"
-#include "app/engines/process_runner.h"
+#include "app/core/engines/device_engine.h"
+#include "app/core/engines/process_runner.h"
 #include "support/manual_clock.h"
-#include "tests/app/appmodel/support/real_mover_rig.h"
+#include "tests/app/core/appmodel/support/real_mover_rig.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The stand-in device tool's lines, read back by the engine's parser.
-#include "app/engines/device_output.h"
+#include "app/core/engines/device_output.h"
 #include "helpers/quillo-ios/device_tool.h"
 #include "helpers/quillo-ios/json_line.h"
 

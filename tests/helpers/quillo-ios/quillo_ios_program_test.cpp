@@ -1,6 +1,6 @@
 // The built stand-in device tool, found the way a development run finds it, against the fake phone.
-#include "app/engines/device_engine.h"
-#include "app/engines/engine_error.h"
+#include "app/core/engines/device_engine.h"
+#include "app/core/engines/engine_error.h"
 #include "support/iphone_fakes.h"
 #include "tests/support/scoped_env.h"
 #include "tetherkit/support/fake_phone.h"

@@ -1,6 +1,6 @@
 // The tunnel keeper, as the app starts it: the app's own requests reach the tunnel at once, and the keeper ends the
 // way the tunnel ended. (What it does when the app dies is shown end to end in device_engine_end_to_end_test.cpp.)
-#include "app/engines/tunnel_keeper.h"
+#include "app/core/engines/tunnel_keeper.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "ui_test_support.h"
 #include "quick_png.h"
 
-#include "app/ui/motion.h"
+#include "app/gui/kit/motion.h"
 
 #include <QApplication>
 #include <QDir>

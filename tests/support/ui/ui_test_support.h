@@ -1,7 +1,7 @@
 #pragma once
 // What every window test needs: a scheme for one widget tree, animations off, offscreen rendering at a fixed
 // device pixel ratio, screenshots under build/screenshots/<area>/, and pixel probes.
-#include "app/ui/brand_color.h"
+#include "app/gui/kit/brand_color.h"
 
 #include <QColor>
 #include <QImage>

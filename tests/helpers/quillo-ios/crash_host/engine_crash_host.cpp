@@ -4,9 +4,9 @@
 //   tools_engine_crash_host <working directory> <device tool> <mover> <udid>
 //
 // Prints "live" once the phone holds the location; "failed: <why>" and exit status 1 when it does not.
-#include "app/engines/device_engine.h"
-#include "app/engines/engine_error.h"
-#include "app/engines/tunnel_keeper.h"
+#include "app/core/engines/device_engine.h"
+#include "app/core/engines/engine_error.h"
+#include "app/core/engines/tunnel_keeper.h"
 
 #include <QCoreApplication>
 #include <cstdio>

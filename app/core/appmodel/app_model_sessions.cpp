@@ -1,0 +1,138 @@
+// Sessions as the views reach them: the operations the live session carries out, the gates of the buttons, the
+// texts of a running session, the custom length, and banners.
+#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/detached_task.h"
+
+#include "app/core/appmodel/error_explanation.h"
+#include "app/core/appmodel/session_texts.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillo {
+
+void AppModel::changeLocation()
+{
+    m_sessions.changeLocation();
+}
+
+void AppModel::restore()
+{
+    m_sessions.restore();
+}
+
+void AppModel::startRoute()
+{
+    m_sessions.startRoute();
+}
+
+void AppModel::toggleRoutePause()
+{
+    m_sessions.toggleRoutePause();
+}
+
+void AppModel::restartRoute()
+{
+    m_sessions.restartRoute();
+}
+
+void AppModel::startJoystickSession()
+{
+    m_sessions.startJoystickSession();
+}
+
+void AppModel::setJoystick(std::optional<double> bearing, double fraction, QSizeF offset)
+{
+    m_sessions.setJoystick(bearing, fraction, offset);
+}
+
+void AppModel::toggleJoystickLock()
+{
+    m_sessions.toggleJoystickLock();
+}
+
+void AppModel::nudgeJoystick(double dx, double dy)
+{
+    m_sessions.nudgeJoystick(dx, dy);
+}
+
+QString AppModel::explain(const std::exception_ptr& error) const
+{
+    return explainFailureText(failureDescription(error), phone());
+}
+
+void AppModel::scheduleBannerDismiss()
+{
+    if (m_bannerTask) {
+        m_bannerTask->cancel();
+    }
+    CancelToken token;
+    m_bannerTask = token; // kept until the next dismissal replaces it
+    detach(runBannerDismiss(token), "the banner dismissal");
+}
+
+QCoro::Task<> AppModel::runBannerDismiss(CancelToken token)
+{
+    QPointer<AppModel> self(this);
+    const bool slept = co_await cancellableSleep(token, m_timing.bannerDismiss);
+    if (!slept || token.isCancelled() || !self) {
+        co_return;
+    }
+    // Whatever banner shows by now goes, also one shown after this dismissal was scheduled.
+    self->m_banner.set(std::nullopt);
+}
+
+void AppModel::closeBanner()
+{
+    if (m_bannerTask) {
+        m_bannerTask->cancel();
+    }
+    m_banner.set(std::nullopt);
+}
+
+void AppModel::reportFailure(const QString& sentence)
+{
+    // A dismissal scheduled for an earlier banner would take this one with it.
+    if (m_bannerTask) {
+        m_bannerTask->cancel();
+    }
+    m_banner.set(Banner::failed(sentence));
+}
+
+bool AppModel::canChange() const
+{
+    return phase().is(DevicePhase::Kind::ready) && selected() && busy() == Busy::idle && !session();
+}
+
+bool AppModel::canTeleportLive() const
+{
+    if (!phase().is(DevicePhase::Kind::ready) || busy() != Busy::idle || !selected() || !session()) {
+        return false;
+    }
+    return std::abs(selected()->latitude - session()->place.latitude) >= 0.00001 ||
+           std::abs(selected()->longitude - session()->place.longitude) >= 0.00001;
+}
+
+bool AppModel::canRestore() const
+{
+    return session() && busy() == Busy::idle;
+}
+
+QString AppModel::remainingLabel() const
+{
+    return quillo::remainingLabel(session(), now());
+}
+
+std::optional<QString> AppModel::endsLabel() const
+{
+    return quillo::endsLabel(session());
+}
+
+QString AppModel::activityTitle() const
+{
+    return quillo::activityTitle(motion(), isRoutePaused(), joystickLocked());
+}
+
+} // namespace quillo

@@ -1,0 +1,373 @@
+// The live session: the mover (or the device tool's fixed-location command) holding the phone's position.
+#include "app/core/engines/device_engine.h"
+
+#include "app/core/engines/device_output.h"
+#include "app/core/engines/engine_error.h"
+#include "app/core/engines/process_runner.h"
+#include "common/posix_number.h"
+
+namespace quillo {
+
+namespace {
+
+EngineError shuttingDown()
+{
+    return EngineError::failed(QStringLiteral("Quillo is shutting down."));
+}
+
+// A start whose session a stop or a newer start took over before the phone confirmed it.
+EngineError overtaken()
+{
+    return EngineError::failed(QStringLiteral("The location change was interrupted by a newer request."));
+}
+
+QString coordinate(double degrees)
+{
+    return QString::fromStdString(formatFixed(degrees, 7));
+}
+
+// Failures that point at the tunnel or the developer connection earn one retry on a fresh tunnel.
+bool pointsAtTunnel(const QString& description)
+{
+    const QString lower = description.toLower();
+    for (const char* word : {"http2", "rsd", "connection refused", "tunnel"}) {
+        if (lower.contains(QLatin1String(word))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, double longitude)
+{
+    QPointer<DeviceEngine> self(this);
+    // A start that follows a confirmed channel the caller did not stop is a replacement or a recovery.
+    const bool followsLiveChannel = m_state.confirmed && !m_state.intentional;
+    const quint64 request = ++m_sessionRequests;
+    std::optional<EngineError> failure;
+    try {
+        if (!resolveMover(m_options.helperSearch())) {
+            co_await startFixed(udid, latitude, longitude);
+            co_return;
+        }
+        try {
+            co_await startLive(udid, latitude, longitude);
+            co_return;
+        } catch (const EngineError& first) {
+            if (!pointsAtTunnel(first.description())) {
+                throw;
+            }
+        }
+        if (!self) {
+            throw shuttingDown();
+        }
+        co_await recycleTunnel();
+        if (!self) {
+            throw shuttingDown();
+        }
+        if (overtakenSince(request)) {
+            throw overtaken(); // a stop came while the tunnel was renewed: no second attempt
+        }
+        co_await startLive(udid, latitude, longitude);
+        co_return;
+    } catch (const EngineError& error) {
+        failure = error;
+    }
+    // Only while no stop or newer start came since: theirs is the session now.
+    if (self && followsLiveChannel && request == m_sessionRequests) {
+        markChannelLost(failure->description());
+    }
+    throw *failure;
+}
+
+void DeviceEngine::markChannelLost(const QString& reason)
+{
+    // Without this a failed restart would leave the channel neither alive nor dropped, and the model's clock
+    // would never retry or give the session up.
+    m_state.confirmed = true;
+    m_state.ended = true;
+    m_state.intentional = false;
+    if (m_state.failure.isEmpty()) {
+        m_state.failure = reason;
+    }
+}
+
+QCoro::Task<void> DeviceEngine::launchSession(QPointer<QProcess> own, QIODevice::OpenMode mode, quint64 request)
+{
+    QPointer<DeviceEngine> self(this);
+    const std::optional<QString> launchError = co_await launchProcess(own, mode);
+    if (!self) {
+        throw shuttingDown(); // the process went with the engine
+    }
+    if (launchError) {
+        releaseOwn(own);
+        discardProcess(own);
+        throw EngineError::failed(*launchError);
+    }
+    if (overtakenSince(request)) {
+        letFinish(own, true); // stopped while launching: nobody else will ask it to stop
+        throw overtaken();
+    }
+}
+
+QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringList& arguments)
+{
+    auto* process = new HelperProcess(this);
+    configure(*process);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    // Output and the end reach the session only while this process is its holder; a stopped process that
+    // ends later can never mark the session that replaced it.
+    const auto readSession = [this, process] {
+        const QByteArray bytes = process->readAll();
+        if (m_state.holder != process) {
+            return;
+        }
+        if (auto text = decodeUtf8(bytes)) {
+            m_state.append(*text);
+        }
+    };
+    connect(process, &QProcess::readyReadStandardOutput, this, readSession);
+    connect(process, &QProcess::finished, this, [this, readSession, process] {
+        readSession();
+        if (m_state.holder == process) {
+            if (m_state.input == process) {
+                m_state.closeLiveInput();
+            }
+            m_state.ended = true;
+        }
+        process->deleteLater();
+    });
+    return process;
+}
+
+QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
+{
+    QPointer<DeviceEngine> self(this);
+    const TunnelEndpoint endpoint = co_await ensureTunnel(udid);
+    if (!self) {
+        throw shuttingDown();
+    }
+    co_await endSession(); // any earlier session ends before the new one starts
+    if (!self) {
+        throw shuttingDown();
+    }
+    // So does a mover still stopping the phone: its stop must not land on the new session.
+    co_await awaitFinishing();
+    if (!self) {
+        throw shuttingDown();
+    }
+    co_return endpoint;
+}
+
+QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double longitude)
+{
+    const quint64 request = m_sessionRequests;
+    const TunnelEndpoint endpoint = co_await prepareSession(udid);
+    if (overtakenSince(request)) {
+        throw overtaken(); // a stop or a newer start came while the tunnel was made ready
+    }
+    const auto mover = resolveMover(m_options.helperSearch());
+    if (!mover) {
+        throw EngineError::missingBinary();
+    }
+    if (endpoint.address.isEmpty() || endpoint.rsdPort <= 0 || endpoint.userspacePort <= 0) {
+        throw EngineError::failed(QStringLiteral("The developer connection did not include a tunnel address."));
+    }
+    QProcess* process =
+        newSessionProcess(*mover, {QStringLiteral("--udid=") + udid, QStringLiteral("--address=") + endpoint.address,
+                                   QStringLiteral("--rsd-port=") + QString::number(endpoint.rsdPort),
+                                   QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort),
+                                   QStringLiteral("--userspace-host=127.0.0.1")});
+    m_state.resetSession();
+    m_state.holder = process;
+    m_state.input = process;
+
+    QPointer<QProcess> own = process;
+    co_await launchSession(own, QIODevice::ReadWrite, request);
+    if (!m_state.writeLive(latitude, longitude)) {
+        if (own) {
+            own->terminate();
+        }
+        letFinish(own, false);
+        releaseOwn(own); // no longer the holder, so its end will not close the input for us
+        throw EngineError::failed(QStringLiteral("Quillo could not send the location to the iPhone."));
+    }
+    co_await awaitConfirmation(own, true, request);
+}
+
+QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double longitude)
+{
+    const quint64 request = m_sessionRequests;
+    const TunnelEndpoint endpoint = co_await prepareSession(udid);
+    if (overtakenSince(request)) {
+        throw overtaken(); // a stop or a newer start came while the tunnel was made ready
+    }
+    if (!m_binary) {
+        throw EngineError::missingBinary();
+    }
+    QStringList arguments{QStringLiteral("-v"),
+                          QStringLiteral("setlocation"),
+                          QStringLiteral("--lat=") + coordinate(latitude),
+                          QStringLiteral("--lon=") + coordinate(longitude),
+                          QStringLiteral("--udid=") + udid,
+                          QStringLiteral("--tunnel-info-port=") + QString::number(endpoint.infoPort)};
+    if (!endpoint.address.isEmpty()) {
+        arguments << QStringLiteral("--address=") + endpoint.address
+                  << QStringLiteral("--rsd-port=") + QString::number(endpoint.rsdPort);
+    }
+    if (endpoint.userspacePort >= 1) {
+        arguments << QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort);
+    }
+    QProcess* process = newSessionProcess(*m_binary, arguments);
+    m_state.resetSession();
+    m_state.holder = process;
+
+    QPointer<QProcess> own = process;
+    co_await launchSession(own, QIODevice::ReadOnly, request);
+    co_await awaitConfirmation(own, false, request);
+}
+
+QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request)
+{
+    QPointer<DeviceEngine> self(this);
+    const auto& timings = m_options.timings;
+    ClockDeadline deadline(m_options.clock, timings.confirmWait);
+    while (!deadline.expired()) {
+        if (overtakenSince(request)) {
+            // A stop or a newer start took the session over and ends this process itself; the state, its
+            // `confirmed` flag included, now speaks of that session and is not ours to read or clear.
+            throw overtaken();
+        }
+        const bool running = isRunning(process);
+        if (m_state.confirmed && running) {
+            co_return; // live: holder and input stay in place
+        }
+        if (running && (m_state.failure.isEmpty() || m_state.confirmed)) {
+            co_await deadline.pause(timings.sessionPoll);
+            if (!self) {
+                throw shuttingDown();
+            }
+            continue;
+        }
+        // Ended, or a failure line came before the confirmation. The closed input tells the mover to stop; the
+        // fixed-location command has none, so it is asked to stop so it cannot hold the phone.
+        const QString text = m_state.technical();
+        releaseOwn(process);
+        letFinish(process, !hasInput);
+        throw EngineError::failed(text);
+    }
+    if (overtakenSince(request)) {
+        throw overtaken();
+    }
+    // A mover that is still waiting for the phone now stops it by itself, within its own bounded stop: it is
+    // left to finish, never killed for being slow.
+    const QString text = m_state.technical();
+    m_state.intentional = true;
+    interruptProcess(process);
+    if (isRunning(process)) {
+        process->terminate();
+    }
+    letFinish(process, false);
+    releaseOwn(process);
+    throw EngineError::failed(text);
+}
+
+void DeviceEngine::releaseOwn(const QPointer<QProcess>& process)
+{
+    if (!process) {
+        return;
+    }
+    if (m_state.holder == process) {
+        m_state.holder.clear();
+    }
+    if (m_state.input == process) {
+        m_state.closeLiveInput();
+    }
+}
+
+QCoro::Task<bool> DeviceEngine::stopSimulation()
+{
+    QPointer<DeviceEngine> self(this);
+    ++m_sessionRequests;
+    const bool hadProcess = isRunning(m_state.holder);
+    const bool confirmed = co_await endSession();
+    // A stop that ended without the helper's own failure line still needs a word for the troubleshooting text:
+    // the phone may keep the simulated position.
+    if (self && hadProcess && !confirmed && m_state.failure.isEmpty()) {
+        m_state.failure = QStringLiteral("The iPhone did not confirm that the simulated location was stopped.");
+    }
+    co_return confirmed;
+}
+
+QCoro::Task<bool> DeviceEngine::endSession()
+{
+    QPointer<DeviceEngine> self(this);
+    QPointer<QProcess> holder = m_state.holder;
+    // The exit status is caught as the process ends: it deletes itself soon after, maybe before the wait looks.
+    auto exitedCleanly = std::make_shared<bool>(false);
+    const bool running = isRunning(holder);
+    if (running) {
+        connect(holder, &QProcess::finished, this, [exitedCleanly](int code, QProcess::ExitStatus status) {
+            *exitedCleanly = status == QProcess::NormalExit && code == 0;
+        });
+    }
+    m_state.intentional = true;
+    m_state.closeLiveInput();
+    if (!holder) {
+        co_return false;
+    }
+    const auto timings = m_options.timings;
+    const auto clock = m_options.clock;
+    bool confirmed = false;
+    if (running) {
+        letFinish(holder, true);
+        co_await waitUntilExit(holder, timings.stopInterruptWait, timings.sessionPoll, clock);
+        if (isRunning(holder)) {
+            holder->terminate();
+            // One still running after this is left to finish its stop; only the guard ends a hung one.
+            co_await waitUntilExit(holder, timings.stopTerminateWait, timings.sessionPoll, clock);
+        } else {
+            confirmed = *exitedCleanly;
+        }
+    }
+    if (!self) {
+        co_return confirmed;
+    }
+    if (m_state.holder == holder || !m_state.holder) {
+        m_state.holder.clear();
+        m_state.ended = true;
+    }
+    co_return confirmed;
+}
+
+QCoro::Task<void> DeviceEngine::shutdown()
+{
+    QPointer<DeviceEngine> self(this);
+    co_await stopSimulation();
+    if (!self) {
+        co_return;
+    }
+    co_await awaitFinishing();
+    if (!self) {
+        co_return;
+    }
+    QPointer<QProcess> tunnel = m_state.tunnel;
+    if (isRunning(tunnel)) {
+        interruptProcess(tunnel);
+        co_await waitUntilExit(tunnel, m_options.timings.tunnelShutdownWait, m_options.timings.sessionPoll,
+                               m_options.clock);
+        if (isRunning(tunnel)) {
+            tunnel->terminate();
+            killIfStillRunningAfter(tunnel, m_options.timings.killGrace, m_options.clock);
+        }
+    }
+    if (self) {
+        m_state.tunnel.clear();
+    }
+}
+
+} // namespace quillo

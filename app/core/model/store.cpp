@@ -1,0 +1,187 @@
+#include "app/core/model/store.h"
+
+#include "app/core/model/store_log.h"
+#include "app/core/model/usable_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+constexpr double sameSpotDegrees = 0.00001;
+
+} // namespace
+
+QString Store::defaultBaseFolder()
+{
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!location.isEmpty()) {
+        return location;
+    }
+    return QDir::home().filePath(QStringLiteral(".local/share"));
+}
+
+QString Store::stateFilePath(const QString& baseFolder)
+{
+    return QDir(baseFolder).filePath(QStringLiteral("Quillo/state.json"));
+}
+
+Store::Store(const QString& baseFolder, std::function<QDateTime()> now)
+    : m_now(std::move(now))
+{
+    const QDir base(baseFolder);
+    base.mkpath(QStringLiteral("Quillo"));
+    m_path = stateFilePath(baseFolder);
+    const QString legacy = base.filePath(QStringLiteral("Tessel/state.json"));
+    if (!QFileInfo::exists(m_path) && QFileInfo::exists(legacy)) {
+        QFile::copy(legacy, m_path);
+    }
+    load();
+}
+
+void Store::load()
+{
+    const bool existed = QFileInfo::exists(m_path);
+    QFile file(m_path);
+    std::optional<StoreSnapshot> decoded;
+    if (file.open(QIODevice::ReadOnly)) {
+        decoded = StoreSnapshot::decode(file.readAll());
+        file.close();
+    }
+    if (decoded) {
+        makeUsable(*decoded);
+        adopt(*decoded);
+        return;
+    }
+    if (!existed) {
+        save();
+        return;
+    }
+    // A file that is there but does not read is kept for the user, never silently replaced by defaults. The
+    // defaults are written at once, so a legacy file it was copied from is not copied in again next launch.
+    m_writable = setAsideUnreadableFile();
+    if (m_writable) {
+        qCWarning(storeLog).noquote() << "Unreadable state file moved to" << m_setAsidePath;
+        save();
+    } else {
+        qCWarning(storeLog).noquote() << "Unreadable state file" << m_path
+                                      << "could not be moved aside; changes stay in memory";
+    }
+}
+
+void Store::adopt(const StoreSnapshot& snapshot)
+{
+    m_snapshot = snapshot;
+    favorites = snapshot.favorites;
+    savedRoutes = snapshot.savedRoutes.value_or(QList<SavedRoute>{});
+    history = snapshot.history;
+    onboardingVersion = snapshot.onboardingVersion.value_or(0);
+    onboardingDone = onboardingVersion >= onboardingVersionInForce && snapshot.onboardingDone;
+    forEachPreference([&](auto field, auto member, const auto& initial) {
+        this->*field = loadedPreference(snapshot.*member, initial);
+    });
+    if (length == SessionLength::eightHours) {
+        length = SessionLength::fourHours;
+    }
+    customMinutes = std::clamp<qint64>(customMinutes, 0, 59);
+}
+
+bool Store::setAsideUnreadableFile()
+{
+    const QString stamp = m_now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_path + QStringLiteral(".unreadable-") + stamp;
+    for (int attempt = 2; QFileInfo::exists(target); ++attempt) {
+        target = m_path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(attempt);
+    }
+    if (QFile::rename(m_path, target) || (QFile::copy(m_path, target) && QFile::remove(m_path))) {
+        m_setAsidePath = target;
+        return true;
+    }
+    return false;
+}
+
+void Store::save()
+{
+    m_snapshot.favorites = favorites;
+    m_snapshot.savedRoutes = savedRoutes;
+    m_snapshot.history = history;
+    m_snapshot.onboardingDone = onboardingDone;
+    m_snapshot.onboardingVersion = onboardingDone ? onboardingVersionInForce : onboardingVersion;
+    forEachPreference([&](auto field, auto member, const auto&) { m_snapshot.*member = this->*field; });
+    const auto bytes = m_snapshot.encode();
+    if (!bytes) {
+        qCWarning(storeLog) << "State not saved: it holds a value the state file cannot represent";
+        return;
+    }
+    if (!m_writable) {
+        return; // said once at load
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
+        return;
+    }
+    if (file.write(*bytes) != bytes->size()) {
+        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
+        file.cancelWriting();
+        return;
+    }
+    if (!file.commit()) {
+        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
+    }
+}
+
+bool Store::sameSpot(const Place& a, const Place& b)
+{
+    return std::fabs(a.latitude - b.latitude) < sameSpotDegrees &&
+           std::fabs(a.longitude - b.longitude) < sameSpotDegrees;
+}
+
+void Store::remember(const Place& place)
+{
+    history.removeIf([&](const HistoryEntry& entry) { return sameSpot(entry.place, place); });
+    history.prepend(HistoryEntry{QUuid::createUuid(), place, m_now()});
+    if (history.size() > historyLimit) {
+        history.resize(historyLimit);
+    }
+    save();
+}
+
+void Store::saveFavorite(const Place& place)
+{
+    if (std::any_of(favorites.cbegin(), favorites.cend(), [&](const Place& f) { return sameSpot(f, place); })) {
+        return;
+    }
+    favorites.prepend(place);
+    save();
+}
+
+void Store::removeFavorite(const Place& place)
+{
+    favorites.removeIf([&](const Place& f) { return f.id == place.id || sameSpot(f, place); });
+    save();
+}
+
+void Store::saveRoute(const SavedRoute& route)
+{
+    savedRoutes.prepend(route);
+    if (savedRoutes.size() > savedRouteLimit) {
+        savedRoutes.resize(savedRouteLimit);
+    }
+    save();
+}
+
+void Store::removeRoute(const SavedRoute& route)
+{
+    savedRoutes.removeIf([&](const SavedRoute& r) { return r.id == route.id; });
+    save();
+}
+
+} // namespace quillo

@@ -1,0 +1,101 @@
+#pragma once
+// The one owner of state.json: favorites, saved routes, history, the preferences that survive a relaunch and the
+// live session that may be resumed. Callers change the fields and then call save(); the list operations save
+// by themselves. Every failure is silent: the app always continues, at worst with its changes in memory only.
+#include "app/core/model/store_snapshot.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace quillo {
+
+class Store final {
+public:
+    static constexpr qsizetype historyLimit = 50;
+    static constexpr qsizetype savedRouteLimit = 40;
+    static constexpr qint64 onboardingVersionInForce = 2;
+
+    // The per-user data folder that holds "Quillo" and the legacy "Tessel" folder.
+    static QString defaultBaseFolder();
+    // Where the store under `baseFolder` keeps state.json.
+    static QString stateFilePath(const QString& baseFolder);
+
+    // Loads <baseFolder>/Quillo/state.json, copying <baseFolder>/Tessel/state.json there first when only that
+    // exists. `now` gives the time of new history entries, and of the name an unreadable file is set aside under.
+    explicit Store(const QString& baseFolder = defaultBaseFolder(),
+                   std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    QList<Place> favorites;
+    QList<SavedRoute> savedRoutes;
+    QList<HistoryEntry> history;
+    bool onboardingDone = false;
+    qint64 onboardingVersion = 0;
+    // The stored preferences, each at its initial value until a file is loaded.
+#define QUILLO_STORE_PREFERENCE(name, Type, initial, presence) Type name = initial;
+    QUILLO_STORED_PREFERENCES(QUILLO_STORE_PREFERENCE)
+#undef QUILLO_STORE_PREFERENCE
+
+    // The stored live session; changed in memory only until the next save().
+    std::optional<StoredSession> session() const
+    {
+        return m_snapshot.session;
+    }
+    void setSession(std::optional<StoredSession> session)
+    {
+        m_snapshot.session = std::move(session);
+    }
+
+    // Writes the whole document atomically.
+    void save();
+
+    // Newest first, one entry per spot, at most 50.
+    void remember(const Place& place);
+    // Adds unless a favorite lies at the same spot; saves only when something was added.
+    void saveFavorite(const Place& place);
+    // Removes every favorite with the same id or at the same spot.
+    void removeFavorite(const Place& place);
+    // Newest first, at most 40.
+    void saveRoute(const SavedRoute& route);
+    void removeRoute(const SavedRoute& route);
+
+    // Both coordinates closer than 0.00001 degrees.
+    static bool sameSpot(const Place& a, const Place& b);
+
+    QString filePath() const
+    {
+        return m_path;
+    }
+    // Where an unreadable state file was moved before defaults replaced it; empty when that did not happen.
+    QString setAsidePath() const
+    {
+        return m_setAsidePath;
+    }
+
+private:
+    // Each stored preference: the field, the snapshot's member and the initial value, which an optional key
+    // that the file lacks loads as.
+    template <typename Visit>
+    static void forEachPreference(Visit&& visit)
+    {
+#define QUILLO_VISIT_STORE_PREFERENCE(name, Type, initial, presence)                                                   \
+    visit(&Store::name, &StoreSnapshot::name, Type(initial));
+        QUILLO_STORED_PREFERENCES(QUILLO_VISIT_STORE_PREFERENCE)
+#undef QUILLO_VISIT_STORE_PREFERENCE
+    }
+
+    void load();
+    bool setAsideUnreadableFile();
+    void adopt(const StoreSnapshot& snapshot);
+
+    QString m_path;
+    std::function<QDateTime()> m_now;
+    StoreSnapshot m_snapshot;
+    QString m_setAsidePath;
+    // False when an unreadable file could not be moved aside: it must never be written over.
+    bool m_writable = true;
+};
+
+} // namespace quillo

@@ -1,0 +1,43 @@
+#pragma once
+// The top-level object of state.json: what was last read or written, with optional members kept optional.
+#include "app/core/model/history_entry.h"
+#include "app/core/model/modes.h"
+#include "app/core/model/saved_route.h"
+#include "app/core/model/stored_preferences.h"
+#include "app/core/model/stored_session.h"
+
+#include <QByteArray>
+#include <QLatin1StringView>
+#include <QList>
+
+namespace quillo {
+
+struct StoreSnapshot {
+    QList<Place> favorites;
+    std::optional<QList<SavedRoute>> savedRoutes;
+    QList<HistoryEntry> history;
+    bool onboardingDone = false;
+#define QUILLO_SNAPSHOT_PREFERENCE(name, Type, initial, presence)                                                      \
+    SnapshotPreference<Type, PreferencePresence::presence> name =                                                      \
+        initialSnapshotPreference<Type, PreferencePresence::presence>(initial);
+    QUILLO_STORED_PREFERENCES(QUILLO_SNAPSHOT_PREFERENCE)
+#undef QUILLO_SNAPSHOT_PREFERENCE
+    std::optional<qint64> onboardingVersion;
+    std::optional<StoredSession> session;
+
+    // Each stored preference under its key.
+    template <typename Visit>
+    static void forEachPreference(Visit&& visit)
+    {
+#define QUILLO_VISIT_SNAPSHOT_PREFERENCE(name, ...) visit(QLatin1StringView(#name), &StoreSnapshot::name);
+        QUILLO_STORED_PREFERENCES(QUILLO_VISIT_SNAPSHOT_PREFERENCE)
+#undef QUILLO_VISIT_SNAPSHOT_PREFERENCE
+    }
+
+    // Pretty-printed, keys sorted at every level. None when a number is not finite.
+    std::optional<QByteArray> encode() const;
+    // None when the text is not JSON, a required member is missing or null, or any value fails to read.
+    static std::optional<StoreSnapshot> decode(const QByteArray& bytes);
+};
+
+} // namespace quillo

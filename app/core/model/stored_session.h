@@ -1,0 +1,31 @@
+#pragma once
+// The live session as written to the state file, so that it can be resumed after a relaunch.
+#include "app/core/model/modes.h"
+#include "app/core/model/place.h"
+
+#include <QDateTime>
+#include <QList>
+
+namespace quillo {
+
+struct StoredSession {
+    Place place;
+    QDateTime startedAt;
+    std::optional<QDateTime> expiresAt; // none for a session without limit
+    QString deviceName;
+    QString iosVersion;
+    std::optional<QString> motion; // "joystick", "hold" or "route" as the app model writes it; kept verbatim
+    std::optional<QList<Place>> stops;
+    std::optional<TravelPace> pace;
+    std::optional<double> paceMetersPerSecond;
+    std::optional<double> traveledMeters;
+    std::optional<double> bearing; // radians clockwise from north; joystick motion only
+
+    // Absent fields are left out (never null). None when a number is not finite.
+    std::optional<QJsonObject> toJson() const;
+    static std::optional<StoredSession> fromJson(const QJsonValue& value);
+
+    friend bool operator==(const StoredSession&, const StoredSession&) = default;
+};
+
+} // namespace quillo

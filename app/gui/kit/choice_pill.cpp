@@ -1,0 +1,155 @@
+#include "app/gui/kit/choice_pill.h"
+
+#include "app/gui/kit/focus_ring.h"
+
+#include "app/gui/kit/motion.h"
+#include "app/gui/kit/shadow_cache.h"
+#include "app/gui/kit/shadow_caster.h"
+#include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/elevation.h"
+#include "app/gui/kit/style/motion_values.h"
+#include "app/gui/kit/style/radii.h"
+#include "app/gui/kit/style/strokes.h"
+#include "app/gui/kit/style/type_scale.h"
+#include "app/gui/kit/typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillo {
+namespace {
+
+const Curve pillCurve = style::Motion::pillSelection;
+
+QFont pillTitleFont(bool compact, bool selected)
+{
+    if (compact) {
+        return brandFont(selected ? style::TypeScale::compactChoicePillSelected : style::TypeScale::compactChoicePill);
+    }
+    return brandFont(selected ? style::TypeScale::choicePillSelected : style::TypeScale::choicePill);
+}
+
+} // namespace
+
+ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, bool selected, bool compact,
+                       QWidget* parent)
+    : KitButton(pillCurve, parent)
+    , m_symbol(symbol)
+    , m_selected(selected)
+    , m_compact(compact)
+    , m_caster(new ShadowCaster(
+          this, [this](QPainter& painter) { paintShadow(painter); },
+          ShadowCache::extent(style::Elevation::choicePillSelected.spec(ColorScheme::light)).toMargins() +
+              QMargins(1, 1, 1, 1)))
+    , m_selection(new Tween(
+          this,
+          [this] {
+              update();
+              m_caster->refresh();
+          },
+          selected ? 1 : 0))
+{
+    setText(title);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight((compact ? 30 : 34));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(title);
+}
+
+void ChoicePill::setSelected(bool selected)
+{
+    if (selected == m_selected) {
+        return;
+    }
+    m_selected = selected;
+    m_selection->animateTo(selected ? 1 : 0, pillCurve);
+    update();
+    m_caster->refresh();
+}
+
+void ChoicePill::paintShadow(QPainter& painter) const
+{
+    const qreal selected = m_selection->value();
+    if (selected <= 0) {
+        return;
+    }
+    ShadowSpec shadow = style::Elevation::choicePillSelected.spec(schemeOf(this));
+    shadow.color.setAlphaF(shadow.color.alphaF() * selected);
+    if (!isEnabled()) {
+        shadow.color.setAlphaF(shadow.color.alphaF() * 0.45);
+    }
+    ShadowCache::shared().paint(painter, shapeRect(), style::Radius::choicePill, shadow);
+}
+
+QSize ChoicePill::sizeHint() const
+{
+    const qreal spacing = m_compact ? 4 : 5;
+    const qreal symbol = m_compact ? 10 : 10.5;
+    qreal width = QFontMetricsF(pillTitleFont(m_compact, true)).horizontalAdvance(text());
+    if (m_symbol) {
+        width += symbol + spacing;
+    }
+    return QSize(int(std::ceil(width)) + 20, (m_compact ? 30 : 34));
+}
+
+QSize ChoicePill::minimumSizeHint() const
+{
+    return QSize(10, (m_compact ? 30 : 34));
+}
+
+QRectF ChoicePill::shapeRect() const
+{
+    return QRectF(0, 0, width(), m_compact ? 30 : 34);
+}
+
+bool ChoicePill::hitButton(const QPoint& pos) const
+{
+    return shapeRect().contains(pos);
+}
+
+void ChoicePill::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = schemeOf(this);
+    const qreal selected = m_selection->value();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
+    }
+    const QRectF shape = shapeRect();
+    const QColor rest =
+        mixColors(brandColor(BrandColor::card, scheme), brandColor(BrandColor::surface, scheme), hoverProgress());
+    const QColor fill = mixColors(rest, brandColor(BrandColor::accent, scheme), selected);
+    painter.fillPath(preparedRoundedRect(shape, style::Radius::choicePill), fill);
+    const QColor stroke = withOpacity(brandColor(BrandColor::border, scheme), 1 - selected);
+    if (stroke.alpha() > 0) {
+        painter.setPen(QPen(stroke, style::Stroke::hairline));
+        painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::choicePill - 0.5));
+    }
+    const QColor content =
+        mixColors(brandColor(BrandColor::text, scheme), brandColor(BrandColor::onAccent, scheme), selected);
+    const QFont font = pillTitleFont(m_compact, m_selected);
+    const qreal spacing = m_compact ? 4 : 5;
+    const qreal symbolSize = m_compact ? 10 : 10.5;
+    const QFontMetricsF metrics(font);
+    const qreal textWidth = std::min(metrics.horizontalAdvance(text()), shape.width() - 12);
+    const qreal total = textWidth + (m_symbol ? symbolSize + spacing : 0);
+    qreal x = shape.center().x() - total / 2;
+    if (m_symbol) {
+        paintSymbol(painter, QRectF(x, 0, symbolSize, shape.height()), *m_symbol, symbolSize, content);
+        x += symbolSize + spacing;
+    }
+    painter.setFont(font);
+    painter.setPen(content);
+    painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
+    if (keyboardFocusShown()) {
+        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), style::Radius::choicePill - 1));
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,130 @@
+#pragma once
+// Small stateless display components: rules, a symbol chip, a status capsule, a section caption and a message
+// card with an actions slot.
+#include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/symbols.h"
+
+#include <QWidget>
+
+namespace quillo {
+
+class ParagraphLabel;
+class ElidedLabel;
+class WrappingRowLayout;
+
+// A 1-px rule in the border colour, as wide as offered.
+class Hairline : public QWidget {
+    Q_OBJECT
+public:
+    explicit Hairline(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A 1-px vertical rule in the border colour, as high as offered.
+class VerticalHairline : public QWidget {
+    Q_OBJECT
+public:
+    explicit VerticalHairline(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A symbol on a rounded square of its tint at 0.12.
+class IconChip : public QWidget {
+    Q_OBJECT
+public:
+    IconChip(SymbolName symbol, const ColorRef& tint, qreal size, QWidget* parent = nullptr);
+
+    void setSymbol(SymbolName symbol);
+    void setTint(const ColorRef& tint);
+    SymbolName symbol() const { return m_symbol; }
+    qreal symbolSize() const { return 0.42 * m_size; }
+    qreal cornerRadius() const { return 0.3 * m_size; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SymbolName m_symbol;
+    ColorRef m_tint;
+    qreal m_size;
+};
+
+// A dot and a short text in one colour, optionally on a capsule of that colour at 0.12.
+class StatusPill : public QWidget {
+    Q_OBJECT
+public:
+    StatusPill(const QString& text, const ColorRef& color, bool filled, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setColor(const ColorRef& color);
+    void setFilled(bool filled);
+    QString text() const { return m_text; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    ColorRef m_color;
+    bool m_filled;
+};
+
+// A small caption in capitals with tracking.
+class SectionEyebrow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SectionEyebrow(const QString& title, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    // The text as shown (upper case).
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+};
+
+// A tinted message card: an icon chip, a title, an optional detail and a row of actions.
+class CalloutCard : public QWidget {
+    Q_OBJECT
+public:
+    CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& fill, const QString& title,
+                const QString& detail, QWidget* parent = nullptr);
+
+    void setContent(SymbolName icon, const ColorRef& tint, const ColorRef& fill, const QString& title,
+                    const QString& detail);
+    // Actions stand in a row under the text, left-aligned, 12 px apart, continuing on a second line when the card
+    // is too narrow for them; the row takes no space while empty.
+    void addAction(QWidget* action);
+    // Removes and deletes every action.
+    void clearActions();
+    int actionCount() const;
+
+    QString title() const;
+    QString detail() const;
+    bool detailShown() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ColorRef m_tint;
+    ColorRef m_fill;
+    IconChip* m_chip;
+    ParagraphLabel* m_title;
+    ParagraphLabel* m_detail;
+    QWidget* m_actionsRow;
+    WrappingRowLayout* m_actions;
+};
+
+} // namespace quillo

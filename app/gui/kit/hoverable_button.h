@@ -1,0 +1,117 @@
+#pragma once
+// The framed button of the window: fill, 1-px outline, optional shadow, hover tint and press feedback (fill,
+// shadow and a slight shrink), all animated with a 0.14 s ease-out. The look comes from a ButtonStyle.
+#include "app/gui/kit/button_styles.h"
+#include "app/gui/kit/kit_button.h"
+#include "app/gui/kit/symbols.h"
+
+#include <optional>
+
+namespace quillo {
+
+class Pulse;
+class ShadowCaster;
+class Tween;
+
+class HoverableButton : public KitButton {
+    Q_OBJECT
+public:
+    HoverableButton(const QString& text, const ButtonStyle& style, QWidget* parent = nullptr);
+
+    void setButtonStyle(const ButtonStyle& style);
+    // The look drawn now: a primary style also looks disabled while the widget is disabled.
+    ButtonLook look() const;
+
+    // A symbol before the text, at the label's size and 6 from the text; or at the size and distance the caller
+    // gives.
+    void setSymbol(std::optional<SymbolName> symbol);
+    void setSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap);
+    // A symbol after the text instead ("Get Started →"), at its own size and distance from the text.
+    void setTrailingSymbol(std::optional<SymbolName> symbol, qreal size, qreal gap);
+    std::optional<SymbolName> symbol() const { return m_symbol; }
+    // The symbol's size and its distance from the text, as drawn.
+    qreal symbolSize() const;
+    qreal symbolGap() const { return m_symbolGap; }
+    bool symbolTrailing() const { return m_symbolTrailing; }
+
+    // While working, a small spinner stands before the text (in place of the symbol), drawn in the button's own
+    // text colour; the button keeps the look its style and enabled state give it and takes no clicks, keys or
+    // shortcuts, while its owner's action runs.
+    void setWorking(bool working);
+    bool working() const { return m_working; }
+    // A spinner colour of its own instead of the text's; none: the text's.
+    void setSpinnerTint(std::optional<ColorRef> tint);
+    ColorRef spinnerTint() const;
+
+    // A label wider than the button (given a width below its size hint) wraps onto a second line instead of
+    // running past the edges; a second line that still does not fit ends with an ellipsis.
+    void setLabelWraps(bool wraps);
+    // Whether the label shows on two lines now.
+    bool labelWrapped() const;
+
+    // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
+    QRectF shapeRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void applyLook();
+    void placeSymbol(std::optional<SymbolName> symbol, bool trailing, std::optional<qreal> size, qreal gap);
+    void paintShadow(QPainter& painter) const;
+    void syncSpin();
+
+    ButtonStyle m_style;
+    std::optional<SymbolName> m_symbol;
+    bool m_symbolTrailing = false;
+    std::optional<qreal> m_symbolSize;
+    qreal m_symbolGap = 6;
+    bool m_working = false;
+    std::optional<ColorRef> m_spinnerTint;
+    bool m_labelWraps = false;
+    Pulse* m_spin;
+    Tween* m_press;
+    ShadowCaster* m_caster;
+};
+
+// A frameless text link with an optional symbol, in a tint that dims to 0.72 under the pointer. It draws its
+// title in 12 semibold with an 11 symbol 5 before it, unless given a font (setFont) or a symbol size and gap.
+class QuietTextButton : public KitButton {
+    Q_OBJECT
+public:
+    QuietTextButton(const QString& title, std::optional<SymbolName> symbol, const ColorRef& tint,
+                    QWidget* parent = nullptr);
+
+    void setTint(const ColorRef& tint);
+    void setSymbolSize(qreal size, qreal gap);
+    // The font the title is drawn in.
+    QFont titleFont() const;
+    // The opacity the content is drawn at now.
+    qreal contentOpacity() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    std::optional<SymbolName> m_symbol;
+    ColorRef m_tint;
+    qreal m_symbolSize = 11;
+    qreal m_symbolGap = 5;
+};
+
+} // namespace quillo

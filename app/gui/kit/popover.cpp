@@ -1,0 +1,155 @@
+#include "app/gui/kit/popover.h"
+
+#include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/shadow_cache.h"
+#include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/radii.h"
+#include "app/gui/kit/style/strokes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillo {
+namespace {
+
+constexpr qreal bubbleRadius = style::Radius::popover;
+constexpr int shadowRoom = 14;
+constexpr int edgeMargin = 8;
+
+} // namespace
+
+Popover::Popover(QWidget* over)
+    : QWidget(over)
+{
+    setObjectName(QStringLiteral("popover"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    hide();
+}
+
+QRectF Popover::bubbleRect() const
+{
+    QRectF box = QRectF(rect()).adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom);
+    if (m_side == Qt::BottomEdge) {
+        box.setTop(box.top() + arrowHeight);
+    } else {
+        box.setBottom(box.bottom() - arrowHeight);
+    }
+    return box;
+}
+
+void Popover::showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred)
+{
+    if (m_content && m_content != content) {
+        delete m_content;
+    }
+    m_anchor = anchor;
+    m_content = content;
+    // Showing the same content again re-fits the bubble to it (content that grew, say an error line).
+    if (layout()->indexOf(content) < 0) {
+        content->setParent(this);
+        layout()->addWidget(content);
+    }
+    content->show();
+    QWidget* host = parentWidget();
+    const QSize inner = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const QSize bubble(inner.width() + 2 * padding, inner.height() + 2 * padding);
+    const QSize whole(bubble.width() + 2 * shadowRoom, bubble.height() + arrowHeight + 2 * shadowRoom);
+    const QRect anchorRect(anchor->mapTo(host, QPoint(0, 0)), anchor->size());
+    const bool fitsBelow = anchorRect.bottom() + bubble.height() + arrowHeight + edgeMargin <= host->height();
+    const bool fitsAbove = anchorRect.top() - bubble.height() - arrowHeight - edgeMargin >= 0;
+    m_side = preferred == Qt::TopEdge ? (fitsAbove || !fitsBelow ? Qt::TopEdge : Qt::BottomEdge)
+                                      : (fitsBelow || !fitsAbove ? Qt::BottomEdge : Qt::TopEdge);
+    const int anchorX = anchorRect.center().x();
+    int left = anchorX - whole.width() / 2;
+    left = std::clamp(left, edgeMargin - shadowRoom,
+                      std::max(edgeMargin - shadowRoom, host->width() - whole.width() + shadowRoom - edgeMargin));
+    const int top = m_side == Qt::BottomEdge ? anchorRect.bottom() + 1 - shadowRoom
+                                             : anchorRect.top() - whole.height() + shadowRoom;
+    setGeometry(left, top, whole.width(), whole.height());
+    const int arrowTop = m_side == Qt::BottomEdge ? arrowHeight : 0;
+    layout()->setContentsMargins(shadowRoom + padding, shadowRoom + padding + arrowTop, shadowRoom + padding,
+                                 shadowRoom + padding + (arrowHeight - arrowTop));
+    m_arrowX = std::clamp(qreal(anchorX - left), shadowRoom + bubbleRadius + arrowWidth / 2.0,
+                          whole.width() - shadowRoom - bubbleRadius - arrowWidth / 2.0);
+    show();
+    raise();
+    setFocus(Qt::PopupFocusReason);
+    qApp->installEventFilter(this);
+    update();
+}
+
+void Popover::dismiss()
+{
+    if (!isVisible()) {
+        return;
+    }
+    qApp->removeEventFilter(this);
+    hide();
+    Q_EMIT dismissed();
+}
+
+QPointF Popover::arrowTip() const
+{
+    const QRectF bubble = bubbleRect();
+    const qreal y = m_side == Qt::BottomEdge ? bubble.top() - arrowHeight : bubble.bottom() + arrowHeight;
+    return QPointF(pos()) + QPointF(m_arrowX, y);
+}
+
+void Popover::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = schemeOf(this);
+    const QRectF bubble = bubbleRect();
+    QPainterPath shape = preparedRoundedRect(bubble, bubbleRadius);
+    QPainterPath arrow;
+    const qreal half = arrowWidth / 2.0;
+    if (m_side == Qt::BottomEdge) {
+        arrow.moveTo(m_arrowX - half, bubble.top() + 1);
+        arrow.lineTo(m_arrowX, bubble.top() - arrowHeight);
+        arrow.lineTo(m_arrowX + half, bubble.top() + 1);
+    } else {
+        arrow.moveTo(m_arrowX - half, bubble.bottom() - 1);
+        arrow.lineTo(m_arrowX, bubble.bottom() + arrowHeight);
+        arrow.lineTo(m_arrowX + half, bubble.bottom() - 1);
+    }
+    arrow.closeSubpath();
+    shape = shape.united(arrow);
+    ShadowCache::shared().paint(
+        painter, bubble, bubbleRadius,
+        {QColor::fromRgbF(0, 0, 0, scheme == ColorScheme::dark ? 0.5f : 0.14f), 10, QPointF(0, 4)});
+    painter.fillPath(shape, brandColor(BrandColor::card, scheme));
+    painter.setPen(QPen(brandColor(BrandColor::border, scheme), style::Stroke::hairline));
+    painter.drawPath(shape);
+}
+
+void Popover::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Popover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && isVisible()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool inside = widget && (widget == this || isAncestorOf(widget));
+        const bool onAnchor = widget && m_anchor && (widget == m_anchor || m_anchor->isAncestorOf(widget));
+        if (!inside && !onAnchor) {
+            dismiss();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quillo

@@ -1,0 +1,329 @@
+#include "app/gui/kit/shadow_cache.h"
+
+#include "app/gui/kit/continuous_corners.h"
+#include "app/gui/kit/style/strokes.h"
+
+#include <QMarginsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+#include <vector>
+
+namespace quillo {
+namespace {
+
+// Two standard deviations (one blur radius) out, what is left of a shadow is below one percent of its colour.
+qreal spread(qreal blur)
+{
+    return std::ceil(blur);
+}
+
+int fixed64(qreal value)
+{
+    return int(std::lround(value * 64));
+}
+
+std::vector<float> gaussianKernel(qreal sigma)
+{
+    const int half = std::max(1, int(std::ceil(sigma * 3)));
+    std::vector<float> kernel(size_t(2 * half + 1));
+    float sum = 0;
+    for (int i = -half; i <= half; ++i) {
+        const float v = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+        kernel[size_t(i + half)] = v;
+        sum += v;
+    }
+    for (float& v : kernel) {
+        v /= sum;
+    }
+    return kernel;
+}
+
+} // namespace
+
+size_t qHash(const ShadowCache::Key& key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.kind, key.fill, key.border, key.offsetX, key.offsetY, key.width, key.height, key.radius,
+                      key.blur, key.color, key.ratio, key.hints);
+}
+
+void blurAlpha(QImage& image, qreal sigma)
+{
+    if (sigma <= 0) {
+        return;
+    }
+    const std::vector<float> kernel = gaussianKernel(sigma);
+    const int half = int(kernel.size() / 2);
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<float> alpha(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            alpha[size_t(y) * size_t(w) + size_t(x)] = float(qAlpha(line[x]));
+        }
+    }
+    std::vector<float> pass(alpha.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -half; k <= half; ++k) {
+                const int xx = x + k;
+                if (xx >= 0 && xx < w) {
+                    sum += alpha[size_t(y) * size_t(w) + size_t(xx)] * kernel[size_t(k + half)];
+                }
+            }
+            pass[size_t(y) * size_t(w) + size_t(x)] = sum;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -half; k <= half; ++k) {
+                const int yy = y + k;
+                if (yy >= 0 && yy < h) {
+                    sum += pass[size_t(yy) * size_t(w) + size_t(x)] * kernel[size_t(k + half)];
+                }
+            }
+            const int a = std::clamp(int(std::lround(sum)), 0, 255);
+            line[x] = qRgba(0, 0, 0, a);
+        }
+    }
+}
+
+ShadowCache& ShadowCache::shared()
+{
+    static ShadowCache cache;
+    return cache;
+}
+
+ShadowCache::ShadowCache(qint64 budgetBytes, qint64 cardBudgetBytes)
+    : m_budget(budgetBytes)
+    , m_cardBudget(cardBudgetBytes)
+{}
+
+QMarginsF ShadowCache::extent(const ShadowSpec& shadow)
+{
+    const qreal s = spread(shadow.blur);
+    return QMarginsF(std::max(0.0, s - shadow.offset.x()), std::max(0.0, s - shadow.offset.y()),
+                     std::max(0.0, s + shadow.offset.x()), std::max(0.0, s + shadow.offset.y()));
+}
+
+void ShadowCache::clear()
+{
+    m_images.clear();
+    m_bytes = 0;
+    m_cards.clear();
+    m_cardBytes = 0;
+}
+
+const QImage& ShadowCache::mask(const Key& key, const QSizeF& shapeSize, qreal radius, qreal blur, const QColor& color,
+                                qreal ratio)
+{
+    if (const QImage* found = m_images.find(key)) {
+        return *found;
+    }
+    const qreal margin = spread(blur);
+    const QSizeF imageSize(shapeSize.width() + 2 * margin, shapeSize.height() + 2 * margin);
+    QImage image(QSize(int(std::ceil(imageSize.width() * ratio)), int(std::ceil(imageSize.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(ratio, ratio);
+        painter.fillPath(continuousRoundedRect(QRectF(QPointF(margin, margin), shapeSize), radius), Qt::black);
+    }
+    blurAlpha(image, blur / 2 * ratio);
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+    }
+    ++m_blurs;
+    return store(key, std::move(image));
+}
+
+const QImage& ShadowCache::store(const Key& key, QImage image)
+{
+    m_bytes += image.sizeInBytes();
+    const QImage& stored = m_images.insert(key, std::move(image));
+    trim(); // keeps the newest entry
+    return stored;
+}
+
+void ShadowCache::paintSlices(QPainter& painter, const QImage& image, const QRectF& target, qreal edge, qreal ratio)
+{
+    // Nine slices: corners as they are, edges and the middle stretched from a 2 px wide band.
+    const qreal src = edge * ratio;
+    const qreal mid = 2 * ratio;
+    const qreal xs[] = {0, src, src + mid, qreal(image.width())};
+    const qreal ys[] = {0, src, src + mid, qreal(image.height())};
+    const qreal xt[] = {target.left(), target.left() + edge, target.right() - edge, target.right()};
+    const qreal yt[] = {target.top(), target.top() + edge, target.bottom() - edge, target.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF source(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
+            const QRectF dest(QPointF(xt[col], yt[row]), QPointF(xt[col + 1], yt[row + 1]));
+            if (dest.isEmpty()) {
+                continue;
+            }
+            painter.drawImage(dest, image, source);
+        }
+    }
+}
+
+void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal cornerRadius, const QColor& fill,
+                            const QColor& border, const ShadowSpec& shadow)
+{
+    if (shape.isEmpty()) {
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool withShadow = shadow.color.alpha() > 0;
+    const qreal margin =
+        withShadow ? std::ceil(shadow.blur + std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()))) : 0;
+    const qreal corner = std::ceil(cornerRadius * continuousCornerReach) + 1;
+    const qreal sliceable = 2 * corner + 2;
+    if (shape.width() < sliceable || shape.height() < sliceable) {
+        // Too small to slice: draw it directly.
+        if (withShadow) {
+            paint(painter, shape, cornerRadius, shadow);
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(continuousRoundedRect(shape, cornerRadius), fill);
+        painter.setPen(QPen(border, style::Stroke::hairline));
+        painter.drawPath(
+            continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
+        painter.restore();
+        return;
+    }
+    Key key{1,
+            fill.rgba(),
+            border.rgba(),
+            fixed64(shadow.offset.x()),
+            fixed64(shadow.offset.y()),
+            0,
+            0,
+            fixed64(cornerRadius),
+            withShadow ? fixed64(shadow.blur) : 0,
+            withShadow ? shadow.color.rgba() : 0,
+            fixed64(ratio)};
+    const QRectF target = shape.adjusted(-margin, -margin, margin, margin);
+    const qreal edge = margin + corner;
+    if (const QImage* found = m_images.find(key)) {
+        if (!paintWholeCard(painter, key, *found, target, edge, ratio)) {
+            paintSlices(painter, *found, target, edge, ratio);
+        }
+        return;
+    }
+    const QSizeF templateShape(sliceable, sliceable);
+    const QSizeF imageSize(sliceable + 2 * margin, sliceable + 2 * margin);
+    QImage image(QSize(int(std::ceil(imageSize.width() * ratio)), int(std::ceil(imageSize.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        const QRectF body(QPointF(margin, margin), templateShape);
+        if (withShadow) {
+            ShadowCache scratch(0, 0);
+            scratch.paint(p, body, cornerRadius, shadow);
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(continuousRoundedRect(body, cornerRadius), fill);
+        p.setPen(QPen(border, style::Stroke::hairline));
+        p.drawPath(continuousRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
+    }
+    image.setDevicePixelRatio(1);
+    const QImage& slices = store(key, std::move(image));
+    if (!paintWholeCard(painter, key, slices, target, edge, ratio)) {
+        paintSlices(painter, slices, target, edge, ratio);
+    }
+}
+
+bool ShadowCache::paintWholeCard(QPainter& painter, Key key, const QImage& slices, const QRectF& target, qreal edge,
+                                 qreal ratio)
+{
+    // Only where every slice starts and ends on a whole device pixel: each pixel then comes from one slice, and
+    // the slices put together over clear pixels and drawn at once give the very pixels they give drawn one by one.
+    const QTransform transform = painter.deviceTransform();
+    if (m_cardBudget <= 0 || transform.type() > QTransform::TxScale || transform.m11() != ratio ||
+        transform.m22() != ratio || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const auto whole = [](qreal value) { return std::abs(value - std::round(value)) < 1e-9; };
+    const QRectF pixels = transform.mapRect(target);
+    if (!whole(pixels.left()) || !whole(pixels.top()) || !whole(pixels.right()) || !whole(pixels.bottom()) ||
+        !whole(edge * ratio)) {
+        return false;
+    }
+    key.kind = 2;
+    key.width = int(std::lround(pixels.width()));
+    key.height = int(std::lround(pixels.height()));
+    // The hints change how the slices are scaled.
+    key.hints = int(painter.renderHints());
+    if (key.width * qint64(key.height) * 4 > m_cardBudget) {
+        return false;
+    }
+    const QImage* card = m_cards.find(key);
+    if (!card) {
+        QImage image(QSize(key.width, key.height), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHints(painter.renderHints());
+            paintSlices(p, slices, QRectF(QPointF(0, 0), target.size()), edge, ratio);
+        }
+        m_cardBytes += image.sizeInBytes();
+        card = &m_cards.insert(key, std::move(image));
+        while (m_cardBytes > m_cardBudget && m_cards.size() > 1) {
+            m_cardBytes -= m_cards.oldest().sizeInBytes();
+            m_cards.removeOldest();
+        }
+    }
+    painter.drawImage(target.topLeft(), *card);
+    return true;
+}
+
+void ShadowCache::trim()
+{
+    while (m_bytes > m_budget && m_images.size() > 1) {
+        m_bytes -= m_images.oldest().sizeInBytes();
+        m_images.removeOldest();
+    }
+}
+
+void ShadowCache::paint(QPainter& painter, const QRectF& shape, qreal cornerRadius, const ShadowSpec& shadow)
+{
+    if (shadow.color.alpha() == 0 || shape.isEmpty()) {
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal margin = spread(shadow.blur);
+    const QRectF target = shape.translated(shadow.offset).adjusted(-margin, -margin, margin, margin);
+    // The corner slice covers the corner curve and the blur on both sides of the edge.
+    const qreal corner = std::ceil(cornerRadius * continuousCornerReach + margin);
+    const qreal sliceable = 2 * corner + 2;
+    Key key;
+    key.radius = fixed64(cornerRadius);
+    key.blur = fixed64(shadow.blur);
+    key.color = shadow.color.rgba();
+    key.ratio = fixed64(ratio);
+    if (shape.width() < sliceable || shape.height() < sliceable) {
+        key.width = fixed64(shape.width());
+        key.height = fixed64(shape.height());
+        const QImage& image = mask(key, shape.size(), cornerRadius, shadow.blur, shadow.color, ratio);
+        painter.drawImage(target, image, QRectF(image.rect()));
+        return;
+    }
+    const QImage& image = mask(key, QSizeF(sliceable, sliceable), cornerRadius, shadow.blur, shadow.color, ratio);
+    paintSlices(painter, image, target, margin + corner, ratio);
+}
+
+} // namespace quillo

@@ -1,0 +1,219 @@
+#include "app/gui/kit/sheet_host.h"
+
+#include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/card_surface.h"
+#include "app/gui/kit/cover_layer.h"
+#include "app/gui/kit/motion.h"
+#include "app/gui/kit/shadow_cache.h"
+#include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/elevation.h"
+#include "app/gui/kit/style/motion_values.h"
+#include "app/gui/kit/style/radii.h"
+#include "app/gui/kit/style/spacing.h"
+#include "app/gui/kit/style/strokes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillo {
+namespace {
+
+constexpr int windowMargin = style::Spacing::sheetWindowMargin;
+constexpr qreal panelRadius = style::Radius::sheet;
+
+// The sheet's panel: window-coloured, rounded, outlined.
+class SheetPanel : public QWidget {
+public:
+    explicit SheetPanel(QWidget* parent)
+        : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect());
+        painter.fillPath(preparedRoundedRect(box, panelRadius), brandColor(BrandColor::windowBg, this));
+        painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
+        painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), panelRadius - 0.5));
+    }
+};
+
+} // namespace
+
+SheetHost::SheetHost(QWidget* over)
+    : QWidget(over)
+    , m_panel(new SheetPanel(this))
+    , m_shown(new Tween(this, [this] {
+        placePanel();
+        update();
+    }))
+{
+    setObjectName(QStringLiteral("sheetHost"));
+    m_panel->setObjectName(QStringLiteral("sheetPanel"));
+    setFocusPolicy(Qt::StrongFocus);
+    over->installEventFilter(this);
+    m_panel->installEventFilter(this);
+    hide();
+}
+
+void SheetHost::present(const Factory& makeView, std::function<void()> onDismiss)
+{
+    if (m_view) {
+        delete m_view;
+    } else {
+        QWidget* focus = QApplication::focusWidget();
+        m_focusBefore = focus && focus->window() == window() ? focus : nullptr;
+    }
+    m_onDismiss = std::move(onDismiss);
+    m_view = makeView();
+    m_view->setParent(m_panel);
+    m_panel->layout()->addWidget(m_view);
+    m_view->show();
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    m_shown->jumpTo(0);
+    m_shown->animateTo(1, style::Motion::sheetPresent);
+    placePanel();
+    takeFocus();
+}
+
+void SheetHost::takeFocus()
+{
+    if (!m_view) {
+        return;
+    }
+    // The first control of the sheet that takes the keyboard, else the view; the sheet's own keys (Return on
+    // "Done") reach its view from either.
+    for (QWidget* next = m_view->nextInFocusChain(); next && m_view->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(m_view) && next->isEnabled()) {
+            next->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    if (m_view->focusPolicy() != Qt::NoFocus) {
+        m_view->setFocus(Qt::PopupFocusReason);
+    } else {
+        setFocus(Qt::PopupFocusReason);
+    }
+}
+
+void SheetHost::dismiss()
+{
+    if (!m_view) {
+        return;
+    }
+    // A fresh view is built on the next opening: drop this one now.
+    delete m_view;
+    hide();
+    // The keyboard goes back where it was before the sheet came up.
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled()) {
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+    }
+    m_focusBefore = nullptr;
+    auto onDismiss = std::move(m_onDismiss);
+    m_onDismiss = {};
+    if (onDismiss) {
+        onDismiss();
+    }
+    Q_EMIT dismissed();
+}
+
+bool SheetHost::requestDismiss()
+{
+    if (!m_view) {
+        return false;
+    }
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_view, &close);
+    if (!close.isAccepted()) {
+        return false;
+    }
+    dismiss();
+    return true;
+}
+
+QRect SheetHost::panelRect() const
+{
+    return m_panel->geometry();
+}
+
+void SheetHost::placePanel()
+{
+    if (!m_view) {
+        return;
+    }
+    const QSize room = size() - QSize(2 * windowMargin, 2 * windowMargin);
+    const QSize hint = m_panel->layout()->totalSizeHint();
+    const int width = std::clamp(hint.width(), std::min(360, room.width()), room.width());
+    int height = m_panel->layout()->hasHeightForWidth() ? m_panel->layout()->totalHeightForWidth(width) : hint.height();
+    height = std::min(height, room.height());
+    // Slides up a little as it appears.
+    const int lift = int((1 - std::clamp(m_shown->value(), 0.0, 1.0)) * 16);
+    m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2 + lift, width, height);
+}
+
+bool SheetHost::event(QEvent* event)
+{
+    if (keepKeyInLayer(event)) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void SheetHost::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = schemeOf(this);
+    const qreal shown = std::clamp(m_shown->value(), 0.0, 1.0);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float((scheme == ColorScheme::dark ? 0.5 : 0.28) * shown)));
+    if (m_view) {
+        ShadowCache::shared().paint(painter, QRectF(m_panel->geometry()), panelRadius,
+                                    style::Elevation::sheet.spec(scheme, shown));
+    }
+}
+
+void SheetHost::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        requestDismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SheetHost::mousePressEvent(QMouseEvent* event)
+{
+    // A click on the scrim is swallowed: the sheet is modal and closes only through its own controls or Esc.
+    event->accept();
+}
+
+bool SheetHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+        setGeometry(parentWidget()->rect());
+        placePanel();
+    }
+    // The view grew or shrank (a status row or a callout came or went): the panel follows its new height.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::eventFilter(watched, event);
+        placePanel();
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quillo

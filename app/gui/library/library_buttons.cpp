@@ -1,0 +1,155 @@
+#include "app/gui/library/library_buttons.h"
+
+#include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/strokes.h"
+#include "app/gui/kit/style/type_scale.h"
+#include "app/gui/kit/typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillo {
+namespace {
+
+constexpr qreal pillHeight = 30;
+
+QFont clearFont()
+{
+    return brandFont(style::TypeScale::filterClear);
+}
+
+} // namespace
+
+SquareIconButton::SquareIconButton(SymbolName symbol, const ColorRef& tint, const QString& help, qreal side,
+                                   qreal radius, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_tint(tint)
+    , m_side(side)
+    , m_radius(radius)
+{
+    setToolTip(help);
+    setAccessibleName(help);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(int(side), int(side));
+}
+
+void SquareIconButton::setSymbol(SymbolName symbol, const ColorRef& tint, const QString& help)
+{
+    m_symbol = symbol;
+    m_tint = tint;
+    setToolTip(help);
+    setAccessibleName(help);
+    update();
+}
+
+QSize SquareIconButton::sizeHint() const
+{
+    return QSize(int(m_side), int(m_side));
+}
+
+void SquareIconButton::setOpacity(qreal opacity)
+{
+    if (opacity != m_opacity) {
+        m_opacity = opacity;
+        update();
+    }
+}
+
+void SquareIconButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
+    const QRectF box(0, 0, m_side, m_side);
+    QColor fill = brandColor(isDown() ? BrandColor::surfaceStrong : BrandColor::surface, this);
+    painter.fillPath(preparedRoundedRect(box, m_radius), fill);
+    if (hasFocus()) {
+        painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
+        painter.drawPath(preparedRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), m_radius - 0.75));
+    }
+    paintSymbol(painter, box, m_symbol, 12, m_tint.resolve(this));
+}
+
+TabPill::TabPill(const QString& title, bool selected, QWidget* parent)
+    : FocusableButton(parent)
+    , m_selected(selected)
+{
+    setText(title);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TabPill::setSelected(bool selected)
+{
+    if (m_selected != selected) {
+        m_selected = selected;
+        updateGeometry();
+        update();
+    }
+}
+
+QFont TabPill::labelFont() const
+{
+    return brandFont(m_selected ? style::TypeScale::tabPillSelected : style::TypeScale::tabPill);
+}
+
+QSize TabPill::sizeHint() const
+{
+    // Measured in the heavier face so the row does not shift when the selection moves.
+    const qreal width = QFontMetricsF(brandFont(style::TypeScale::tabPillSelected)).horizontalAdvance(text()) + 28;
+    return QSize(int(std::ceil(width)), int(pillHeight));
+}
+
+void TabPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, (height() - pillHeight) / 2, width(), pillHeight);
+    if (m_selected) {
+        painter.fillPath(preparedCapsule(box), brandColor(BrandColor::accent, this));
+    }
+    painter.setFont(labelFont());
+    painter.setPen(brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, this));
+    drawTabularText(painter, box, Qt::AlignCenter, text());
+    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
+}
+
+CapsuleButton::CapsuleButton(SymbolName symbol, const QString& title, const ColorRef& tint, const ColorRef& fill,
+                             QWidget* parent)
+    : FocusableButton(parent)
+    , m_symbol(symbol)
+    , m_tint(tint)
+    , m_fill(fill)
+{
+    setText(title);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize CapsuleButton::sizeHint() const
+{
+    const qreal width = 12 + 11 + 5 + QFontMetricsF(clearFont()).horizontalAdvance(text()) + 12;
+    return QSize(int(std::ceil(width)), int(pillHeight));
+}
+
+void CapsuleButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, (height() - pillHeight) / 2, width(), pillHeight);
+    QColor fill = m_fill.resolve(this);
+    if (isDown()) {
+        fill = mixColors(fill, m_tint.resolve(this), 0.12);
+    }
+    painter.fillPath(preparedCapsule(box), fill);
+    const QColor tint = m_tint.resolve(this);
+    paintSymbol(painter, QRectF(box.left() + 12, box.top(), 11, box.height()), m_symbol, 11, tint);
+    painter.setFont(clearFont());
+    painter.setPen(tint);
+    painter.drawText(QRectF(box.left() + 12 + 11 + 5, box.top(), box.width() - 40, box.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
+}
+
+} // namespace quillo

@@ -1,0 +1,225 @@
+#include "app/gui/library/settings_view.h"
+
+#include "app/core/appmodel/app_model.h"
+#include "app/gui/kit/card_surface.h"
+#include "app/gui/kit/display_components.h"
+#include "app/gui/kit/hoverable_button.h"
+#include "app/gui/kit/refresh_coalescer.h"
+#include "app/gui/kit/style/radii.h"
+#include "app/gui/kit/style/spacing.h"
+#include "app/gui/kit/style/type_scale.h"
+#include "app/gui/kit/text_labels.h"
+#include "app/gui/kit/typography.h"
+#include "app/gui/library/library_page.h"
+#include "app/gui/library/settings_components.h"
+#include "app/gui/library/settings_texts.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+QWidget* section(const QString& title, QWidget* content)
+{
+    auto* box = new QWidget;
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(style::Spacing::settingsCaptionGap);
+    stack->addWidget(new SectionEyebrow(title));
+    stack->addWidget(content);
+    return box;
+}
+
+// A chip, two lines of text and a trailing control, 18 px in from every side.
+QWidget* chipRow(IconChip* chip, ElidedLabel* title, QWidget* detail, QWidget* trailing, int lineSpacing)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(style::Spacing::settingsRowPadding, style::Spacing::settingsRowPadding,
+                               style::Spacing::settingsRowPadding, style::Spacing::settingsRowPadding);
+    layout->setSpacing(style::Spacing::settingsChipGap);
+    layout->addWidget(chip, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(lineSpacing);
+    texts->addWidget(title);
+    texts->addWidget(detail);
+    layout->addLayout(texts, 1);
+    if (trailing) {
+        layout->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+} // namespace
+
+SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_updateCheck(std::move(updateCheck))
+    , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
+    , m_phoneCard(new CardSurface(CardStyle{0, style::Radius::settingsCard, BrandColor::card, true}))
+{
+    setObjectName(QStringLiteral("settingsView"));
+    m_phoneCard->setObjectName(QStringLiteral("phoneCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* page = new LibraryPage(style::Spacing::settingsSectionGap);
+    outer->addWidget(page);
+    QVBoxLayout* column = page->column();
+    column->addWidget(new LibraryHeader(
+        QStringLiteral("Settings"),
+        QStringLiteral("Your connected phone, the look of Quillo, and help when something needs attention.")));
+    column->addWidget(section(QStringLiteral("Connected phone"), m_phoneCard));
+
+    auto* tiles = new QWidget;
+    tiles->setObjectName(QStringLiteral("appearanceCard"));
+    auto* tileRow = new QHBoxLayout(tiles);
+    tileRow->setContentsMargins(0, 0, 0, 0);
+    tileRow->setSpacing(style::Spacing::appearanceTileGap);
+    for (AppearanceMode mode : {AppearanceMode::system, AppearanceMode::light, AppearanceMode::dark}) {
+        auto* tile = new AppearanceTile(mode);
+        tile->setObjectName(QStringLiteral("appearanceTile"));
+        tileRow->addWidget(tile, 1);
+        m_tiles.append(tile);
+        connect(tile, &QAbstractButton::clicked, this, [this, mode] { m_model.chooseAppearance(mode); });
+    }
+    column->addWidget(section(QStringLiteral("Appearance"), tiles));
+
+    auto* help = new LinkCard;
+    const auto addLink = [&](LinkRow* row, const char* name, std::function<void()> action) {
+        row->setObjectName(QString::fromLatin1(name));
+        help->addRow(row);
+        m_links.append(row);
+        connect(row, &QAbstractButton::clicked, this, std::move(action));
+    };
+    addLink(new LinkRow(SymbolName("arrow.down.circle"), QStringLiteral("Software updates"),
+                        QStringLiteral("Checks ") + m_updateCheck.websiteHost +
+                            QStringLiteral(" and restores your real location before installing."),
+                        QStringLiteral("Check now")),
+            "softwareUpdatesRow", [this] {
+                // Always enabled: the check itself decides what a check means here.
+                if (m_updateCheck.checkNow) {
+                    m_updateCheck.checkNow();
+                }
+            });
+    addLink(new LinkRow(SymbolName("list.bullet.rectangle"), QStringLiteral("Setup guide"),
+                        QStringLiteral("Step-by-step USB setup for your iPhone."), QStringLiteral("Open")),
+            "setupGuideRow", [this] {
+                m_model.setOnboardingStep(OnboardingStep::welcome);
+                m_model.setShowOnboarding(true);
+            });
+    addLink(new LinkRow(SymbolName("stethoscope"), QStringLiteral("Troubleshooting"),
+                        QStringLiteral("Connection diagnostics and recovery options."), QStringLiteral("Open")),
+            "troubleshootingRow", [this] { m_model.setShowTroubleshootingSheet(true); });
+    addLink(
+        new LinkRow(SymbolName("info.circle"), QStringLiteral("About Quillo"),
+                    QStringLiteral("Version ") + appVersion() + QStringLiteral(", privacy and open-source licences."),
+                    QStringLiteral("Open")),
+        "aboutRow", [this] { m_model.setShowAboutSheet(true); });
+    column->addWidget(section(QStringLiteral("Help and about"), help));
+
+    for (auto signal : {&AppModel::phoneChanged, &AppModel::phaseChanged, &AppModel::androidToolsReadyChanged,
+                        &AppModel::appearanceChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+    refresh();
+}
+
+void SettingsView::refreshNow()
+{
+    m_refresh->flush();
+}
+
+void SettingsView::refresh()
+{
+    for (AppearanceTile* tile : std::as_const(m_tiles)) {
+        tile->setSelected(tile->mode() == m_model.appearance());
+    }
+    rebuildPhoneCard();
+}
+
+void SettingsView::rebuildPhoneCard()
+{
+    delete m_phoneContent;
+    m_phoneContent = new QWidget;
+    auto* stack = new QVBoxLayout(m_phoneContent);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    const std::optional<ConnectedPhone> phone = m_model.phone();
+    const DevicePhase phase = m_model.phase();
+    const bool ready = phase.kind == DevicePhase::Kind::ready;
+    const ColorRef tint = ready ? BrandColor::success : BrandColor::warning;
+    if (phone) {
+        const bool android = phone->platform == DevicePlatform::android;
+        auto* name = new ElidedLabel(phone->name, brandFont(style::TypeScale::phoneCardTitle), BrandColor::text);
+        name->setObjectName(QStringLiteral("phoneName"));
+        auto* detail = new ElidedLabel(phoneDetailLine(*phone), brandFont(style::TypeScale::phoneCardDetail),
+                                       BrandColor::secondary);
+        detail->setObjectName(QStringLiteral("phoneDetail"));
+        auto* pill = new StatusPill(ready ? QStringLiteral("Ready") : QStringLiteral("Needs attention"), tint, true);
+        pill->setObjectName(QStringLiteral("phoneStatus"));
+        stack->addWidget(chipRow(new IconChip(android ? SymbolName("smartphone") : SymbolName("iphone"), tint, 44),
+                                 name, detail, pill, style::Spacing::phoneCardLineGap));
+        stack->addWidget(new Hairline);
+        auto* facts = new QWidget;
+        auto* factStack = new QVBoxLayout(facts);
+        factStack->setContentsMargins(style::Spacing::settingsRowPadding, 0, style::Spacing::settingsRowPadding, 0);
+        factStack->setSpacing(0);
+        factStack->addWidget(new InfoRow(QStringLiteral("System"), phone->osVersionLabel()));
+        factStack->addWidget(new Hairline);
+        factStack->addWidget(new InfoRow(QStringLiteral("Connection"), connectionText(phone->connections)));
+        factStack->addWidget(new Hairline);
+        if (android) {
+            factStack->addWidget(
+                new InfoRow(QStringLiteral("Mock location"),
+                            ready ? QStringLiteral("Ready") : QStringLiteral("Check Developer options")));
+        } else {
+            factStack->addWidget(
+                new InfoRow(QStringLiteral("Developer Mode"), developerModeText(phone->developerMode)));
+        }
+        stack->addWidget(facts);
+    } else {
+        auto* title =
+            new ElidedLabel(noPhoneTitle(phase), brandFont(style::TypeScale::phoneCardTitle), BrandColor::text);
+        title->setObjectName(QStringLiteral("phoneName"));
+        auto* line = new ParagraphLabel(QStringLiteral("Plug in your iPhone with a USB cable and unlock it."),
+                                        brandFont(style::TypeScale::phoneCardDetail), BrandColor::secondary);
+        auto* guide = new HoverableButton(QStringLiteral("Open guide"), MiniButtonStyle{false});
+        guide->setObjectName(QStringLiteral("openGuideButton"));
+        connect(guide, &QAbstractButton::clicked, this, [this] {
+            m_model.setOnboardingStep(OnboardingStep::welcome);
+            m_model.setShowOnboarding(true);
+        });
+        stack->addWidget(chipRow(new IconChip(SymbolName("cable.connector"), BrandColor::secondary, 44), title, line,
+                                 guide, style::Spacing::phoneCardLineGap));
+    }
+    stack->addWidget(new Hairline);
+
+    const bool toolsReady = m_model.androidToolsReady();
+    auto* toolsTitle = new ElidedLabel(QStringLiteral("Android USB tools"),
+                                       brandFont(style::TypeScale::settingsRowTitle), BrandColor::text);
+    // The tools live in the user's home folder here, hence "computer".
+    auto* toolsLine = new ParagraphLabel(
+        toolsReady ? QStringLiteral("Official Android Platform-Tools are installed on this computer.")
+                   : QStringLiteral("Optional. Android support is pending verification."),
+        brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary);
+    toolsLine->setObjectName(QStringLiteral("androidToolsLine"));
+    QWidget* trailing = nullptr;
+    if (toolsReady) {
+        auto* pill = new StatusPill(QStringLiteral("Installed"), BrandColor::success, true);
+        pill->setObjectName(QStringLiteral("androidToolsInstalled"));
+        trailing = pill;
+    } else {
+        auto* setUp = new HoverableButton(QStringLiteral("Set up"), MiniButtonStyle{false});
+        setUp->setObjectName(QStringLiteral("androidToolsSetUp"));
+        connect(setUp, &QAbstractButton::clicked, this, [this] { m_model.setShowAndroidSetupSheet(true); });
+        trailing = setUp;
+    }
+    stack->addWidget(chipRow(new IconChip(SymbolName("shippingbox"), BrandColor::text, 36), toolsTitle, toolsLine,
+                             trailing, style::Spacing::settingsRowLineGap));
+    m_phoneCard->contentLayout()->addWidget(m_phoneContent);
+}
+
+} // namespace quillo

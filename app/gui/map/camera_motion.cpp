@@ -1,0 +1,18 @@
+#include "app/gui/map/camera_motion.h"
+
+#include <cmath>
+
+namespace quillo {
+
+CameraState interpolatedCamera(const CameraState& from, const CameraState& to, double progress)
+{
+    double dx = to.center.x() - from.center.x();
+    dx -= std::round(dx); // the shorter way, across the antimeridian when that is nearer
+    CameraState camera;
+    camera.center =
+        QPointF(from.center.x() + dx * progress, from.center.y() + (to.center.y() - from.center.y()) * progress);
+    camera.zoom = from.zoom + (to.zoom - from.zoom) * progress;
+    return clampedCamera(camera);
+}
+
+} // namespace quillo

@@ -1,0 +1,906 @@
+#include "app/gui/onboarding/onboarding_view.h"
+
+#include "app/core/appmodel/app_model.h"
+#include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/brand_logo_mark.h"
+#include "app/gui/kit/cover_layer.h"
+#include "app/gui/kit/hoverable_button.h"
+#include "app/gui/kit/motion.h"
+#include "app/gui/kit/popover.h"
+#include "app/gui/kit/refresh_coalescer.h"
+#include "app/gui/kit/shadow_cache.h"
+#include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/elevation.h"
+#include "app/gui/kit/style/motion_values.h"
+#include "app/gui/kit/style/radii.h"
+#include "app/gui/kit/style/spacing.h"
+#include "app/gui/kit/style/strokes.h"
+#include "app/gui/kit/style/type_scale.h"
+#include "app/gui/kit/text_labels.h"
+#include "app/gui/kit/typography.h"
+#include "app/gui/onboarding/guide_column_canvas.h"
+#include "app/gui/onboarding/guide_parts.h"
+#include "app/gui/onboarding/guide_texts.h"
+#include "app/gui/onboarding/help_tip.h"
+#include "app/gui/onboarding/phone_screens.h"
+#include "app/gui/onboarding/slim_scroll_bar.h"
+#include "app/gui/onboarding/stage_visuals.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+constexpr int topBarHeight = 56;
+constexpr int footerHeight = 72;
+constexpr int middleInsetX = style::Spacing::guideMiddleInsetX;
+constexpr int middleInsetY = style::Spacing::guideMiddleInsetY;
+constexpr int middleMaxWidth = 1080;
+constexpr int columnMaxWidth = 460;
+constexpr int columnGap = style::Spacing::guideColumnGap;
+constexpr QSize stagePanelSize{440, 500};
+constexpr int stageInset = style::Spacing::guideStageInset;
+
+// Skipping records the guide as done through the model's own operation where the model offers it.
+template <typename Model>
+void skipThroughModel(Model& model)
+{
+    if constexpr (requires { model.skipOnboarding(); }) {
+        model.skipOnboarding();
+    } else {
+        model.setShowOnboarding(false);
+    }
+}
+
+// The footer's backdrop: the window colour at 85 % with a hairline along the top.
+class GuideFooter final : public QWidget {
+public:
+    explicit GuideFooter(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("guideFooter"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), withOpacity(brandColor(BrandColor::windowBg, this), 0.85));
+        p.fillRect(QRect(0, 0, width(), 1), brandColor(BrandColor::border, this));
+    }
+};
+
+// A soft fade over the bottom of the column while more of it lies below.
+class ColumnFade final : public QWidget {
+public:
+    explicit ColumnFade(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("guideColumnFade"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient fade(0, 0, 0, height());
+        const QColor back = brandColor(BrandColor::windowBg, this);
+        QColor clear = back;
+        clear.setAlpha(0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(1, back);
+        p.fillRect(rect(), fade);
+    }
+};
+
+// Paints a snapshot of the old middle area at a falling opacity over the new one.
+class CrossFade final : public QWidget {
+public:
+    CrossFade(QWidget* parent, const QPixmap& shot)
+        : QWidget(parent)
+        , m_shot(shot)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setProgress(qreal progress)
+    {
+        m_progress = progress;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(1 - m_progress);
+        p.drawPixmap(0, 0, m_shot);
+    }
+
+private:
+    QPixmap m_shot;
+    qreal m_progress = 0;
+};
+
+QFont titleFont()
+{
+    return brandFont(style::TypeScale::guideTitle);
+}
+
+} // namespace
+
+OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
+    setObjectName(QStringLiteral("onboardingView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    // Top bar: 68 of empty room for the window's own corner, the brand, the stepper in the middle, "Skip setup".
+    m_topBar = new QWidget(this);
+    m_topBar->setObjectName(QStringLiteral("guideTopBar"));
+    auto* top = new QHBoxLayout(m_topBar);
+    top->setContentsMargins(style::Spacing::guideBarPaddingX, 0, style::Spacing::guideBarPaddingX, 0);
+    top->setSpacing(style::Spacing::guideTopBarGap);
+    // A spacer takes no spacing of its own in a box layout: the 68 and the 16 after it are one spacer.
+    top->addSpacing(style::Spacing::guideTopBarCornerRoom + style::Spacing::guideTopBarGap);
+    // The brand: the mark and the product name. The mark's shadow falls on the bar around it.
+    auto* brand = new QHBoxLayout;
+    brand->setSpacing(style::Spacing::guideBrandGap);
+    auto* mark = new BrandLogoMark(26, m_topBar);
+    mark->setObjectName(QStringLiteral("guideBrand"));
+    brand->addWidget(mark);
+    auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::guideWordmark), BrandColor::text,
+                                 m_topBar);
+    name->setObjectName(QStringLiteral("guideBrandName"));
+    brand->addWidget(name);
+    top->addLayout(brand);
+    top->addStretch(1);
+    auto* stepper = new QWidget(m_topBar);
+    stepper->setObjectName(QStringLiteral("guideStepper"));
+    auto* steps = new QHBoxLayout(stepper);
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->setSpacing(0);
+    for (const OnboardingStep step : allOnboardingSteps()) {
+        if (!m_chips.isEmpty()) {
+            auto* connector = new StepConnector(stepper);
+            connector->setObjectName(QStringLiteral("stepConnector.%1").arg(m_connectors.size()));
+            steps->addWidget(connector);
+            m_connectors.append(connector);
+        }
+        auto* chip = new StepChip(step, stepper);
+        connect(chip, &QAbstractButton::clicked, this, [this, step] { chooseStep(step); });
+        steps->addWidget(chip);
+        m_chips.append(chip);
+    }
+    top->addWidget(stepper);
+    top->addStretch(1);
+    auto* skip = new QuietTextButton(QStringLiteral("Skip setup"), std::nullopt, BrandColor::secondary, m_topBar);
+    skip->setObjectName(QStringLiteral("skipSetupButton"));
+    skip->setFont(brandFont(style::TypeScale::guideQuietButton));
+    connect(skip, &QAbstractButton::clicked, this, &OnboardingView::skip);
+    m_skip = skip;
+    top->addWidget(skip);
+    top->addSpacing(style::Spacing::guideTopBarTrailing);
+
+    // Middle: the column scrolls only when the window is too short for it.
+    m_columnScroll = new QScrollArea(this);
+    m_columnScroll->setObjectName(QStringLiteral("guideColumnScroll"));
+    m_columnScroll->setFrameShape(QFrame::NoFrame);
+    // The column gets exactly the height its width needs (see layoutMiddle), so the scroll area never resizes it.
+    m_columnScroll->setWidgetResizable(false);
+    m_columnScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_columnScroll->setVerticalScrollBar(new SlimScrollBar);
+    m_columnScroll->verticalScrollBar()->show(); // a bar put in after construction starts hidden
+    m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_columnScroll->viewport()->setAutoFillBackground(false);
+    m_columnScroll->setAutoFillBackground(false);
+    m_columnFade = new ColumnFade(this);
+    m_columnFade->hide();
+    connect(m_columnScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &OnboardingView::updateColumnFade);
+    connect(m_columnScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OnboardingView::updateColumnFade);
+    m_stage = new QWidget(this);
+    m_stage->setObjectName(QStringLiteral("stagePanel"));
+
+    // Footer: help, then Back and the primary button on the right.
+    m_footer = new GuideFooter(this);
+    auto* foot = new QHBoxLayout(m_footer);
+    foot->setContentsMargins(style::Spacing::guideFooterPaddingX, 0, style::Spacing::guideFooterPaddingX, 0);
+    auto* help = new QuietTextButton(QStringLiteral("Need help?"), SymbolName("questionmark.circle"),
+                                     BrandColor::secondary, m_footer);
+    help->setObjectName(QStringLiteral("helpButton"));
+    help->setFont(brandFont(style::TypeScale::guideQuietButton));
+    help->setSymbolSize(13, 6);
+    connect(help, &QAbstractButton::clicked, this, [this] {
+        // A press on the button while the popover is open already closed it (a click outside): that click
+        // must not open it again.
+        if (m_helpDismissedByPress.isValid() && m_helpDismissedByPress.elapsed() < 800) {
+            m_helpDismissedByPress.invalidate();
+            return;
+        }
+        setShowTroubleshoot(!m_showTroubleshoot);
+    });
+    m_help = help;
+    foot->addWidget(help);
+    foot->addStretch(1);
+    m_back = new HoverableButton(QStringLiteral("Back"), SecondaryButtonStyle{42}, m_footer);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setFixedWidth(100);
+    QSizePolicy keepRoom = m_back->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_back->setSizePolicy(keepRoom);
+    connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
+    m_primary = new HoverableButton(QStringLiteral("Get Started"), PrimaryButtonStyle{true, 42}, m_footer);
+    m_primary->setObjectName(QStringLiteral("primaryButton"));
+    m_primary->setFixedWidth(180);
+    connect(m_primary, &QAbstractButton::clicked, this, &OnboardingView::goForward);
+    foot->addWidget(m_back);
+    foot->addSpacing(style::Spacing::guideFooterButtonGap);
+    foot->addWidget(m_primary);
+
+    m_popover = new Popover(this);
+    m_popover->setObjectName(QStringLiteral("helpPopover"));
+    m_popover->hide();
+    connect(m_popover, &Popover::dismissed, this, [this] {
+        if (m_help->underMouse()) {
+            m_helpDismissedByPress.start();
+        }
+        m_showTroubleshoot = false;
+    });
+
+    m_crossFadeTween = new Tween(this, [this] {
+        if (!m_crossFade) {
+            return;
+        }
+        if (m_crossFadeTween->value() >= 1) {
+            m_crossFade->deleteLater();
+            m_crossFade = nullptr;
+        } else {
+            static_cast<CrossFade*>(m_crossFade)->setProgress(m_crossFadeTween->value());
+        }
+    });
+    m_fade = new Tween(
+        this,
+        [this] {
+            if (m_opacity) {
+                m_opacity->setOpacity(m_fade->value());
+            }
+            if (m_fade->value() == m_fadeTarget) {
+                if (m_fade->value() <= 0) {
+                    hide();
+                    Q_EMIT finished();
+                }
+                setGraphicsEffect(nullptr); // deletes the effect
+                m_opacity = nullptr;
+            }
+        },
+        1);
+
+    // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
+    // reads the step, the phone and the phase).
+    for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
+                        &AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::androidToolsReadyChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+
+    if (parent) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+        raise();
+    }
+    refresh();
+    // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
+    if (m_model.showOnboarding()) {
+        setFocus();
+    } else {
+        hide();
+    }
+}
+
+OnboardingView::~OnboardingView() = default;
+
+bool OnboardingView::event(QEvent* event)
+{
+    // The guide covers the window: the keys typed in it stay in it.
+    if (keepKeyInLayer(event)) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void OnboardingView::keyPressEvent(QKeyEvent* event)
+{
+    // Return is the default action while the guide is the top layer. It comes here from the guide's focus only,
+    // so a sheet over the guide keeps its own Return.
+    if (isDefaultActionKey(event)) {
+        if (m_primary->isEnabled()) {
+            m_primary->click();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- state -------------------------------------------------------------------------------------------------
+
+void OnboardingView::setShowTroubleshoot(bool show)
+{
+    if (show == m_showTroubleshoot) {
+        return;
+    }
+    m_showTroubleshoot = show;
+    if (show) {
+        m_popover->showFor(m_help, new HelpTip(guideTip(m_model.onboardingStep())), Qt::TopEdge);
+    } else {
+        m_popover->dismiss();
+    }
+}
+
+void OnboardingView::setTrustGuideScreen(int index)
+{
+    m_trustGuideScreen = index;
+    if (m_shownStep == OnboardingStep::trust) {
+        selectRow(index);
+        if (m_phoneStage) {
+            m_phoneStage->setScreen(index);
+        }
+    }
+}
+
+void OnboardingView::setDevGuideScreen(int index)
+{
+    m_devGuideScreen = index;
+    if (m_shownStep == OnboardingStep::developer) {
+        selectRow(index);
+        if (m_phoneStage) {
+            m_phoneStage->setScreen(index);
+        }
+    }
+}
+
+void OnboardingView::selectRow(int index)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        m_rows[i]->setSelected(i == index);
+    }
+    // In a short window the chosen row may lie below the fold.
+    if (index >= 0 && index < m_rows.size()) {
+        m_columnScroll->ensureWidgetVisible(m_rows[index], 0, GuideColumnCanvas::shadowRoom);
+    }
+}
+
+GuideFacts OnboardingView::facts() const
+{
+    GuideFacts f;
+    f.step = m_model.onboardingStep();
+    f.phone = m_model.phone();
+    f.phase = m_model.phase();
+    f.busy = m_model.busy();
+    f.canContinue = m_model.onboardingCanContinue();
+    f.androidToolsReady = m_model.androidToolsReady();
+    return f;
+}
+
+bool OnboardingView::isStepCompleted(OnboardingStep step) const
+{
+    return quillo::isStepCompleted(step, facts());
+}
+
+// ---- clicks ------------------------------------------------------------------------------------------------
+
+void OnboardingView::chooseStep(OnboardingStep step)
+{
+    if (step != m_model.onboardingStep()) {
+        m_pendingCrossFade = style::Motion::guideChosenStepCrossFade;
+    }
+    m_model.setOnboardingStep(step);
+}
+
+void OnboardingView::goBack()
+{
+    m_pendingCrossFade = style::Motion::guideStepCrossFade;
+    m_model.retreatOnboarding();
+}
+
+void OnboardingView::goForward()
+{
+    m_pendingCrossFade = style::Motion::guideStepCrossFade;
+    m_closingAnimated = m_model.onboardingStep() == OnboardingStep::ready;
+    m_model.advanceOnboarding();
+    if (!m_model.showOnboarding()) {
+        followVisibility();
+    }
+}
+
+void OnboardingView::skip()
+{
+    m_closingAnimated = false;
+    skipThroughModel(m_model);
+    followVisibility();
+}
+
+// ---- refresh -----------------------------------------------------------------------------------------------
+
+void OnboardingView::followVisibility()
+{
+    if (m_model.showOnboarding()) {
+        if (m_opacity && m_fadeTarget == 0) {
+            // Asked for again while fading out: it stays, whole.
+            m_fadeTarget = 1;
+            m_fade->jumpTo(1);
+        }
+        if (isHidden()) {
+            // Shown again (the Setup Guide): the guide starts afresh.
+            m_popover->dismiss();
+            m_showTroubleshoot = false;
+            m_trustGuideScreen = 0;
+            m_devGuideScreen = 0;
+            m_shownStep.reset();
+            m_closingAnimated = false;
+            if (parentWidget()) {
+                setGeometry(parentWidget()->rect());
+            }
+            show();
+            raise();
+            setFocus();
+        }
+        return;
+    }
+    if (isHidden() || (m_opacity && m_fadeTarget == 0)) {
+        return;
+    }
+    setShowTroubleshoot(false);
+    if (m_closingAnimated) {
+        fadeTo(0, style::Motion::guideFade);
+    } else {
+        hide();
+        Q_EMIT finished();
+    }
+    m_closingAnimated = false;
+}
+
+void OnboardingView::fadeTo(qreal opacity, const Curve& curve)
+{
+    m_fadeTarget = opacity;
+    if (!m_opacity) {
+        m_opacity = new QGraphicsOpacityEffect(this);
+        m_opacity->setOpacity(opacity > 0 ? 0 : 1);
+        setGraphicsEffect(m_opacity);
+        m_fade->jumpTo(m_opacity->opacity());
+    }
+    m_fade->animateTo(opacity, curve);
+}
+
+void OnboardingView::refresh()
+{
+    followVisibility();
+    const GuideFacts f = facts();
+    // A step change the user started restyles the chips and connectors along its curve; any other change shows
+    // at once.
+    const std::optional<Curve> restyle = m_pendingCrossFade;
+    if (m_shownStep != f.step) {
+        const bool animated = m_shownStep.has_value() && m_pendingCrossFade && isVisible();
+        if (animated) {
+            startCrossFade(*m_pendingCrossFade);
+        }
+        rebuildStep(animated);
+    }
+    m_pendingCrossFade.reset();
+
+    for (StepChip* chip : m_chips) {
+        const bool current = chip->step() == f.step;
+        chip->setLook(current, !current && quillo::isStepCompleted(chip->step(), f), restyle);
+    }
+    for (qsizetype i = 0; i < m_connectors.size(); ++i) {
+        m_connectors[i]->setDone(quillo::isStepCompleted(m_chips[i]->step(), f), restyle);
+    }
+
+    m_back->setVisible(f.step != OnboardingStep::welcome);
+    const GuidePrimaryLabel label = guidePrimaryLabel(f.step);
+    m_primary->setText(label.text);
+    m_primary->setTrailingSymbol(SymbolName::find(label.symbol), 11.5, 7);
+    m_primary->setButtonStyle(PrimaryButtonStyle{f.canContinue, 42});
+    m_primary->setEnabled(f.canContinue);
+    const auto* shownTip = m_popover->isOpen() ? qobject_cast<HelpTip*>(m_popover->content()) : nullptr;
+    if (shownTip && shownTip->tip() != guideTip(f.step)) {
+        m_popover->showFor(m_help, new HelpTip(guideTip(f.step)), Qt::TopEdge);
+    }
+
+    updateColumn(f);
+    if (m_connectVisual) {
+        m_connectVisual->setDiagram(connectDiagram(f.phone, f.phase));
+    }
+    layoutMiddle();
+}
+
+void OnboardingView::startCrossFade(const Curve& curve)
+{
+    const QRect middle(0, topBarHeight, width(), height() - topBarHeight - footerHeight);
+    if (middle.isEmpty()) {
+        return;
+    }
+    if (m_crossFade) {
+        m_crossFade->deleteLater();
+        m_crossFade = nullptr;
+    }
+    const QPixmap shot = grab(middle);
+    m_crossFade = new CrossFade(this, shot);
+    m_crossFade->setObjectName(QStringLiteral("guideCrossFade"));
+    m_crossFade->setGeometry(middle);
+    m_crossFade->show();
+    m_crossFade->raise();
+    m_popover->raise();
+    m_crossFadeTween->jumpTo(0);
+    m_crossFadeTween->animateTo(1, curve);
+}
+
+void OnboardingView::rebuildStep(bool)
+{
+    m_shownStep = m_model.onboardingStep();
+    buildColumn();
+    buildStage();
+}
+
+void OnboardingView::buildColumn()
+{
+    const OnboardingStep step = *m_shownStep;
+    m_rows.clear();
+    auto* canvas = new GuideColumnCanvas;
+    auto* column = new QVBoxLayout(canvas);
+    const int room = GuideColumnCanvas::shadowRoom;
+    column->setContentsMargins(room, room, room, room);
+    column->setSpacing(style::Spacing::guideColumnSpacing);
+
+    column->addWidget(new StepEyebrow(guideEyebrow(step), canvas), 0, Qt::AlignLeft);
+    auto* title = new ParagraphLabel(guideTitle(step), titleFont(), BrandColor::text, 1, canvas);
+    title->setObjectName(QStringLiteral("guideTitle"));
+    column->addWidget(title);
+    auto* description = new ParagraphLabel(guideDescription(step), brandFont(style::TypeScale::guideDescription),
+                                           BrandColor::secondary, 4, canvas);
+    description->setObjectName(QStringLiteral("guideDescription"));
+    column->addWidget(description);
+
+    m_androidTools = nullptr;
+    m_readyCard = nullptr;
+    if (step != OnboardingStep::welcome) {
+        auto* block = new QWidget(canvas);
+        block->setObjectName(QStringLiteral("guideInstructions"));
+        auto* rows = new QVBoxLayout(block);
+        rows->setContentsMargins(0, style::Spacing::instructionsTop, 0, 0);
+        const QList<GuideInstruction> instructions = guideInstructions(step);
+        const bool clickable = guideInstructionsAreClickable(step);
+        rows->setSpacing(step == OnboardingStep::connect     ? style::Spacing::connectInstructionGap
+                         : step == OnboardingStep::developer ? style::Spacing::developerInstructionGap
+                                                             : style::Spacing::instructionGap);
+        for (qsizetype i = 0; i < instructions.size(); ++i) {
+            auto* row = new InstructionRow(int(i) + 1, instructions[i].title, instructions[i].detail, clickable, block);
+            row->setObjectName(QStringLiteral("instruction.%1").arg(i));
+            if (clickable) {
+                const int index = int(i);
+                connect(row, &QAbstractButton::clicked, this, [this, step, index] {
+                    step == OnboardingStep::trust ? setTrustGuideScreen(index) : setDevGuideScreen(index);
+                });
+            }
+            rows->addWidget(row);
+            m_rows.append(row);
+        }
+        if (step == OnboardingStep::connect) {
+            auto* box = new QWidget(block);
+            auto* boxLayout = new QVBoxLayout(box);
+            boxLayout->setContentsMargins(0, style::Spacing::androidToolsTop, 0, 0);
+            auto* button = new HoverableButton(QStringLiteral("Android (pending verification): set up USB tools"),
+                                               SecondaryButtonStyle{38}, box);
+            button->setObjectName(QStringLiteral("androidToolsButton"));
+            button->setSymbol(SymbolName("arrow.down.circle"));
+            // At most 310 wide: a longer label takes a second line.
+            button->setMaximumWidth(310);
+            button->setLabelWraps(true);
+            connect(button, &QAbstractButton::clicked, this, [this] { m_model.setShowAndroidSetupSheet(true); });
+            boxLayout->addWidget(button, 0, Qt::AlignLeft);
+            rows->addWidget(box);
+            m_androidTools = box;
+        }
+        if (step == OnboardingStep::ready) {
+            m_readyCard = new ReadySummaryCard(block);
+            rows->addWidget(m_readyCard);
+        }
+        column->addWidget(block);
+    }
+
+    m_pill = new GuideStatusPill(canvas);
+    column->addWidget(m_pill, 0, Qt::AlignLeft);
+
+    m_trustPrompt = nullptr;
+    m_reveal = nullptr;
+    m_revealButton = nullptr;
+    if (step == OnboardingStep::trust) {
+        m_trustPrompt = new HoverableButton(trustPromptText(Busy::idle), SecondaryButtonStyle{38}, canvas);
+        m_trustPrompt->setObjectName(QStringLiteral("trustPromptButton"));
+        m_trustPrompt->setSymbol(SymbolName("hand.tap"));
+        // Fills the column up to its cap, whichever label it shows; placed at the leading edge.
+        m_trustPrompt->setMaximumWidth(std::max(250, m_trustPrompt->sizeHint().width()));
+        connect(m_trustPrompt, &QAbstractButton::clicked, this, [this] { m_model.pair(); });
+        column->addWidget(m_trustPrompt);
+    }
+    if (step == OnboardingStep::developer) {
+        m_reveal = new QWidget(canvas);
+        auto* box = new QVBoxLayout(m_reveal);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(style::Spacing::revealGap);
+        m_revealButton =
+            new HoverableButton(QStringLiteral("Reveal Developer Mode on iPhone"), SecondaryButtonStyle{38}, m_reveal);
+        m_revealButton->setObjectName(QStringLiteral("revealDeveloperButton"));
+        m_revealButton->setSymbol(SymbolName("iphone"));
+        m_revealButton->setMaximumWidth(std::max(260, m_revealButton->sizeHint().width()));
+        connect(m_revealButton, &QAbstractButton::clicked, this, [this] { m_model.revealDeveloperMode(); });
+        box->addWidget(m_revealButton); // up to its cap, at the leading edge
+        auto* caption =
+            new ParagraphLabel(QStringLiteral("Don’t see Developer Mode in Privacy & Security? Click above first."),
+                               brandFont(style::TypeScale::guideCaption), BrandColor::secondary, 0, m_reveal);
+        caption->setObjectName(QStringLiteral("revealCaption"));
+        box->addWidget(caption);
+        column->addWidget(m_reveal);
+    }
+
+    if (step == OnboardingStep::trust || step == OnboardingStep::developer) {
+        const int selected = step == OnboardingStep::trust ? m_trustGuideScreen : m_devGuideScreen;
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            m_rows[i]->setSelected(i == selected);
+            // The row that is already chosen shows so at once, without its fade.
+        }
+    }
+    m_columnScroll->setWidget(canvas); // deletes the previous column
+    m_column = canvas;
+    canvas->setAutoFillBackground(false); // the guide's backdrop shows through
+    // The column's height follows its texts and live parts; the middle area is laid out again when it changes.
+    canvas->installEventFilter(this);
+    for (InstructionRow* row : std::as_const(m_rows)) {
+        if (row->isSelected()) {
+            row->setSelected(false);
+            row->setSelected(true);
+        }
+    }
+}
+
+void OnboardingView::buildStage()
+{
+    const OnboardingStep step = *m_shownStep;
+    for (QWidget* old : m_stage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->deleteLater();
+        old->hide();
+    }
+    m_connectVisual = nullptr;
+    m_phoneStage = nullptr;
+    QWidget* visual = nullptr;
+    switch (step) {
+    case OnboardingStep::welcome:
+        visual = new WelcomeVisual(m_stage);
+        break;
+    case OnboardingStep::connect:
+        m_connectVisual = new ConnectVisual(m_stage);
+        visual = m_connectVisual;
+        break;
+    case OnboardingStep::trust:
+        m_phoneStage = new PhoneStage(trustScreenLabels(), paintTrustScreen, m_stage);
+        m_phoneStage->setObjectName(QStringLiteral("trustVisual"));
+        m_phoneStage->setScreen(m_trustGuideScreen);
+        connect(m_phoneStage, &PhoneStage::screenChosen, this, &OnboardingView::setTrustGuideScreen);
+        visual = m_phoneStage;
+        break;
+    case OnboardingStep::developer:
+        m_phoneStage = new PhoneStage(developerScreenLabels(), paintDeveloperScreen, m_stage);
+        m_phoneStage->setObjectName(QStringLiteral("developerVisual"));
+        m_phoneStage->setScreen(m_devGuideScreen);
+        connect(m_phoneStage, &PhoneStage::screenChosen, this, &OnboardingView::setDevGuideScreen);
+        visual = m_phoneStage;
+        break;
+    case OnboardingStep::ready:
+        visual = new ReadyVisual(m_stage);
+        break;
+    }
+    visual->setGeometry(m_stage->rect().adjusted(stageInset, stageInset, -stageInset, -stageInset));
+    visual->show();
+}
+
+void OnboardingView::updateColumn(const GuideFacts& f)
+{
+    if (!m_pill) {
+        return;
+    }
+    m_pill->setState(guidePill(f), guideStatusText(f));
+    const GuideAction action = guideAction(f);
+    if (m_androidTools) {
+        m_androidTools->setVisible(showsAndroidToolsButton(f));
+    }
+    if (m_readyCard) {
+        m_readyCard->setRows(guideReadyRows(f.phone));
+        m_readyCard->setVisible(f.phone.has_value());
+        m_readyCard->parentWidget()->setVisible(f.phone.has_value());
+    }
+    if (m_trustPrompt) {
+        m_trustPrompt->setVisible(action == GuideAction::trustPrompt);
+        m_trustPrompt->setText(trustPromptText(f.busy));
+        m_trustPrompt->setEnabled(f.busy == Busy::idle);
+    }
+    if (m_reveal) {
+        m_reveal->setVisible(action == GuideAction::revealDeveloperMode);
+        m_revealButton->setEnabled(f.busy == Busy::idle);
+    }
+}
+
+// ---- geometry and painting ---------------------------------------------------------------------------------
+
+QRect OnboardingView::stagePanelRect() const
+{
+    return m_stage->geometry();
+}
+
+void OnboardingView::layoutMiddle()
+{
+    m_topBar->setGeometry(0, 0, width(), topBarHeight);
+    m_footer->setGeometry(0, height() - footerHeight, width(), footerHeight);
+
+    const int middleTop = topBarHeight;
+    const int middleHeight = std::max(0, height() - topBarHeight - footerHeight);
+    const int frameWidth = std::min(width(), middleMaxWidth);
+    const int contentWidth = frameWidth - 2 * middleInsetX;
+    const int columnWidth = std::clamp(contentWidth - columnGap - stagePanelSize.width(), 160, columnMaxWidth);
+    const int used = columnWidth + columnGap + stagePanelSize.width();
+    const int left = (width() - used) / 2;
+    const int room = GuideColumnCanvas::shadowRoom;
+    const int scrollWidth = columnWidth + 2 * room;
+
+    // A short window makes room for the column without hiding any of it: first the middle area's insets above
+    // and below the column narrow (down to the room its shadows need), then the column's gaps; a column still too
+    // tall scrolls under the slim indicator.
+    static constexpr int spacings[] = {style::Spacing::guideColumnSpacing, style::Spacing::guideColumnTightSpacing};
+    constexpr int tightestInsetY = room;
+    int insetY = middleInsetY;
+    int contentHeight = 0;
+    if (m_column) {
+        m_column->ensurePolished();
+        for (const int spacing : spacings) {
+            m_column->layout()->setSpacing(spacing);
+            // Measured now, before the posted layout requests run: every cached size in the column goes.
+            for (QWidget* part : m_column->findChildren<QWidget*>()) {
+                if (part->layout()) {
+                    part->layout()->invalidate();
+                    part->updateGeometry();
+                }
+            }
+            m_column->layout()->invalidate();
+            m_column->layout()->activate();
+            contentHeight = m_column->layout()->totalHeightForWidth(scrollWidth);
+            const int visible = contentHeight - 2 * room;
+            insetY = std::clamp((middleHeight - visible) / 2, tightestInsetY, middleInsetY);
+            if (visible <= middleHeight - 2 * insetY) {
+                break;
+            }
+        }
+        // The column and its blocks are laid out here and now: the requests the tightening posted would only
+        // start it over.
+        const QList<QWidget*> parts = m_column->findChildren<QWidget*>();
+        for (QWidget* part : parts) {
+            if (part->layout()) {
+                part->layout()->activate();
+            }
+        }
+        QCoreApplication::removePostedEvents(m_column, QEvent::LayoutRequest);
+        for (QWidget* part : parts) {
+            QCoreApplication::removePostedEvents(part, QEvent::LayoutRequest);
+        }
+    }
+    const int available = std::max(0, middleHeight - 2 * insetY);
+
+    const int stageTop =
+        middleTop + middleInsetY + std::max(0, (middleHeight - 2 * middleInsetY - stagePanelSize.height()) / 2);
+    m_stage->setGeometry(QRect(QPoint(left + columnWidth + columnGap, stageTop), stagePanelSize));
+    for (QWidget* visual : m_stage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        visual->setGeometry(m_stage->rect().adjusted(stageInset, stageInset, -stageInset, -stageInset));
+    }
+
+    const int visible = contentHeight - 2 * room;
+    // The scroll bar only shows when the column is taller than the room; it then sits beside the column in the
+    // gap before the stage, so the column keeps its width (and its texts their line breaks).
+    QRect scroll;
+    if (visible <= available) {
+        m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll = QRect(left - room, middleTop + insetY + (available - visible) / 2 - room, scrollWidth, contentHeight);
+    } else {
+        m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll =
+            QRect(left - room, middleTop + insetY - room, scrollWidth + SlimScrollBar::barWidth, available + 2 * room);
+    }
+    m_columnScroll->setGeometry(scroll);
+    if (m_column) {
+        m_column->setFixedSize(scrollWidth, contentHeight);
+    }
+    m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - 28, scrollWidth, 28 + room);
+    updateColumnFade();
+    if (m_popover->isOpen()) {
+        m_popover->showFor(m_help, m_popover->content(), Qt::TopEdge);
+    }
+    if (m_crossFade) {
+        m_crossFade->raise();
+    }
+    m_popover->raise();
+    update();
+}
+
+void OnboardingView::updateColumnFade()
+{
+    const QScrollBar* bar = m_columnScroll->verticalScrollBar();
+    const bool moreBelow =
+        m_columnScroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn && bar->value() < bar->maximum();
+    m_columnFade->setVisible(moreBelow);
+    if (moreBelow) {
+        m_columnFade->raise();
+    }
+}
+
+void OnboardingView::resizeEvent(QResizeEvent*)
+{
+    layoutMiddle();
+}
+
+void OnboardingView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), brandColor(BrandColor::windowBg, this));
+    // A soft glow from the top-trailing corner.
+    QRadialGradient glow(QPointF(width(), 0), 640);
+    const QColor strong = withOpacity(brandColor(BrandColor::surfaceStrong, this), 0.7);
+    QColor clear = strong;
+    clear.setAlpha(0);
+    glow.setColorAt(0, strong);
+    glow.setColorAt(30.0 / 640.0, strong);
+    glow.setColorAt(1, clear);
+    p.fillRect(rect(), glow);
+
+    const QRectF stage(m_stage->geometry());
+    ShadowCache::shared().paint(p, stage, style::Radius::onboardingStage,
+                                style::Elevation::onboardingStage.spec(schemeOf(this)));
+    const QPainterPath shape = preparedRoundedRect(stage, style::Radius::onboardingStage);
+    QLinearGradient fill(stage.topLeft(), stage.bottomRight());
+    fill.setColorAt(0, brandColor(BrandColor::surface, this));
+    fill.setColorAt(1, brandColor(BrandColor::sidebar, this));
+    p.fillPath(shape, fill);
+    p.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(preparedRoundedRect(stage.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::onboardingStage));
+}
+
+bool OnboardingView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    if (watched == m_column && event->type() == QEvent::LayoutRequest && !m_layoutQueued) {
+        m_layoutQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_layoutQueued = false;
+            layoutMiddle();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quillo

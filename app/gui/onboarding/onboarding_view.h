@@ -1,0 +1,135 @@
+#pragma once
+// The first-run guide: a full-window overlay with the step chips, the current step's column and illustration, and
+// the footer with help, Back and the primary button. It follows the model's step and phone state live and changes
+// them only through the model's operations. It fills its parent's rectangle and appears at once when shown; it fades
+// out when the guide is finished with its primary button, and "Skip setup" removes it at once. A step change the
+// user starts (a chip, Back, the primary button) cross-fades the middle and restyles the chips along its curve.
+#include "app/core/model/modes.h"
+#include "app/gui/kit/motion.h"
+#include "app/gui/onboarding/guide_rules.h"
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+class QScrollArea;
+class QGraphicsOpacityEffect;
+
+namespace quillo {
+
+class AppModel;
+class RefreshCoalescer;
+class Popover;
+class HoverableButton;
+class InstructionRow;
+class GuideStatusPill;
+class PhoneStage;
+class ReadySummaryCard;
+class StepChip;
+class StepConnector;
+class Tween;
+class ConnectVisual;
+
+class OnboardingView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit OnboardingView(AppModel& model, QWidget* parent = nullptr);
+    ~OnboardingView() override;
+
+    // The guide's own interface state: the help popover and the two phone screens picked on the trust and
+    // Developer Mode steps (kept across step changes while the guide stays open).
+    bool showTroubleshoot() const { return m_showTroubleshoot; }
+    void setShowTroubleshoot(bool show);
+    int trustGuideScreen() const { return m_trustGuideScreen; }
+    void setTrustGuideScreen(int index);
+    int devGuideScreen() const { return m_devGuideScreen; }
+    void setDevGuideScreen(int index);
+
+    // Whether a chip may show as done, for the model's current facts.
+    bool isStepCompleted(OnboardingStep step) const;
+    // Where the stage panel lies in the view.
+    QRect stagePanelRect() const;
+
+Q_SIGNALS:
+    // The model closed the guide and the view has finished fading out (it is hidden now).
+    void finished();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    GuideFacts facts() const;
+    void refresh();
+    void rebuildStep(bool animated);
+    void buildColumn();
+    void buildStage();
+    void updateColumn(const GuideFacts& facts);
+    void layoutMiddle();
+    void selectRow(int index);
+    void updateColumnFade();
+    void followVisibility();
+    void startCrossFade(const Curve& curve);
+    void fadeTo(qreal opacity, const Curve& curve);
+
+    // Clicks: each sets how the resulting model change animates.
+    void chooseStep(OnboardingStep step);
+    void goBack();
+    void goForward();
+    void skip();
+
+    AppModel& m_model;
+    bool m_showTroubleshoot = false;
+    int m_trustGuideScreen = 0;
+    int m_devGuideScreen = 0;
+
+    RefreshCoalescer* m_refresh;
+    bool m_layoutQueued = false;
+    std::optional<OnboardingStep> m_shownStep;
+    std::optional<Curve> m_pendingCrossFade; // the cross-fade the next step change gets, if any
+    bool m_closingAnimated = false;
+
+    // Top bar.
+    QWidget* m_topBar = nullptr;
+    QList<StepChip*> m_chips;
+    QList<StepConnector*> m_connectors;
+    QAbstractButton* m_skip = nullptr;
+    // Middle area.
+    QScrollArea* m_columnScroll = nullptr;
+    QWidget* m_column = nullptr;
+    QWidget* m_columnFade = nullptr;
+    QWidget* m_stage = nullptr;
+    QList<InstructionRow*> m_rows;
+    QWidget* m_androidTools = nullptr;
+    GuideStatusPill* m_pill = nullptr;
+    ReadySummaryCard* m_readyCard = nullptr;
+    HoverableButton* m_trustPrompt = nullptr;
+    QWidget* m_reveal = nullptr;
+    HoverableButton* m_revealButton = nullptr;
+    ConnectVisual* m_connectVisual = nullptr;
+    PhoneStage* m_phoneStage = nullptr;
+    // Footer.
+    QWidget* m_footer = nullptr;
+    QAbstractButton* m_help = nullptr;
+    HoverableButton* m_back = nullptr;
+    HoverableButton* m_primary = nullptr;
+    Popover* m_popover = nullptr;
+    QElapsedTimer m_helpDismissedByPress;
+
+    // The old middle area fading out over the new one.
+    QWidget* m_crossFade = nullptr;
+    QPixmap m_crossFadeShot;
+    Tween* m_crossFadeTween = nullptr;
+    QGraphicsOpacityEffect* m_opacity = nullptr;
+    Tween* m_fade = nullptr;
+    qreal m_fadeTarget = 1;
+};
+
+} // namespace quillo

@@ -1,0 +1,129 @@
+#include "app/gui/shell/app_menus.h"
+
+#include "app/core/appmodel/app_model.h"
+#include "app/gui/kit/refresh_coalescer.h"
+#include "app/gui/shell/sidebar_toggle.h"
+#include "app/gui/shell/update_controller.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace quillo {
+
+AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<void()> quit, QMenuBar& bar,
+                   QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_updater(updater)
+{
+    m_refresh = new RefreshCoalescer(
+        this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
+    QMenu* app = bar.addMenu(QStringLiteral("Quillo"));
+    app->setObjectName(QStringLiteral("appMenu"));
+    add(*app, QStringLiteral("aboutAction"), QStringLiteral("About Quillo"), {},
+        [this] { m_model.setShowAboutSheet(true); });
+    add(*app, QStringLiteral("checkForUpdatesAction"), QStringLiteral("Check for Updates…"), {},
+        [this] { m_updater.checkForUpdatesNow(); });
+    app->addSeparator();
+    QAction* quitAction = add(*app, QStringLiteral("quitAction"), QStringLiteral("Quit Quillo"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Q), std::move(quit));
+    quitAction->setMenuRole(QAction::QuitRole);
+
+    QMenu* location = bar.addMenu(QStringLiteral("Location"));
+    location->setObjectName(QStringLiteral("locationMenu"));
+    add(*location, QStringLiteral("findPlaceAction"), QStringLiteral("Find a Place"),
+        QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_model.requestSearchFocus(); });
+    add(*location, QStringLiteral("changeLocationHereAction"), QStringLiteral("Change Location Here"),
+        QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { m_model.changeLocation(); });
+    add(*location, QStringLiteral("restoreAction"), QStringLiteral("Restore Real Location"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] { m_model.restore(); });
+    location->addSeparator();
+    add(*location, QStringLiteral("importGpxAction"), QStringLiteral("Import GPX Route…"),
+        QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_model.importGPX(); });
+    add(*location, QStringLiteral("exportGpxAction"), QStringLiteral("Export GPX Route…"),
+        QKeySequence(Qt::CTRL | Qt::Key_E), [this] { m_model.exportGPX(); });
+    location->addSeparator();
+    const struct {
+        const char* name;
+        const char* title;
+        Qt::Key key;
+        AppSection section;
+    } sections[] = {
+        {"changeSectionAction", "Change Location", Qt::Key_1, AppSection::change},
+        {"routeSectionAction", "Simulate Route", Qt::Key_2, AppSection::route},
+        {"joystickSectionAction", "Move Freely", Qt::Key_3, AppSection::joystick},
+        {"favoritesSectionAction", "Favorites", Qt::Key_4, AppSection::favorites},
+        {"historySectionAction", "History", Qt::Key_5, AppSection::history},
+    };
+    for (const auto& entry : sections) {
+        add(*location, QString::fromLatin1(entry.name), QString::fromUtf8(entry.title),
+            QKeySequence(Qt::CTRL | entry.key), [this, section = entry.section] { m_model.setSection(section); });
+    }
+    location->addSeparator();
+    add(*location, QStringLiteral("toggleSidebarAction"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Backslash),
+        [this] { toggleSidebar(m_model); });
+    location->addSeparator();
+    add(*location, QStringLiteral("standardMapAction"), QStringLiteral("Standard Map"), {},
+        [this] { m_model.setMapStyle(MapStyleOption::standard); });
+    add(*location, QStringLiteral("hybridMapAction"), QStringLiteral("Hybrid Map"), {},
+        [this] { m_model.setMapStyle(MapStyleOption::hybrid); });
+    add(*location, QStringLiteral("satelliteMapAction"), QStringLiteral("Satellite Map"), {},
+        [this] { m_model.setMapStyle(MapStyleOption::satellite); });
+    location->addSeparator();
+    add(*location, QStringLiteral("setupGuideAction"), QStringLiteral("Setup Guide…"), {}, [this] {
+        // The step first, so the guide never opens on the step it was last left at.
+        m_model.setOnboardingStep(OnboardingStep::welcome);
+        m_model.setShowOnboarding(true);
+    });
+    add(*location, QStringLiteral("troubleshootingAction"), QStringLiteral("Troubleshooting…"), {},
+        [this] { m_model.setShowTroubleshootingSheet(true); });
+
+    // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
+    // selected place, the busy state and the session; Restore reads the session and the busy state.
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::selectedChanged, &AppModel::busyChanged,
+                        &AppModel::sessionChanged, &AppModel::routeStopsChanged, &AppModel::sidebarCollapsedChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+    connect(&m_updater, &UpdaterController::canCheckForUpdatesChanged, m_refresh, &RefreshCoalescer::schedule);
+    refresh();
+}
+
+QAction* AppMenus::add(QMenu& menu, const QString& objectName, const QString& title, const QKeySequence& shortcut,
+                       std::function<void()> run)
+{
+    QAction* action = menu.addAction(title);
+    action->setObjectName(objectName);
+    action->setShortcut(shortcut);
+    // The menu bar's items work from anywhere in the window, whichever control has focus.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [run = std::move(run)] {
+        if (run) {
+            run();
+        }
+    });
+    m_actions.append(action);
+    return action;
+}
+
+QAction* AppMenus::action(const QString& objectName) const
+{
+    for (QAction* action : m_actions) {
+        if (action->objectName() == objectName) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void AppMenus::refresh()
+{
+    action(QStringLiteral("checkForUpdatesAction"))->setEnabled(m_updater.checkItemEnabled());
+    action(QStringLiteral("changeLocationHereAction"))->setEnabled(m_model.canChange() || m_model.canTeleportLive());
+    action(QStringLiteral("restoreAction"))->setEnabled(m_model.canRestore());
+    action(QStringLiteral("exportGpxAction"))->setEnabled(m_model.routeStops().size() >= 2);
+    action(QStringLiteral("toggleSidebarAction"))
+        ->setText(m_model.sidebarCollapsed() ? QStringLiteral("Show Sidebar") : QStringLiteral("Hide Sidebar"));
+}
+
+} // namespace quillo

@@ -1,0 +1,73 @@
+#include "app/gui/shell/appearance_controller.h"
+
+#include "app/gui/kit/style/type_scale.h"
+#include "app/gui/kit/typography.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStyleFactory>
+
+namespace quillo {
+
+AppearanceController::AppearanceController(QObject* parent)
+    : QObject(parent)
+{
+    if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(style);
+    }
+    QApplication::setFont(brandFont(style::TypeScale::windowDefault));
+    qApp->installEventFilter(this);
+}
+
+AppearanceController::~AppearanceController()
+{
+    if (qApp) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+ColorScheme AppearanceController::schemeFor(AppearanceMode mode, const QPalette& desktop)
+{
+    switch (mode) {
+    case AppearanceMode::light:
+        return ColorScheme::light;
+    case AppearanceMode::dark:
+        return ColorScheme::dark;
+    case AppearanceMode::system:
+        break;
+    }
+    return schemeOf(desktop);
+}
+
+void AppearanceController::apply(AppearanceMode mode)
+{
+    m_mode = mode;
+    reapply();
+}
+
+void AppearanceController::reapply()
+{
+    m_applying = true;
+    // A palette that sets no role resolves to the desktop's own palette: read it before laying ours over it.
+    QApplication::setPalette(QPalette());
+    const ColorScheme scheme = schemeFor(m_mode, QApplication::palette());
+    QApplication::setPalette(brandPalette(scheme));
+    // Qt posts the change to the widgets; deliver it now so every open view repaints in one go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+    m_applying = false;
+    const bool changed = scheme != m_scheme;
+    m_scheme = scheme;
+    if (changed) {
+        Q_EMIT schemeChanged(scheme);
+    }
+}
+
+bool AppearanceController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::ThemeChange && !m_applying && m_mode == AppearanceMode::system) {
+        reapply();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quillo

@@ -1,0 +1,123 @@
+// Quillo: the window, the menu bar, the tray and the one quit sequence around the shared model.
+#include "app/core/engines/bundle_info.h"
+#include "app/core/engines/tunnel_keeper.h"
+#include "app/core/model/store.h"
+#include "app/gui/kit/app_icon.h"
+#include "app/gui/shell/app_identity.h"
+#include "app/gui/shell/app_runtime.h"
+#include "app/gui/shell/command_line.h"
+#include "app/gui/shell/main_window.h"
+#include "app/gui/shell/quit_sequence.h"
+#include "app/gui/shell/single_instance.h"
+#include "app/gui/shell/termination_signals.h"
+#include "app/gui/shell/tray_controller.h"
+#include "app/gui/shell/tray_icon.h"
+#include "app/gui/shell/update_controller.h"
+#include "app/gui/shell/window_content.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
+void print(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace quillo;
+
+    // Started by this app to keep its developer tunnel: no window, no Qt.
+    if (isTunnelKeeperCall(argc, argv)) {
+        return runTunnelKeeper(argc, argv);
+    }
+
+    // Help and version are answered before the application connects to a display: they need none.
+    switch (readCommandLine(argumentsOf(argc, argv)).action) {
+    case CommandLine::Action::help:
+        print(stdout, usageText());
+        return 0;
+    case CommandLine::Action::version:
+        print(stdout, versionText(applicationBundleInfo().shortVersion));
+        return 0;
+    case CommandLine::Action::run:
+    case CommandLine::Action::usageError:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    // Qt has taken its own options out: anything left that is not ours is a mistake.
+    if (const CommandLine line = readCommandLine(QCoreApplication::arguments());
+        line.action == CommandLine::Action::usageError) {
+        print(stderr, QStringLiteral("quillo: %1\n\n").arg(line.error) + usageText());
+        return 2;
+    }
+    // The application name is also the window class (StartupWMClass of the desktop entry).
+    QApplication::setApplicationName(appName);
+    QApplication::setApplicationDisplayName(appName);
+    QApplication::setApplicationVersion(applicationBundleInfo().shortVersion);
+    QApplication::setDesktopFileName(appDesktopFileName);
+    QApplication::setWindowIcon(appIcon());
+    // The window's close and every other trigger end the app through the quit sequence, never directly.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One copy per data folder, before the store reads the state file or the model looks for a phone.
+    SingleInstance instance(QFileInfo(Store::stateFilePath(Store::defaultBaseFolder())).absolutePath());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::unanswered:
+        print(stderr, QStringLiteral("quillo: Quillo already runs for this data folder but does not answer.\n"));
+        return 1;
+    case SingleInstance::Claim::first:
+        break;
+    }
+
+    AppRuntime runtime;
+    AppModel& model = runtime.model();
+    UpdaterController& updater = UpdaterController::shared();
+
+    MainWindow* window = nullptr;
+    QuitSequence quit(model, [&] {
+        if (window) {
+            window->allowClose();
+        }
+        QCoreApplication::exit(0);
+    });
+    const auto requestQuit = [&quit] { quit.request(); };
+
+    MainWindow mainWindow(model, updater, WindowContent::standard(runtime.mapWorkspaceServices(), updater),
+                          requestQuit);
+    window = &mainWindow;
+
+    TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
+                                            [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
+    TrayIcon trayIcon(tray);
+    // A second start comes here as the tray's "Open Quillo" does.
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
+
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);
+
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QTimer::singleShot(0, &updater, [&updater] { updater.startIfBundled(); });
+
+    return QApplication::exec();
+}

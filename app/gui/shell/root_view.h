@@ -1,0 +1,86 @@
+#pragma once
+// The main window's content: the sidebar, and beside it the work area of the map with the current inspector,
+// or a library page over the hidden map; above everything the first-run guide and the sheets. It keeps no
+// state of the app: every choice reads the model, and it starts the model when it first comes on screen.
+#include "app/gui/shell/window_content.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace quillo {
+
+class AppModel;
+class RefreshCoalescer;
+class SheetHost;
+class Tween;
+
+inline constexpr int expandedSidebarWidth = 218;
+inline constexpr int collapsedSidebarWidth = 64;
+inline constexpr int inspectorColumnWidth = 320;
+inline constexpr QSize minimumWindowContent{960, 680};
+
+class RootView final : public QWidget {
+    Q_OBJECT
+
+public:
+    RootView(AppModel& model, WindowContent content, QWidget* parent = nullptr);
+    ~RootView() override;
+
+    // Brings every hosted view in line with the model (also run once per turn after model changes).
+    void refresh();
+
+    QWidget* sidebar() const { return m_sidebar; }
+    QWidget* mapPane() const { return m_mapPane; }
+    QWidget* simulateLayer() const { return m_simulateLayer; }
+    QWidget* inspector() const { return m_inspector; }
+    QWidget* libraryPage() const { return m_libraryPage; }
+    QWidget* onboarding() const { return m_onboarding; }
+    QWidget* sheet() const;
+    SheetHost* sheetHost() const { return m_sheetHost; }
+    int sidebarWidth() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutLayers();
+    void placeSidebar(bool animate);
+    void replaceInspector();
+    void replaceLibraryPage();
+    void showOnboardingLayer();
+    void showSheet();
+    // The sheet, else the guide, while one of them covers the main area.
+    QWidget* topLayer() const;
+    // Focus that lands beneath a covering layer (Tab past its last control, a control that asks for the keyboard)
+    // goes back into the layer.
+    void keepFocusInTopLayer();
+
+    AppModel& m_model;
+    WindowContent m_content;
+    RefreshCoalescer* m_refresh;
+    bool m_started = false;
+
+    QWidget* m_mainRow = nullptr;
+    QWidget* m_sidebarFrame = nullptr;
+    QWidget* m_sidebar = nullptr;
+    QWidget* m_workArea = nullptr;
+    QWidget* m_simulateLayer = nullptr;
+    QWidget* m_mapPane = nullptr;
+    QWidget* m_inspectorColumn = nullptr;
+    QPointer<QWidget> m_inspector;
+    std::optional<InspectorKind> m_inspectorKind;
+    QPointer<QWidget> m_libraryPage;
+    std::optional<AppSection> m_pageSection;
+    QPointer<QWidget> m_onboarding;
+    SheetHost* m_sheetHost = nullptr;
+    SheetKind m_sheetKind = SheetKind::none;
+    Tween* m_sidebarWidth = nullptr;
+    std::optional<bool> m_sidebarCollapsed;
+};
+
+} // namespace quillo

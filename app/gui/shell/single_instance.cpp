@@ -1,0 +1,103 @@
+#include "app/gui/shell/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace quillo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(instanceLog, "quillo.instance")
+
+// How long one attempt waits for the running copy to accept, and how long between attempts while it starts.
+constexpr int kConnectWaitMs = 500;
+constexpr unsigned long kRetryPauseMs = 100;
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& appFolder, QObject* parent)
+    : QObject(parent)
+    , m_appFolder(appFolder)
+    , m_lock(lockPath(appFolder))
+{
+    // Only a lock whose process is gone is stale: a copy that runs for weeks keeps it.
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::lockPath(const QString& appFolder)
+{
+    return QDir(appFolder).filePath(QStringLiteral("state.json.lock"));
+}
+
+QString SingleInstance::serverName(const QString& appFolder)
+{
+    const QString folder = QFileInfo(appFolder).absoluteFilePath();
+    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) {
+        runtime = QDir::tempPath();
+    }
+    return QDir(runtime).filePath(QStringLiteral("app.quillo.Quillo-") + QString::fromLatin1(digest));
+}
+
+SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
+{
+    QDir().mkpath(m_appFolder);
+    const QString name = serverName(m_appFolder);
+    const QDeadlineTimer deadline(patience);
+    for (;;) {
+        if (m_lock.tryLock(0)) {
+            listen();
+            return Claim::first;
+        }
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            // The folder cannot take a lock file, so the state file cannot be written either: nothing to guard.
+            qCWarning(instanceLog) << "Cannot lock" << m_lock.fileName() << "- running without the one-copy guard";
+            return Claim::first;
+        }
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(kConnectWaitMs)) {
+            socket.disconnectFromServer();
+            return Claim::handedOver;
+        }
+        if (deadline.hasExpired()) {
+            return Claim::unanswered;
+        }
+        // The running copy holds the lock but does not listen yet: it is starting.
+        QThread::msleep(kRetryPauseMs);
+    }
+}
+
+bool SingleInstance::listen()
+{
+    const QString name = serverName(m_appFolder);
+    // We hold the lock, so a socket left under this name belongs to a copy that died.
+    QLocalServer::removeServer(name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        qCWarning(instanceLog) << "Cannot listen on" << name << ":" << m_server->errorString();
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            socket->disconnectFromServer();
+            socket->deleteLater();
+        }
+        qCInfo(instanceLog) << "Another start asked for the window";
+        Q_EMIT activationRequested();
+    });
+    return true;
+}
+
+} // namespace quillo

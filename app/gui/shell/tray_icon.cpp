@@ -1,0 +1,39 @@
+#include "app/gui/shell/tray_icon.h"
+
+#include "app/gui/kit/app_icon.h"
+#include "app/gui/shell/tray_controller.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace quillo {
+
+bool trayActivationOpensMenu(QSystemTrayIcon::ActivationReason reason)
+{
+    return reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick;
+}
+
+TrayIcon::TrayIcon(TrayController& controller, QObject* parent)
+    : QObject(parent)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return;
+    }
+    m_icon = new QSystemTrayIcon(appIcon(), this);
+    m_icon->setContextMenu(controller.menu());
+    m_icon->setToolTip(controller.toolTip());
+    connect(&controller, &TrayController::labelChanged, m_icon,
+            [icon = m_icon, &controller] { icon->setToolTip(controller.toolTip()); });
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [icon = m_icon, &controller](QSystemTrayIcon::ActivationReason reason) {
+                if (!trayActivationOpensMenu(reason) || controller.menu()->isVisible()) {
+                    return;
+                }
+                // Under the icon where the desktop tells its place, else at the pointer.
+                const QRect place = icon->geometry();
+                controller.menu()->popup(place.isValid() ? place.bottomLeft() : QCursor::pos());
+            });
+    m_icon->show();
+}
+
+} // namespace quillo

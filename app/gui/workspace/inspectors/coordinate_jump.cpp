@@ -1,0 +1,162 @@
+#include "app/gui/workspace/inspectors/coordinate_jump.h"
+
+#include "app/core/appmodel/app_model.h"
+#include "app/core/model/geocoder.h"
+#include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/hoverable_button.h"
+#include "app/gui/kit/popover.h"
+#include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/radii.h"
+#include "app/gui/kit/style/spacing.h"
+#include "app/gui/kit/style/strokes.h"
+#include "app/gui/kit/style/type_scale.h"
+#include "app/gui/kit/symbols.h"
+#include "app/gui/kit/text_labels.h"
+#include "app/gui/kit/typography.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillo {
+namespace {
+
+// The symbol and the sentence of a refused text, in the error colour.
+class ErrorLine : public QWidget {
+public:
+    ErrorLine(const QString& text, QWidget* parent)
+        : QWidget(parent)
+        , m_text(text)
+    {
+        // The card's width is fixed, so whether the sentence needs a second line is known now.
+        const QFontMetrics metrics(brandFont(style::TypeScale::fieldError));
+        const bool fits = metrics.horizontalAdvance(text) <= 290 - 2 * 16 - kTextLeft;
+        setFixedHeight((fits ? 1 : 2) * metrics.lineSpacing() + 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = ColorRef(BrandColor::error).resolve(this);
+        const int line = QFontMetrics(brandFont(style::TypeScale::fieldError)).lineSpacing();
+        paintSymbol(painter, QRectF(0, 0, 14, line + 2), SymbolName("exclamationmark.circle"), 12, color);
+        painter.setFont(brandFont(style::TypeScale::fieldError));
+        painter.setPen(color);
+        painter.drawText(QRectF(kTextLeft, 0, width() - kTextLeft, height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_text);
+    }
+
+private:
+    static constexpr int kTextLeft = 18;
+    QString m_text;
+};
+
+} // namespace
+
+CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("coordinateJump"));
+    // The popover's bubble pads by 12; 4 more here make the 16 around a 290-wide card.
+    setFixedWidth(290 - 2 * Popover::padding);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset,
+                              style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset);
+    stack->setSpacing(style::Spacing::coordinateJumpSectionGap);
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(style::Spacing::coordinateJumpHeadingGap);
+    heading->addWidget(new ElidedLabel(QStringLiteral("Jump to coordinates"), brandFont(style::TypeScale::popoverTitle),
+                                       BrandColor::text, this));
+    auto* detail = new ParagraphLabel(QStringLiteral("Paste latitude and longitude, or a Google or Apple Maps link."),
+                                      brandFont(style::TypeScale::popoverDetail), BrandColor::secondary, 0, this);
+    // The popover has a fixed width, so the text's two lines are known before it is laid out.
+    // Two lines at this fixed width; reserved so that the popover's first layout pass already leaves room.
+    detail->setMinimumHeight(2 * QFontMetrics(brandFont(style::TypeScale::popoverDetail)).lineSpacing() + 4);
+    heading->addWidget(detail);
+    stack->addLayout(heading);
+
+    m_field = new QLineEdit(text, this);
+    m_field->setObjectName(QStringLiteral("coordinateField"));
+    m_field->setPlaceholderText(QStringLiteral("35.6595, 139.7004"));
+    m_field->setFont(monoFont(style::TypeScale::coordinateField));
+    m_field->setFrame(false);
+    m_field->setFixedHeight(36);
+    m_field->setTextMargins(11, 0, 11, 0);
+    // The rounded field is painted behind a transparent edit.
+    QPalette clear = m_field->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(clear);
+    connect(m_field, &QLineEdit::returnPressed, this, &CoordinateJump::jump);
+    stack->addWidget(m_field);
+
+    m_errorLine = new ErrorLine(QStringLiteral("Enter valid coordinates like 35.6595, 139.7004"), this);
+    m_errorLine->setObjectName(QStringLiteral("coordinateError"));
+    m_errorLine->hide();
+    stack->addWidget(m_errorLine);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(style::Spacing::coordinateJumpButtonGap);
+    buttons->addStretch(1);
+    auto* cancel = new HoverableButton(QStringLiteral("Cancel"), MiniButtonStyle{false}, this);
+    cancel->setObjectName(QStringLiteral("coordinateCancel"));
+    auto* go = new HoverableButton(QStringLiteral("Jump"), MiniButtonStyle{true}, this);
+    go->setObjectName(QStringLiteral("coordinateJumpButton"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(go);
+    stack->addLayout(buttons);
+    connect(cancel, &QAbstractButton::clicked, this, &CoordinateJump::closeRequested);
+    connect(go, &QAbstractButton::clicked, this, &CoordinateJump::jump);
+}
+
+QSize CoordinateJump::sizeHint() const
+{
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->totalSizeHint().height();
+    return {width(), height};
+}
+
+void CoordinateJump::jump()
+{
+    const std::optional<Coordinate> coordinate = Geocoder::parseCoordinate(m_field->text());
+    if (!coordinate) {
+        // Only the popover reports it: the selection and the map stay as they were.
+        setError(true);
+        return;
+    }
+    m_model.pick(*coordinate);
+    m_model.setMapFocus(m_model.mapFocus() + 1);
+    setError(false);
+    Q_EMIT closeRequested();
+}
+
+void CoordinateJump::setError(bool error)
+{
+    const bool changed = m_error != error;
+    m_error = error;
+    m_errorLine->setVisible(error);
+    update();
+    if (changed) {
+        Q_EMIT heightChanged();
+    }
+}
+
+void CoordinateJump::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape =
+        preparedRoundedRect(QRectF(m_field->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::coordinateField);
+    painter.fillPath(shape, ColorRef(BrandColor::surface).resolve(this));
+    painter.strokePath(
+        shape, QPen(ColorRef(m_error ? BrandColor::error : BrandColor::border).resolve(this), style::Stroke::hairline));
+}
+
+} // namespace quillo

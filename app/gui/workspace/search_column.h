@@ -1,0 +1,86 @@
+#pragma once
+// The search column at the top left of the map: the field over the result card or the empty-result notice.
+// It renders MapSearch's state and forwards the user's edits to it.
+#include "app/gui/workspace/map_search.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace quillo {
+
+class OverlayButton;
+class Spinner;
+
+// A result row's natural height: its two lines inset 8 above and below.
+int searchResultRowHeight();
+// The empty notice's natural height: its line inset 10 above and below.
+qreal searchNoticeHeight();
+
+class SearchResultRow final : public QAbstractButton {
+    Q_OBJECT
+public:
+    SearchResultRow(const Place& place, QWidget* parent = nullptr);
+    const Place& place() const { return m_place; }
+    bool hovering() const { return m_hovering; }
+    // The result card's shape in the row's coordinates: the hover fill keeps to its rounded corners.
+    void setCardShape(const QPainterPath& shape);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Place m_place;
+    bool m_hovering = false;
+    QPainterPath m_cardShape;
+};
+
+class SearchColumn final : public QWidget {
+    Q_OBJECT
+public:
+    SearchColumn(AppModel& model, MapSearch& search, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return m_field; }
+    OverlayButton* clearButton() const { return m_clear; }
+    Spinner* progress() const { return m_spinner; }
+    QList<SearchResultRow*> rows() const { return m_rows; }
+    bool showsEmptyNotice() const { return m_notice; }
+    // The column's height at its width (field plus card or notice).
+    int columnHeight() const;
+    QRectF fieldRect() const;
+    // Under the field: the result card or the notice, whichever shows; and each of the two alone (empty while it
+    // does not show), as their shapes differ.
+    QRectF cardRect() const;
+    QRectF resultsRect() const;
+    QRectF noticeRect() const;
+
+Q_SIGNALS:
+    void heightChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    void applyFieldColors();
+    void place();
+    qreal contentHeight() const;
+
+    AppModel& m_model;
+    MapSearch& m_search;
+    QLineEdit* m_field = nullptr;
+    OverlayButton* m_clear = nullptr;
+    Spinner* m_spinner = nullptr;
+    QList<SearchResultRow*> m_rows;
+    // The result card's outline, drawn over its rows.
+    QWidget* m_cardOutline = nullptr;
+    bool m_notice = false;
+};
+
+} // namespace quillo

@@ -1,7 +1,0 @@
-#include "app/model/store_log.h"
-
-namespace quillo {
-
-Q_LOGGING_CATEGORY(storeLog, "quillo.store")
-
-} // namespace quillo

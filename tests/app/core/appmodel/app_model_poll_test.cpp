@@ -1,0 +1,338 @@
+// The device poll: choosing phones, adopting Android, counting missed polls and dropping on the third.
+#include "support/core_harness.h"
+
+#include "app/core/appmodel/phase_rules.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+using namespace coretest;
+
+namespace {
+
+const QStringList usb{QStringLiteral("USB")};
+const QStringList network{QStringLiteral("Network")};
+
+TEST(Poll, MissingDeviceToolGivesEngineMissingWithoutAnyProcess)
+{
+    CoreHarness h;
+    h.engine->available = false;
+    AppModel& m = h.build();
+    h.showReadyPhone();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::engineMissing());
+    EXPECT_FALSE(m.phone().has_value());
+    EXPECT_TRUE(h.engine->calls.isEmpty());
+}
+
+TEST(Poll, UsbPhoneIsChosenSelectedAndIdentified)
+{
+    CoreHarness h;
+    h.engine->devices = {iPhone(QStringLiteral("WIFI"), network), iPhone(QStringLiteral("CABLE"), usb)};
+    AppModel& m = h.build();
+    h.engine->loadedVersion = QStringLiteral("3.1");
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("CABLE")));
+    ASSERT_TRUE(m.phone().has_value());
+    EXPECT_EQ(m.phone()->name, QStringLiteral("Ada's iPhone"));
+    EXPECT_EQ(m.phone()->marketingName, QStringLiteral("iPhone 16 Pro"));
+    EXPECT_EQ(m.phone()->developerMode, std::optional<bool>(true));
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.availableDevices().size(), 2);
+    EXPECT_EQ(m.engineVersion(), QStringLiteral("3.1"));
+}
+
+TEST(Poll, PhaseOfAFreshlyIdentifiedPhone)
+{
+    struct Row {
+        const char* version;
+        std::optional<bool> developerMode;
+        std::optional<EngineError> nameError;
+        DevicePhase expected;
+    };
+    const Row rows[] = {
+        {"18.2", true, std::nullopt, DevicePhase::ready()},
+        {"18.2", false, std::nullopt, DevicePhase::needsDeveloperMode()},
+        {"18.2", std::nullopt, std::nullopt, DevicePhase::connecting()},
+        {"16.7.2", true, std::nullopt, DevicePhase::unsupported(QStringLiteral("16.7.2"))},
+        {"18.2", true, EngineError::failed(QStringLiteral("Device Locked")), DevicePhase::needsUnlock()},
+        // The phase comes from the advice sentence, which asks to unlock and to tap Trust.
+        {"18.2", true, EngineError::failed(QStringLiteral("UserDeniedPairing")), DevicePhase::needsUnlock()},
+        {"18.2", true, EngineError::failed(QStringLiteral("Please pair the phone")), DevicePhase::needsTrust()},
+        {"18.2", true, EngineError::failed(QStringLiteral("Weird")), DevicePhase::unavailable(QStringLiteral("Weird"))},
+    };
+    for (const Row& row : rows) {
+        CoreHarness h;
+        h.engine->devices = {iPhone(QStringLiteral("U"), usb, QString::fromUtf8(row.version))};
+        h.engine->developer = row.developerMode;
+        h.engine->nameError = row.nameError;
+        AppModel& m = h.build();
+        run(AppModelProbe::refresh(m));
+        EXPECT_EQ(m.phase(), row.expected) << row.version << " " << m.phase().text.toStdString();
+        if (row.nameError) {
+            EXPECT_EQ(m.phone()->name, QStringLiteral("iPhone"));
+            EXPECT_FALSE(m.phone()->developerMode.has_value());
+            EXPECT_FALSE(m.technical().isEmpty());
+            EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("devmode U")));
+        }
+    }
+}
+
+TEST(Poll, SelectedPhoneMovingToWiFiKeepsThePhoneAndNeedsUsb)
+{
+    CoreHarness h;
+    h.engine->devices = {iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), usb)};
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    ASSERT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("A")));
+    h.engine->devices = {iPhone(QStringLiteral("A"), network), iPhone(QStringLiteral("B"), usb)};
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("A")));
+    EXPECT_EQ(m.phone()->udid, QStringLiteral("A"));
+    EXPECT_EQ(m.phone()->connections, network);
+    EXPECT_EQ(m.phase(), DevicePhase::usbRequired());
+}
+
+TEST(Poll, NetworkOnlyPhoneWhoseNameFailsIsShownAsIPhone)
+{
+    CoreHarness h;
+    h.engine->devices = {iPhone(QStringLiteral("W"), network)};
+    h.engine->nameError = EngineError::timedOut();
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phone()->name, QStringLiteral("iPhone"));
+    EXPECT_EQ(m.phase(), DevicePhase::usbRequired());
+    EXPECT_FALSE(m.selectedUDID().has_value());
+}
+
+TEST(Poll, KnownPhoneWithDeveloperModeIsResolvedOrAskedAgain)
+{
+    CoreHarness h;
+    h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
+    h.engine->developer = false;
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    ASSERT_EQ(m.phase(), DevicePhase::needsDeveloperMode());
+    // Waiting for Developer Mode: the phone is asked again on every poll.
+    h.engine->developer = true;
+    h.engine->calls.clear();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("devmode U")));
+    EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("name U")));
+    // Ready: the next poll resolves without asking.
+    h.engine->calls.clear();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("list")});
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+}
+
+TEST(Poll, ListingFailureChangesNothingWhileAPhoneIsShown)
+{
+    CoreHarness h;
+    h.engine->listError = EngineError::failed(QStringLiteral("usbmuxd: connection refused"));
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::unavailable(
+                             QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and "
+                                            "try again.")));
+    EXPECT_EQ(m.technical(), m.phase().text);
+    EXPECT_FALSE(m.banner().has_value());
+
+    h.showReadyPhone();
+    AppModelProbe::setTechnical(m, QString());
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_TRUE(m.technical().isEmpty());
+}
+
+TEST(Poll, AdoptsTheFirstAndroidPhoneWhenNoIPhoneIsOnUsb)
+{
+    CoreHarness h;
+    h.android->available = true;
+    h.android->phones = {androidPhone(QStringLiteral("S1"), QStringLiteral("device"), true, false),
+                         androidPhone(QStringLiteral("S2"))};
+    AppModel& m = h.build();
+    AppModelProbe::setMissedPolls(m, 2);
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phone()->udid, QStringLiteral("S1"));
+    EXPECT_EQ(m.phone()->platform, DevicePlatform::android);
+    EXPECT_EQ(m.phase(), DevicePhase::needsAndroidMockPermission());
+    EXPECT_FALSE(m.selectedUDID().has_value());
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+}
+
+TEST(Poll, AndroidPhoneWithoutTestProviderKeepsTheCheckOutputAsTechnicalDetail)
+{
+    CoreHarness h;
+    h.android->available = true;
+    ListedAndroidDevice phone = androidPhone(QStringLiteral("S1"), QStringLiteral("device"), false, false);
+    phone.probeOutput = QStringLiteral("M=Pixel 8\nV=14\nN=0");
+    h.android->phones = {phone};
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::needsAndroidCompanion());
+    EXPECT_EQ(m.technical(), missingTestProviderDetail(phone));
+    EXPECT_TRUE(m.technical().endsWith(QStringLiteral("M=Pixel 8\nV=14\nN=0")));
+}
+
+TEST(Poll, NoAndroidToolsMeansNoDevice)
+{
+    CoreHarness h;
+    h.android->phones = {androidPhone(QStringLiteral("S1"))};
+    AppModel& m = h.build();
+    h.showReadyPhone();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::noDevice());
+    EXPECT_FALSE(m.phone().has_value());
+    EXPECT_FALSE(m.selectedUDID().has_value());
+    EXPECT_TRUE(h.android->calls.isEmpty());
+}
+
+TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
+{
+    CoreHarness h;
+    AppModel& m = h.build();
+    h.showReadyPhone();
+    h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
+    h.store->setSession(StoredSession{});
+    for (int poll = 1; poll <= 2; ++poll) {
+        run(AppModelProbe::refresh(m));
+        EXPECT_EQ(m.phase(), DevicePhase::reconnecting());
+        EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), poll);
+        EXPECT_TRUE(m.session().has_value());
+    }
+    run(AppModelProbe::refresh(m));
+    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(h.store->session().has_value());
+    EXPECT_EQ(m.banner(), Banner::dropped());
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
+    EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
+    // The phone record stays, so the phase is left as it was.
+    EXPECT_TRUE(m.phone().has_value());
+}
+
+TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
+{
+    CoreHarness h;
+    AppModel& m = h.build();
+    h.showReadyPhone();
+    h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
+    run(AppModelProbe::refresh(m));
+    h.engine->devices = {iPhone(QStringLiteral("UDID-1"), network)};
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 2);
+    h.engine->devices = {iPhone(QStringLiteral("UDID-1"), usb)};
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_TRUE(m.session().has_value());
+}
+
+TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
+{
+    for (const bool stopping : {false, true}) {
+        CoreHarness h;
+        AppModel& m = h.build();
+        h.showReadyPhone();
+        h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
+        std::optional<SessionLifecycle::StopClaim> claim;
+        if (stopping) {
+            claim.emplace(SessionProbe::claimStop(AppModelProbe::sessions(m)));
+        } else {
+            AppModelProbe::setBusy(m, Busy::restoring);
+        }
+        run(AppModelProbe::refresh(m));
+        EXPECT_EQ(m.phase(), DevicePhase::noDevice());
+        EXPECT_FALSE(m.phone().has_value());
+        EXPECT_FALSE(m.selectedUDID().has_value());
+        EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+        EXPECT_TRUE(m.session().has_value());
+    }
+}
+
+TEST(Poll, OverlappingCallsRunOneStep)
+{
+    CoreHarness h;
+    h.engine->listGate = std::make_shared<Gate>();
+    AppModel& m = h.build();
+    auto first = AppModelProbe::refresh(m);
+    m.retryDeviceCheck();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(h.engine->calls.count(QStringLiteral("list")), 1);
+    h.engine->listGate->open();
+    run(std::move(first));
+    EXPECT_FALSE(AppModelProbe::refreshing(m));
+    EXPECT_EQ(m.phase(), DevicePhase::noDevice());
+}
+
+TEST(SelectDevice, SwitchesAtOnceUnlessSameOrLive)
+{
+    CoreHarness h;
+    h.engine->devices = {iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), network)};
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    ASSERT_EQ(m.phone()->udid, QStringLiteral("A"));
+
+    h.engine->calls.clear();
+    m.selectDevice(QStringLiteral("A"));
+    EXPECT_TRUE(h.engine->calls.isEmpty());
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+
+    m.selectDevice(QStringLiteral("B"));
+    EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("B")));
+    ASSERT_TRUE(settle([&] { return m.phase() == DevicePhase::usbRequired(); }));
+    EXPECT_EQ(m.phone()->udid, QStringLiteral("B"));
+
+    h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
+    m.selectDevice(QStringLiteral("A"));
+    EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("B")));
+}
+
+TEST(AndroidTools, SuccessfulInstallAdoptsTheAttachedPhoneBeforeItEnds)
+{
+    CoreHarness h;
+    h.android->availableAfterReload = true;
+    h.android->phones = {androidPhone(QStringLiteral("S1"))};
+    h.installer->gate = std::make_shared<Gate>();
+    AppModel& m = h.build();
+    m.installAndroidTools();
+    m.installAndroidTools();
+    EXPECT_TRUE(m.androidToolsInstalling());
+    EXPECT_EQ(m.androidToolsStatus(), QStringLiteral("Verifying Android USB bridge…"));
+    EXPECT_EQ(h.installer->runs, 1);
+    QList<bool> installingWhenAdopted;
+    QObject::connect(&m, &AppModel::phoneChanged, [&] { installingWhenAdopted << m.androidToolsInstalling(); });
+    h.installer->gate->open();
+    ASSERT_TRUE(settle([&] { return !m.androidToolsInstalling(); }));
+    EXPECT_TRUE(m.androidToolsReady());
+    EXPECT_EQ(m.androidToolsStatus(), QStringLiteral("Installed and verified."));
+    EXPECT_TRUE(m.androidToolsError().isEmpty());
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(installingWhenAdopted, QList<bool>{true});
+}
+
+TEST(AndroidTools, FailedInstallKeepsTheLastProgressAndClearsItsErrorOnRetry)
+{
+    CoreHarness h;
+    h.installer->progress = {QStringLiteral("Downloading official Android Platform-Tools from Google…")};
+    h.installer->failure = AndroidToolsInstallError::downloadFailed(QStringLiteral("offline"));
+    AppModel& m = h.build();
+    m.installAndroidTools();
+    ASSERT_TRUE(settle([&] { return !m.androidToolsInstalling(); }));
+    EXPECT_EQ(m.androidToolsStatus(), QStringLiteral("Downloading official Android Platform-Tools from Google…"));
+    EXPECT_EQ(m.androidToolsError(), AndroidToolsInstallError::downloadFailed(QStringLiteral("offline")).description());
+    EXPECT_FALSE(m.androidToolsReady());
+    EXPECT_FALSE(h.android->calls.contains(QStringLiteral("reload")));
+    EXPECT_FALSE(m.banner().has_value());
+
+    h.installer->gate = std::make_shared<Gate>();
+    m.installAndroidTools();
+    EXPECT_TRUE(m.androidToolsError().isEmpty());
+    h.installer->gate->open();
+    ASSERT_TRUE(settle([&] { return !m.androidToolsInstalling(); }));
+}
+
+} // namespace

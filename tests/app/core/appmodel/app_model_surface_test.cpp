@@ -1,0 +1,31 @@
+// The model's surface for the window: the views write only the properties they own; everything else they read
+// and change through operations.
+#include "app/core/appmodel/app_model.h"
+
+#include <QMetaProperty>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
+{
+    const QMetaObject& meta = quillo::AppModel::staticMetaObject;
+    QStringList writable;
+    QStringList readOnly;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        EXPECT_TRUE(property.hasNotifySignal()) << property.name();
+        (property.isWritable() ? writable : readOnly).append(QString::fromLatin1(property.name()));
+    }
+    writable.sort();
+    EXPECT_EQ(writable,
+              (QStringList{"customKmh", "focusSearch", "followLivePin", "joystickOffset", "mapFocus", "mapRegion",
+                           "mapStyle", "onboardingStep", "pace", "routeLoopMode", "routeShape", "section",
+                           "showAboutSheet", "showAndroidSetupSheet", "showOnboarding", "showTroubleshootingSheet"}));
+    for (const char* name : {"phase", "phone", "busy", "session", "now", "engineVersion", "banner", "length",
+                             "appearance", "routePathMode", "naturalDrift", "favorites", "history", "savedRoutes"}) {
+        EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
+    }
+}

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include "app/core/appmodel/pace_rules.h"
+#include "app/core/appmodel/route_motion.h"
+#include "support/motion_harness.h"
+
+using namespace quillo;
+
+using namespace motiontest;
+
+namespace {
+
+Coordinate north(double meters)
+{
+    return Geo::destination(Coordinate{48.0, 11.0}, 0.0, meters);
+}
+
+// Home and Office `meters` apart along a meridian, travelled as direct legs from a ready iPhone.
+void setUpRoute(MotionHarness& h, RouteLoopMode mode, double meters = 10)
+{
+    AppModel& m = *h.model;
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
+    m.setRouteLoopMode(mode);
+    const Coordinate end = north(meters);
+    AppModelProbe::setRouteStops(
+        m, {place(QStringLiteral("Home"), 48.0, 11.0), place(QStringLiteral("Office"), end.latitude, end.longitude)});
+    h.readyIPhone();
+}
+
+void startRoute(MotionHarness& h)
+{
+    h.model->startRoute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 30'000));
+    ASSERT_TRUE(h.model->session());
+}
+
+double travelledFromStart(const AppModel& m)
+{
+    return Geo::distance(north(0), m.session()->place.coordinate());
+}
+
+} // namespace
+
+TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    AppModelProbe::setLength(m, SessionLength::thirty);
+    m.startRoute();
+    EXPECT_EQ(m.busy(), Busy::idle);
+    ASSERT_TRUE(m.session());
+    EXPECT_EQ(m.session()->place.title, QStringLiteral("To Office"));
+    EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("2 stops \u00B7 Walk"));
+    EXPECT_EQ(m.session()->expiresAt, h.now.addSecs(1800));
+    EXPECT_EQ(m.motion(), MotionMode::route());
+    EXPECT_EQ(m.traveledMeters(), 0.0);
+    EXPECT_FALSE(m.banner());
+    ASSERT_EQ(h.engineStarts().size(), 1);
+    EXPECT_EQ(h.engineStarts()[0].latitude, 48.0);
+    ASSERT_FALSE(m.history().isEmpty());
+    EXPECT_EQ(m.history().front().place.title, QStringLiteral("Home")) << "history keeps the stop's own name";
+    ASSERT_TRUE(h.store->session());
+    EXPECT_EQ(h.store->session()->motion, QStringLiteral("route"));
+    EXPECT_TRUE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
+}
+
+TEST(MotionRoute, FailedStartShowsTheExplainedError)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    h.engine->startFailures.push_back(
+        EngineError::failed(QStringLiteral("The iPhone could not complete the request.")));
+    AppModel& m = *h.model;
+    const QList<Place> stops = m.routeStops();
+    m.startRoute();
+    EXPECT_EQ(m.busy(), Busy::idle);
+    EXPECT_FALSE(m.session());
+    EXPECT_EQ(m.motion(), MotionMode::hold());
+    ASSERT_TRUE(m.banner());
+    EXPECT_TRUE(m.banner()->is(Banner::Kind::failed));
+    EXPECT_FALSE(m.technical().isEmpty());
+    EXPECT_EQ(m.banner()->text, m.technical());
+    EXPECT_EQ(m.routeStops(), stops);
+    EXPECT_FALSE(h.store->session());
+}
+
+TEST(MotionRoute, StepsAdvanceAtEachPace)
+{
+    const std::pair<TravelPace, double> paces[] = {
+        {TravelPace::walk, 1.4}, {TravelPace::cycle, 4.2}, {TravelPace::drive, 13.9}, {TravelPace::custom, 5.0}};
+    for (const auto& [pace, speed] : paces) {
+        MotionHarness h;
+        AppModel& m = *h.model;
+        setUpRoute(h, RouteLoopMode::once, 1000);
+        m.setPace(pace);
+        startRoute(h);
+        for (int i = 0; i < 5; ++i) {
+            h.step();
+        }
+        EXPECT_NEAR(m.traveledMeters(), 5 * 0.35 * speed, 1e-9);
+        EXPECT_NEAR(travelledFromStart(m), 5 * 0.35 * speed, 1e-3);
+        EXPECT_EQ(h.engine->writes.size(), 5);
+        const double length = Geo::length(m.activeRouteCoordinates());
+        EXPECT_EQ(m.session()->place.subtitle, routeProgressSubtitle(m.traveledMeters(), length, m.paceKmhLabel()));
+        EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 5);
+    }
+}
+
+TEST(MotionRoute, OnceArrivesAndHoldsAtTheLastPoint)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    startRoute(h);
+    for (int i = 0; i < 25; ++i) {
+        h.step();
+    }
+    EXPECT_EQ(m.motion(), MotionMode::hold());
+    EXPECT_NEAR(m.traveledMeters(), 10.0, 1e-6);
+    EXPECT_EQ(m.session()->place.coordinate(), north(10));
+    EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Arrived at Office \u00B7 Holding"));
+    const qsizetype writes = h.engine->writes.size();
+    EXPECT_EQ(writes, 21) << "20 steps on the way and the arrival";
+    h.step();
+    EXPECT_EQ(h.engine->writes.size(), writes) << "a holding session takes no step";
+}
+
+TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
+{
+    {
+        MotionHarness h;
+        setUpRoute(h, RouteLoopMode::loop);
+        AppModel& m = *h.model;
+        startRoute(h);
+        for (int i = 0; i < 21; ++i) {
+            h.step();
+        }
+        EXPECT_EQ(m.traveledMeters(), 0.0);
+        EXPECT_EQ(m.session()->place.coordinate(), north(10));
+        EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Looping \u00B7 5 km/h"));
+        h.step();
+        EXPECT_NEAR(travelledFromStart(m), 0.49, 1e-3) << "the next step is near the first point again";
+        EXPECT_EQ(m.motion(), MotionMode::route());
+    }
+    {
+        MotionHarness h;
+        setUpRoute(h, RouteLoopMode::roundTrip);
+        AppModel& m = *h.model;
+        startRoute(h);
+        for (int i = 0; i < 21; ++i) {
+            h.step();
+        }
+        EXPECT_TRUE(SessionProbe::routeReversed(AppModelProbe::sessions(m)));
+        EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Returning \u00B7 5 km/h"));
+        h.step();
+        EXPECT_NEAR(Geo::distance(north(10), m.session()->place.coordinate()), 0.49, 1e-3) << "back from the last stop";
+        for (int i = 0; i < 20; ++i) {
+            h.step();
+        }
+        EXPECT_FALSE(SessionProbe::routeReversed(AppModelProbe::sessions(m))) << "the second arrival turns again";
+        EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
+
+        // A restart on the way back runs forwards from the first stop.
+        h.step();
+        h.step();
+        m.restartRoute();
+        EXPECT_FALSE(SessionProbe::routeReversed(AppModelProbe::sessions(m)));
+        EXPECT_EQ(m.traveledMeters(), 0.0);
+        EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
+        EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("0 m of 10 m \u00B7 5 km/h"));
+        EXPECT_EQ(h.engine->writes.back().first, 48.0);
+    }
+}
+
+TEST(MotionRoute, PauseHoldsThePositionAndResumeContinues)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    startRoute(h);
+    h.step();
+    h.step();
+    const Place at = m.session()->place;
+    m.toggleRoutePause();
+    EXPECT_TRUE(m.isRoutePaused());
+    h.step();
+    h.step();
+    EXPECT_EQ(m.session()->place, at);
+    m.toggleRoutePause();
+    h.step();
+    EXPECT_NEAR(m.traveledMeters(), 3 * 0.49, 1e-9);
+
+    MotionHarness idle;
+    idle.model->toggleRoutePause();
+    EXPECT_FALSE(idle.model->isRoutePaused()) << "no session, nothing to pause";
+}
+
+TEST(MotionRoute, StepsCloserThanTheGapAreSkipped)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    startRoute(h);
+    h.step();
+    const QDateTime last = SessionProbe::lastMotionStep(AppModelProbe::sessions(m));
+    h.now = h.now.addMSecs(180);
+    QCoro::waitFor(AppModelProbe::sessions(m).stepMotion(0.35));
+    EXPECT_EQ(h.engine->writes.size(), 1);
+    EXPECT_EQ(SessionProbe::lastMotionStep(AppModelProbe::sessions(m)), last)
+        << "a skipped step leaves the time of the last one";
+    h.now = h.now.addMSecs(1);
+    QCoro::waitFor(AppModelProbe::sessions(m).stepMotion(0.35));
+    EXPECT_EQ(h.engine->writes.size(), 2);
+}
+
+TEST(MotionRoute, EveryTenthStepIsStoredAndARefusedPushIsNotCounted)
+{
+    MotionHarness h;
+    AppModel& m = *h.model;
+    setUpRoute(h, RouteLoopMode::once, 1000);
+    startRoute(h);
+    const double storedAtStart = h.store->session()->traveledMeters.value_or(-1);
+    EXPECT_EQ(storedAtStart, 0.0);
+
+    for (int i = 0; i < 9; ++i) {
+        h.step();
+    }
+    EXPECT_EQ(h.store->session()->traveledMeters, 0.0);
+    // The tenth push is refused: recovery runs, nothing is counted or stored.
+    h.engine->writeResult = false;
+    h.step();
+    h.engine->writeResult = true;
+    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 9);
+    EXPECT_EQ(h.store->session()->traveledMeters, 0.0);
+    ASSERT_EQ(h.engineStarts().size(), 2) << "recovery restarted the channel at the session's place";
+    EXPECT_NEAR(h.engineStarts()[1].latitude, m.session()->place.latitude, 1e-4);
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    h.step();
+    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 10);
+    EXPECT_NEAR(*h.store->session()->traveledMeters, 11 * 0.49, 1e-9);
+}
+
+TEST(MotionRoute, AndroidStepsGoThroughTheUpdateQueue)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once, 100);
+    h.readyAndroid();
+    startRoute(h);
+    EXPECT_EQ(h.androidCalls(QStringLiteral("start")), 1);
+    h.step();
+    EXPECT_EQ(h.androidCalls(QStringLiteral("enqueue")), 1);
+    EXPECT_TRUE(h.engine->writes.empty());
+}
+
+TEST(MotionRoute, WithoutAPhoneThePositionStillAdvances)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    startRoute(h);
+    AppModelProbe::setPhone(m, std::nullopt);
+    h.step();
+    EXPECT_NEAR(m.traveledMeters(), 0.49, 1e-9);
+    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 1);
+    EXPECT_TRUE(h.engine->writes.empty());
+}
+
+TEST(MotionRoute, ANewPathIsContinuedAtTheSameDistance)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    startRoute(h);
+    h.step();
+    h.step();
+    // A road path arrives: it heads east first.
+    const QList<Coordinate> road{north(0), Geo::destination(north(0), M_PI / 2, 5), north(10)};
+    AppModelProbe::setRoutePathMode(m, RoutePathMode::roads);
+    AppModelProbe::setResolvedRoadPath(m, road);
+    h.step();
+    EXPECT_NEAR(m.traveledMeters(), 3 * 0.49, 1e-9);
+    EXPECT_NEAR(Geo::distance(road[0], m.session()->place.coordinate()), 3 * 0.49, 1e-3);
+}
+
+TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    m.setNaturalDrift(true);
+    h.driftShare = 1.0; // fastest speed, farthest offset
+    startRoute(h);
+    h.step();
+    EXPECT_NEAR(m.traveledMeters(), 0.35 * 1.4 * 1.08, 1e-9);
+    const double offset = Geo::distance(north(m.traveledMeters()), m.session()->place.coordinate());
+    EXPECT_NEAR(offset, 1.4, 1e-3);
+    for (int i = 0; i < 30 && m.motion() == MotionMode::route(); ++i) {
+        h.step();
+    }
+    EXPECT_EQ(m.session()->place.coordinate(), north(10));
+}
+
+TEST(MotionRoute, ARefusedAndroidUpdateStartsRecovery)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once, 100);
+    h.readyAndroid();
+    startRoute(h);
+    h.android->enqueueResult = false;
+    h.step();
+    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(*h.model)), 0);
+    EXPECT_GE(h.androidCalls(QStringLiteral("start")) + h.engineStarts().size(), 2) << "the channel was started again";
+    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(*h.model)));
+}
+
+TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
+{
+    MotionHarness h;
+    setUpRoute(h, RouteLoopMode::once);
+    AppModel& m = *h.model;
+    startRoute(h);
+    AppModelProbe::setBusy(m, Busy::pairing);
+    h.step();
+    AppModelProbe::setBusy(m, Busy::idle);
+    SessionLifecycle::StopClaim claim = SessionProbe::claimStop(AppModelProbe::sessions(m));
+    h.step();
+    claim.release();
+    EXPECT_TRUE(h.engine->writes.isEmpty());
+    EXPECT_EQ(m.traveledMeters(), 0.0);
+    h.step();
+    EXPECT_EQ(h.engine->writes.size(), 1);
+}

@@ -1,0 +1,223 @@
+// Keys while a sheet or the first-run guide covers the window, typed as a user types them (to the window, which
+// hands them to a shortcut or to the focused control): Return belongs to the top layer only, the main area's
+// shortcuts do nothing beneath a cover, and the focus does not wander under it.
+#include "app/gui/kit/sheet_host.h"
+#include "app/gui/shell/app_menus.h"
+#include "app/gui/shell/main_window.h"
+#include "app/gui/shell/root_view.h"
+#include "app/gui/shell/update_controller.h"
+#include "app/gui/shell/window_content.h"
+#include "tests/app/core/appmodel/support/app_model_probe.h"
+
+#include "core_harness.h"
+#include "support/shell_harness.h"
+#include "ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+using namespace coretest;
+
+namespace {
+
+struct KeyRig : CoreHarness {
+    explicit KeyRig(bool guideDone)
+        : CoreHarness([guideDone](Store& store) { store.onboardingDone = guideDone; })
+        , updater([](const QUrl&) { return true; })
+    {
+        build();
+        // The phone the model's own polls find once the window starts it: an iPhone on USB, ready.
+        engine->devices = {iPhone(QStringLiteral("UDID-1"))};
+        window = std::make_unique<MainWindow>(*model, updater,
+                                              WindowContent::standard(shelltest::offlineMapServices(), updater), [] {});
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(settle([&] { return model->phone() && model->phase() == DevicePhase::ready(); }));
+        settleView();
+    }
+    ~KeyRig() { window->allowClose(); }
+
+    void settleView()
+    {
+        for (int turn = 0; turn < 6; ++turn) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // A key as the user types it: to the window, not to a chosen widget.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        settleView();
+    }
+
+    RootView& root() const { return window->rootView(); }
+    QWidget* guide() const { return root().onboarding(); }
+
+    bool focusIn(const QWidget* layer) const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == layer || layer->isAncestorOf(focus));
+    }
+
+    // Whether anything started to move the phone.
+    bool phoneMoved() const { return model->session() || model->busy() != Busy::idle || model->joystickBearing(); }
+
+    // Counts the presses of the current inspector's buttons (a shortcut presses its button at once and clicks it
+    // a moment later).
+    void countInspectorPresses()
+    {
+        for (QAbstractButton* button : root().inspector()->findChildren<QAbstractButton*>()) {
+            QObject::connect(button, &QAbstractButton::pressed, [this] { ++inspectorPresses; });
+        }
+    }
+    int inspectorPresses = 0;
+
+    uitest::AnimationsOff still;
+    UpdaterController updater;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST(CoverKeys, ReturnOverAboutClosesTheSheetAndLeavesTheGuideBehindItAlone)
+{
+    KeyRig rig(false);
+    ASSERT_NE(rig.guide(), nullptr);
+    ASSERT_TRUE(rig.guide()->isVisible());
+    ASSERT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+
+    rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
+    rig.settleView();
+    ASSERT_NE(rig.root().sheet(), nullptr);
+    rig.press(Qt::Key_Return);
+    EXPECT_FALSE(rig.model->showAboutSheet());
+    EXPECT_EQ(rig.root().sheet(), nullptr);
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+
+    // With the sheet gone the keyboard is the guide's again: Return is its default action.
+    EXPECT_TRUE(rig.focusIn(rig.guide()));
+    rig.press(Qt::Key_Return);
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+}
+
+// Only a plain Return (or the keypad's Enter) is the default action: with a modifier held it neither closes a sheet
+// nor moves the guide on, also while "Change Location Here" (Ctrl+Return) is disabled and leaves the key alone.
+TEST(CoverKeys, ReturnWithAModifierIsNoDefaultAction)
+{
+    KeyRig rig(false);
+    ASSERT_TRUE(rig.guide()->isVisible());
+    ASSERT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    ASSERT_FALSE(rig.window->menus().action(QStringLiteral("changeLocationHereAction"))->isEnabled());
+    const Qt::KeyboardModifiers modifiers[] = {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier};
+    for (const Qt::KeyboardModifiers held : modifiers) {
+        rig.press(Qt::Key_Return, held);
+        rig.press(Qt::Key_Enter, held | Qt::KeypadModifier);
+    }
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+
+    rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
+    rig.settleView();
+    ASSERT_NE(rig.root().sheet(), nullptr);
+    for (const Qt::KeyboardModifiers held : modifiers) {
+        rig.press(Qt::Key_Return, held);
+    }
+    EXPECT_TRUE(rig.model->showAboutSheet());
+    EXPECT_NE(rig.root().sheet(), nullptr);
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+
+    // The keypad's Enter closes the sheet, and then moves the guide on.
+    rig.press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(rig.model->showAboutSheet());
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    rig.press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+}
+
+TEST(CoverKeys, ReturnOverTheAndroidToolsSheetFromConnectClosesTheSheetOnly)
+{
+    KeyRig rig(false);
+    rig.model->setOnboardingStep(OnboardingStep::connect);
+    rig.settleView();
+    ASSERT_TRUE(rig.model->onboardingCanContinue());
+    auto* tools = rig.guide()->findChild<QAbstractButton*>(QStringLiteral("androidToolsButton"));
+    ASSERT_NE(tools, nullptr);
+    tools->click();
+    rig.settleView();
+    ASSERT_TRUE(rig.model->showAndroidSetupSheet());
+    ASSERT_NE(rig.root().sheet(), nullptr);
+
+    rig.press(Qt::Key_Return);
+    EXPECT_FALSE(rig.model->showAndroidSetupSheet());
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+}
+
+TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderASheet)
+{
+    KeyRig rig(true);
+    rig.press(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(rig.root().inspector()->objectName(), QStringLiteral("joystickInspector"));
+    rig.countInspectorPresses();
+
+    rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
+    rig.settleView();
+    ASSERT_NE(rig.root().sheet(), nullptr);
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+        rig.press(key, Qt::AltModifier);
+    }
+    EXPECT_EQ(rig.inspectorPresses, 0);
+    EXPECT_FALSE(rig.phoneMoved());
+    EXPECT_NE(rig.root().sheet(), nullptr);
+
+    // Uncovered, the same keys nudge the phone.
+    rig.press(Qt::Key_Escape);
+    ASSERT_EQ(rig.root().sheet(), nullptr);
+    rig.press(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(rig.inspectorPresses, 1);
+    EXPECT_TRUE(settle([&] { return rig.phoneMoved(); }));
+}
+
+TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderTheGuide)
+{
+    KeyRig rig(false);
+    ASSERT_TRUE(rig.guide()->isVisible());
+    rig.press(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(rig.model->section(), AppSection::joystick);
+    rig.countInspectorPresses();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+        rig.press(key, Qt::AltModifier);
+    }
+    EXPECT_EQ(rig.inspectorPresses, 0);
+    EXPECT_FALSE(rig.phoneMoved());
+    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+}
+
+TEST(CoverKeys, TheFocusStaysInTheTopLayer)
+{
+    KeyRig rig(false);
+    // Tab through the guide and past its last control: the focus never lands on the window beneath.
+    for (int tab = 0; tab < 24; ++tab) {
+        rig.press(Qt::Key_Tab);
+        ASSERT_TRUE(rig.focusIn(rig.guide())) << "tab " << tab;
+    }
+    // "Find a Place" asks for the search field beneath the guide; the keyboard stays with the guide.
+    rig.press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(rig.focusIn(rig.guide()));
+
+    rig.model->setShowTroubleshootingSheet(true);
+    rig.settleView();
+    SheetHost* host = rig.root().sheetHost();
+    ASSERT_TRUE(host->isPresented());
+    for (int tab = 0; tab < 24; ++tab) {
+        rig.press(Qt::Key_Tab);
+        ASSERT_TRUE(rig.focusIn(host)) << "tab " << tab;
+    }
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The built Quillo in a real X server: a throwaway home whose state file holds a session from the last run,
+// the fake device tool listing one iPhone, the fake mover and the fake adb. The window comes up, the app
+// resumes the session on the phone through its normal path, Ctrl+Q quits, and the phone is restored with no
+// stored session left.
+#include "app/core/model/store.h"
+#include "app/gui/kit/brand_color.h"
+#include "x11_client.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+namespace {
+
+void writeJson(const QString& path, const QJsonObject& object)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(object).toJson());
+}
+
+QList<QJsonObject> readLog(const QString& path)
+{
+    QList<QJsonObject> entries;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.isEmpty()) {
+                entries.append(QJsonDocument::fromJson(line).object());
+            }
+        }
+    }
+    return entries;
+}
+
+QStringList eventsOf(const QList<QJsonObject>& log)
+{
+    QStringList events;
+    for (const QJsonObject& entry : log) {
+        events << entry.value(QStringLiteral("event")).toString();
+    }
+    return events;
+}
+
+QJsonObject lines(const QString& line)
+{
+    return QJsonObject{{"lines", QJsonArray{line}}};
+}
+
+} // namespace
+
+TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
+{
+    X11Client x11;
+    ASSERT_TRUE(x11.connected()) << "no X display (run under xvfb-run)";
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir root(home.path());
+    for (const char* folder : {".local/share", ".config", ".cache", "runtime", "fakes"}) {
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
+    }
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString fakes = root.filePath(QStringLiteral("fakes"));
+
+    // The last run left a session on the phone: the app offers to resume it as soon as the phone is ready.
+    {
+        Store store(root.filePath(QStringLiteral(".local/share")));
+        store.onboardingDone = true;
+        StoredSession session;
+        session.place =
+            Place{QUuid::createUuid(), QStringLiteral("Harbour"), QStringLiteral("Hamburg"), 53.5413, 9.9841};
+        session.startedAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+        session.deviceName = QStringLiteral("Test iPhone");
+        session.iosVersion = QStringLiteral("18.2");
+        session.motion = QStringLiteral("hold");
+        store.setSession(session);
+        store.save();
+    }
+
+    const QString udid = QStringLiteral("00008140-000A1B2C3D4E5F60");
+    writeJson(
+        QDir(fakes).filePath(QStringLiteral("ios.json")),
+        QJsonObject{
+            {"log", QDir(fakes).filePath(QStringLiteral("ios.log"))},
+            {"state", fakes},
+            {"commands",
+             QJsonObject{
+                 {"version", lines(R"({"version":"1.0.0"})")},
+                 {"list", lines(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
+                                               R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
+                                    .arg(udid))},
+                 {"devicename", lines(R"({"devicename":"Test iPhone"})")},
+                 {"devmode get", lines(R"({"DeveloperModeEnabled":true})")},
+                 {"tunnel start",
+                  QJsonObject{
+                      {"lines", QJsonArray{R"({"level":"INFO","msg":"tunnel info server","tunnelInfoPort":{port}})"}},
+                      {"tunnel",
+                       QJsonObject{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}}}}},
+             }},
+        });
+    writeJson(QDir(fakes).filePath(QStringLiteral("move.json")),
+              QJsonObject{{"log", QDir(fakes).filePath(QStringLiteral("move.log"))}});
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QUILLO_IOS_BINARY"),
+                       QStringLiteral(QUILLO_FAKES_DIR "/devicetool/fake_quillo_ios.py"));
+    environment.insert(QStringLiteral("QUILLO_MOVE_BINARY"),
+                       QStringLiteral(QUILLO_FAKES_DIR "/mover/fake_quillo_move.py"));
+    environment.insert(QStringLiteral("QUILLO_ADB_BINARY"), QStringLiteral(QUILLO_FAKES_DIR "/adb/fake_adb.py"));
+    environment.insert(QStringLiteral("FAKE_IOS_CONFIG"), QDir(fakes).filePath(QStringLiteral("ios.json")));
+    environment.insert(QStringLiteral("FAKE_MOVE_CONFIG"), QDir(fakes).filePath(QStringLiteral("move.json")));
+    environment.insert(QStringLiteral("FAKE_ADB_DIR"), fakes);
+    environment.remove(QStringLiteral("QUILLO_WEB_URL"));
+    // Map tiles from a loopback port where nothing listens: the test never reaches the internet.
+    for (const char* tiles : {"QUILLO_TILES_STANDARD", "QUILLO_TILES_IMAGERY", "QUILLO_TILES_LABELS"}) {
+        environment.insert(QString::fromLatin1(tiles), QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+    }
+
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setWorkingDirectory(home.path());
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(QUILLO_APP_BINARY), {});
+    ASSERT_TRUE(app.waitForStarted(10'000));
+
+    std::optional<uint32_t> window;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (window = x11.findWindow(QStringLiteral("Quillo"))).has_value(); }, 20'000))
+        << "the window never showed";
+
+    // The phone is found, the session resumed: the mover receives the stored place.
+    const QString moverLog = QDir(fakes).filePath(QStringLiteral("move.log"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eventsOf(readLog(moverLog)).contains(QStringLiteral("line")); }, 30'000))
+        << "the session was not resumed on the phone";
+    // The phone card at the foot of the sidebar shows the phone as ready: its status dot is in the success
+    // colour, as is the header's live dot at the top. Once the resumed session is painted, the inspector shows the
+    // live card, a dark block over most of its upper part (text and symbols alone darken far less of it): grab until
+    // all three show (or the bound passes, and the assertion below fails).
+    const QColor ready = quillo::brandColor(quillo::BrandColor::success, quillo::ColorScheme::light);
+    const auto colourIn = [](const QImage& shot, QRect band, const QColor& colour) {
+        band = band.intersected(shot.rect());
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                        std::abs(pixel.blue() - colour.blue()) <
+                    12) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const auto cardBand = [](const QImage& shot) { return QRect(0, shot.height() - 110, 218, 110); };
+    const auto headerBand = [](const QImage&) { return QRect(0, 0, 218, 140); };
+    const auto mostlyDark = [](const QImage& shot, QRect band) {
+        band = band.intersected(shot.rect());
+        int dark = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                dark += std::max({pixel.red(), pixel.green(), pixel.blue()}) < 0x30 ? 1 : 0;
+            }
+        }
+        return !band.isEmpty() && dark * 3 > band.width() * band.height();
+    };
+    // The inspector's upper part, above the duration choices and the action button (which are dark too).
+    const auto inspectorBand = [](const QImage& shot) { return QRect(shot.width() - 300, 140, 300, 260); };
+    QImage shot;
+    const bool resumedShown = QTest::qWaitFor(
+        [&] {
+            shot = x11.grab(*window);
+            return !shot.isNull() && colourIn(shot, cardBand(shot), ready) && colourIn(shot, headerBand(shot), ready) &&
+                   mostlyDark(shot, inspectorBand(shot));
+        },
+        30'000);
+    const bool readyDot = !shot.isNull() && colourIn(shot, cardBand(shot), ready);
+    EXPECT_TRUE(resumedShown) << "the window never showed the resumed session";
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GE(shot.width(), 960);
+    EXPECT_GE(shot.height(), 680);
+    QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window"));
+    EXPECT_TRUE(shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/real-window-xvfb.png")))
+        << "the screenshot could not be written";
+    EXPECT_TRUE(readyDot) << "the phone card does not show a ready phone";
+
+    ASSERT_TRUE(x11.sendControlKey(*window, 'q'));
+    ASSERT_TRUE(app.waitForFinished(30'000)) << "Ctrl+Q did not end the app";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+
+    const QList<QJsonObject> moved = readLog(moverLog);
+    EXPECT_EQ(moved.first().value(QStringLiteral("event")).toString(), QStringLiteral("start"));
+    QStringList positions;
+    for (const QJsonObject& entry : moved) {
+        if (entry.value(QStringLiteral("event")).toString() == QStringLiteral("line")) {
+            positions << entry.value(QStringLiteral("text")).toString();
+        }
+    }
+    EXPECT_EQ(positions.first(), QStringLiteral("53.5413000 9.9841000"));
+    // The phone was given its real location back: the mover's input was closed (or it was told to stop).
+    const QStringList events = eventsOf(moved);
+    EXPECT_TRUE(events.contains(QStringLiteral("eof")) || events.contains(QStringLiteral("signal")))
+        << events.join(' ').toStdString();
+    EXPECT_FALSE(Store(root.filePath(QStringLiteral(".local/share"))).session().has_value());
+}

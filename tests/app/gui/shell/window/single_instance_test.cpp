@@ -1,0 +1,187 @@
+// Two starts of the built Quillo on one data folder: the second hands over to the first and ends at once, without
+// reading or writing the state file or running a phone tool; the first comes forward, and the favorites it holds
+// are all in the state file after it quits. A lock left by a copy that died does not stop the next start.
+#include "app/core/model/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+namespace {
+
+void writeJson(const QString& path, const QJsonObject& object)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(object).toJson());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Sandbox {
+    QTemporaryDir home;
+    QDir root{home.path()};
+
+    QString data() const { return root.filePath(QStringLiteral(".local/share")); }
+    QString statePath() const { return Store::stateFilePath(data()); }
+
+    Sandbox()
+    {
+        for (const char* folder : {".local/share", ".config", ".cache", "runtime", "first", "second"}) {
+            root.mkpath(QString::fromLatin1(folder));
+        }
+        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Each start has its own fake tools and logs, so what the second start ran shows on its own.
+        for (const char* who : {"first", "second"}) {
+            const QDir fakes(root.filePath(QString::fromLatin1(who)));
+            writeJson(
+                fakes.filePath(QStringLiteral("ios.json")),
+                QJsonObject{
+                    {"log", fakes.filePath(QStringLiteral("ios.log"))},
+                    {"state", fakes.path()},
+                    {"commands", QJsonObject{{"version", QJsonObject{{"lines", QJsonArray{R"({"version":"1.0.0"})"}}}},
+                                             {"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}}}}}}});
+            writeJson(fakes.filePath(QStringLiteral("move.json")),
+                      QJsonObject{{"log", fakes.filePath(QStringLiteral("move.log"))}});
+        }
+    }
+
+    QProcessEnvironment environment(const QString& who) const
+    {
+        const QDir fakes(root.filePath(who));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral(".config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral(".cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillo.instance.info=true"));
+        environment.insert(QStringLiteral("QUILLO_IOS_BINARY"),
+                           QStringLiteral(QUILLO_FAKES_DIR "/devicetool/fake_quillo_ios.py"));
+        environment.insert(QStringLiteral("QUILLO_MOVE_BINARY"),
+                           QStringLiteral(QUILLO_FAKES_DIR "/mover/fake_quillo_move.py"));
+        environment.insert(QStringLiteral("QUILLO_ADB_BINARY"), QStringLiteral(QUILLO_FAKES_DIR "/adb/fake_adb.py"));
+        environment.insert(QStringLiteral("FAKE_IOS_CONFIG"), fakes.filePath(QStringLiteral("ios.json")));
+        environment.insert(QStringLiteral("FAKE_MOVE_CONFIG"), fakes.filePath(QStringLiteral("move.json")));
+        environment.insert(QStringLiteral("FAKE_ADB_DIR"), fakes.path());
+        environment.remove(QStringLiteral("QUILLO_WEB_URL"));
+        for (const char* tiles : {"QUILLO_TILES_STANDARD", "QUILLO_TILES_IMAGERY", "QUILLO_TILES_LABELS"}) {
+            environment.insert(QString::fromLatin1(tiles), QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+        }
+        return environment;
+    }
+
+    void start(QProcess& app, const QString& who) const
+    {
+        app.setProcessEnvironment(environment(who));
+        app.setWorkingDirectory(home.path());
+        app.start(QStringLiteral(QUILLO_APP_BINARY), {});
+    }
+};
+
+// The first copy is up once its phone tool has been asked for phones: its window, store and model exist.
+bool polled(const Sandbox& box, const QString& who)
+{
+    return readAll(QDir(box.root.filePath(who)).filePath(QStringLiteral("ios.log"))).contains("list");
+}
+
+} // namespace
+
+TEST(SingleInstance, ASecondStartHandsOverAndTheFirstKeepsEveryFavorite)
+{
+    Sandbox box;
+    QList<Place> favorites;
+    {
+        Store store(box.data());
+        store.onboardingDone = true;
+        for (int i = 0; i < 3; ++i) {
+            favorites << Place{QUuid::createUuid(), QStringLiteral("Place %1").arg(i), QString(), 48.0 + i, 2.0 + i};
+            store.saveFavorite(favorites.last());
+        }
+        store.save();
+    }
+
+    QProcess first;
+    box.start(first, QStringLiteral("first"));
+    ASSERT_TRUE(first.waitForStarted(10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("first")); }, 30'000))
+        << "the first copy never looked for a phone";
+    const QByteArray stateBefore = readAll(box.statePath());
+
+    QProcess second;
+    box.start(second, QStringLiteral("second"));
+    ASSERT_TRUE(second.waitForStarted(10'000));
+    const bool ended = second.waitForFinished(15'000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the second start kept running beside the first";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // Its fake tools left nothing beside their configurations: none of them ran.
+    EXPECT_EQ(
+        QDir(box.root.filePath(QStringLiteral("second"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList({QStringLiteral("ios.json"), QStringLiteral("move.json")}))
+        << "the second start ran a phone tool";
+    EXPECT_EQ(readAll(box.statePath()), stateBefore) << "the second start wrote the state file";
+
+    // The first copy was asked to come forward, and did.
+    first.setReadChannel(QProcess::StandardError);
+    QByteArray firstLog;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            firstLog += first.readAllStandardError();
+            return firstLog.contains("Another start asked for the window");
+        },
+        10'000))
+        << firstLog.toStdString();
+
+    first.terminate(); // quits through the quit sequence, which saves the state file
+    ASSERT_TRUE(first.waitForFinished(30'000));
+    EXPECT_EQ(first.exitCode(), 0);
+    const Store after(box.data());
+    ASSERT_EQ(after.favorites.size(), favorites.size());
+    for (const Place& place : favorites) {
+        EXPECT_TRUE(std::any_of(after.favorites.begin(), after.favorites.end(), [&](const Place& kept) {
+            return kept.id == place.id;
+        })) << place.title.toStdString();
+    }
+}
+
+TEST(SingleInstance, ALockLeftByACopyThatDiedIsTakenOver)
+{
+    Sandbox box;
+    QProcess crashed;
+    box.start(crashed, QStringLiteral("first"));
+    ASSERT_TRUE(crashed.waitForStarted(10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("first")); }, 30'000));
+    crashed.kill(); // no clean-up: the lock file and the socket stay behind
+    ASSERT_TRUE(crashed.waitForFinished(10'000));
+    ASSERT_TRUE(QFile::exists(QFileInfo(box.statePath()).dir().filePath(QStringLiteral("state.json.lock"))));
+
+    QProcess next;
+    box.start(next, QStringLiteral("second"));
+    ASSERT_TRUE(next.waitForStarted(10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("second")); }, 30'000))
+        << "the next start did not take over";
+    EXPECT_EQ(next.state(), QProcess::Running);
+    next.terminate();
+    ASSERT_TRUE(next.waitForFinished(30'000));
+    EXPECT_EQ(next.exitCode(), 0);
+}

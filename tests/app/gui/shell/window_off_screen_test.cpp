@@ -1,0 +1,79 @@
+// A window that is minimised paints nothing, whatever its pulses and its clock would repaint, while the session
+// and its clock go on; back on screen it paints again and its pulses go on.
+#include "app/gui/kit/motion.h"
+#include "app/gui/kit/style/motion_values.h"
+#include "app/gui/shell/main_window.h"
+#include "app/gui/shell/root_view.h"
+#include "app/gui/shell/update_controller.h"
+#include "app/gui/shell/window_content.h"
+#include "app/gui/workspace/map_workspace.h"
+#include "tests/app/core/appmodel/support/app_model_probe.h"
+#include "tests/support/event_drain.h"
+
+#include "core_harness.h"
+#include "support/paint_log.h"
+#include "support/shell_harness.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace coretest;
+using namespace shelltest;
+
+namespace {
+
+// Long enough for several frames of every pulse.
+constexpr std::chrono::milliseconds kSomeFrames{int(4 * 1000 / style::Motion::pulseFrameRate)};
+
+TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
+{
+    ASSERT_TRUE(MotionSwitch::animationsEnabled()); // the pulses run
+    CoreHarness harness([](Store& store) { store.onboardingDone = true; });
+    // The phone stays listed, so the phone poll running beside the clock keeps the session.
+    harness.engine->devices = {ListedDevice{
+        QStringLiteral("UDID-1"), QStringLiteral("iPhone17,1"), QStringLiteral("18.2"), {QStringLiteral("USB")}}};
+    harness.build();
+    run(AppModelProbe::refresh(*harness.model));
+    ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
+    harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+    harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
+    UpdaterController updater([](const QUrl&) { return true; });
+    MainWindow window(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
+    window.show();
+    ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
+    PaintLog painted(window);
+
+    // On screen the live marker's pulse and the inspector's status dot repaint frame after frame.
+    ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
+    EXPECT_TRUE(painted.areas().contains(QStringLiteral("quillo::MapView#mapView")))
+        << painted.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(window.onScreen());
+
+    window.showMinimized();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(window.onScreen());
+    painted.clear();
+    for (int second = 1; second <= 3; ++second) {
+        const QString before = harness.model->remainingLabel();
+        harness.now = harness.now.addSecs(1);
+        AppModelProbe::tick(*harness.model);
+        ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
+        EXPECT_NE(harness.model->remainingLabel(), before) << "the clock goes on";
+    }
+    EXPECT_TRUE(harness.model->session().has_value());
+    EXPECT_TRUE(painted.areas().isEmpty()) << painted.lines().join(QLatin1Char('\n')).toStdString();
+
+    // Back on screen the window paints afresh and the pulse goes on.
+    window.showNormal();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(window.onScreen());
+    EXPECT_FALSE(painted.areas().isEmpty());
+    painted.clear();
+    ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
+    EXPECT_TRUE(painted.areas().contains(QStringLiteral("quillo::MapView#mapView")))
+        << painted.lines().join(QLatin1Char('\n')).toStdString();
+    window.allowClose();
+}
+
+} // namespace

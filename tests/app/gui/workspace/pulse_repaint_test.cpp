@@ -1,0 +1,97 @@
+// While a session is live and nothing else moves, the live marker's pulse repaints the marker's own rectangle (and
+// the status dot of the live card its own): not the rest of the map, its labels or the controls floating over it.
+#include "app/gui/kit/motion.h"
+#include "app/gui/kit/style/motion_values.h"
+#include "app/gui/workspace/inspectors/change_location_inspector.h"
+#include "app/gui/workspace/inspectors/inspector_parts.h"
+#include "app/gui/workspace/joystick_pad.h"
+#include "app/gui/workspace/map_overlays.h"
+#include "app/gui/workspace/map_workspace.h"
+#include "app/gui/workspace/search_column.h"
+#include "app/gui/workspace/status_banner.h"
+#include "core_harness.h"
+#include "support/map_test_support.h"
+#include "support/pane_services.h"
+#include "support/tile_server.h"
+#include "tests/support/event_drain.h"
+
+#include <QPaintEvent>
+#include <QRegion>
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+// Every widget of the window that repaints, with the area it repaints in the window's coordinates.
+class PaintRecord final : public QObject {
+public:
+    explicit PaintRecord(QWidget& window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintRecord() override { qApp->removeEventFilter(this); }
+
+    QRegion painted() const { return m_painted; }
+    QList<const QWidget*> widgets() const { return m_widgets; }
+    int paintsOf(const QWidget* widget) const { return int(m_widgets.count(widget)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->window() == &m_window) {
+                m_painted +=
+                    static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(&m_window, QPoint(0, 0)));
+                m_widgets.append(widget);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QRegion m_painted;
+    QList<const QWidget*> m_widgets;
+};
+
+TEST(LivePulse, RepaintsTheMarkerAndTheStatusDotAndNothingElse)
+{
+    ASSERT_TRUE(MotionSwitch::animationsEnabled());
+    testing::TileServer server;
+    coretest::ReadyHarness harness;
+    harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+    QWidget window;
+    const auto [pane, inspector] = testing::paneAndColumnIn(window, *harness.model, server);
+    // A selection elsewhere on the map: its pin and its label stay as they are.
+    harness.model->select(harness.place(QStringLiteral("Pin"), 48.861, 2.30), false);
+    harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
+    ASSERT_TRUE(testing::waitUntilAtRest(*pane->map()));
+    const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::pulseFrameRate))};
+    ASSERT_TRUE(testsupport::drainPast(2 * frame));
+
+    PaintRecord record(window);
+    ASSERT_TRUE(testsupport::drainPast(6 * frame));
+
+    const QRect marker =
+        pane->map()->annotationRepaintRect(QStringLiteral("live")).translated(pane->map()->mapTo(&window, QPoint()));
+    auto* dot = inspector->findChild<PulseDot*>();
+    ASSERT_NE(dot, nullptr);
+    const QRect dotRect(dot->mapTo(&window, QPoint()), dot->size());
+    EXPECT_FALSE(marker.isEmpty());
+    // The marker's box, not the map around it: a small share of the map.
+    EXPECT_LT(marker.width() * marker.height(), pane->map()->width() * pane->map()->height() / 50);
+    EXPECT_GE(record.paintsOf(pane->map()), 3) << "the halo pulses";
+    EXPECT_TRUE(record.painted().subtracted(QRegion(marker) + QRegion(dotRect)).isEmpty());
+    const QWidget* controls[] = {pane->searchColumn(), pane->styleSwitch(), pane->zoomColumn(), pane->liveSessionPill(),
+                                 pane->statusBanner(), pane->routeHint(),   pane->joystickPad()};
+    for (const QWidget* control : controls) {
+        for (const QWidget* painted : record.widgets()) {
+            EXPECT_FALSE(painted == control || control->isAncestorOf(painted)) << control->objectName().toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace quillo

@@ -1,0 +1,23 @@
+# Fails when a file of the core group (app/core/: the model, the engines, the web services and the app model, which
+# build and run without a window) includes a header of the window group (app/gui/).
+#   cmake -DSOURCE_DIR=<tree> -P core_without_window.cmake
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE sources ${SOURCE_DIR}/app/core/*.cpp ${SOURCE_DIR}/app/core/*.h)
+set(offenders)
+foreach(source ${sources})
+  file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"app/gui/")
+  foreach(line ${includes})
+    file(RELATIVE_PATH file ${SOURCE_DIR} ${source})
+    string(STRIP "${line}" line)
+    list(APPEND offenders "${file}: ${line}")
+  endforeach()
+endforeach()
+list(LENGTH sources count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "No sources found under ${SOURCE_DIR}/app/core")
+endif()
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "The core group includes window code:\n  ${text}")
+endif()
+message(STATUS "${count} core files include nothing of the window group")
