@@ -12,6 +12,7 @@
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
+#include "support/root_view_rig.h"
 #include "support/shell_harness.h"
 #include "ui_test_support.h"
 
@@ -23,14 +24,10 @@ using namespace quillo::uitest;
 
 namespace {
 
-struct ViewsRig : coretest::CoreHarness {
+struct ViewsRig : shelltest::RootViewRig {
     ViewsRig(QSize size, ColorScheme scheme)
-        : CoreHarness([](Store& store) { store.onboardingDone = true; })
+        : RootViewRig({48.8584, 2.2945, 0.02, 0.02})
     {
-        build();
-        model->setMapRegion({48.8584, 2.2945, 0.02, 0.02});
-        // The phone poll waits at its listing, so the phase set here stays while the pictures are taken.
-        engine->listGate = std::make_shared<coretest::Gate>();
         MapWorkspaceServices services = shelltest::offlineMapServices();
         services.search = [this](QString, MapRegion) -> QCoro::Task<QList<Place>> {
             Place tower = place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945);
@@ -39,30 +36,8 @@ struct ViewsRig : coretest::CoreHarness {
             restaurant.subtitle = QStringLiteral("Paris, France");
             co_return QList<Place>{tower, restaurant};
         };
-        view = std::make_unique<RootView>(*model, WindowContent::standard(services));
-        view->resize(size);
-        useScheme(view.get(), scheme);
-        view->show();
-        showReadyPhone();
-        settleView();
+        show(size, scheme, services);
     }
-
-    ~ViewsRig()
-    {
-        engine->listGate->open();
-        settleView();
-    }
-
-    void settleView()
-    {
-        for (int turn = 0; turn < 6; ++turn) {
-            QCoreApplication::processEvents();
-        }
-    }
-
-    MapWorkspace* pane() const { return qobject_cast<MapWorkspace*>(view->mapPane()); }
-
-    std::unique_ptr<RootView> view;
 };
 
 template <typename T = QWidget>

@@ -10,6 +10,7 @@
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
+#include "support/root_view_rig.h"
 #include "support/shell_harness.h"
 #include "ui_test_support.h"
 
@@ -21,40 +22,13 @@ using namespace quillo::uitest;
 
 namespace {
 
-struct WorkAreaRig : coretest::CoreHarness {
+struct WorkAreaRig : shelltest::RootViewRig {
     WorkAreaRig(QSize size, ColorScheme scheme)
-        : CoreHarness([](Store& store) { store.onboardingDone = true; })
-    {
-        build();
         // Around the route's two stops, which stand apart on the map.
-        model->setMapRegion({48.1397, 11.5762, 0.012, 0.012});
-        // The phone poll waits at its listing, so the phone set here stays while the pictures are taken.
-        engine->listGate = std::make_shared<coretest::Gate>();
-        view = std::make_unique<RootView>(*model, WindowContent::standard(shelltest::offlineMapServices()));
-        view->resize(size);
-        useScheme(view.get(), scheme);
-        view->show();
-        showReadyPhone();
-        settleView();
-    }
-
-    ~WorkAreaRig()
+        : RootViewRig({48.1397, 11.5762, 0.012, 0.012})
     {
-        // The waiting listing ends while the model it belongs to is still there.
-        engine->listGate->open();
-        settleView();
+        show(size, scheme);
     }
-
-    void settleView()
-    {
-        for (int turn = 0; turn < 6; ++turn) {
-            QCoreApplication::processEvents();
-        }
-    }
-
-    MapWorkspace* pane() const { return qobject_cast<MapWorkspace*>(view->mapPane()); }
-
-    std::unique_ptr<RootView> view;
 };
 
 // Where a widget lies in the window.

@@ -1,0 +1,39 @@
+#include "support/root_view_rig.h"
+
+#include <QCoreApplication>
+
+namespace shelltest {
+
+RootViewRig::RootViewRig(const quillo::MapRegion& region)
+    : CoreHarness([](quillo::Store& store) { store.onboardingDone = true; })
+{
+    build();
+    model->setMapRegion(region);
+    engine->listGate = std::make_shared<coretest::Gate>();
+}
+
+RootViewRig::~RootViewRig()
+{
+    // The waiting listing ends while the model it belongs to is still there.
+    engine->listGate->open();
+    settleView();
+}
+
+void RootViewRig::show(QSize size, quillo::ColorScheme scheme, quillo::MapWorkspaceServices services)
+{
+    view = std::make_unique<quillo::RootView>(*model, quillo::WindowContent::standard(std::move(services)));
+    view->resize(size);
+    quillo::uitest::useScheme(view.get(), scheme);
+    view->show();
+    showReadyPhone();
+    settleView();
+}
+
+void RootViewRig::settleView()
+{
+    for (int turn = 0; turn < 6; ++turn) {
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace shelltest
