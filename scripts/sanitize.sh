@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the suites that need no window (model, app model, engines, device library, mover, platform services,
+# Builds the suites that need no window (model, app model, engines, device library, mover, web services,
 # common helpers, device tool) and the helper programs they start with AddressSanitizer and
 # UndefinedBehaviorSanitizer into ./build-sanitize, then runs them with leak detection on. Every process writes its
 # reports to build-sanitize/sanitizer-reports/ rather than to its output, which the engines read as the helpers'

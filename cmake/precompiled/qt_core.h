@@ -1,4 +1,4 @@
-// Qt without a window: the model, the engines and the platform services. Holds nothing of QtGui or QtWidgets, so
+// Qt without a window: the model, the engines and the web services. Holds nothing of QtGui or QtWidgets, so
 // the libraries that use it prove they build without them.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The test programs of the model, the engines and the platform services: no QtGui or QtWidgets.
+// The test programs of the model, the engines and the web services: no QtGui or QtWidgets.
 #pragma once
 
 #include "qt_core.h"

@@ -1,4 +1,4 @@
-// Test entry for the Qt suites without a window (model, engines, platform services): one application object for
+// Test entry for the Qt suites without a window (model, engines, web services): one application object for
 // the whole run, so timers, QProcess, network access and QCoro coroutines work inside tests. It has no QtGui, so
 // these suites also prove the model builds and runs without it.
 #include "tests/support/event_drain.h"
