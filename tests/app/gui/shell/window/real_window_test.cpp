@@ -4,6 +4,7 @@
 // stored session left.
 #include "app/core/model/store.h"
 #include "app/gui/kit/brand_color.h"
+#include "app_sandbox.h"
 #include "x11_client.h"
 
 #include <QDir>
@@ -23,13 +24,6 @@
 using namespace quillo;
 
 namespace {
-
-void writeJson(const QString& path, const QJsonObject& object)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(object).toJson());
-}
 
 QList<QJsonObject> readLog(const QString& path)
 {
@@ -92,7 +86,7 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     }
 
     const QString udid = QStringLiteral("00008140-000A1B2C3D4E5F60");
-    writeJson(
+    windowtest::writeJson(
         QDir(fakes).filePath(QStringLiteral("ios.json")),
         QJsonObject{
             {"log", QDir(fakes).filePath(QStringLiteral("ios.log"))},
@@ -112,29 +106,10 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
                        QJsonObject{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}}}}},
              }},
         });
-    writeJson(QDir(fakes).filePath(QStringLiteral("move.json")),
-              QJsonObject{{"log", QDir(fakes).filePath(QStringLiteral("move.log"))}});
+    windowtest::writeJson(QDir(fakes).filePath(QStringLiteral("move.json")),
+                          QJsonObject{{"log", QDir(fakes).filePath(QStringLiteral("move.log"))}});
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral(".local/share")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral(".cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QUILLO_IOS_BINARY"),
-                       QStringLiteral(QUILLO_FAKES_DIR "/devicetool/fake_quillo_ios.py"));
-    environment.insert(QStringLiteral("QUILLO_MOVE_BINARY"),
-                       QStringLiteral(QUILLO_FAKES_DIR "/mover/fake_quillo_move.py"));
-    environment.insert(QStringLiteral("QUILLO_ADB_BINARY"), QStringLiteral(QUILLO_FAKES_DIR "/adb/fake_adb.py"));
-    environment.insert(QStringLiteral("FAKE_IOS_CONFIG"), QDir(fakes).filePath(QStringLiteral("ios.json")));
-    environment.insert(QStringLiteral("FAKE_MOVE_CONFIG"), QDir(fakes).filePath(QStringLiteral("move.json")));
-    environment.insert(QStringLiteral("FAKE_ADB_DIR"), fakes);
-    environment.remove(QStringLiteral("QUILLO_WEB_URL"));
-    // Map tiles from a loopback port where nothing listens: the test never reaches the internet.
-    for (const char* tiles : {"QUILLO_TILES_STANDARD", "QUILLO_TILES_IMAGERY", "QUILLO_TILES_LABELS"}) {
-        environment.insert(QString::fromLatin1(tiles), QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
-    }
+    QProcessEnvironment environment = windowtest::sandboxEnvironment(root, QDir(fakes), QStringLiteral("xcb"));
 
     QProcess app;
     app.setProcessEnvironment(environment);

@@ -2,6 +2,7 @@
 // reading or writing the state file or running a phone tool; the first comes forward, and the favorites it holds
 // are all in the state file after it quits. A lock left by a copy that died does not stop the next start.
 #include "app/core/model/store.h"
+#include "app_sandbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +18,6 @@
 using namespace quillo;
 
 namespace {
-
-void writeJson(const QString& path, const QJsonObject& object)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(object).toJson());
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -48,41 +42,23 @@ struct Sandbox {
         // Each start has its own fake tools and logs, so what the second start ran shows on its own.
         for (const char* who : {"first", "second"}) {
             const QDir fakes(root.filePath(QString::fromLatin1(who)));
-            writeJson(
+            windowtest::writeJson(
                 fakes.filePath(QStringLiteral("ios.json")),
                 QJsonObject{
                     {"log", fakes.filePath(QStringLiteral("ios.log"))},
                     {"state", fakes.path()},
                     {"commands", QJsonObject{{"version", QJsonObject{{"lines", QJsonArray{R"({"version":"1.0.0"})"}}}},
                                              {"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}}}}}}});
-            writeJson(fakes.filePath(QStringLiteral("move.json")),
-                      QJsonObject{{"log", fakes.filePath(QStringLiteral("move.log"))}});
+            windowtest::writeJson(fakes.filePath(QStringLiteral("move.json")),
+                                  QJsonObject{{"log", fakes.filePath(QStringLiteral("move.log"))}});
         }
     }
 
     QProcessEnvironment environment(const QString& who) const
     {
         const QDir fakes(root.filePath(who));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), data());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral(".cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment environment = windowtest::sandboxEnvironment(root, fakes, QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillo.instance.info=true"));
-        environment.insert(QStringLiteral("QUILLO_IOS_BINARY"),
-                           QStringLiteral(QUILLO_FAKES_DIR "/devicetool/fake_quillo_ios.py"));
-        environment.insert(QStringLiteral("QUILLO_MOVE_BINARY"),
-                           QStringLiteral(QUILLO_FAKES_DIR "/mover/fake_quillo_move.py"));
-        environment.insert(QStringLiteral("QUILLO_ADB_BINARY"), QStringLiteral(QUILLO_FAKES_DIR "/adb/fake_adb.py"));
-        environment.insert(QStringLiteral("FAKE_IOS_CONFIG"), fakes.filePath(QStringLiteral("ios.json")));
-        environment.insert(QStringLiteral("FAKE_MOVE_CONFIG"), fakes.filePath(QStringLiteral("move.json")));
-        environment.insert(QStringLiteral("FAKE_ADB_DIR"), fakes.path());
-        environment.remove(QStringLiteral("QUILLO_WEB_URL"));
-        for (const char* tiles : {"QUILLO_TILES_STANDARD", "QUILLO_TILES_IMAGERY", "QUILLO_TILES_LABELS"}) {
-            environment.insert(QString::fromLatin1(tiles), QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
-        }
         return environment;
     }
 
