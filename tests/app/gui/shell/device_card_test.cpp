@@ -33,14 +33,7 @@ struct CardRig : CoreHarness {
 
 ConnectedPhone adaPhone()
 {
-    return ConnectedPhone{QStringLiteral("UDID-1"),
-                          QStringLiteral("Ada's iPhone"),
-                          QStringLiteral("iPhone17,1"),
-                          QStringLiteral("iPhone 16 Pro"),
-                          QStringLiteral("18.2"),
-                          {QStringLiteral("USB")},
-                          true,
-                          DevicePlatform::ios};
+    return coretest::readyPhone(DevicePlatform::ios);
 }
 
 } // namespace

@@ -71,14 +71,7 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
     services.timing = fastTiming();
     AppModel model(store, std::move(services));
     const Place tower{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.85837, 2.29448};
-    AppModelProbe::setPhone(model, ConnectedPhone{QStringLiteral("UDID-1"),
-                                                  QStringLiteral("Ada's iPhone"),
-                                                  QStringLiteral("iPhone17,1"),
-                                                  QStringLiteral("iPhone 16 Pro"),
-                                                  QStringLiteral("18.2"),
-                                                  {QStringLiteral("USB")},
-                                                  true,
-                                                  DevicePlatform::ios});
+    AppModelProbe::setPhone(model, coretest::readyPhone(DevicePlatform::ios));
     AppModelProbe::setPhase(model, DevicePhase::ready());
     AppModelProbe::setSession(model, LiveSession{tower, QDateTime::currentDateTimeUtc(), std::nullopt});
     AppModelProbe::sessions(model).persistSession();
