@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     const auto show = [](const QString& name, const std::optional<QString>& found) {
         std::printf("%s %s\n", qPrintable(name), found ? qPrintable(*found) : "-");
     };
-    show(deviceToolName, resolveDeviceTool(search));
-    show(moverName, resolveMover(search));
+    show(deviceToolName, resolveDeviceTool(search).path);
+    show(moverName, resolveMover(search).path);
     for (auto entry = search.hashes->cbegin(); entry != search.hashes->cend(); ++entry) {
         std::printf("digest %s %s\n", qPrintable(entry.key()), qPrintable(entry.value()));
     }

@@ -355,6 +355,8 @@ private:
     QCoro::Task<> refreshDeveloperMode(ConnectedPhone phone);
     // The phone's Developer Mode state; none when the question failed. Touches nothing of the model.
     QCoro::Task<std::optional<bool>> askDeveloperMode(QString udid);
+    // Names the helper copies the engine skipped for failing their digest check, when they changed.
+    void showHelperRefusals();
     QCoro::Task<bool> adoptUSBAndroidIfPresent();
     QCoro::Task<> runRetryDeviceCheck();
     QCoro::Task<> runAndroidToolsInstall();
@@ -444,6 +446,7 @@ private:
     // ---- plain state -------------------------------------------------------------------------------------
     bool m_started = false;
     bool m_refreshing = false;
+    QString m_shownHelperRefusals;
     std::optional<CancelToken> m_poll;
     std::unique_ptr<QTimer> m_clockTimer;
     std::optional<CancelToken> m_bannerTask;

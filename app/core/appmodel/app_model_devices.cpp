@@ -69,9 +69,22 @@ QCoro::Task<> AppModel::refresh()
     }
 }
 
+void AppModel::showHelperRefusals()
+{
+    const QString refusals = m_engine->helperRefusals();
+    if (refusals == m_shownHelperRefusals) {
+        return;
+    }
+    m_shownHelperRefusals = refusals;
+    if (!refusals.isEmpty()) {
+        m_technical.set(refusals);
+    }
+}
+
 QCoro::Task<> AppModel::refreshStep()
 {
     QPointer<AppModel> self(this);
+    showHelperRefusals();
     if (!m_engine->isAvailable()) {
         m_phase.set(DevicePhase::engineMissing());
         m_phone.set(std::nullopt);

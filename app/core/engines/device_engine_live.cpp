@@ -48,7 +48,7 @@ QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, d
     const quint64 request = ++m_sessionRequests;
     std::optional<EngineError> failure;
     try {
-        if (!resolveMover(m_options.helperSearch())) {
+        if (!lookUpMover()) {
             co_await startFixed(udid, latitude, longitude);
             co_return;
         }
@@ -170,7 +170,7 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
     if (overtakenSince(request)) {
         throw overtaken(); // a stop or a newer start came while the tunnel was made ready
     }
-    const auto mover = resolveMover(m_options.helperSearch());
+    const auto mover = lookUpMover();
     if (!mover) {
         throw EngineError::missingBinary();
     }

@@ -128,6 +128,35 @@ TEST(Poll, KnownPhoneWithDeveloperModeIsResolvedOrAskedAgain)
     EXPECT_EQ(m.phase(), DevicePhase::ready());
 }
 
+TEST(Poll, HelperCopiesRefusedByTheirDigestCheckAreNamedInTheTechnicalDetail)
+{
+    const QString toolRefused = QStringLiteral("Skipped /opt/tool as quillo-ios: its SHA-256 digest aa is not the bb "
+                                               "this build of Quillo recorded.");
+    CoreHarness h;
+    h.engine->available = false;
+    h.engine->refusals = toolRefused;
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::engineMissing());
+    EXPECT_EQ(m.technical(), toolRefused);
+
+    // Named once: a later failure's detail is not covered again by the same refusal.
+    h.engine->available = true;
+    h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
+    h.engine->nameError = EngineError::failed(QStringLiteral("Weird"));
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.technical(), QStringLiteral("Weird"));
+    h.engine->nameError.reset();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.technical(), QStringLiteral("Weird"));
+
+    // A start that refused the mover adds its sentence: the new refusals are named at the next poll.
+    h.engine->refusals = toolRefused + QStringLiteral("\nSkipped /opt/mover as quillo-move: it cannot be read.");
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.technical(), h.engine->refusals);
+}
+
 TEST(Poll, ListingFailureChangesNothingWhileAPhoneIsShown)
 {
     CoreHarness h;

@@ -26,6 +26,7 @@ public:
     {}
 
     bool isAvailable() const override { return m_inner.isAvailable(); }
+    QString helperRefusals() const override { return m_inner.helperRefusals(); }
     QString version() const override { return m_inner.version(); }
     QCoro::Task<void> loadVersion() override { return m_inner.loadVersion(); }
     QCoro::Task<QList<ListedDevice>> listDevices() override { return m_inner.listDevices(); }
