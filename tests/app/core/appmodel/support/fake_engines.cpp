@@ -39,7 +39,7 @@ QCoro::Task<bool> FakeDeviceEngine::developerMode(QString udid)
 {
     calls << QStringLiteral("devmode ") + udid;
     if (!developer) {
-        throw EngineError::failed(QStringLiteral("no answer"));
+        throw developerFailure;
     }
     co_return *developer;
 }

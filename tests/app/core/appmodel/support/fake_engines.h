@@ -49,7 +49,8 @@ public:
     std::optional<EngineError> listError;
     QString name = QStringLiteral("Ada's iPhone");
     std::optional<EngineError> nameError;
-    std::optional<bool> developer = true; // none: the query fails
+    std::optional<bool> developer = true; // none: the query fails with `developerFailure`
+    EngineError developerFailure = EngineError::failed(QStringLiteral("no answer"));
     std::optional<EngineError> pairError;
     std::optional<EngineError> revealError;
     std::optional<EngineError> enableError;
