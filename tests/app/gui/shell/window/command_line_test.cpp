@@ -27,6 +27,51 @@ QStringList manPageVariables()
     return names;
 }
 
+// The options the man page lists under OPTIONS, as "-h --help" per item.
+QStringList manPageOptions()
+{
+    QFile page(QStringLiteral(QUILLO_MAN_PAGE));
+    if (!page.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("\n.SH OPTIONS"));
+    if (start < 0) {
+        return {};
+    }
+    const qsizetype end = text.indexOf(QStringLiteral("\n.SH "), start + 1);
+    QStringList options;
+    const QRegularExpression item(QStringLiteral(R"(\n\.TP\n\.B[IR]? ([^\n]*))"));
+    const QRegularExpression name(QStringLiteral(R"(\\-(?:\\-)?[a-z][a-z-]*)"));
+    for (const QRegularExpressionMatch& match : item.globalMatch(text.mid(start, end - start))) {
+        QStringList names;
+        for (const QRegularExpressionMatch& option : name.globalMatch(match.captured(1))) {
+            names << option.captured(0).remove(QLatin1Char('\\'));
+        }
+        options << names.join(QLatin1Char(' '));
+    }
+    return options;
+}
+
+// The options --help lists under "Options:", as "-h --help" per line.
+QStringList helpOptions(const QString& help)
+{
+    QStringList options;
+    const qsizetype start = help.indexOf(QStringLiteral("\nOptions:\n"));
+    if (start < 0) {
+        return {};
+    }
+    const QRegularExpression line(QStringLiteral(R"(^  (-[^ ,]+(?:, -[^ ,]+)*)  )"));
+    for (const QString& text : help.mid(start + 10).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch()) {
+            break;
+        }
+        options << match.captured(1).replace(QStringLiteral(", "), QStringLiteral(" "));
+    }
+    return options;
+}
+
 struct QuilloRun {
     int exitCode = -1;
     QString out;
@@ -88,6 +133,16 @@ TEST(CommandLine, HelpNamesEveryVariableOfTheManPageAndEnds)
         EXPECT_FALSE(run.wroteData) << "the state file was touched";
         EXPECT_FALSE(run.ranTool) << "a phone tool ran";
     }
+}
+
+TEST(CommandLine, HelpAndTheManPageListTheSameOptions)
+{
+    const QuilloRun run = runQuillo({QStringLiteral("--help")});
+    ASSERT_EQ(run.exitCode, 0);
+    const QStringList listed = helpOptions(run.out);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("-h --help"), QStringLiteral("-v --version")}))
+        << run.out.toStdString();
+    EXPECT_EQ(manPageOptions(), listed) << "the OPTIONS of " << QUILLO_MAN_PAGE;
 }
 
 TEST(CommandLine, VersionPrintsTheVersionAndMistakesEndWithTwo)
