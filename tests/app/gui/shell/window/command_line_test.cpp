@@ -9,20 +9,36 @@
 
 namespace {
 
-// The variables the man page lists under ENVIRONMENT.
-QStringList manPageVariables()
+// The items of one section of the man page: the text after each ".TP" line (empty without the section).
+QStringList manPageItems(const QString& section)
 {
     QFile page(QStringLiteral(QUILLO_MAN_PAGE));
     if (!page.open(QIODevice::ReadOnly)) {
         return {};
     }
     const QString text = QString::fromUtf8(page.readAll());
-    const qsizetype start = text.indexOf(QStringLiteral("\n.SH ENVIRONMENT"));
+    const qsizetype start = text.indexOf(QStringLiteral("\n.SH ") + section + QLatin1Char('\n'));
+    if (start < 0) {
+        return {};
+    }
     const qsizetype end = text.indexOf(QStringLiteral("\n.SH "), start + 1);
-    QStringList names;
-    const QRegularExpression item(QStringLiteral(R"(\n\.TP\n\.B ([A-Za-z_][A-Za-z0-9_]*))"));
+    QStringList items;
+    const QRegularExpression item(QStringLiteral(R"(\n\.TP\n([^\n]*))"));
     for (const QRegularExpressionMatch& match : item.globalMatch(text.mid(start, end - start))) {
-        names << match.captured(1);
+        items << match.captured(1);
+    }
+    return items;
+}
+
+// The variables the man page lists under ENVIRONMENT.
+QStringList manPageVariables()
+{
+    QStringList names;
+    const QRegularExpression variable(QStringLiteral(R"(^\.B ([A-Za-z_][A-Za-z0-9_]*))"));
+    for (const QString& item : manPageItems(QStringLiteral("ENVIRONMENT"))) {
+        if (const QRegularExpressionMatch match = variable.match(item); match.hasMatch()) {
+            names << match.captured(1);
+        }
     }
     return names;
 }
@@ -30,22 +46,11 @@ QStringList manPageVariables()
 // The options the man page lists under OPTIONS, as "-h --help" per item.
 QStringList manPageOptions()
 {
-    QFile page(QStringLiteral(QUILLO_MAN_PAGE));
-    if (!page.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QString text = QString::fromUtf8(page.readAll());
-    const qsizetype start = text.indexOf(QStringLiteral("\n.SH OPTIONS"));
-    if (start < 0) {
-        return {};
-    }
-    const qsizetype end = text.indexOf(QStringLiteral("\n.SH "), start + 1);
     QStringList options;
-    const QRegularExpression item(QStringLiteral(R"(\n\.TP\n\.B[IR]? ([^\n]*))"));
     const QRegularExpression name(QStringLiteral(R"(\\-(?:\\-)?[a-z][a-z-]*)"));
-    for (const QRegularExpressionMatch& match : item.globalMatch(text.mid(start, end - start))) {
+    for (const QString& item : manPageItems(QStringLiteral("OPTIONS"))) {
         QStringList names;
-        for (const QRegularExpressionMatch& option : name.globalMatch(match.captured(1))) {
+        for (const QRegularExpressionMatch& option : name.globalMatch(item)) {
             names << option.captured(0).remove(QLatin1Char('\\'));
         }
         options << names.join(QLatin1Char(' '));
