@@ -101,6 +101,29 @@ private:
     QMargins m_overhang;
 };
 
+// The bar of actions under the cards, with a hairline laid over its top edge: the line is the bar's first row of
+// pixels, not a row of its own above it.
+class ActionBar final : public QWidget {
+public:
+    explicit ActionBar(QWidget* parent)
+        : QWidget(parent)
+        , m_hairline(new Hairline(this))
+    {
+        m_hairline->setObjectName(QStringLiteral("actionBarHairline"));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_hairline->setGeometry(0, 0, width(), m_hairline->height());
+        m_hairline->raise();
+    }
+
+private:
+    Hairline* m_hairline;
+};
+
 } // namespace
 
 void addWithShadowOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhang)
@@ -139,8 +162,7 @@ InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
     new ScrollIndicator(frame.scroll);
     column->addWidget(frame.scroll, 1);
 
-    column->addWidget(new Hairline(&inspector));
-    frame.bar = new QWidget(&inspector);
+    frame.bar = new ActionBar(&inspector);
     frame.bar->setObjectName(QStringLiteral("actionBar"));
     frame.actions = new QVBoxLayout(frame.bar);
     frame.actions->setContentsMargins(style::Spacing::inspectorGutter, style::Spacing::inspectorActionsPadding,

@@ -1,7 +1,7 @@
 #pragma once
 // The frame the three inspector columns share: a fixed width on the window's background, the cards in a scroll
 // area under a thin indicator (a stock bar would take width and make the text re-wrap), an action bar that
-// stays put under a hairline, and the Developer Mode confirmation each column can present.
+// stays put with a hairline over its top edge, and the Developer Mode confirmation each column can present.
 
 #include "app/gui/kit/style/spacing.h"
 
