@@ -84,7 +84,17 @@ public:
         return height < 0 ? height : height - vertical();
     }
     int minimumHeightForWidth(int width) const override { return heightForWidth(width); }
-    void setGeometry(const QRect& rect) override { QWidgetItem::setGeometry(rect.marginsAdded(m_overhang)); }
+    void setGeometry(const QRect& rect) override
+    {
+        if (isEmpty()) {
+            return;
+        }
+        // Where a widget of the box's size would stand in the rectangle (centred where the box is smaller), grown
+        // by the overhang. Not through QWidgetItem, which would bound the grown rectangle by the box's size.
+        const QSize box = rect.size().boundedTo(maximumSize());
+        const QPoint corner(rect.x() + (rect.width() - box.width()) / 2, rect.y() + (rect.height() - box.height()) / 2);
+        widget()->setGeometry(QRect(corner, box).marginsAdded(m_overhang));
+    }
     QRect geometry() const override { return QWidgetItem::geometry().marginsRemoved(m_overhang); }
 
 private:
@@ -126,12 +136,17 @@ private:
 
 } // namespace
 
+void addWithOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhang)
+{
+    layout.addItem(new OverhangItem(widget, overhang));
+}
+
 void addWithShadowOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhang)
 {
     if (widget->layout()) {
         widget->layout()->setContentsMargins(overhang);
     }
-    layout.addItem(new OverhangItem(widget, overhang));
+    addWithOverhang(layout, widget, overhang);
 }
 
 InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)

@@ -39,6 +39,10 @@ struct InspectorFrame {
 // the cards with a stretch, so they stay at the top of a tall window.
 InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model);
 
+// Adds a widget that paints past the box the layout gives it: the layout sees the widget less its overhang, and the
+// widget reaches that far around its box (over the spacing and margins there).
+void addWithOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhang);
+
 // Adds a widget whose children cast shadows past its content: its own layout insets the content by the overhang,
 // and the box lays it out by its content alone, so the shadows fall into the spacing around it (the spacing stays
 // as it is) while the widget, which paints them, reaches that far.
