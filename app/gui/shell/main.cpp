@@ -106,8 +106,9 @@ int main(int argc, char** argv)
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
                                             [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
     TrayIcon trayIcon(tray);
-    // A second start comes here as the tray's "Open Quillo" does.
+    // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
+    QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::stopAnswering);
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);
