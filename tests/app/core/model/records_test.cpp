@@ -173,13 +173,24 @@ TEST(SavedRoute, BadStopFailsTheRoute)
     EXPECT_FALSE(SavedRoute::fromJson(object));
 }
 
-TEST(StoredSession, MinimalSessionWritesOnlyRequiredKeys)
+namespace {
+
+// A stored session with only its required fields set.
+StoredSession requiredFieldsOnly()
 {
     StoredSession session;
     session.place = samplePlace();
     session.startedAt = at("2024-05-01T12:30:00Z");
     session.deviceName = QStringLiteral("Ann");
     session.iosVersion = QStringLiteral("18.2");
+    return session;
+}
+
+} // namespace
+
+TEST(StoredSession, MinimalSessionWritesOnlyRequiredKeys)
+{
+    const StoredSession session = requiredFieldsOnly();
     const auto object = session.toJson();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->keys(), (QStringList{"deviceName", "iosVersion", "place", "startedAt"}));
@@ -252,12 +263,7 @@ TEST(StoredSession, OptionalKeyRules)
 // The phone that held the session came later: a file without it reads as before, and its platform is a case name.
 TEST(StoredSession, ThePhoneThatHeldItIsOptional)
 {
-    StoredSession session;
-    session.place = samplePlace();
-    session.startedAt = at("2024-05-01T12:30:00Z");
-    session.deviceName = QStringLiteral("Pixel 8");
-    session.iosVersion = QStringLiteral("14");
-    QJsonObject object = *session.toJson();
+    QJsonObject object = *requiredFieldsOnly().toJson();
     const auto read = StoredSession::fromJson(object);
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->udid);
