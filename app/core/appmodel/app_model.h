@@ -362,6 +362,8 @@ private:
     // Names the helper copies the engine skipped for failing their digest check, when they changed.
     void showHelperRefusals();
     QCoro::Task<bool> adoptUSBAndroidIfPresent();
+    // What `adb` lists (none without it, or when the listing fails), kept as this poll's listing.
+    QCoro::Task<QList<ListedAndroidDevice>> listAndroidPhones();
     QCoro::Task<> runRetryDeviceCheck();
     QCoro::Task<> runAndroidToolsInstall();
 
@@ -452,6 +454,8 @@ private:
     bool m_refreshing = false;
     DeveloperModeFailures m_developerModeFailures;
     QString m_shownHelperRefusals;
+    // The Android phones the running poll has listed, once it has.
+    std::optional<QList<ListedAndroidDevice>> m_androidListedThisPoll;
     std::optional<CancelToken> m_poll;
     std::unique_ptr<QTimer> m_clockTimer;
     std::optional<CancelToken> m_bannerTask;

@@ -61,8 +61,23 @@ QCoro::Task<> AppModel::refresh()
             self->m_refreshing = false;
         }
     });
+    m_androidListedThisPoll.reset();
     try {
         co_await refreshStep();
+        if (!self) {
+            co_return;
+        }
+        // Whatever phone the poll chose: an Android phone the last run left simulated gets its stop once `adb`
+        // lists it.
+        if (m_sessions.strandedAndroid()) {
+            if (!m_androidListedThisPoll) {
+                m_androidListedThisPoll = co_await listAndroidPhones();
+                if (!self) {
+                    co_return;
+                }
+            }
+            co_await m_sessions.stopStrandedAndroid(*m_androidListedThisPoll);
+        }
     } catch (...) {
         // Every step handles its own failures; nothing may escape a poll.
         logCaughtFailure("a device poll step");
@@ -79,6 +94,25 @@ void AppModel::showHelperRefusals()
     if (!refusals.isEmpty()) {
         m_technical.set(refusals);
     }
+}
+
+QCoro::Task<QList<ListedAndroidDevice>> AppModel::listAndroidPhones()
+{
+    QPointer<AppModel> self(this);
+    QList<ListedAndroidDevice> phones;
+    if (!m_androidEngine->isAvailable()) {
+        co_return phones;
+    }
+    try {
+        phones = co_await m_androidEngine->listDevices();
+    } catch (...) {
+        logCaughtFailure("the Android phone listing");
+        phones.clear();
+    }
+    if (self) {
+        m_androidListedThisPoll = phones;
+    }
+    co_return phones;
 }
 
 QCoro::Task<> AppModel::refreshStep()
@@ -268,13 +302,7 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
     if (!m_androidEngine->isAvailable()) {
         co_return false;
     }
-    QList<ListedAndroidDevice> phones;
-    try {
-        phones = co_await m_androidEngine->listDevices();
-    } catch (...) {
-        logCaughtFailure("the Android phone listing");
-        phones.clear();
-    }
+    const QList<ListedAndroidDevice> phones = co_await listAndroidPhones();
     if (!self) {
         co_return false;
     }

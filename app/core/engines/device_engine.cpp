@@ -77,7 +77,6 @@ QString DeviceEngine::preparedWorkingDirectory() const
 void DeviceEngine::configure(QProcess& process) const
 {
     process.setWorkingDirectory(preparedWorkingDirectory());
-    endWithTheApp(process);
 }
 
 QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milliseconds timeout)

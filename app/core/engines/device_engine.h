@@ -80,6 +80,7 @@ private:
     // One device-tool command to its end: its merged output, or an EngineError.
     QCoro::Task<QString> run(QStringList arguments, std::chrono::milliseconds timeout);
     QString preparedWorkingDirectory() const;
+    // The working directory of a helper process; whether it ends with the app is each caller's to say.
     void configure(QProcess& process) const;
     // The tunnel's endpoint, with any earlier session ended.
     QCoro::Task<TunnelEndpoint> prepareSession(QString udid);

@@ -182,6 +182,8 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
                                    QStringLiteral("--rsd-port=") + QString::number(endpoint.rsdPort),
                                    QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort),
                                    QStringLiteral("--userspace-host=127.0.0.1")});
+    // No parent-death signal: the mover learns that the app is gone from the end of its input, which comes only
+    // once the whole app has ended, and then stops the phone.
     m_state.resetSession();
     m_state.holder = process;
     m_state.input = process;
@@ -223,6 +225,7 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
         arguments << QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort);
     }
     QProcess* process = newSessionProcess(*m_binary, arguments);
+    endWithTheApp(*process); // it has no input to learn from
     m_state.resetSession();
     m_state.holder = process;
 

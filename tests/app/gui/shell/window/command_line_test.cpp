@@ -1,5 +1,5 @@
 // The built Quillo's own options: help and version print and end, a mistake prints what was wrong and the usage
-// and ends with 2; none of them opens a window, reads the state file or runs a phone tool.
+// and ends with 2; none of them opens a window, needs a display, reads the state file or runs a phone tool.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -85,7 +85,10 @@ struct QuilloRun {
     bool ranTool = false;   // the fake device tool was started
 };
 
-QuilloRun runQuillo(const QStringList& arguments)
+// Where the app is started: on the offscreen platform, or where no display can be reached at all.
+enum class Surface { offscreen, noDisplay };
+
+QuilloRun runQuillo(const QStringList& arguments, Surface surface = Surface::offscreen)
 {
     QuilloRun run;
     QTemporaryDir home;
@@ -102,7 +105,13 @@ QuilloRun runQuillo(const QStringList& arguments)
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (surface == Surface::offscreen) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+    }
     environment.insert(QStringLiteral("QUILLO_IOS_BINARY"), tool.fileName());
     environment.insert(QStringLiteral("QUILLO_ADB_BINARY"), tool.fileName());
     QProcess app;
@@ -157,6 +166,7 @@ TEST(CommandLine, VersionPrintsTheVersionAndMistakesEndWithTwo)
         int exitCode;
         QString out;     // standard output, exactly (unchecked when null)
         QString errHead; // how standard error begins
+        Surface surface = Surface::offscreen;
     };
     const QList<Case> cases = {
         {{QStringLiteral("--version")}, 0, QStringLiteral("Quillo " QUILLO_VERSION "\n"), QString()},
@@ -169,10 +179,30 @@ TEST(CommandLine, VersionPrintsTheVersionAndMistakesEndWithTwo)
          2,
          QString(),
          QStringLiteral("quillo: Unknown option 'no-such'.\n\nUsage:")},
+        {{QStringLiteral("-style=Fusion"), QStringLiteral("--reverse"), QStringLiteral("stray")},
+         2,
+         QString(),
+         QStringLiteral("quillo: Unexpected argument 'stray'.\n\nUsage:")},
+        // Read before anything needs a display: none is needed to say what was wrong.
+        {{QStringLiteral("--bogus")},
+         2,
+         QString(),
+         QStringLiteral("quillo: Unknown option 'bogus'.\n\nUsage:"),
+         Surface::noDisplay},
+        {{QStringLiteral("stray")},
+         2,
+         QString(),
+         QStringLiteral("quillo: Unexpected argument 'stray'.\n\nUsage:"),
+         Surface::noDisplay},
+        {{QStringLiteral("--version")},
+         0,
+         QStringLiteral("Quillo " QUILLO_VERSION "\n"),
+         QString(),
+         Surface::noDisplay},
     };
     for (const Case& c : cases) {
         const QString label = c.arguments.join(QLatin1Char(' '));
-        const QuilloRun run = runQuillo(c.arguments);
+        const QuilloRun run = runQuillo(c.arguments, c.surface);
         EXPECT_EQ(run.exitCode, c.exitCode) << label.toStdString() << "\n" << run.err.toStdString();
         if (!c.out.isNull()) {
             EXPECT_EQ(run.out, c.out) << label.toStdString();
