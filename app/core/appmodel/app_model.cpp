@@ -115,21 +115,11 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_sessions(*m_host, *m_engine, *m_androidEngine, m_timing)
 {
     // The session's own values are the model's properties: each change is the model's, in the same order.
-    const std::pair<SessionSignal, PropertySignal> forwarded[] = {
-        {&SessionLifecycle::sessionChanged, &AppModel::sessionChanged},
-        {&SessionLifecycle::isRoutePausedChanged, &AppModel::isRoutePausedChanged},
-        {&SessionLifecycle::motionChanged, &AppModel::motionChanged},
-        {&SessionLifecycle::traveledMetersChanged, &AppModel::traveledMetersChanged},
-        {&SessionLifecycle::liveMoveTickChanged, &AppModel::liveMoveTickChanged},
-        {&SessionLifecycle::joystickLockedChanged, &AppModel::joystickLockedChanged},
-        {&SessionLifecycle::joystickBearingChanged, &AppModel::joystickBearingChanged},
-        {&SessionLifecycle::joystickFractionChanged, &AppModel::joystickFractionChanged},
-        {&SessionLifecycle::joystickOffsetChanged, &AppModel::joystickOffsetChanged},
-    };
-    for (const auto& pair : forwarded) {
-        const PropertySignal modelSignal = pair.second;
-        connect(&m_sessions, pair.first, this, [this, modelSignal] { notifyPublished(*this, modelSignal); });
-    }
+#define QUILLO_FORWARD_SESSION_VALUE(name, ...)                                                                        \
+    connect(&m_sessions, &SessionLifecycle::name##Changed, this,                                                       \
+            [this] { notifyPublished(*this, &AppModel::name##Changed); });
+    QUILLO_SESSION_VALUES(QUILLO_FORWARD_SESSION_VALUE)
+#undef QUILLO_FORWARD_SESSION_VALUE
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }

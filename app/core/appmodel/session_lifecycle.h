@@ -14,6 +14,7 @@
 #include "app/core/appmodel/measured_path.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/session_host.h"
+#include "app/core/appmodel/session_values.h"
 #include "app/core/engines/android_engine_interface.h"
 #include "app/core/engines/device_engine_interface.h"
 #include "app/core/engines/listed_device.h"
@@ -46,18 +47,10 @@ public:
                      const AppModelTiming& timing);
     ~SessionLifecycle() override;
 
-    // ---- published values -----------------------------------------------------------------------------------
-    const std::optional<LiveSession>& session() const { return m_session(); }
-    const MotionMode& motion() const { return m_motion(); }
-    bool isRoutePaused() const { return m_isRoutePaused(); }
-    double traveledMeters() const { return m_traveledMeters(); }
-    qint64 liveMoveTick() const { return m_liveMoveTick(); }
-    bool joystickLocked() const { return m_joystickLocked(); }
-    const std::optional<double>& joystickBearing() const { return m_joystickBearing(); }
-    double joystickFraction() const { return m_joystickFraction(); }
-    const QSizeF& joystickOffset() const { return m_joystickOffset(); }
-    // The pad's knob, as the view draws it.
-    void setJoystickOffset(const QSizeF& value) { m_joystickOffset.set(value); }
+    // ---- published values (session_values.h) ----------------------------------------------------------------
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_VALUE_GETTER)
+    // The views' own values, which the model passes on.
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_VALUE_SETTER)
     // The stops were cleared: no distance is travelled along them.
     void clearRouteProgress() { m_traveledMeters.set(0.0); }
 
@@ -146,15 +139,7 @@ public:
     QCoro::Task<> stepMotion(double interval);
 
 Q_SIGNALS:
-    void sessionChanged();
-    void motionChanged();
-    void isRoutePausedChanged();
-    void traveledMetersChanged();
-    void liveMoveTickChanged();
-    void joystickLockedChanged();
-    void joystickBearingChanged();
-    void joystickFractionChanged();
-    void joystickOffsetChanged();
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_SIGNAL)
 
 private:
     friend class SessionProbe; // tests read and force the counters, the flags and the motion task
@@ -236,16 +221,7 @@ private:
 
     template <typename T>
     using Value = Published<T, SessionLifecycle>;
-    Value<std::optional<LiveSession>> m_session{this, &SessionLifecycle::sessionChanged};
-    Value<MotionMode> m_motion{this, &SessionLifecycle::motionChanged, MotionMode::hold()};
-    Value<bool> m_isRoutePaused{this, &SessionLifecycle::isRoutePausedChanged, false};
-    Value<double> m_traveledMeters{this, &SessionLifecycle::traveledMetersChanged, 0.0};
-    Value<qint64> m_liveMoveTick{this, &SessionLifecycle::liveMoveTickChanged, 0};
-    Value<bool> m_joystickLocked{this, &SessionLifecycle::joystickLockedChanged, false};
-    Value<std::optional<double>> m_joystickBearing{this, &SessionLifecycle::joystickBearingChanged};
-    Value<double> m_joystickFraction{this, &SessionLifecycle::joystickFractionChanged, 0.0};
-    // QSizeF() is the invalid -1 x -1.
-    Value<QSizeF> m_joystickOffset{this, &SessionLifecycle::joystickOffsetChanged, QSizeF(0.0, 0.0)};
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_VALUE_MEMBER)
 
     // Every start and stop of either engine takes its turn here; see location_gate.h.
     LocationGate m_locationGate;
