@@ -312,8 +312,10 @@ Q_SIGNALS:
 
 private:
     friend class AppModelProbe; // tests of the model
-    // What the session calls of the model (see session_lifecycle.h).
+    // What the session reads of the model (see session_host.h).
     class Host;
+    // Applies what the session reports of the model's values.
+    void applySessionReports();
 
     // ---- clock and time ---------------------------------------------------------------------------------
     QDateTime currentTime() const;
@@ -355,6 +357,10 @@ private:
 
     // ---- routes and the library -------------------------------------------------------------------------
     QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
+    // Looks the road path of a resumed route up, as after an edit.
+    void lookUpResumedRoadPath();
+    // Cancels that lookup while it is still out: a session that ends has no use for its answer.
+    void cancelResumedRoadLookup();
     // Reads the chosen GPX file off the main thread, then makes its points the route.
     QCoro::Task<> runGPXImport(QString location);
     void refuseGPXImportDuringSession();
@@ -432,6 +438,8 @@ private:
     std::unique_ptr<QTimer> m_clockTimer;
     std::optional<CancelToken> m_bannerTask;
     std::optional<CancelToken> m_roadRouteTask;
+    // The road lookup a resumed route asked for, while it may still be out.
+    std::optional<CancelToken> m_resumedRoadLookup;
     // Imports started so far; only the newest one's file becomes the route.
     quint64 m_gpxImports = 0;
 

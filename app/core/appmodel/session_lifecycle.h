@@ -4,8 +4,9 @@
 // route and Move Freely, restore, recovery of a dropped channel, drop, resume after a relaunch, the stops of an
 // update and of the quit, the motion loop of routes and the joystick, and what a poll means for the session.
 //
-// It owns the session's state, its published values among them (each with its change signal), and reads and
-// changes the rest of the app through SessionHost.
+// It owns the session's state, its published values among them (each with its change signal), and the stored
+// session in the store. It reads the rest of the app as values through SessionHost, and reports what it changes
+// there through its signals, which the model applies at once.
 #include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/drift_source.h"
@@ -18,6 +19,7 @@
 #include "app/core/engines/android_engine_interface.h"
 #include "app/core/engines/device_engine_interface.h"
 #include "app/core/engines/listed_device.h"
+#include "app/core/model/store.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -43,8 +45,8 @@ class SessionLifecycle final : public QObject {
     Q_OBJECT
 
 public:
-    SessionLifecycle(SessionHost& host, DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine,
-                     const AppModelTiming& timing);
+    SessionLifecycle(SessionHost& host, Store& store, DeviceEngineInterface& engine,
+                     AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
     ~SessionLifecycle() override;
 
     // ---- published values (session_values.h) ----------------------------------------------------------------
@@ -63,8 +65,6 @@ public:
     };
     // The recorded phone, else (a session set up without a start) the phone shown.
     std::optional<SessionPhone> sessionPhone() const;
-    // Publishes a session whose start the phone has just confirmed.
-    void beginSession(const LiveSession& session, const ConnectedPhone& phone);
 
     // ---- stops, and the starts they refuse ----------------------------------------------------------------------
     // One stop's hold on `stopping`: while any stop holds its claim, no start may begin and the clock and the poll
@@ -91,8 +91,6 @@ public:
     void changeLocation();
     void startRoute();
     void startJoystickSession();
-    // Writes the live session to the state file.
-    void persistSession();
 
     // ---- stops --------------------------------------------------------------------------------------------------
     void restore();
@@ -109,11 +107,12 @@ public:
     bool showsListedIPhone(const QString& udid) const;
     // The Android phone the poll may adopt among those listed: the first, or during a session only its own.
     std::optional<qsizetype> adoptableAndroid(const QList<ListedAndroidDevice>& phones) const;
-    // Whether a poll that did not find the session's phone counts as missing it: only while the model is idle
-    // and no stop runs.
-    bool missedPollCounts() const;
-    // A poll that did not find the session's phone: the session survives two in a row and is dropped on the third.
-    QCoro::Task<> countMissedPoll();
+    // A poll that did not find the session's phone. While a session runs, the model is idle and no stop runs, it
+    // counts as a missed poll (the phone shows as reconnecting; the session survives two in a row and is dropped on
+    // the third), and true says the poll ends there. Otherwise the missed polls start over, and the poll goes on to
+    // show that no phone is there.
+    QCoro::Task<bool> missPoll();
+    // A poll that found the session's phone.
     void resetMissedPolls() { m_absentPolls = 0; }
     QCoro::Task<> dropSession();
     // Offers the stored session once per run, once the phone is ready.
@@ -141,10 +140,53 @@ public:
 Q_SIGNALS:
     QUILLO_SESSION_VALUES(QUILLO_SESSION_SIGNAL)
 
+    // ---- what the session changes of the rest of the app, for the model to apply at once ------------------------
+    void phaseReported(const DevicePhase& phase);
+    void busyReported(Busy busy);
+    void bannerReported(const std::optional<Banner>& banner);
+    // The banner just shown goes after a while.
+    void bannerDismissAsked();
+    // The text kept for the troubleshooting sheet.
+    void technicalReported(const QString& text);
+    void selectedReported(const Place& place);
+    void mapRegionReported(const MapRegion& region);
+    // The map centres again.
+    void mapFocusAsked();
+    // A started place went into the store's history.
+    void placeRemembered();
+    // What a resumed route takes up: its stops, its pace as stored (no road path lookup of its own), and no road
+    // path until its lookup answers.
+    void routeStopsResumed(const QList<Place>& stops);
+    void paceResumed(TravelPace pace);
+    void customKmhResumed(double kmh);
+    void roadPathCleared();
+    // The road path of a resumed route is looked up, as after an edit.
+    void resumedRoadLookupAsked();
+    // That lookup is cancelled while it is still out: a session that ends has no use for its answer.
+    void resumedRoadLookupCancelled();
+
 private:
-    friend class SessionProbe; // tests read and force the counters, the flags and the motion task
+    friend class SessionProbe; // tests read and force the counters, the flags and the motion task, and begin or
+                               // save a session without a start
 
     StopClaim claimStop() { return StopClaim(*this); }
+
+    // Publishes a session whose start the phone has just confirmed.
+    void beginSession(const LiveSession& session, const ConnectedPhone& phone);
+    // Writes the live session to the state file.
+    void persistSession();
+    // Sets the stored session and writes the state file.
+    void storeSession(const std::optional<StoredSession>& stored);
+    // Records a started place in the history, and writes the state file.
+    void remember(const Place& place);
+    // ---- the rest of the app's values, through the rules the model applies to its own --------------------------
+    // The user sentence for a failure.
+    QString explain(const std::exception_ptr& failure) const;
+    double paceSpeed() const;
+    QString paceKmhLabel() const;
+    QList<Coordinate> activeRouteCoordinates() const;
+    bool canStartRoute() const;
+    bool canUseJoystick() const;
 
     // ---- one start of the three kinds ---------------------------------------------------------------------------
     enum class StartKind { location, route, joystick };
@@ -215,6 +257,7 @@ private:
     const MeasuredPath& measuredRoute();
 
     SessionHost& m_host;
+    Store& m_store;
     DeviceEngineInterface& m_engine;
     AndroidEngineInterface& m_androidEngine;
     const AppModelTiming& m_timing;
