@@ -4,6 +4,7 @@
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/style/type_scale.h"
+#include "app/gui/map/image_scroll.h"
 #include "app/gui/map/nearest_scale.h"
 #include "app/gui/map/polyline_simplify.h"
 #include "app/gui/map/tile_fetcher.h"
@@ -28,6 +29,7 @@
 #include <QtMath>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace quillo {
 
@@ -43,6 +45,10 @@ constexpr int kWheelSettleMs = 250;
 constexpr int kRefineMs = 60;
 // How many levels up a stand-in tile may come from while the right one loads.
 constexpr int kDeepestStandIn = 8;
+// A followed place's region keeps its span in degrees, which on the Mercator map asks for a zoom a few millionths of
+// a level different for every pixel the place moves north or south. Below this the map keeps its scale: a change of
+// a ten-thousandth of a level would move the edge of a 2000-pixel map by a tenth of a pixel.
+constexpr double kFollowZoomTolerance = 1e-4;
 
 double snap(double value, double ratio)
 {
@@ -124,11 +130,11 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
 
     m_animation = new Tween(this, [this] {
         if (m_animation && m_animation->running()) {
-            applyCamera(interpolatedCamera(m_animationFrom, m_animationTo, m_animation->value()));
+            applyCamera(interpolatedCamera(m_animationFrom, m_animationTo, m_animation->value()), m_animationFollows);
         }
     });
     connect(m_animation, &Tween::finished, this, [this] {
-        applyCamera(m_animationTo);
+        applyCamera(m_animationTo, m_animationFollows);
         endMovement();
     });
 
@@ -199,6 +205,34 @@ void MapView::animateToCamera(const CameraState& camera, const Curve& curve)
     }
     m_animationFrom = m_camera;
     m_animationTo = target;
+    m_animationFollows = false;
+    m_animation->jumpTo(0);
+    m_animation->animateTo(1, curve);
+}
+
+void MapView::followTo(const GeoRegion& region, const Curve& curve)
+{
+    if (size().isEmpty() || !MotionSwitch::animationsEnabled() || curve.seconds() <= 0) {
+        animateToRegion(region, curve);
+        return;
+    }
+    stopAnimation(false);
+    m_pendingRegion.reset();
+    CameraState target = clampedCamera(cameraForRegion(region, size()));
+    if (std::abs(target.zoom - m_camera.zoom) < kFollowZoomTolerance) {
+        target.zoom = m_camera.zoom;
+    }
+    if (target.zoom != m_camera.zoom) {
+        animateToCamera(target, curve);
+        return;
+    }
+    if (!m_following) {
+        m_following = true;
+        m_shown = m_camera;
+    }
+    m_animationFrom = m_camera;
+    m_animationTo = target;
+    m_animationFollows = true;
     m_animation->jumpTo(0);
     m_animation->animateTo(1, curve);
 }
@@ -210,12 +244,12 @@ bool MapView::isAnimating() const
 
 std::optional<GeoPoint> MapView::coordinateAt(QPointF point) const
 {
-    return quillo::coordinateAt(m_camera, size(), point);
+    return quillo::coordinateAt(shownCamera(), size(), point);
 }
 
 QPointF MapView::pointFor(GeoPoint coordinate) const
 {
-    return quillo::pointFor(m_camera, size(), coordinate);
+    return quillo::pointFor(shownCamera(), size(), coordinate);
 }
 
 void MapView::setStyle(MapStyle style)
@@ -434,10 +468,28 @@ QString MapView::offlineNotice()
     return QStringLiteral("Map tiles can't be loaded right now. Retrying…");
 }
 
-void MapView::applyCamera(const CameraState& camera)
+void MapView::applyCamera(const CameraState& camera, bool follow)
 {
     const CameraState next = clampedCamera(camera);
-    if (next == m_camera) {
+    if (follow && m_following && next.zoom == m_shown.zoom) {
+        if (next == m_camera) {
+            return;
+        }
+        m_camera = next;
+        // Most steps of a glide after a walking place move it by a fraction of a pixel: nothing to draw then.
+        const CameraState shown = pixelStepFrom(m_shown, next, devicePixelRatioF());
+        if (shown != m_shown) {
+            m_shown = shown;
+            scheduleTileRequests();
+            placeAnnotationElements();
+            update();
+        }
+        Q_EMIT cameraChanged();
+        return;
+    }
+    // Any other move ends the following: the map shows the camera itself again.
+    const bool wasFollowing = std::exchange(m_following, false);
+    if (next == m_camera && (!wasFollowing || m_shown == m_camera)) {
         return;
     }
     m_camera = next;
@@ -460,7 +512,9 @@ void MapView::stopAnimation(bool reportEnd)
 
 void MapView::endMovement()
 {
-    update(); // the settled frame is drawn filtered
+    if (!m_following) {
+        update(); // the settled frame is drawn filtered (a followed one always is)
+    }
     Q_EMIT movementEnded(region());
 }
 
@@ -493,7 +547,7 @@ void MapView::requestTiles()
             continue;
         }
         const bool dense = highDensity(source);
-        const TileGrid grid = visibleTiles(m_camera, size(), source.deepestLevel);
+        const TileGrid grid = visibleTiles(shownCamera(), size(), source.deepestLevel);
         for (const PlacedTile& placed : grid.tiles) {
             const QUrl url = tileUrl(source.urlTemplate, placed.tile, dense);
             if (!url.isEmpty() && !m_cache.contains(url.toString())) {
@@ -511,7 +565,7 @@ bool MapView::isComplete() const
             continue;
         }
         const bool dense = highDensity(source);
-        for (const PlacedTile& placed : visibleTiles(m_camera, size(), source.deepestLevel).tiles) {
+        for (const PlacedTile& placed : visibleTiles(shownCamera(), size(), source.deepestLevel).tiles) {
             const QString key = tileKey(source, placed.tile, dense);
             if (!m_cache.contains(key) && !m_fetcher->isMissing(key)) {
                 return false;
@@ -530,6 +584,8 @@ void MapView::onTileLoaded(const QString& key, const QImage& image)
 void MapView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A new size draws the map afresh anyway: on the camera itself.
+    m_following = false;
     if (m_pendingRegion && !size().isEmpty()) {
         const GeoRegion region = *m_pendingRegion;
         m_pendingRegion.reset();
@@ -572,13 +628,17 @@ qsizetype MapView::stillAnnotations() const
 void MapView::prepareFrame(const QPainter& target, double ratio)
 {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (!m_baseValid || m_baseCamera != m_camera || m_base.size() != pixels || m_base.devicePixelRatio() != ratio) {
+    if (m_baseCamera != shownCamera()) {
+        movePicture(target, ratio);
+    }
+    if (!m_baseValid || m_baseCamera != shownCamera() || m_base.size() != pixels ||
+        m_base.devicePixelRatio() != ratio) {
         m_base = QPixmap(pixels);
         m_base.setDevicePixelRatio(ratio);
         QPainter basePainter(&m_base);
         paintBase(basePainter, true);
         m_baseValid = true;
-        m_baseCamera = m_camera;
+        m_baseCamera = shownCamera();
         m_frameValid = false;
     }
     const qsizetype still = stillAnnotations();
@@ -616,6 +676,62 @@ void MapView::prepareFrame(const QPainter& target, double ratio)
     ++m_frameDraws;
 }
 
+bool MapView::movePicture(const QPainter& target, double ratio)
+{
+    const CameraState& shown = shownCamera();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!m_following || shown.zoom != m_baseCamera.zoom || !m_baseValid || m_base.size() != pixels ||
+        m_base.devicePixelRatio() != ratio) {
+        return false;
+    }
+    const QPointF offset = (m_baseCamera.center - shown.center) * worldScale(shown.zoom) * ratio;
+    const QPoint delta(qRound(offset.x()), qRound(offset.y()));
+    if (std::abs(offset.x() - delta.x()) > 1e-6 || std::abs(offset.y() - delta.y()) > 1e-6 ||
+        std::abs(delta.x()) >= pixels.width() || std::abs(delta.y()) >= pixels.height()) {
+        return false;
+    }
+    // The picture over the base moves too where it holds nothing fixed to the view (the labels and the footer stay
+    // where they are); otherwise it is drawn afresh from the moved base.
+    const qsizetype still = stillAnnotations();
+    const bool frameMoves = m_frameValid && m_frame.size() == pixels && m_frame.devicePixelRatio() == ratio &&
+                            m_frame.format() == paintFormat(target) &&
+                            m_frameDeviceRatio == target.device()->devicePixelRatioF() && m_frameAnnotations == still &&
+                            !m_frameHasTop && still < m_annotations.size();
+    QRegion uncovered;
+    m_base.scroll(delta.x(), delta.y(), m_base.rect(), &uncovered);
+    m_baseCamera = shown;
+    if (frameMoves) {
+        scrollImage(m_frame, delta);
+    } else {
+        m_frameValid = false;
+    }
+    // What came into view, in the logical pixels the pictures are painted in.
+    for (const QRect& strip : uncovered) {
+        const QRectF area(strip.x() / ratio, strip.y() / ratio, strip.width() / ratio, strip.height() / ratio);
+        {
+            QPainter basePainter(&m_base);
+            basePainter.setClipRect(area);
+            paintBase(basePainter, true);
+        }
+        if (!frameMoves) {
+            continue;
+        }
+        m_frame.setDevicePixelRatio(m_frameDeviceRatio);
+        {
+            QPainter painter(&m_frame);
+            painter.scale(ratio / m_frameDeviceRatio, ratio / m_frameDeviceRatio);
+            painter.setClipRect(area);
+            painter.drawPixmap(0, 0, m_base);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintAnnotations(painter, 0, still, area);
+        }
+        m_frame.setDevicePixelRatio(ratio);
+    }
+    forgetPulseFrames();
+    ++m_pictureMoves;
+    return true;
+}
+
 void MapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -645,9 +761,12 @@ void MapView::focusOutEvent(QFocusEvent* event)
 void MapView::paintMap(QPainter& painter, QPaintEvent* event)
 {
     const double ratio = paintRatio(painter);
-    // A frame whose camera differs from the last one is part of a motion, whoever moves the camera.
-    const bool moving = isAnimating() || m_dragging || m_wheelSettle.isActive() || m_camera != m_lastPaintCamera;
-    m_lastPaintCamera = m_camera;
+    // A frame whose camera differs from the last one is part of a motion, whoever moves the camera; a followed map
+    // moves its picture at rest instead.
+    const CameraState& shown = shownCamera();
+    const bool moving =
+        !m_following && (isAnimating() || m_dragging || m_wheelSettle.isActive() || shown != m_lastPaintCamera);
+    m_lastPaintCamera = shown;
     // What this paint may change: everything else stays as it is on screen.
     const QRectF area(event->rect());
     if (moving) {
@@ -829,7 +948,7 @@ void MapView::collectTileDraws(const TileSource& source, double ratio)
     }
     m_tileDraws.complete = true;
     const bool dense = highDensity(source);
-    const TileGrid grid = visibleTiles(m_camera, size(), source.deepestLevel);
+    const TileGrid grid = visibleTiles(shownCamera(), size(), source.deepestLevel);
     if (!grid.tiles.isEmpty()) {
         const double devicePixels = grid.tiles.front().rect.width() * ratio;
         const double texels = kTileSize * (dense ? 2 : 1);
@@ -898,12 +1017,13 @@ void MapView::paintRoute(QPainter& painter)
     if (!m_polyline || m_polylineWorld.size() < 2) {
         return;
     }
-    const double scale = worldScale(m_camera.zoom);
+    const CameraState& camera = shownCamera();
+    const double scale = worldScale(camera.zoom);
     const QList<QPointF>& world = routeAtScale(scale * paintRatio(painter));
     // The copy of the line nearest the centre, as for single points.
-    double shift = world.front().x() - m_camera.center.x();
+    double shift = world.front().x() - camera.center.x();
     shift = std::round(shift);
-    const QPointF origin(m_camera.center.x() + shift, m_camera.center.y());
+    const QPointF origin(camera.center.x() + shift, camera.center.y());
     const QPointF middle(width() / 2.0, height() / 2.0);
     QPolygonF& line = m_routeLine; // kept between frames: no allocation per frame
     line.clear();
@@ -994,7 +1114,10 @@ void MapView::paintLabels(QPainter& painter, const QRectF& area, bool exact)
         if (!shown[i] || !reach.intersects(label)) {
             continue;
         }
-        m_labels.paint(painter, annotation.title, m_labelStyle, label.topLeft(), exact);
+        // While the map follows it, the moving place's title stands a fraction of a pixel elsewhere after every step:
+        // its halo is the one already drawn, moved to the nearest device pixel, as in motion.
+        m_labels.paint(painter, annotation.title, m_labelStyle, label.topLeft(),
+                       exact && !(m_following && annotation.animated));
     }
 }
 

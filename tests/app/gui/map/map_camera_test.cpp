@@ -107,6 +107,31 @@ TEST(MapCamera, ZoomAboutAPointKeepsItsCoordinate)
     EXPECT_DOUBLE_EQ(zoomedAbout(camera, kView, anchor, 50).zoom, kMaximumZoom);
 }
 
+// A followed picture moves by whole device pixels: the camera it shows is the nearest such step from where it was.
+TEST(MapCamera, PixelStepsFromTheShownCamera)
+{
+    const CameraState shown = cameraForRegion({48.8584, 2.2945, 0.05, 0.05}, kView);
+    const double scale = worldScale(shown.zoom);
+    struct Case {
+        QPointF offset; // logical pixels from the shown camera to the camera
+        double ratio;
+        QPointF step; // device pixels from the shown camera to the result
+    };
+    const Case cases[] = {{{0.3, -0.4}, 1, {0, 0}},   {{0.6, 0}, 1, {1, 0}},    {{2.49, -3.51}, 1, {2, -4}},
+                          {{0.3, -0.4}, 2, {1, -1}},  {{0.2, 0.24}, 2, {0, 0}}, {{1.1, 1.1}, 1.5, {2, 2}},
+                          {{-0.7, 0.1}, 1.5, {-1, 0}}};
+    for (const Case& c : cases) {
+        CameraState camera = shown;
+        camera.center += c.offset / scale;
+        const CameraState result = pixelStepFrom(shown, camera, c.ratio);
+        EXPECT_EQ(result.zoom, shown.zoom);
+        const QPointF step = (result.center - shown.center) * scale * c.ratio;
+        EXPECT_NEAR(step.x(), c.step.x(), 1e-6) << c.offset.x() << "," << c.offset.y() << " at " << c.ratio;
+        EXPECT_NEAR(step.y(), c.step.y(), 1e-6) << c.offset.x() << "," << c.offset.y() << " at " << c.ratio;
+    }
+    EXPECT_EQ(pixelStepFrom(shown, shown, 2), shown);
+}
+
 TEST(CameraMotion, CurvesStartAndEndInPlace)
 {
     for (const Curve& curve : {Curve::linear(1), Curve::easeInOut(1), Curve::easeOut(1)}) {
