@@ -325,7 +325,7 @@ std::optional<QDateTime> SessionLifecycle::sessionEndTime() const
 
 // ---- the stored session -------------------------------------------------------------------------------------------
 
-void SessionLifecycle::persistSession()
+void SessionLifecycle::persistSession(SessionSave save)
 {
     const std::optional<LiveSession>& session = m_session();
     const std::optional<ConnectedPhone>& phone = m_host.phone();
@@ -347,7 +347,11 @@ void SessionLifecycle::persistSession()
     if (motion.is(MotionMode::Kind::joystick)) {
         stored.bearing = motion.bearing;
     }
-    m_host.storeSession(stored);
+    if (save == SessionSave::inBackground) {
+        m_host.storeSessionInBackground(stored);
+    } else {
+        m_host.storeSession(stored);
+    }
 }
 
 void SessionLifecycle::forgetSession()
