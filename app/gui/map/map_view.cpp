@@ -227,8 +227,13 @@ void MapView::followTo(const GeoRegion& region, const Curve& curve)
         return;
     }
     if (!m_following) {
+        // What animates is drawn on whole pixels from now on: it is repainted where it was and where it goes.
+        QRegion moved = animatedArea();
         m_following = true;
         m_shown = m_camera;
+        moved += animatedArea();
+        update(moved);
+        placeAnnotationElements();
     }
     m_animationFrom = m_camera;
     m_animationTo = target;
@@ -250,6 +255,18 @@ std::optional<GeoPoint> MapView::coordinateAt(QPointF point) const
 QPointF MapView::pointFor(GeoPoint coordinate) const
 {
     return quillo::pointFor(shownCamera(), size(), coordinate);
+}
+
+QPointF MapView::anchorPoint(const MapAnnotation& annotation) const
+{
+    const QPointF point = pointFor(annotation.coordinate);
+    if (!m_following || !annotation.animated) {
+        return point;
+    }
+    // The followed place moves a fraction of a pixel with every step; it moves on screen by whole pixels, with the
+    // picture under it, so that a step that keeps it on its pixel changes nothing.
+    const double ratio = devicePixelRatioF();
+    return QPointF(std::round(point.x() * ratio) / ratio, std::round(point.y() * ratio) / ratio);
 }
 
 void MapView::setStyle(MapStyle style)
@@ -300,7 +317,8 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
     for (qsizetype i = 0; i < count; ++i) {
         const MapAnnotation* before = i < m_annotations.size() ? &m_annotations[i] : nullptr;
         const MapAnnotation* after = i < annotations.size() ? &annotations[i] : nullptr;
-        if (before && after && drawsTheSame(*before, *after)) {
+        // What is drawn where it was drawn changes nothing (a followed place that stays on its pixel).
+        if (before && after && looksTheSame(*before, *after) && anchorPoint(*before) == anchorPoint(*after)) {
             continue;
         }
         if (firstChange < 0) {
@@ -378,7 +396,7 @@ void MapView::placeAnnotationElements()
             element->setAccessibleDescription(annotation.title);
         }
         // Only on the view: a marker far off it (or across the world) has no place a child could take.
-        const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
+        const QRectF box = annotationBox(annotation, anchorPoint(annotation));
         const bool onView = QRectF(rect()).intersects(box);
         if (onView && element->geometry() != box.toAlignedRect()) {
             element->setGeometry(box.toAlignedRect());
@@ -397,12 +415,23 @@ void MapView::updateAnnotation(const QString& id)
     }
 }
 
+QRegion MapView::animatedArea() const
+{
+    QRegion area;
+    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
+        if (annotation.animated) {
+            area += annotationPaintRect(annotation);
+        }
+    }
+    return area;
+}
+
 QRect MapView::annotationRepaintRect(const QString& id) const
 {
     QRect area;
     for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
         if (annotation.id == id) {
-            area |= annotationBox(annotation, pointFor(annotation.coordinate)).adjusted(-1, -1, 1, 1).toAlignedRect();
+            area |= annotationBox(annotation, anchorPoint(annotation)).adjusted(-1, -1, 1, 1).toAlignedRect();
         }
     }
     return area.intersected(rect());
@@ -419,7 +448,7 @@ QRectF MapView::labelRect(const MapAnnotation& annotation, QPointF anchorPoint) 
 
 QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
 {
-    const QPointF anchor = pointFor(annotation.coordinate);
+    const QPointF anchor = anchorPoint(annotation);
     QRectF box =
         annotationBox(annotation, anchor)
             .adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin);
@@ -1066,7 +1095,7 @@ void MapView::paintAnnotations(QPainter& painter, qsizetype first, qsizetype las
         if (!annotation.paint) {
             continue;
         }
-        const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
+        const QRectF box = annotationBox(annotation, anchorPoint(annotation));
         if (!reach.intersects(box)) {
             continue;
         }
@@ -1085,7 +1114,7 @@ QList<bool> MapView::labelsShown() const
     labels.reserve(m_annotations.size());
     ranks.reserve(m_annotations.size());
     for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
-        const QRectF label = labelRect(annotation, pointFor(annotation.coordinate));
+        const QRectF label = labelRect(annotation, anchorPoint(annotation));
         labels.append(label.isEmpty() ? label : label.adjusted(-halo, -halo, halo, halo));
         ranks.append(annotation.labelRank);
     }
@@ -1110,14 +1139,11 @@ void MapView::paintLabels(QPainter& painter, const QRectF& area, bool exact)
     const QList<bool> shown = labelsShown();
     for (qsizetype i = 0; i < m_annotations.size(); ++i) {
         const MapAnnotation& annotation = m_annotations[i];
-        const QRectF label = labelRect(annotation, pointFor(annotation.coordinate));
+        const QRectF label = labelRect(annotation, anchorPoint(annotation));
         if (!shown[i] || !reach.intersects(label)) {
             continue;
         }
-        // While the map follows it, the moving place's title stands a fraction of a pixel elsewhere after every step:
-        // its halo is the one already drawn, moved to the nearest device pixel, as in motion.
-        m_labels.paint(painter, annotation.title, m_labelStyle, label.topLeft(),
-                       exact && !(m_following && annotation.animated));
+        m_labels.paint(painter, annotation.title, m_labelStyle, label.topLeft(), exact);
     }
 }
 
@@ -1188,7 +1214,7 @@ void MapView::paintFooter(QPainter& painter, const QRectF& area)
 int MapView::annotationAt(QPointF point) const
 {
     for (qsizetype i = m_annotations.size() - 1; i >= 0; --i) {
-        if (annotationBox(m_annotations[i], pointFor(m_annotations[i].coordinate)).contains(point)) {
+        if (annotationBox(m_annotations[i], anchorPoint(m_annotations[i])).contains(point)) {
             return static_cast<int>(i);
         }
     }
@@ -1324,9 +1350,8 @@ bool MapView::event(QEvent* event)
         const int index = annotationAt(help->pos());
         if (index >= 0 && !m_annotations[index].title.isEmpty()) {
             // Titles are outside text: always shown as plain text, never as markup.
-            QToolTip::showText(
-                help->globalPos(), Qt::convertFromPlainText(m_annotations[index].title), this,
-                annotationBox(m_annotations[index], pointFor(m_annotations[index].coordinate)).toAlignedRect());
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(m_annotations[index].title), this,
+                               annotationBox(m_annotations[index], anchorPoint(m_annotations[index])).toAlignedRect());
         } else {
             QToolTip::hideText();
             event->ignore();

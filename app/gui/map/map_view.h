@@ -181,6 +181,11 @@ private:
     // Laid out once per size, style and connection state.
     const Footer& footer() const;
     QRectF labelRect(const MapAnnotation& annotation, QPointF anchorPoint) const;
+    // Where the annotation's coordinate is drawn: pointFor() it, and for one that animates while the map follows, the
+    // whole device pixel nearest to that.
+    QPointF anchorPoint(const MapAnnotation& annotation) const;
+    // Where the annotations that animate are painted, with their labels.
+    QRegion animatedArea() const;
     // Keeps one unpainted, click-through child per annotation over its box, so assistive technology finds
     // the markers by name and place.
     void placeAnnotationElements();

@@ -536,8 +536,8 @@ TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
 }
 
 // A camera that follows a place moving by small steps keeps the picture of the map: steps under half a pixel change
-// nothing on screen, and a longer one moves the picture by whole pixels and draws only what came into view. What it
-// shows is what a map drawn afresh on the same camera shows.
+// nothing on screen (the place itself is drawn on whole pixels), and a longer one moves the picture by whole pixels
+// and draws only what came into view. Apart from the place, it shows what a map drawn afresh on the same camera shows.
 TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
 {
     TileServer server;
@@ -557,7 +557,7 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
     MapAnnotation pin{QStringLiteral("pin"),         {48.86, 2.30},         QSizeF(20, 20),
                       MapAnnotation::Anchor::center, QStringLiteral("Pin"), dot(&stillPaints, Qt::black),
                       QStringLiteral("black")};
-    MapAnnotation live{QStringLiteral("live"),        {48.8584, 2.2945},      QSizeF(40, 40),
+    MapAnnotation live{QStringLiteral("live"),        {48.85803, 2.29437},    QSizeF(40, 40),
                        MapAnnotation::Anchor::center, QStringLiteral("Live"), dot(nullptr, Qt::green),
                        QStringLiteral("green")};
     live.animated = true;
@@ -582,16 +582,23 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
         EXPECT_NEAR(map->region().centerLatitude, region.centerLatitude, 1e-9);
     };
 
+    // The following begins: the place goes to its whole pixel, the one repaint. Then nothing changes on screen.
     PaintRegions regions(*map);
-    for (int step = 0; step < 2; ++step) {
-        follow(0.2);
-    }
+    follow(0.2);
+    EXPECT_LE(regions.events(), 1);
+    regions.clear();
+    follow(0.2);
+    const QPointF exact = map->pointFor(live.coordinate);
+    const QPointF pixel(std::round(exact.x()), std::round(exact.y()));
+    live.coordinate = *map->coordinateAt(pixel + (exact - pixel) / 2);
+    content(*map);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(regions.events(), 0);
     EXPECT_EQ(map->pictureMoves(), 0);
     EXPECT_NE(map->shownCamera(), map->camera());
 
     follow(5.3);
-    const QImage followed = map->grab().toImage();
+    QImage followed = map->grab().toImage();
     EXPECT_GE(map->pictureMoves(), 1); // on its way and at its end
     EXPECT_EQ(map->framePictureDraws(), pictures);
     EXPECT_EQ(stillPaints, pinPaints); // the pin stayed in view: moved, not drawn again
@@ -601,7 +608,13 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
     fresh->setCamera(map->shownCamera());
     ASSERT_TRUE(waitUntilAtRest(*fresh));
     content(*fresh);
-    EXPECT_EQ(fresh->grab().toImage(), followed);
+    QImage drawnAfresh = fresh->grab().toImage();
+    const QRect place = QRectF(map->pointFor(live.coordinate) - QPointF(40, 40), QSizeF(80, 80)).toAlignedRect();
+    for (QImage* image : {&followed, &drawnAfresh}) {
+        QPainter painter(image);
+        painter.fillRect(place, Qt::magenta);
+    }
+    EXPECT_EQ(drawnAfresh, followed);
 
     // Any other move ends the following: the map is drawn afresh on its own camera.
     sendMouse(*map, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
