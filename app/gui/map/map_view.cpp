@@ -130,12 +130,25 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
 
     m_animation = new Tween(this, [this] {
         if (m_animation && m_animation->running()) {
-            applyCamera(interpolatedCamera(m_animationFrom, m_animationTo, m_animation->value()), m_animationFollows);
+            applyCamera(interpolatedCamera(m_animationFrom, m_animationTo, m_animation->value()));
         }
     });
     connect(m_animation, &Tween::finished, this, [this] {
-        applyCamera(m_animationTo, m_animationFollows);
+        applyCamera(m_animationTo);
         endMovement();
+    });
+    m_glideTimer.setSingleShot(true);
+    m_glideTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_glideTimer, &QTimer::timeout, this, &MapView::stepGlide);
+    // Animations switched off end a glide where it goes, as they end every tween.
+    connect(MotionSwitch::notifier(), &MotionSwitch::changed, this, [this](bool enabled) {
+        if (!enabled && m_glide) {
+            const CameraState target = m_glide->to;
+            m_glide.reset();
+            m_glideTimer.stop();
+            applyCamera(target, true);
+            endMovement();
+        }
     });
 
     m_wheelSettle.setSingleShot(true);
@@ -205,7 +218,6 @@ void MapView::animateToCamera(const CameraState& camera, const Curve& curve)
     }
     m_animationFrom = m_camera;
     m_animationTo = target;
-    m_animationFollows = false;
     m_animation->jumpTo(0);
     m_animation->animateTo(1, curve);
 }
@@ -235,16 +247,43 @@ void MapView::followTo(const GeoRegion& region, const Curve& curve)
         update(moved);
         placeAnnotationElements();
     }
-    m_animationFrom = m_camera;
-    m_animationTo = target;
-    m_animationFollows = true;
-    m_animation->jumpTo(0);
-    m_animation->animateTo(1, curve);
+    // No frame at the display's rate: the camera moves when what it shows moves, and at the glide's end.
+    m_glide = Glide{m_camera, target, curve, {}};
+    m_glide->clock.start();
+    scheduleGlide();
+}
+
+void MapView::scheduleGlide()
+{
+    const double elapsed = m_glide->clock.nsecsElapsed() / 1e9;
+    const double duration = m_glide->curve.seconds();
+    const std::optional<double> step =
+        nextPixelStep(m_glide->from, m_glide->to, m_glide->curve, m_shown, devicePixelRatioF(), elapsed);
+    const double due = step ? *step : duration;
+    m_glideTimer.start(std::max(0, int(std::ceil((due - elapsed) * 1000))));
+}
+
+void MapView::stepGlide()
+{
+    if (!m_glide) {
+        return;
+    }
+    const double elapsed = m_glide->clock.nsecsElapsed() / 1e9;
+    const double duration = m_glide->curve.seconds();
+    if (elapsed >= duration) {
+        const CameraState target = m_glide->to;
+        m_glide.reset();
+        applyCamera(target, true);
+        endMovement();
+        return;
+    }
+    applyCamera(interpolatedCamera(m_glide->from, m_glide->to, m_glide->curve.valueAt(elapsed / duration)), true);
+    scheduleGlide();
 }
 
 bool MapView::isAnimating() const
 {
-    return m_animation->running();
+    return m_animation->running() || m_glide.has_value();
 }
 
 std::optional<GeoPoint> MapView::coordinateAt(QPointF point) const
@@ -533,7 +572,16 @@ void MapView::stopAnimation(bool reportEnd)
     if (!isAnimating()) {
         return;
     }
-    m_animation->stop();
+    if (m_glide) {
+        // Where the glide has come to by now.
+        const Glide glide = *m_glide;
+        m_glide.reset();
+        m_glideTimer.stop();
+        const double progress = std::min(1.0, glide.clock.nsecsElapsed() / 1e9 / glide.curve.seconds());
+        applyCamera(interpolatedCamera(glide.from, glide.to, glide.curve.valueAt(progress)), true);
+    } else {
+        m_animation->stop();
+    }
     if (reportEnd) {
         endMovement();
     }
@@ -1294,7 +1342,7 @@ void MapView::wheelEvent(QWheelEvent* event)
 
 void MapView::keyPressEvent(QKeyEvent* event)
 {
-    const CameraState base = isAnimating() ? m_animationTo : m_camera;
+    const CameraState base = m_glide ? m_glide->to : (m_animation->running() ? m_animationTo : m_camera);
     QPointF step;
     double levels = 0.0;
     switch (event->key()) {

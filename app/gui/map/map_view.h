@@ -55,8 +55,8 @@ public:
     void animateToRegion(const GeoRegion& region, const Curve& curve);
     // Glides after a place that moves by small steps, keeping the picture of the map at rest: the tiles, the route
     // line and the annotations that do not animate move with the camera by whole device pixels, and only what that
-    // uncovers is drawn. The map then shows a camera less than half a device pixel from region(), until the camera
-    // moves otherwise. A zoom change too small to see is left out, so that the picture keeps its scale. With the
+    // uncovers is drawn. The glide wakes only when the picture moves, and at its end. The map then shows a camera
+    // less than half a device pixel from region(), until the camera moves otherwise. A zoom change too small to see is left out, so that the picture keeps its scale. With the
     // window's animations off the move lands at once and the map is drawn afresh, as animateToRegion() does.
     void followTo(const GeoRegion& region, const Curve& curve);
     void setCamera(const CameraState& camera);
@@ -134,6 +134,9 @@ protected:
 private:
     // `follow`: a step of followTo(), which keeps the picture while the map follows.
     void applyCamera(const CameraState& camera, bool follow = false);
+    // The glide's next move: when the camera shown moves next, or its end.
+    void scheduleGlide();
+    void stepGlide();
     // Moves the cached base to the shown camera, a whole number of device pixels from its own, and the picture over it
     // where that holds nothing fixed to the view, drawing what the move uncovers. False where the base cannot be moved
     // so (not following, another zoom or scale, too far): it is then drawn afresh.
@@ -266,7 +269,15 @@ private:
     Tween* m_animation = nullptr; // the eased progress (0...1) from m_animationFrom to m_animationTo
     CameraState m_animationFrom;
     CameraState m_animationTo;
-    bool m_animationFollows = false;
+    // A follow's glide (see followTo()): the camera is moved only when the camera shown moves, and at its end.
+    struct Glide {
+        CameraState from;
+        CameraState to;
+        Curve curve;
+        QElapsedTimer clock;
+    };
+    std::optional<Glide> m_glide;
+    QTimer m_glideTimer;
 
     bool m_pressed = false;
     bool m_dragging = false;

@@ -132,6 +132,31 @@ TEST(MapCamera, PixelStepsFromTheShownCamera)
     EXPECT_EQ(pixelStepFrom(shown, shown, 2), shown);
 }
 
+// A follow's glide wakes only when the camera it shows moves to another whole pixel: 3.3 pixels east in 0.32 s at an
+// even pace cross the half pixels at 0.5, 1.5 and 2.5 of them.
+TEST(CameraMotion, AGlidesNextPixelStep)
+{
+    const CameraState from = cameraForRegion({48.8584, 2.2945, 0.05, 0.05}, kView);
+    const double scale = worldScale(from.zoom);
+    CameraState to = from;
+    to.center += QPointF(3.3, 0) / scale;
+    const Curve glide = Curve::linear(0.32);
+    CameraState shown = from;
+    double after = 0;
+    for (const double crossing : {0.5, 1.5, 2.5}) {
+        const std::optional<double> step = nextPixelStep(from, to, glide, shown, 1.0, after);
+        ASSERT_TRUE(step) << crossing;
+        EXPECT_NEAR(*step, 0.32 * crossing / 3.3, 0.0011) << crossing;
+        shown = pixelStepFrom(shown, interpolatedCamera(from, to, glide.valueAt(*step / 0.32)), 1.0);
+        after = *step;
+    }
+    EXPECT_EQ(nextPixelStep(from, to, glide, shown, 1.0, after), std::nullopt);
+    // A glide that stays on its pixel has none.
+    CameraState near = from;
+    near.center += QPointF(0.3, -0.2) / scale;
+    EXPECT_EQ(nextPixelStep(from, near, glide, from, 1.0, 0), std::nullopt);
+}
+
 TEST(CameraMotion, CurvesStartAndEndInPlace)
 {
     for (const Curve& curve : {Curve::linear(1), Curve::easeInOut(1), Curve::easeOut(1)}) {

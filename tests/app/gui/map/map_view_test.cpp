@@ -543,7 +543,6 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
     TileServer server;
     auto map = labelledMapAtRest(server);
     ASSERT_TRUE(map);
-    testsupport::SteppedAnimationClock clock;
     int stillPaints = 0;
     const auto dot = [](int* count, QColor colour) {
         return [count, colour](QPainter& painter, const QRectF& box) {
@@ -575,9 +574,8 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
     const auto follow = [&](double pixels) {
         region.centerLatitude += pixels * degreesPerPixel;
         map->followTo(region, Curve::linear(0.32));
-        clock.advanceBy(200ms);
-        clock.advanceBy(200ms);
-        ASSERT_FALSE(map->isAnimating());
+        EXPECT_TRUE(map->isAnimating());
+        ASSERT_TRUE(waitUntil([&] { return !map->isAnimating(); }));
         ASSERT_TRUE(testsupport::drainUntilIdle());
         EXPECT_NEAR(map->region().centerLatitude, region.centerLatitude, 1e-9);
     };
