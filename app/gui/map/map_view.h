@@ -56,8 +56,9 @@ public:
     // Glides after a place that moves by small steps, keeping the picture of the map at rest: the tiles, the route
     // line and the annotations that do not animate move with the camera by whole device pixels, and only what that
     // uncovers is drawn. The glide wakes only when the picture moves, and at its end. The map then shows a camera
-    // less than half a device pixel from region(), until the camera moves otherwise. A zoom change too small to see is left out, so that the picture keeps its scale. With the
-    // window's animations off the move lands at once and the map is drawn afresh, as animateToRegion() does.
+    // less than half a device pixel from region(), until the camera moves otherwise. A zoom change too small to see is
+    // left out, so that the picture keeps its scale. With the window's animations off the move lands at once and the
+    // map is drawn afresh, as animateToRegion() does.
     void followTo(const GeoRegion& region, const Curve& curve);
     void setCamera(const CameraState& camera);
     void animateToCamera(const CameraState& camera, const Curve& curve);
