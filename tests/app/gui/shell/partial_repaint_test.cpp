@@ -33,8 +33,6 @@ struct RatioCase {
     qreal ratio;
 };
 
-class WholeWindowRepaint : public ::testing::TestWithParam<RatioCase> {};
-
 constexpr auto kChildMarker = "QUILLO_TEST_RATIO_RUN";
 
 // Runs this one test in a program of its own at the ratio; its output explains a failure.
@@ -54,6 +52,16 @@ void runAtRatio(qreal ratio)
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// Run by ctest, the test runs itself at the ratio in a program of its own, and ends there; in that program, it runs.
+bool ranInAProgramOfItsOwn(qreal ratio)
+{
+    if (!qEnvironmentVariableIsEmpty(kChildMarker)) {
+        return false;
+    }
+    runAtRatio(ratio);
+    return true;
 }
 
 // Device pixels where the window on screen differs from a fresh full render of it.
@@ -93,20 +101,28 @@ int pixelsOffFromFullRender(QWidget& window)
     return different;
 }
 
+class WholeWindowRepaint : public ::testing::TestWithParam<RatioCase> {
+protected:
+    // Whether the test goes on here: run by ctest it runs itself at its ratio in a program of its own, and ends. In
+    // that program the model is built on a listed, ready iPhone, with the window's animations on.
+    bool runsHere()
+    {
+        if (ranInAProgramOfItsOwn(GetParam().ratio)) {
+            return false;
+        }
+        EXPECT_TRUE(MotionSwitch::animationsEnabled());
+        buildWithListedIPhone(harness);
+        return !HasFatalFailure();
+    }
+
+    CoreHarness harness{[](Store& store) { store.onboardingDone = true; }};
+};
+
 TEST_P(WholeWindowRepaint, LiveSessionMatchesAFullRender)
 {
-    const RatioCase ratio = GetParam();
-    if (qEnvironmentVariableIsEmpty(kChildMarker)) {
-        runAtRatio(ratio.ratio);
+    if (!runsHere()) {
         return;
     }
-    ASSERT_TRUE(MotionSwitch::animationsEnabled());
-    CoreHarness harness([](Store& store) { store.onboardingDone = true; });
-    harness.engine->devices = {ListedDevice{
-        QStringLiteral("UDID-1"), QStringLiteral("iPhone17,1"), QStringLiteral("18.2"), {QStringLiteral("USB")}}};
-    harness.build();
-    run(AppModelProbe::refresh(*harness.model));
-    ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
     harness.model->setMapRegion({48.8584, 2.2945, 0.02, 0.02});
     // A pin beside the live marker: its label lies where the marker's pulse repaints.
     harness.model->select(harness.place(QStringLiteral("Trocadéro Gardens"), 48.8590, 2.2935), false);
@@ -126,25 +142,16 @@ TEST_P(WholeWindowRepaint, LiveSessionMatchesAFullRender)
     // Freezing the pulses repaints their areas once more, partially; then nothing moves between the two grabs.
     uitest::AnimationsOff still;
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_EQ(window.devicePixelRatio(), ratio.ratio);
+    EXPECT_EQ(window.devicePixelRatio(), GetParam().ratio);
     EXPECT_EQ(pixelsOffFromFullRender(window), 0);
     window.allowClose();
 }
 
 TEST_P(WholeWindowRepaint, RunningRouteMatchesAFullRender)
 {
-    const RatioCase ratio = GetParam();
-    if (qEnvironmentVariableIsEmpty(kChildMarker)) {
-        runAtRatio(ratio.ratio);
+    if (!runsHere()) {
         return;
     }
-    ASSERT_TRUE(MotionSwitch::animationsEnabled());
-    CoreHarness harness([](Store& store) { store.onboardingDone = true; });
-    harness.engine->devices = {ListedDevice{
-        QStringLiteral("UDID-1"), QStringLiteral("iPhone17,1"), QStringLiteral("18.2"), {QStringLiteral("USB")}}};
-    harness.build();
-    run(AppModelProbe::refresh(*harness.model));
-    ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
     // Close in, at a car's pace: every step moves the map by a few pixels, and the glides uncover its edges.
     harness.model->setMapRegion({48.1390, 11.5760, 0.004, 0.004});
     harness.model->setSection(AppSection::route);
@@ -173,7 +180,7 @@ TEST_P(WholeWindowRepaint, RunningRouteMatchesAFullRender)
     ASSERT_TRUE(harness.model->motion().is(MotionMode::Kind::route));
     uitest::AnimationsOff still;
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_EQ(window.devicePixelRatio(), ratio.ratio);
+    EXPECT_EQ(window.devicePixelRatio(), GetParam().ratio);
     EXPECT_EQ(pixelsOffFromFullRender(window), 0);
     window.allowClose();
 }

@@ -1,5 +1,9 @@
 #include "support/shell_harness.h"
 
+#include "tests/app/core/appmodel/support/app_model_probe.h"
+
+#include <gtest/gtest.h>
+
 using namespace quillo;
 
 namespace shelltest {
@@ -12,6 +16,15 @@ quillo::MapWorkspaceServices offlineMapServices()
     // Tile servers ask every client to name itself, as the real window does.
     services.mapOptions.userAgent = "QuilloTest/1.0 (+https://quillo.app)";
     return services;
+}
+
+void buildWithListedIPhone(coretest::CoreHarness& harness)
+{
+    harness.engine->devices = {ListedDevice{
+        QStringLiteral("UDID-1"), QStringLiteral("iPhone17,1"), QStringLiteral("18.2"), {QStringLiteral("USB")}}};
+    harness.build();
+    coretest::run(AppModelProbe::refresh(*harness.model));
+    ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
 }
 
 CountingContent::CountingContent()
