@@ -1,5 +1,7 @@
 #include "app/gui/kit/symbols.h"
 
+#include "app/gui/kit/text_outline.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -64,25 +66,13 @@ bool sameGlyph(SymbolName a, SymbolName b)
 
 void paintSymbolOutline(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color)
 {
-    SymbolOutline outline;
-    outline.paint(painter, box, symbol, size, color);
-}
-
-void SymbolOutline::paint(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color)
-{
     const QFont font = symbolFont(size);
     const QFontMetricsF metrics(font);
     const QString glyph(symbol.glyph());
     // Placed where paintSymbol's centred text puts the glyph, so both forms line up.
     const QPointF baseline(box.center().x() - metrics.horizontalAdvance(glyph) / 2,
                            box.center().y() - metrics.height() / 2 + metrics.ascent());
-    const Key key{symbol.glyph(), size, baseline};
-    if (m_key != key) {
-        m_shape = QPainterPath();
-        m_shape.addText(baseline, font, glyph);
-        m_key = key;
-    }
-    const QPainterPath& shape = m_shape;
+    const QPainterPath shape = textOutline(baseline, font, glyph);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (drawnMirrored(symbol)) {

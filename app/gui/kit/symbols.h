@@ -5,8 +5,6 @@
 #include <QChar>
 #include <QColor>
 #include <QFont>
-#include <QPainterPath>
-#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -81,24 +79,6 @@ QFont symbolFont(qreal size);
 void paintSymbol(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color);
 // The symbol's outline form where the font has the filled glyph only: the glyph's edge traced inside its shape.
 void paintSymbolOutline(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color);
-
-// The outline form of one symbol a widget draws, its shape kept from the first paint at a size and place. The font's
-// outline of the same glyph comes out up to a thirty-second of a pixel apart from one call to the next, depending on
-// what its face drew last at which size: a widget that repaints its outlined symbol must draw exactly what it drew.
-class SymbolOutline {
-public:
-    void paint(QPainter& painter, const QRectF& box, SymbolName symbol, qreal size, const QColor& color);
-
-private:
-    struct Key {
-        QChar glyph;
-        qreal size = 0;
-        QPointF baseline;
-        bool operator==(const Key&) const = default;
-    };
-    std::optional<Key> m_key;
-    QPainterPath m_shape;
-};
 // Whether two symbol names share one glyph (the font has one form for an outline symbol and its filled variant).
 bool sameGlyph(SymbolName a, SymbolName b);
 // Whether paintSymbol flips the glyph left to right (a font glyph drawn facing the other way than the symbol).

@@ -216,7 +216,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const SymbolName symbol = SymbolName::findOr(form.name, SymbolName("location"));
     const auto paintRowSymbol = [&](const QRectF& where, qreal size) {
         if (form.traced) {
-            m_outline.paint(painter, where, symbol, size, content);
+            paintSymbolOutline(painter, where, symbol, size, content);
         } else {
             paintSymbol(painter, where, symbol, size, content);
         }

@@ -4,7 +4,6 @@
 // collapsed 64 px with icons only. The window animates the width; the sidebar follows the model's flag.
 #include "app/core/model/modes.h"
 #include "app/gui/kit/focusable_button.h"
-#include "app/gui/kit/symbols.h"
 #include "app/gui/shell/sidebar_rows.h"
 
 #include <QWidget>
@@ -53,7 +52,6 @@ private:
     bool m_hovering = false;
     std::optional<qsizetype> m_badge;
     Tween* m_selection = nullptr;
-    SymbolOutline m_outline;
 };
 
 class SidebarView final : public QWidget {

@@ -51,6 +51,8 @@ StoreSnapshot fullSnapshot()
                                      TravelPace::walk,
                                      1.4,
                                      12.5,
+                                     std::nullopt,
+                                     std::nullopt,
                                      std::nullopt};
     return snapshot;
 }

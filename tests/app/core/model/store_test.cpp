@@ -271,6 +271,7 @@ TEST_F(StoreTest, RoundTripWithSessionAndSortedKeys)
                               "18.2",        "hold",
                               std::nullopt,  TravelPace::walk,
                               1.4,           std::nullopt,
+                              std::nullopt,  std::nullopt,
                               std::nullopt};
         store.setSession(session);
         store.save();
@@ -314,6 +315,7 @@ TEST_F(StoreTest, BackgroundSavesReachTheFileInTheOrderTheyWereMade)
                              "18.2",        "route",
                              std::nullopt,  TravelPace::walk,
                              1.4,           traveled,
+                             std::nullopt,  std::nullopt,
                              std::nullopt};
     };
     {

@@ -190,16 +190,15 @@ TEST(Symbols, SidebarSymbolHasItsPanelOnTheLeft)
     EXPECT_EQ(gapsAt(right - width / 4), 0);
 }
 
-// A widget's outlined symbol repainted after other symbols were drawn at other sizes (the window's buttons, its pill)
-// is the same picture as its first paint: a partial repaint of a sidebar row must leave what a full repaint draws.
+// An outlined symbol repainted after other symbols were drawn at other sizes (the window's buttons, its pill) is the
+// same picture as its first paint: a partial repaint of a sidebar row must leave what a full repaint draws.
 TEST(Symbols, AnOutlineRepaintsTheSameAfterOtherSymbolsWereDrawn)
 {
-    SymbolOutline location;
-    const auto outline = [&location] {
+    const auto outline = [] {
         QImage image(40, 40, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        location.paint(painter, QRectF(3, 2, 18, 36), SymbolName("location"), 13, Qt::black);
+        paintSymbolOutline(painter, QRectF(3, 2, 18, 36), SymbolName("location"), 13, Qt::black);
         return image;
     };
     const QImage first = outline();

@@ -31,7 +31,8 @@ TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
     ASSERT_TRUE(MotionSwitch::animationsEnabled()); // the pulses run
     CoreHarness harness([](Store& store) { store.onboardingDone = true; });
     // The phone stays listed, so the phone poll running beside the clock keeps the session.
-    ASSERT_NO_FATAL_FAILURE(buildWithListedIPhone(harness));
+    buildWithListedPhone(harness);
+    ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
     harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
     UpdaterController updater([](const QUrl&) { return true; });

@@ -1,9 +1,5 @@
 #include "support/shell_harness.h"
 
-#include "tests/app/core/appmodel/support/app_model_probe.h"
-
-#include <gtest/gtest.h>
-
 using namespace quillo;
 
 namespace shelltest {
@@ -18,13 +14,12 @@ quillo::MapWorkspaceServices offlineMapServices()
     return services;
 }
 
-void buildWithListedIPhone(coretest::CoreHarness& harness)
+void buildWithListedPhone(coretest::CoreHarness& harness)
 {
     harness.engine->devices = {ListedDevice{
         QStringLiteral("UDID-1"), QStringLiteral("iPhone17,1"), QStringLiteral("18.2"), {QStringLiteral("USB")}}};
     harness.build();
     coretest::run(AppModelProbe::refresh(*harness.model));
-    ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
 }
 
 CountingContent::CountingContent()

@@ -12,9 +12,9 @@ namespace shelltest {
 // The map pane's services with tiles from a loopback port where nothing listens: no test reaches the internet.
 quillo::MapWorkspaceServices offlineMapServices();
 
-// Builds the harness's model with one iPhone listed on USB and runs its first poll: the phone is ready, and the polls
-// that follow keep finding it while a session runs.
-void buildWithListedIPhone(coretest::CoreHarness& harness);
+// Builds the model with one iPhone on USB that the phone poll lists, and runs one poll: the phone shows as ready.
+// It stays listed, so the poll running beside the clock keeps a session.
+void buildWithListedPhone(coretest::CoreHarness& harness);
 
 struct CountingContent {
     quillo::WindowContent content = quillo::WindowContent::bare();
