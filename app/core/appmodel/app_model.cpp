@@ -86,6 +86,11 @@ public:
         m_model.m_store.setSession(stored);
         m_model.m_store.save();
     }
+    void storeSessionInBackground(const StoredSession& stored) override
+    {
+        m_model.m_store.setSession(stored);
+        m_model.m_store.saveInBackground();
+    }
     void remember(const Place& place) override
     {
         m_model.m_store.remember(place);

@@ -79,6 +79,8 @@ public:
     virtual std::optional<StoredSession> storedSession() const = 0;
     // Sets the stored session and writes the state file.
     virtual void storeSession(const std::optional<StoredSession>& stored) = 0;
+    // Sets the stored session and has the state file written in the background; a later write waits for it.
+    virtual void storeSessionInBackground(const StoredSession& stored) = 0;
     // Records a started place in the history, and writes the state file.
     virtual void remember(const Place& place) = 0;
 

@@ -335,7 +335,7 @@ std::optional<QDateTime> SessionLifecycle::sessionEndTime() const
 
 // ---- the stored session -------------------------------------------------------------------------------------------
 
-void SessionLifecycle::persistSession()
+void SessionLifecycle::persistSession(SessionSave save)
 {
     const std::optional<LiveSession>& session = m_session();
     const std::optional<ConnectedPhone>& phone = m_host.phone();
@@ -360,7 +360,11 @@ void SessionLifecycle::persistSession()
     }
     stored.udid = holder->udid;
     stored.platform = holder->platform;
-    m_host.storeSession(stored);
+    if (save == SessionSave::inBackground) {
+        m_host.storeSessionInBackground(stored);
+    } else {
+        m_host.storeSession(stored);
+    }
 }
 
 void SessionLifecycle::forgetSession()

@@ -98,8 +98,11 @@ public:
     void changeLocation();
     void startRoute();
     void startJoystickSession();
+    // How the stored session reaches the state file: written before the call returns, or in the background (the
+    // saves of a moving session, which must not hold up the window).
+    enum class SessionSave { now, inBackground };
     // Writes the live session to the state file.
-    void persistSession();
+    void persistSession(SessionSave save = SessionSave::now);
 
     // ---- stops --------------------------------------------------------------------------------------------------
     void restore();

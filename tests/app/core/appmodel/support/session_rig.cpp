@@ -48,6 +48,12 @@ void FakeSessionHost::storeSession(const std::optional<StoredSession>& stored)
     m_store.save();
 }
 
+void FakeSessionHost::storeSessionInBackground(const StoredSession& stored)
+{
+    m_store.setSession(stored);
+    m_store.saveInBackground();
+}
+
 // ---- the rig ------------------------------------------------------------------------------------------------------
 
 SessionRig::SessionRig(const std::function<void(Store&)>& prepare, AppModelTiming t)

@@ -73,6 +73,7 @@ public:
 
     std::optional<StoredSession> storedSession() const override { return m_store.session(); }
     void storeSession(const std::optional<StoredSession>& stored) override;
+    void storeSessionInBackground(const StoredSession& stored) override;
     void remember(const Place& place) override { m_store.remember(place); }
 
     // ---- what the model's own code sets ----------------------------------------------------------------------
