@@ -14,6 +14,7 @@
 #include "app/gui/kit/typography.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -48,7 +49,7 @@ SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
             onDone();
         }
     });
-    setFocusPolicy(Qt::StrongFocus);
+    // The frame itself takes no focus: Return reaches it from whichever of its controls has the focus.
 }
 
 void SheetFrame::keyPressEvent(QKeyEvent* event)
@@ -127,7 +128,25 @@ TextBox::TextBox(const style::TextRole& role, Sizing sizing, int height, QWidget
         setFixedHeight(height);
     }
     box->addWidget(m_edit);
+    m_edit->installEventFilter(this);
     applyColors();
+}
+
+void TextBox::setName(const QString& name)
+{
+    m_edit->setAccessibleName(name);
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::FocusIn) {
+        m_keyboardFocus.focusIn(static_cast<QFocusEvent*>(event));
+        update();
+    } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        m_keyboardFocus.focusOut();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TextBox::setShrinksTo(int minimumHeight)
@@ -173,6 +192,10 @@ void TextBox::paintEvent(QPaintEvent*)
     painter.setBrush(brandColor(BrandColor::surface, this));
     painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(preparedRoundedRect(box, style::Radius::field));
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this,
+                       preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::field - 1));
+    }
 }
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/color_scheme.h"
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
@@ -121,10 +122,10 @@ protected:
 };
 
 // The collapsed sidebar's phone tile: a symbol on a card square with the status dot at its corner.
-class CollapsedDeviceTile final : public QAbstractButton {
+class CollapsedDeviceTile final : public FocusableButton {
 public:
     CollapsedDeviceTile(const DeviceCard& card, QWidget* parent)
-        : QAbstractButton(parent)
+        : FocusableButton(parent)
         , m_card(card)
     {
         setObjectName(QStringLiteral("deviceCollapsedTile"));
@@ -148,6 +149,7 @@ protected:
         painter.setBrush(status);
         painter.setPen(QPen(brandColor(BrandColor::card, this), style::Stroke::statusDotRing));
         painter.drawEllipse(dot);
+        paintKeyboardFocus(painter, preparedRoundedRect(square.adjusted(1, 1, -1, -1), style::Radius::deviceTile - 1));
     }
 
 private:
@@ -239,6 +241,8 @@ void DeviceCard::refresh()
     m_menuItems = items;
     m_tile->setVisible(m_collapsed);
     m_tile->setToolTip(plainToolTip(m_texts.tooltip));
+    // A symbol only: screen readers say the phone's line, and read the tooltip as its description.
+    m_tile->setAccessibleName(m_texts.title);
     m_switch->setVisible(!m_collapsed && !m_menuItems.isEmpty());
     if (same) {
         return;

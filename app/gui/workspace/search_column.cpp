@@ -13,6 +13,7 @@
 #include "app/gui/workspace/floating_chrome.h"
 #include "app/gui/workspace/overlay_button.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -195,8 +196,12 @@ bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::FocusIn) {
+            m_fieldFocus.focusIn(static_cast<QFocusEvent*>(event));
+            update(fieldRect().toAlignedRect());
             m_search.setFocused(true);
         } else if (event->type() == QEvent::FocusOut) {
+            m_fieldFocus.focusOut();
+            update(fieldRect().toAlignedRect());
             m_search.setFocused(false);
         }
     }
@@ -334,6 +339,10 @@ void SearchColumn::paintEvent(QPaintEvent*)
     paintFloatingChrome(painter, preparedRoundedRect(field, style::Radius::floatingControl), this);
     paintSymbol(painter, QRectF(14, 0, 16, kFieldHeight), SymbolName("magnifyingglass"), 14,
                 brandColor(BrandColor::secondary, this));
+    if (m_fieldFocus.shown()) {
+        paintFocusRing(painter, this,
+                       preparedRoundedRect(fieldRect().adjusted(1, 1, -1, -1), style::Radius::floatingControl - 1));
+    }
     const QRectF card = cardRect();
     if (card.isEmpty()) {
         return;
