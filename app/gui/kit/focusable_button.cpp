@@ -8,10 +8,10 @@ FocusableButton::FocusableButton(QWidget* parent)
     : QAbstractButton(parent)
 {}
 
-void FocusableButton::paintKeyboardFocus(QPainter& painter, const QPainterPath& shape) const
+void FocusableButton::paintKeyboardFocus(QPainter& painter, const QPainterPath& shape, qreal onAccent) const
 {
     if (m_keyboardFocus.shown()) {
-        paintFocusRing(painter, this, shape);
+        paintFocusRing(painter, this, shape, onAccent);
     }
 }
 

@@ -14,8 +14,8 @@ public:
 
 protected:
     bool keyboardFocusShown() const { return m_keyboardFocus.shown(); }
-    // Draws the ring on `shape` when the focus came from the keyboard.
-    void paintKeyboardFocus(QPainter& painter, const QPainterPath& shape) const;
+    // Draws the ring on `shape` when the focus came from the keyboard (see paintFocusRing for `onAccent`).
+    void paintKeyboardFocus(QPainter& painter, const QPainterPath& shape, qreal onAccent = 0) const;
 
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

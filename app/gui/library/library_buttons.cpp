@@ -113,7 +113,7 @@ void TabPill::paintEvent(QPaintEvent*)
     painter.setFont(labelFont());
     painter.setPen(brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, this));
     drawTabularText(painter, box, Qt::AlignCenter, text());
-    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
+    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)), m_selected ? 1 : 0);
 }
 
 CapsuleButton::CapsuleButton(SymbolName symbol, const QString& title, const ColorRef& tint, const ColorRef& fill,

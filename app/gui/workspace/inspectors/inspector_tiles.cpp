@@ -128,7 +128,8 @@ void PacePill::paintEvent(QPaintEvent*)
         TileContent{m_symbol, 12, content, text(),
                     brandFont(m_selected ? style::TypeScale::paceTileSelected : style::TypeScale::paceTile), content});
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1),
+                       m_selected ? 1 : 0);
     }
 }
 
