@@ -1,5 +1,6 @@
 #include "app/gui/library/library_buttons.h"
 
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -76,15 +77,18 @@ void SquareIconButton::paintEvent(QPaintEvent*)
 TabPill::TabPill(const QString& title, bool selected, QWidget* parent)
     : FocusableButton(parent)
     , m_selected(selected)
+    , m_choice(new ChoiceState(this))
 {
     setText(title);
     setFocusPolicy(Qt::TabFocus);
+    m_choice->setChosen(selected);
 }
 
 void TabPill::setSelected(bool selected)
 {
     if (m_selected != selected) {
         m_selected = selected;
+        m_choice->setChosen(selected);
         updateGeometry();
         update();
     }

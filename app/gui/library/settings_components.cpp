@@ -1,6 +1,7 @@
 #include "app/gui/library/settings_components.h"
 
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/radii.h"
@@ -227,6 +228,7 @@ void LinkCard::paintEvent(QPaintEvent* event)
 AppearanceTile::AppearanceTile(AppearanceMode mode, QWidget* parent)
     : FocusableButton(parent)
     , m_mode(mode)
+    , m_choice(new ChoiceState(this))
 {
     setText(appearanceName(mode));
     setAccessibleName(text());
@@ -237,6 +239,7 @@ AppearanceTile::AppearanceTile(AppearanceMode mode, QWidget* parent)
 void AppearanceTile::setSelected(bool selected)
 {
     m_selected = selected;
+    m_choice->setChosen(selected);
     update();
 }
 
