@@ -1,6 +1,7 @@
 // Behaviour over time: animated hover and keyboard focus rings.
 #include "app/gui/kit/choice_pill.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/motion.h"
 #include "tests/support/stepped_animation_clock.h"
@@ -119,30 +120,45 @@ TEST(Focus, ARingOnTheAccentFillShowsAgainstTheFillAndTheWindowAround)
     }
 }
 
+// A painted button of the kit's plainest kind (a row, a tile): it paints nothing here.
+class BareButton final : public FocusableButton {
+public:
+    using FocusableButton::FocusableButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 // A clicked button that then hides (its action done) hands the keyboard focus to no other control: Qt would pass it
-// on as if Tab had been pressed, with the ring and the keys going to whatever comes next.
+// on as if Tab had been pressed, with the ring and the keys going to whatever comes next. So does every focusable
+// button of the kit, not only the styled ones.
 TEST(Focus, AHiddenButtonHandsItsFocusToNoOtherControl)
 {
     uitest::AnimationsOff still;
-    QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    auto* clicked = new HoverableButton(QStringLiteral("Restore"), SecondaryButtonStyle{36});
-    auto* next = new HoverableButton(QStringLiteral("Next"), SecondaryButtonStyle{36});
-    layout->addWidget(clicked);
-    layout->addWidget(next);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    clicked->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(clicked->hasFocus());
-    clicked->hide();
-    EXPECT_FALSE(next->hasFocus());
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    for (const bool styled : {true, false}) {
+        SCOPED_TRACE(styled ? "styled" : "bare");
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        QAbstractButton* clicked = styled ? static_cast<QAbstractButton*>(new HoverableButton(QStringLiteral("Restore"),
+                                                                                              SecondaryButtonStyle{36}))
+                                          : new BareButton;
+        auto* next = new HoverableButton(QStringLiteral("Next"), SecondaryButtonStyle{36});
+        layout->addWidget(clicked);
+        layout->addWidget(next);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        clicked->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(clicked->hasFocus());
+        clicked->hide();
+        EXPECT_FALSE(next->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
 
-    // Tab still moves the focus from a shown button.
-    next->setFocus(Qt::TabFocusReason);
-    clicked->show();
-    QTest::keyClick(next, Qt::Key_Tab);
-    EXPECT_FALSE(next->hasFocus());
+        // Tab still moves the focus from a shown button.
+        next->setFocus(Qt::TabFocusReason);
+        clicked->show();
+        QTest::keyClick(next, Qt::Key_Tab);
+        EXPECT_FALSE(next->hasFocus());
+    }
 }
 
 } // namespace
