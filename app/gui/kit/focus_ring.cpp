@@ -16,6 +16,19 @@ void KeyboardFocus::focusIn(const QFocusEvent* event)
     m_shown = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
+bool KeyboardFocus::follow(const QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        focusIn(static_cast<const QFocusEvent*>(event));
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        focusOut();
+        return true;
+    }
+    return false;
+}
+
 void paintFocusRing(QPainter& painter, const QWidget* widget, const QPainterPath& shape, qreal onAccent)
 {
     const qreal accent = std::clamp(onAccent, 0.0, 1.0);

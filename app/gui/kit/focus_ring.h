@@ -3,6 +3,7 @@
 // not after a click, as desktop users expect.
 #include <QPainterPath>
 
+class QEvent;
 class QFocusEvent;
 class QPainter;
 class QWidget;
@@ -14,6 +15,9 @@ public:
     // Call from focusInEvent / focusOutEvent.
     void focusIn(const QFocusEvent* event);
     void focusOut() { m_shown = false; }
+    // For a box that rings a text field inside it: call from its event filter on the field, with the field's
+    // events. True when the event moved the field's focus in or out (the box then repaints).
+    bool follow(const QEvent* event);
     bool shown() const { return m_shown; }
 
 private:

@@ -14,7 +14,6 @@
 #include "app/gui/kit/typography.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -139,11 +138,7 @@ void TextBox::setName(const QString& name)
 
 bool TextBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusIn) {
-        m_keyboardFocus.focusIn(static_cast<QFocusEvent*>(event));
-        update();
-    } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
-        m_keyboardFocus.focusOut();
+    if (watched == m_edit && m_keyboardFocus.follow(event)) {
         update();
     }
     return QWidget::eventFilter(watched, event);
