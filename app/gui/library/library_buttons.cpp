@@ -2,7 +2,6 @@
 
 #include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/shape_cache.h"
-#include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/style/type_scale.h"
 #include "app/gui/kit/typography.h"
 
@@ -25,7 +24,7 @@ QFont clearFont()
 
 SquareIconButton::SquareIconButton(SymbolName symbol, const ColorRef& tint, const QString& help, qreal side,
                                    qreal radius, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_symbol(symbol)
     , m_tint(tint)
     , m_side(side)
@@ -67,11 +66,11 @@ void SquareIconButton::paintEvent(QPaintEvent*)
     const QRectF box(0, 0, m_side, m_side);
     QColor fill = brandColor(isDown() ? BrandColor::surfaceStrong : BrandColor::surface, this);
     painter.fillPath(preparedRoundedRect(box, m_radius), fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
-        painter.drawPath(preparedRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), m_radius - 0.75));
-    }
     paintSymbol(painter, box, m_symbol, 12, m_tint.resolve(this));
+    if (m_opacity > 0) {
+        // The ring is drawn whole (the kit's ring has no fade): a button that has faded out shows none.
+        paintKeyboardFocus(painter, preparedRoundedRect(box.adjusted(1, 1, -1, -1), m_radius - 1));
+    }
 }
 
 TabPill::TabPill(const QString& title, bool selected, QWidget* parent)

@@ -12,7 +12,7 @@ namespace quillo {
 class ChoiceState;
 
 // A symbol (12 px) centred on a surface-filled rounded square; the help text is the tooltip.
-class SquareIconButton : public QAbstractButton {
+class SquareIconButton : public FocusableButton {
     Q_OBJECT
 public:
     SquareIconButton(SymbolName symbol, const ColorRef& tint, const QString& help, qreal side, qreal radius,

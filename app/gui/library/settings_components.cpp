@@ -117,7 +117,7 @@ QString InfoRow::value() const
 
 LinkRow::LinkRow(SymbolName icon, const QString& title, const QString& subtitle, const QString& actionTitle,
                  QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_subtitle(new ParagraphLabel(subtitle, brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary))
 {
     setText(title);
@@ -163,13 +163,13 @@ void LinkRow::setHovering(bool hovering)
 
 void LinkRow::enterEvent(QEnterEvent* event)
 {
-    QAbstractButton::enterEvent(event);
+    FocusableButton::enterEvent(event);
     setHovering(true);
 }
 
 void LinkRow::leaveEvent(QEvent* event)
 {
-    QAbstractButton::leaveEvent(event);
+    FocusableButton::leaveEvent(event);
     setHovering(false);
 }
 
@@ -186,10 +186,14 @@ void LinkRow::paintEvent(QPaintEvent*)
     painter.setPen(brandColor(BrandColor::tertiary, this));
     painter.drawText(QPointF(inkLeft - ink.left(), (height() - metrics.height()) / 2 + metrics.ascent()),
                      QString(chevronSymbol().glyph()));
-    if (hasFocus()) {
-        painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    // The ring keeps to the row as its hover fill does: cut by the card's rounded corners, inside its outline.
+    QPainterPath ring;
+    ring.addRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    if (const auto* card = qobject_cast<const LinkCard*>(parentWidget())) {
+        const QRectF inner = QRectF(card->rect()).translated(-pos()).adjusted(2, 2, -2, -2);
+        ring = ring.intersected(preparedRoundedRect(inner, style::Radius::settingsCard - 2));
     }
+    paintKeyboardFocus(painter, ring);
 }
 
 LinkCard::LinkCard(QWidget* parent)

@@ -28,7 +28,7 @@ private:
     ParagraphLabel* m_value;
 };
 
-class LinkRow : public QAbstractButton {
+class LinkRow : public FocusableButton {
     Q_OBJECT
 public:
     LinkRow(SymbolName icon, const QString& title, const QString& subtitle, const QString& actionTitle,

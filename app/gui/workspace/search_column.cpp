@@ -76,13 +76,16 @@ protected:
 } // namespace
 
 SearchResultRow::SearchResultRow(const Place& place, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_place(place)
 {
     setObjectName(QStringLiteral("searchResultRow"));
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(searchResultRowHeight());
     setToolTip(QString()); // outside text is painted, never interpreted
+    // The painted lines, for screen readers (plain text, as painted).
+    setAccessibleName(place.title);
+    setAccessibleDescription(place.subtitle);
 }
 
 void SearchResultRow::paintEvent(QPaintEvent*)
@@ -115,6 +118,15 @@ void SearchResultRow::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 1.5, textWidth, subtitleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      subtitleMetrics.elidedText(m_place.subtitle, Qt::ElideRight, textWidth));
+    // The ring keeps to the row as the hover fill does, cut by the card's rounded corners; along the card's edge it
+    // runs inside the outline drawn over the rows.
+    QPainterPath ring;
+    ring.addRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    if (!m_cardShape.isEmpty()) {
+        const QRectF card = m_cardShape.boundingRect();
+        ring = ring.intersected(preparedRoundedRect(card.adjusted(2, 2, -2, -2), kCardRadius - 2));
+    }
+    paintKeyboardFocus(painter, ring);
 }
 
 void SearchResultRow::setCardShape(const QPainterPath& shape)
@@ -127,14 +139,14 @@ void SearchResultRow::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
     update();
-    QAbstractButton::enterEvent(event);
+    FocusableButton::enterEvent(event);
 }
 
 void SearchResultRow::leaveEvent(QEvent* event)
 {
     m_hovering = false;
     update();
-    QAbstractButton::leaveEvent(event);
+    FocusableButton::leaveEvent(event);
 }
 
 SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)

@@ -2,6 +2,7 @@
 // The search column at the top left of the map: the field over the result card or the empty-result notice.
 // It renders MapSearch's state and forwards the user's edits to it.
 #include "app/gui/kit/focus_ring.h"
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/workspace/map_search.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,7 @@ int searchResultRowHeight();
 // The empty notice's natural height: its line inset 10 above and below.
 qreal searchNoticeHeight();
 
-class SearchResultRow final : public QAbstractButton {
+class SearchResultRow final : public FocusableButton {
     Q_OBJECT
 public:
     SearchResultRow(const Place& place, QWidget* parent = nullptr);
