@@ -1,15 +1,21 @@
 // The keyboard's ring where the window showed none or one hard to see, in both appearances at device pixel ratios 1,
 // 1.5 and 2: on the selected black pills (map style, session length, pace, library tab), on the search field's card,
-// on the collapsed phone tile, in a sheet (About's notices, Troubleshooting's "Done") and in the guide.
+// on the collapsed phone tile, in a sheet (About's notices, Troubleshooting's "Done") and in the guide; and on the
+// controls that drew none or an outline of their own (the duration stepper, a search result, "Switch device", a
+// settings link row, a saved route's icon button, the library filter, the coordinate field).
 #include "app/gui/shell/root_view.h"
+#include "app/gui/workspace/search_column.h"
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 
 #include "support/root_view_rig.h"
 #include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 using namespace quillo;
@@ -17,61 +23,149 @@ using namespace quillo::uitest;
 
 namespace {
 
+using shelltest::RootViewRig;
+
 struct Ring {
     const char* what;
     // Puts the window on the screen that shows the control, and names the control.
-    std::function<const char*(AppModel&)> prepare;
+    std::function<const char*(RootViewRig&)> prepare;
     // Whole window (a sheet, the guide) or the control with some room around it.
     bool wholeWindow = false;
 };
 
+template <typename T = QWidget>
+T* shown(RootViewRig& rig, const char* name)
+{
+    rig.settleView();
+    return rig.view->findChild<T*>(QString::fromLatin1(name));
+}
+
 const Ring rings[] = {
-    {"map-style", [](AppModel&) { return "mapStyleStandard"; }},
-    {"session-length", [](AppModel&) { return "durationPill_oneHour"; }},
-    {"search-field", [](AppModel&) { return "searchField"; }},
+    {"map-style", [](RootViewRig&) { return "mapStyleStandard"; }},
+    {"session-length", [](RootViewRig&) { return "durationPill_oneHour"; }},
+    {"search-field", [](RootViewRig&) { return "searchField"; }},
     {"pace",
-     [](AppModel& model) {
-         model.setSection(AppSection::route);
+     [](RootViewRig& rig) {
+         rig.model->setSection(AppSection::route);
          return "pacePill-walk";
      }},
     {"library-tab",
-     [](AppModel& model) {
-         model.setSection(AppSection::favorites);
+     [](RootViewRig& rig) {
+         rig.model->setSection(AppSection::favorites);
          return "favoritesPlacesTab";
      }},
     {"collapsed-phone-tile",
-     [](AppModel& model) {
-         AppModelProbe::setSidebarCollapsed(model, true);
+     [](RootViewRig& rig) {
+         AppModelProbe::setSidebarCollapsed(*rig.model, true);
          return "deviceCollapsedTile";
      }},
     {"about-notices",
-     [](AppModel& model) {
-         model.setShowAboutSheet(true);
+     [](RootViewRig& rig) {
+         rig.model->setShowAboutSheet(true);
          return "aboutNotices";
      },
      true},
     {"troubleshooting-done",
-     [](AppModel& model) {
-         AppModelProbe::setTechnical(model, QStringLiteral("Developer Mode query failed"));
-         model.setShowTroubleshootingSheet(true);
+     [](RootViewRig& rig) {
+         AppModelProbe::setTechnical(*rig.model, QStringLiteral("Developer Mode query failed"));
+         rig.model->setShowTroubleshootingSheet(true);
          return "sheetDoneButton";
      },
      true},
     {"guide-primary",
-     [](AppModel& model) {
-         model.setOnboardingStep(OnboardingStep::welcome);
-         model.setShowOnboarding(true);
+     [](RootViewRig& rig) {
+         rig.model->setOnboardingStep(OnboardingStep::welcome);
+         rig.model->setShowOnboarding(true);
          return "primaryButton";
      },
      true},
     {"guide-step-chip",
-     [](AppModel& model) {
-         model.setOnboardingStep(OnboardingStep::trust);
-         model.setShowOnboarding(true);
+     [](RootViewRig& rig) {
+         rig.model->setOnboardingStep(OnboardingStep::trust);
+         rig.model->setShowOnboarding(true);
          return "stepChip.1";
      },
      true},
+    {"stepper",
+     [](RootViewRig& rig) {
+         rig.model->chooseSessionLength(SessionLength::custom);
+         return "stepperPlus";
+     }},
+    {"search-result",
+     [](RootViewRig& rig) {
+         rig.pane()->search().setQuery(QStringLiteral("Eiffel"));
+         EXPECT_TRUE(coretest::settle([&] { return rig.pane()->searchColumn()->rows().size() == 2; }));
+         return "searchResultRow";
+     }},
+    {"switch-device",
+     [](RootViewRig& rig) {
+         AppModelProbe::setAvailableDevices(
+             *rig.model, {coretest::iPhone(QStringLiteral("UDID-1")), coretest::iPhone(QStringLiteral("UDID-2"))});
+         return "deviceSwitchButton";
+     }},
+    {"link-row",
+     [](RootViewRig& rig) {
+         rig.model->setSection(AppSection::settings);
+         return "softwareUpdatesRow";
+     }},
+    {"square-icon-button",
+     [](RootViewRig& rig) {
+         const Place tower = rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945);
+         AppModelProbe::setSavedRoutes(
+             *rig.model, {SavedRoute{QUuid::createUuid(), QStringLiteral("Morning walk"), {tower, tower}, rig.now}});
+         rig.model->setSection(AppSection::favorites);
+         shown<QAbstractButton>(rig, "favoritesRoutesTab")->click();
+         return "savedRouteExport";
+     }},
+    {"library-filter",
+     [](RootViewRig& rig) {
+         AppModelProbe::setFavorites(*rig.model, {rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945)});
+         rig.model->setSection(AppSection::favorites);
+         shown<QLineEdit>(rig, "libraryFilterEdit")->setText(QStringLiteral("Tower"));
+         return "libraryFilterEdit";
+     }},
+    {"coordinate-field",
+     [](RootViewRig& rig) {
+         rig.model->select(rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
+         shown<QAbstractButton>(rig, "enterExactCoordinatesButton")->click();
+         return "coordinateField";
+     }},
 };
+
+// Whether the ring's tone (the info blue, which no other look of these controls uses) shows in the picture on or
+// just round the control: a text entry's ring is its frame's, round it.
+bool ringToneOn(const QImage& window, QWidget* root, QWidget* stop)
+{
+    QWidget* ringed = qobject_cast<QLineEdit*>(stop) || stop->inherits("QPlainTextEdit") ? stop->parentWidget() : stop;
+    const qreal ratio = window.devicePixelRatio();
+    const QRect area =
+        QRectF(QPointF(ringed->mapTo(root, QPoint(-2, -2))) * ratio, QSizeF(ringed->size() + QSize(4, 4)) * ratio)
+            .toAlignedRect()
+            .intersected(window.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = window.pixel(x, y);
+            if (qBlue(pixel) - qRed(pixel) > 40) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The map search finds two places for any text.
+MapWorkspaceServices searchingServices(RootViewRig& rig)
+{
+    MapWorkspaceServices services = shelltest::offlineMapServices();
+    services.search = [&rig](QString, MapRegion) -> QCoro::Task<QList<Place>> {
+        Place tower = rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945);
+        tower.subtitle = QStringLiteral("Avenue Anatole France, Paris, France");
+        Place restaurant = rig.place(QStringLiteral("Eiffel Tower restaurant"), 48.8582, 2.2944);
+        restaurant.subtitle = QStringLiteral("Paris, France");
+        co_return QList<Place>{tower, restaurant};
+    };
+    return services;
+}
 
 // The widget that takes the focus: a text box's text, else the named control.
 QWidget* stopNamed(QWidget* root, const char* name)
@@ -93,11 +187,11 @@ TEST(KeyboardRingScreens, TheRingOnPillsFieldsSheetsAndTheGuide)
     for (const auto& [scheme, schemeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
         for (const Ring& ring : rings) {
             SCOPED_TRACE(std::string(ring.what) + " " + schemeName);
-            shelltest::RootViewRig rig({48.8584, 2.2945, 0.02, 0.02});
-            rig.show(QSize(1220, 780), scheme);
+            RootViewRig rig({48.8584, 2.2945, 0.02, 0.02});
+            rig.show(QSize(1220, 780), scheme, searchingServices(rig));
             QApplication::setActiveWindow(rig.view.get());
             ASSERT_TRUE(QTest::qWaitForWindowActive(rig.view.get()));
-            const char* name = ring.prepare(*rig.model);
+            const char* name = ring.prepare(rig);
             rig.settleView();
             QWidget* stop = stopNamed(rig.view.get(), name);
             ASSERT_NE(stop, nullptr) << name;
@@ -112,6 +206,7 @@ TEST(KeyboardRingScreens, TheRingOnPillsFieldsSheetsAndTheGuide)
                 QImage window(rig.view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
                 window.setDevicePixelRatio(ratio);
                 rig.view->render(&window);
+                EXPECT_TRUE(ringToneOn(window, rig.view.get(), stop)) << "no ring at " << ratio;
                 QImage shot = window;
                 if (!ring.wholeWindow) {
                     // The control and what lies round it: its neighbours, light or dark, show in the picture.
