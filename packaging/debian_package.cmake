@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Change the GPS location a USB-connected p
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "${quillo_package_maintainer}")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-# The app is stripped; the helpers are installed as they ship and never stripped again (their digests are recorded).
+# The app is stripped; the helpers are installed as the build shipped them, already stripped.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -38,7 +38,8 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, adb, usbmuxd")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
-# Refuse to package an app that does not record its helpers' digests, unless asked to (the layout check in CI).
+# Refuse to package an app that records its helpers' digests: it would refuse the device tool the package's description
+# tells the user to name.
 set(CPACK_QUILLO_APP_RECORDS_DIGESTS ${QUILLO_EMBED_HELPER_HASHES})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cpack_project_config.cmake)
 

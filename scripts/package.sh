@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the shipped form into ./build-package (the app records its helpers' digests), checks an install of it
-# into a temporary prefix, makes the Debian package build-package/package/quillo_<version>_<arch>.deb and checks it
-# with lintian. The build takes the distribution's hardening flags from dpkg-buildflags and runs QUILLO_JOBS parallel
+# Builds the shipped form into ./build-package, checks an install of it into a temporary prefix, makes the Debian
+# package build-package/package/quillo_<version>_<arch>.deb and checks it with lintian. The packaged app records no
+# digests of its helpers: they are root-owned files under /usr/lib whose sums dpkg keeps, and a device tool named by
+# QUILLO_IOS_BINARY must run, as the package's description says. The build takes the distribution's hardening flags from dpkg-buildflags and runs QUILLO_JOBS parallel
 # jobs (default: the number of cores).
 # Extra arguments go to the configure step.
 set -euo pipefail
@@ -16,7 +17,7 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_EMBED_HELPER_HASHES=ON \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_EMBED_HELPER_HASHES=OFF \
   -DQUILLO_BUILD_TESTS=OFF -DQUILLO_BUILD_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=$cxxflags" \
   "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" "-DCMAKE_SHARED_LINKER_FLAGS=$ldflags" "${launcher[@]}" "$@"
 cmake --build "$build" --parallel "$quillo_jobs"

@@ -6,6 +6,7 @@
 class NullDeviceEngine final : public quillo::DeviceEngineInterface {
 public:
     bool isAvailable() const override { return true; }
+    QString helperRefusals() const override { return {}; }
     QString version() const override { return {}; }
     QCoro::Task<void> loadVersion() override { co_return; }
     QCoro::Task<QList<quillo::ListedDevice>> listDevices() override

@@ -64,6 +64,8 @@ void fillStore(Store& store)
                           TravelPace::walk,
                           1.4,
                           1234.5,
-                          std::nullopt};
+                          std::nullopt,
+                          QStringLiteral("00008140-000A1B2C3D4E5F60"),
+                          DevicePlatform::ios};
     store.setSession(session);
 }

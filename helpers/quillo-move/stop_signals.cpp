@@ -48,8 +48,11 @@ void catchStopSignals(std::shared_ptr<CoordinateQueue> queue)
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A hangup (the terminal the app ran in closed) is a request to stop like the others, never an end without
+    // the stop.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 } // namespace quillo::mover

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks the installed layout: the app and both helpers in one
 # folder with a launcher link, the desktop entry and AppStream metadata (validated), the icon theme files, the
-# copyright file, changelog and manual page, and the helper lookup of the installed app: it finds both helpers there
-# and refuses one swapped for another executable.
+# copyright file, changelog and manual page, and the helper lookup of the installed app: it finds both helpers there,
+# takes a device tool named by QUILLO_IOS_BINARY unless it records digests, and under the shipped digests refuses a
+# helper swapped for another executable.
 #   check_install.sh <build folder> <lookup probe> <app id> <window class> <app records digests: 0|1>
 set -euo pipefail
 build=$1 probe=$2 app_id=$3 window_class=$4 records_digests=$5
@@ -64,29 +65,45 @@ for document in share/doc/quillo/changelog.gz share/man/man1/quillo.1.gz; do
 done
 
 # The installed app's helper lookup, through a probe placed beside it, started from a folder with no Vendor paths
-# and without the override variables.
+# and without the override variables unless a check sets them.
 cp "$probe" "$appdir/lookup-probe"
 mkdir "$work/elsewhere"
-lookup() { (cd "$work/elsewhere" && env -u QUILLO_IOS_BINARY -u QUILLO_MOVE_BINARY "$appdir/lookup-probe"); }
-expect_lookup() { # <what> <expected quillo-ios> <expected quillo-move>
-  local found
-  found=$(lookup | grep -v '^digest ')
-  [ "$found" = "$(printf 'quillo-ios %s\nquillo-move %s' "$2" "$3")" ] || fail "$1: the lookup found
+lookup() { # [VARIABLE=value...]
+  (cd "$work/elsewhere" && env -u QUILLO_IOS_BINARY -u QUILLO_MOVE_BINARY "$@" "$appdir/lookup-probe" 2>/dev/null)
+}
+expect_lookup() { # <what> <dictionary: app|shipped> <expected quillo-ios> <expected quillo-move> [VARIABLE=value...]
+  local what=$1 dictionary=$2 tool=$3 mover=$4 found
+  shift 4
+  found=$(lookup "$@" | sed -n "s/^$dictionary //p")
+  [ "$found" = "$(printf 'quillo-ios %s\nquillo-move %s' "$tool" "$mover")" ] || fail "$what: the lookup under the $dictionary digests found
 $found"
 }
-expect_lookup "as installed" "$appdir/quillo-ios" "$appdir/quillo-move"
+expect_lookup "as installed" app "$appdir/quillo-ios" "$appdir/quillo-move"
+expect_lookup "as installed" shipped "$appdir/quillo-ios" "$appdir/quillo-move"
 
+# A device tool of one's own in QUILLO_IOS_BINARY: an app that records no digests (a development build, the
+# package) runs it; one that records them refuses it and keeps to the installed copy.
+printf '#!/bin/sh\n' >"$work/own-tool"
+chmod +x "$work/own-tool"
+if [ "$records_digests" = 1 ]; then
+  expect_lookup "QUILLO_IOS_BINARY" app "$appdir/quillo-ios" "$appdir/quillo-move" QUILLO_IOS_BINARY="$work/own-tool"
+else
+  expect_lookup "QUILLO_IOS_BINARY" app "$work/own-tool" "$appdir/quillo-move" QUILLO_IOS_BINARY="$work/own-tool"
+fi
+
+# The digest check in the installed layout: a copy swapped for the other helper is refused.
 cp "$appdir/quillo-move" "$work/mover"
 cp "$appdir/quillo-ios" "$appdir/quillo-move"
-expect_lookup "mover swapped for the device tool" "$appdir/quillo-ios" "-"
+expect_lookup "mover swapped for the device tool" shipped "$appdir/quillo-ios" "-"
 cp "$work/mover" "$appdir/quillo-move"
 cp "$appdir/quillo-ios" "$work/device-tool"
 cp "$work/mover" "$appdir/quillo-ios"
-expect_lookup "device tool swapped for the mover" "-" "$appdir/quillo-move"
+expect_lookup "device tool swapped for the mover" shipped "-" "$appdir/quillo-move"
 cp "$work/device-tool" "$appdir/quillo-ios"
-expect_lookup "both restored" "$appdir/quillo-ios" "$appdir/quillo-move"
+expect_lookup "both restored" shipped "$appdir/quillo-ios" "$appdir/quillo-move"
 
-# A packaged build's app carries exactly the digests the probe checked with, which are those of the installed files.
+# An app built to record digests carries exactly those the probe checked with, which are those of the installed files;
+# any other app (a development build, the package) records none.
 while read -r _ name digest; do
   [ "$(sha256sum "$appdir/$name" | cut -d' ' -f1)" = "$digest" ] || fail "the recorded digest of $name is not its file's"
   if [ "$records_digests" = 1 ]; then
@@ -94,7 +111,7 @@ while read -r _ name digest; do
   fi
 done < <(lookup | grep '^digest ')
 if [ "$records_digests" != 1 ] && grep -qa '"QuilloHelperHashes"' "$appdir/Quillo"; then
-  fail "a development build's app records digests"
+  fail "an app built without QUILLO_EMBED_HELPER_HASHES records digests"
 fi
 
 if [ "$failures" -ne 0 ]; then

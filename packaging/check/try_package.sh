@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tries a built .deb on this machine (as root): resolves its dependencies as a fresh Debian system would (an empty
-# package database), installs it with apt, checks the installed app finds its helpers and records their digests,
-# removes it with apt and checks nothing of it is left.
+# package database), installs it with apt, checks the installed app finds its helpers, records no digests and takes a
+# device tool named by QUILLO_IOS_BINARY, removes it with apt and checks nothing of it is left.
 #   try_package.sh <quillo_*.deb> <lookup probe of the same build>
 set -euo pipefail
 deb=$(readlink -f "$1") probe=$(readlink -f "$2")
@@ -23,15 +23,22 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" | tail -n 3
 dpkg -L quillo >"$work/files"
 [ "$(readlink -f /usr/bin/quillo)" = /usr/lib/quillo/Quillo ]
 cp "$probe" /usr/lib/quillo/lookup-probe
+printf '#!/bin/sh\n' >"$work/own-tool"
+chmod +x "$work/own-tool"
 found=$(cd "$work" && env -u QUILLO_IOS_BINARY -u QUILLO_MOVE_BINARY /usr/lib/quillo/lookup-probe)
+own=$(cd "$work" && env -u QUILLO_MOVE_BINARY QUILLO_IOS_BINARY="$work/own-tool" /usr/lib/quillo/lookup-probe)
 rm /usr/lib/quillo/lookup-probe
 echo "$found"
-grep -qx 'quillo-ios /usr/lib/quillo/quillo-ios' <<<"$found"
-grep -qx 'quillo-move /usr/lib/quillo/quillo-move' <<<"$found"
+grep -qx 'app quillo-ios /usr/lib/quillo/quillo-ios' <<<"$found"
+grep -qx 'app quillo-move /usr/lib/quillo/quillo-move' <<<"$found"
+grep -qx "app quillo-ios $work/own-tool" <<<"$own"
 while read -r _ name digest; do
   [ "$(sha256sum "/usr/lib/quillo/$name" | cut -d' ' -f1)" = "$digest" ]
-  grep -qa "\"$name\": \"$digest\"" /usr/lib/quillo/Quillo
 done < <(grep '^digest ' <<<"$found")
+if grep -qa '"QuilloHelperHashes"' /usr/lib/quillo/Quillo; then
+  echo "the packaged app records its helpers' digests" >&2
+  exit 1
+fi
 desktop-file-validate /usr/share/applications/app.quillo.Quillo.desktop
 ldd /usr/lib/quillo/Quillo | { ! grep 'not found'; }
 

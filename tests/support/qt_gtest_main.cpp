@@ -1,28 +1,96 @@
-// Test entry for every Qt-based suite: one application object for the whole run, so
-// timers, QProcess, network access and QCoro coroutines work inside tests.
+// Test entry for every Qt-based suite: one application object for the whole run, so timers, QProcess, network
+// access and QCoro coroutines work inside tests. The window's suites run on a QApplication (built with
+// QUILLO_TEST_MAIN_WIDGETS); the model's, the engines' and the platform's suites on a QCoreApplication, without
+// QtGui, which also proves that the model builds and runs without it. Either way a run fails when a test left a
+// child process running.
+#include "tests/support/event_drain.h"
 #include "tests/support/heap_tuning.h"
 #include "tests/support/skipped_exit_status.h"
 
-#include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#ifdef QUILLO_TEST_MAIN_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+// The test program's child processes that still run. A child that has ended but was never waited for (a helper the
+// engine let go to finish on its own) is reaped here, so it does not count as running.
+QList<pid_t> runningChildren()
+{
+    QList<pid_t> running;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QList<QByteArray> pids = children.readAll().simplified().split(' ');
+        for (const QByteArray& text : pids) {
+            const pid_t pid = text.toInt();
+            if (pid <= 0) {
+                continue;
+            }
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            // The state follows the command name, which ends at the last ")".
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            const qsizetype nameEnd = line.lastIndexOf(')');
+            const bool zombie = nameEnd >= 0 && line.mid(nameEnd + 2, 1) == "Z";
+            if (!zombie || ::waitpid(pid, nullptr, WNOHANG) != pid) {
+                running.append(pid);
+            }
+        }
+    }
+    return running;
+}
+
+// What the last test left in flight (a sleep woken by its cancellation, a child process still ending, objects
+// deleted later) runs to its end, as it would in the app, so that the leak check at exit reports only what nothing
+// would ever free. Returns the children still running after that: a test that leaves a helper running has left the
+// machine in a state no user would find.
+QList<pid_t> settleLeftovers()
+{
+    const QDeadlineTimer limit(std::chrono::seconds(10));
+    while (!limit.hasExpired()) {
+        const bool idle = testsupport::drainUntilIdle();
+        if (idle && runningChildren().isEmpty()) {
+            return {};
+        }
+        testsupport::drainPast(std::chrono::milliseconds(20));
+    }
+    return runningChildren();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     testsupport::keepLargeBlocksInHeap();
+#ifdef QUILLO_TEST_MAIN_WIDGETS
     // Widgets render without a display unless a run asks for a real one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     }
-    QApplication app(argc, argv);
+#endif
+    TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // What the last tests left queued (tasks woken by a cancel, objects deleted later) runs to its end, so a
-    // leak check at exit sees only what is really lost.
-    for (int round = 0; round < 10; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const int failures = RUN_ALL_TESTS();
+    const QList<pid_t> leftRunning = settleLeftovers();
+    for (const pid_t pid : leftRunning) {
+        std::fprintf(stderr, "A child process (%d) still ran 10 s after the last test.\n", static_cast<int>(pid));
     }
-    return testsupport::exitStatusAfter(result);
+    return leftRunning.isEmpty() ? testsupport::exitStatusAfter(failures) : 1;
 }

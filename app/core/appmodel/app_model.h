@@ -14,6 +14,7 @@
 #include "app/core/appmodel/live_session.h"
 #include "app/core/appmodel/map_region.h"
 #include "app/core/appmodel/model_services.h"
+#include "app/core/appmodel/phase_rules.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/session_lifecycle.h"
 #include "app/core/engines/listed_device.h"
@@ -353,9 +354,16 @@ private:
     QCoro::Task<> pollLoop(CancelToken token);
     QCoro::Task<> loadIdentity(ListedDevice device);
     QCoro::Task<> refreshDeveloperMode(ConnectedPhone phone);
-    // The phone's Developer Mode state; none when the question failed. Touches nothing of the model.
-    QCoro::Task<std::optional<bool>> askDeveloperMode(QString udid);
+    // The phone's Developer Mode state, or the failure of the question. Touches nothing of the model.
+    QCoro::Task<DeveloperModeAnswer> askDeveloperMode(QString udid);
+    // Shows a newly read iPhone and the phase its record calls for; once its Developer Mode could not be read
+    // `developerModeFailuresShown` times in a row, the phase the failure calls for instead.
+    void showReadPhone(const ConnectedPhone& phone, const std::exception_ptr& developerModeFailure);
+    // Names the helper copies the engine skipped for failing their digest check, when they changed.
+    void showHelperRefusals();
     QCoro::Task<bool> adoptUSBAndroidIfPresent();
+    // What `adb` lists (none without it, or when the listing fails), kept as this poll's listing.
+    QCoro::Task<QList<ListedAndroidDevice>> listAndroidPhones();
     QCoro::Task<> runRetryDeviceCheck();
     QCoro::Task<> runAndroidToolsInstall();
 
@@ -444,6 +452,10 @@ private:
     // ---- plain state -------------------------------------------------------------------------------------
     bool m_started = false;
     bool m_refreshing = false;
+    DeveloperModeFailures m_developerModeFailures;
+    QString m_shownHelperRefusals;
+    // The Android phones the running poll has listed, once it has.
+    std::optional<QList<ListedAndroidDevice>> m_androidListedThisPoll;
     std::optional<CancelToken> m_poll;
     std::unique_ptr<QTimer> m_clockTimer;
     std::optional<CancelToken> m_bannerTask;

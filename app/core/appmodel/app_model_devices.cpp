@@ -61,17 +61,64 @@ QCoro::Task<> AppModel::refresh()
             self->m_refreshing = false;
         }
     });
+    m_androidListedThisPoll.reset();
     try {
         co_await refreshStep();
+        if (!self) {
+            co_return;
+        }
+        // Whatever phone the poll chose: an Android phone the last run left simulated gets its stop once `adb`
+        // lists it.
+        if (m_sessions.strandedAndroid()) {
+            if (!m_androidListedThisPoll) {
+                m_androidListedThisPoll = co_await listAndroidPhones();
+                if (!self) {
+                    co_return;
+                }
+            }
+            co_await m_sessions.stopStrandedAndroid(*m_androidListedThisPoll);
+        }
     } catch (...) {
         // Every step handles its own failures; nothing may escape a poll.
         logCaughtFailure("a device poll step");
     }
 }
 
+void AppModel::showHelperRefusals()
+{
+    const QString refusals = m_engine->helperRefusals();
+    if (refusals == m_shownHelperRefusals) {
+        return;
+    }
+    m_shownHelperRefusals = refusals;
+    if (!refusals.isEmpty()) {
+        m_technical.set(refusals);
+    }
+}
+
+QCoro::Task<QList<ListedAndroidDevice>> AppModel::listAndroidPhones()
+{
+    QPointer<AppModel> self(this);
+    QList<ListedAndroidDevice> phones;
+    if (!m_androidEngine->isAvailable()) {
+        co_return phones;
+    }
+    try {
+        phones = co_await m_androidEngine->listDevices();
+    } catch (...) {
+        logCaughtFailure("the Android phone listing");
+        phones.clear();
+    }
+    if (self) {
+        m_androidListedThisPoll = phones;
+    }
+    co_return phones;
+}
+
 QCoro::Task<> AppModel::refreshStep()
 {
     QPointer<AppModel> self(this);
+    showHelperRefusals();
     if (!m_engine->isAvailable()) {
         m_phase.set(DevicePhase::engineMissing());
         m_phone.set(std::nullopt);
@@ -109,6 +156,7 @@ QCoro::Task<> AppModel::refreshStep()
     }
     const bool onUsb = chosen && hasUsb(chosen->connections);
     if (!onUsb) {
+        m_developerModeFailures.reset(); // no iPhone on USB is asked for its Developer Mode
         const bool adopted = co_await adoptUSBAndroidIfPresent();
         if (!self) {
             co_return;
@@ -204,36 +252,48 @@ QCoro::Task<> AppModel::loadIdentity(ListedDevice device)
         m_phase.set(classify(sentence));
         co_return;
     }
-    const std::optional<bool> developerMode = co_await askDeveloperMode(device.udid);
+    const DeveloperModeAnswer developerMode = co_await askDeveloperMode(device.udid);
     if (!self) {
         co_return;
     }
-    const ConnectedPhone phone = phoneFromListing(device, name, developerMode);
-    m_phone.set(phone);
-    m_phase.set(resolve(phone));
+    showReadPhone(phoneFromListing(device, name, developerMode.enabled), developerMode.failure);
 }
 
-QCoro::Task<std::optional<bool>> AppModel::askDeveloperMode(QString udid)
+QCoro::Task<DeveloperModeAnswer> AppModel::askDeveloperMode(QString udid)
 {
-    // A failed question leaves the answer unknown; it is not worth a sentence of its own.
     try {
-        co_return co_await m_engine->developerMode(udid);
+        co_return DeveloperModeAnswer{co_await m_engine->developerMode(udid), nullptr};
     } catch (...) {
         logCaughtFailure("the Developer Mode query");
-        co_return std::nullopt;
+        co_return DeveloperModeAnswer{std::nullopt, std::current_exception()};
     }
 }
 
 QCoro::Task<> AppModel::refreshDeveloperMode(ConnectedPhone phone)
 {
     QPointer<AppModel> self(this);
-    const std::optional<bool> developerMode = co_await askDeveloperMode(phone.udid);
+    const DeveloperModeAnswer developerMode = co_await askDeveloperMode(phone.udid);
     if (!self) {
         co_return;
     }
-    phone.developerMode = developerMode;
+    phone.developerMode = developerMode.enabled;
+    showReadPhone(phone, developerMode.failure);
+}
+
+void AppModel::showReadPhone(const ConnectedPhone& phone, const std::exception_ptr& developerModeFailure)
+{
     m_phone.set(phone);
-    m_phase.set(resolve(phone));
+    const DevicePhase phase = resolve(phone);
+    const bool unreadable = m_developerModeFailures.count(phone.udid, developerModeFailure != nullptr);
+    // Only a phone that would wait for its unknown state is held up by it; USB and its iOS version decide first.
+    if (!unreadable || !phase.is(DevicePhase::Kind::connecting)) {
+        m_phase.set(phase);
+        return;
+    }
+    // The failure keeps repeating: the phone is one whose status cannot be read, as when its name cannot be.
+    const QString sentence = explain(developerModeFailure);
+    m_technical.set(failureDetail(sentence, failureDescription(developerModeFailure)));
+    m_phase.set(classify(sentence));
 }
 
 QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
@@ -242,13 +302,7 @@ QCoro::Task<bool> AppModel::adoptUSBAndroidIfPresent()
     if (!m_androidEngine->isAvailable()) {
         co_return false;
     }
-    QList<ListedAndroidDevice> phones;
-    try {
-        phones = co_await m_androidEngine->listDevices();
-    } catch (...) {
-        logCaughtFailure("the Android phone listing");
-        phones.clear();
-    }
+    const QList<ListedAndroidDevice> phones = co_await listAndroidPhones();
     if (!self) {
         co_return false;
     }

@@ -41,6 +41,25 @@ DevicePhase classifyFailure(const QString& text)
     return DevicePhase::unavailable(text);
 }
 
+bool DeveloperModeFailures::count(const QString& phone, bool failed)
+{
+    if (!failed) {
+        reset();
+        return false;
+    }
+    inARow = phone == udid ? inARow + 1 : 1;
+    udid = phone;
+    return inARow >= developerModeFailuresShown;
+}
+
+QString failureDetail(const QString& sentence, const QString& description)
+{
+    if (description.isEmpty() || description == sentence) {
+        return sentence;
+    }
+    return sentence + QLatin1Char('\n') + description;
+}
+
 std::optional<ListedDevice> chooseListedDevice(const QList<ListedDevice>& listing,
                                                const std::optional<QString>& selectedUdid)
 {

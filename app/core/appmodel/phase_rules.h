@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <exception>
 #include <optional>
 
 namespace quillo {
@@ -15,6 +16,29 @@ DevicePhase resolvePhase(const ConnectedPhone& phone);
 
 // The phase a failure sentence calls for: unlock words first, then pairing and trust words.
 DevicePhase classifyFailure(const QString& text);
+
+// One reading of an iPhone's Developer Mode: the state, or the failure of the question.
+struct DeveloperModeAnswer {
+    std::optional<bool> enabled;
+    std::exception_ptr failure;
+};
+
+// A single failed Developer Mode question is often the phone still starting its services, and leaves the state
+// unknown; this many in a row for the same iPhone make it a phone whose status cannot be read.
+inline constexpr int developerModeFailuresShown = 3;
+
+// Failed Developer Mode questions in a row, and for which iPhone.
+struct DeveloperModeFailures {
+    QString udid;
+    int inARow = 0;
+
+    // Counts one more answer for the iPhone; true when its failures have reached `developerModeFailuresShown`.
+    bool count(const QString& phone, bool failed);
+    void reset() { *this = {}; }
+};
+
+// The technical detail of a failure: its user sentence, then the failure's own text when that says more.
+QString failureDetail(const QString& sentence, const QString& description);
 
 bool hasUsb(const QStringList& connections);
 

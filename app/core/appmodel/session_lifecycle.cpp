@@ -35,7 +35,14 @@ SessionLifecycle::SessionLifecycle(SessionHost& host, DeviceEngineInterface& eng
     , m_androidEngine(androidEngine)
     , m_timing(timing)
     , m_lastMotionStep(distantPast())
-{}
+{
+    // Read before this run can store a session of its own: a stored Android session means the last run ended
+    // without its quit while that phone was simulated.
+    const std::optional<StoredSession> stored = m_host.storedSession();
+    if (stored && stored->platform == DevicePlatform::android && stored->udid && !stored->udid->isEmpty()) {
+        m_strandedAndroid = *stored->udid;
+    }
+}
 
 SessionLifecycle::~SessionLifecycle()
 {
@@ -62,6 +69,9 @@ std::optional<SessionLifecycle::SessionPhone> SessionLifecycle::sessionPhone() c
 void SessionLifecycle::beginSession(const LiveSession& session, const ConnectedPhone& phone)
 {
     m_sessionPhone = SessionPhone{phone.udid, phone.platform};
+    if (phone.platform == DevicePlatform::android && m_strandedAndroid == phone.udid) {
+        m_strandedAndroid.reset(); // the session holds its provider now, and its stops end it
+    }
     m_session.set(session);
 }
 
@@ -329,7 +339,8 @@ void SessionLifecycle::persistSession()
 {
     const std::optional<LiveSession>& session = m_session();
     const std::optional<ConnectedPhone>& phone = m_host.phone();
-    if (!session || !phone) {
+    const std::optional<SessionPhone> holder = sessionPhone();
+    if (!session || !phone || !holder) {
         return;
     }
     const MotionMode& motion = m_motion();
@@ -347,6 +358,8 @@ void SessionLifecycle::persistSession()
     if (motion.is(MotionMode::Kind::joystick)) {
         stored.bearing = motion.bearing;
     }
+    stored.udid = holder->udid;
+    stored.platform = holder->platform;
     m_host.storeSession(stored);
 }
 

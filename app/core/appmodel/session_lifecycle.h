@@ -126,6 +126,16 @@ public:
     // Offers the stored session once per run, once the phone is ready.
     QCoro::Task<> maybeResume();
 
+    // ---- an Android phone the last run left on its test location ------------------------------------------------
+    // The Android phone that held the stored session when Quillo last ended without its quit (a crash, a kill): it
+    // keeps its test provider until it takes a stop. Cleared once it has, or once a session holds that phone again
+    // (that session's stops end it).
+    const std::optional<QString>& strandedAndroid() const { return m_strandedAndroid; }
+    // Gives that phone its stop when `adb` lists it ready for commands, whichever phone a session runs on. Refused or
+    // unanswered, it is tried again at the next poll (and, while the stored session still names it, at the next
+    // launch); an expired stored session it held goes only once the phone took the stop.
+    QCoro::Task<> stopStrandedAndroid(QList<ListedAndroidDevice> listed);
+
     // ---- route motion and Move Freely ---------------------------------------------------------------------------
     void toggleRoutePause();
     void restartRoute();
@@ -196,6 +206,11 @@ private:
     // A resume that meets a quit or update: nothing is shown as live, the stop queued behind it ends the phone's
     // location, and the stored session is left to the quit or to the next launch.
     void abandonResume();
+    // Whether the stored session is one whose phone still waits for its stop: a file that records no phone took the
+    // stranded phone from the Android phone shown at its expiry.
+    bool heldByStrandedAndroid(const StoredSession& stored) const;
+    // After the stranded phone took its stop: an expired stored session it held is over.
+    void forgetExpiredStoredSession();
     // Whether the position lies on the reversed path rather than the forward one at that distance.
     static bool travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position);
 
@@ -237,6 +252,9 @@ private:
     int m_stopClaims = 0;
     bool m_quitting = false;
     std::optional<SessionPhone> m_sessionPhone;
+    std::optional<QString> m_strandedAndroid;
+    // The unconfirmed-stop banner of the stranded phone is shown once; later refusals only renew the detail.
+    bool m_strandedRefusalShown = false;
     bool m_resumeStarted = false;
     bool m_recovering = false;
     qint64 m_recoverAttempts = 0;

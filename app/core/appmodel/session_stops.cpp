@@ -297,23 +297,16 @@ QCoro::Task<> SessionLifecycle::maybeResume()
         co_return;
     }
     if (stored->expiresAt && *stored->expiresAt <= m_host.currentTime()) {
-        // An Android phone keeps its test provider when Quillo ended without its quit: the provider goes first,
-        // in its turn, so that a start asked for meanwhile comes after it.
+        // A file that records no phone: the Android phone shown is taken for the one that held the session.
         const std::optional<ConnectedPhone>& shown = m_host.phone();
-        if (shown && shown->platform == DevicePlatform::android) {
-            const QString serial = shown->udid;
-            const LocationGate::Turn turn = co_await m_locationGate.enter();
-            if (!self) {
-                co_return;
-            }
-            (void)co_await quietly(m_androidEngine.stop(serial), "stopping the Android location");
-            if (!self) {
-                co_return;
-            }
+        if (!stored->platform && !m_strandedAndroid && shown && shown->platform == DevicePlatform::android) {
+            m_strandedAndroid = shown->udid;
         }
-        m_host.storeSession(std::nullopt);
-        m_host.setBanner(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
-        m_host.scheduleBannerDismiss();
+        // An Android phone keeps its test provider when Quillo ended without its quit: the session is over only
+        // once that phone has taken its stop, which the poll gives it as soon as `adb` lists it.
+        if (!heldByStrandedAndroid(*stored)) {
+            forgetExpiredStoredSession();
+        }
         co_return;
     }
     if (!m_host.phone()) {
@@ -371,6 +364,66 @@ QCoro::Task<> SessionLifecycle::maybeResume()
     m_host.setBanner(Banner::info(QStringLiteral("Previous session resumed.")));
     m_host.scheduleBannerDismiss();
     m_host.lookUpResumedRoadPath();
+}
+
+bool SessionLifecycle::heldByStrandedAndroid(const StoredSession& stored) const
+{
+    if (!m_strandedAndroid) {
+        return false;
+    }
+    // A file without the phone is the one the stranded phone was taken for; every session of this run records it.
+    return !stored.platform || (*stored.platform == DevicePlatform::android && stored.udid == *m_strandedAndroid);
+}
+
+void SessionLifecycle::forgetExpiredStoredSession()
+{
+    m_host.storeSession(std::nullopt);
+    m_host.setBanner(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
+    m_host.scheduleBannerDismiss();
+}
+
+QCoro::Task<> SessionLifecycle::stopStrandedAndroid(QList<ListedAndroidDevice> listed)
+{
+    QPointer<SessionLifecycle> self(this);
+    if (!m_strandedAndroid || startsRefused()) {
+        co_return;
+    }
+    const QString serial = *m_strandedAndroid;
+    const bool reachable = std::any_of(listed.cbegin(), listed.cend(), [&](const ListedAndroidDevice& phone) {
+        return phone.serial == serial && phone.state == QStringLiteral("device");
+    });
+    if (!reachable) {
+        co_return;
+    }
+    // In its turn: a start on that phone asked for meanwhile comes after this stop, never before it.
+    const LocationGate::Turn turn = co_await m_locationGate.enter();
+    if (!self) {
+        co_return;
+    }
+    // A session that took the phone up while this waited holds it now, and a quit gives it its own stop.
+    if (m_strandedAndroid != serial || startsRefused()) {
+        co_return;
+    }
+    const AndroidStopResult stop = co_await quietly(m_androidEngine.stop(serial), "stopping the Android location");
+    if (!self || m_strandedAndroid != serial) {
+        co_return;
+    }
+    if (!stop.confirmed) {
+        // Still on its simulated location: the next poll, or the next launch, tries again.
+        m_host.setTechnical(stop.failure);
+        if (!m_strandedRefusalShown) {
+            m_strandedRefusalShown = true;
+            m_host.setBanner(Banner::unconfirmed());
+        }
+        co_return;
+    }
+    const std::optional<StoredSession> stored = m_host.storedSession();
+    const bool expiredHere =
+        stored && stored->expiresAt && *stored->expiresAt <= m_host.currentTime() && heldByStrandedAndroid(*stored);
+    m_strandedAndroid.reset();
+    if (expiredHere) {
+        forgetExpiredStoredSession();
+    }
 }
 
 void SessionLifecycle::abandonResume()
@@ -448,8 +501,25 @@ QCoro::Task<> SessionLifecycle::shutdownForQuit()
         if (!self) {
             co_return;
         }
+        // The phone the last run left simulated, when no poll has given it its stop yet.
+        if (m_strandedAndroid) {
+            const AndroidStopResult stop =
+                co_await quietly(m_androidEngine.stop(*m_strandedAndroid), "stopping the Android location");
+            if (!self) {
+                co_return;
+            }
+            if (stop.confirmed) {
+                m_strandedAndroid.reset();
+            }
+        }
     }
-    // Nothing is offered for resuming at the next launch.
+    // Nothing is offered for resuming at the next launch. An expired stored session whose phone did not take its
+    // stop stays, so that the next launch tries that stop again; it is never resumed.
+    const std::optional<StoredSession> stored = m_host.storedSession();
+    if (!m_session() && stored && stored->expiresAt && *stored->expiresAt <= m_host.currentTime() &&
+        heldByStrandedAndroid(*stored)) {
+        co_return;
+    }
     forgetSession();
 }
 

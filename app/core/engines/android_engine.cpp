@@ -237,13 +237,15 @@ QCoro::Task<AndroidStopResult> stopIn(std::shared_ptr<State> state, std::optiona
         state->stopEnded.notify();
     });
     if (explicitSerial && state->activeSerial && *explicitSerial != *state->activeSerial) {
-        // Another phone than the one this engine drives: its provider goes, the running session stays. Whatever
-        // that phone answers, it held nothing of this engine's.
+        // Another phone than the one this engine drives (one an earlier run left simulated): its provider goes, the
+        // running session stays, and that phone's answer says whether it took the removal.
         try {
             co_await runCommand(state, adb::shellArguments(*explicitSerial, adb::stopCommand()),
                                 state->timing.stopTimeout);
+        } catch (const EngineError& failure) {
+            co_return AndroidStopResult{false, failure.description()};
         } catch (...) {
-            // A phone that is gone has nothing of ours to restore.
+            co_return AndroidStopResult{false, QStringLiteral("Android USB command failed.")};
         }
         co_return AndroidStopResult{};
     }

@@ -15,7 +15,7 @@ namespace quillo {
 
 // What a stop of the test provider achieved.
 struct AndroidStopResult {
-    // The phone took the stop, or this engine had nothing of its own to stop there.
+    // The phone took the stop, or there was no phone to stop.
     bool confirmed = true;
     // Why the stop is in doubt: the failed command's output or the runner's failure; empty when confirmed.
     QString failure;
@@ -52,8 +52,9 @@ public:
 
     // Forgets the live state, ends the heartbeat and, when a serial is given or a session runs, removes the
     // phone's test provider so it reports its real location again. Never fails; says whether the phone took the
-    // removal. A removal that fails or times out on the phone this engine drives (or was setting up) leaves the
-    // phone's location in doubt; a phone this engine does not drive, and no phone at all, count as confirmed.
+    // removal. A removal that fails or times out leaves the phone's location in doubt; with no phone to stop, the
+    // stop counts as confirmed. Stopping a phone given by its serial that this engine does not drive leaves the
+    // running session alone.
     virtual QCoro::Task<AndroidStopResult> stop(std::optional<QString> serial) = 0;
 };
 

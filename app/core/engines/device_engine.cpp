@@ -20,7 +20,21 @@ DeviceEngine::DeviceEngine(DeviceEngineOptions options, QObject* parent)
     , m_options(std::move(options))
 {
     // Looked up once: a tool installed later is found after a relaunch.
-    m_binary = resolveDeviceTool(m_options.helperSearch());
+    const HelperChoice tool = resolveDeviceTool(m_options.helperSearch());
+    m_binary = tool.path;
+    m_deviceToolRefusals = tool.refusals;
+}
+
+QString DeviceEngine::helperRefusals() const
+{
+    return (m_deviceToolRefusals + m_moverRefusals).join(QLatin1Char('\n'));
+}
+
+std::optional<QString> DeviceEngine::lookUpMover()
+{
+    const HelperChoice mover = resolveMover(m_options.helperSearch());
+    m_moverRefusals = mover.refusals;
+    return mover.path;
 }
 
 // Normally shutdown() has ended everything. A session process that still runs may be stopping the phone: it
@@ -63,7 +77,6 @@ QString DeviceEngine::preparedWorkingDirectory() const
 void DeviceEngine::configure(QProcess& process) const
 {
     process.setWorkingDirectory(preparedWorkingDirectory());
-    endWithTheApp(process);
 }
 
 QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milliseconds timeout)

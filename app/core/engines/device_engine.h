@@ -42,6 +42,7 @@ public:
     ~DeviceEngine() override;
 
     bool isAvailable() const override { return m_binary.has_value(); }
+    QString helperRefusals() const override;
     QString version() const override { return m_version; }
     std::optional<QString> binary() const { return m_binary; }
     int tunnelPort() const { return m_tunnelPort; }
@@ -79,6 +80,7 @@ private:
     // One device-tool command to its end: its merged output, or an EngineError.
     QCoro::Task<QString> run(QStringList arguments, std::chrono::milliseconds timeout);
     QString preparedWorkingDirectory() const;
+    // The working directory of a helper process; whether it ends with the app is each caller's to say.
     void configure(QProcess& process) const;
     // The tunnel's endpoint, with any earlier session ended.
     QCoro::Task<TunnelEndpoint> prepareSession(QString udid);
@@ -103,9 +105,13 @@ private:
     // tunnel. Bounded by the guard, which ends a hung one.
     QCoro::Task<void> awaitFinishing();
     QCoro::Task<void> terminateTunnel();
+    // The mover as a start finds it now; keeps the lookup's refusals for helperRefusals().
+    std::optional<QString> lookUpMover();
 
     DeviceEngineOptions m_options;
     std::optional<QString> m_binary;
+    QStringList m_deviceToolRefusals;
+    QStringList m_moverRefusals; // of the latest mover lookup
     QString m_version;
     EngineState m_state;
     int m_tunnelPort = primaryTunnelInfoPort;

@@ -16,6 +16,10 @@ public:
 
     // True when a device tool was found when the engine was created.
     virtual bool isAvailable() const = 0;
+    // The helper copies the latest lookups skipped because they failed the digest check (the device tool's when
+    // the engine was created, the mover's at the latest start), one sentence a line naming the file and why; empty
+    // when none was skipped.
+    virtual QString helperRefusals() const = 0;
     // The device tool's version text, empty until loadVersion() has read it.
     virtual QString version() const = 0;
     // Reads the device tool's version once; never throws.

@@ -48,7 +48,7 @@ QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, d
     const quint64 request = ++m_sessionRequests;
     std::optional<EngineError> failure;
     try {
-        if (!resolveMover(m_options.helperSearch())) {
+        if (!lookUpMover()) {
             co_await startFixed(udid, latitude, longitude);
             co_return;
         }
@@ -170,7 +170,7 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
     if (overtakenSince(request)) {
         throw overtaken(); // a stop or a newer start came while the tunnel was made ready
     }
-    const auto mover = resolveMover(m_options.helperSearch());
+    const auto mover = lookUpMover();
     if (!mover) {
         throw EngineError::missingBinary();
     }
@@ -182,6 +182,8 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
                                    QStringLiteral("--rsd-port=") + QString::number(endpoint.rsdPort),
                                    QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort),
                                    QStringLiteral("--userspace-host=127.0.0.1")});
+    // No parent-death signal: the mover learns that the app is gone from the end of its input, which comes only
+    // once the whole app has ended, and then stops the phone.
     m_state.resetSession();
     m_state.holder = process;
     m_state.input = process;
@@ -223,6 +225,7 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
         arguments << QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort);
     }
     QProcess* process = newSessionProcess(*m_binary, arguments);
+    endWithTheApp(*process); // it has no input to learn from
     m_state.resetSession();
     m_state.holder = process;
 

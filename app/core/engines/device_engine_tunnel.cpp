@@ -85,6 +85,11 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
     const QStringList command = m_options.tunnelKeeper + tunnelCommand;
     process->setProgram(command.first());
     process->setArguments(command.mid(1));
+    // A keeper learns that the app is gone from the end of its input (the pipe opened below); a tunnel run directly
+    // ends with the app.
+    if (m_options.tunnelKeeper.isEmpty()) {
+        endWithTheApp(*process);
+    }
     process->setProcessChannelMode(QProcess::MergedChannels);
     const auto readTunnel = [this, process] {
         if (auto text = decodeUtf8(process->readAll())) {
@@ -98,7 +103,7 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
     });
 
     QPointer<QProcess> tunnel = process;
-    if (auto launchError = co_await launchProcess(tunnel, QIODevice::ReadOnly)) {
+    if (auto launchError = co_await launchProcess(tunnel, QIODevice::ReadWrite)) {
         discardProcess(tunnel);
         throw EngineError::failed(*launchError);
     }

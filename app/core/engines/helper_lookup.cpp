@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace quillo {
 
 namespace {
+
+Q_LOGGING_CATEGORY(helperLookupLog, "quillo.engines")
 
 QString joined(const QString& folder, const QString& relative)
 {
@@ -90,45 +93,62 @@ QStringList moverCandidates(const HelperSearch& search)
     return helperCandidates(search, search.moverOverride, moverName, false, moverName, 1);
 }
 
-bool verifyHelperIntegrity(const QString& name, const QString& path, const std::optional<HelperHashes>& hashes)
+std::optional<QString> helperIntegrityProblem(const QString& name, const QString& path,
+                                              const std::optional<HelperHashes>& hashes)
 {
     if (!hashes) {
-        return true;
+        return std::nullopt;
     }
     const QString expected = hashes->value(name);
     if (expected.isEmpty()) {
-        return true;
+        return std::nullopt;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
     QCryptographicHash digest(QCryptographicHash::Sha256);
-    if (!digest.addData(&file)) {
-        return false;
+    if (!file.open(QIODevice::ReadOnly) || !digest.addData(&file)) {
+        return QStringLiteral("Skipped %1 as %2: it cannot be read to check its SHA-256 digest (%3).")
+            .arg(path, name, file.errorString());
     }
     const QString actual = QString::fromLatin1(digest.result().toHex());
-    return QString::compare(expected, actual, Qt::CaseInsensitive) == 0;
+    if (QString::compare(expected, actual, Qt::CaseInsensitive) == 0) {
+        return std::nullopt;
+    }
+    return QStringLiteral("Skipped %1 as %2: its SHA-256 digest %3 is not the %4 this build of Quillo recorded.")
+        .arg(path, name, actual, expected.toLower());
 }
 
-std::optional<QString> chooseHelper(const QStringList& candidates, const QString& name,
-                                    const std::optional<HelperHashes>& hashes)
+bool verifyHelperIntegrity(const QString& name, const QString& path, const std::optional<HelperHashes>& hashes)
 {
+    return !helperIntegrityProblem(name, path, hashes);
+}
+
+HelperChoice chooseHelper(const QStringList& candidates, const QString& name, const std::optional<HelperHashes>& hashes)
+{
+    HelperChoice choice;
     for (const QString& candidate : candidates) {
         const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable() && verifyHelperIntegrity(name, candidate, hashes)) {
-            return candidate;
+        if (!info.isFile() || !info.isExecutable()) {
+            continue;
         }
+        if (const std::optional<QString> problem = helperIntegrityProblem(name, candidate, hashes)) {
+            if (!choice.refusals.contains(*problem)) { // a candidate listed twice is refused once
+                qCWarning(helperLookupLog).noquote() << *problem;
+                choice.refusals.append(*problem);
+            }
+            continue;
+        }
+        choice.path = candidate;
+        break;
     }
-    return std::nullopt;
+    return choice;
 }
 
-std::optional<QString> resolveDeviceTool(const HelperSearch& search)
+HelperChoice resolveDeviceTool(const HelperSearch& search)
 {
     return chooseHelper(deviceToolCandidates(search), deviceToolName, search.hashes);
 }
 
-std::optional<QString> resolveMover(const HelperSearch& search)
+HelperChoice resolveMover(const HelperSearch& search)
 {
     return chooseHelper(moverCandidates(search), moverName, search.hashes);
 }

@@ -28,14 +28,26 @@ struct HelperSearch {
 QStringList deviceToolCandidates(const HelperSearch& search);
 QStringList moverCandidates(const HelperSearch& search);
 
+// Why the file may not be used as the named helper, one sentence naming it: the digest recorded for the name differs
+// from the file's SHA-256, or the file cannot be read to compute it. None when it may be used.
+std::optional<QString> helperIntegrityProblem(const QString& name, const QString& path,
+                                              const std::optional<HelperHashes>& hashes);
 // True when the file may be used: no expected digest for the name, or the file's SHA-256 matches it.
 bool verifyHelperIntegrity(const QString& name, const QString& path, const std::optional<HelperHashes>& hashes);
 
-// The first candidate that is an executable file and passes the check under the given helper name.
-std::optional<QString> chooseHelper(const QStringList& candidates, const QString& name,
-                                    const std::optional<HelperHashes>& hashes);
+// What a lookup found, and every executable candidate before it that failed the check, each as its problem
+// sentence (a file that is missing or not executable is passed over without one).
+struct HelperChoice {
+    std::optional<QString> path;
+    QStringList refusals;
+};
 
-std::optional<QString> resolveDeviceTool(const HelperSearch& search);
-std::optional<QString> resolveMover(const HelperSearch& search);
+// The first candidate that is an executable file and passes the check under the given helper name. Each refused
+// candidate also leaves its sentence in the "quillo.engines" log.
+HelperChoice chooseHelper(const QStringList& candidates, const QString& name,
+                          const std::optional<HelperHashes>& hashes);
+
+HelperChoice resolveDeviceTool(const HelperSearch& search);
+HelperChoice resolveMover(const HelperSearch& search);
 
 } // namespace quillo

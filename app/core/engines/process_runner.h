@@ -74,8 +74,11 @@ public:
     void release();
 };
 
-// Asks the system to send the child SIGTERM when the app dies, however it dies, so no helper outlives it. Set on
-// every child process before it starts.
+// Asks the system to send the child SIGTERM when the app dies, however it dies, so no helper outlives it. Set before
+// the start of every child process that has nothing else to tell it: the one-shot commands and the fixed-location
+// command. The signal comes when the thread that started the child ends, which may be before the app's other
+// threads have, so a helper that must outlast the app a little (the mover, the tunnel keeper) reads a pipe from the
+// app instead, whose end comes only once the whole app has ended.
 void endWithTheApp(QProcess& process);
 
 // Starts a prepared process and waits until it runs or has failed to start. Nothing on success, the

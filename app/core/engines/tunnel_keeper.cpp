@@ -1,11 +1,14 @@
 #include "app/core/engines/tunnel_keeper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,37 +28,24 @@ sigset_t watchedSignals()
 {
     sigset_t set;
     ::sigemptyset(&set);
-    ::sigaddset(&set, SIGINT);
-    ::sigaddset(&set, SIGTERM);
-    ::sigaddset(&set, SIGCHLD);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) {
+        ::sigaddset(&set, signal);
+    }
     return set;
 }
 
-// The tunnel's wait status once it has ended, or nothing when the deadline passes first.
-std::optional<int> reapBy(pid_t tunnel, Clock::time_point deadline)
+// The tunnel's wait status once it has ended.
+std::optional<int> endedTunnel(pid_t tunnel)
 {
-    sigset_t childEnded;
-    ::sigemptyset(&childEnded);
-    ::sigaddset(&childEnded, SIGCHLD);
-    for (;;) {
-        int status = 0;
-        const pid_t reaped = ::waitpid(tunnel, &status, WNOHANG);
-        if (reaped == tunnel) {
-            return status;
-        }
-        if (reaped < 0 && errno != EINTR) {
-            return 0; // not our child any more: nothing left to wait for
-        }
-        const auto left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) {
-            return std::nullopt;
-        }
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-        const timespec pause{
-            static_cast<time_t>(seconds.count()),
-            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
-        ::sigtimedwait(&childEnded, nullptr, &pause);
+    int status = 0;
+    const pid_t reaped = ::waitpid(tunnel, &status, WNOHANG);
+    if (reaped == tunnel) {
+        return status;
     }
+    if (reaped < 0 && errno == ECHILD) {
+        return 0; // not our child any more: nothing left to wait for
+    }
+    return std::nullopt;
 }
 
 // Ends the keeper the way the tunnel ended, so the app sees the tunnel's own ending.
@@ -77,25 +67,24 @@ int endLike(int status)
     return 1;
 }
 
-// The app has died, and the mover got the same signal: it is stopping the phone through this tunnel. The tunnel stays
-// for the mover's whole stop (or until it ends by itself), then ends.
-int endAfterTheMoversStop(pid_t tunnel, const TunnelKeeperTimings& timings)
+// No deadline: the keeper waits for the next event however long it takes.
+constexpr Clock::time_point noDeadline = Clock::time_point::max();
+
+// The milliseconds poll() may wait before the deadline (rounded up, so it never wakes early), or -1 without one.
+int millisecondsUntil(Clock::time_point deadline)
 {
-    if (auto status = reapBy(tunnel, Clock::now() + timings.afterAppDied)) {
-        return endLike(*status);
+    if (deadline == noDeadline) {
+        return -1;
     }
-    ::kill(tunnel, SIGTERM);
-    if (auto status = reapBy(tunnel, Clock::now() + timings.killGrace)) {
-        return endLike(*status);
-    }
-    ::kill(tunnel, SIGKILL);
-    return endLike(reapBy(tunnel, Clock::time_point::max()).value_or(0));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 [[noreturn]] void becomeTheTunnel(pid_t keeper, char** command, const sigset_t& originalMask)
 {
     ::sigprocmask(SIG_SETMASK, &originalMask, nullptr);
-    // Killed or not, the keeper never leaves the tunnel behind.
+    // Killed or not, the keeper never leaves the tunnel behind. The keeper has one thread, so this comes only
+    // when the keeper itself has ended.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != keeper) {
         ::_exit(127);
@@ -104,6 +93,41 @@ int endAfterTheMoversStop(pid_t tunnel, const TunnelKeeperTimings& timings)
     say(std::string("cannot start ") + command[0] + ": " + std::strerror(errno));
     ::_exit(127);
 }
+
+// Once the app is gone or the session hangs up, the tunnel stays for the mover's whole stop (or until it ends by
+// itself), then gets SIGTERM, and SIGKILL when it ignores that.
+class WindDown {
+public:
+    explicit WindDown(const TunnelKeeperTimings& timings)
+        : m_timings(timings)
+    {}
+
+    void begin()
+    {
+        if (m_step == Step::serving) {
+            m_step = Step::holding;
+            m_deadline = Clock::now() + m_timings.afterAppDied;
+        }
+    }
+    Clock::time_point deadline() const { return m_deadline; }
+    // Called when the deadline has passed: the signal the tunnel gets now.
+    int next()
+    {
+        if (m_step == Step::holding) {
+            m_step = Step::terminated;
+            m_deadline = Clock::now() + m_timings.killGrace;
+            return SIGTERM;
+        }
+        m_deadline = noDeadline; // killed: only its end is left to wait for
+        return SIGKILL;
+    }
+
+private:
+    enum class Step { serving, holding, terminated };
+    TunnelKeeperTimings m_timings;
+    Step m_step = Step::serving;
+    Clock::time_point m_deadline = noDeadline;
+};
 
 } // namespace
 
@@ -119,17 +143,22 @@ int runTunnelKeeper(int argc, char** argv, TunnelKeeperTimings timings)
             " <command> [arguments...]");
         return 2;
     }
-    // Known now, while the app is alive: a parent-death signal finds the keeper handed to another parent.
-    const pid_t app = ::getppid();
+    // A group of its own, which the tunnel joins: a terminal's signal to the app's group reaches neither.
+    ::setpgid(0, 0);
     const pid_t keeper = ::getpid();
 
-    // Blocked before the fork, so no signal is lost between it and the wait; default actions, since an ignored
-    // signal may be dropped even while blocked.
+    // Blocked before the fork and read from a descriptor, so no signal is lost between the fork and the loop;
+    // default actions, since an ignored signal may be dropped even while blocked.
     const sigset_t watched = watchedSignals();
     sigset_t originalMask;
     ::sigprocmask(SIG_BLOCK, &watched, &originalMask);
-    for (int signal : {SIGINT, SIGTERM, SIGCHLD}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) {
         ::signal(signal, SIG_DFL);
+    }
+    const int signals = ::signalfd(-1, &watched, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals < 0) {
+        say(std::string("cannot watch signals: ") + std::strerror(errno));
+        return 127;
     }
 
     const pid_t tunnel = ::fork();
@@ -141,17 +170,41 @@ int runTunnelKeeper(int argc, char** argv, TunnelKeeperTimings timings)
         becomeTheTunnel(keeper, argv + 2, originalMask);
     }
 
+    WindDown windDown(timings);
+    bool appInputOpen = true;
     for (;;) {
-        siginfo_t info;
-        const int signal = ::sigwaitinfo(&watched, &info);
-        if (signal == SIGCHLD) {
-            if (auto status = reapBy(tunnel, Clock::now())) {
-                return endLike(*status);
+        pollfd watches[2] = {{signals, POLLIN, 0}, {appInputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
+        if (::poll(watches, 2, millisecondsUntil(windDown.deadline())) < 0 && errno != EINTR) {
+            say(std::string("cannot wait: ") + std::strerror(errno));
+            return 1; // the tunnel ends with the keeper
+        }
+        if (Clock::now() >= windDown.deadline()) {
+            ::kill(tunnel, windDown.next());
+        }
+        if (watches[1].revents != 0) {
+            // The app writes nothing; only the end of its input means anything: the app is gone.
+            char ignored[256];
+            const ssize_t read = ::read(STDIN_FILENO, ignored, sizeof ignored);
+            if (read == 0 || (read < 0 && errno != EINTR && errno != EAGAIN)) {
+                appInputOpen = false;
+                windDown.begin();
             }
-        } else if (signal == SIGTERM && ::getppid() != app) {
-            return endAfterTheMoversStop(tunnel, timings);
-        } else if (signal > 0) {
-            ::kill(tunnel, signal); // the app's own request
+        }
+        signalfd_siginfo info;
+        while (::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            switch (info.ssi_signo) {
+            case SIGCHLD:
+                if (auto status = endedTunnel(tunnel)) {
+                    return endLike(*status);
+                }
+                break;
+            case SIGHUP:
+                windDown.begin(); // the session is ending: the mover stops on the same hangup
+                break;
+            default:
+                ::kill(tunnel, static_cast<int>(info.ssi_signo)); // the app's own request
+                break;
+            }
         }
     }
 }

@@ -23,6 +23,12 @@ std::optional<QJsonObject> StoredSession::toJson() const
     if (pace) {
         object.insert(QLatin1StringView("pace"), enumToJson(*pace));
     }
+    if (udid) {
+        object.insert(QLatin1StringView("udid"), *udid);
+    }
+    if (platform) {
+        object.insert(QLatin1StringView("platform"), enumToJson(*platform));
+    }
     const bool optionalsWritten =
         JsonFields::putOptional(object, QLatin1StringView("expiresAt"), expiresAt, JsonFields::writeDate) &&
         JsonFields::putOptional(object, QLatin1StringView("stops"), stops, JsonFields::writeRecords<Place>) &&
@@ -63,7 +69,9 @@ std::optional<StoredSession> StoredSession::fromJson(const QJsonValue& value)
                                  session.paceMetersPerSecond) &&
         JsonFields::readOptional(object, QLatin1StringView("traveledMeters"), JsonFields::readNumber,
                                  session.traveledMeters) &&
-        JsonFields::readOptional(object, QLatin1StringView("bearing"), JsonFields::readNumber, session.bearing);
+        JsonFields::readOptional(object, QLatin1StringView("bearing"), JsonFields::readNumber, session.bearing) &&
+        JsonFields::readOptional(object, QLatin1StringView("udid"), JsonFields::readText, session.udid) &&
+        JsonFields::readOptional(object, QLatin1StringView("platform"), enumFromJson<DevicePlatform>, session.platform);
     if (!optionalsRead) {
         return std::nullopt;
     }

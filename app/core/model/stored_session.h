@@ -1,6 +1,7 @@
 #pragma once
 // The live session as written to the state file, so that it can be resumed after a relaunch.
 #include "app/core/model/modes.h"
+#include "app/core/model/phone.h"
 #include "app/core/model/place.h"
 
 #include <QDateTime>
@@ -20,6 +21,11 @@ struct StoredSession {
     std::optional<double> paceMetersPerSecond;
     std::optional<double> traveledMeters;
     std::optional<double> bearing; // radians clockwise from north; joystick motion only
+    // The phone that held the session (an Android phone's adb serial) and its platform, so that a relaunch can give
+    // that phone its stop whatever phone the session then resumes on. Absent in a file an older app wrote; an older
+    // app ignores them.
+    std::optional<QString> udid;
+    std::optional<DevicePlatform> platform;
 
     // Absent fields are left out (never null). None when a number is not finite.
     std::optional<QJsonObject> toJson() const;

@@ -69,45 +69,34 @@ void paintLabelRow(QPainter& painter, const QRectF& box, const QFont& font, cons
     }
 }
 
-// A label row too wide for its box, its text wrapped onto at most two lines (the second cut with an ellipsis
-// where even two are not enough) beside a leading symbol, the whole block centred in the box.
+// A label too wide for a line of `room`, wrapped there onto at most two lines (the second cut with an ellipsis
+// where even two are not enough): each line but the last as full as the room allows.
+QStringList wrappedLabelLines(const QFont& font, const QString& text, qreal room)
+{
+    QStringList lines;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        if (lines.size() == 1) {
+            // The second line takes the rest.
+            lines.append(QFontMetricsF(font).elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, room));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A label row too wide for its box, its text wrapped at the box's width beside a leading symbol, the whole block
+// centred in the box.
 void paintWrappedLabelRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text,
                           const LabelSymbol& symbol, const QColor& color)
 {
     const qreal symbolRoom = symbol.symbol ? symbol.size + symbol.gap : 0;
-    const qreal room = std::max<qreal>(1, box.width() - symbolRoom);
     const QFontMetricsF metrics(font);
-    // The lines the text breaks into at a width.
-    const auto breakAt = [&](qreal width) {
-        QList<std::pair<int, int>> lines;
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines.append({line.textStart(), line.textLength()});
-        }
-        layout.endLayout();
-        return lines;
-    };
-    // Two lines of about equal length rather than a full line and a stray word: the narrowest width that still
-    // takes two lines.
-    qreal width = room;
-    if (breakAt(room).size() <= 2) {
-        qreal narrow = room / 2;
-        while (width - narrow > 1) {
-            const qreal middle = (width + narrow) / 2;
-            (breakAt(middle).size() <= 2 ? width : narrow) = middle;
-        }
-    }
-    QStringList lines;
-    for (const auto& [start, length] : breakAt(width)) {
-        if (lines.size() == 1) {
-            // The second line takes the rest, cut short where it still does not fit.
-            lines.append(metrics.elidedText(text.mid(start).trimmed(), Qt::ElideRight, room));
-            break;
-        }
-        lines.append(text.mid(start, length).trimmed());
-    }
+    const QStringList lines = wrappedLabelLines(font, text, std::max<qreal>(1, box.width() - symbolRoom));
     qreal blockWidth = 0;
     for (const QString& line : std::as_const(lines)) {
         blockWidth = std::max(blockWidth, metrics.horizontalAdvance(line));
@@ -314,6 +303,17 @@ bool HoverableButton::labelWrapped() const
     const LabelSymbol symbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing};
     return m_labelWraps && !m_working && !m_symbolTrailing &&
            labelWidth(brandFont(l.label), text(), symbol) > shapeRect().width() - 2 * hugPadding;
+}
+
+QStringList HoverableButton::labelLines() const
+{
+    if (!labelWrapped()) {
+        return {text()};
+    }
+    const ButtonLook l = lookOf(m_style);
+    const qreal symbolRoom = m_symbol ? m_symbolSize.value_or(l.label.size) + m_symbolGap : 0;
+    return wrappedLabelLines(brandFont(l.label), text(),
+                             std::max<qreal>(1, shapeRect().width() - 2 * hugPadding - symbolRoom));
 }
 
 QRectF HoverableButton::shapeRect() const

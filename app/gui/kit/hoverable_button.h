@@ -5,6 +5,8 @@
 #include "app/gui/kit/kit_button.h"
 #include "app/gui/kit/symbols.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace quillo {
@@ -43,11 +45,13 @@ public:
     void setSpinnerTint(std::optional<ColorRef> tint);
     ColorRef spinnerTint() const;
 
-    // A label wider than the button (given a width below its size hint) wraps onto a second line instead of
-    // running past the edges; a second line that still does not fit ends with an ellipsis.
+    // A label wider than the button (given a width below its size hint) wraps at the button's width onto a second
+    // line instead of running past the edges; a second line that still does not fit ends with an ellipsis.
     void setLabelWraps(bool wraps);
     // Whether the label shows on two lines now.
     bool labelWrapped() const;
+    // The label's lines as drawn: the text, or the lines it wraps into at the button's width.
+    QStringList labelLines() const;
 
     // The rectangle of the drawn shape (the whole widget; the parent paints the shadow around it).
     QRectF shapeRect() const;

@@ -50,6 +50,13 @@ void Popover::showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred)
     if (m_content && m_content != content) {
         delete m_content;
     }
+    if (m_anchor != anchor) {
+        if (m_anchor) {
+            disconnect(m_anchor, &QObject::destroyed, this, &Popover::dismiss);
+        }
+        // Never left pointing at a control that is gone.
+        connect(anchor, &QObject::destroyed, this, &Popover::dismiss);
+    }
     m_anchor = anchor;
     m_content = content;
     // Showing the same content again re-fits the bubble to it (content that grew, say an error line).

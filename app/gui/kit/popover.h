@@ -1,6 +1,7 @@
 #pragma once
 // A small floating card with an arrow pointing at the control that opened it. It lives inside the window (no
-// separate top-level), closes on Esc, on a click outside it and when dismiss() is called.
+// separate top-level), closes on Esc, on a click outside it, when its anchor goes and when dismiss() is called.
+// Whoever opens one over the window deletes it with the view that holds its anchor.
 #include "app/gui/kit/style/spacing.h"
 
 #include <QPointer>

@@ -1,5 +1,7 @@
 #include "app/gui/kit/symbols.h"
 
+#include "app/gui/kit/text_outline.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -70,8 +72,7 @@ void paintSymbolOutline(QPainter& painter, const QRectF& box, SymbolName symbol,
     // Placed where paintSymbol's centred text puts the glyph, so both forms line up.
     const QPointF baseline(box.center().x() - metrics.horizontalAdvance(glyph) / 2,
                            box.center().y() - metrics.height() / 2 + metrics.ascent());
-    QPainterPath shape;
-    shape.addText(baseline, font, glyph);
+    const QPainterPath shape = textOutline(baseline, font, glyph);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (drawnMirrored(symbol)) {

@@ -1,11 +1,11 @@
 #include "app/gui/map/map_label_cache.h"
 
 #include "app/gui/kit/style/strokes.h"
+#include "app/gui/kit/text_outline.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTransform>
 
 #include <cmath>
@@ -23,9 +23,7 @@ QPen haloPen(const MapLabelStyle& style)
 
 void strokeHalo(QPainter& painter, QPointF baseline, const QString& text, const MapLabelStyle& style)
 {
-    QPainterPath outline;
-    outline.addText(baseline, style.font, text);
-    painter.strokePath(outline, haloPen(style));
+    painter.strokePath(textOutline(baseline, style.font, text), haloPen(style));
 }
 
 // Device pixels per logical pixel when the painter draws upright at ratio 1 or 2 onto whole device pixels: there an

@@ -604,7 +604,6 @@ void MapView::prepareFrame(const QPainter& target, double ratio)
         paintAnnotations(painter, 0, still, all);
         if (withTop) {
             paintLabels(painter, all, true);
-            paintFooter(painter, all);
         }
     }
     m_frame.setDevicePixelRatio(ratio);
@@ -666,13 +665,16 @@ void MapView::paintMap(QPainter& painter, QPaintEvent* event)
         return;
     }
     painter.drawImage(QPointF(0, 0), m_frame);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     if (!m_frameHasTop) {
         // The animated annotations, those over them and every label over those.
-        painter.setRenderHint(QPainter::Antialiasing, true);
         paintAnnotations(painter, m_frameAnnotations, m_annotations.size(), area);
         paintLabels(painter, area, true);
-        paintFooter(painter, area);
     }
+    // The footer is never in the picture: where the view stands on fractional device pixels, the picture lands on
+    // whole ones, so a footer drawn in it and one drawn straight onto the window (while an annotation animates)
+    // would differ, and the one left on screen by a partial repaint could be the other's.
+    paintFooter(painter, area);
 }
 
 bool MapView::paintPulseFrame(QPainter& painter, const QRegion& region, double ratio)
@@ -1045,21 +1047,54 @@ void MapView::paintFooter(QPainter& painter, const QRectF& area)
     if (!area.intersects(boxes.notice) && !area.intersects(boxes.attribution)) {
         return;
     }
-    painter.setFont(boxes.font);
-    const QColor plate(255, 255, 255, 200);
-    const QColor ink(40, 40, 40);
     if (!boxes.notice.isEmpty()) {
-        painter.fillRect(boxes.notice, plate);
-        painter.setPen(ink);
-        painter.drawText(boxes.notice, Qt::AlignCenter, offlineNotice());
+        paintFooterPlate(painter, boxes.notice, offlineNotice(), Qt::AlignCenter, QMarginsF(), m_noticePlate);
     }
     if (!boxes.attribution.isEmpty()) {
-        painter.fillRect(boxes.attribution, plate);
-        painter.setPen(ink);
-        painter.drawText(boxes.attribution.adjusted(style::Spacing::mapAttributionPadding, 2,
-                                                    -style::Spacing::mapAttributionPadding, -2),
-                         Qt::TextWordWrap | Qt::AlignRight, boxes.attributionText);
+        const qreal padding = style::Spacing::mapAttributionPadding;
+        paintFooterPlate(painter, boxes.attribution, boxes.attributionText, Qt::TextWordWrap | Qt::AlignRight,
+                         QMarginsF(padding, 2, padding, 2), m_attributionPlate);
     }
+}
+
+void MapView::paintFooterPlate(QPainter& painter, const QRectF& box, const QString& text, int flags, QMarginsF inset,
+                               FooterPlate& plate)
+{
+    const QColor fill(255, 255, 255, 200);
+    const QColor ink(40, 40, 40);
+    const QFont& font = footer().font;
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22()) {
+        painter.setFont(font);
+        painter.fillRect(box, fill);
+        painter.setPen(ink);
+        painter.drawText(box.marginsRemoved(inset), flags, text);
+        return;
+    }
+    // Drawn once per look and copied from the whole device pixel nearest the box's corner, as the labels are:
+    // every paint then leaves the same pixels, wherever the view stands on the device's pixels, where a plate
+    // drawn on fractional ones would come out a little different each time.
+    const double scale = device.m11();
+    const QPointF at = device.map(box.topLeft());
+    const QPoint corner(int(std::round(at.x())), int(std::round(at.y())));
+    const QSize pixels(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale)));
+    if (pixels.isEmpty()) {
+        return;
+    }
+    if (plate.image.isNull() || plate.size != box.size() || plate.scale != scale || plate.text != text ||
+        plate.flags != flags || plate.font != font) {
+        plate = FooterPlate{text, flags, font, box.size(), scale, QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
+        plate.image.setDevicePixelRatio(scale);
+        plate.image.fill(fill);
+        QPainter drawn(&plate.image);
+        drawn.setRenderHint(QPainter::Antialiasing, true);
+        drawn.setFont(font);
+        drawn.setPen(ink);
+        // The text is laid out in the box as measured, so it wraps where the footer's layout said it would.
+        drawn.drawText(QRectF(QPointF(), box.size()).marginsRemoved(inset), flags, text);
+    }
+    // Whole device pixels, given in the painter's logical ones.
+    painter.drawImage((QPointF(corner) - QPointF(device.dx(), device.dy())) / scale, plate.image);
 }
 
 int MapView::annotationAt(QPointF point) const

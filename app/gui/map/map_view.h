@@ -160,6 +160,17 @@ private:
         QRectF attribution;
         QString attributionText;
     };
+    // One of the footer's plates as drawn last, on whole device pixels: a repaint copies it.
+    struct FooterPlate {
+        QString text;
+        int flags = 0;
+        QFont font;
+        QSizeF size;
+        double scale = 0;
+        QImage image;
+    };
+    void paintFooterPlate(QPainter& painter, const QRectF& box, const QString& text, int flags, QMarginsF inset,
+                          FooterPlate& plate);
     // Laid out once per size, style and connection state.
     const Footer& footer() const;
     QRectF labelRect(const MapAnnotation& annotation, QPointF anchorPoint) const;
@@ -184,6 +195,8 @@ private:
     MapLabelStyle m_labelStyle;
     mutable MapLabelCache m_labels;
     mutable std::optional<Footer> m_footer;
+    FooterPlate m_noticePlate;
+    FooterPlate m_attributionPlate;
     QList<QWidget*> m_annotationElements;
     std::optional<MapPolyline> m_polyline;
     QList<QPointF> m_polylineWorld; // the line in world units, unwrapped across the antimeridian
@@ -212,12 +225,12 @@ private:
     bool m_baseValid = false;
     CameraState m_baseCamera;
     // The picture of a camera at rest: the base with the annotations before the first animated one over it, and
-    // when none animates also the labels and the footer; in the format of what the view is painted on, so that
-    // it holds exactly the pixels a paint straight onto it would. A repaint at rest copies it and draws the rest.
+    // when none animates also the labels; in the format of what the view is painted on, so that it holds exactly
+    // the pixels a paint straight onto it would. A repaint at rest copies it and draws the rest (the footer always).
     QImage m_frame;
     bool m_frameValid = false;
     qsizetype m_frameAnnotations = 0;
-    bool m_frameHasTop = false; // the labels and the footer
+    bool m_frameHasTop = false; // the labels
     double m_frameDeviceRatio = 0;
     // The pictures of one animated annotation's area at each phase of its cycle, while nothing else changes.
     struct PulseFrames {

@@ -9,9 +9,13 @@
 
 namespace quillo {
 
-AppearanceController::AppearanceController(QObject* parent)
+AppearanceController::AppearanceController(DesktopAppearance* desktop, QObject* parent)
     : QObject(parent)
+    , m_desktop(desktop)
 {
+    if (m_desktop) {
+        connect(m_desktop, &DesktopAppearance::colorPreferenceChanged, this, &AppearanceController::followDesktop);
+    }
     if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(style);
     }
@@ -26,7 +30,8 @@ AppearanceController::~AppearanceController()
     }
 }
 
-ColorScheme AppearanceController::schemeFor(AppearanceMode mode, const QPalette& desktop)
+ColorScheme AppearanceController::schemeFor(AppearanceMode mode, DesktopColorPreference preference,
+                                            const QPalette& desktop)
 {
     switch (mode) {
     case AppearanceMode::light:
@@ -34,6 +39,14 @@ ColorScheme AppearanceController::schemeFor(AppearanceMode mode, const QPalette&
     case AppearanceMode::dark:
         return ColorScheme::dark;
     case AppearanceMode::system:
+        break;
+    }
+    switch (preference) {
+    case DesktopColorPreference::dark:
+        return ColorScheme::dark;
+    case DesktopColorPreference::light:
+        return ColorScheme::light;
+    case DesktopColorPreference::none:
         break;
     }
     return schemeOf(desktop);
@@ -50,7 +63,8 @@ void AppearanceController::reapply()
     m_applying = true;
     // A palette that sets no role resolves to the desktop's own palette: read it before laying ours over it.
     QApplication::setPalette(QPalette());
-    const ColorScheme scheme = schemeFor(m_mode, QApplication::palette());
+    const DesktopColorPreference preference = m_desktop ? m_desktop->colorPreference() : DesktopColorPreference::none;
+    const ColorScheme scheme = schemeFor(m_mode, preference, QApplication::palette());
     QApplication::setPalette(brandPalette(scheme));
     // Qt posts the change to the widgets; deliver it now so every open view repaints in one go.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
@@ -59,6 +73,13 @@ void AppearanceController::reapply()
     m_scheme = scheme;
     if (changed) {
         Q_EMIT schemeChanged(scheme);
+    }
+}
+
+void AppearanceController::followDesktop()
+{
+    if (m_mode == AppearanceMode::system) {
+        reapply();
     }
 }
 

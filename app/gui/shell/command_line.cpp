@@ -2,14 +2,77 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <iterator>
+
 namespace quillo {
+
+namespace {
+
+// The standard options of a Qt application on Linux (QGuiApplication, QApplication, the xcb platform), which
+// QApplication takes out of the arguments itself; the first set takes a value. Each may also start with "--", and a
+// value may follow an "=".
+constexpr QLatin1StringView qtOptionsWithValue[] = {
+    QLatin1StringView("platform"),
+    QLatin1StringView("platformpluginpath"),
+    QLatin1StringView("platformtheme"),
+    QLatin1StringView("plugin"),
+    QLatin1StringView("qwindowgeometry"),
+    QLatin1StringView("geometry"),
+    QLatin1StringView("qwindowicon"),
+    QLatin1StringView("icon"),
+    QLatin1StringView("qwindowtitle"),
+    QLatin1StringView("title"),
+    QLatin1StringView("session"),
+    QLatin1StringView("style"),
+    QLatin1StringView("stylesheet"),
+    QLatin1StringView("display"),
+    QLatin1StringView("name"),
+    QLatin1StringView("visual"),
+    QLatin1StringView("qmljsdebugger"),
+};
+constexpr QLatin1StringView qtFlags[] = {QLatin1StringView("reverse"), QLatin1StringView("testability"),
+                                         QLatin1StringView("widgetcount"), QLatin1StringView("dograb"),
+                                         QLatin1StringView("nograb")};
+
+template <std::size_t size>
+bool listed(const QLatin1StringView (&names)[size], const QString& name)
+{
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The arguments without Qt's own options, so that they can be read before QApplication exists (which needs a
+// display) and again after it took them out.
+QStringList withoutQtOptions(const QStringList& arguments)
+{
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 || !argument.startsWith(QLatin1Char('-'))) {
+            left << argument;
+            continue;
+        }
+        const QString name =
+            argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
+        if (listed(qtOptionsWithValue, name)) {
+            if (!argument.contains(QLatin1Char('='))) {
+                ++i; // its value
+            }
+        } else if (!listed(qtFlags, name)) {
+            left << argument;
+        }
+    }
+    return left;
+}
+
+} // namespace
 
 CommandLine readCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const bool parsed = parser.parse(arguments);
+    const bool parsed = parser.parse(withoutQtOptions(arguments));
     if (parser.isSet(help)) {
         return {CommandLine::Action::help, {}};
     }

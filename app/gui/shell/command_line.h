@@ -12,8 +12,9 @@ struct CommandLine {
     QString error; // for a usage error: what was wrong, one sentence
 };
 
-// Reads the arguments, the program's name first. Help wins over version, and both over a usage error, so that
-// they can be answered before Qt has taken its own options out.
+// Reads the arguments, the program's name first, leaving Qt's standard options out: so it gives the same answer
+// before QApplication exists (which needs a display) as after it took them out. Help wins over version, and both
+// over a usage error.
 CommandLine readCommandLine(const QStringList& arguments);
 
 // The short usage that --help prints: the options, and the environment variables the app and its helpers read.

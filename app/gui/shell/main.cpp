@@ -48,26 +48,23 @@ int main(int argc, char** argv)
         return runTunnelKeeper(argc, argv);
     }
 
-    // Help and version are answered before the application connects to a display: they need none.
-    switch (readCommandLine(argumentsOf(argc, argv)).action) {
+    // Help, version and a mistake are answered before the application connects to a display: they need none.
+    const CommandLine commandLine = readCommandLine(argumentsOf(argc, argv));
+    switch (commandLine.action) {
     case CommandLine::Action::help:
         print(stdout, usageText());
         return 0;
     case CommandLine::Action::version:
         print(stdout, versionText(applicationBundleInfo().shortVersion));
         return 0;
-    case CommandLine::Action::run:
     case CommandLine::Action::usageError:
+        print(stderr, QStringLiteral("quillo: %1\n\n").arg(commandLine.error) + usageText());
+        return 2;
+    case CommandLine::Action::run:
         break;
     }
 
     QApplication app(argc, argv);
-    // Qt has taken its own options out: anything left that is not ours is a mistake.
-    if (const CommandLine line = readCommandLine(QCoreApplication::arguments());
-        line.action == CommandLine::Action::usageError) {
-        print(stderr, QStringLiteral("quillo: %1\n\n").arg(line.error) + usageText());
-        return 2;
-    }
     // The application name is also the window class (StartupWMClass of the desktop entry).
     QApplication::setApplicationName(appName);
     QApplication::setApplicationDisplayName(appName);
@@ -109,8 +106,9 @@ int main(int argc, char** argv)
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
                                             [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
     TrayIcon trayIcon(tray);
-    // A second start comes here as the tray's "Open Quillo" does.
+    // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
+    QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::stopAnswering);
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);

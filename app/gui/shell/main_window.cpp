@@ -39,7 +39,8 @@ void MainWindow::bringForward()
         return;
     }
     if (isMinimized()) {
-        showNormal();
+        // Back to the state it had before it was minimised: a maximised or full-screen window stays so.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     }
     raise();
     activateWindow();

@@ -54,6 +54,7 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
     QDir().mkpath(m_appFolder);
     const QString name = serverName(m_appFolder);
     const QDeadlineTimer deadline(patience);
+    bool waitingSaid = false;
     for (;;) {
         if (m_lock.tryLock(0)) {
             listen();
@@ -73,8 +74,19 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
         if (deadline.hasExpired()) {
             return Claim::unanswered;
         }
-        // The running copy holds the lock but does not listen yet: it is starting.
+        if (!waitingSaid) {
+            waitingSaid = true;
+            qCInfo(instanceLog) << "Another copy holds the data folder without answering: waiting for it";
+        }
+        // The running copy holds the lock but does not listen: it is starting, or quitting.
         QThread::msleep(kRetryPauseMs);
+    }
+}
+
+void SingleInstance::stopAnswering()
+{
+    if (m_server) {
+        m_server->close();
     }
 }
 

@@ -2,8 +2,9 @@
 // One running copy per data folder. Two copies would each rewrite the whole state file from what they hold (the
 // last save wins, so one copy's new favorites are lost) and drive the same phone. The first start holds a lock
 // file beside the state file and listens on a local socket named after the folder; a later start finds the lock
-// held, connects to that socket (the connection itself asks the running copy to come forward) and ends. A lock
-// left by a copy that died is taken over.
+// held, connects to that socket (the connection itself asks the running copy to come forward) and ends. A copy
+// that is quitting no longer listens; a later start waits until it has ended. A lock left by a copy that died is
+// taken over.
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -27,9 +28,18 @@ public:
     explicit SingleInstance(const QString& appFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
+    // How long a start waits for a copy that holds the folder but does not answer: one that is starting up, or one
+    // that is quitting, which gives the phone its real location back first (the engines' stops take half a minute
+    // at the very most).
+    static constexpr std::chrono::milliseconds quitPatience = std::chrono::seconds(60);
+
     // Takes the folder or hands over to the copy that has it, trying for at most `patience` while the other copy
-    // is still starting up.
-    Claim claim(std::chrono::milliseconds patience = std::chrono::seconds(5));
+    // holds the folder without answering.
+    Claim claim(std::chrono::milliseconds patience = quitPatience);
+
+    // The quit has begun: later starts get no answer, so they wait for this copy to end and then open their own
+    // window, rather than hand over to a copy that is going.
+    void stopAnswering();
 
     // The local socket's name: in the user's runtime folder, named after the data folder.
     static QString serverName(const QString& appFolder);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace quillo {
@@ -14,8 +15,10 @@ namespace {
 
 // The handler's only reach into the program: the write end of the pipe of the one installed instance.
 std::atomic<int> handlerPipe{-1};
-struct sigaction previousInt {};
-struct sigaction previousTerm {};
+// The requests to terminate: an interrupt, a termination, and a hangup (the terminal the app was started from
+// closed). Each is a quit like any other, with the phone given its real location back first.
+constexpr int quitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previousActions[std::size(quitSignals)]{};
 
 void onTerminationSignal(int)
 {
@@ -53,8 +56,9 @@ TerminationSignals::TerminationSignals(QObject* parent)
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &previousInt);
-    ::sigaction(SIGTERM, &action, &previousTerm);
+    for (std::size_t i = 0; i < std::size(quitSignals); ++i) {
+        ::sigaction(quitSignals[i], &action, &previousActions[i]);
+    }
     m_installed = true;
 }
 
@@ -63,8 +67,9 @@ TerminationSignals::~TerminationSignals()
     if (!m_installed) {
         return;
     }
-    ::sigaction(SIGINT, &previousInt, nullptr);
-    ::sigaction(SIGTERM, &previousTerm, nullptr);
+    for (std::size_t i = 0; i < std::size(quitSignals); ++i) {
+        ::sigaction(quitSignals[i], &previousActions[i], nullptr);
+    }
     handlerPipe.store(-1);
     m_notifier.reset();
     ::close(m_readFd);

@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM turned into a Qt signal on the main thread. A signal handler may do almost nothing, so
+// SIGINT, SIGTERM and SIGHUP turned into a Qt signal on the main thread. A signal handler may do almost nothing, so
 // it only writes one byte into a pipe whose read end a QSocketNotifier watches (the self-pipe pattern); the
 // quit sequence then runs in the event loop like any other quit request.
 #include <QObject>

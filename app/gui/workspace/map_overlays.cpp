@@ -189,13 +189,10 @@ LiveSessionPill::Row LiveSessionPill::layoutRow() const
                (remaining.isEmpty() ? 0 : remainingExtra + remainingWidth(remaining));
     };
     if (widthOf(row.title, row.remaining) > m_room) {
-        // The title gives way first, down to nothing; then the remaining time.
+        // The title gives way, down to nothing. The remaining time, the one thing the pill is there to show, never
+        // does: like the buttons it keeps its size.
         const qreal forTitle = m_room - widthOf(QString(), row.remaining) - titleExtra;
         row.title = elided(row.title, forTitle, titleWidth);
-        if (row.title.isEmpty()) {
-            const qreal forRemaining = m_room - widthOf(QString(), QString()) - remainingExtra;
-            row.remaining = elided(row.remaining, forRemaining, remainingWidth);
-        }
     }
 
     qreal x = style::Spacing::liveSessionLeading + dot;

@@ -51,9 +51,9 @@ public:
     // Where the remaining time is drawn: the one-second clock repaints this and nothing else of the pill.
     QRectF remainingRect() const;
 
-    // The most the pill may be wide. When its texts do not fit, the title gives way first and then the remaining
-    // time, each cut with an ellipsis and left out once not even one letter of it fits; the buttons keep their
-    // size, so the pill can stay wider than the room.
+    // The most the pill may be wide. When its texts do not fit, the title gives way, cut with an ellipsis and left
+    // out once not even one letter of it fits; the remaining time and the buttons keep their size, so the pill can
+    // stay wider than the room.
     void setRoom(int width);
     // The texts as drawn now.
     QString shownTitle() const;

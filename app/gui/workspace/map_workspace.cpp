@@ -274,6 +274,7 @@ void MapWorkspace::relayout()
     const bool joystick = m_model.section() == AppSection::joystick;
     m_pad->setVisible(joystick);
     int leftEnd = kInset + 44;
+    QRect leftItem(kInset, bottom - 1, 44, 1);
     if (joystick) {
         const QRectF pad = m_pad->padRect();
         // The stack's leading edge, the capsule's where it is wider than the pad, keeps the inset.
@@ -281,15 +282,29 @@ void MapWorkspace::relayout()
         const int bottomRoom = m_pad->height() - int(pad.bottom()) - 8 - m_pad->lockButton()->height();
         m_pad->move(kInset - int(std::floor(stack.left())), bottom - kPadLift - m_pad->height() + bottomRoom);
         leftEnd = m_pad->x() + int(std::ceil(stack.right()));
+        leftItem = stack.translated(m_pad->pos()).toAlignedRect();
     }
     // The pill stands centred between them, a floating row's margins and least spacer from each. Where that leaves
-    // it too little room its texts give way; where even its dot and buttons need more, the spacers give way: the
-    // row's items never overlap.
+    // it too little room its title gives way; where even its dot, remaining time and buttons need more, the spacers
+    // give way. The row's items never overlap: where the pill does not fit between them even so, it rises, its
+    // right edge on the zoom column's, above every item of the row it would cover.
     m_pill->setVisible(m_model.session().has_value());
     const int room = m_zoomColumn->x() - leftEnd;
     m_pill->setRoom(std::max(0, room - 2 * style::Spacing::floatingRowGap));
-    const int middle = (leftEnd + m_zoomColumn->x()) / 2;
-    m_pill->move(middle - m_pill->width() / 2, bottom - m_pill->height());
+    if (m_pill->width() <= room) {
+        const int middle = (leftEnd + m_zoomColumn->x()) / 2;
+        m_pill->move(middle - m_pill->width() / 2, bottom - m_pill->height());
+    } else {
+        const int gap = style::Spacing::floatingRowSpacerMinimum;
+        QRect place(QPoint(m_zoomColumn->geometry().right() + 1 - m_pill->width(), bottom - m_pill->height()),
+                    m_pill->size());
+        for (const QRect& item : {leftItem, m_zoomColumn->geometry()}) {
+            if (place.left() < item.right() + 1 + gap && item.left() < place.right() + 1 + gap) {
+                place.moveBottom(std::min(place.bottom(), item.top() - 1 - gap));
+            }
+        }
+        m_pill->move(place.topLeft());
+    }
 
     m_shadows->refresh();
 }

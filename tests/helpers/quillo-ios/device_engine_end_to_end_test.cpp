@@ -4,9 +4,8 @@
 #include "app/core/engines/process_runner.h"
 #include "support/manual_clock.h"
 #include "tests/app/core/appmodel/support/real_mover_rig.h"
+#include "tests/support/processes_in.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,28 +54,28 @@ struct SlowPhoneRig {
     }
 };
 
-// The processes whose working directory is `folder`: every helper the engine starts runs there.
-QList<qint64> processesIn(const QString& folder)
-{
-    const QString wanted = QFileInfo(folder).canonicalFilePath();
-    QList<qint64> found;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (isPid && QFileInfo(QStringLiteral("/proc/%1/cwd").arg(entry)).canonicalFilePath() == wanted) {
-            found.append(pid);
-        }
-    }
-    return found;
-}
-
 } // namespace
 
-// However the app ends, the phone gets its stop. Killed with SIGKILL while it holds a location, the app leaves the
-// mover to stop the phone through a tunnel that really carries its traffic (one that ended at once would take the
-// stop down with it), and a little later nothing it started runs on.
-TEST(DeviceEngineEndToEnd, AKilledAppLeavesThePhoneItsStopAndNothingRunning)
+struct AppEnding {
+    const char* name;
+    // The thread that started every helper ends first, while the app's other threads go on: the system sends the
+    // helpers its parent-death signal then, long before the app is gone.
+    bool forkingThreadEndsFirst;
+};
+
+void PrintTo(const AppEnding& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+class DeviceEngineAppEnding : public ::testing::TestWithParam<AppEnding> {};
+
+// However the app ends, the phone gets its stop. Killed with SIGKILL while it holds a location, the app (many threads,
+// the engine on one of them) leaves the mover to stop the phone through a tunnel that really carries its traffic (one
+// that ended at once would take the stop down with it), and a little later nothing it started runs on. The helpers
+// learn that the app is gone only once all of it has ended: the end of the thread that started them tells them
+// nothing.
+TEST_P(DeviceEngineAppEnding, LeavesThePhoneItsStopAndNothingRunning)
 {
     RealMoverRig rig{R"("live_events": ["dtx_stop"])"};
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
@@ -86,26 +85,33 @@ TEST(DeviceEngineEndToEnd, AKilledAppLeavesThePhoneItsStopAndNothingRunning)
     QTemporaryDir helpersFolder;
     ASSERT_TRUE(helpersFolder.isValid());
 
+    QStringList arguments{helpersFolder.path(), IphoneFakes::deviceToolPath(), RealMoverRig::realMover(), rig.udid()};
+    if (GetParam().forkingThreadEndsFirst) {
+        arguments << QStringLiteral("end-forking-thread");
+    }
     QProcess app;
     app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QStringLiteral(QUILLO_BIN_DIR "/tools_engine_crash_host"),
-              {helpersFolder.path(), IphoneFakes::deviceToolPath(), RealMoverRig::realMover(), rig.udid()});
+    app.start(QStringLiteral(QUILLO_BIN_DIR "/tools_engine_crash_host"), arguments);
+    const QString awaited =
+        GetParam().forkingThreadEndsFirst ? QStringLiteral("forking thread ended") : QStringLiteral("live");
     QString said;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             said += QString::fromUtf8(app.readAll());
-            return said.contains(QLatin1String("live")) || app.state() == QProcess::NotRunning;
+            return said.contains(awaited) || said.contains(QLatin1String("failed")) ||
+                   app.state() == QProcess::NotRunning;
         },
         40'000));
-    ASSERT_TRUE(said.contains(QLatin1String("live"))) << said.toStdString();
+    ASSERT_TRUE(said.contains(awaited)) << said.toStdString();
     ASSERT_FALSE(IphoneFakes::events(rig.fakes.deviceToolLog(), QStringLiteral("relayed")).isEmpty());
 
     ::kill(static_cast<pid_t>(app.processId()), SIGKILL);
     ASSERT_TRUE(app.waitForFinished(10'000));
 
     EXPECT_TRUE(phoneReports(rig.phone, {"dtx_stop"}));
-    const bool allEnded = QTest::qWaitFor([&] { return processesIn(helpersFolder.path()).isEmpty(); }, 20'000);
-    const QList<qint64> leftBehind = processesIn(helpersFolder.path());
+    const bool allEnded =
+        QTest::qWaitFor([&] { return testsupport::processesIn(helpersFolder.path()).isEmpty(); }, 20'000);
+    const QList<qint64> leftBehind = testsupport::processesIn(helpersFolder.path());
     for (const qint64 pid : leftBehind) {
         ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
@@ -113,6 +119,11 @@ TEST(DeviceEngineEndToEnd, AKilledAppLeavesThePhoneItsStopAndNothingRunning)
     const auto report = rig.phone.finish();
     EXPECT_EQ(report.eventsWith({"\"dtx_stop_answered\""}).size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceEngineAppEnding,
+                         ::testing::Values(AppEnding{"KilledWhileLive", false},
+                                           AppEnding{"KilledAfterTheForkingThreadEnded", true}),
+                         [](const ::testing::TestParamInfo<AppEnding>& info) { return std::string(info.param.name); });
 
 TEST(DeviceEngineEndToEnd, MovesTheFakePhoneTwiceThroughTheRealMoverAndStops)
 {

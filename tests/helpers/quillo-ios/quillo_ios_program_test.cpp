@@ -102,8 +102,8 @@ TEST(DevelopmentLookup, TheBuildTreesVendorFolderLeadsToBothHelpers)
     // Run from the build tree's bin/ with no app folder to look in: "../Vendor/..." must find the programs.
     HelperSearch search;
     search.currentDirectory = QStringLiteral(QUILLO_BIN_DIR);
-    const auto tool = resolveDeviceTool(search);
-    const auto mover = resolveMover(search);
+    const auto tool = resolveDeviceTool(search).path;
+    const auto mover = resolveMover(search).path;
     ASSERT_TRUE(tool);
     EXPECT_EQ(*tool, QStringLiteral(QUILLO_BIN_DIR "/../Vendor/tetherkit/ios"));
     EXPECT_EQ(QFileInfo(*tool).canonicalFilePath(),

@@ -1,7 +1,9 @@
-// The tunnel keeper, as the app starts it: the app's own requests reach the tunnel at once, and the keeper ends the
-// way the tunnel ended. (What it does when the app dies is shown end to end in device_engine_end_to_end_test.cpp.)
+// The tunnel keeper, as the app starts it (its standard input a pipe from the app): the app's own requests reach the
+// tunnel at once, a hangup or the app's end leave the tunnel to the mover's stop, and the keeper ends the way the
+// tunnel ended. (What the app's end leaves the phone is shown end to end in device_engine_end_to_end_test.cpp.)
 #include "app/core/engines/tunnel_keeper.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -9,51 +11,105 @@
 
 namespace {
 
-// A tunnel that says when it is ready, exits with status 3 on SIGINT and keeps SIGTERM's own ending.
+// A tunnel that says when it is ready (with its process group), exits with status 3 on SIGINT, keeps SIGTERM's and
+// SIGHUP's own endings, and exits with status 5 once its input, which is the keeper's, has ended.
 const QString tunnelStandIn = QStringLiteral(R"(
-import signal, sys, time
+import os, signal, sys
 signal.signal(signal.SIGINT, lambda *_: sys.exit(3))
-print("ready", flush=True)
-time.sleep(60)
+print("ready", os.getpgrp(), flush=True)
+sys.stdin.read()
+sys.exit(5)
 )");
 
-struct Request {
-    const char* name;
-    int signal;
-    QProcess::ExitStatus status;
-    int code; // of a normal exit
-};
-
-class KeeperPassesOn : public ::testing::TestWithParam<Request> {};
-
-TEST_P(KeeperPassesOn, TheAppsRequestAndTheTunnelsEnding)
+// The keeper, started as the app starts it, once its tunnel is ready; what the tunnel said.
+QString startKeeper(QProcess& keeper)
 {
-    QProcess keeper;
     keeper.setProcessChannelMode(QProcess::MergedChannels);
     keeper.start(QStringLiteral(QUILLO_BIN_DIR "/tools_engine_crash_host"),
                  {QString::fromLatin1(quillo::tunnelKeeperFlag), QStringLiteral("/usr/bin/python3"),
                   QStringLiteral("-c"), tunnelStandIn});
-    QByteArray said;
-    ASSERT_TRUE(QTest::qWaitFor(
+    QString said;
+    // What was said so far when the bound passes, which the caller's assertion then shows.
+    [[maybe_unused]] const bool answered = QTest::qWaitFor(
         [&] {
-            said += keeper.readAll();
-            return said.contains("ready") || keeper.state() == QProcess::NotRunning;
+            said += QString::fromUtf8(keeper.readAll());
+            return said.contains(QLatin1Char('\n')) || keeper.state() == QProcess::NotRunning;
         },
-        20'000));
-    ASSERT_TRUE(said.contains("ready")) << said.toStdString();
+        20'000);
+    return said;
+}
 
-    ::kill(static_cast<pid_t>(keeper.processId()), GetParam().signal);
-    ASSERT_TRUE(keeper.waitForFinished(10'000)); // at once: the app is alive, so nothing waits for a mover
-    EXPECT_EQ(keeper.exitStatus(), GetParam().status);
-    if (GetParam().status == QProcess::NormalExit) {
-        EXPECT_EQ(keeper.exitCode(), GetParam().code);
+// The process group of a running process.
+qint64 processGroupOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // After the command name, which ends at the last ")": state, parent, group.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 2 ? fields[2].toLongLong() : -1;
+}
+
+struct Ending {
+    const char* name;
+    int signal;   // sent to the keeper first; 0 for none
+    bool appGone; // then the app's end of the keeper's input closes
+    QProcess::ExitStatus status;
+    int code; // of a normal exit
+};
+
+void PrintTo(const Ending& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+class KeeperEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(KeeperEnding, PassesTheAppsRequestsOnAndEndsAsTheTunnelEnded)
+{
+    const Ending& c = GetParam();
+    QProcess keeper;
+    const QString said = startKeeper(keeper);
+    ASSERT_TRUE(said.startsWith(QLatin1String("ready"))) << said.toStdString();
+
+    if (c.signal != 0) {
+        ::kill(static_cast<pid_t>(keeper.processId()), c.signal);
+    }
+    if (c.appGone) {
+        keeper.closeWriteChannel();
+    }
+    // At once: a request passes straight on, and a tunnel that ends by itself is not held.
+    ASSERT_TRUE(keeper.waitForFinished(10'000));
+    EXPECT_EQ(keeper.exitStatus(), c.status);
+    if (c.status == QProcess::NormalExit) {
+        EXPECT_EQ(keeper.exitCode(), c.code);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TunnelKeeper, KeeperPassesOn,
-                         ::testing::Values(Request{"interrupt", SIGINT, QProcess::NormalExit, 3},
-                                           Request{"termination", SIGTERM, QProcess::CrashExit, 0}),
-                         [](const ::testing::TestParamInfo<Request>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    TunnelKeeper, KeeperEnding,
+    ::testing::Values(Ending{"Interrupt", SIGINT, false, QProcess::NormalExit, 3},
+                      Ending{"Termination", SIGTERM, false, QProcess::CrashExit, 0},
+                      // The app is gone: the tunnel stays for the mover's stop, and here ends by itself within it.
+                      Ending{"AppGone", 0, true, QProcess::NormalExit, 5},
+                      // A hangup is no death of the keeper, and the tunnel does not get it: the same as the app's end.
+                      Ending{"HangupThenAppGone", SIGHUP, true, QProcess::NormalExit, 5}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// Signals a terminal sends the app's whole process group (Ctrl+C, a hangup) reach neither the keeper nor the tunnel.
+TEST(TunnelKeeper, RunsTheTunnelInAProcessGroupOfItsOwn)
+{
+    QProcess keeper;
+    const QString said = startKeeper(keeper);
+    ASSERT_TRUE(said.startsWith(QLatin1String("ready"))) << said.toStdString();
+    const qint64 keeperId = keeper.processId();
+    EXPECT_EQ(processGroupOf(keeperId), keeperId);
+    EXPECT_EQ(said.section(QLatin1Char(' '), 1).trimmed().toLongLong(), keeperId);
+    ::kill(static_cast<pid_t>(keeperId), SIGINT);
+    EXPECT_TRUE(keeper.waitForFinished(10'000));
+}
 
 TEST(TunnelKeeper, SaysWhenTheTunnelCannotStart)
 {

@@ -155,7 +155,8 @@ TEST(MoverEndToEnd, SlowPhoneCoalescesToNewest)
 
 TEST(MoverEndToEnd, StopSignalsInTheLoopStopTheSimulation)
 {
-    for (int sig : {SIGTERM, SIGINT}) {
+    // A hangup too: the terminal the app ran in closed, and the mover gets it with the app.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         FakePhone phone(configWith());
         ASSERT_TRUE(phone.started());
         MoverRun mover(phone);
@@ -171,7 +172,7 @@ TEST(MoverEndToEnd, StopSignalsInTheLoopStopTheSimulation)
 }
 
 // How the mover is told to stop: its input ends, or a signal comes.
-enum class StopRequest { endOfInput, interrupt, termination };
+enum class StopRequest { endOfInput, interrupt, termination, hangup };
 
 void requestStop(MoverRun& mover, StopRequest request)
 {
@@ -184,6 +185,9 @@ void requestStop(MoverRun& mover, StopRequest request)
         break;
     case StopRequest::termination:
         mover.process->signal(SIGTERM);
+        break;
+    case StopRequest::hangup:
+        mover.process->signal(SIGHUP);
         break;
     }
 }
@@ -246,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MoverEndToEnd, SignalWhileConnectingEndsTheDefaultWay)
 {
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         // The channel request is never answered: the mover sits in its 5 s wait while connecting.
         FakePhone phone(configWith("\"dtx\": {\"no_channel_answer\": true}, \"live_events\": [\"dtx_channel\"]"));
         ASSERT_TRUE(phone.started());
@@ -363,7 +367,8 @@ TEST_P(MoverStopRequest, DoesNotWaitForAPendingPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, MoverStopRequest,
-                         ::testing::Values(StopRequest::endOfInput, StopRequest::interrupt, StopRequest::termination),
+                         ::testing::Values(StopRequest::endOfInput, StopRequest::interrupt, StopRequest::termination,
+                                           StopRequest::hangup),
                          [](const ::testing::TestParamInfo<StopRequest>& info) {
                              switch (info.param) {
                              case StopRequest::endOfInput:
@@ -372,6 +377,8 @@ INSTANTIATE_TEST_SUITE_P(Requests, MoverStopRequest,
                                  return std::string("Interrupt");
                              case StopRequest::termination:
                                  return std::string("Termination");
+                             case StopRequest::hangup:
+                                 return std::string("Hangup");
                              }
                              return std::string();
                          });

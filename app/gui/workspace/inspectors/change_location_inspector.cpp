@@ -191,6 +191,12 @@ void ChangeLocationInspector::toggleFavorite()
     }
 }
 
+ChangeLocationInspector::~ChangeLocationInspector()
+{
+    // The popover floats over the whole window but belongs to this column: it never outlives its anchor.
+    delete m_popover;
+}
+
 void ChangeLocationInspector::openCoordinateJump(QWidget* anchor, const QString& text)
 {
     if (!m_popover) {
@@ -199,7 +205,11 @@ void ChangeLocationInspector::openCoordinateJump(QWidget* anchor, const QString&
     auto* jump = new CoordinateJump(m_model, text);
     connect(jump, &CoordinateJump::closeRequested, m_popover.data(), &Popover::dismiss);
     connect(jump, &CoordinateJump::heightChanged, m_popover.data(),
-            [popover = m_popover.data(), anchor, jump] { popover->showFor(anchor, jump, Qt::BottomEdge); });
+            [popover = m_popover.data(), anchor = QPointer<QWidget>(anchor), jump] {
+                if (anchor) {
+                    popover->showFor(anchor, jump, Qt::BottomEdge);
+                }
+            });
     m_popover->showFor(anchor, jump, Qt::BottomEdge);
     jump->field()->setFocus();
     jump->field()->selectAll();

@@ -26,6 +26,7 @@ class ChangeLocationInspector : public InspectorColumn {
     Q_OBJECT
 public:
     explicit ChangeLocationInspector(AppModel& model, QWidget* parent = nullptr);
+    ~ChangeLocationInspector() override;
 
     void refresh() override;
 

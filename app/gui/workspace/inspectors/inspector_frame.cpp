@@ -84,7 +84,17 @@ public:
         return height < 0 ? height : height - vertical();
     }
     int minimumHeightForWidth(int width) const override { return heightForWidth(width); }
-    void setGeometry(const QRect& rect) override { QWidgetItem::setGeometry(rect.marginsAdded(m_overhang)); }
+    void setGeometry(const QRect& rect) override
+    {
+        if (isEmpty()) {
+            return;
+        }
+        // Where a widget of the box's size would stand in the rectangle (centred where the box is smaller), grown
+        // by the overhang. Not through QWidgetItem, which would bound the grown rectangle by the box's size.
+        const QSize box = rect.size().boundedTo(maximumSize());
+        const QPoint corner(rect.x() + (rect.width() - box.width()) / 2, rect.y() + (rect.height() - box.height()) / 2);
+        widget()->setGeometry(QRect(corner, box).marginsAdded(m_overhang));
+    }
     QRect geometry() const override { return QWidgetItem::geometry().marginsRemoved(m_overhang); }
 
 private:
@@ -101,14 +111,42 @@ private:
     QMargins m_overhang;
 };
 
+// The bar of actions under the cards, with a hairline laid over its top edge: the line is the bar's first row of
+// pixels, not a row of its own above it.
+class ActionBar final : public QWidget {
+public:
+    explicit ActionBar(QWidget* parent)
+        : QWidget(parent)
+        , m_hairline(new Hairline(this))
+    {
+        m_hairline->setObjectName(QStringLiteral("actionBarHairline"));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_hairline->setGeometry(0, 0, width(), m_hairline->height());
+        m_hairline->raise();
+    }
+
+private:
+    Hairline* m_hairline;
+};
+
 } // namespace
+
+void addWithOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhang)
+{
+    layout.addItem(new OverhangItem(widget, overhang));
+}
 
 void addWithShadowOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhang)
 {
     if (widget->layout()) {
         widget->layout()->setContentsMargins(overhang);
     }
-    layout.addItem(new OverhangItem(widget, overhang));
+    addWithOverhang(layout, widget, overhang);
 }
 
 InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
@@ -139,8 +177,7 @@ InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
     new ScrollIndicator(frame.scroll);
     column->addWidget(frame.scroll, 1);
 
-    column->addWidget(new Hairline(&inspector));
-    frame.bar = new QWidget(&inspector);
+    frame.bar = new ActionBar(&inspector);
     frame.bar->setObjectName(QStringLiteral("actionBar"));
     frame.actions = new QVBoxLayout(frame.bar);
     frame.actions->setContentsMargins(style::Spacing::inspectorGutter, style::Spacing::inspectorActionsPadding,

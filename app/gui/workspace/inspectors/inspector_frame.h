@@ -1,7 +1,7 @@
 #pragma once
 // The frame the three inspector columns share: a fixed width on the window's background, the cards in a scroll
 // area under a thin indicator (a stock bar would take width and make the text re-wrap), an action bar that
-// stays put under a hairline, and the Developer Mode confirmation each column can present.
+// stays put with a hairline over its top edge, and the Developer Mode confirmation each column can present.
 
 #include "app/gui/kit/style/spacing.h"
 
@@ -38,6 +38,10 @@ struct InspectorFrame {
 // Lays the frame out in `inspector`, which has no layout yet. The caller fills `cards` and `actions` and ends
 // the cards with a stretch, so they stay at the top of a tall window.
 InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model);
+
+// Adds a widget that paints past the box the layout gives it: the layout sees the widget less its overhang, and the
+// widget reaches that far around its box (over the spacing and margins there).
+void addWithOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhang);
 
 // Adds a widget whose children cast shadows past its content: its own layout insets the content by the overhang,
 // and the box lays it out by its content alone, so the shadows fall into the spacing around it (the spacing stays

@@ -40,6 +40,8 @@ namespace {
 
 const QColor kLiveGreen(52, 211, 153);
 const QColor kLiveText(110, 231, 183);
+// The box the status dot takes in its row: the halo at rest fills it.
+constexpr int kPulseBox = 14;
 
 QColor white(qreal opacity)
 {
@@ -233,7 +235,14 @@ PulseDot::PulseDot(QColor color, QWidget* parent)
     , m_pulse(new Pulse(
           this, style::Motion::liveDotPeriod, [this] { update(); }, Curve::easeOut(style::Motion::liveDotPeriod)))
 {
-    setFixedSize(14, 14);
+    setFixedSize(QSize(kPulseBox, kPulseBox).grownBy(overhang()));
+}
+
+QMargins PulseDot::overhang()
+{
+    // How far the grown halo's radius, 1.5 × 7, reaches past the box's 7, its antialiased edge included.
+    const int reach = int(std::ceil(kPulseBox / 2.0 * 1.5 - kPulseBox / 2.0));
+    return QMargins(reach, reach, reach, reach);
 }
 
 void PulseDot::showEvent(QShowEvent* event)
@@ -251,12 +260,12 @@ void PulseDot::paintEvent(QPaintEvent*)
     const qreal eased = 1 - (1 - t) * (1 - t);
     const qreal scale = 0.8 + 0.7 * eased;
     const qreal opacity = 0.8 * (1 - eased);
-    const QPointF centre(7, 7);
+    const QPointF centre = QRectF(rect()).center();
     QColor halo = m_color;
     halo.setAlphaF(0.35 * opacity);
     painter.setPen(Qt::NoPen);
     painter.setBrush(halo);
-    painter.drawEllipse(centre, 7 * scale, 7 * scale);
+    painter.drawEllipse(centre, kPulseBox / 2.0 * scale, kPulseBox / 2.0 * scale);
     painter.setBrush(m_color);
     painter.drawEllipse(centre, 3.5, 3.5);
 }
@@ -284,7 +293,7 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
 
     auto* status = new QHBoxLayout;
     status->setSpacing(style::Spacing::liveStatusGap);
-    status->addWidget(new PulseDot(kLiveGreen, this));
+    addWithOverhang(*status, new PulseDot(kLiveGreen, this), PulseDot::overhang());
     status->addWidget(new ElidedLabel(QStringLiteral("LOCATION ACTIVE"), brandFont(style::TypeScale::liveStatus),
                                       ColorRef::fixed(kLiveText), this));
     status->addStretch(1);

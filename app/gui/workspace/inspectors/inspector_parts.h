@@ -6,6 +6,7 @@
 #include "app/gui/kit/shadow_cache.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QWidget>
 
 class QSpacerItem;
@@ -64,11 +65,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A dot with a halo that grows from 0.8 to 1.5 times its size while fading out, every 1.6 s.
+// A dot with a halo that grows from 0.8 to 1.5 times its size while fading out, every 1.6 s. The dot takes a
+// 14 × 14 box; the grown halo reaches past it, so the widget is larger by overhang() on every side and is laid out
+// with that overhang (addWithOverhang), the halo drawn whole over what lies around the box.
 class PulseDot : public QWidget {
     Q_OBJECT
 public:
     explicit PulseDot(QColor color, QWidget* parent = nullptr);
+    static QMargins overhang();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

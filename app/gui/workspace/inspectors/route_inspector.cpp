@@ -251,6 +251,8 @@ void RouteInspector::addActions()
     m_actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
     m_start->setObjectName(QStringLiteral("startRouteButton"));
+    // White while starting, as Move Freely's: the dark appearance's accent text is near-black.
+    m_start->setSpinnerTint(ColorRef(BrandColor::onStatus));
     m_pause = new HoverableButton(QString(), SecondaryButtonStyle{38}, bar);
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
     m_replay = new HoverableButton(QStringLiteral("Replay Route"), SecondaryButtonStyle{38}, bar);

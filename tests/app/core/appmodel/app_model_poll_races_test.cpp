@@ -109,6 +109,152 @@ INSTANTIATE_TEST_SUITE_P(Races, PollSequence, ::testing::ValuesIn(pollSequenceRo
                              return std::string(info.param.name);
                          });
 
+// ---- an Android phone the last run left on its simulated location ---------------------------------------------
+
+const QString kStrandedSerial = QStringLiteral("STRANDED-1");
+
+// The model's timings, with banners that stay until the test has looked at them.
+AppModelTiming lastingBanners()
+{
+    AppModelTiming timing = fastTiming();
+    timing.bannerDismiss = std::chrono::hours(1);
+    return timing;
+}
+
+// The last run ended without its quit while an Android phone held a session at 5, 6 (started 8:00, ending at the
+// time given): the state file names that phone, and the phone still has its test provider. `adb` lists it ready.
+struct StrandedAndroidRig : CoreHarness {
+    explicit StrandedAndroidRig(const QDateTime& expiresAt)
+        : CoreHarness(
+              [expiresAt](Store& store) {
+                  StoredSession stored;
+                  stored.place = Place{QUuid::createUuid(), QStringLiteral("Stored"), QString(), 5, 6};
+                  stored.startedAt = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+                  stored.expiresAt = expiresAt;
+                  stored.deviceName = QStringLiteral("Pixel 8");
+                  stored.iosVersion = QStringLiteral("14");
+                  stored.udid = kStrandedSerial;
+                  stored.platform = DevicePlatform::android;
+                  store.setSession(stored);
+                  store.save();
+              },
+              lastingBanners())
+    {
+        build();
+        android->available = true;
+        android->phones = {androidPhone(kStrandedSerial)};
+        android->holding.insert(kStrandedSerial);
+    }
+
+    // An iPhone on USB, ready, comes first in the poll.
+    void attachReadyIPhone() { engine->devices = {iPhone(QStringLiteral("UDID-1"))}; }
+};
+
+const QDateTime kLater = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
+const QDateTime kPast = QDateTime(QDate(2026, 3, 1), QTime(8, 30), Qt::UTC);
+
+struct StrandedRow {
+    const char* name;
+    QDateTime expiresAt;
+    std::function<void(StrandedAndroidRig&)> play;
+    QStringList androidCalls;     // what the Android engine was asked, in order, leaving out its listings
+    bool sessionOnIPhone;         // the stored session resumed on the iPhone
+    std::optional<Banner> banner; // the banner left at the end
+};
+
+void PrintTo(const StrandedRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StrandedAndroidPhone : public ::testing::TestWithParam<StrandedRow> {};
+
+TEST_P(StrandedAndroidPhone, GetsItsStopWhereverTheSessionResumes)
+{
+    const StrandedRow& row = GetParam();
+    StrandedAndroidRig h(row.expiresAt);
+    row.play(h);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    QStringList androidCalls = h.android->calls;
+    androidCalls.removeAll(QStringLiteral("list"));
+    EXPECT_EQ(androidCalls, row.androidCalls);
+    EXPECT_FALSE(h.android->holding.contains(kStrandedSerial));
+    EXPECT_EQ(AppModelProbe::sessions(*h.model).strandedAndroid(), std::nullopt);
+    EXPECT_EQ(h.model->session().has_value(), row.sessionOnIPhone);
+    EXPECT_EQ(h.engine->holdsLocation, row.sessionOnIPhone);
+    // A resume leaves the stored session in place; everything else has ended it.
+    EXPECT_EQ(Store(h.folder.path()).session().has_value(), row.sessionOnIPhone);
+    EXPECT_EQ(h.model->banner(), row.banner);
+}
+
+const StrandedRow strandedRows[] = {
+    {"resumeOnAnIPhone",
+     // The iPhone is ready first: the session resumes there, and the Android phone gets its stop all the same.
+     kLater,
+     [](StrandedAndroidRig& h) {
+         h.attachReadyIPhone();
+         run(AppModelProbe::refresh(*h.model));
+         EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{QStringLiteral("start UDID-1 5 6")});
+     },
+     {QStringLiteral("stop STRANDED-1")},
+     true,
+     Banner::info(QStringLiteral("Previous session resumed."))},
+    {"expiryWhileAnIPhoneIsShown",
+     // Expired: nothing resumes, and the session is over once the Android phone has taken its stop.
+     kPast,
+     [](StrandedAndroidRig& h) {
+         h.attachReadyIPhone();
+         run(AppModelProbe::refresh(*h.model));
+     },
+     {QStringLiteral("stop STRANDED-1")},
+     false,
+     Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed."))},
+    {"expiryStopRefusedThenTaken",
+     // The phone does not take the stop: the stored session stays and the next poll tries again.
+     kPast,
+     [](StrandedAndroidRig& h) {
+         h.android->stopFailure = QStringLiteral("error: device offline");
+         run(AppModelProbe::refresh(*h.model));
+         EXPECT_EQ(h.model->banner(), Banner::unconfirmed());
+         EXPECT_EQ(h.model->technical(), QStringLiteral("error: device offline"));
+         EXPECT_TRUE(Store(h.folder.path()).session().has_value());
+         h.android->stopFailure.reset();
+         run(AppModelProbe::refresh(*h.model));
+     },
+     {QStringLiteral("stop STRANDED-1"), QStringLiteral("stop STRANDED-1")},
+     false,
+     Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed."))},
+    {"startOnTheStrandedPhoneDuringItsStop",
+     // The user starts a location on that phone while its stop is on its way: the start comes after the stop, so
+     // the phone is not stopped behind the user's back, and the session the start makes holds the phone.
+     kPast,
+     [](StrandedAndroidRig& h) {
+         h.android->stopGate = std::make_shared<Gate>();
+         QCoro::Task<> poll = AppModelProbe::refresh(*h.model);
+         ASSERT_TRUE(settle([&] { return h.android->calls.contains(QStringLiteral("stop STRANDED-1")); }));
+         ASSERT_EQ(h.model->phase(), DevicePhase::ready());
+         AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Cafe"), 1, 2));
+         h.model->changeLocation();
+         h.android->stopGate->open();
+         run(std::move(poll));
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && h.model->session().has_value(); }));
+         EXPECT_TRUE(h.android->holding.contains(kStrandedSerial));
+         // The user's session is restored as any other.
+         h.model->restore();
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->session(); }));
+     },
+     {QStringLiteral("stop STRANDED-1"), QStringLiteral("start STRANDED-1 1 2"), QStringLiteral("stop STRANDED-1")},
+     false,
+     Banner::restored()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, StrandedAndroidPhone, ::testing::ValuesIn(strandedRows),
+                         [](const ::testing::TestParamInfo<StrandedRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- operations that meet a resumed route whose road path is still being looked up ---------------------------
 
 // A timed route session stored at the last run resumes on a ready iPhone; its road path lookup waits at a gate.

@@ -128,6 +128,104 @@ TEST(Poll, KnownPhoneWithDeveloperModeIsResolvedOrAskedAgain)
     EXPECT_EQ(m.phase(), DevicePhase::ready());
 }
 
+TEST(Poll, ADeveloperModeThatKeepsFailingBecomesTheFailuresPhaseWithTheToolsText)
+{
+    struct Row {
+        const char* toolText;
+        DevicePhase expected;
+        const char* technical;
+    };
+    const Row rows[] = {
+        {"Developer Mode query failed", DevicePhase::unavailable(QStringLiteral("Developer Mode query failed")),
+         "Developer Mode query failed"},
+        // Advice for the failure: the tool's own text follows it in the technical detail.
+        {"lockdown: Device Locked", DevicePhase::needsUnlock(),
+         "Unlock your iPhone and keep the screen on while Quillo connects.\nlockdown: Device Locked"},
+    };
+    for (const Row& row : rows) {
+        CoreHarness h;
+        h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
+        h.engine->developer = std::nullopt;
+        h.engine->developerFailure = EngineError::failed(QString::fromUtf8(row.toolText));
+        AppModel& m = h.build();
+        for (int poll = 1; poll < developerModeFailuresShown; ++poll) {
+            run(AppModelProbe::refresh(m));
+            EXPECT_EQ(m.phase(), DevicePhase::connecting()) << row.toolText << ", poll " << poll;
+            EXPECT_EQ(m.technical(), QString());
+        }
+        for (int poll = 0; poll < 2; ++poll) { // shown, and kept while the failure lasts
+            run(AppModelProbe::refresh(m));
+            EXPECT_EQ(m.phase(), row.expected) << row.toolText << " " << m.phase().text.toStdString();
+            EXPECT_EQ(m.technical(), QString::fromUtf8(row.technical));
+            ASSERT_TRUE(m.phone().has_value());
+            EXPECT_EQ(m.phone()->name, QStringLiteral("Ada's iPhone"));
+            EXPECT_FALSE(m.phone()->developerMode.has_value());
+        }
+        h.engine->developer = true;
+        run(AppModelProbe::refresh(m));
+        EXPECT_EQ(m.phase(), DevicePhase::ready()) << row.toolText;
+    }
+}
+
+TEST(Poll, DeveloperModeFailuresCountInARowForOnePhoneOnUsb)
+{
+    CoreHarness h;
+    h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
+    h.engine->developer = std::nullopt;
+    AppModel& m = h.build();
+    const auto pollTimes = [&](int polls) {
+        for (int poll = 0; poll < polls; ++poll) {
+            run(AppModelProbe::refresh(m));
+        }
+    };
+    pollTimes(developerModeFailuresShown - 1);
+    // Unplugged in between: the count starts again.
+    h.engine->devices = {};
+    pollTimes(1);
+    ASSERT_EQ(m.phase(), DevicePhase::noDevice());
+    h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
+    pollTimes(developerModeFailuresShown - 1);
+    EXPECT_EQ(m.phase(), DevicePhase::connecting());
+    // An answer between failures starts it again too (Developer Mode off: the phone is asked at every poll).
+    h.engine->developer = false;
+    pollTimes(1);
+    ASSERT_EQ(m.phase(), DevicePhase::needsDeveloperMode());
+    h.engine->developer = std::nullopt;
+    pollTimes(developerModeFailuresShown - 1);
+    EXPECT_EQ(m.phase(), DevicePhase::connecting());
+    pollTimes(1);
+    EXPECT_EQ(m.phase(), DevicePhase::unavailable(QStringLiteral("no answer")));
+}
+
+TEST(Poll, HelperCopiesRefusedByTheirDigestCheckAreNamedInTheTechnicalDetail)
+{
+    const QString toolRefused = QStringLiteral("Skipped /opt/tool as quillo-ios: its SHA-256 digest aa is not the bb "
+                                               "this build of Quillo recorded.");
+    CoreHarness h;
+    h.engine->available = false;
+    h.engine->refusals = toolRefused;
+    AppModel& m = h.build();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::engineMissing());
+    EXPECT_EQ(m.technical(), toolRefused);
+
+    // Named once: a later failure's detail is not covered again by the same refusal.
+    h.engine->available = true;
+    h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
+    h.engine->nameError = EngineError::failed(QStringLiteral("Weird"));
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.technical(), QStringLiteral("Weird"));
+    h.engine->nameError.reset();
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.technical(), QStringLiteral("Weird"));
+
+    // A start that refused the mover adds its sentence: the new refusals are named at the next poll.
+    h.engine->refusals = toolRefused + QStringLiteral("\nSkipped /opt/mover as quillo-move: it cannot be read.");
+    run(AppModelProbe::refresh(m));
+    EXPECT_EQ(m.technical(), h.engine->refusals);
+}
+
 TEST(Poll, ListingFailureChangesNothingWhileAPhoneIsShown)
 {
     CoreHarness h;

@@ -13,10 +13,15 @@ namespace {
 
 const QString kStoredSerial = QStringLiteral("R58M12ABC");
 
+// How the last run stored its session: as today, naming the phone that held it, or as an older app did.
+enum class Recorded { phone, nothing };
+
 // The state folder as the crash left it, and a model built on it as a relaunch builds it, with one authorised
-// Android phone on USB and no iPhone.
+// Android phone on USB and, when asked, a ready iPhone.
 struct RelaunchWithAndroidPhone {
-    explicit RelaunchWithAndroidPhone(std::optional<QDateTime> expiresAt)
+    explicit RelaunchWithAndroidPhone(std::optional<QDateTime> expiresAt, Recorded recorded = Recorded::nothing,
+                                      bool iPhoneToo = false)
+        : iPhoneToo(iPhoneToo)
     {
         {
             Store crashed(folder.path(), [this] { return now; });
@@ -27,20 +32,44 @@ struct RelaunchWithAndroidPhone {
             stored.deviceName = QStringLiteral("Pixel 8");
             stored.iosVersion = QStringLiteral("14");
             stored.motion = QStringLiteral("hold");
+            if (recorded == Recorded::phone) {
+                stored.udid = kStoredSerial;
+                stored.platform = DevicePlatform::android;
+            }
             crashed.setSession(stored);
             crashed.save();
         }
-        store = std::make_unique<Store>(folder.path(), [this] { return now; });
+        answerStops(QString(), 0);
+        relaunch();
+    }
+
+    // The phone answers the removal of its test provider so.
+    void answerStops(const QString& output, int exit)
+    {
         adb.setRules({
             quillo::testing::FakeAdb::rule("devices -l",
                                            "List of devices attached\n" + kStoredSerial + " device usb:1-1\n"),
             quillo::testing::FakeAdb::rule("shell echo M=", "M=Pixel 8\nV=14\nN=1\n"),
+            quillo::testing::FakeAdb::rule(adb::stopCommand(), output, exit),
         });
+    }
+
+    // A new model on the state folder as it is now, as a launch builds it.
+    void relaunch()
+    {
+        model.reset();
+        store = std::make_unique<Store>(folder.path(), [this] { return now; });
         AppModelServices services;
-        services.engine = std::make_unique<coretest::FakeDeviceEngine>(); // lists no iPhone
+        auto engine = std::make_unique<coretest::FakeDeviceEngine>();
+        if (iPhoneToo) {
+            engine->devices = {coretest::iPhone(QStringLiteral("UDID-1"))};
+        }
+        iPhone = engine.get();
+        services.engine = std::move(engine);
         services.androidEngine = std::make_unique<AndroidEngine>(
             [path = adb.program()] { return std::optional<QString>(path); }, AndroidEngineTiming{});
         services.timing = coretest::fastTiming();
+        services.timing.bannerDismiss = std::chrono::hours(1); // banners stay until the test has looked
         services.clock = [this] { return now; };
         model = std::make_unique<AppModel>(*store, std::move(services));
     }
@@ -58,18 +87,21 @@ struct RelaunchWithAndroidPhone {
         return commands;
     }
 
+    bool iPhoneToo = false;
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
     QTemporaryDir folder;
     quillo::testing::FakeAdb adb;
     std::unique_ptr<Store> store;
     std::unique_ptr<AppModel> model;
+    coretest::FakeDeviceEngine* iPhone = nullptr;
 };
 
-TEST(StoredAndroidSession, AnUnexpiredOneResumesOnTheAdoptedPhone)
-{
-    RelaunchWithAndroidPhone h(QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
-    coretest::run(AppModelProbe::refresh(*h.model));
+const QDateTime kLater = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
+const QDateTime kPast = QDateTime(QDate(2026, 3, 1), QTime(8, 59), Qt::UTC);
+const QString kExpired = QStringLiteral("Previous timed session expired while Quillo was closed.");
 
+void expectResumedOnTheAdoptedPhone(RelaunchWithAndroidPhone& h)
+{
     ASSERT_EQ(h.model->phase(), DevicePhase::ready());
     ASSERT_EQ(h.model->phone()->udid, kStoredSerial);
     ASSERT_TRUE(h.model->session().has_value());
@@ -83,9 +115,18 @@ TEST(StoredAndroidSession, AnUnexpiredOneResumesOnTheAdoptedPhone)
     EXPECT_EQ(h.shellCommandsOnThePhone().last(), adb::stopCommand());
 }
 
+TEST(StoredAndroidSession, AnUnexpiredOneResumesOnTheAdoptedPhone)
+{
+    for (const Recorded recorded : {Recorded::nothing, Recorded::phone}) {
+        RelaunchWithAndroidPhone h(kLater, recorded);
+        coretest::run(AppModelProbe::refresh(*h.model));
+        expectResumedOnTheAdoptedPhone(h);
+    }
+}
+
 TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDiscarded)
 {
-    RelaunchWithAndroidPhone h(QDateTime(QDate(2026, 3, 1), QTime(8, 59), Qt::UTC));
+    RelaunchWithAndroidPhone h(kPast);
     // What the phone had been told when the banner says the session is over.
     std::optional<QStringList> toldAtTheBanner;
     QObject::connect(h.model.get(), &AppModel::bannerChanged, [&] {
@@ -99,8 +140,60 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
     EXPECT_FALSE(h.model->session().has_value());
     EXPECT_EQ(toldAtTheBanner, QStringList{adb::stopCommand()});
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
-    EXPECT_EQ(h.model->banner(),
-              Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
+    EXPECT_EQ(h.model->banner(), Banner::info(kExpired));
+    EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+}
+
+// Whatever phone the session resumes on: the Android phone that held it gets its stop once `adb` lists it.
+TEST(StoredAndroidSession, ItsPhoneIsStoppedWhenTheSessionResumesOnAnIPhone)
+{
+    RelaunchWithAndroidPhone h(kLater, Recorded::phone, true);
+    coretest::run(AppModelProbe::refresh(*h.model));
+
+    ASSERT_EQ(h.model->phone()->udid, QStringLiteral("UDID-1"));
+    ASSERT_TRUE(h.model->session().has_value());
+    EXPECT_EQ(h.iPhone->calls.filter(QStringLiteral("start")), QStringList{QStringLiteral("start UDID-1 45 7")});
+    EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
+    // A resume leaves the stored session in place.
+    EXPECT_TRUE(Store(h.folder.path()).session().has_value());
+}
+
+TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnItsPhoneWhileAnIPhoneIsShown)
+{
+    RelaunchWithAndroidPhone h(kPast, Recorded::phone, true);
+    coretest::run(AppModelProbe::refresh(*h.model));
+
+    ASSERT_EQ(h.model->phone()->udid, QStringLiteral("UDID-1"));
+    EXPECT_FALSE(h.model->session().has_value());
+    EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
+    EXPECT_EQ(h.model->banner(), Banner::info(kExpired));
+    EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+}
+
+// A refused or unanswered stop is no expiry: the phone may still report the simulated location. The stored session
+// stays, so that the next poll, and after a quit the next launch, try the stop again.
+TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakesIt)
+{
+    RelaunchWithAndroidPhone h(kPast, Recorded::phone);
+    h.answerStops(QStringLiteral("error: device offline\n"), 1);
+    coretest::run(AppModelProbe::refresh(*h.model));
+
+    EXPECT_EQ(h.model->banner(), Banner::unconfirmed());
+    EXPECT_EQ(h.model->technical(), QStringLiteral("error: device offline\n")); // adb's output as it came
+    EXPECT_TRUE(Store(h.folder.path()).session().has_value());
+    coretest::run(AppModelProbe::refresh(*h.model));
+    EXPECT_EQ(h.shellCommandsOnThePhone(), (QStringList{adb::stopCommand(), adb::stopCommand()}));
+
+    // The quit tries once more, and keeps the session for the next launch.
+    coretest::run(h.model->shutdownForQuit());
+    EXPECT_EQ(h.shellCommandsOnThePhone().size(), 3);
+    EXPECT_TRUE(Store(h.folder.path()).session().has_value());
+
+    h.answerStops(QString(), 0);
+    h.relaunch();
+    coretest::run(AppModelProbe::refresh(*h.model));
+    EXPECT_EQ(h.shellCommandsOnThePhone().size(), 4);
+    EXPECT_EQ(h.model->banner(), Banner::info(kExpired));
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
 }
 

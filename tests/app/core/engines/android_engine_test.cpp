@@ -415,8 +415,14 @@ TEST(AndroidEngine, StopSaysWhetherThePhoneTookTheRemoval)
          true,
          std::nullopt,
          {false, QStringLiteral("Android USB command failed.")}},
-        // Another phone held nothing of this engine's session, whatever it answers; the session goes on.
-        {"other phone gone", FakeAdb::rule("remove-test-provider", gone, 1), false, QStringLiteral("OTHER"), {}},
+        // Another phone (one an earlier run left simulated) says for itself whether it took the removal; the
+        // running session goes on either way.
+        {"other phone taken", FakeAdb::rule("remove-test-provider"), false, QStringLiteral("OTHER"), {}},
+        {"other phone gone",
+         FakeAdb::rule("remove-test-provider", gone, 1),
+         false,
+         QStringLiteral("OTHER"),
+         {false, gone}},
     };
     for (const auto& c : cases) {
         EngineWithFake f;

@@ -148,6 +148,34 @@ TEST_F(DeviceToolCommands, WithoutADeviceToolEveryCommandFailsAsMissing)
     EXPECT_TRUE(fakes.deviceToolLog().isEmpty());
 }
 
+TEST_F(DeviceToolCommands, HelpersThatFailTheirDigestCheckAreNamedWithWhy)
+{
+    DeviceEngineOptions options = fakes.options(true);
+    const auto lookup = options.helperSearch;
+    options.helperSearch = [lookup] {
+        HelperSearch search = lookup();
+        search.hashes =
+            HelperHashes{{"quillo-ios", QString(64, QLatin1Char('0'))}, {"quillo-move", QString(64, QLatin1Char('0'))}};
+        return search;
+    };
+    DeviceEngine engine(options);
+    EXPECT_FALSE(engine.isAvailable());
+    const QString why = QStringLiteral(": its SHA-256 digest ");
+    QStringList refusals = engine.helperRefusals().split(QLatin1Char('\n'));
+    ASSERT_EQ(refusals.size(), 1) << engine.helperRefusals().toStdString();
+    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("Skipped ") + IphoneFakes::deviceToolPath() +
+                                       QStringLiteral(" as quillo-ios") + why))
+        << refusals[0].toStdString();
+    // The mover is looked up at a start, which then has no device tool to fall back on.
+    EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1.0, 2.0)), EngineError::missingBinary());
+    refusals = engine.helperRefusals().split(QLatin1Char('\n'));
+    ASSERT_EQ(refusals.size(), 2) << engine.helperRefusals().toStdString();
+    EXPECT_TRUE(refusals[1].startsWith(QStringLiteral("Skipped ") + IphoneFakes::moverPath() +
+                                       QStringLiteral(" as quillo-move") + why))
+        << refusals[1].toStdString();
+    EXPECT_TRUE(fakes.deviceToolLog().isEmpty());
+}
+
 TEST_F(DeviceToolCommands, ATimeOutWinsOverALateExitZero)
 {
     // The tool exits 0 when asked to stop; the time-out has already decided the outcome.

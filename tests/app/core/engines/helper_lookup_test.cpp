@@ -2,6 +2,7 @@
 #include "app/core/engines/helper_lookup.h"
 
 #include "tests/support/as_ordinary_user.h"
+#include "tests/support/captured_log.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -96,7 +97,7 @@ TEST_F(HelperLookup, WithoutHashesTheFirstExecutableCandidateWins)
 {
     make("app/quillo-move", "app copy");
     make("src/app/Vendor/quillo-move", "vendor copy");
-    EXPECT_EQ(resolveMover(searchFrom("src")), QDir(dir.path()).filePath("app/quillo-move"));
+    EXPECT_EQ(resolveMover(searchFrom("src")).path, QDir(dir.path()).filePath("app/quillo-move"));
 }
 
 TEST_F(HelperLookup, AMismatchingDigestFallsThroughToAMatchingCopy)
@@ -105,10 +106,41 @@ TEST_F(HelperLookup, AMismatchingDigestFallsThroughToAMatchingCopy)
     const QString vendor = make("src/build/../Vendor/quillo-move", "shipped");
     HelperSearch search = searchFrom("src/build");
     search.hashes = HelperHashes{{"quillo-move", sha256("shipped").toUpper()}};
-    EXPECT_EQ(resolveMover(search), QDir(dir.path()).filePath("src/build/../Vendor/quillo-move"));
+    EXPECT_EQ(resolveMover(search).path, QDir(dir.path()).filePath("src/build/../Vendor/quillo-move"));
     search.hashes = HelperHashes{{"quillo-move", sha256("something else")}};
-    EXPECT_EQ(resolveMover(search), std::nullopt);
+    EXPECT_EQ(resolveMover(search).path, std::nullopt);
     Q_UNUSED(vendor);
+}
+
+TEST_F(HelperLookup, ACopyThatFailsTheCheckIsNamedWithWhyInTheChoiceAndTheLog)
+{
+    const QString stale = make("app/quillo-move", "stale");
+    const QString matching = make("w/Vendor/quillo-move", "shipped");
+    make("w/Vendor/tetherkit/ios", "tool", false); // not executable: passed over without a word
+    HelperSearch search = searchFrom("w");
+    search.hashes = HelperHashes{{"quillo-move", sha256("shipped").toUpper()}, {"quillo-ios", sha256("tool")}};
+    const QString refusal = QStringLiteral("Skipped %1 as quillo-move: its SHA-256 digest %2 is not the %3 this build "
+                                           "of Quillo recorded.")
+                                .arg(stale, sha256("stale"), sha256("shipped"));
+    {
+        CapturedLog log("quillo.engines");
+        const HelperChoice mover = resolveMover(search);
+        EXPECT_EQ(mover.path, matching);
+        EXPECT_EQ(mover.refusals, QStringList{refusal});
+        EXPECT_EQ(log.lines, QStringList{refusal});
+        const HelperChoice tool = resolveDeviceTool(search);
+        EXPECT_EQ(tool.path, std::nullopt);
+        EXPECT_EQ(tool.refusals, QStringList());
+    }
+    // A copy listed twice ("Vendor/quillo-move" of the current folder) is named once; without digests, none is.
+    search.hashes = HelperHashes{{"quillo-move", sha256("something else")}};
+    QFile::remove(stale);
+    const HelperChoice none = resolveMover(search);
+    EXPECT_EQ(none.path, std::nullopt);
+    ASSERT_EQ(none.refusals.size(), 1);
+    EXPECT_TRUE(none.refusals[0].startsWith(QStringLiteral("Skipped %1 as quillo-move: ").arg(matching)));
+    search.hashes.reset();
+    EXPECT_EQ(resolveMover(search).refusals, QStringList());
 }
 
 TEST_F(HelperLookup, OverridesThatAreEmptyOrNotExecutableAreSkipped)
@@ -116,9 +148,9 @@ TEST_F(HelperLookup, OverridesThatAreEmptyOrNotExecutableAreSkipped)
     const QString tool = make("app/quillo-ios", "tool");
     HelperSearch search = searchFrom("w");
     search.deviceToolOverride = "";
-    EXPECT_EQ(resolveDeviceTool(search), tool);
+    EXPECT_EQ(resolveDeviceTool(search).path, tool);
     search.deviceToolOverride = make("elsewhere/quillo-ios", "not executable", false);
-    EXPECT_EQ(resolveDeviceTool(search), tool);
+    EXPECT_EQ(resolveDeviceTool(search).path, tool);
 }
 
 TEST_F(HelperLookup, TheCheckUsesTheHelperNameNotTheFileName)
@@ -127,7 +159,7 @@ TEST_F(HelperLookup, TheCheckUsesTheHelperNameNotTheFileName)
     HelperSearch search = searchFrom("w");
     search.deviceToolOverride = renamed;
     search.hashes = HelperHashes{{"quillo-ios", sha256("tool bytes")}, {"quillo-move", sha256("x")}};
-    EXPECT_EQ(resolveDeviceTool(search), renamed);
+    EXPECT_EQ(resolveDeviceTool(search).path, renamed);
 }
 
 TEST_F(HelperLookup, AnUnreadableFileFailsOnlyWhenADigestIsExpected)
@@ -137,6 +169,10 @@ TEST_F(HelperLookup, AnUnreadableFileFailsOnlyWhenADigestIsExpected)
     ASSERT_EQ(user.failure(), "");
     QFile(file).setPermissions(QFile::ExeOwner);
     EXPECT_FALSE(verifyHelperIntegrity("quillo-move", file, HelperHashes{{"quillo-move", sha256("bytes")}}));
+    EXPECT_EQ(helperIntegrityProblem("quillo-move", file, HelperHashes{{"quillo-move", sha256("bytes")}}),
+              QStringLiteral("Skipped %1 as quillo-move: it cannot be read to check its SHA-256 digest (Permission "
+                             "denied).")
+                  .arg(file));
     EXPECT_TRUE(verifyHelperIntegrity("quillo-move", file, HelperHashes{{"quillo-ios", sha256("bytes")}}));
     EXPECT_TRUE(verifyHelperIntegrity("quillo-move", file, std::nullopt));
 }

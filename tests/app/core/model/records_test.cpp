@@ -173,13 +173,24 @@ TEST(SavedRoute, BadStopFailsTheRoute)
     EXPECT_FALSE(SavedRoute::fromJson(object));
 }
 
-TEST(StoredSession, MinimalSessionWritesOnlyRequiredKeys)
+namespace {
+
+// A stored session with only its required fields set.
+StoredSession requiredFieldsOnly()
 {
     StoredSession session;
     session.place = samplePlace();
     session.startedAt = at("2024-05-01T12:30:00Z");
     session.deviceName = QStringLiteral("Ann");
     session.iosVersion = QStringLiteral("18.2");
+    return session;
+}
+
+} // namespace
+
+TEST(StoredSession, MinimalSessionWritesOnlyRequiredKeys)
+{
+    const StoredSession session = requiredFieldsOnly();
     const auto object = session.toJson();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->keys(), (QStringList{"deviceName", "iosVersion", "place", "startedAt"}));
@@ -198,10 +209,14 @@ TEST(StoredSession, FullSessionRoundTrips)
                           TravelPace::custom,
                           3.5,
                           120.25,
-                          1.5};
+                          1.5,
+                          QStringLiteral("R58M12ABC"),
+                          DevicePlatform::android};
     const auto object = session.toJson();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->value("pace"), QJsonValue("custom"));
+    EXPECT_EQ(object->value("udid"), QJsonValue("R58M12ABC"));
+    EXPECT_EQ(object->value("platform"), QJsonValue("android"));
     EXPECT_EQ(StoredSession::fromJson(*object), session);
     session.bearing = INFINITY;
     EXPECT_FALSE(session.toJson());
@@ -214,6 +229,8 @@ TEST(StoredSession, OptionalKeyRules)
                           std::nullopt,
                           QStringLiteral("Ann"),
                           QStringLiteral("18.2"),
+                          {},
+                          {},
                           {},
                           {},
                           {},
@@ -240,6 +257,29 @@ TEST(StoredSession, OptionalKeyRules)
     EXPECT_FALSE(StoredSession::fromJson(object));
     object.remove("traveledMeters");
     object.remove("deviceName");
+    EXPECT_FALSE(StoredSession::fromJson(object));
+}
+
+// The phone that held the session came later: a file without it reads as before, and its platform is a case name.
+TEST(StoredSession, ThePhoneThatHeldItIsOptional)
+{
+    QJsonObject object = *requiredFieldsOnly().toJson();
+    const auto read = StoredSession::fromJson(object);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->udid);
+    EXPECT_FALSE(read->platform);
+
+    object.insert("udid", "R58M12ABC");
+    object.insert("platform", "ios");
+    EXPECT_EQ(StoredSession::fromJson(object)->platform, DevicePlatform::ios);
+    object.insert("platform", QJsonValue::Null);
+    EXPECT_FALSE(StoredSession::fromJson(object)->platform);
+    for (const QJsonValue& platform : {QJsonValue("Android"), QJsonValue("windows"), QJsonValue(1)}) {
+        object.insert("platform", platform);
+        EXPECT_FALSE(StoredSession::fromJson(object)) << platform.toVariant().toString().toStdString();
+    }
+    object.insert("platform", "android");
+    object.insert("udid", 12);
     EXPECT_FALSE(StoredSession::fromJson(object));
 }
 

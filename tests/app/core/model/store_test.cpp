@@ -271,6 +271,7 @@ TEST_F(StoreTest, RoundTripWithSessionAndSortedKeys)
                               "18.2",        "hold",
                               std::nullopt,  TravelPace::walk,
                               1.4,           std::nullopt,
+                              std::nullopt,  std::nullopt,
                               std::nullopt};
         store.setSession(session);
         store.save();

@@ -1,5 +1,6 @@
 // Framed buttons and the quiet text link: looks per style, states, sizes and probed colours, in both schemes.
 #include "app/gui/kit/hoverable_button.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QHBoxLayout>
@@ -153,6 +154,50 @@ TEST(Buttons, HoverTracksThePointer)
     EXPECT_TRUE(button.hovering());
     uitest::unhover(&button);
     EXPECT_FALSE(button.hovering());
+}
+
+// A button that comes to stand under a pointer that does not move is hovered at once, and one that moves away
+// from under it is not; the pointer's next move out then takes the hover away as usual. The buttons come and go as
+// a column's do: one is shown below the other, which then hides, and the layout moves the first up in its place.
+TEST(Buttons, HoverFollowsButtonsThatComeAndGoUnderAStillPointer)
+{
+    uitest::AnimationsOff still;
+    QWidget window;
+    window.resize(300, 200);
+    auto* column = new QVBoxLayout(&window);
+    auto* first = new HoverableButton(QStringLiteral("Restore"), SecondaryButtonStyle{38}, &window);
+    auto* second = new HoverableButton(QStringLiteral("Change"), SecondaryButtonStyle{38}, &window);
+    column->addWidget(first);
+    column->addWidget(second);
+    column->addStretch(1);
+    second->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint spot = first->geometry().center();
+    QTest::mouseMove(&window, spot);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(first->hovering());
+
+    // The second takes the first's place under the pointer.
+    second->show();
+    first->hide();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_EQ(window.childAt(spot), second);
+    EXPECT_FALSE(first->hovering());
+    EXPECT_TRUE(second->hovering());
+
+    // Pushed down by the first coming back above it, it stands away from the pointer.
+    first->show();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_EQ(window.childAt(spot), first);
+    EXPECT_FALSE(second->hovering());
+    EXPECT_TRUE(first->hovering());
+
+    // And the pointer's going takes the hover away.
+    QTest::mouseMove(&window, QPoint(spot.x(), window.height() - 5));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(first->hovering());
+    EXPECT_FALSE(second->hovering());
 }
 
 // The caller sizes the symbol and sets its distance from the text; without them the symbol takes the label's size

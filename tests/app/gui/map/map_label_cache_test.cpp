@@ -2,11 +2,11 @@
 // stroked in full; halos are kept per text, look and pixel ratio, and stand in for one another while the map moves.
 #include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/style/type_scale.h"
+#include "app/gui/kit/text_outline.h"
 #include "app/gui/map/map_label_cache.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -48,9 +48,7 @@ void strokeInFull(QPainter& painter, const QString& title, const MapLabelStyle& 
 {
     const QString text = annotationLabelText(title, style);
     const QPointF baseline(topLeft.x() + 1, topLeft.y() + QFontMetricsF(style.font).ascent());
-    QPainterPath outline;
-    outline.addText(baseline, style.font, text);
-    painter.strokePath(outline,
+    painter.strokePath(textOutline(baseline, style.font, text),
                        QPen(style.halo, style::Stroke::mapLabelHalo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setFont(style.font);
     painter.setPen(style.ink);

@@ -722,5 +722,49 @@ TEST(MapView, ScreenshotsOfEachStyle)
                            QStringLiteral("widget-hybrid-fractional-zoom"));
 }
 
+// The attribution is the same pixels wherever the view stands on the device's pixels, whether it is copied with
+// the picture at rest or painted while an annotation pulses: at a ratio of 1.5 a view rendered one point further
+// along (a device pixel and a half) shows its plate, and the map under it, moved by whole pixels only.
+TEST(MapView, TheAttributionIsTheSamePixelsWhereverTheViewStands)
+{
+    TileServer server;
+    // No tile ever comes: the map under the plate is its plain background.
+    server.setOverride([](const TileServer::Request&) -> std::optional<TileServer::Response> {
+        TileServer::Response silence;
+        silence.neverAnswer = true;
+        return silence;
+    });
+    auto map = mapOnServer(server, QSize(300, 200));
+    map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+    MapAnnotation pulsing{QStringLiteral("pulsing"),
+                          {10, 10},
+                          QSizeF(20, 20),
+                          MapAnnotation::Anchor::center,
+                          QString(),
+                          [](QPainter& painter, const QRectF& box) { painter.fillRect(box, Qt::green); },
+                          QStringLiteral("green")};
+    pulsing.animated = true;
+    const QRectF box = map->attributionRect();
+    ASSERT_FALSE(box.isEmpty());
+    constexpr double ratio = 1.5;
+    const QSize pixels(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)));
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "an annotation pulses" : "at rest");
+        map->setAnnotations(animated ? QList<MapAnnotation>{pulsing} : QList<MapAnnotation>{});
+        QList<QImage> plates;
+        for (const int offset : {2, 3}) {
+            QImage image(QSize(310, 210) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::black);
+            map->render(&image, QPoint(offset, offset));
+            const QPoint corner(int(std::round((offset + box.left()) * ratio)),
+                                int(std::round((offset + box.top()) * ratio)));
+            // Less the outermost pixels, which the view's own edge may cut.
+            plates.append(image.copy(QRect(corner, pixels).adjusted(1, 1, -1, -1)));
+        }
+        EXPECT_EQ(plates[0], plates[1]);
+    }
+}
+
 } // namespace
 } // namespace quillo

@@ -95,6 +95,14 @@ TEST(Guide, ConnectWaitsForTheCableAndFollowsThePhone)
     EXPECT_GT(tools->sizeHint().width(), 310);
     EXPECT_TRUE(tools->labelWrapped());
     EXPECT_EQ(tools->text(), "Android (pending verification): set up USB tools");
+    // Wrapped at the button's own width, not into two short lines: the first line takes every word that fits.
+    const QStringList lines = tools->labelLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), tools->text());
+    const QFontMetricsF metrics(brandFont(tools->look().label));
+    const qreal room = tools->width() - 2 * hugPadding - tools->symbolSize() - tools->symbolGap();
+    EXPECT_LE(metrics.horizontalAdvance(lines[0]), room);
+    EXPECT_GT(metrics.horizontalAdvance(lines[0] + QLatin1Char(' ') + lines[1].section(QLatin1Char(' '), 0, 0)), room);
     tools->click();
     EXPECT_TRUE(g.model->showAndroidSetupSheet());
 }

@@ -3,6 +3,7 @@
 #include "app/gui/kit/button_styles.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/shell/appearance_controller.h"
+#include "support/fake_desktop_appearance.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -25,12 +26,52 @@ protected:
 
 TEST(Appearance, ForcedModesPickTheirSchemeAndSystemFollowsTheDesktop)
 {
-    const QPalette darkDesktop = brandPalette(ColorScheme::dark);
-    const QPalette lightDesktop = brandPalette(ColorScheme::light);
-    EXPECT_EQ(AppearanceController::schemeFor(AppearanceMode::light, darkDesktop), ColorScheme::light);
-    EXPECT_EQ(AppearanceController::schemeFor(AppearanceMode::dark, lightDesktop), ColorScheme::dark);
-    EXPECT_EQ(AppearanceController::schemeFor(AppearanceMode::system, darkDesktop), ColorScheme::dark);
-    EXPECT_EQ(AppearanceController::schemeFor(AppearanceMode::system, lightDesktop), ColorScheme::light);
+    using P = DesktopColorPreference;
+    const QPalette darkPalette = brandPalette(ColorScheme::dark);
+    const QPalette lightPalette = brandPalette(ColorScheme::light);
+    struct Row {
+        AppearanceMode mode;
+        P preference;
+        const QPalette& palette;
+        ColorScheme expected;
+    };
+    const Row rows[] = {
+        {AppearanceMode::light, P::dark, darkPalette, ColorScheme::light},
+        {AppearanceMode::dark, P::light, lightPalette, ColorScheme::dark},
+        // The desktop's stated preference wins over the palette; without one the palette decides.
+        {AppearanceMode::system, P::dark, lightPalette, ColorScheme::dark},
+        {AppearanceMode::system, P::light, darkPalette, ColorScheme::light},
+        {AppearanceMode::system, P::none, darkPalette, ColorScheme::dark},
+        {AppearanceMode::system, P::none, lightPalette, ColorScheme::light},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(AppearanceController::schemeFor(row.mode, row.preference, row.palette), row.expected)
+            << static_cast<int>(row.mode) << " " << static_cast<int>(row.preference);
+    }
+}
+
+TEST(Appearance, SystemFollowsTheDesktopsPreferenceLiveAndTheForcedModesIgnoreIt)
+{
+    shelltest::FakeDesktopAppearance desktop(DesktopColorPreference::dark);
+    AppearanceController controller(&desktop);
+    QWidget open;
+    open.setAttribute(Qt::WA_DontShowOnScreen);
+    open.show();
+    controller.apply(AppearanceMode::system);
+    EXPECT_EQ(controller.scheme(), ColorScheme::dark);
+    EXPECT_EQ(brandColor(BrandColor::windowBg, &open), QColor(0x111112));
+    QSignalSpy changed(&controller, &AppearanceController::schemeChanged);
+    desktop.change(DesktopColorPreference::light);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(brandColor(BrandColor::windowBg, &open), QColor(0xFFFFFF));
+    controller.apply(AppearanceMode::light);
+    desktop.change(DesktopColorPreference::dark);
+    EXPECT_EQ(controller.scheme(), ColorScheme::light);
+    EXPECT_EQ(brandColor(BrandColor::windowBg, &open), QColor(0xFFFFFF));
+    controller.apply(AppearanceMode::system);
+    EXPECT_EQ(controller.scheme(), ColorScheme::dark);
+    QApplication::setPalette(QPalette());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
 TEST(Appearance, SwitchingRecoloursOpenWidgetsAtOnce)

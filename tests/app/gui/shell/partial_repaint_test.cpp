@@ -1,7 +1,9 @@
 // What the window's partial repaints leave on screen during a live session (the clock's time texts every second,
-// the live marker's and the status dot's pulses) is what a full repaint of the same state draws, at whole and
-// fractional device pixel ratios alike. The ratio of a run is fixed when the application starts, so each ratio is
-// checked in a run of this program of its own, which also starts with nothing cached by other tests.
+// the live marker's and the status dot's pulses) and when a session starts and ends is what a full repaint of the
+// same state draws, at whole and fractional device pixel ratios alike. The ratio of a run is fixed when the
+// application starts, so each ratio is checked in a run of this program of its own, which also starts with nothing
+// cached by other tests.
+#include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/update_controller.h"
@@ -31,8 +33,6 @@ struct RatioCase {
     const char* name;
     qreal ratio;
 };
-
-class WholeWindowRepaint : public ::testing::TestWithParam<RatioCase> {};
 
 constexpr auto kChildMarker = "QUILLO_TEST_RATIO_RUN";
 
@@ -92,42 +92,108 @@ int pixelsOffFromFullRender(QWidget& window)
     return different;
 }
 
-TEST_P(WholeWindowRepaint, LiveSessionMatchesAFullRender)
+// Three seconds in half seconds: the remaining time changes on every other step, and the pulses run in between.
+void tickHalfSeconds(CoreHarness& harness)
 {
-    const RatioCase ratio = GetParam();
-    if (qEnvironmentVariableIsEmpty(kChildMarker)) {
-        runAtRatio(ratio.ratio);
-        return;
-    }
-    ASSERT_TRUE(MotionSwitch::animationsEnabled());
-    CoreHarness harness([](Store& store) { store.onboardingDone = true; });
-    harness.engine->devices = {ListedDevice{
-        QStringLiteral("UDID-1"), QStringLiteral("iPhone17,1"), QStringLiteral("18.2"), {QStringLiteral("USB")}}};
-    harness.build();
-    run(AppModelProbe::refresh(*harness.model));
-    ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
-    harness.model->setMapRegion({48.8584, 2.2945, 0.02, 0.02});
-    // A pin beside the live marker: its label lies where the marker's pulse repaints.
-    harness.model->select(harness.place(QStringLiteral("Trocadéro Gardens"), 48.8590, 2.2935), false);
-    harness.goLive(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), harness.now.addSecs(50 * 60));
-    UpdaterController updater([](const QUrl&) { return true; });
-    MainWindow window(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
-    window.resize(1220, 780);
-    window.show();
-    ASSERT_TRUE(testsupport::drainUntilIdle());
-
-    // Half seconds: the remaining time changes on every other step, and the pulses run in between.
     for (int step = 1; step <= 6; ++step) {
         harness.now = harness.now.addMSecs(500);
         AppModelProbe::tick(*harness.model);
         ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(90)));
     }
+}
+
+// In the test's own program the window over a model whose phone is ready, the map around the Eiffel Tower; in the
+// program that runs the tests, a run of the test at its ratio.
+class WholeWindowRepaint : public ::testing::TestWithParam<RatioCase> {
+protected:
+    // Whether this is the run at the ratio (else it has just been made, and the test is done).
+    bool atRatio()
+    {
+        if (qEnvironmentVariableIsEmpty(kChildMarker)) {
+            runAtRatio(GetParam().ratio);
+            return false;
+        }
+        EXPECT_TRUE(MotionSwitch::animationsEnabled());
+        buildWithListedPhone(harness);
+        EXPECT_EQ(harness.model->phase(), DevicePhase::ready());
+        harness.model->setMapRegion({48.8584, 2.2945, 0.02, 0.02});
+        return true;
+    }
+
+    // Shows the window at 1220 × 780 and lets it settle.
+    void show()
+    {
+        window =
+            std::make_unique<MainWindow>(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
+        window->resize(1220, 780);
+        window->show();
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(window->devicePixelRatio(), GetParam().ratio);
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->allowClose();
+        }
+    }
+
+    CoreHarness harness{[](Store& store) { store.onboardingDone = true; }};
+    UpdaterController updater{[](const QUrl&) { return true; }};
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_P(WholeWindowRepaint, LiveSessionMatchesAFullRender)
+{
+    if (!atRatio()) {
+        return;
+    }
+    // A pin beside the live marker: its label lies where the marker's pulse repaints.
+    harness.model->select(harness.place(QStringLiteral("Trocadéro Gardens"), 48.8590, 2.2935), false);
+    harness.goLive(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), harness.now.addSecs(50 * 60));
+    show();
+
+    tickHalfSeconds(harness);
     // Freezing the pulses repaints their areas once more, partially; then nothing moves between the two grabs.
     uitest::AnimationsOff still;
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_EQ(window.devicePixelRatio(), ratio.ratio);
-    EXPECT_EQ(pixelsOffFromFullRender(window), 0);
-    window.allowClose();
+    EXPECT_EQ(pixelsOffFromFullRender(*window), 0);
+}
+
+// The session starts from the column's button on a window at rest, pulses and ticks, and ends with a restore:
+// each time, the areas that repainted show what a full repaint draws (the map's attribution, drawn in the cached
+// picture at rest and straight onto the window while the marker pulses, included).
+TEST_P(WholeWindowRepaint, SessionStartAndEndMatchAFullRender)
+{
+    if (!atRatio()) {
+        return;
+    }
+    harness.model->select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
+    show();
+
+    // The start, as the column's button makes it.
+    auto* change = window->findChild<HoverableButton*>(QStringLiteral("changeLocationButton"));
+    ASSERT_TRUE(change && change->isVisible() && change->isEnabled());
+    change->click();
+    ASSERT_TRUE(settle([&] { return harness.model->session().has_value(); }));
+    tickHalfSeconds(harness);
+    {
+        // Freezing the pulses repaints their areas once more, partially; then nothing moves between the grabs.
+        uitest::AnimationsOff still;
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(pixelsOffFromFullRender(*window), 0) << "live";
+    }
+
+    // The end: the column's restore button gives the real location back.
+    auto* restore = window->findChild<HoverableButton*>(QStringLiteral("restoreButton"));
+    ASSERT_TRUE(restore && restore->isVisible() && restore->isEnabled());
+    ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(90)));
+    restore->click();
+    ASSERT_TRUE(settle([&] { return !harness.model->session().has_value(); }));
+    ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(180)));
+    uitest::AnimationsOff still;
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(pixelsOffFromFullRender(*window), 0) << "restored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, WholeWindowRepaint,

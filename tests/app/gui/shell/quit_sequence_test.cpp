@@ -26,6 +26,7 @@ public:
     {}
 
     bool isAvailable() const override { return m_inner.isAvailable(); }
+    QString helperRefusals() const override { return m_inner.helperRefusals(); }
     QString version() const override { return m_inner.version(); }
     QCoro::Task<void> loadVersion() override { return m_inner.loadVersion(); }
     QCoro::Task<QList<ListedDevice>> listDevices() override { return m_inner.listDevices(); }
@@ -99,16 +100,17 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
     EXPECT_FALSE(Store(folder.path()).session().has_value());
 }
 
-TEST(TerminationSignals, SigtermAndSigintBecomeOneRequestInTheEventLoop)
+// A hangup (the terminal the app was started from closed) is a request to quit like the other two.
+TEST(TerminationSignals, SigtermSigintAndSighupEachBecomeOneRequestInTheEventLoop)
 {
     TerminationSignals termination;
     ASSERT_TRUE(termination.installed());
     QSignalSpy requested(&termination, &TerminationSignals::requested);
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    ASSERT_TRUE(requested.wait(2000));
-    ASSERT_EQ(std::raise(SIGINT), 0);
-    ASSERT_TRUE(requested.wait(2000));
-    EXPECT_EQ(requested.count(), 2);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ASSERT_EQ(std::raise(signal), 0) << signal;
+        ASSERT_TRUE(requested.wait(2000)) << signal;
+    }
+    EXPECT_EQ(requested.count(), 3);
 }
 
 TEST(TerminationSignals, OnlyOneInstanceHoldsTheHandlers)

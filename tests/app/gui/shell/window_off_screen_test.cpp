@@ -31,10 +31,7 @@ TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
     ASSERT_TRUE(MotionSwitch::animationsEnabled()); // the pulses run
     CoreHarness harness([](Store& store) { store.onboardingDone = true; });
     // The phone stays listed, so the phone poll running beside the clock keeps the session.
-    harness.engine->devices = {ListedDevice{
-        QStringLiteral("UDID-1"), QStringLiteral("iPhone17,1"), QStringLiteral("18.2"), {QStringLiteral("USB")}}};
-    harness.build();
-    run(AppModelProbe::refresh(*harness.model));
+    buildWithListedPhone(harness);
     ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
     harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));

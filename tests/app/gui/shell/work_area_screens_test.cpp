@@ -1,7 +1,8 @@
 // The work area as the window shows it, at its usual size and at its smallest: the three inspectors with the phone
-// ready (no room kept for the empty banner), and the live session's bottom row over the map in Simulate Route and
-// in Move Freely, its items clear of each other.
+// ready (no room kept for the empty banner), a route starting, and the live session's bottom row over the map in
+// each mode, its items clear of each other.
 #include "app/core/model/case_names.h"
+#include "app/gui/kit/hoverable_button.h"
 #include "app/gui/shell/root_view.h"
 #include "app/gui/workspace/inspectors/route_inspector.h"
 #include "app/gui/workspace/joystick_pad.h"
@@ -62,12 +63,25 @@ TEST(WorkAreaScreens, ReadyInspectorsAndTheLiveBottomRowAtBothSizes)
                 EXPECT_EQ(shot.size(), size * 2);
             }
 
-            // A live route, then steering: the pill between the left item and the zoom column, clear of both.
+            // A route starting: the start button's spinner is white on the accent.
             AppModelProbe::setRoutePathMode(*rig.model, RoutePathMode::direct);
             AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("Marienplatz"), 48.137, 11.575),
                                                       rig.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
+            rig.model->setSection(AppSection::route);
+            AppModelProbe::setBusy(*rig.model, Busy::changing);
+            rig.settleView();
+            auto* start = rig.view->inspector()->findChild<HoverableButton*>(QStringLiteral("startRouteButton"));
+            ASSERT_TRUE(start && start->isVisible() && start->working());
+            EXPECT_EQ(start->spinnerTint().resolve(scheme), QColor(Qt::white));
+            saveScreenshot(rig.view.get(), QStringLiteral("window"),
+                           QStringLiteral("work-area-route-starting-%1").arg(suffix));
+            AppModelProbe::setBusy(*rig.model, Busy::idle);
+
+            // A held place, a live route, then steering: the pill between the left item and the zoom column, clear
+            // of both, its remaining time in full.
             rig.goLive(rig.place(QStringLiteral("To Odeonsplatz"), 48.137, 11.575));
-            for (const auto& [section, motion] : {std::pair{AppSection::route, MotionMode::Kind::route},
+            for (const auto& [section, motion] : {std::pair{AppSection::change, MotionMode::Kind::hold},
+                                                  {AppSection::route, MotionMode::Kind::route},
                                                   {AppSection::joystick, MotionMode::Kind::joystick}}) {
                 rig.model->setSection(section);
                 AppModelProbe::setMotion(*rig.model, MotionMode{motion});
@@ -76,6 +90,7 @@ TEST(WorkAreaScreens, ReadyInspectorsAndTheLiveBottomRowAtBothSizes)
                 ASSERT_NE(pane, nullptr);
                 LiveSessionPill* pill = pane->liveSessionPill();
                 ASSERT_TRUE(pill->isVisible());
+                EXPECT_EQ(pill->shownRemaining(), rig.model->remainingLabel());
                 const QRect pillRect = inView(pill, rig.view.get());
                 EXPECT_FALSE(pillRect.intersects(inView(pane->zoomColumn(), rig.view.get())));
                 if (section == AppSection::joystick) {

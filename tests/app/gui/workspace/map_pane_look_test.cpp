@@ -208,9 +208,10 @@ TEST_F(MapPaneLookTest, SearchShadowsFollowTheirShapes)
     EXPECT_EQ(radiiUnder(), QList<qreal>{10});
 }
 
-// The bottom row's items never overlap: from the narrowest pane on, the pill gets narrower (its title gives way,
-// then its remaining time) and its buttons keep their size; 12 + a spacer of 8 + 12 stand between the pill and each
-// neighbour wherever the pill's dot and buttons leave that much.
+// The bottom row's items never overlap: from the narrowest pane on, the pill gets narrower (its title gives way)
+// while its remaining time and its buttons keep their size; 12 + a spacer of 8 + 12 stand between the pill and each
+// neighbour wherever its dot, time and buttons leave that much, and where they do not fit between the neighbours at
+// all the pill rises above them.
 TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
 {
     const struct {
@@ -238,18 +239,16 @@ TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
             const QRectF pillRect = inPane(pill, *pane);
             const QRectF zoom = inPane(pane->zoomColumn(), *pane);
             // The left item: the pad's stack (as wide as its widest child) or the 44-wide slot.
-            QRectF left(16, 0, 44, pane->height());
+            QRectF left(16, zoom.bottom() - 1, 44, 1);
             if (setup.section == AppSection::joystick) {
-                const QRectF stack = inPane(pane->joystickPad(), *pane, pane->joystickPad()->stackRect());
-                left = QRectF(stack.left(), 0, stack.width(), pane->height());
+                left = inPane(pane->joystickPad(), *pane, pane->joystickPad()->stackRect());
                 EXPECT_LE(inPane(pane->joystickPad(), *pane, pane->joystickPad()->lockRect()).right(), left.right());
             }
-            const qreal before = pillRect.left() - left.right();
-            const qreal after = zoom.left() - pillRect.right();
-            EXPECT_GE(before, 0);
-            EXPECT_GE(after, 0);
-            EXPECT_LE(std::abs(before - after), 1);
-            // The buttons keep their size, and a click anywhere on restore reaches it.
+            EXPECT_FALSE(pillRect.intersects(left));
+            EXPECT_FALSE(pillRect.intersects(zoom));
+            // The remaining time is never cut; the buttons keep their size, and a click anywhere on restore reaches
+            // it.
+            EXPECT_EQ(pill->shownRemaining(), remaining);
             OverlayButton* restore = pill->restoreButton();
             EXPECT_EQ(QSizeF(restore->size()), restore->look().fixedSize);
             for (const QPoint at :
@@ -259,24 +258,34 @@ TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
             if (setup.motion == MotionMode::Kind::route) {
                 EXPECT_EQ(pill->pauseButton()->size(), QSize(24, 24));
             }
-            // The title gives way before the remaining time.
             const bool fullTitle = pill->shownTitle() == title;
-            const bool fullRemaining = pill->shownRemaining() == remaining;
-            if (!fullRemaining) {
-                EXPECT_TRUE(pill->shownTitle().isEmpty());
-            }
-            if (fullTitle && fullRemaining) {
+            if (fullTitle) {
                 sawFull = true;
-                EXPECT_GE(before, 32);
-                EXPECT_GE(after, 32);
             } else {
                 sawCut = true;
                 EXPECT_TRUE(pill->shownTitle().isEmpty() || pill->shownTitle().endsWith(QChar(0x2026)));
             }
-            if (before < 32 - 1) {
-                // The spacers give way only once both texts are gone.
+            if (pillRect.bottom() < zoom.bottom()) {
+                // Risen: only where not even the pill without its title fits between its neighbours, and then above
+                // both, its right edge on the zoom column's.
                 EXPECT_TRUE(pill->shownTitle().isEmpty());
-                EXPECT_TRUE(pill->shownRemaining().isEmpty());
+                EXPECT_GT(pillRect.width(), zoom.left() - left.right());
+                EXPECT_EQ(pillRect.right(), zoom.right());
+                EXPECT_LE(pillRect.bottom(), zoom.top() - 8);
+                continue;
+            }
+            const qreal before = pillRect.left() - left.right();
+            const qreal after = zoom.left() - pillRect.right();
+            EXPECT_GE(before, 0);
+            EXPECT_GE(after, 0);
+            EXPECT_LE(std::abs(before - after), 1);
+            if (fullTitle) {
+                EXPECT_GE(before, 32);
+                EXPECT_GE(after, 32);
+            }
+            if (before < 32 - 1) {
+                // The spacers give way only once the title is gone.
+                EXPECT_TRUE(pill->shownTitle().isEmpty());
             }
         }
         EXPECT_TRUE(sawFull);

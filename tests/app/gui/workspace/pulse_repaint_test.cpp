@@ -1,5 +1,7 @@
 // While a session is live and nothing else moves, the live marker's pulse repaints the marker's own rectangle (and
 // the status dot of the live card its own): not the rest of the map, its labels or the controls floating over it.
+// The status dot's halo is drawn whole, past the dot's box.
+#include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/workspace/inspectors/change_location_inspector.h"
@@ -14,9 +16,11 @@
 #include "support/pane_services.h"
 #include "support/tile_server.h"
 #include "tests/support/event_drain.h"
+#include "ui_test_support.h"
 
 #include <QPaintEvent>
 #include <QRegion>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -91,6 +95,51 @@ TEST(LivePulse, RepaintsTheMarkerAndTheStatusDotAndNothingElse)
             EXPECT_FALSE(painted == control || control->isAncestorOf(painted)) << control->objectName().toStdString();
         }
     }
+}
+
+// The status dot's halo grows from 0.8 to 1.5 times the dot's 14-pt box: it is drawn whole, as a circle, past that
+// box (where a halo cut to the box stopped 7 from the centre, and at most 9.9 along the diagonal).
+TEST(LivePulse, TheStatusDotsHaloIsDrawnWholePastItsBox)
+{
+    ASSERT_TRUE(MotionSwitch::animationsEnabled());
+    coretest::ReadyHarness harness;
+    harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
+    ChangeLocationInspector inspector(*harness.model);
+    inspector.resize(320, 900);
+    inspector.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+    auto* card = inspector.findChild<LiveSessionCard*>();
+    ASSERT_TRUE(card && card->isVisible());
+    auto* dot = card->findChild<PulseDot*>();
+    ASSERT_NE(dot, nullptr);
+    // The row gives the dot its 14-pt box, centred in the row as the copy button is.
+    const QRect box = dot->geometry().marginsRemoved(PulseDot::overhang());
+    EXPECT_EQ(box.size(), QSize(14, 14));
+    EXPECT_EQ(QRectF(box).center().y(), QRectF(card->copyButton()->geometry()).center().y());
+    const QPointF centre = QRectF(box).center();
+    const QPointF across = centre + QPointF(8.5, 0);
+    const QPointF diagonal = centre + QPointF(6, 6);
+    const QPointF beyond = centre + QPointF(8, 8);
+    // The card under the halo: at rest the halo stays inside the box.
+    QImage face;
+    {
+        uitest::AnimationsOff still;
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        face = card->grab().toImage();
+    }
+    const auto tinted = [&face](const QImage& shot, QPointF at) {
+        return uitest::probe(shot, at).green() - uitest::probe(face, at).green() >= 4;
+    };
+    bool beyondTinted = false;
+    EXPECT_TRUE(coretest::settle(
+        [&] {
+            const QImage shot = card->grab().toImage();
+            beyondTinted = beyondTinted || tinted(shot, beyond);
+            return tinted(shot, across) && tinted(shot, diagonal);
+        },
+        4000))
+        << "the grown halo reaches 8.5 from the centre across and along the diagonal";
+    EXPECT_FALSE(beyondTinted) << "nothing past the largest circle, 10.5 from the centre";
 }
 
 } // namespace

@@ -39,7 +39,7 @@ QCoro::Task<bool> FakeDeviceEngine::developerMode(QString udid)
 {
     calls << QStringLiteral("devmode ") + udid;
     if (!developer) {
-        throw EngineError::failed(QStringLiteral("no answer"));
+        throw developerFailure;
     }
     co_return *developer;
 }
@@ -212,8 +212,6 @@ QCoro::Task<AndroidStopResult> FakeAndroidEngine::stop(std::optional<QString> se
             }
         }
     });
-    // A phone the engine does not drive held nothing of its own: as the real engine, that stop is not in doubt.
-    const bool otherPhone = serial && activeSerial && *serial != *activeSerial;
     const std::optional<QString> stopped = serial ? serial : activeSerial;
     if (stopped == activeSerial) {
         activeSerial.reset();
@@ -222,7 +220,7 @@ QCoro::Task<AndroidStopResult> FakeAndroidEngine::stop(std::optional<QString> se
         co_return AndroidStopResult{};
     }
     if (stopFailure) {
-        co_return AndroidStopResult{otherPhone, otherPhone ? QString() : *stopFailure};
+        co_return AndroidStopResult{false, *stopFailure};
     }
     holding.remove(*stopped);
     co_return AndroidStopResult{};

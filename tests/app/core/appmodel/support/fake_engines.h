@@ -20,6 +20,7 @@ using namespace quillo;
 class FakeDeviceEngine final : public DeviceEngineInterface {
 public:
     bool isAvailable() const override { return available; }
+    QString helperRefusals() const override { return refusals; }
     QString version() const override { return loadedVersion; }
     QCoro::Task<void> loadVersion() override;
     QCoro::Task<QList<ListedDevice>> listDevices() override;
@@ -41,13 +42,15 @@ public:
     bool locationOperationRunning() const { return locationOperations > 0; }
 
     bool available = true;
+    QString refusals; // the helper copies the lookups skipped, as the real engine words them
     QString versionText = QStringLiteral("2.0.1");
     QString loadedVersion;
     QList<ListedDevice> devices;
     std::optional<EngineError> listError;
     QString name = QStringLiteral("Ada's iPhone");
     std::optional<EngineError> nameError;
-    std::optional<bool> developer = true; // none: the query fails
+    std::optional<bool> developer = true; // none: the query fails with `developerFailure`
+    EngineError developerFailure = EngineError::failed(QStringLiteral("no answer"));
     std::optional<EngineError> pairError;
     std::optional<EngineError> revealError;
     std::optional<EngineError> enableError;

@@ -19,11 +19,13 @@ RootViewRig::~RootViewRig()
     settleView();
 }
 
-void RootViewRig::show(QSize size, quillo::ColorScheme scheme, quillo::MapWorkspaceServices services)
+void RootViewRig::show(QSize size, std::optional<quillo::ColorScheme> scheme, quillo::MapWorkspaceServices services)
 {
     view = std::make_unique<quillo::RootView>(*model, quillo::WindowContent::standard(std::move(services)));
     view->resize(size);
-    quillo::uitest::useScheme(view.get(), scheme);
+    if (scheme) {
+        quillo::uitest::useScheme(view.get(), *scheme);
+    }
     view->show();
     showReadyPhone();
     settleView();

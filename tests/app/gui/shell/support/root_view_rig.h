@@ -9,6 +9,7 @@
 #include "ui_test_support.h"
 
 #include <memory>
+#include <optional>
 
 namespace shelltest {
 
@@ -17,8 +18,10 @@ struct RootViewRig : coretest::CoreHarness {
     explicit RootViewRig(const quillo::MapRegion& region);
     ~RootViewRig();
 
-    // Shows the content at `size` in `scheme`, then the ready phone.
-    void show(QSize size, quillo::ColorScheme scheme, quillo::MapWorkspaceServices services = offlineMapServices());
+    // Shows the content at `size` in `scheme` (none: in the application's, as the appearance switch sets it), then
+    // the ready phone.
+    void show(QSize size, std::optional<quillo::ColorScheme> scheme,
+              quillo::MapWorkspaceServices services = offlineMapServices());
     void settleView();
     quillo::MapWorkspace* pane() const { return qobject_cast<quillo::MapWorkspace*>(view->mapPane()); }
 

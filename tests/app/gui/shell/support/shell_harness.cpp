@@ -14,6 +14,14 @@ quillo::MapWorkspaceServices offlineMapServices()
     return services;
 }
 
+void buildWithListedPhone(coretest::CoreHarness& harness)
+{
+    harness.engine->devices = {ListedDevice{
+        QStringLiteral("UDID-1"), QStringLiteral("iPhone17,1"), QStringLiteral("18.2"), {QStringLiteral("USB")}}};
+    harness.build();
+    coretest::run(AppModelProbe::refresh(*harness.model));
+}
+
 CountingContent::CountingContent()
 {
     const auto counted = [this](const QString& key, quillo::ViewFactory inner) {

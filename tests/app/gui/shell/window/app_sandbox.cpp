@@ -1,7 +1,12 @@
 #include "app_sandbox.h"
 
+#include "app/core/model/store.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace windowtest {
@@ -11,6 +16,56 @@ void writeJson(const QString& path, const QJsonObject& object)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(object).toJson());
+}
+
+void makeHome(const QDir& root)
+{
+    for (const char* folder : {".local/share", ".config", ".cache", "runtime", "fakes"}) {
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
+    }
+    ASSERT_TRUE(QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
+void storeResumableSession(const QString& dataFolder)
+{
+    quillo::Store store(dataFolder);
+    store.onboardingDone = true;
+    quillo::StoredSession session;
+    session.place =
+        quillo::Place{QUuid::createUuid(), QStringLiteral("Harbour"), QStringLiteral("Hamburg"), 53.5413, 9.9841};
+    session.startedAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+    session.deviceName = QStringLiteral("Test iPhone");
+    session.iosVersion = QStringLiteral("18.2");
+    session.motion = QStringLiteral("hold");
+    store.setSession(session);
+    store.save();
+}
+
+void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay)
+{
+    const auto answer = [](const QString& line) { return QJsonObject{{"lines", QJsonArray{line}}}; };
+    QJsonObject tunnelStart{
+        {"lines", QJsonArray{R"({"level":"INFO","msg":"tunnel info server","tunnelInfoPort":{port}})"}},
+        {"tunnel", tunnel}};
+    if (relay) {
+        tunnelStart.insert(QStringLiteral("relay"), true);
+    }
+    writeJson(fakes.filePath(QStringLiteral("ios.json")),
+              QJsonObject{
+                  {"log", fakes.filePath(QStringLiteral("ios.log"))},
+                  {"state", fakes.path()},
+                  {"commands",
+                   QJsonObject{
+                       {"version", answer(R"({"version":"1.0.0"})")},
+                       {"list", answer(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
+                                                      R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
+                                           .arg(udid))},
+                       {"devicename", answer(R"({"devicename":"Test iPhone"})")},
+                       {"devmode get", answer(R"({"DeveloperModeEnabled":true})")},
+                       {"tunnel start", tunnelStart},
+                   }},
+              });
 }
 
 QProcessEnvironment sandboxEnvironment(const QDir& root, const QDir& fakes, const QString& platform)

@@ -11,6 +11,18 @@ namespace windowtest {
 // Writes the object as a JSON file (a fake tool's configuration), failing the test when it cannot.
 void writeJson(const QString& path, const QJsonObject& object);
 
+// Makes the folders of the home `root` the app uses (its XDG folders, a private runtime folder) and "fakes" for the
+// fake tools' configurations and logs, failing the test when it cannot.
+void makeHome(const QDir& root);
+
+// The last run left a session on the phone, a hold at the Harbour in Hamburg started a minute ago without an end:
+// the app resumes it as soon as the phone is ready. The first-run guide is done.
+void storeResumableSession(const QString& dataFolder);
+
+// The fake device tool's configuration in `fakes`: one iPhone on USB with the udid, named "Test iPhone", Developer Mode
+// on, whose tunnel has the endpoint `tunnel` (address, rsdPort, userspaceTunPort) and relays the traffic when asked.
+void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay = false);
+
 // The app's environment in the home `root`: its XDG folders below it (.local/share, .config, .cache, runtime), the
 // fake device tool, mover and adb configured from `fakes` (ios.json, move.json), no website, and map tiles from a
 // loopback port where nothing listens, so the app never reaches the internet.

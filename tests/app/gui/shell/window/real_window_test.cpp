@@ -10,13 +10,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -48,11 +46,6 @@ QStringList eventsOf(const QList<QJsonObject>& log)
     return events;
 }
 
-QJsonObject lines(const QString& line)
-{
-    return QJsonObject{{"lines", QJsonArray{line}}};
-}
-
 } // namespace
 
 TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
@@ -63,49 +56,12 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QDir root(home.path());
-    for (const char* folder : {".local/share", ".config", ".cache", "runtime", "fakes"}) {
-        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
-    }
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    windowtest::makeHome(root);
     const QString fakes = root.filePath(QStringLiteral("fakes"));
-
-    // The last run left a session on the phone: the app offers to resume it as soon as the phone is ready.
-    {
-        Store store(root.filePath(QStringLiteral(".local/share")));
-        store.onboardingDone = true;
-        StoredSession session;
-        session.place =
-            Place{QUuid::createUuid(), QStringLiteral("Harbour"), QStringLiteral("Hamburg"), 53.5413, 9.9841};
-        session.startedAt = QDateTime::currentDateTimeUtc().addSecs(-60);
-        session.deviceName = QStringLiteral("Test iPhone");
-        session.iosVersion = QStringLiteral("18.2");
-        session.motion = QStringLiteral("hold");
-        store.setSession(session);
-        store.save();
-    }
-
-    const QString udid = QStringLiteral("00008140-000A1B2C3D4E5F60");
-    windowtest::writeJson(
-        QDir(fakes).filePath(QStringLiteral("ios.json")),
-        QJsonObject{
-            {"log", QDir(fakes).filePath(QStringLiteral("ios.log"))},
-            {"state", fakes},
-            {"commands",
-             QJsonObject{
-                 {"version", lines(R"({"version":"1.0.0"})")},
-                 {"list", lines(QStringLiteral(R"({"deviceList":[{"Udid":"%1","ProductType":"iPhone17,1",)"
-                                               R"("ProductVersion":"18.2","ConnectionType":"USB"}]})")
-                                    .arg(udid))},
-                 {"devicename", lines(R"({"devicename":"Test iPhone"})")},
-                 {"devmode get", lines(R"({"DeveloperModeEnabled":true})")},
-                 {"tunnel start",
-                  QJsonObject{
-                      {"lines", QJsonArray{R"({"level":"INFO","msg":"tunnel info server","tunnelInfoPort":{port}})"}},
-                      {"tunnel",
-                       QJsonObject{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}}}}},
-             }},
-        });
+    windowtest::storeResumableSession(root.filePath(QStringLiteral(".local/share")));
+    windowtest::writeReadyIPhoneTool(
+        QDir(fakes), QStringLiteral("00008140-000A1B2C3D4E5F60"),
+        QJsonObject{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}});
     windowtest::writeJson(QDir(fakes).filePath(QStringLiteral("move.json")),
                           QJsonObject{{"log", QDir(fakes).filePath(QStringLiteral("move.log"))}});
 

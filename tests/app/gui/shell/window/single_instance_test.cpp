@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 using namespace quillo;
 
@@ -156,6 +157,83 @@ TEST(SingleInstance, ALockLeftByACopyThatDiedIsTakenOver)
     ASSERT_TRUE(next.waitForStarted(10'000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("second")); }, 30'000))
         << "the next start did not take over";
+    EXPECT_EQ(next.state(), QProcess::Running);
+    next.terminate();
+    ASSERT_TRUE(next.waitForFinished(30'000));
+    EXPECT_EQ(next.exitCode(), 0);
+}
+
+namespace {
+
+QList<QJsonObject> logEntries(const QString& path)
+{
+    QList<QJsonObject> entries;
+    for (const QByteArray& line : readAll(path).split('\n')) {
+        if (!line.isEmpty()) {
+            entries << QJsonDocument::fromJson(line).object();
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+// A start made while the first copy quits (here: while its mover stops the phone, which the test holds up) neither
+// hands over to the copy that is going nor gives up: it waits until that copy has ended and then runs itself.
+TEST(SingleInstance, AStartDuringTheQuitOpensOnceTheFirstHasEnded)
+{
+    Sandbox box;
+    windowtest::storeResumableSession(box.data());
+    // The first copy resumes that session on an iPhone; its mover's stop goes on until it has had three signals: the
+    // app's interrupt and termination, and one of the test's.
+    const QDir first(box.root.filePath(QStringLiteral("first")));
+    windowtest::writeReadyIPhoneTool(
+        first, QStringLiteral("UDID-1"),
+        QJsonObject{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}});
+    const QString moverLog = first.filePath(QStringLiteral("move.log"));
+    windowtest::writeJson(first.filePath(QStringLiteral("move.json")),
+                          QJsonObject{{"log", moverLog}, {"stop", "ignore"}, {"stopAfterSignals", 3}, {"stopWait", 0}});
+    const auto moverEvents = [&](const QString& event) {
+        QList<QJsonObject> found;
+        for (const QJsonObject& entry : logEntries(moverLog)) {
+            if (entry.value(QStringLiteral("event")).toString() == event) {
+                found << entry;
+            }
+        }
+        return found;
+    };
+
+    QProcess running;
+    box.start(running, QStringLiteral("first"));
+    ASSERT_TRUE(running.waitForStarted(10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moverEvents(QStringLiteral("line")).isEmpty(); }, 30'000))
+        << "the first copy did not resume the session";
+    running.terminate(); // the quit: the mover's input closes and it gets its first signal
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moverEvents(QStringLiteral("signal")).isEmpty(); }, 30'000));
+
+    QProcess next;
+    box.start(next, QStringLiteral("second"));
+    next.setReadChannel(QProcess::StandardError);
+    QByteArray said;
+    const bool waits = QTest::qWaitFor(
+        [&] {
+            said += next.readAllStandardError();
+            return said.contains("waiting for it") || next.state() == QProcess::NotRunning;
+        },
+        20'000);
+    EXPECT_TRUE(waits && next.state() == QProcess::Running)
+        << "the start during the quit ended: " << said.toStdString();
+
+    // The mover's stop ends; the first copy's quit goes on to its end.
+    const auto mover =
+        static_cast<pid_t>(moverEvents(QStringLiteral("signal")).first().value(QStringLiteral("pid")).toInt());
+    ::kill(mover, SIGINT);
+    ::kill(mover, SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(30'000));
+    EXPECT_EQ(running.exitCode(), 0);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("second")); }, 30'000))
+        << "the start made during the quit never opened";
     EXPECT_EQ(next.state(), QProcess::Running);
     next.terminate();
     ASSERT_TRUE(next.waitForFinished(30'000));

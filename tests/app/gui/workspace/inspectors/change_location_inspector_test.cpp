@@ -120,6 +120,37 @@ TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrResto
     shoot(*inspector, QStringLiteral("change-picked"));
 }
 
+// After "Restore real location" is clicked, "Change location here" takes its place under the pointer, which has
+// not moved: it is hovered and drawn so at once.
+TEST_F(ChangeLocationInspectorTest, TheButtonThatTakesRestoresPlaceIsHoveredAtOnce)
+{
+    const Place place = harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
+    AppModelProbe::setSelected(*harness.model, place);
+    harness.goLive(place);
+    auto inspector = make();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    auto* restore = find<HoverableButton>(*inspector, "restoreButton");
+    auto* primary = find<HoverableButton>(*inspector, "changeLocationButton");
+    ASSERT_TRUE(restore->isVisible());
+    ASSERT_FALSE(primary->isVisible());
+    const QPoint spot = restore->mapTo(inspector.get(), restore->rect().center());
+    QTest::mouseMove(inspector.get(), spot);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(restore->hovering());
+
+    QTest::mouseClick(restore, Qt::LeftButton, {}, restore->rect().center());
+    ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(primary->isVisible());
+    ASSERT_EQ(inspector->childAt(spot), primary);
+    EXPECT_TRUE(primary->hovering());
+    // Drawn with the primary style's hover fill.
+    const QImage shot = primary->grab().toImage();
+    EXPECT_TRUE(uitest::near(uitest::probe(shot, QPointF(8, primary->height() / 2.0)),
+                             lookOf(PrimaryButtonStyle{true, 42}).hover.resolve(ColorScheme::light)));
+}
+
 TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
 {
     harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454),

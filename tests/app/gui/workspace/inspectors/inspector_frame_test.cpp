@@ -1,6 +1,7 @@
 // The frame the three inspector columns share: a long sentence in the footer's hint keeps every line at the
 // column's width, and the Developer Mode confirmation shows over the window, in each column.
 #include "app/core/appmodel/app_model.h"
+#include "app/gui/kit/display_components.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/text_labels.h"
 #include "app/gui/workspace/inspectors/change_location_inspector.h"
@@ -108,6 +109,56 @@ TEST(InspectorFrame, FooterSymbolsTakeTheirColumnsSizeAndGap)
             EXPECT_EQ(button->symbolSize(), row.size) << column.name << " " << row.button;
             EXPECT_EQ(button->symbolGap(), row.gap) << column.name << " " << row.button;
         }
+    }
+}
+
+// The hairline is laid over the action bar's top edge, not in a row of its own above it: the bar starts where the
+// cards' area ends, the line is its first row of pixels, and its first button stands 16 below the line's top.
+TEST(InspectorFrame, TheHairlineLiesOnTheActionBarsTopEdge)
+{
+    uitest::AnimationsOff still;
+    const struct {
+        const char* name;
+        std::function<QWidget*(AppModel&)> make;
+        const char* firstButton;
+    } columns[] = {
+        {"change", [](AppModel& model) { return new ChangeLocationInspector(model); }, "changeLocationButton"},
+        {"route", [](AppModel& model) { return new RouteInspector(model); }, "startRouteButton"},
+        {"joystick", [](AppModel& model) { return new JoystickInspector(model); }, "startMovingButton"},
+    };
+    for (const auto& column : columns) {
+        SCOPED_TRACE(column.name);
+        coretest::ReadyHarness harness;
+        AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575));
+        AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575),
+                                                      harness.place(QStringLiteral("Odeonsplatz"), 48.142, 11.577)});
+        std::unique_ptr<QWidget> built(column.make(*harness.model));
+        built->resize(kInspectorWidth, 900);
+        built->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto* bar = built->findChild<QWidget*>(QStringLiteral("actionBar"));
+        auto* scroll = built->findChild<QWidget*>(QStringLiteral("inspectorScroll"));
+        auto* button = built->findChild<QWidget*>(QString::fromLatin1(column.firstButton));
+        ASSERT_TRUE(bar && scroll && button);
+        ASSERT_TRUE(button->isVisible());
+        // The one hairline outside the cards' area.
+        QList<Hairline*> outside;
+        for (Hairline* line : built->findChildren<Hairline*>()) {
+            if (!scroll->isAncestorOf(line) && line->isVisible()) {
+                outside.append(line);
+            }
+        }
+        ASSERT_EQ(outside.size(), 1);
+        const QRect line(outside[0]->mapTo(built.get(), QPoint()), outside[0]->size());
+        EXPECT_EQ(scroll->geometry().bottom() + 1, bar->y());
+        EXPECT_EQ(line, QRect(0, bar->y(), kInspectorWidth, 1));
+        EXPECT_EQ(button->mapTo(bar, QPoint()).y(), 16);
+        EXPECT_EQ(bar->y() + bar->height(), built->height());
+        // Drawn over the bar: its top row of pixels is the line's colour.
+        const QImage shot = built->grab().toImage();
+        EXPECT_TRUE(uitest::near(uitest::probe(shot, QPointF(kInspectorWidth / 2.0, bar->y() + 0.5)),
+                                 brandColor(BrandColor::border, ColorScheme::light)));
     }
 }
 

@@ -457,8 +457,11 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     EXPECT_TRUE(start->look().enabled);
     EXPECT_TRUE(start->working());
     EXPECT_EQ(start->text(), QStringLiteral("Starting…"));
-    // The spinner is the button's own text colour, which reads on the accent in both appearances.
+    // The text keeps the accent's own ink; the spinner is white in either appearance.
     EXPECT_EQ(start->look().foreground, ColorRef(BrandColor::onAccent));
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        EXPECT_EQ(start->spinnerTint().resolve(scheme), QColor(Qt::white));
+    }
     QSignalSpy clicks(start, &QAbstractButton::clicked);
     QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
     QTest::keyClick(start, Qt::Key_Space);

@@ -1,0 +1,266 @@
+// The desktop's colour-scheme preference read from the settings portal: the values it stands for, and the reader
+// against a fake portal on a private bus of the test's own (a dbus-daemon whose configuration activates nothing).
+#include "app/gui/desktop_services/settings_portal_appearance.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+using namespace quillo;
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString colorSchemeKey = QStringLiteral("color-scheme");
+
+// A session bus of the test's own, on a socket in a temporary folder.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (program.isEmpty() || !m_folder.isValid()) {
+            return;
+        }
+        const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return;
+        }
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig>\n"
+                                  "  <type>session</type>\n"
+                                  "  <listen>unix:dir=%1</listen>\n"
+                                  "  <auth>EXTERNAL</auth>\n"
+                                  "  <policy context=\"default\">\n"
+                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                                  "    <allow eavesdrop=\"true\"/>\n"
+                                  "    <allow own=\"*\"/>\n"
+                                  "  </policy>\n"
+                                  "</busconfig>\n")
+                       .arg(m_folder.path())
+                       .toUtf8());
+        file.close();
+        m_daemon.start(program, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                                 QStringLiteral("--print-address")});
+        while (m_daemon.waitForReadyRead(20'000) && !m_daemon.canReadLine()) {
+        }
+        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(10'000);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // A new connection to the bus under a name of its own.
+    QDBusConnection connect()
+    {
+        const QString name = QStringLiteral("portal-test-%1").arg(++m_connections);
+        m_names << name;
+        return QDBusConnection::connectToBus(address, name);
+    }
+    void disconnectAll()
+    {
+        for (const QString& name : std::as_const(m_names)) {
+            QDBusConnection::disconnectFromBus(name);
+        }
+        m_names.clear();
+    }
+
+    QString address; // empty when no bus could be started
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    QStringList m_names;
+    int m_connections = 0;
+};
+
+// The settings part of the portal, as strict as the real one about what it is asked: only its own interface, only the
+// methods of its version, a setting it does not have is an error.
+class FakeSettings final : public QDBusVirtualObject {
+public:
+    FakeSettings(bool hasReadOne, std::optional<uint> colorScheme)
+        : m_hasReadOne(hasReadOne)
+        , m_colorScheme(colorScheme ? static_cast<int>(*colorScheme) : -1)
+    {}
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        QDBusConnection bus(connection);
+        const QString method = message.member();
+        const bool known = message.interface() == settingsInterface &&
+                           (method == QStringLiteral("Read") || (m_hasReadOne && method == QStringLiteral("ReadOne")));
+        if (!known) {
+            bus.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such method")));
+            return true;
+        }
+        const QList<QVariant> arguments = message.arguments();
+        const int value = m_colorScheme.load();
+        if (arguments.size() != 2 || arguments[0].toString() != appearanceGroup ||
+            arguments[1].toString() != colorSchemeKey || value < 0) {
+            bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                              QStringLiteral("Requested setting not found")));
+            return true;
+        }
+        const QVariant setting = QVariant::fromValue(static_cast<uint>(value));
+        // The older Read wraps the value in one more variant.
+        const QDBusVariant answer = method == QStringLiteral("Read")
+                                        ? QDBusVariant(QVariant::fromValue(QDBusVariant(setting)))
+                                        : QDBusVariant(setting);
+        bus.send(message.createReply(QVariant::fromValue(answer)));
+        return true;
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+
+    void setColorScheme(uint value) { m_colorScheme = static_cast<int>(value); }
+
+private:
+    bool m_hasReadOne;
+    std::atomic<int> m_colorScheme; // -1: no such setting
+};
+
+// The fake portal on a thread of its own, owning the portal's name on the bus, so a blocking call of the reader is
+// answered.
+class FakePortal {
+public:
+    FakePortal(PrivateBus& bus, bool hasReadOne, std::optional<uint> colorScheme)
+        : m_bus(bus.connect())
+        , m_settings(std::make_unique<FakeSettings>(hasReadOne, colorScheme))
+    {
+        m_thread.start();
+        m_settings->moveToThread(&m_thread);
+        registered = m_bus.registerVirtualObject(portalPath, m_settings.get()) && m_bus.registerService(portalService);
+    }
+    ~FakePortal()
+    {
+        m_bus.unregisterService(portalService);
+        m_bus.unregisterObject(portalPath);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    FakePortal(const FakePortal&) = delete;
+    FakePortal& operator=(const FakePortal&) = delete;
+
+    // The portal's change signal for a setting, with the value it now has.
+    void announce(const QString& group, const QString& key, uint value)
+    {
+        if (group == appearanceGroup && key == colorSchemeKey) {
+            m_settings->setColorScheme(value);
+        }
+        QDBusMessage signal =
+            QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+        signal << group << key << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
+        m_bus.send(signal);
+    }
+
+    bool registered = false;
+
+private:
+    QDBusConnection m_bus;
+    QThread m_thread;
+    std::unique_ptr<FakeSettings> m_settings;
+};
+
+class SettingsPortal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (bus.address.isEmpty()) {
+            GTEST_SKIP() << "no dbus-daemon to run a private bus";
+        }
+    }
+    void TearDown() override { bus.disconnectAll(); }
+
+    PrivateBus bus;
+};
+
+} // namespace
+
+TEST(PortalColorScheme, ValuesStandForThePreference)
+{
+    using P = DesktopColorPreference;
+    const auto wrapped = [](const QVariant& value) { return QVariant::fromValue(QDBusVariant(value)); };
+    const struct {
+        const char* what;
+        QVariant value;
+        P expected;
+    } rows[] = {
+        {"1", QVariant::fromValue(1u), P::dark},
+        {"2", QVariant::fromValue(2u), P::light},
+        {"no preference", QVariant::fromValue(0u), P::none},
+        {"unknown", QVariant::fromValue(7u), P::none},
+        {"signed", QVariant::fromValue(1), P::dark},
+        {"text", QVariant(QStringLiteral("1")), P::none},
+        {"nothing", QVariant(), P::none},
+        {"in a variant", wrapped(QVariant::fromValue(2u)), P::light},
+        {"in two variants", wrapped(wrapped(QVariant::fromValue(1u))), P::dark},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(colorPreferenceFromPortal(row.value), row.expected) << row.what;
+    }
+}
+
+TEST_F(SettingsPortal, ReadsThePreferenceAndFollowsItsChanges)
+{
+    FakePortal portal(bus, true, 1u);
+    ASSERT_TRUE(portal.registered);
+    SettingsPortalAppearance desktop(bus.connect());
+    EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::dark);
+
+    QSignalSpy changed(&desktop, &DesktopAppearance::colorPreferenceChanged);
+    portal.announce(appearanceGroup, colorSchemeKey, 2u);
+    ASSERT_TRUE(changed.wait(20'000));
+    EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::light);
+
+    // Another setting changes nothing; the next change of this one comes through after it, in order.
+    portal.announce(QStringLiteral("org.gnome.desktop.interface"), colorSchemeKey, 1u);
+    portal.announce(appearanceGroup, QStringLiteral("accent-color"), 1u);
+    portal.announce(appearanceGroup, colorSchemeKey, 0u);
+    ASSERT_TRUE(changed.wait(20'000));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::none);
+}
+
+TEST_F(SettingsPortal, AnOlderPortalIsReadThroughRead)
+{
+    FakePortal portal(bus, false, 2u);
+    ASSERT_TRUE(portal.registered);
+    SettingsPortalAppearance desktop(bus.connect());
+    EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::light);
+}
+
+TEST_F(SettingsPortal, NoPortalOrNoSettingIsNoPreference)
+{
+    SettingsPortalAppearance withoutPortal(bus.connect());
+    EXPECT_EQ(withoutPortal.colorPreference(), DesktopColorPreference::none);
+    {
+        FakePortal portal(bus, true, std::nullopt);
+        ASSERT_TRUE(portal.registered);
+        SettingsPortalAppearance withoutSetting(bus.connect());
+        EXPECT_EQ(withoutSetting.colorPreference(), DesktopColorPreference::none);
+    }
+    SettingsPortalAppearance withoutBus(QDBusConnection(QStringLiteral("never connected")));
+    EXPECT_EQ(withoutBus.colorPreference(), DesktopColorPreference::none);
+}
