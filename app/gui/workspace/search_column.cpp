@@ -13,7 +13,6 @@
 #include "app/gui/workspace/floating_chrome.h"
 #include "app/gui/workspace/overlay_button.h"
 
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -207,14 +206,9 @@ bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
             m_search.chooseFirst();
             return true;
         }
-        if (event->type() == QEvent::FocusIn) {
-            m_fieldFocus.focusIn(static_cast<QFocusEvent*>(event));
+        if (m_fieldFocus.follow(event)) {
             update(fieldRect().toAlignedRect());
-            m_search.setFocused(true);
-        } else if (event->type() == QEvent::FocusOut) {
-            m_fieldFocus.focusOut();
-            update(fieldRect().toAlignedRect());
-            m_search.setFocused(false);
+            m_search.setFocused(event->type() == QEvent::FocusIn);
         }
     }
     return QWidget::eventFilter(watched, event);
