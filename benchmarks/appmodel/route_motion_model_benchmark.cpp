@@ -1,6 +1,7 @@
 // One hour of route steps through the model itself: reading the active path, finding it already measured,
-// stepping, publishing the session, handing the position to the engine and storing every tenth step. The state
-// file writes of every tenth step make up most of the time (and the wall time waits on the disk).
+// stepping, publishing the session, handing the position to the engine and storing every tenth step. Every tenth
+// step encodes the session and hands the state file to the store's writing thread: the time is the main thread's,
+// which does not wait on the disk (steps this close together let a newer save replace one not yet written).
 #include <benchmark/benchmark.h>
 
 #include <QCoroTask>

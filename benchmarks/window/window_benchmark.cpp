@@ -1,7 +1,10 @@
 // The main window as it starts with a full state file: time from process start to the first painted window,
 // resident memory after start-up, how much of the window the one-second clock repaints during a session (only
-// texts that show time should change), and the CPU the window costs while a session is live and nobody touches it.
+// texts that show time should change), the CPU the window costs while a session is live and nobody touches it, and
+// the CPU and the longest main-thread stall of the window while a route runs, beside the held location's.
 #include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/platform_services.h"
+#include "app/core/model/geo.h"
 #include "app/core/model/store.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/root_view.h"
@@ -10,6 +13,7 @@
 #include "benchmarks/appmodel/null_engines.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -21,9 +25,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -290,12 +297,60 @@ void BM_ClockTickRepaintDuringSession(benchmark::State& state)
 }
 BENCHMARK(BM_ClockTickRepaintDuringSession)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
-// ---- the idle live window ------------------------------------------------------------------------------------
+// ---- the live window, untouched and with a route running -----------------------------------------------------
 
-// How long the idle window is watched, and the argument that makes the program the watched window itself: the
+// How long a watched window is measured, and the arguments that make the program the watched window itself: the
 // device pixel ratio is fixed when the application object is made, so each ratio runs in a process of its own.
-constexpr int kIdleSeconds = 12;
+constexpr int kWatchedSeconds = 12;
 constexpr const char* kIdleChildArgument = "--idle-live-window";
+constexpr const char* kRouteChildArgument = "--running-route-window";
+
+// The watched window's application: while timing, it times every event handled at the top of the main loop, so
+// the longest stretch in which the window could not answer shows (a paint, a step, a save).
+class StallTimingApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    void startTiming()
+    {
+        m_timing = true;
+        m_longestNs = 0;
+        m_longestWhat.clear();
+    }
+    double longestStallMs() const { return m_longestNs / 1e6; }
+    // The event type and the receiver's class of the longest stall.
+    const QByteArray& longestStallWhat() const { return m_longestWhat; }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!m_timing || m_depth > 0) {
+            ++m_depth;
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        // Read before the handler runs: it may delete the receiver.
+        const int type = event->type();
+        const char* receiverClass = receiver->metaObject()->className();
+        QElapsedTimer timer;
+        timer.start();
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (elapsed > m_longestNs) {
+            m_longestNs = elapsed;
+            m_longestWhat = QByteArray::number(type) + ' ' + receiverClass;
+        }
+        return handled;
+    }
+
+private:
+    bool m_timing = false;
+    int m_depth = 0;
+    qint64 m_longestNs = 0;
+    QByteArray m_longestWhat;
+};
 
 double processCpuSeconds()
 {
@@ -325,14 +380,9 @@ void runFor(int milliseconds)
     loop.exec();
 }
 
-// The watched process: the window with a full state file on a phone that stays ready, a one-hour hold started
-// through the inspector's operation, tiles from a port where nothing listens. Prints the process's CPU time per
-// second of wall time and the paint events per second, once the window has settled.
-int idleLiveWindow(int seconds)
+// A phone that stays ready for the whole session, and every position taken at once.
+AppModelServices readyPhoneServices()
 {
-    QTemporaryDir folder;
-    fillState(folder.path());
-    Store store(folder.path());
     AppModelServices services = nullServices();
     auto engine = std::make_unique<NullDeviceEngine>();
     engine->devices = {ListedDevice{QStringLiteral("00008140-000A1B2C3D4E5F60"),
@@ -340,7 +390,50 @@ int idleLiveWindow(int seconds)
                                     QStringLiteral("18.2"),
                                     {QStringLiteral("USB")}}};
     services.engine = std::move(engine);
-    AppModel model(store, std::move(services));
+    return services;
+}
+
+// Watches the settled window for `seconds`: the process's CPU time per second of wall time and the longest event
+// handled, then the paint events of two seconds more (the meter sees every event and costs time itself). Prints
+// the figures as `name=value` words; `stillRunning` tells whether what was watched lasted the whole time.
+int watchWindow(StallTimingApplication& app, QWidget& window, int seconds, const std::function<bool()>& stillRunning)
+{
+    QElapsedTimer wall;
+    app.startTiming();
+    const double cpuBefore = processCpuSeconds();
+    wall.start();
+    runFor(seconds * 1000);
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double longestStallMs = app.longestStallMs();
+    const QByteArray longestStallWhat = app.longestStallWhat();
+    constexpr int kPaintSeconds = 2;
+    PaintMeter meter(window);
+    runFor(kPaintSeconds * 1000);
+    if (!stillRunning()) {
+        std::fprintf(stderr, "what was watched ended while watched\n");
+        return 1;
+    }
+    std::printf("cpuShare=%.6f paintsPerSecond=%.3f longestStallMs=%.3f\n", cpu / elapsed,
+                meter.paintEvents() / double(kPaintSeconds), longestStallMs);
+    std::fflush(stdout);
+    // What repainted, for finding what need not; and what the longest stall handled (event type, receiver).
+    std::fprintf(stderr, "window at device pixel ratio %g, longest stall %.2f ms in event %s\n",
+                 window.devicePixelRatioF(), longestStallMs, longestStallWhat.constData());
+    for (const QString& line : meter.breakdown()) {
+        std::fprintf(stderr, "repainted %s\n", qPrintable(line));
+    }
+    return 0;
+}
+
+// The watched window with a full state file on a phone that stays ready, a one-hour hold started through the
+// inspector's operation, tiles from a port where nothing listens.
+int idleLiveWindow(StallTimingApplication& app, int seconds)
+{
+    QTemporaryDir folder;
+    fillState(folder.path());
+    Store store(folder.path());
+    AppModel model(store, readyPhoneServices());
     UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
@@ -357,68 +450,225 @@ int idleLiveWindow(int seconds)
         return 1;
     }
     runFor(2000); // layout, first paints and the start's banner settle
-    QElapsedTimer wall;
-    const double cpuBefore = processCpuSeconds();
-    wall.start();
-    runFor(seconds * 1000);
-    const double elapsed = wall.nsecsElapsed() / 1e9;
-    const double cpu = processCpuSeconds() - cpuBefore;
-    // What repaints, watched afterwards: the meter sees every event of the application and costs time itself.
-    constexpr int kWatchedSeconds = 2;
-    PaintMeter meter(window);
-    runFor(kWatchedSeconds * 1000);
-    if (!model.session()) {
-        std::fprintf(stderr, "the session ended while watched\n");
+    const int status = watchWindow(app, window, seconds, [&] { return model.session().has_value(); });
+    QCoro::waitFor(model.shutdownForQuit());
+    return status;
+}
+
+// A directions service's road between the stops: 40 points for two stops, the same bends spread over the legs of
+// more, each leg swinging some 9 m either side of the straight line as streets do.
+QCoro::Task<QList<Coordinate>> roadPathStandIn(QList<Coordinate> stops, bool)
+{
+    QList<Coordinate> path;
+    if (stops.size() < 2) {
+        co_return stops;
+    }
+    const int perLeg = std::max(4, 39 / int(stops.size() - 1));
+    for (qsizetype leg = 0; leg + 1 < stops.size(); ++leg) {
+        const Coordinate from = stops[leg];
+        const Coordinate to = stops[leg + 1];
+        for (int i = 0; i < perLeg; ++i) {
+            const double t = double(i) / perLeg;
+            const double swing = i == 0 ? 0.0 : ((i % 2) ? 0.00008 : -0.00008);
+            path.append({from.latitude + (to.latitude - from.latitude) * t + swing,
+                         from.longitude + (to.longitude - from.longitude) * t - swing});
+        }
+    }
+    path.append(stops.back());
+    co_return path;
+}
+
+// The open panel of a GPX import: always the one file.
+class OneFilePanels final : public FilePanels {
+public:
+    explicit OneFilePanels(QString path)
+        : m_path(std::move(path))
+    {}
+    std::optional<QString> chooseSaveLocation(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseOpenLocation(const QString&) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// A GPX route of `count` waypoints on a ring some 800 m across the place, as a user's walk round a park.
+QString writeRingRoute(const QString& folder, Coordinate centre, int count)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("ring.gpx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    QByteArray gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"bench\"><rte>\n";
+    for (int i = 0; i < count; ++i) {
+        const Coordinate point = Geo::destination(centre, 2 * M_PI * i / count, 400.0);
+        gpx += "<rtept lat=\"" + QByteArray::number(point.latitude, 'f', 7) + "\" lon=\"" +
+               QByteArray::number(point.longitude, 'f', 7) + "\"><name>Waypoint " + QByteArray::number(i + 1) +
+               "</name></rtept>\n";
+    }
+    gpx += "</rte></gpx>\n";
+    file.write(gpx);
+    return path;
+}
+
+// The watched window with a full state file on a phone that stays ready, running a walking route through the
+// route column's start, the camera following the live place: two stops on a road path, or a GPX route of many
+// waypoints. The measurement starts once the start's banner has gone.
+int runningRouteWindow(StallTimingApplication& app, int seconds, int stopCount)
+{
+    QTemporaryDir folder;
+    fillState(folder.path());
+    Store store(folder.path());
+    AppModelServices services = readyPhoneServices();
+    services.resolveRoadPath = roadPathStandIn;
+    const Coordinate centre{48.1374, 11.5755};
+    const QString gpx = stopCount > 2 ? writeRingRoute(folder.path(), centre, stopCount) : QString();
+    services.filePanels = std::make_unique<OneFilePanels>(gpx);
+    AppModel model(store, std::move(services));
+    UpdaterController updater([](const QUrl&) { return true; });
+    MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
+    window.show();
+    if (!runUntil([&] { return model.phase().kind == DevicePhase::Kind::ready; }, 20000)) {
+        std::fprintf(stderr, "the phone never became ready\n");
         return 1;
     }
-    std::printf("cpuShare=%.6f paintsPerSecond=%.3f\n", cpu / elapsed, meter.paintEvents() / double(kWatchedSeconds));
-    std::fflush(stdout);
-    // What repainted while nothing was touched, for finding what need not.
-    std::fprintf(stderr, "idle window at device pixel ratio %g\n", window.devicePixelRatioF());
-    for (const QString& line : meter.breakdown()) {
-        std::fprintf(stderr, "idle repainted %s\n", qPrintable(line));
+    model.setSection(AppSection::route);
+    model.setPace(TravelPace::walk);
+    model.setRouteLoopMode(RouteLoopMode::loop);
+    model.chooseSessionLength(SessionLength::oneHour);
+    if (stopCount > 2) {
+        model.importGPX();
+    } else {
+        model.chooseRouteShape(RouteShape::two);
+        model.addStop(
+            Place{QUuid::createUuid(), QStringLiteral("Marienplatz"), QString(), centre.latitude, centre.longitude});
+        const Coordinate end = Geo::destination(centre, 0.8, 1200.0);
+        model.addStop(
+            Place{QUuid::createUuid(), QStringLiteral("Englischer Garten"), QString(), end.latitude, end.longitude});
     }
+    if (!runUntil(
+            [&] {
+                return model.routeStops().size() == stopCount && !model.resolvingRoadRoute() &&
+                       model.resolvedRoadPath().size() > 2 && model.canStartRoute();
+            },
+            20000)) {
+        std::fprintf(stderr, "the route was never ready to start\n");
+        return 1;
+    }
+    model.startRoute();
+    const auto running = [&] { return model.session().has_value() && model.motion().is(MotionMode::Kind::route); };
+    if (!runUntil(running, 20000)) {
+        std::fprintf(stderr, "the route never started\n");
+        return 1;
+    }
+    runFor(2000); // layout, first paints and the start's banner settle
+    const qint64 firstTick = model.liveMoveTick();
+    const int status = watchWindow(app, window, seconds, running);
+    std::fprintf(stderr, "%lld steps while watched\n", static_cast<long long>(model.liveMoveTick() - firstTick));
     QCoro::waitFor(model.shutdownForQuit());
-    return 0;
+    return status;
+}
+
+// Runs a watched window in a process of its own at the device pixel ratio; its `name=value` figures.
+std::optional<QMap<QByteArray, double>> runWatchedWindow(int ratio, const QStringList& arguments)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
+    environment.remove(QStringLiteral("QUILLO_REDUCE_MOTION"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished((kWatchedSeconds + 60) * 1000) || child.exitCode() != 0) {
+        return std::nullopt;
+    }
+    QMap<QByteArray, double> figures;
+    for (const QByteArray& field : child.readAllStandardOutput().trimmed().split(' ')) {
+        const QList<QByteArray> pair = field.split('=');
+        figures.insert(pair.value(0), pair.value(1).toDouble());
+    }
+    return figures;
+}
+
+// The idle held location's share of one core at each ratio, as measured last in this run.
+std::map<int, double>& idleShares()
+{
+    static std::map<int, double> shares;
+    return shares;
+}
+
+std::optional<QMap<QByteArray, double>> runIdleLiveWindow(int ratio)
+{
+    auto figures = runWatchedWindow(ratio, {QString::fromLatin1(kIdleChildArgument), QString::number(kWatchedSeconds)});
+    if (figures) {
+        idleShares()[ratio] = figures->value("cpuShare");
+    }
+    return figures;
 }
 
 // The CPU time per second of wall time of the untouched window with a live session, at a device pixel ratio.
 void BM_IdleLiveWindow(benchmark::State& state)
 {
     const int ratio = int(state.range(0));
-    double cpuShare = 0;
-    double paintsPerSecond = 0;
+    QMap<QByteArray, double> figures;
     for (auto _ : state) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
-        environment.remove(QStringLiteral("QUILLO_REDUCE_MOTION"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(kIdleChildArgument), QString::number(kIdleSeconds)});
-        if (!child.waitForFinished((kIdleSeconds + 60) * 1000) || child.exitCode() != 0) {
+        const auto watched = runIdleLiveWindow(ratio);
+        if (!watched) {
             state.SkipWithError("the watched window did not finish");
             return;
         }
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        for (const QByteArray& field : child.readAllStandardOutput().trimmed().split(' ')) {
-            const QList<QByteArray> pair = field.split('=');
-            if (pair.value(0) == "cpuShare") {
-                cpuShare = pair.value(1).toDouble();
-            } else if (pair.value(0) == "paintsPerSecond") {
-                paintsPerSecond = pair.value(1).toDouble();
-            }
-        }
+        figures = *watched;
     }
     // Of one core: 0.01 is 1 %.
-    state.counters["idleLiveCpuShare"] = cpuShare;
-    state.counters["paintEventsPerSecond"] = paintsPerSecond;
+    state.counters["idleLiveCpuShare"] = figures.value("cpuShare");
+    state.counters["paintEventsPerSecond"] = figures.value("paintsPerSecond");
+    state.counters["longestStall_ms"] = figures.value("longestStallMs");
 }
 BENCHMARK(BM_IdleLiveWindow)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The same window while a walking route runs and the map follows it, beside the idle held location at the same
+// ratio (measured here when this run has not measured it yet): the route should cost little more than the hold.
+void BM_RunningRouteWindow(benchmark::State& state)
+{
+    const int ratio = int(state.range(0));
+    const int stops = int(state.range(1));
+    QMap<QByteArray, double> figures;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto watched = runWatchedWindow(ratio, {QString::fromLatin1(kRouteChildArgument),
+                                                      QString::number(kWatchedSeconds), QString::number(stops)});
+        if (!watched) {
+            state.SkipWithError("the watched window did not finish");
+            return;
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        figures = *watched;
+    }
+    if (!idleShares().count(ratio) && !runIdleLiveWindow(ratio)) {
+        state.SkipWithError("the idle window did not finish");
+        return;
+    }
+    const double idle = idleShares()[ratio];
+    state.counters["runningRouteCpuShare"] = figures.value("cpuShare");
+    state.counters["idleLiveCpuShare"] = idle;
+    state.counters["routeOverIdle"] = idle > 0 ? figures.value("cpuShare") / idle : 0;
+    state.counters["paintEventsPerSecond"] = figures.value("paintsPerSecond");
+    state.counters["longestStall_ms"] = figures.value("longestStallMs");
+}
+BENCHMARK(BM_RunningRouteWindow)
+    ->ArgNames({"ratio", "stops"})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 64})
+    ->Args({2, 64})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -427,9 +677,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    StallTimingApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], kIdleChildArgument) == 0) {
-        return idleLiveWindow(std::max(10, QByteArray(argv[2]).toInt()));
+        return idleLiveWindow(app, std::max(10, QByteArray(argv[2]).toInt()));
+    }
+    if (argc == 4 && qstrcmp(argv[1], kRouteChildArgument) == 0) {
+        return runningRouteWindow(app, std::max(10, QByteArray(argv[2]).toInt()), QByteArray(argv[3]).toInt());
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -339,7 +339,7 @@ std::optional<QDateTime> SessionLifecycle::sessionEndTime() const
 
 // ---- the stored session -------------------------------------------------------------------------------------------
 
-void SessionLifecycle::persistSession()
+void SessionLifecycle::persistSession(SessionSave save)
 {
     const std::optional<LiveSession>& session = m_session();
     const std::optional<ConnectedPhone>& phone = m_host.phone();
@@ -364,7 +364,7 @@ void SessionLifecycle::persistSession()
     }
     stored.udid = holder->udid;
     stored.platform = holder->platform;
-    storeSession(stored);
+    storeSession(stored, save);
 }
 
 void SessionLifecycle::forgetSession()
@@ -374,10 +374,14 @@ void SessionLifecycle::forgetSession()
     storeSession(std::nullopt);
 }
 
-void SessionLifecycle::storeSession(const std::optional<StoredSession>& stored)
+void SessionLifecycle::storeSession(const std::optional<StoredSession>& stored, SessionSave save)
 {
     m_store.setSession(stored);
-    m_store.save();
+    if (save == SessionSave::inBackground) {
+        m_store.saveInBackground();
+    } else {
+        m_store.save();
+    }
 }
 
 void SessionLifecycle::remember(const Place& place)

@@ -91,6 +91,9 @@ public:
     void changeLocation();
     void startRoute();
     void startJoystickSession();
+    // How the stored session reaches the state file: written before the call returns, or in the background (the
+    // saves of a moving session, which must not hold up the window).
+    enum class SessionSave { now, inBackground };
 
     // ---- stops --------------------------------------------------------------------------------------------------
     void restore();
@@ -174,9 +177,9 @@ private:
     // Publishes a session whose start the phone has just confirmed.
     void beginSession(const LiveSession& session, const ConnectedPhone& phone);
     // Writes the live session to the state file.
-    void persistSession();
-    // Sets the stored session and writes the state file.
-    void storeSession(const std::optional<StoredSession>& stored);
+    void persistSession(SessionSave save = SessionSave::now);
+    // Sets the stored session and writes the state file, in the background when asked; a later write waits for it.
+    void storeSession(const std::optional<StoredSession>& stored, SessionSave save = SessionSave::now);
     // Records a started place in the history, and writes the state file.
     void remember(const Place& place);
     // ---- the rest of the app's values, through the rules the model applies to its own --------------------------

@@ -130,7 +130,8 @@ QCoro::Task<> SessionLifecycle::stepMotion(double interval)
     }
     ++m_motionSteps;
     if (m_motionSteps % kPersistEverySteps == 0) {
-        persistSession();
+        // Every few seconds for as long as the session moves: the window must not wait for the disk meanwhile.
+        persistSession(SessionSave::inBackground);
     }
 }
 

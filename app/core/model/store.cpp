@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -39,6 +38,7 @@ Store::Store(const QString& baseFolder, std::function<QDateTime()> now)
     const QDir base(baseFolder);
     base.mkpath(QStringLiteral("Quillo"));
     m_path = stateFilePath(baseFolder);
+    m_file = std::make_unique<StateFileWriter>(m_path);
     const QString legacy = base.filePath(QStringLiteral("Tessel/state.json"));
     if (!QFileInfo::exists(m_path) && QFileInfo::exists(legacy)) {
         QFile::copy(legacy, m_path);
@@ -107,7 +107,7 @@ bool Store::setAsideUnreadableFile()
     return false;
 }
 
-void Store::save()
+std::optional<QByteArray> Store::document()
 {
     m_snapshot.favorites = favorites;
     m_snapshot.savedRoutes = savedRoutes;
@@ -115,26 +115,28 @@ void Store::save()
     m_snapshot.onboardingDone = onboardingDone;
     m_snapshot.onboardingVersion = onboardingDone ? onboardingVersionInForce : onboardingVersion;
     forEachPreference([&](auto field, auto member, const auto&) { m_snapshot.*member = this->*field; });
-    const auto bytes = m_snapshot.encode();
+    std::optional<QByteArray> bytes = m_writer.write(m_snapshot);
     if (!bytes) {
         qCWarning(storeLog) << "State not saved: it holds a value the state file cannot represent";
-        return;
+        return std::nullopt;
     }
     if (!m_writable) {
-        return; // said once at load
+        return std::nullopt; // said once at load
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
-        return;
+    return bytes;
+}
+
+void Store::save()
+{
+    if (const std::optional<QByteArray> bytes = document()) {
+        m_file->write(*bytes);
     }
-    if (file.write(*bytes) != bytes->size()) {
-        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
-        file.cancelWriting();
-        return;
-    }
-    if (!file.commit()) {
-        qCWarning(storeLog).noquote() << "State not saved:" << file.errorString();
+}
+
+void Store::saveInBackground()
+{
+    if (std::optional<QByteArray> bytes = document()) {
+        m_file->writeLater(std::move(*bytes));
     }
 }
 

@@ -2,11 +2,14 @@
 // The one owner of state.json: favorites, saved routes, history, the preferences that survive a relaunch and the
 // live session that may be resumed. Callers change the fields and then call save(); the list operations save
 // by themselves. Every failure is silent: the app always continues, at worst with its changes in memory only.
+#include "app/core/model/snapshot_writer.h"
+#include "app/core/model/state_file_writer.h"
 #include "app/core/model/store_snapshot.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace quillo {
 
@@ -50,6 +53,10 @@ public:
 
     // Writes the whole document atomically.
     void save();
+    // Writes the whole document as save() does, but on a thread of its own, without waiting for the disk: for the
+    // frequent saves of a moving session, which must not hold up the window. A later save(), and the end of the
+    // store, first wait for it, so the file always ends as the last save left it.
+    void saveInBackground();
 
     // Newest first, one entry per spot, at most 50.
     void remember(const Place& place);
@@ -89,6 +96,8 @@ private:
     void load();
     bool setAsideUnreadableFile();
     void adopt(const StoreSnapshot& snapshot);
+    // The document to write, with the fields copied into the snapshot; none when it cannot be written.
+    std::optional<QByteArray> document();
 
     QString m_path;
     std::function<QDateTime()> m_now;
@@ -96,6 +105,8 @@ private:
     QString m_setAsidePath;
     // False when an unreadable file could not be moved aside: it must never be written over.
     bool m_writable = true;
+    SnapshotWriter m_writer;
+    std::unique_ptr<StateFileWriter> m_file;
 };
 
 } // namespace quillo

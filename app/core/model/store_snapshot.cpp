@@ -50,6 +50,16 @@ struct PreferenceMember<std::optional<T>> {
 
 std::optional<QByteArray> StoreSnapshot::encode() const
 {
+    const std::optional<QJsonObject> root = toJson();
+    if (!root) {
+        return std::nullopt;
+    }
+    // QJsonObject keeps its keys in ascending order, so every level comes out sorted.
+    return QJsonDocument(*root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<QJsonObject> StoreSnapshot::toJson() const
+{
     QJsonObject root;
     const auto favoriteArray = JsonFields::writeRecords(favorites);
     const auto historyArray = JsonFields::writeRecords(history);
@@ -79,8 +89,7 @@ std::optional<QByteArray> StoreSnapshot::encode() const
                                  [](const StoredSession& stored) { return stored.toJson(); })) {
         return std::nullopt;
     }
-    // QJsonObject keeps its keys in ascending order, so every level comes out sorted.
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return root;
 }
 
 std::optional<StoreSnapshot> StoreSnapshot::decode(const QByteArray& bytes)

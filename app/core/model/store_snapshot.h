@@ -7,6 +7,7 @@
 #include "app/core/model/stored_session.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QLatin1StringView>
 #include <QList>
 
@@ -36,6 +37,8 @@ struct StoreSnapshot {
 
     // Pretty-printed, keys sorted at every level. None when a number is not finite.
     std::optional<QByteArray> encode() const;
+    // The document's object (its keys sorted, as a JSON object's are). None when a number is not finite.
+    std::optional<QJsonObject> toJson() const;
     // None when the text is not JSON, a required member is missing or null, or any value fails to read.
     static std::optional<StoreSnapshot> decode(const QByteArray& bytes);
 };

@@ -1,5 +1,6 @@
 #include "app/gui/kit/choice_pill.h"
 
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/focus_ring.h"
 
 #include "app/gui/kit/motion.h"
@@ -50,6 +51,7 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
               m_caster->refresh();
           },
           selected ? 1 : 0))
+    , m_choice(new ChoiceState(this))
 {
     setText(title);
     setAttribute(Qt::WA_Hover);
@@ -58,6 +60,7 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
     setFixedHeight((compact ? 30 : 34));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
+    m_choice->setChosen(selected);
 }
 
 void ChoicePill::setSelected(bool selected)
@@ -66,6 +69,7 @@ void ChoicePill::setSelected(bool selected)
         return;
     }
     m_selected = selected;
+    m_choice->setChosen(selected);
     m_selection->animateTo(selected ? 1 : 0, pillCurve);
     update();
     m_caster->refresh();
@@ -148,7 +152,8 @@ void ChoicePill::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), style::Radius::choicePill - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), style::Radius::choicePill - 1),
+                       selected);
     }
 }
 

@@ -9,6 +9,7 @@
 
 namespace quillo {
 
+class ChoiceState;
 class ShadowCaster;
 class Tween;
 
@@ -33,6 +34,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+    // It shows its owner's choice (see choice_state.h): a click never flips it.
+    void nextCheckState() override {}
 
 private:
     void paintShadow(QPainter& painter) const;
@@ -43,6 +46,7 @@ private:
     // Before the selection's tween, whose every step repaints the shadow.
     ShadowCaster* m_caster;
     Tween* m_selection;
+    ChoiceState* m_choice;
 };
 
 } // namespace quillo

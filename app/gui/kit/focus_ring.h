@@ -3,6 +3,7 @@
 // not after a click, as desktop users expect.
 #include <QPainterPath>
 
+class QEvent;
 class QFocusEvent;
 class QPainter;
 class QWidget;
@@ -14,13 +15,19 @@ public:
     // Call from focusInEvent / focusOutEvent.
     void focusIn(const QFocusEvent* event);
     void focusOut() { m_shown = false; }
+    // For a box that rings a text field inside it: call from its event filter on the field, with the field's
+    // events. True when the event moved the field's focus in or out (the box then repaints).
+    bool follow(const QEvent* event);
     bool shown() const { return m_shown; }
 
 private:
     bool m_shown = false;
 };
 
-// A 2-px ring in the info tone just inside the shape.
-void paintFocusRing(QPainter& painter, const QWidget* widget, const QPainterPath& shape);
+// A 2-px ring in the info tone just inside the shape. `onAccent` says how much of the accent's fill lies under it
+// (0 none, 1 all: a selected pill, a primary button): the accent is black in the light appearance and near-white in
+// the dark one, and a blue ring would blur into it, so there the ring is opaque and lined on its inner edge with
+// the accent's own ink. The ring then shows against the fill inside and the lighter or darker ground around it.
+void paintFocusRing(QPainter& painter, const QWidget* widget, const QPainterPath& shape, qreal onAccent = 0);
 
 } // namespace quillo

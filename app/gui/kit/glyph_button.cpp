@@ -165,6 +165,10 @@ void GlyphButton::paintEvent(QPaintEvent*)
         if (m_symbol) {
             paintSymbol(painter, rect(), *m_symbol, m_symbolSize, ink(scheme, 0));
         }
+        if (keyboardFocusShown()) {
+            // Round, as the symbol it rings.
+            paintFocusRing(painter, this, preparedCapsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
+        }
         return;
     }
     const qreal hover = m_hoverLook ? hoverProgress() : 0.0;

@@ -421,7 +421,8 @@ void HoverableButton::paintEvent(QPaintEvent*)
         }
     }
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1),
+                       l.normal == ColorRef(BrandColor::accent) ? 1 : 0);
     }
 }
 

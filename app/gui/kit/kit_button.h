@@ -1,15 +1,13 @@
 #pragma once
 // What every painted button of the kit shares: hover followed by a tween (also for a button that appears under a
-// still pointer), a focus ring that shows only after keyboard focus, and no handing on of the focus when the button
-// hides while it has it.
-#include "app/gui/kit/focus_ring.h"
+// still pointer), and (as any focusable button of the kit) a focus ring that shows only after keyboard focus and no
+// handing on of the focus when the button hides while it has it.
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/motion.h"
-
-#include <QAbstractButton>
 
 namespace quillo {
 
-class KitButton : public QAbstractButton {
+class KitButton : public FocusableButton {
     Q_OBJECT
 public:
     bool hovering() const { return m_hovering; }
@@ -19,14 +17,10 @@ protected:
 
     // 0 (away) to 1 (hovered), as drawn now.
     qreal hoverProgress() const { return m_hover->value(); }
-    bool keyboardFocusShown() const { return m_keyboardFocus.shown(); }
 
     bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     // Qt gives a widget its Enter only when the pointer moves, or when the widget is shown, which is before its
@@ -40,7 +34,6 @@ private:
     bool m_pointerCheckPending = false;
     bool m_hovering = false;
     Tween* m_hover;
-    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo

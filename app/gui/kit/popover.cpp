@@ -27,7 +27,8 @@ Popover::Popover(QWidget* over)
     : QWidget(over)
 {
     setObjectName(QStringLiteral("popover"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The bubble is no control: it holds the focus (for Esc) only while none of its content has it.
+    setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     hide();

@@ -3,6 +3,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/cover_layer.h"
+#include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,6 +28,12 @@ namespace {
 
 constexpr int windowMargin = style::Spacing::sheetWindowMargin;
 constexpr qreal panelRadius = style::Radius::sheet;
+
+bool isReadOnlyText(const QWidget* widget)
+{
+    const auto* edit = qobject_cast<const QPlainTextEdit*>(widget);
+    return edit && edit->isReadOnly();
+}
 
 // The sheet's panel: window-coloured, rounded, outlined.
 class SheetPanel : public QWidget {
@@ -61,7 +69,8 @@ SheetHost::SheetHost(QWidget* over)
 {
     setObjectName(QStringLiteral("sheetHost"));
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The scrim is no control: it holds the focus only for a view without any (see takeFocus).
+    setFocusPolicy(Qt::NoFocus);
     over->installEventFilter(this);
     m_panel->installEventFilter(this);
     hide();
@@ -94,20 +103,25 @@ void SheetHost::takeFocus()
     if (!m_view) {
         return;
     }
-    // The first control of the sheet that takes the keyboard, else the view; the sheet's own keys (Return on
-    // "Done") reach its view from either.
-    for (QWidget* next = m_view->nextInFocusChain(); next && m_view->isAncestorOf(next);
-         next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(m_view) && next->isEnabled()) {
-            next->setFocus(Qt::PopupFocusReason);
-            return;
-        }
-    }
-    if (m_view->focusPolicy() != Qt::NoFocus) {
-        m_view->setFocus(Qt::PopupFocusReason);
+    // The first control of the sheet that takes the keyboard, passing over read-only texts (a caret would blink in
+    // one as the sheet opens), else the host; the sheet's own keys (Return on "Done", Esc) reach its view or the
+    // host from either. No keyboard brought the focus here: nothing is ringed.
+    const QList<QWidget*> stops = layerStops(m_view);
+    const auto control = std::find_if(stops.begin(), stops.end(), [](QWidget* stop) { return !isReadOnlyText(stop); });
+    QWidget* first = control != stops.end() ? *control : stops.value(0);
+    if (first) {
+        first->setFocus(Qt::PopupFocusReason);
     } else {
         setFocus(Qt::PopupFocusReason);
     }
+}
+
+bool SheetHost::focusNextPrevChild(bool next)
+{
+    if (m_view && cycleFocusInLayer(m_view, next)) {
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void SheetHost::dismiss()

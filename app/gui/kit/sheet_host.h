@@ -30,7 +30,7 @@ public:
     QWidget* view() const { return m_view; }
     // The panel's rectangle within the host.
     QRect panelRect() const;
-    // Puts the keyboard focus on the sheet's first control (or the sheet itself).
+    // Puts the keyboard focus on the sheet's first control (or the host, for a sheet without any).
     void takeFocus();
 
 Q_SIGNALS:
@@ -42,6 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab goes round the sheet's controls.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placePanel();

@@ -37,8 +37,12 @@ void ElidedLabel::setText(const QString& text)
     if (text == m_text) {
         return;
     }
+    const QSize before = sizeHint();
     m_text = text;
-    updateGeometry();
+    // A ticking number keeps its width: the layouts around it need not run again.
+    if (sizeHint() != before) {
+        updateGeometry();
+    }
     updateTooltip();
     update();
 }

@@ -110,8 +110,10 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
 
     auto* notices = new QVBoxLayout;
     notices->setSpacing(style::Spacing::sectionItemGap);
-    notices->addWidget(new SectionEyebrow(QStringLiteral("Open source licences")));
+    const QString noticesTitle = QStringLiteral("Open source licences");
+    notices->addWidget(new SectionEyebrow(noticesTitle));
     m_notices->setObjectName(QStringLiteral("aboutNotices"));
+    m_notices->setName(noticesTitle);
     // In a short window the notices give up height; every gap and padding of the sheet keeps its size.
     m_notices->setShrinksTo(100);
     m_notices->setText(readNotices());

@@ -1,7 +1,7 @@
 #include "app/gui/library/library_buttons.h"
 
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/shape_cache.h"
-#include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/style/type_scale.h"
 #include "app/gui/kit/typography.h"
 
@@ -24,7 +24,7 @@ QFont clearFont()
 
 SquareIconButton::SquareIconButton(SymbolName symbol, const ColorRef& tint, const QString& help, qreal side,
                                    qreal radius, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_symbol(symbol)
     , m_tint(tint)
     , m_side(side)
@@ -66,25 +66,28 @@ void SquareIconButton::paintEvent(QPaintEvent*)
     const QRectF box(0, 0, m_side, m_side);
     QColor fill = brandColor(isDown() ? BrandColor::surfaceStrong : BrandColor::surface, this);
     painter.fillPath(preparedRoundedRect(box, m_radius), fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
-        painter.drawPath(preparedRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), m_radius - 0.75));
-    }
     paintSymbol(painter, box, m_symbol, 12, m_tint.resolve(this));
+    if (m_opacity > 0) {
+        // The ring is drawn whole (the kit's ring has no fade): a button that has faded out shows none.
+        paintKeyboardFocus(painter, preparedRoundedRect(box.adjusted(1, 1, -1, -1), m_radius - 1));
+    }
 }
 
 TabPill::TabPill(const QString& title, bool selected, QWidget* parent)
     : FocusableButton(parent)
     , m_selected(selected)
+    , m_choice(new ChoiceState(this))
 {
     setText(title);
     setFocusPolicy(Qt::TabFocus);
+    m_choice->setChosen(selected);
 }
 
 void TabPill::setSelected(bool selected)
 {
     if (m_selected != selected) {
         m_selected = selected;
+        m_choice->setChosen(selected);
         updateGeometry();
         update();
     }
@@ -113,7 +116,7 @@ void TabPill::paintEvent(QPaintEvent*)
     painter.setFont(labelFont());
     painter.setPen(brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, this));
     drawTabularText(painter, box, Qt::AlignCenter, text());
-    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
+    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)), m_selected ? 1 : 0);
 }
 
 CapsuleButton::CapsuleButton(SymbolName symbol, const QString& title, const ColorRef& tint, const ColorRef& fill,

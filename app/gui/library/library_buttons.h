@@ -9,8 +9,10 @@
 
 namespace quillo {
 
+class ChoiceState;
+
 // A symbol (12 px) centred on a surface-filled rounded square; the help text is the tooltip.
-class SquareIconButton : public QAbstractButton {
+class SquareIconButton : public FocusableButton {
     Q_OBJECT
 public:
     SquareIconButton(SymbolName symbol, const ColorRef& tint, const QString& help, qreal side, qreal radius,
@@ -45,10 +47,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // It shows its owner's choice (see choice_state.h): a click never flips it.
+    void nextCheckState() override {}
 
 private:
     QFont labelFont() const;
     bool m_selected;
+    ChoiceState* m_choice;
 };
 
 // A symbol and a text in a tint on a capsule of a fill (the History page's "Clear history").

@@ -124,7 +124,7 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
     m_clear->setHelp(QStringLiteral("Clear"));
     m_clear->setVisible(false);
     row->addWidget(m_clear);
-    // The outline follows the edit's focus, which the field's own paint reads.
+    // The ring follows the edit's focus, which the field's own paint reads.
     m_edit->installEventFilter(this);
     applyColors();
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -166,7 +166,7 @@ void LibrarySearchField::applyColors()
 
 bool LibrarySearchField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == m_edit && m_editFocus.follow(event)) {
         update();
     }
     return QWidget::eventFilter(watched, event);
@@ -186,12 +186,13 @@ void LibrarySearchField::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
     painter.fillPath(preparedRoundedRect(box, style::Radius::field), brandColor(BrandColor::surface, this));
-    const bool focused = m_edit->hasFocus();
-    painter.setPen(
-        QPen(brandColor(focused ? BrandColor::borderStrong : BrandColor::border, this), style::Stroke::hairline));
+    painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::field - 0.5));
     paintSymbol(painter, QRectF(14, 0, 12.5, height()), SymbolName("magnifyingglass"), 12.5,
                 brandColor(BrandColor::secondary, this));
+    if (m_editFocus.shown()) {
+        paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::field - 1));
+    }
 }
 
 EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const QString& message,

@@ -1,6 +1,7 @@
 #pragma once
 // The page frame the Favorites, History and Settings pages share, and its three building blocks: the header,
 // the filter field and the empty-state card.
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/symbols.h"
 
 #include <QWidget>
@@ -66,6 +67,8 @@ private:
     void applyColors();
     QLineEdit* m_edit;
     GlyphButton* m_clear;
+    // The field rings when the keyboard brought the focus into its edit.
+    KeyboardFocus m_editFocus;
 };
 
 // The dashed placeholder card of an empty list: a round icon badge, a title, a centred message and one button.

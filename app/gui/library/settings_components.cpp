@@ -1,6 +1,7 @@
 #include "app/gui/library/settings_components.h"
 
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/radii.h"
@@ -116,7 +117,7 @@ QString InfoRow::value() const
 
 LinkRow::LinkRow(SymbolName icon, const QString& title, const QString& subtitle, const QString& actionTitle,
                  QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_subtitle(new ParagraphLabel(subtitle, brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary))
 {
     setText(title);
@@ -162,13 +163,13 @@ void LinkRow::setHovering(bool hovering)
 
 void LinkRow::enterEvent(QEnterEvent* event)
 {
-    QAbstractButton::enterEvent(event);
+    FocusableButton::enterEvent(event);
     setHovering(true);
 }
 
 void LinkRow::leaveEvent(QEvent* event)
 {
-    QAbstractButton::leaveEvent(event);
+    FocusableButton::leaveEvent(event);
     setHovering(false);
 }
 
@@ -185,10 +186,14 @@ void LinkRow::paintEvent(QPaintEvent*)
     painter.setPen(brandColor(BrandColor::tertiary, this));
     painter.drawText(QPointF(inkLeft - ink.left(), (height() - metrics.height()) / 2 + metrics.ascent()),
                      QString(chevronSymbol().glyph()));
-    if (hasFocus()) {
-        painter.setPen(QPen(brandColor(BrandColor::accent, this), style::Stroke::accentFocus));
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    // The ring keeps to the row as its hover fill does: cut by the card's rounded corners, inside its outline.
+    QPainterPath ring;
+    ring.addRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    if (const auto* card = qobject_cast<const LinkCard*>(parentWidget())) {
+        const QRectF inner = QRectF(card->rect()).translated(-pos()).adjusted(2, 2, -2, -2);
+        ring = ring.intersected(preparedRoundedRect(inner, style::Radius::settingsCard - 2));
     }
+    paintKeyboardFocus(painter, ring);
 }
 
 LinkCard::LinkCard(QWidget* parent)
@@ -227,6 +232,7 @@ void LinkCard::paintEvent(QPaintEvent* event)
 AppearanceTile::AppearanceTile(AppearanceMode mode, QWidget* parent)
     : FocusableButton(parent)
     , m_mode(mode)
+    , m_choice(new ChoiceState(this))
 {
     setText(appearanceName(mode));
     setAccessibleName(text());
@@ -237,6 +243,7 @@ AppearanceTile::AppearanceTile(AppearanceMode mode, QWidget* parent)
 void AppearanceTile::setSelected(bool selected)
 {
     m_selected = selected;
+    m_choice->setChosen(selected);
     update();
 }
 

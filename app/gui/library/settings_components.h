@@ -12,6 +12,7 @@
 
 namespace quillo {
 
+class ChoiceState;
 class ParagraphLabel;
 
 class InfoRow : public QWidget {
@@ -27,7 +28,7 @@ private:
     ParagraphLabel* m_value;
 };
 
-class LinkRow : public QAbstractButton {
+class LinkRow : public FocusableButton {
     Q_OBJECT
 public:
     LinkRow(SymbolName icon, const QString& title, const QString& subtitle, const QString& actionTitle,
@@ -72,10 +73,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // It shows its owner's choice (see choice_state.h): a click never flips it.
+    void nextCheckState() override {}
 
 private:
     AppearanceMode m_mode;
     bool m_selected = false;
+    ChoiceState* m_choice;
 };
 
 } // namespace quillo

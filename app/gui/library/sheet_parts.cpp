@@ -48,7 +48,7 @@ SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
             onDone();
         }
     });
-    setFocusPolicy(Qt::StrongFocus);
+    // The frame itself takes no focus: Return reaches it from whichever of its controls has the focus.
 }
 
 void SheetFrame::keyPressEvent(QKeyEvent* event)
@@ -127,7 +127,21 @@ TextBox::TextBox(const style::TextRole& role, Sizing sizing, int height, QWidget
         setFixedHeight(height);
     }
     box->addWidget(m_edit);
+    m_edit->installEventFilter(this);
     applyColors();
+}
+
+void TextBox::setName(const QString& name)
+{
+    m_edit->setAccessibleName(name);
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && m_keyboardFocus.follow(event)) {
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TextBox::setShrinksTo(int minimumHeight)
@@ -173,6 +187,10 @@ void TextBox::paintEvent(QPaintEvent*)
     painter.setBrush(brandColor(BrandColor::surface, this));
     painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(preparedRoundedRect(box, style::Radius::field));
+    if (m_keyboardFocus.shown()) {
+        paintFocusRing(painter, this,
+                       preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::field - 1));
+    }
 }
 
 } // namespace quillo

@@ -1,6 +1,7 @@
 #pragma once
 // What the help sheets share: the fixed-width frame with its Done button on Return, the header with an optional
 // chip, and the bounded box of selectable monospaced text.
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
 #include "app/gui/kit/symbols.h"
@@ -38,7 +39,7 @@ private:
 QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, const QString& subtitle);
 
 // A rounded surface box holding read-only, selectable monospaced text that scrolls within a height, under the
-// window's slim scroll indicator.
+// window's slim scroll indicator. The text takes the keyboard (to select and scroll); the box shows the ring.
 class TextBox : public QWidget {
     Q_OBJECT
 public:
@@ -56,14 +57,18 @@ public:
     void setText(const QString& text);
     QString text() const;
     QPlainTextEdit* edit() const { return m_edit; }
+    // What screen readers call the text (the box has no label of its own).
+    void setName(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColors();
     QPlainTextEdit* m_edit;
+    KeyboardFocus m_keyboardFocus;
 };
 
 } // namespace quillo

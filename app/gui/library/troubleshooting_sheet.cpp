@@ -170,8 +170,10 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     auto* diagnostic = new QVBoxLayout(m_diagnostic);
     diagnostic->setContentsMargins(0, 0, 0, 0);
     diagnostic->setSpacing(style::Spacing::sectionItemGap);
-    diagnostic->addWidget(new SectionEyebrow(QStringLiteral("Last diagnostic detail")));
+    const QString detailTitle = QStringLiteral("Last diagnostic detail");
+    diagnostic->addWidget(new SectionEyebrow(detailTitle));
     m_detail->setObjectName(QStringLiteral("diagnosticDetail"));
+    m_detail->setName(detailTitle);
     diagnostic->addWidget(m_detail);
     body->addWidget(m_diagnostic);
 

@@ -15,4 +15,18 @@ CameraState interpolatedCamera(const CameraState& from, const CameraState& to, d
     return clampedCamera(camera);
 }
 
+std::optional<double> nextPixelStep(const CameraState& from, const CameraState& to, const Curve& curve,
+                                    const CameraState& shown, double ratio, double after)
+{
+    constexpr double kResolution = 0.001;
+    const double duration = curve.seconds();
+    for (double time = (std::floor(after / kResolution) + 1) * kResolution; time < duration; time += kResolution) {
+        const CameraState camera = interpolatedCamera(from, to, curve.valueAt(time / duration));
+        if (pixelStepFrom(shown, camera, ratio) != shown) {
+            return time;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace quillo

@@ -35,9 +35,14 @@ QRectF annotationLabelRect(const MapAnnotation& annotation, QPointF anchorPoint,
 
 bool drawsTheSame(const MapAnnotation& a, const MapAnnotation& b)
 {
-    return a.id == b.id && a.coordinate == b.coordinate && a.size == b.size && a.anchor == b.anchor &&
-           a.title == b.title && a.look == b.look && a.labelTop == b.labelTop && a.accessibleName == b.accessibleName &&
-           a.animated == b.animated && bool(a.paint) == bool(b.paint) && a.labelRank == b.labelRank;
+    return a.coordinate == b.coordinate && looksTheSame(a, b);
+}
+
+bool looksTheSame(const MapAnnotation& a, const MapAnnotation& b)
+{
+    return a.id == b.id && a.size == b.size && a.anchor == b.anchor && a.title == b.title && a.look == b.look &&
+           a.labelTop == b.labelTop && a.accessibleName == b.accessibleName && a.animated == b.animated &&
+           bool(a.paint) == bool(b.paint) && a.labelRank == b.labelRank;
 }
 
 QList<bool> shownLabels(const QList<QRectF>& labels, const QList<int>& ranks)

@@ -75,5 +75,7 @@ inline constexpr double kAnnotationPaintMargin = 12.0;
 
 // Both draw the same thing at the same place (everything but the painter, which `look` stands for).
 bool drawsTheSame(const MapAnnotation& a, const MapAnnotation& b);
+// Both draw the same thing, wherever each stands.
+bool looksTheSame(const MapAnnotation& a, const MapAnnotation& b);
 
 } // namespace quillo

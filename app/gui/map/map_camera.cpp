@@ -147,4 +147,17 @@ CameraState panned(const CameraState& camera, QPointF delta)
     return clampedCamera(next);
 }
 
+CameraState pixelStepFrom(const CameraState& shown, const CameraState& camera, double ratio)
+{
+    const double devicePixelsPerUnit = worldScale(shown.zoom) * ratio;
+    const QPointF offset = (camera.center - shown.center) * devicePixelsPerUnit;
+    const QPointF whole(std::round(offset.x()), std::round(offset.y()));
+    if (whole.isNull()) {
+        return shown;
+    }
+    CameraState next = shown;
+    next.center = shown.center + whole / devicePixelsPerUnit;
+    return next;
+}
+
 } // namespace quillo

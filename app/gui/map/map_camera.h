@@ -60,4 +60,9 @@ CameraState zoomedAbout(const CameraState& camera, QSizeF size, QPointF anchor, 
 // The camera moved so the content follows the pointer by `delta` logical pixels.
 CameraState panned(const CameraState& camera, QPointF delta);
 
+// Of the cameras at `shown`'s zoom that lie whole device pixels (at `ratio` device pixels per logical pixel) from
+// `shown`, the one nearest to `camera`: `shown` itself while `camera` is less than half a device pixel away. A
+// picture drawn for `shown` shows that camera when moved by those whole pixels.
+CameraState pixelStepFrom(const CameraState& shown, const CameraState& camera, double ratio);
+
 } // namespace quillo

@@ -15,6 +15,14 @@ namespace {
 
 // Titles in use are few (the markers on the map); past this many lines they are worked out afresh.
 constexpr qsizetype kMaxLines = 512;
+// Places within a device pixel closer than this share a halo: far finer than antialiasing shows.
+constexpr double kPhaseSteps = 1024;
+
+QPointF keyPhase(QPointF phase)
+{
+    return QPointF(std::round(phase.x() * kPhaseSteps) / kPhaseSteps,
+                   std::round(phase.y() * kPhaseSteps) / kPhaseSteps);
+}
 
 QPen haloPen(const MapLabelStyle& style)
 {
@@ -97,12 +105,14 @@ void MapLabelCache::paint(QPainter& painter, const QString& title, const MapLabe
         const QPointF whole(std::floor(at.x()), std::floor(at.y()));
         LookKey look{shown.text, style.font, style.halo.rgba(), scale};
         QPointF phase = at - whole;
+        QPointF key = keyPhase(phase);
         if (!exact) {
             if (const auto last = m_lastPhase.constFind(look); last != m_lastPhase.constEnd()) {
-                phase = last.value();
+                key = last.value();
+                phase = key;
             }
         }
-        const Halo& image = halo(HaloKey{look, phase}, shown, style);
+        const Halo& image = halo(HaloKey{look, key}, phase, shown, style);
         // In motion the stand-in goes to the device pixel nearest to where its own place would put it.
         const QPointF corner =
             exact ? whole - QPointF(image.origin)
@@ -115,7 +125,8 @@ void MapLabelCache::paint(QPainter& painter, const QString& title, const MapLabe
     painter.drawText(baseline, shown.text); // a QString is drawn as it is, never read as markup
 }
 
-const MapLabelCache::Halo& MapLabelCache::halo(const HaloKey& key, const Line& line, const MapLabelStyle& style)
+const MapLabelCache::Halo& MapLabelCache::halo(const HaloKey& key, QPointF phase, const Line& line,
+                                               const MapLabelStyle& style)
 {
     m_lastPhase.insert(key.look, key.phase);
     if (const Halo* found = m_halos.find(key)) {
@@ -125,7 +136,7 @@ const MapLabelCache::Halo& MapLabelCache::halo(const HaloKey& key, const Line& l
     // Room for the stroke's reach and its antialiased edge around the label's box.
     const int pad = int(std::ceil((style::Stroke::mapLabelHalo / 2 + 1) * scale));
     Halo halo;
-    halo.phase = key.phase;
+    halo.phase = phase;
     halo.origin = QPoint(pad + int(std::ceil(scale)), pad + int(std::ceil(line.ascent * scale)));
     const QSize size(halo.origin.x() + int(std::ceil(line.size.width() * scale)) + pad + 1,
                      halo.origin.y() + int(std::ceil((line.size.height() - line.ascent) * scale)) + pad + 1);
@@ -135,7 +146,7 @@ const MapLabelCache::Halo& MapLabelCache::halo(const HaloKey& key, const Line& l
     {
         QPainter painter(&halo.image);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        strokeHalo(painter, (QPointF(halo.origin) + key.phase) / scale, line.text, style);
+        strokeHalo(painter, (QPointF(halo.origin) + phase) / scale, line.text, style);
     }
     ++m_haloDraws;
     m_bytes += halo.image.sizeInBytes();

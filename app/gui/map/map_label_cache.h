@@ -62,10 +62,11 @@ private:
     };
     friend size_t qHash(const LookKey& key, size_t seed) noexcept;
 
-    // ... and where it stands within a device pixel.
+    // ... and where it stands within a device pixel, to a thousandth of one: a label that stands the same on screen
+    // comes back with its place worked out a little differently (its map moved by whole device pixels meanwhile).
     struct HaloKey {
         LookKey look;
-        QPointF phase; // device pixels, each in [0, 1)
+        QPointF phase; // device pixels, each in [0, 1], in thousandths
         bool operator==(const HaloKey&) const = default;
     };
     friend size_t qHash(const HaloKey& key, size_t seed) noexcept;
@@ -76,7 +77,8 @@ private:
         QPointF phase;
     };
 
-    const Halo& halo(const HaloKey& key, const Line& line, const MapLabelStyle& style);
+    // The halo of the key, drawn for exactly `phase` the first time.
+    const Halo& halo(const HaloKey& key, QPointF phase, const Line& line, const MapLabelStyle& style);
     void trim();
 
     QHash<LineKey, Line> m_lines;

@@ -4,6 +4,7 @@
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/style/type_scale.h"
+#include "app/gui/map/image_scroll.h"
 #include "app/gui/map/nearest_scale.h"
 #include "app/gui/map/polyline_simplify.h"
 #include "app/gui/map/tile_fetcher.h"
@@ -28,6 +29,7 @@
 #include <QtMath>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace quillo {
 
@@ -43,6 +45,10 @@ constexpr int kWheelSettleMs = 250;
 constexpr int kRefineMs = 60;
 // How many levels up a stand-in tile may come from while the right one loads.
 constexpr int kDeepestStandIn = 8;
+// A followed place's region keeps its span in degrees, which on the Mercator map asks for a zoom a few millionths of
+// a level different for every pixel the place moves north or south. Below this the map keeps its scale: a change of
+// a ten-thousandth of a level would move the edge of a 2000-pixel map by a tenth of a pixel.
+constexpr double kFollowZoomTolerance = 1e-4;
 
 double snap(double value, double ratio)
 {
@@ -131,6 +137,19 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
         applyCamera(m_animationTo);
         endMovement();
     });
+    m_glideTimer.setSingleShot(true);
+    m_glideTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_glideTimer, &QTimer::timeout, this, &MapView::stepGlide);
+    // Animations switched off end a glide where it goes, as they end every tween.
+    connect(MotionSwitch::notifier(), &MotionSwitch::changed, this, [this](bool enabled) {
+        if (!enabled && m_glide) {
+            const CameraState target = m_glide->to;
+            m_glide.reset();
+            m_glideTimer.stop();
+            applyCamera(target, true);
+            endMovement();
+        }
+    });
 
     m_wheelSettle.setSingleShot(true);
     m_wheelSettle.setInterval(kWheelSettleMs);
@@ -203,19 +222,90 @@ void MapView::animateToCamera(const CameraState& camera, const Curve& curve)
     m_animation->animateTo(1, curve);
 }
 
+void MapView::followTo(const GeoRegion& region, const Curve& curve)
+{
+    if (size().isEmpty() || !MotionSwitch::animationsEnabled() || curve.seconds() <= 0) {
+        animateToRegion(region, curve);
+        return;
+    }
+    stopAnimation(false);
+    m_pendingRegion.reset();
+    CameraState target = clampedCamera(cameraForRegion(region, size()));
+    if (std::abs(target.zoom - m_camera.zoom) < kFollowZoomTolerance) {
+        target.zoom = m_camera.zoom;
+    }
+    if (target.zoom != m_camera.zoom) {
+        animateToCamera(target, curve);
+        return;
+    }
+    if (!m_following) {
+        // What animates is drawn on whole pixels from now on: it is repainted where it was and where it goes.
+        QRegion moved = animatedArea();
+        m_following = true;
+        m_shown = m_camera;
+        moved += animatedArea();
+        update(moved);
+        placeAnnotationElements();
+    }
+    // No frame at the display's rate: the camera moves when what it shows moves, and at the glide's end.
+    m_glide = Glide{m_camera, target, curve, {}};
+    m_glide->clock.start();
+    scheduleGlide();
+}
+
+void MapView::scheduleGlide()
+{
+    const double elapsed = m_glide->clock.nsecsElapsed() / 1e9;
+    const double duration = m_glide->curve.seconds();
+    const std::optional<double> step =
+        nextPixelStep(m_glide->from, m_glide->to, m_glide->curve, m_shown, devicePixelRatioF(), elapsed);
+    const double due = step ? *step : duration;
+    m_glideTimer.start(std::max(0, int(std::ceil((due - elapsed) * 1000))));
+}
+
+void MapView::stepGlide()
+{
+    if (!m_glide) {
+        return;
+    }
+    const double elapsed = m_glide->clock.nsecsElapsed() / 1e9;
+    const double duration = m_glide->curve.seconds();
+    if (elapsed >= duration) {
+        const CameraState target = m_glide->to;
+        m_glide.reset();
+        applyCamera(target, true);
+        endMovement();
+        return;
+    }
+    applyCamera(interpolatedCamera(m_glide->from, m_glide->to, m_glide->curve.valueAt(elapsed / duration)), true);
+    scheduleGlide();
+}
+
 bool MapView::isAnimating() const
 {
-    return m_animation->running();
+    return m_animation->running() || m_glide.has_value();
 }
 
 std::optional<GeoPoint> MapView::coordinateAt(QPointF point) const
 {
-    return quillo::coordinateAt(m_camera, size(), point);
+    return quillo::coordinateAt(shownCamera(), size(), point);
 }
 
 QPointF MapView::pointFor(GeoPoint coordinate) const
 {
-    return quillo::pointFor(m_camera, size(), coordinate);
+    return quillo::pointFor(shownCamera(), size(), coordinate);
+}
+
+QPointF MapView::anchorPoint(const MapAnnotation& annotation) const
+{
+    const QPointF point = pointFor(annotation.coordinate);
+    if (!m_following || !annotation.animated) {
+        return point;
+    }
+    // The followed place moves a fraction of a pixel with every step; it moves on screen by whole pixels, with the
+    // picture under it, so that a step that keeps it on its pixel changes nothing.
+    const double ratio = devicePixelRatioF();
+    return QPointF(std::round(point.x() * ratio) / ratio, std::round(point.y() * ratio) / ratio);
 }
 
 void MapView::setStyle(MapStyle style)
@@ -266,7 +356,8 @@ void MapView::setAnnotations(QList<MapAnnotation> annotations)
     for (qsizetype i = 0; i < count; ++i) {
         const MapAnnotation* before = i < m_annotations.size() ? &m_annotations[i] : nullptr;
         const MapAnnotation* after = i < annotations.size() ? &annotations[i] : nullptr;
-        if (before && after && drawsTheSame(*before, *after)) {
+        // What is drawn where it was drawn changes nothing (a followed place that stays on its pixel).
+        if (before && after && looksTheSame(*before, *after) && anchorPoint(*before) == anchorPoint(*after)) {
             continue;
         }
         if (firstChange < 0) {
@@ -344,7 +435,7 @@ void MapView::placeAnnotationElements()
             element->setAccessibleDescription(annotation.title);
         }
         // Only on the view: a marker far off it (or across the world) has no place a child could take.
-        const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
+        const QRectF box = annotationBox(annotation, anchorPoint(annotation));
         const bool onView = QRectF(rect()).intersects(box);
         if (onView && element->geometry() != box.toAlignedRect()) {
             element->setGeometry(box.toAlignedRect());
@@ -363,12 +454,23 @@ void MapView::updateAnnotation(const QString& id)
     }
 }
 
+QRegion MapView::animatedArea() const
+{
+    QRegion area;
+    for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
+        if (annotation.animated) {
+            area += annotationPaintRect(annotation);
+        }
+    }
+    return area;
+}
+
 QRect MapView::annotationRepaintRect(const QString& id) const
 {
     QRect area;
     for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
         if (annotation.id == id) {
-            area |= annotationBox(annotation, pointFor(annotation.coordinate)).adjusted(-1, -1, 1, 1).toAlignedRect();
+            area |= annotationBox(annotation, anchorPoint(annotation)).adjusted(-1, -1, 1, 1).toAlignedRect();
         }
     }
     return area.intersected(rect());
@@ -385,7 +487,7 @@ QRectF MapView::labelRect(const MapAnnotation& annotation, QPointF anchorPoint) 
 
 QRect MapView::annotationPaintRect(const MapAnnotation& annotation) const
 {
-    const QPointF anchor = pointFor(annotation.coordinate);
+    const QPointF anchor = anchorPoint(annotation);
     QRectF box =
         annotationBox(annotation, anchor)
             .adjusted(-kAnnotationPaintMargin, -kAnnotationPaintMargin, kAnnotationPaintMargin, kAnnotationPaintMargin);
@@ -434,10 +536,28 @@ QString MapView::offlineNotice()
     return QStringLiteral("Map tiles can't be loaded right now. Retrying…");
 }
 
-void MapView::applyCamera(const CameraState& camera)
+void MapView::applyCamera(const CameraState& camera, bool follow)
 {
     const CameraState next = clampedCamera(camera);
-    if (next == m_camera) {
+    if (follow && m_following && next.zoom == m_shown.zoom) {
+        if (next == m_camera) {
+            return;
+        }
+        m_camera = next;
+        // Most steps of a glide after a walking place move it by a fraction of a pixel: nothing to draw then.
+        const CameraState shown = pixelStepFrom(m_shown, next, devicePixelRatioF());
+        if (shown != m_shown) {
+            m_shown = shown;
+            scheduleTileRequests();
+            placeAnnotationElements();
+            update();
+        }
+        Q_EMIT cameraChanged();
+        return;
+    }
+    // Any other move ends the following: the map shows the camera itself again.
+    const bool wasFollowing = std::exchange(m_following, false);
+    if (next == m_camera && (!wasFollowing || m_shown == m_camera)) {
         return;
     }
     m_camera = next;
@@ -452,7 +572,16 @@ void MapView::stopAnimation(bool reportEnd)
     if (!isAnimating()) {
         return;
     }
-    m_animation->stop();
+    if (m_glide) {
+        // Where the glide has come to by now.
+        const Glide glide = *m_glide;
+        m_glide.reset();
+        m_glideTimer.stop();
+        const double progress = std::min(1.0, glide.clock.nsecsElapsed() / 1e9 / glide.curve.seconds());
+        applyCamera(interpolatedCamera(glide.from, glide.to, glide.curve.valueAt(progress)), true);
+    } else {
+        m_animation->stop();
+    }
     if (reportEnd) {
         endMovement();
     }
@@ -460,7 +589,9 @@ void MapView::stopAnimation(bool reportEnd)
 
 void MapView::endMovement()
 {
-    update(); // the settled frame is drawn filtered
+    if (!m_following) {
+        update(); // the settled frame is drawn filtered (a followed one always is)
+    }
     Q_EMIT movementEnded(region());
 }
 
@@ -493,7 +624,7 @@ void MapView::requestTiles()
             continue;
         }
         const bool dense = highDensity(source);
-        const TileGrid grid = visibleTiles(m_camera, size(), source.deepestLevel);
+        const TileGrid grid = visibleTiles(shownCamera(), size(), source.deepestLevel);
         for (const PlacedTile& placed : grid.tiles) {
             const QUrl url = tileUrl(source.urlTemplate, placed.tile, dense);
             if (!url.isEmpty() && !m_cache.contains(url.toString())) {
@@ -511,7 +642,7 @@ bool MapView::isComplete() const
             continue;
         }
         const bool dense = highDensity(source);
-        for (const PlacedTile& placed : visibleTiles(m_camera, size(), source.deepestLevel).tiles) {
+        for (const PlacedTile& placed : visibleTiles(shownCamera(), size(), source.deepestLevel).tiles) {
             const QString key = tileKey(source, placed.tile, dense);
             if (!m_cache.contains(key) && !m_fetcher->isMissing(key)) {
                 return false;
@@ -530,6 +661,8 @@ void MapView::onTileLoaded(const QString& key, const QImage& image)
 void MapView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A new size draws the map afresh anyway: on the camera itself.
+    m_following = false;
     if (m_pendingRegion && !size().isEmpty()) {
         const GeoRegion region = *m_pendingRegion;
         m_pendingRegion.reset();
@@ -572,13 +705,17 @@ qsizetype MapView::stillAnnotations() const
 void MapView::prepareFrame(const QPainter& target, double ratio)
 {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (!m_baseValid || m_baseCamera != m_camera || m_base.size() != pixels || m_base.devicePixelRatio() != ratio) {
+    if (m_baseCamera != shownCamera()) {
+        movePicture(target, ratio);
+    }
+    if (!m_baseValid || m_baseCamera != shownCamera() || m_base.size() != pixels ||
+        m_base.devicePixelRatio() != ratio) {
         m_base = QPixmap(pixels);
         m_base.setDevicePixelRatio(ratio);
         QPainter basePainter(&m_base);
         paintBase(basePainter, true);
         m_baseValid = true;
-        m_baseCamera = m_camera;
+        m_baseCamera = shownCamera();
         m_frameValid = false;
     }
     const qsizetype still = stillAnnotations();
@@ -615,6 +752,62 @@ void MapView::prepareFrame(const QPainter& target, double ratio)
     ++m_frameDraws;
 }
 
+bool MapView::movePicture(const QPainter& target, double ratio)
+{
+    const CameraState& shown = shownCamera();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!m_following || shown.zoom != m_baseCamera.zoom || !m_baseValid || m_base.size() != pixels ||
+        m_base.devicePixelRatio() != ratio) {
+        return false;
+    }
+    const QPointF offset = (m_baseCamera.center - shown.center) * worldScale(shown.zoom) * ratio;
+    const QPoint delta(qRound(offset.x()), qRound(offset.y()));
+    if (std::abs(offset.x() - delta.x()) > 1e-6 || std::abs(offset.y() - delta.y()) > 1e-6 ||
+        std::abs(delta.x()) >= pixels.width() || std::abs(delta.y()) >= pixels.height()) {
+        return false;
+    }
+    // The picture over the base moves too where it holds nothing fixed to the view (the labels and the footer stay
+    // where they are); otherwise it is drawn afresh from the moved base.
+    const qsizetype still = stillAnnotations();
+    const bool frameMoves = m_frameValid && m_frame.size() == pixels && m_frame.devicePixelRatio() == ratio &&
+                            m_frame.format() == paintFormat(target) &&
+                            m_frameDeviceRatio == target.device()->devicePixelRatioF() && m_frameAnnotations == still &&
+                            !m_frameHasTop && still < m_annotations.size();
+    QRegion uncovered;
+    m_base.scroll(delta.x(), delta.y(), m_base.rect(), &uncovered);
+    m_baseCamera = shown;
+    if (frameMoves) {
+        scrollImage(m_frame, delta);
+    } else {
+        m_frameValid = false;
+    }
+    // What came into view, in the logical pixels the pictures are painted in.
+    for (const QRect& strip : uncovered) {
+        const QRectF area(strip.x() / ratio, strip.y() / ratio, strip.width() / ratio, strip.height() / ratio);
+        {
+            QPainter basePainter(&m_base);
+            basePainter.setClipRect(area);
+            paintBase(basePainter, true);
+        }
+        if (!frameMoves) {
+            continue;
+        }
+        m_frame.setDevicePixelRatio(m_frameDeviceRatio);
+        {
+            QPainter painter(&m_frame);
+            painter.scale(ratio / m_frameDeviceRatio, ratio / m_frameDeviceRatio);
+            painter.setClipRect(area);
+            painter.drawPixmap(0, 0, m_base);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            paintAnnotations(painter, 0, still, area);
+        }
+        m_frame.setDevicePixelRatio(ratio);
+    }
+    forgetPulseFrames();
+    ++m_pictureMoves;
+    return true;
+}
+
 void MapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -644,9 +837,12 @@ void MapView::focusOutEvent(QFocusEvent* event)
 void MapView::paintMap(QPainter& painter, QPaintEvent* event)
 {
     const double ratio = paintRatio(painter);
-    // A frame whose camera differs from the last one is part of a motion, whoever moves the camera.
-    const bool moving = isAnimating() || m_dragging || m_wheelSettle.isActive() || m_camera != m_lastPaintCamera;
-    m_lastPaintCamera = m_camera;
+    // A frame whose camera differs from the last one is part of a motion, whoever moves the camera; a followed map
+    // moves its picture at rest instead.
+    const CameraState& shown = shownCamera();
+    const bool moving =
+        !m_following && (isAnimating() || m_dragging || m_wheelSettle.isActive() || shown != m_lastPaintCamera);
+    m_lastPaintCamera = shown;
     // What this paint may change: everything else stays as it is on screen.
     const QRectF area(event->rect());
     if (moving) {
@@ -831,7 +1027,7 @@ void MapView::collectTileDraws(const TileSource& source, double ratio)
     }
     m_tileDraws.complete = true;
     const bool dense = highDensity(source);
-    const TileGrid grid = visibleTiles(m_camera, size(), source.deepestLevel);
+    const TileGrid grid = visibleTiles(shownCamera(), size(), source.deepestLevel);
     if (!grid.tiles.isEmpty()) {
         const double devicePixels = grid.tiles.front().rect.width() * ratio;
         const double texels = kTileSize * (dense ? 2 : 1);
@@ -900,12 +1096,13 @@ void MapView::paintRoute(QPainter& painter)
     if (!m_polyline || m_polylineWorld.size() < 2) {
         return;
     }
-    const double scale = worldScale(m_camera.zoom);
+    const CameraState& camera = shownCamera();
+    const double scale = worldScale(camera.zoom);
     const QList<QPointF>& world = routeAtScale(scale * paintRatio(painter));
     // The copy of the line nearest the centre, as for single points.
-    double shift = world.front().x() - m_camera.center.x();
+    double shift = world.front().x() - camera.center.x();
     shift = std::round(shift);
-    const QPointF origin(m_camera.center.x() + shift, m_camera.center.y());
+    const QPointF origin(camera.center.x() + shift, camera.center.y());
     const QPointF middle(width() / 2.0, height() / 2.0);
     QPolygonF& line = m_routeLine; // kept between frames: no allocation per frame
     line.clear();
@@ -948,7 +1145,7 @@ void MapView::paintAnnotations(QPainter& painter, qsizetype first, qsizetype las
         if (!annotation.paint) {
             continue;
         }
-        const QRectF box = annotationBox(annotation, pointFor(annotation.coordinate));
+        const QRectF box = annotationBox(annotation, anchorPoint(annotation));
         if (!reach.intersects(box)) {
             continue;
         }
@@ -967,7 +1164,7 @@ QList<bool> MapView::labelsShown() const
     labels.reserve(m_annotations.size());
     ranks.reserve(m_annotations.size());
     for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
-        const QRectF label = labelRect(annotation, pointFor(annotation.coordinate));
+        const QRectF label = labelRect(annotation, anchorPoint(annotation));
         labels.append(label.isEmpty() ? label : label.adjusted(-halo, -halo, halo, halo));
         ranks.append(annotation.labelRank);
     }
@@ -992,7 +1189,7 @@ void MapView::paintLabels(QPainter& painter, const QRectF& area, bool exact)
     const QList<bool> shown = labelsShown();
     for (qsizetype i = 0; i < m_annotations.size(); ++i) {
         const MapAnnotation& annotation = m_annotations[i];
-        const QRectF label = labelRect(annotation, pointFor(annotation.coordinate));
+        const QRectF label = labelRect(annotation, anchorPoint(annotation));
         if (!shown[i] || !reach.intersects(label)) {
             continue;
         }
@@ -1100,7 +1297,7 @@ void MapView::paintFooterPlate(QPainter& painter, const QRectF& box, const QStri
 int MapView::annotationAt(QPointF point) const
 {
     for (qsizetype i = m_annotations.size() - 1; i >= 0; --i) {
-        if (annotationBox(m_annotations[i], pointFor(m_annotations[i].coordinate)).contains(point)) {
+        if (annotationBox(m_annotations[i], anchorPoint(m_annotations[i])).contains(point)) {
             return static_cast<int>(i);
         }
     }
@@ -1180,7 +1377,7 @@ void MapView::wheelEvent(QWheelEvent* event)
 
 void MapView::keyPressEvent(QKeyEvent* event)
 {
-    const CameraState base = isAnimating() ? m_animationTo : m_camera;
+    const CameraState base = m_glide ? m_glide->to : (m_animation->running() ? m_animationTo : m_camera);
     QPointF step;
     double levels = 0.0;
     switch (event->key()) {
@@ -1236,9 +1433,8 @@ bool MapView::event(QEvent* event)
         const int index = annotationAt(help->pos());
         if (index >= 0 && !m_annotations[index].title.isEmpty()) {
             // Titles are outside text: always shown as plain text, never as markup.
-            QToolTip::showText(
-                help->globalPos(), Qt::convertFromPlainText(m_annotations[index].title), this,
-                annotationBox(m_annotations[index], pointFor(m_annotations[index].coordinate)).toAlignedRect());
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(m_annotations[index].title), this,
+                               annotationBox(m_annotations[index], anchorPoint(m_annotations[index])).toAlignedRect());
         } else {
             QToolTip::hideText();
             event->ignore();

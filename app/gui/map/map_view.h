@@ -3,7 +3,8 @@
 // camera calls below, and paints tiles, the route line and annotations in one pass. It knows nothing of the
 // app: the pane feeds it regions, annotations and a style, and listens for clicks and ended movements.
 // A camera at rest is painted from one cached picture of everything that does not move on its own, so a repaint
-// for a marker, a label or a control over the map copies pixels and draws only what animates.
+// for a marker, a label or a control over the map copies pixels and draws only what animates. A camera that follows
+// a moving place moves that picture by whole device pixels instead of drawing it again.
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/map/camera_motion.h"
@@ -47,13 +48,23 @@ public:
     // Camera. A region is fitted to the view (the larger span fills its side); region() is what is shown.
     GeoRegion region() const;
     CameraState camera() const { return m_camera; }
+    // The camera the map is drawn for: camera(), or while following the whole-pixel step nearest to it.
+    const CameraState& shownCamera() const { return m_following ? m_shown : m_camera; }
     void setRegion(const GeoRegion& region);
     // With the window's animations off (MotionSwitch) an animated move lands at once.
     void animateToRegion(const GeoRegion& region, const Curve& curve);
+    // Glides after a place that moves by small steps, keeping the picture of the map at rest: the tiles, the route
+    // line and the annotations that do not animate move with the camera by whole device pixels, and only what that
+    // uncovers is drawn. The glide wakes only when the picture moves, and at its end. The map then shows a camera
+    // less than half a device pixel from region(), until the camera moves otherwise. A zoom change too small to see is
+    // left out, so that the picture keeps its scale. With the window's animations off the move lands at once and the
+    // map is drawn afresh, as animateToRegion() does.
+    void followTo(const GeoRegion& region, const Curve& curve);
     void setCamera(const CameraState& camera);
     void animateToCamera(const CameraState& camera, const Curve& curve);
     bool isAnimating() const;
 
+    // Where a point of the view lies, and where a coordinate is drawn: on the camera the map shows.
     std::optional<GeoPoint> coordinateAt(QPointF point) const;
     QPointF pointFor(GeoPoint coordinate) const;
 
@@ -96,6 +107,8 @@ public:
     // annotation's area (a pulse frame at a phase not kept yet).
     int framePictureDraws() const { return m_frameDraws; }
     int pulseFrameDraws() const { return m_pulseFrames.draws; }
+    // How often a followed camera moved the cached picture rather than having it drawn afresh.
+    int pictureMoves() const { return m_pictureMoves; }
 
 Q_SIGNALS:
     // The camera changed (every frame of a gesture or animation).
@@ -120,7 +133,15 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void applyCamera(const CameraState& camera);
+    // `follow`: a step of followTo(), which keeps the picture while the map follows.
+    void applyCamera(const CameraState& camera, bool follow = false);
+    // The glide's next move: when the camera shown moves next, or its end.
+    void scheduleGlide();
+    void stepGlide();
+    // Moves the cached base to the shown camera, a whole number of device pixels from its own, and the picture over it
+    // where that holds nothing fixed to the view, drawing what the move uncovers. False where the base cannot be moved
+    // so (not following, another zoom or scale, too far): it is then drawn afresh.
+    bool movePicture(const QPainter& target, double ratio);
     void stopAnimation(bool reportEnd);
     void endMovement();
     void scheduleTileRequests();
@@ -151,6 +172,7 @@ private:
     const QList<QPointF>& routeAtScale(double devicePixelsPerUnit);
     // Annotations [first, last) that reach into `area`; labels and the footer where they reach into it.
     void paintAnnotations(QPainter& painter, qsizetype first, qsizetype last, const QRectF& area);
+    // `exact` at rest: each halo drawn for exactly where its label stands (see MapLabelCache::paint).
     void paintLabels(QPainter& painter, const QRectF& area, bool exact);
     QList<bool> labelsShown() const;
     void paintFooter(QPainter& painter, const QRectF& area);
@@ -174,6 +196,11 @@ private:
     // Laid out once per size, style and connection state.
     const Footer& footer() const;
     QRectF labelRect(const MapAnnotation& annotation, QPointF anchorPoint) const;
+    // Where the annotation's coordinate is drawn: pointFor() it, and for one that animates while the map follows, the
+    // whole device pixel nearest to that.
+    QPointF anchorPoint(const MapAnnotation& annotation) const;
+    // Where the annotations that animate are painted, with their labels.
+    QRegion animatedArea() const;
     // Keeps one unpainted, click-through child per annotation over its box, so assistive technology finds
     // the markers by name and place.
     void placeAnnotationElements();
@@ -245,13 +272,26 @@ private:
     };
     PulseFrames m_pulseFrames;
     int m_frameDraws = 0;
+    int m_pictureMoves = 0;
     CameraState m_lastPaintCamera;
+    // While following, the camera the map shows; it moves only by whole device pixels.
+    bool m_following = false;
+    CameraState m_shown;
     QColor m_background{0xE9, 0xE6, 0xE0};
     bool m_offline = false;
 
     Tween* m_animation = nullptr; // the eased progress (0...1) from m_animationFrom to m_animationTo
     CameraState m_animationFrom;
     CameraState m_animationTo;
+    // A follow's glide (see followTo()): the camera is moved only when the camera shown moves, and at its end.
+    struct Glide {
+        CameraState from;
+        CameraState to;
+        Curve curve;
+        QElapsedTimer clock;
+    };
+    std::optional<Glide> m_glide;
+    QTimer m_glideTimer;
 
     bool m_pressed = false;
     bool m_dragging = false;

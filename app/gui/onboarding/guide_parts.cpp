@@ -99,7 +99,7 @@ constexpr qreal badgeGap = style::Spacing::instructionBadgeGap;
 } // namespace
 
 InstructionRow::InstructionRow(int number, const QString& title, const QString& detail, bool clickable, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_number(number)
     , m_title(title)
     , m_detail(detail)
@@ -190,8 +190,8 @@ void InstructionRow::paintEvent(QPaintEvent*)
         p.fillPath(shape, ink(this, BrandColor::card, t));
         strokeInside(p, this->shape(), style::Radius::card, ink(this, BrandColor::borderStrong, t));
     }
-    if (m_clickable && hasFocus()) {
-        strokeInside(p, this->shape(), style::Radius::card, ink(this, BrandColor::accent, 0.6));
+    if (m_clickable) {
+        paintKeyboardFocus(p, preparedRoundedRect(this->shape().adjusted(1, 1, -1, -1), style::Radius::card - 1));
     }
     const QRectF badge(m.padX, m.padY, badgeSide, badgeSide);
     QColor badgeFill = ink(this, BrandColor::accent);
@@ -433,7 +433,7 @@ void restyle(Tween& look, bool on, const std::optional<Curve>& curve, bool visib
 } // namespace
 
 StepChip::StepChip(OnboardingStep step, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_step(step)
     , m_currentLook(new Tween(this, [this] { follow(); }))
     , m_doneLook(new Tween(this, [this] { follow(); }))
@@ -490,10 +490,6 @@ void StepChip::paintEvent(QPaintEvent*)
     if (current > 0) {
         p.fillPath(preparedCapsule(QRectF(rect())), ink(this, BrandColor::surface, current));
     }
-    if (hasFocus()) {
-        p.setPen(QPen(ink(this, BrandColor::accent, 0.6), style::Stroke::hairline));
-        p.drawPath(preparedCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
-    }
     const QRectF badge(2 + current * 8, 4, 22, 22);
     const QColor resting = mix(ink(this, BrandColor::surfaceStrong), ink(this, BrandColor::success), done);
     p.setPen(Qt::NoPen);
@@ -524,6 +520,7 @@ void StepChip::paintEvent(QPaintEvent*)
                    Qt::AlignLeft | Qt::AlignVCenter, text());
         p.restore();
     }
+    paintKeyboardFocus(p, preparedCapsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
 }
 
 StepConnector::StepConnector(QWidget* parent)

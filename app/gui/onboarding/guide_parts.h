@@ -2,6 +2,7 @@
 // The small painted parts of the guide's column and bars: wrapping labels, the step eyebrow, instruction rows,
 // the ready summary card, the live status pill and the stepper's chips.
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/onboarding/guide_rules.h"
 
@@ -33,7 +34,7 @@ private:
 
 // An instruction: a number badge beside a title and a wrapping detail. The clickable form picks a phone screen and
 // shows as selected (card fill, strong outline, shadow, accent badge) while its screen is shown.
-class InstructionRow final : public QAbstractButton {
+class InstructionRow final : public FocusableButton {
     Q_OBJECT
 public:
     InstructionRow(int number, const QString& title, const QString& detail, bool clickable, QWidget* parent = nullptr);
@@ -108,7 +109,7 @@ private:
 
 // One chip of the stepper: a number (or check) badge, and the title while current. A new look comes at once, or
 // along a curve (the step's own change, which the user started).
-class StepChip final : public QAbstractButton {
+class StepChip final : public FocusableButton {
     Q_OBJECT
 public:
     StepChip(OnboardingStep step, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/brand_logo_mark.h"
 #include "app/gui/kit/cover_layer.h"
+#include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/popover.h"
@@ -150,7 +151,6 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_refresh = new RefreshCoalescer(
         this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("onboardingView"));
-    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Top bar: 68 of empty room for the window's own corner, the brand, the stepper in the middle, "Skip setup".
@@ -204,6 +204,8 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_columnScroll = new QScrollArea(this);
     m_columnScroll->setObjectName(QStringLiteral("guideColumnScroll"));
     m_columnScroll->setFrameShape(QFrame::NoFrame);
+    // The column's controls are stops, the area around them is none.
+    m_columnScroll->setFocusPolicy(Qt::NoFocus);
     // The column gets exactly the height its width needs (see layoutMiddle), so the scroll area never resizes it.
     m_columnScroll->setWidgetResizable(false);
     m_columnScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -308,7 +310,7 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     refresh();
     // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
     if (m_model.showOnboarding()) {
-        setFocus();
+        takeFocus();
     } else {
         hide();
     }
@@ -325,10 +327,26 @@ bool OnboardingView::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void OnboardingView::takeFocus()
+{
+    // Its first control, as a sheet does; the guide itself is no stop. No key brought the focus: no ring shows.
+    focusFirstStop(this, Qt::OtherFocusReason);
+}
+
+bool OnboardingView::focusNextPrevChild(bool next)
+{
+    if (!isVisible()) {
+        // Going away with the focus: it moves on, but not as if Tab had been pressed.
+        passFocusOnQuietly(this);
+        return true;
+    }
+    return cycleFocusInLayer(this, next) || QWidget::focusNextPrevChild(next);
+}
+
 void OnboardingView::keyPressEvent(QKeyEvent* event)
 {
-    // Return is the default action while the guide is the top layer. It comes here from the guide's focus only,
-    // so a sheet over the guide keeps its own Return.
+    // Return is the default action while the guide is the top layer. It comes here from the focus inside the guide
+    // only, so a sheet over the guide keeps its own Return.
     if (isDefaultActionKey(event)) {
         if (m_primary->isEnabled()) {
             m_primary->click();
@@ -459,7 +477,7 @@ void OnboardingView::followVisibility()
             }
             show();
             raise();
-            setFocus();
+            takeFocus();
         }
         return;
     }

@@ -61,11 +61,15 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts the keyboard focus on the guide's first control, for no keyboard reason.
+    void takeFocus();
+
     GuideFacts facts() const;
     void refresh();
     void rebuildStep(bool animated);

@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/color_scheme.h"
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
@@ -33,6 +34,9 @@ constexpr qreal collapsedSide = 40;
 // The tile's widget reaches past the square's top and trailing edge, where the status dot hangs over them.
 constexpr qreal dotRoom = 4;
 const QString phoneMenuCheckmark = QStringLiteral("\u2713");
+// The "Switch device" button reaches this far past its label on every side, where its focus ring runs clear of
+// the text.
+constexpr int switchRingRoom = 4;
 
 QFont titleFont()
 {
@@ -87,11 +91,12 @@ qreal badgeHeight()
     return QFontMetricsF(badgeFont()).height() + 4;
 }
 
-// The "Switch device" control: text and chevron, opening the phone menu.
-class PhoneSwitchButton final : public QAbstractButton {
+// The "Switch device" control: text and chevron, opening the phone menu. Its size hint is the label's, which the
+// card lays out; the card places it with switchRingRoom round that.
+class PhoneSwitchButton final : public FocusableButton {
 public:
     explicit PhoneSwitchButton(QWidget* parent)
-        : QAbstractButton(parent)
+        : FocusableButton(parent)
     {
         setObjectName(QStringLiteral("deviceSwitchButton"));
         setText(QStringLiteral("Switch device"));
@@ -113,18 +118,22 @@ protected:
         painter.setFont(switchFont());
         painter.setPen(colour);
         const QFontMetricsF metrics(switchFont());
-        const QRectF textBox(0, 2, metrics.horizontalAdvance(text()), height() - 2);
+        const QRectF label = QRectF(rect()).adjusted(switchRingRoom, switchRingRoom, -switchRingRoom, -switchRingRoom);
+        const QRectF textBox(label.left(), label.top() + 2, metrics.horizontalAdvance(text()), label.height() - 2);
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text());
-        paintSymbol(painter, QRectF(textBox.right() + 4, 2, 10, height() - 2), SymbolName("chevron.up.chevron.down"),
-                    8.5, colour);
+        paintSymbol(painter, QRectF(textBox.right() + 4, textBox.top(), 10, textBox.height()),
+                    SymbolName("chevron.up.chevron.down"), 8.5, colour);
+        // The ring of the kit's bare glyph buttons, round the label.
+        paintKeyboardFocus(painter,
+                           preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::plainGlyphFocus));
     }
 };
 
 // The collapsed sidebar's phone tile: a symbol on a card square with the status dot at its corner.
-class CollapsedDeviceTile final : public QAbstractButton {
+class CollapsedDeviceTile final : public FocusableButton {
 public:
     CollapsedDeviceTile(const DeviceCard& card, QWidget* parent)
-        : QAbstractButton(parent)
+        : FocusableButton(parent)
         , m_card(card)
     {
         setObjectName(QStringLiteral("deviceCollapsedTile"));
@@ -148,6 +157,7 @@ protected:
         painter.setBrush(status);
         painter.setPen(QPen(brandColor(BrandColor::card, this), style::Stroke::statusDotRing));
         painter.drawEllipse(dot);
+        paintKeyboardFocus(painter, preparedRoundedRect(square.adjusted(1, 1, -1, -1), style::Radius::deviceTile - 1));
     }
 
 private:
@@ -193,7 +203,7 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
     connect(m_switch, &QAbstractButton::clicked, this, [this] {
         QMenu* menu = buildPhoneMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_switch->mapToGlobal(QPoint(0, m_switch->height())));
+        menu->popup(m_switch->mapToGlobal(QPoint(switchRingRoom, m_switch->height() - switchRingRoom)));
     });
     // Only what the card shows: the one-second clock changes none of it.
     for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::availableDevicesChanged,
@@ -239,6 +249,8 @@ void DeviceCard::refresh()
     m_menuItems = items;
     m_tile->setVisible(m_collapsed);
     m_tile->setToolTip(plainToolTip(m_texts.tooltip));
+    // A symbol only: screen readers say the phone's line, and read the tooltip as its description.
+    m_tile->setAccessibleName(m_texts.title);
     m_switch->setVisible(!m_collapsed && !m_menuItems.isEmpty());
     if (same) {
         return;
@@ -339,8 +351,8 @@ void DeviceCard::placeChildren()
         return;
     }
     const Geometry g = layoutFor(width());
-    m_switch->resize(m_switch->sizeHint());
-    m_switch->move(qRound(outerPaddingExpanded + padding), qRound(g.switchTop));
+    const QRect label(QPoint(qRound(outerPaddingExpanded + padding), qRound(g.switchTop)), m_switch->sizeHint());
+    m_switch->setGeometry(label.adjusted(-switchRingRoom, -switchRingRoom, switchRingRoom, switchRingRoom));
 }
 
 void DeviceCard::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/sheet_host.h"
@@ -145,7 +146,7 @@ void RootView::keepFocusInTopLayer()
     }
     if (top == m_sheetHost) {
         m_sheetHost->takeFocus();
-    } else {
+    } else if (!focusFirstStop(top, Qt::OtherFocusReason)) {
         top->setFocus(Qt::OtherFocusReason);
     }
 }

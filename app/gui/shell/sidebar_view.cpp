@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/brand_logo_mark.h"
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/motion.h"
@@ -96,6 +97,7 @@ SidebarRow::SidebarRow(const SidebarRowInfo& info, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_selection = new Tween(this, [this] { update(); });
+    m_choice = new ChoiceState(this);
 }
 
 void SidebarRow::setSelected(bool selected)
@@ -104,6 +106,7 @@ void SidebarRow::setSelected(bool selected)
         return;
     }
     m_selected = selected;
+    m_choice->setChosen(selected);
     m_selection->animateTo(selected ? 1.0 : 0.0, style::Motion::rowSelection);
     update();
 }

@@ -1,6 +1,7 @@
 #include "app/gui/workspace/map_overlays.h"
 
 #include "app/core/appmodel/app_model.h"
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
@@ -43,6 +44,7 @@ MapStyleSwitch::MapStyleSwitch(AppModel& model, QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         m_buttons[i] = new OverlayButton(styleLook(titles[i], false), this);
         m_buttons[i]->setObjectName(QLatin1StringView(names[i]));
+        m_choices[i] = new ChoiceState(m_buttons[i]);
         const auto option = static_cast<MapStyleOption>(i);
         connect(m_buttons[i], &QAbstractButton::clicked, this, [this, option] { m_model.setMapStyle(option); });
     }
@@ -57,6 +59,7 @@ void MapStyleSwitch::refresh()
     for (int i = 0; i < 3; ++i) {
         const bool selected = static_cast<int>(m_model.mapStyle()) == i;
         m_buttons[i]->setLook(styleLook(titles[i], selected));
+        m_choices[i]->setChosen(selected);
         m_buttons[i]->move(x, 4);
         x += m_buttons[i]->width() + 2;
     }

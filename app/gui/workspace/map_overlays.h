@@ -10,6 +10,7 @@
 namespace quillo {
 
 class AppModel;
+class ChoiceState;
 
 class MapStyleSwitch final : public QWidget {
     Q_OBJECT
@@ -24,6 +25,7 @@ private:
     void refresh();
     AppModel& m_model;
     OverlayButton* m_buttons[3] = {};
+    ChoiceState* m_choices[3] = {};
 };
 
 class RouteHint final : public QWidget {

@@ -368,7 +368,11 @@ void MapWorkspace::recenter()
 void MapWorkspace::followLivePlace()
 {
     if (m_model.followLivePin() && m_model.session()) {
-        moveCamera(followRegion(m_model.mapRegion(), m_model.session()->place), style::Motion::cameraFollow);
+        const MapRegion region = followRegion(m_model.mapRegion(), m_model.session()->place);
+        // As every camera rule: the model holds the target during the glide. The map keeps its picture, as each step
+        // of a walk moves it by a fraction of a pixel.
+        m_model.setMapRegion(region);
+        m_map->followTo(geoRegion(region), style::Motion::cameraFollow);
     }
 }
 

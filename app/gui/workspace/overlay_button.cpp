@@ -84,7 +84,8 @@ void OverlayButton::paintEvent(QPaintEvent*)
                          m_look.text);
     }
     painter.setOpacity(1);
-    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
+    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)),
+                       m_look.background == ColorRef(BrandColor::accent) ? 1 : 0);
 }
 
 void OverlayButton::enterEvent(QEnterEvent* event)

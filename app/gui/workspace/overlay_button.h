@@ -39,6 +39,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // One that is checkable shows its owner's choice (see choice_state.h): a click never flips it.
+    void nextCheckState() override {}
 
 private:
     Look m_look;

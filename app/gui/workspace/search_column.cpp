@@ -75,13 +75,16 @@ protected:
 } // namespace
 
 SearchResultRow::SearchResultRow(const Place& place, QWidget* parent)
-    : QAbstractButton(parent)
+    : FocusableButton(parent)
     , m_place(place)
 {
     setObjectName(QStringLiteral("searchResultRow"));
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(searchResultRowHeight());
     setToolTip(QString()); // outside text is painted, never interpreted
+    // The painted lines, for screen readers (plain text, as painted).
+    setAccessibleName(place.title);
+    setAccessibleDescription(place.subtitle);
 }
 
 void SearchResultRow::paintEvent(QPaintEvent*)
@@ -114,6 +117,15 @@ void SearchResultRow::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 1.5, textWidth, subtitleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      subtitleMetrics.elidedText(m_place.subtitle, Qt::ElideRight, textWidth));
+    // The ring keeps to the row as the hover fill does, cut by the card's rounded corners; along the card's edge it
+    // runs inside the outline drawn over the rows.
+    QPainterPath ring;
+    ring.addRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    if (!m_cardShape.isEmpty()) {
+        const QRectF card = m_cardShape.boundingRect();
+        ring = ring.intersected(preparedRoundedRect(card.adjusted(2, 2, -2, -2), kCardRadius - 2));
+    }
+    paintKeyboardFocus(painter, ring);
 }
 
 void SearchResultRow::setCardShape(const QPainterPath& shape)
@@ -126,14 +138,14 @@ void SearchResultRow::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
     update();
-    QAbstractButton::enterEvent(event);
+    FocusableButton::enterEvent(event);
 }
 
 void SearchResultRow::leaveEvent(QEvent* event)
 {
     m_hovering = false;
     update();
-    QAbstractButton::leaveEvent(event);
+    FocusableButton::leaveEvent(event);
 }
 
 SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
@@ -194,10 +206,9 @@ bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
             m_search.chooseFirst();
             return true;
         }
-        if (event->type() == QEvent::FocusIn) {
-            m_search.setFocused(true);
-        } else if (event->type() == QEvent::FocusOut) {
-            m_search.setFocused(false);
+        if (m_fieldFocus.follow(event)) {
+            update(fieldRect().toAlignedRect());
+            m_search.setFocused(event->type() == QEvent::FocusIn);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -334,6 +345,10 @@ void SearchColumn::paintEvent(QPaintEvent*)
     paintFloatingChrome(painter, preparedRoundedRect(field, style::Radius::floatingControl), this);
     paintSymbol(painter, QRectF(14, 0, 16, kFieldHeight), SymbolName("magnifyingglass"), 14,
                 brandColor(BrandColor::secondary, this));
+    if (m_fieldFocus.shown()) {
+        paintFocusRing(painter, this,
+                       preparedRoundedRect(fieldRect().adjusted(1, 1, -1, -1), style::Radius::floatingControl - 1));
+    }
     const QRectF card = cardRect();
     if (card.isEmpty()) {
         return;

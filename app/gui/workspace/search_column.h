@@ -1,6 +1,8 @@
 #pragma once
 // The search column at the top left of the map: the field over the result card or the empty-result notice.
 // It renders MapSearch's state and forwards the user's edits to it.
+#include "app/gui/kit/focus_ring.h"
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/workspace/map_search.h"
 
 #include <QAbstractButton>
@@ -18,7 +20,7 @@ int searchResultRowHeight();
 // The empty notice's natural height: its line inset 10 above and below.
 qreal searchNoticeHeight();
 
-class SearchResultRow final : public QAbstractButton {
+class SearchResultRow final : public FocusableButton {
     Q_OBJECT
 public:
     SearchResultRow(const Place& place, QWidget* parent = nullptr);
@@ -78,6 +80,8 @@ private:
     OverlayButton* m_clear = nullptr;
     Spinner* m_spinner = nullptr;
     QList<SearchResultRow*> m_rows;
+    // The field's card rings when the keyboard brought the focus into the field.
+    KeyboardFocus m_fieldFocus;
     // The result card's outline, drawn over its rows.
     QWidget* m_cardOutline = nullptr;
     bool m_notice = false;

@@ -7,7 +7,6 @@ namespace quillo::style {
 struct Stroke {
     static constexpr qreal hairline = 1; // borders of cards, fields and rows; dashed placeholders
     static constexpr qreal focusRing = 2;
-    static constexpr qreal accentFocus = 1.5;   // focus of square icon buttons and settings link rows
     static constexpr qreal selectedOutline = 2; // the chosen appearance tile
     static constexpr qreal sliderKnobRing = 1.5;
     static constexpr qreal checkMark = 1.9;

@@ -94,6 +94,9 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     QPalette clear = m_field->palette();
     clear.setColor(QPalette::Base, Qt::transparent);
     m_field->setPalette(clear);
+    // A field without a label of its own: the popover's title names it for screen readers.
+    m_field->setAccessibleName(QStringLiteral("Jump to coordinates"));
+    m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, this, &CoordinateJump::jump);
     stack->addWidget(m_field);
 
@@ -157,6 +160,20 @@ void CoordinateJump::paintEvent(QPaintEvent*)
     painter.fillPath(shape, ColorRef(BrandColor::surface).resolve(this));
     painter.strokePath(
         shape, QPen(ColorRef(m_error ? BrandColor::error : BrandColor::border).resolve(this), style::Stroke::hairline));
+    if (m_fieldFocus.shown()) {
+        // Beneath the edit, whose ground is clear and whose text keeps 11 from the edges.
+        paintFocusRing(painter, this,
+                       preparedRoundedRect(QRectF(m_field->geometry()).adjusted(1, 1, -1, -1),
+                                           style::Radius::coordinateField - 1));
+    }
+}
+
+bool CoordinateJump::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && m_fieldFocus.follow(event)) {
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quillo

@@ -1,5 +1,6 @@
 #pragma once
 // The popover content in which the user types or pastes a coordinate pair or a map link to select that spot.
+#include "app/gui/kit/focus_ring.h"
 
 #include <QWidget>
 
@@ -31,6 +32,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setError(bool error);
@@ -39,6 +41,8 @@ private:
     QLineEdit* m_field;
     QWidget* m_errorLine;
     bool m_error = false;
+    // The field rings when the keyboard brought the focus into it.
+    KeyboardFocus m_fieldFocus;
 };
 
 } // namespace quillo

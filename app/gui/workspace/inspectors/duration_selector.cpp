@@ -5,6 +5,7 @@
 #include "app/core/model/store.h"
 #include "app/gui/kit/choice_pill.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/radii.h"
@@ -32,10 +33,10 @@ void chooseLength(AppModel& model, SessionLength length)
 
 // A plain minus or plus button of the stepper: the symbol at 10 bold in a 26 × 28 box. Plain means no chrome
 // and no hover fill; like any plain button it dims while pressed.
-class StepButton : public QAbstractButton {
+class StepButton : public FocusableButton {
 public:
     StepButton(SymbolName symbol, QWidget* parent)
-        : QAbstractButton(parent)
+        : FocusableButton(parent)
         , m_symbol(symbol)
     {
         setFixedSize(26, 28);
@@ -56,6 +57,9 @@ protected:
             color = withOpacity(color, 0.6);
         }
         paintSymbol(painter, QRectF(rect()), m_symbol, 10, color);
+        // Its box lies at the frame's end, inside the frame's outline.
+        paintKeyboardFocus(painter,
+                           preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::stepper - 2));
     }
 
 private:

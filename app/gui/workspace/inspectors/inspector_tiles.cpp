@@ -1,6 +1,7 @@
 #include "app/gui/workspace/inspectors/inspector_tiles.h"
 
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shadow_caster.h"
@@ -83,6 +84,7 @@ PacePill::PacePill(const QString& title, SymbolName symbol, QWidget* parent)
               ShadowCache::shared().paint(painter, QRectF(rect()), tileRadius, paceShadow(m_selected, schemeOf(this)));
           },
           QMargins(8, 8, 8, 10)))
+    , m_choice(new ChoiceState(this))
 {
     setText(title);
     setAccessibleName(title);
@@ -107,6 +109,7 @@ void PacePill::setSelected(bool selected)
         return;
     }
     m_selected = selected;
+    m_choice->setChosen(selected);
     update();
     m_caster->refresh();
 }
@@ -128,7 +131,8 @@ void PacePill::paintEvent(QPaintEvent*)
         TileContent{m_symbol, 12, content, text(),
                     brandFont(m_selected ? style::TypeScale::paceTileSelected : style::TypeScale::paceTile), content});
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
+        paintFocusRing(painter, this, preparedRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1),
+                       m_selected ? 1 : 0);
     }
 }
 

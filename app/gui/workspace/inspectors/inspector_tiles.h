@@ -9,6 +9,7 @@
 
 namespace quillo {
 
+class ChoiceState;
 class ShadowCaster;
 
 class PacePill : public KitButton {
@@ -28,11 +29,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // It shows its owner's choice (see choice_state.h): a click never flips it.
+    void nextCheckState() override {}
 
 private:
     SymbolName m_symbol;
     bool m_selected = false;
     ShadowCaster* m_caster;
+    ChoiceState* m_choice;
 };
 
 class NudgeButton : public KitButton {

@@ -109,6 +109,9 @@ public:
     }
     void setTone(const ColorRef& tone)
     {
+        if (tone == m_tone) {
+            return;
+        }
         m_tone = tone;
         update();
     }
@@ -170,10 +173,18 @@ RouteProgressCard::RouteProgressCard(QWidget* parent)
 void RouteProgressCard::setContent(const QString& title, const ColorRef& tone, const QString& remaining,
                                    double progress, const QString& traveled, const QString& left)
 {
-    m_tone = tone;
-    m_dot->setTone(tone);
-    m_title->setColor(tone);
+    if (tone != m_tone) {
+        m_tone = tone;
+        m_dot->setTone(tone);
+        m_title->setColor(tone);
+    }
     m_title->setText(title);
+    setNumbers(remaining, progress, traveled, left);
+}
+
+void RouteProgressCard::setNumbers(const QString& remaining, double progress, const QString& traveled,
+                                   const QString& left)
+{
     m_remaining->setText(remaining);
     // The time never gives way to the title: it is short and ticks.
     m_remaining->setMinimumWidth(m_remaining->sizeHint().width());

@@ -56,6 +56,9 @@ public:
 
     void setContent(const QString& title, const ColorRef& tone, const QString& remaining, double progress,
                     const QString& traveled, const QString& left);
+    // The numbers alone, as each step of the route and each tick of the clock change them: only what changed is
+    // repainted.
+    void setNumbers(const QString& remaining, double progress, const QString& traveled, const QString& left);
     QString title() const;
     QString remaining() const;
     QString traveled() const;

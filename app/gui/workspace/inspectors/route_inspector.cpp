@@ -273,7 +273,22 @@ void RouteInspector::refresh()
 {
     cancelPendingRefresh();
     const RouteLayout view = routeLayout(routeInputs(m_model));
+    // A step of a running route, or a tick of the clock, changes the progress card's numbers alone: only they are
+    // repainted, and nothing of the column is laid out again.
+    if (m_shown && m_shown->stops == m_model.routeStops() && m_shown->drift == m_model.naturalDrift() &&
+        onlyCardNumbersDiffer(m_shown->layout, view)) {
+        if (view.block == SessionBlock::progressCard) {
+            m_progressCard->setNumbers(view.cardRemaining, view.cardProgress, view.traveledText, view.leftText);
+        }
+        m_shown->layout = view;
+        return;
+    }
+    apply(view);
+    m_shown = Shown{view, m_model.routeStops(), m_model.naturalDrift()};
+}
 
+void RouteInspector::apply(const RouteLayout& view)
+{
     m_headerButtons->setVisible(view.showImport);
     m_save->setVisible(view.showSaveAndExport);
     m_export->setVisible(view.showSaveAndExport);

@@ -4,9 +4,12 @@
 // thin projection of routeLayout(); it keeps only view state (the Developer Mode confirmation flag).
 
 #include "app/core/model/modes.h"
+#include "app/core/model/place.h"
 #include "app/gui/workspace/inspectors/inspector_column.h"
+#include "app/gui/workspace/inspectors/route_rules.h"
 
 #include <map>
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -45,6 +48,15 @@ private:
     void addDriftCard();
     void addLoopAndDuration();
     void addActions();
+    void apply(const RouteLayout& view);
+
+    // What the column shows now: its layout and what it reads of the model besides.
+    struct Shown {
+        RouteLayout layout;
+        QList<Place> stops;
+        bool drift = false;
+    };
+    std::optional<Shown> m_shown;
 
     QWidget* m_headerButtons;
     GlyphButton* m_save;

@@ -126,6 +126,16 @@ RouteLayout routeLayout(const RouteInputs& in)
     return out;
 }
 
+bool onlyCardNumbersDiffer(const RouteLayout& before, const RouteLayout& after)
+{
+    RouteLayout numbersAsBefore = after;
+    numbersAsBefore.cardRemaining = before.cardRemaining;
+    numbersAsBefore.cardProgress = before.cardProgress;
+    numbersAsBefore.traveledText = before.traveledText;
+    numbersAsBefore.leftText = before.leftText;
+    return numbersAsBefore == before;
+}
+
 StopRowButtons stopRowButtons(qsizetype index, qsizetype count, bool sessionLive)
 {
     if (sessionLive) {

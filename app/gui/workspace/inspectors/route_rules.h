@@ -85,6 +85,8 @@ struct RouteLayout {
     QString restoreText;
     bool restoreWorking = false;
     bool restoreEnabled = false;
+
+    friend bool operator==(const RouteLayout&, const RouteLayout&) = default;
 };
 
 // The buttons at the end of one stop row.
@@ -96,6 +98,9 @@ struct StopRowButtons {
 
 RouteInputs routeInputs(const AppModel& model);
 RouteLayout routeLayout(const RouteInputs& in);
+// The two layouts differ in nothing but the progress card's numbers (the time left, the progress and the distances),
+// as after a step of a running route or a tick of the clock.
+bool onlyCardNumbersDiffer(const RouteLayout& before, const RouteLayout& after);
 StopRowButtons stopRowButtons(qsizetype index, qsizetype count, bool sessionLive);
 
 // The fixed titles of the choices, in the order of their cases.

@@ -268,6 +268,17 @@ const SequenceRow sequenceRows[] = {
          updateMeetsAStart(h, h.engine.startGate);
      },
      std::optional<Banner>()},
+    {"restoreRightAfterAStepsSaveInTheBackground",
+     // The tenth step's save is still on its way to the disk when the restore clears the stored session: the file
+     // ends without it.
+     [](SessionRig& h) {
+         h.showReadyPhone();
+         h.goLive(h.place(QStringLiteral("Moving"), 10, 20));
+         SessionProbe::persistSession(h.lifecycle, SessionLifecycle::SessionSave::inBackground);
+         h.lifecycle.restore();
+         ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle && !h.engine.locationOperationRunning(); }));
+     },
+     std::nullopt},
     {"changeLocationBetweenARestoreAndTheQuitBehindIt",
      [](SessionRig& h) {
          h.showReadyPhone();

@@ -305,6 +305,38 @@ TEST_F(StoreTest, RoundTripWithSessionAndSortedKeys)
     EXPECT_FALSE(stateObject().contains("session"));
 }
 
+// A save in the background returns before the disk is reached; whatever comes after it, the file ends as the last save
+// left it: a plain save waits for it, and so does the end of the store.
+TEST_F(StoreTest, BackgroundSavesReachTheFileInTheOrderTheyWereMade)
+{
+    const auto movingSession = [](double traveled) {
+        return StoredSession{placeAt(5, 6), *JsonFields::parseDate(u"2024-05-01T12:30:00Z"),
+                             std::nullopt,  "Ann",
+                             "18.2",        "route",
+                             std::nullopt,  TravelPace::walk,
+                             1.4,           traveled,
+                             std::nullopt,  std::nullopt,
+                             std::nullopt};
+    };
+    {
+        Store store(dir.path());
+        for (int round = 0; round < 50; ++round) {
+            // Steps saved in the background, then a restore that clears the session and saves at once.
+            for (int step = 1; step <= 3; ++step) {
+                store.setSession(movingSession(round * 10.0 + step));
+                store.saveInBackground();
+            }
+            store.setSession(std::nullopt);
+            store.save();
+            ASSERT_FALSE(stateObject().contains("session")) << "round " << round;
+        }
+        store.setSession(movingSession(42));
+        store.saveInBackground();
+    }
+    // The store ended with the last step still to write: it was written.
+    EXPECT_EQ(stateObject().value("session").toObject().value("traveledMeters").toDouble(), 42.0);
+}
+
 TEST_F(StoreTest, NonFiniteNumberLeavesTheFileAsItWas)
 {
     Store store(dir.path());

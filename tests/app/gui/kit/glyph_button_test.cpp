@@ -22,7 +22,7 @@ TEST(GlyphButton, EachLookKeepsItsPointerFocusAndRing)
     const Row rows[] = {
         {"tool", GlyphLook::tool, Qt::PointingHandCursor, Qt::StrongFocus, true},
         {"plain", GlyphLook::plain, Qt::PointingHandCursor, Qt::StrongFocus, true},
-        {"inField", GlyphLook::inField, Qt::ArrowCursor, Qt::TabFocus, false},
+        {"inField", GlyphLook::inField, Qt::ArrowCursor, Qt::TabFocus, true},
     };
     uitest::AnimationsOff still;
     for (const Row& row : rows) {

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -190,6 +191,29 @@ TEST(Popover, EscAndClicksOutsideDismissIt)
     EXPECT_FALSE(popover.isOpen());
     popover.showFor(window.anchor, new QWidget);
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(500, 350));
+    EXPECT_FALSE(popover.isOpen());
+}
+
+// The bubble is no control: Tab never stops on it (it would show nothing there). It holds the focus only while
+// nothing inside has it, so Esc closes it; Esc typed in a field inside it closes it too.
+TEST(Popover, TheBubbleIsNoStopAndEscInItsFieldDismissesIt)
+{
+    FakeWindow window(ColorScheme::light);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Popover popover(&window);
+    auto* field = new QLineEdit;
+    popover.showFor(window.anchor, field);
+    EXPECT_TRUE(popover.hasFocus());
+    EXPECT_FALSE(popover.focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(&popover, Qt::Key_Tab);
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Backtab);
+    EXPECT_FALSE(popover.hasFocus());
+    EXPECT_FALSE(field->hasFocus());
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(popover.isOpen());
 }
 

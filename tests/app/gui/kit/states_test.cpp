@@ -1,6 +1,7 @@
 // Behaviour over time: animated hover and keyboard focus rings.
 #include "app/gui/kit/choice_pill.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/motion.h"
 #include "tests/support/stepped_animation_clock.h"
@@ -12,6 +13,9 @@
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillo {
 namespace {
@@ -66,30 +70,95 @@ TEST(Focus, RingsShowForKeyboardFocusOnly)
     EXPECT_LT(std::abs(plain.blue() - plain.red()), 12);
 }
 
+// Contrast of two colours as screens show them (relative luminance, sRGB): 1 for the same colour, 21 at most.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The accent fill of a selected pill or a primary button is black in the light appearance and near-white in the
+// dark one: a focus ring there shows against both the fill inside it and the window around it (3:1 at least, what
+// a control's outline needs to be seen).
+TEST(Focus, ARingOnTheAccentFillShowsAgainstTheFillAndTheWindowAround)
+{
+    uitest::AnimationsOff still;
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        auto* pill = new ChoicePill(QStringLiteral("30 min"), std::nullopt, true, false);
+        auto* primary = new HoverableButton(QStringLiteral("Done"), PrimaryButtonStyle{true, 38});
+        layout->addWidget(pill);
+        layout->addWidget(primary);
+        auto stage = uitest::stage(row, scheme, 360);
+        uitest::render(stage.get());
+        for (QWidget* control : {static_cast<QWidget*>(pill), static_cast<QWidget*>(primary)}) {
+            QFocusEvent byTab(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(control, &byTab);
+        }
+        const QString name =
+            scheme == ColorScheme::light ? QStringLiteral("accent-ring-light") : QStringLiteral("accent-ring-dark");
+        const QImage image = uitest::saveScreenshot(stage.get(), QStringLiteral("kit"), name);
+        const QColor accent = brandColor(BrandColor::accent, scheme);
+        const QColor window = brandColor(BrandColor::windowBg, scheme);
+        for (QWidget* control : {static_cast<QWidget*>(pill), static_cast<QWidget*>(primary)}) {
+            SCOPED_TRACE(control->metaObject()->className());
+            // Half-way down the left edge, where it runs straight: the ring's outer and inner device pixels.
+            const QPointF edge = uitest::positionIn(control, stage.get()) + QPointF(0, control->height() / 2.0);
+            const QColor outer = probe(image, edge + QPointF(0.25, 0));
+            const QColor inner = probe(image, edge + QPointF(2.75, 0));
+            EXPECT_GE(contrast(outer, window), 3.0) << outer.name().toStdString();
+            EXPECT_GE(contrast(inner, accent), 3.0) << inner.name().toStdString();
+        }
+    }
+}
+
+// A painted button of the kit's plainest kind (a row, a tile): it paints nothing here.
+class BareButton final : public FocusableButton {
+public:
+    using FocusableButton::FocusableButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 // A clicked button that then hides (its action done) hands the keyboard focus to no other control: Qt would pass it
-// on as if Tab had been pressed, with the ring and the keys going to whatever comes next.
+// on as if Tab had been pressed, with the ring and the keys going to whatever comes next. So does every focusable
+// button of the kit, not only the styled ones.
 TEST(Focus, AHiddenButtonHandsItsFocusToNoOtherControl)
 {
     uitest::AnimationsOff still;
-    QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    auto* clicked = new HoverableButton(QStringLiteral("Restore"), SecondaryButtonStyle{36});
-    auto* next = new HoverableButton(QStringLiteral("Next"), SecondaryButtonStyle{36});
-    layout->addWidget(clicked);
-    layout->addWidget(next);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    clicked->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(clicked->hasFocus());
-    clicked->hide();
-    EXPECT_FALSE(next->hasFocus());
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    for (const bool styled : {true, false}) {
+        SCOPED_TRACE(styled ? "styled" : "bare");
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        QAbstractButton* clicked = styled ? static_cast<QAbstractButton*>(new HoverableButton(QStringLiteral("Restore"),
+                                                                                              SecondaryButtonStyle{36}))
+                                          : new BareButton;
+        auto* next = new HoverableButton(QStringLiteral("Next"), SecondaryButtonStyle{36});
+        layout->addWidget(clicked);
+        layout->addWidget(next);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        clicked->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(clicked->hasFocus());
+        clicked->hide();
+        EXPECT_FALSE(next->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
 
-    // Tab still moves the focus from a shown button.
-    next->setFocus(Qt::TabFocusReason);
-    clicked->show();
-    QTest::keyClick(next, Qt::Key_Tab);
-    EXPECT_FALSE(next->hasFocus());
+        // Tab still moves the focus from a shown button.
+        next->setFocus(Qt::TabFocusReason);
+        clicked->show();
+        QTest::keyClick(next, Qt::Key_Tab);
+        EXPECT_FALSE(next->hasFocus());
+    }
 }
 
 } // namespace

@@ -190,6 +190,31 @@ TEST(Symbols, SidebarSymbolHasItsPanelOnTheLeft)
     EXPECT_EQ(gapsAt(right - width / 4), 0);
 }
 
+// An outlined symbol repainted after other symbols were drawn at other sizes (the window's buttons, its pill) is the
+// same picture as its first paint: a partial repaint of a sidebar row must leave what a full repaint draws.
+TEST(Symbols, AnOutlineRepaintsTheSameAfterOtherSymbolsWereDrawn)
+{
+    const auto outline = [] {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintSymbolOutline(painter, QRectF(3, 2, 18, 36), SymbolName("location"), 13, Qt::black);
+        return image;
+    };
+    const QImage first = outline();
+    const char* const others[] = {"pause.fill", "play.fill", "plus", "minus", "arrow.uturn.backward", "gearshape"};
+    const qreal sizes[] = {9.5, 10, 10.5, 11, 12, 12.5, 14};
+    for (const char* name : others) {
+        for (const qreal size : sizes) {
+            QImage scratch(32, 32, QImage::Format_RGB32);
+            QPainter painter(&scratch);
+            paintSymbol(painter, QRectF(0, 0, 32, 32), *SymbolName::find(QString::fromLatin1(name)), size, Qt::black);
+            painter.end();
+            EXPECT_EQ(outline(), first) << name << " at " << size;
+        }
+    }
+}
+
 TEST(Symbols, NamesWrittenInCodeAreCheckedWhileCompiling)
 {
     // The constructor is consteval: an unknown literal would not compile, a known one gives its glyph.

@@ -105,8 +105,9 @@ TEST(EmptyLibraryCard, MessageMayUseTheWholeWidth)
     EXPECT_EQ(message->x(), 0);
 }
 
-// The filter field's outline is strong while its edit has focus: what is on screen follows focus in and out.
-TEST(LibraryPage, FilterFieldOutlineFollowsFocusOnScreen)
+// The filter field shows the keyboard's ring while its edit has the focus from the keyboard, and only then: what is
+// on screen follows the focus in and out.
+TEST(LibraryPage, FilterFieldRingFollowsKeyboardFocusOnScreen)
 {
     QWidget window;
     auto* field = new LibrarySearchField(QStringLiteral("Filter"), &window);
@@ -119,25 +120,26 @@ TEST(LibraryPage, FilterFieldOutlineFollowsFocusOnScreen)
     window.activateWindow();
     other->setFocus();
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    const QColor border = brandColor(BrandColor::border, field);
-    const QColor strong = brandColor(BrandColor::borderStrong, field);
-    ASSERT_NE(border, strong);
-    // The top edge's middle, as the window's backing store holds it.
-    const auto outline = [&] {
+    // Just inside the top edge's middle, where the ring runs, as the window's backing store holds it.
+    const auto edge = [&] {
         QPaintDevice* store = window.backingStore()->paintDevice();
         const QImage& image = *static_cast<QImage*>(store);
         const qreal ratio = image.devicePixelRatio();
-        return image.pixelColor(int(160 * ratio), int(10 * ratio));
+        return image.pixelColor(int(160 * ratio), int(11.5 * ratio));
     };
-    const QColor unfocused = outline();
-    field->edit()->setFocus();
+    const QColor plain = edge();
+    field->edit()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     ASSERT_TRUE(field->edit()->hasFocus());
-    const QColor focused = outline();
-    EXPECT_LT(focused.lightness(), unfocused.lightness()) << "strong after focus comes in";
-    other->setFocus();
+    const QColor ringed = edge();
+    EXPECT_GT(ringed.blue() - ringed.red(), 40) << "ringed after Tab brings the focus in";
+    other->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_EQ(outline(), unfocused) << "plain again after focus leaves";
+    EXPECT_EQ(edge(), plain) << "plain again after focus leaves";
+    field->edit()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(field->edit()->hasFocus());
+    EXPECT_EQ(edge(), plain) << "no ring after a click";
 }
 
 } // namespace

@@ -107,6 +107,56 @@ TEST(MapCamera, ZoomAboutAPointKeepsItsCoordinate)
     EXPECT_DOUBLE_EQ(zoomedAbout(camera, kView, anchor, 50).zoom, kMaximumZoom);
 }
 
+// A followed picture moves by whole device pixels: the camera it shows is the nearest such step from where it was.
+TEST(MapCamera, PixelStepsFromTheShownCamera)
+{
+    const CameraState shown = cameraForRegion({48.8584, 2.2945, 0.05, 0.05}, kView);
+    const double scale = worldScale(shown.zoom);
+    struct Case {
+        QPointF offset; // logical pixels from the shown camera to the camera
+        double ratio;
+        QPointF step; // device pixels from the shown camera to the result
+    };
+    const Case cases[] = {{{0.3, -0.4}, 1, {0, 0}},   {{0.6, 0}, 1, {1, 0}},    {{2.49, -3.51}, 1, {2, -4}},
+                          {{0.3, -0.4}, 2, {1, -1}},  {{0.2, 0.24}, 2, {0, 0}}, {{1.1, 1.1}, 1.5, {2, 2}},
+                          {{-0.7, 0.1}, 1.5, {-1, 0}}};
+    for (const Case& c : cases) {
+        CameraState camera = shown;
+        camera.center += c.offset / scale;
+        const CameraState result = pixelStepFrom(shown, camera, c.ratio);
+        EXPECT_EQ(result.zoom, shown.zoom);
+        const QPointF step = (result.center - shown.center) * scale * c.ratio;
+        EXPECT_NEAR(step.x(), c.step.x(), 1e-6) << c.offset.x() << "," << c.offset.y() << " at " << c.ratio;
+        EXPECT_NEAR(step.y(), c.step.y(), 1e-6) << c.offset.x() << "," << c.offset.y() << " at " << c.ratio;
+    }
+    EXPECT_EQ(pixelStepFrom(shown, shown, 2), shown);
+}
+
+// A follow's glide wakes only when the camera it shows moves to another whole pixel: 3.3 pixels east in 0.32 s at an
+// even pace cross the half pixels at 0.5, 1.5 and 2.5 of them.
+TEST(CameraMotion, AGlidesNextPixelStep)
+{
+    const CameraState from = cameraForRegion({48.8584, 2.2945, 0.05, 0.05}, kView);
+    const double scale = worldScale(from.zoom);
+    CameraState to = from;
+    to.center += QPointF(3.3, 0) / scale;
+    const Curve glide = Curve::linear(0.32);
+    CameraState shown = from;
+    double after = 0;
+    for (const double crossing : {0.5, 1.5, 2.5}) {
+        const std::optional<double> step = nextPixelStep(from, to, glide, shown, 1.0, after);
+        ASSERT_TRUE(step) << crossing;
+        EXPECT_NEAR(*step, 0.32 * crossing / 3.3, 0.0011) << crossing;
+        shown = pixelStepFrom(shown, interpolatedCamera(from, to, glide.valueAt(*step / 0.32)), 1.0);
+        after = *step;
+    }
+    EXPECT_EQ(nextPixelStep(from, to, glide, shown, 1.0, after), std::nullopt);
+    // A glide that stays on its pixel has none.
+    CameraState near = from;
+    near.center += QPointF(0.3, -0.2) / scale;
+    EXPECT_EQ(nextPixelStep(from, near, glide, from, 1.0, 0), std::nullopt);
+}
+
 TEST(CameraMotion, CurvesStartAndEndInPlace)
 {
     for (const Curve& curve : {Curve::linear(1), Curve::easeInOut(1), Curve::easeOut(1)}) {

@@ -535,6 +535,94 @@ TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
     EXPECT_EQ(map->framePictureDraws(), pictures + 2);
 }
 
+// A camera that follows a place moving by small steps keeps the picture of the map: steps under half a pixel change
+// nothing on screen (the place itself is drawn on whole pixels), and a longer one moves the picture by whole pixels
+// and draws only what came into view. Apart from the place, it shows what a map drawn afresh on the same camera shows.
+TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
+{
+    TileServer server;
+    auto map = labelledMapAtRest(server);
+    ASSERT_TRUE(map);
+    int stillPaints = 0;
+    const auto dot = [](int* count, QColor colour) {
+        return [count, colour](QPainter& painter, const QRectF& box) {
+            if (count) {
+                ++*count;
+            }
+            painter.setBrush(colour);
+            painter.drawEllipse(box);
+        };
+    };
+    MapAnnotation pin{QStringLiteral("pin"),         {48.86, 2.30},         QSizeF(20, 20),
+                      MapAnnotation::Anchor::center, QStringLiteral("Pin"), dot(&stillPaints, Qt::black),
+                      QStringLiteral("black")};
+    MapAnnotation live{QStringLiteral("live"),        {48.85803, 2.29437},    QSizeF(40, 40),
+                       MapAnnotation::Anchor::center, QStringLiteral("Live"), dot(nullptr, Qt::green),
+                       QStringLiteral("green")};
+    live.animated = true;
+    const auto content = [&](MapView& view) {
+        view.setAnnotations({pin, live});
+        view.setPolyline(MapPolyline{{{48.85, 2.28}, {48.8584, 2.2945}, {48.87, 2.31}}, QColor(20, 90, 200), 3.5});
+    };
+    content(*map);
+    map->grab();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const int pictures = map->framePictureDraws();
+    const int pinPaints = stillPaints;
+    GeoRegion region = map->region();
+    const double degreesPerPixel = region.latitudeDelta / map->height();
+    const auto follow = [&](double pixels) {
+        region.centerLatitude += pixels * degreesPerPixel;
+        map->followTo(region, Curve::linear(0.32));
+        EXPECT_TRUE(map->isAnimating());
+        ASSERT_TRUE(waitUntil([&] { return !map->isAnimating(); }));
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_NEAR(map->region().centerLatitude, region.centerLatitude, 1e-9);
+    };
+
+    // The following begins: the place goes to its whole pixel, the one repaint. Then nothing changes on screen.
+    PaintRegions regions(*map);
+    follow(0.2);
+    EXPECT_LE(regions.events(), 1);
+    regions.clear();
+    follow(0.2);
+    const QPointF exact = map->pointFor(live.coordinate);
+    const QPointF pixel(std::round(exact.x()), std::round(exact.y()));
+    live.coordinate = *map->coordinateAt(pixel + (exact - pixel) / 2);
+    content(*map);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(regions.events(), 0);
+    EXPECT_EQ(map->pictureMoves(), 0);
+    EXPECT_NE(map->shownCamera(), map->camera());
+
+    follow(5.3);
+    QImage followed = map->grab().toImage();
+    EXPECT_GE(map->pictureMoves(), 1); // on its way and at its end
+    EXPECT_EQ(map->framePictureDraws(), pictures);
+    EXPECT_EQ(stillPaints, pinPaints); // the pin stayed in view: moved, not drawn again
+
+    auto fresh = testing::mapOnServer(server, map->size());
+    fresh->setLabelStyle(map->labelStyle());
+    fresh->setCamera(map->shownCamera());
+    ASSERT_TRUE(waitUntilAtRest(*fresh));
+    content(*fresh);
+    QImage drawnAfresh = fresh->grab().toImage();
+    const QRect place = QRectF(map->pointFor(live.coordinate) - QPointF(40, 40), QSizeF(80, 80)).toAlignedRect();
+    for (QImage* image : {&followed, &drawnAfresh}) {
+        QPainter painter(image);
+        painter.fillRect(place, Qt::magenta);
+    }
+    EXPECT_EQ(drawnAfresh, followed);
+
+    // Any other move ends the following: the map is drawn afresh on its own camera.
+    sendMouse(*map, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    sendMouse(*map, QEvent::MouseMove, {140, 130}, Qt::LeftButton);
+    sendMouse(*map, QEvent::MouseButtonRelease, {140, 130}, Qt::NoButton);
+    EXPECT_EQ(map->shownCamera(), map->camera());
+    ASSERT_TRUE(waitUntilAtRest(*map));
+    EXPECT_GT(map->framePictureDraws(), pictures);
+}
+
 TEST(MapView, APulseFrameAtAPhaseShownBeforeIsOneCopyOfTheSamePixels)
 {
     TileServer server;

@@ -1,8 +1,8 @@
 // What the window's partial repaints leave on screen during a live session (the clock's time texts every second,
-// the live marker's and the status dot's pulses) and when a session starts and ends is what a full repaint of the
-// same state draws, at whole and fractional device pixel ratios alike. The ratio of a run is fixed when the
-// application starts, so each ratio is checked in a run of this program of its own, which also starts with nothing
-// cached by other tests.
+// the live marker's and the status dot's pulses), when a session starts and ends, and while a route runs (the
+// marker's steps, the map gliding after it, the progress card's numbers) is what a full repaint of the same state
+// draws, at whole and fractional device pixel ratios alike. The ratio of a run is fixed when the application starts,
+// so each ratio is checked in a run of this program of its own, which also starts with nothing cached by other tests.
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/shell/main_window.h"
@@ -194,6 +194,38 @@ TEST_P(WholeWindowRepaint, SessionStartAndEndMatchAFullRender)
     uitest::AnimationsOff still;
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(pixelsOffFromFullRender(*window), 0) << "restored";
+}
+
+// A route runs close in, at a car's pace: every step moves the map by a few pixels, and the glides uncover its edges.
+TEST_P(WholeWindowRepaint, RunningRouteMatchesAFullRender)
+{
+    if (!atRatio()) {
+        return;
+    }
+    harness.model->setMapRegion({48.1390, 11.5760, 0.004, 0.004});
+    harness.model->setSection(AppSection::route);
+    harness.model->setPace(TravelPace::drive);
+    AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Marienplatz"), 48.1370, 11.5750),
+                                                  harness.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
+    AppModelProbe::setResolvedRoadPath(
+        *harness.model,
+        {{48.1370, 11.5750}, {48.1378, 11.5748}, {48.1386, 11.5757}, {48.1395, 11.5756}, {48.1425, 11.5775}});
+    show();
+    harness.model->startRoute();
+    ASSERT_TRUE(settle([&] { return harness.model->session().has_value(); }));
+
+    // Steps a little faster than the glides after them, so that each step comes while the map still glides; the
+    // tenth stores the session.
+    for (int step = 1; step <= 12; ++step) {
+        const qint64 before = harness.model->liveMoveTick();
+        harness.now = harness.now.addMSecs(350);
+        ASSERT_TRUE(settle([&] { return harness.model->liveMoveTick() > before; }));
+        ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(step % 3 == 0 ? 400 : 150)));
+    }
+    ASSERT_TRUE(harness.model->motion().is(MotionMode::Kind::route));
+    uitest::AnimationsOff still;
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(pixelsOffFromFullRender(*window), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, WholeWindowRepaint,

@@ -26,7 +26,11 @@ public:
         s.beginSession(session, phone);
     }
     // The live session written to the state file, as its start and every few steps write it.
-    static void persistSession(SessionLifecycle& s) { s.persistSession(); }
+    static void persistSession(SessionLifecycle& s,
+                               SessionLifecycle::SessionSave save = SessionLifecycle::SessionSave::now)
+    {
+        s.persistSession(save);
+    }
 
     static void setRecovering(SessionLifecycle& s, bool value) { s.m_recovering = value; }
     static void setRecoverAttempts(SessionLifecycle& s, qint64 value) { s.m_recoverAttempts = value; }

@@ -16,6 +16,7 @@
 #include "app/gui/workspace/inspectors/speed_control_section.h"
 #include "core_harness.h"
 #include "motion_harness.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -543,6 +545,53 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
 
 // A click on restore hides the clicked button once the session ends. The keyboard focus the click gave it goes to
 // no row control: nothing shows a focus ring, the column stays where it was, and Space then changes nothing.
+// A step of a running route changes the distances and the progress: the card repaints those and nothing else of the
+// column, and nothing is laid out again.
+TEST_F(RouteInspectorTest, AStepRepaintsOnlyTheCardsNumbersAndLaysNothingOut)
+{
+    directRoute();
+    auto inspector = make();
+    model().startRoute();
+    ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
+    settleView(*inspector);
+    harness.step();
+    settleView(*inspector);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+
+    struct Watch : QObject {
+        QWidget* column = nullptr;
+        int layouts = 0;
+        QSet<QString> painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget || (widget != column && !column->isAncestorOf(widget))) {
+                return false;
+            }
+            if (event->type() == QEvent::LayoutRequest) {
+                ++layouts;
+            } else if (event->type() == QEvent::Paint && !widget->objectName().isEmpty()) {
+                painted.insert(widget->objectName());
+            }
+            return false;
+        }
+    } watch;
+    watch.column = inspector.get();
+    qApp->installEventFilter(&watch);
+    for (int i = 0; i < 3; ++i) {
+        harness.step();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.layouts, 0);
+    const QSet<QString> numbers{QStringLiteral("routeInspector"), QStringLiteral("routeProgressCard"),
+                                QStringLiteral("routeCardTraveled"), QStringLiteral("routeCardLeft"),
+                                QStringLiteral("routeProgressBar")};
+    EXPECT_TRUE(watch.painted.contains(QStringLiteral("routeCardTraveled")));
+    EXPECT_TRUE(watch.painted.subtract(numbers).isEmpty()) << watch.painted.values().join(u' ').toStdString();
+}
+
 TEST_F(RouteInspectorTest, RestoreByMouseHandsTheFocusToNoRowControl)
 {
     directRoute();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quillo {
 namespace {
 
@@ -188,6 +190,43 @@ TEST(RouteRules, ProgressCardDistances)
     in.traveledMeters = 2600;
     view = routeLayout(in);
     EXPECT_EQ(view.leftText, QStringLiteral("0 m left"));
+}
+
+// A step of the route (distance and progress) and a tick of the clock (time left) change only the card's numbers;
+// a pause, an arrival or a stop count does not.
+TEST(RouteRules, StepsAndTicksChangeOnlyTheCardsNumbers)
+{
+    RouteInputs in = live(MotionMode::route(), 2);
+    in.routeMeters = 2500;
+    in.traveledMeters = 800;
+    in.progress = 0.32;
+    in.remainingLabel = QStringLiteral("12:30");
+    const RouteLayout before = routeLayout(in);
+    EXPECT_TRUE(onlyCardNumbersDiffer(before, before));
+
+    struct Change {
+        const char* what;
+        std::function<void(RouteInputs&)> apply;
+        bool numbersOnly;
+    };
+    const Change changes[] = {
+        {"a step",
+         [](RouteInputs& i) {
+             i.traveledMeters += 4.9;
+             i.progress += 0.002;
+         },
+         true},
+        {"a tick", [](RouteInputs& i) { i.remainingLabel = QStringLiteral("12:29"); }, true},
+        {"a pause", [](RouteInputs& i) { i.paused = true; }, false},
+        {"an arrival", [](RouteInputs& i) { i.motion = MotionMode::hold(); }, false},
+        {"a stop more", [](RouteInputs& i) { i.stopCount = 3; }, false},
+        {"a restore", [](RouteInputs& i) { i.busy = Busy::restoring; }, false},
+    };
+    for (const Change& change : changes) {
+        RouteInputs after = in;
+        change.apply(after);
+        EXPECT_EQ(onlyCardNumbersDiffer(before, routeLayout(after)), change.numbersOnly) << change.what;
+    }
 }
 
 TEST(RouteRules, OtherSessionNoticeNamesTheActivityAndPlace)
