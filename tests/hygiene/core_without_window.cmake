@@ -1,15 +1,24 @@
 # Fails when a file of the core group (app/core/: the model, the engines, the web services and the app model, which
-# build and run without a window) includes a header of the window group (app/gui/).
-#   cmake -DSOURCE_DIR=<tree> -P core_without_window.cmake
+# build and run without a window) includes a header of the window group (app/gui/), or one of QtGui or QtWidgets.
+#   cmake -DSOURCE_DIR=<tree> -DQT_HEADERS=<Qt's include folder> -P core_without_window.cmake
 cmake_minimum_required(VERSION 3.25)
+if(NOT IS_DIRECTORY "${QT_HEADERS}/QtGui" OR NOT IS_DIRECTORY "${QT_HEADERS}/QtWidgets")
+  message(FATAL_ERROR "No QtGui and QtWidgets headers under '${QT_HEADERS}'")
+endif()
 file(GLOB_RECURSE sources ${SOURCE_DIR}/app/core/*.cpp ${SOURCE_DIR}/app/core/*.h)
 set(offenders)
 foreach(source ${sources})
-  file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"app/gui/")
+  file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${includes})
-    file(RELATIVE_PATH file ${SOURCE_DIR} ${source})
-    string(STRIP "${line}" line)
-    list(APPEND offenders "${file}: ${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
+    # A Qt header is named with its module (<QtGui/QColor>) or without it (<QColor>).
+    string(REGEX REPLACE "^(QtGui|QtWidgets)/" "" bare "${header}")
+    if(header MATCHES "^app/gui/" OR header MATCHES "^(QtGui|QtWidgets)(/|$)" OR EXISTS "${QT_HEADERS}/QtGui/${bare}"
+       OR EXISTS "${QT_HEADERS}/QtWidgets/${bare}")
+      file(RELATIVE_PATH file ${SOURCE_DIR} ${source})
+      string(STRIP "${line}" line)
+      list(APPEND offenders "${file}: ${line}")
+    endif()
   endforeach()
 endforeach()
 list(LENGTH sources count)
@@ -20,4 +29,4 @@ if(offenders)
   list(JOIN offenders "\n  " text)
   message(FATAL_ERROR "The core group includes window code:\n  ${text}")
 endif()
-message(STATUS "${count} core files include nothing of the window group")
+message(STATUS "${count} core files include nothing of the window group, QtGui or QtWidgets")

@@ -25,81 +25,25 @@ public:
 
     const std::optional<ConnectedPhone>& phone() const override { return m_model.phone(); }
     const DevicePhase& phase() const override { return m_model.phase(); }
-    void setPhase(const DevicePhase& phase) override { m_model.m_phase.set(phase); }
-
     Busy busy() const override { return m_model.busy(); }
-    void setBusy(Busy busy) override { m_model.m_busy.set(busy); }
     const std::optional<Banner>& banner() const override { return m_model.banner(); }
-    void setBanner(const std::optional<Banner>& banner) override { m_model.m_banner.set(banner); }
-    void scheduleBannerDismiss() override { m_model.scheduleBannerDismiss(); }
-    void setTechnical(const QString& text) override { m_model.m_technical.set(text); }
-    QString explain(const std::exception_ptr& failure) const override { return m_model.explain(failure); }
 
     const std::optional<Place>& selected() const override { return m_model.selected(); }
-    void setSelected(const Place& place) override { m_model.m_selected.set(place); }
     const MapRegion& mapRegion() const override { return m_model.mapRegion(); }
-    void setMapRegion(const MapRegion& region) override { m_model.m_mapRegion.set(region); }
-    void focusMap() override { m_model.m_mapFocus.set(m_model.mapFocus() + 1); }
     SessionLength length() const override { return m_model.length(); }
     qint64 customHours() const override { return m_model.customHours(); }
     qint64 customMinutes() const override { return m_model.customMinutes(); }
 
     const QList<Place>& routeStops() const override { return m_model.routeStops(); }
-    QList<Coordinate> activeRouteCoordinates() const override { return m_model.activeRouteCoordinates(); }
+    RoutePathMode routePathMode() const override { return m_model.routePathMode(); }
+    const QList<Coordinate>& resolvedRoadPath() const override { return m_model.resolvedRoadPath(); }
     RouteLoopMode routeLoopMode() const override { return m_model.routeLoopMode(); }
     TravelPace pace() const override { return m_model.pace(); }
-    double paceSpeed() const override { return m_model.paceSpeed(); }
-    QString paceKmhLabel() const override { return m_model.paceKmhLabel(); }
+    double customKmh() const override { return m_model.customKmh(); }
     bool naturalDrift() const override { return m_model.naturalDrift(); }
-    bool canStartRoute() const override { return m_model.canStartRoute(); }
-    bool canUseJoystick() const override { return m_model.canUseJoystick(); }
-    void setRouteStops(const QList<Place>& stops) override { m_model.m_routeStops.set(stops); }
-    void setStoredPace(TravelPace pace) override { m_model.m_pace.set(pace); }
-    void setCustomKmh(double kmh) override { m_model.m_customKmh.set(kmh); }
-    void clearRoadPath() override { m_model.m_resolvedRoadPath.set({}); }
-
-    void lookUpResumedRoadPath() override
-    {
-        m_model.recalculateRoadRoute();
-        m_resumedLookup.reset();
-        if (m_model.resolvingRoadRoute() && m_model.m_roadRouteTask) {
-            m_resumedLookup = *m_model.m_roadRouteTask;
-        }
-    }
-
-    void cancelResumedRoadLookup() override
-    {
-        std::optional<CancelToken> lookup = std::exchange(m_resumedLookup, std::nullopt);
-        // Only while it is the lookup still out: a later one was asked for by something else.
-        if (!lookup || !m_model.resolvingRoadRoute() || !m_model.m_roadRouteTask ||
-            !m_model.m_roadRouteTask->sameAs(*lookup)) {
-            return;
-        }
-        lookup->cancel();
-        m_model.m_roadRouteTask.reset();
-        m_model.m_resolvingRoadRoute.set(false);
-    }
-
-    std::optional<StoredSession> storedSession() const override { return m_model.m_store.session(); }
-    void storeSession(const std::optional<StoredSession>& stored) override
-    {
-        m_model.m_store.setSession(stored);
-        m_model.m_store.save();
-    }
-    void storeSessionInBackground(const StoredSession& stored) override
-    {
-        m_model.m_store.setSession(stored);
-        m_model.m_store.saveInBackground();
-    }
-    void remember(const Place& place) override
-    {
-        m_model.m_store.remember(place);
-        m_model.m_history.set(m_model.m_store.history);
-    }
 
 private:
     AppModel& m_model;
-    std::optional<CancelToken> m_resumedLookup;
 };
 
 AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
@@ -117,24 +61,15 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_clock(std::move(services.clock))
     , m_uniform(std::move(services.uniform))
     , m_host(std::make_unique<Host>(*this))
-    , m_sessions(*m_host, *m_engine, *m_androidEngine, m_timing)
+    , m_sessions(*m_host, m_store, *m_engine, *m_androidEngine, m_timing)
 {
     // The session's own values are the model's properties: each change is the model's, in the same order.
-    const std::pair<SessionSignal, PropertySignal> forwarded[] = {
-        {&SessionLifecycle::sessionChanged, &AppModel::sessionChanged},
-        {&SessionLifecycle::isRoutePausedChanged, &AppModel::isRoutePausedChanged},
-        {&SessionLifecycle::motionChanged, &AppModel::motionChanged},
-        {&SessionLifecycle::traveledMetersChanged, &AppModel::traveledMetersChanged},
-        {&SessionLifecycle::liveMoveTickChanged, &AppModel::liveMoveTickChanged},
-        {&SessionLifecycle::joystickLockedChanged, &AppModel::joystickLockedChanged},
-        {&SessionLifecycle::joystickBearingChanged, &AppModel::joystickBearingChanged},
-        {&SessionLifecycle::joystickFractionChanged, &AppModel::joystickFractionChanged},
-        {&SessionLifecycle::joystickOffsetChanged, &AppModel::joystickOffsetChanged},
-    };
-    for (const auto& pair : forwarded) {
-        const PropertySignal modelSignal = pair.second;
-        connect(&m_sessions, pair.first, this, [this, modelSignal] { notifyPublished(*this, modelSignal); });
-    }
+#define QUILLO_FORWARD_SESSION_VALUE(name, ...)                                                                        \
+    connect(&m_sessions, &SessionLifecycle::name##Changed, this,                                                       \
+            [this] { notifyPublished(*this, &AppModel::name##Changed); });
+    QUILLO_SESSION_VALUES(QUILLO_FORWARD_SESSION_VALUE)
+#undef QUILLO_FORWARD_SESSION_VALUE
+    applySessionReports();
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -160,6 +95,30 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
         m_selected.set(favorites().first());
     }
     m_mapRegion.set(selected() ? regionAround(selected()->latitude, selected()->longitude, 0.05) : defaultRegion());
+}
+
+void AppModel::applySessionReports()
+{
+    const SessionLifecycle* sessions = &m_sessions;
+    connect(sessions, &SessionLifecycle::phaseReported, this, [this](const DevicePhase& value) { m_phase.set(value); });
+    connect(sessions, &SessionLifecycle::busyReported, this, [this](Busy value) { m_busy.set(value); });
+    connect(sessions, &SessionLifecycle::bannerReported, this,
+            [this](const std::optional<Banner>& value) { m_banner.set(value); });
+    connect(sessions, &SessionLifecycle::bannerDismissAsked, this, &AppModel::scheduleBannerDismiss);
+    connect(sessions, &SessionLifecycle::technicalReported, this,
+            [this](const QString& value) { m_technical.set(value); });
+    connect(sessions, &SessionLifecycle::selectedReported, this, [this](const Place& value) { m_selected.set(value); });
+    connect(sessions, &SessionLifecycle::mapRegionReported, this,
+            [this](const MapRegion& value) { m_mapRegion.set(value); });
+    connect(sessions, &SessionLifecycle::mapFocusAsked, this, [this] { m_mapFocus.set(mapFocus() + 1); });
+    connect(sessions, &SessionLifecycle::placeRemembered, this, [this] { m_history.set(m_store.history); });
+    connect(sessions, &SessionLifecycle::routeStopsResumed, this,
+            [this](const QList<Place>& value) { m_routeStops.set(value); });
+    connect(sessions, &SessionLifecycle::paceResumed, this, [this](TravelPace value) { m_pace.set(value); });
+    connect(sessions, &SessionLifecycle::customKmhResumed, this, [this](double value) { m_customKmh.set(value); });
+    connect(sessions, &SessionLifecycle::roadPathCleared, this, [this] { m_resolvedRoadPath.set({}); });
+    connect(sessions, &SessionLifecycle::resumedRoadLookupAsked, this, &AppModel::lookUpResumedRoadPath);
+    connect(sessions, &SessionLifecycle::resumedRoadLookupCancelled, this, &AppModel::cancelResumedRoadLookup);
 }
 
 void AppModel::applyAppearance()

@@ -8,7 +8,9 @@
 // A published property is four lines here: its Q_PROPERTY, its getter, its signal and its value (a Published
 // member, which notifies the views whenever it changes). A stored preference is declared once, in
 // app/core/model/stored_preferences.h, which gives it its StoredPreference member here (it starts from the store's
-// field and copies a chosen value back into it); this header adds its Q_PROPERTY, getter and signal.
+// field and copies a chosen value back into it); this header adds its Q_PROPERTY, getter and signal. A value of
+// the live session is declared once, in session_values.h, which gives it its Q_PROPERTY, getter and signal here
+// (moc expands the list as the compiler does) and forwards its change from the session.
 #include "app/core/appmodel/busy.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/live_session.h"
@@ -17,6 +19,7 @@
 #include "app/core/appmodel/phase_rules.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/session_lifecycle.h"
+#include "app/core/appmodel/session_values.h"
 #include "app/core/engines/listed_device.h"
 #include "app/core/model/geo.h"
 #include "app/core/model/history_entry.h"
@@ -57,7 +60,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(QList<Place> favorites READ favorites NOTIFY favoritesChanged)
     Q_PROPERTY(QList<SavedRoute> savedRoutes READ savedRoutes NOTIFY savedRoutesChanged)
     Q_PROPERTY(QList<HistoryEntry> history READ history NOTIFY historyChanged)
-    Q_PROPERTY(std::optional<LiveSession> session READ session NOTIFY sessionChanged)
     Q_PROPERTY(std::optional<Banner> banner READ banner NOTIFY bannerChanged)
     Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
     Q_PROPERTY(OnboardingStep onboardingStep READ onboardingStep WRITE setOnboardingStep NOTIFY onboardingStepChanged)
@@ -73,14 +75,10 @@ class AppModel final : public QObject {
     Q_PROPERTY(QList<Coordinate> resolvedRoadPath READ resolvedRoadPath NOTIFY resolvedRoadPathChanged)
     Q_PROPERTY(bool resolvingRoadRoute READ resolvingRoadRoute NOTIFY resolvingRoadRouteChanged)
     Q_PROPERTY(RouteLoopMode routeLoopMode READ routeLoopMode WRITE setRouteLoopMode NOTIFY routeLoopModeChanged)
-    Q_PROPERTY(bool isRoutePaused READ isRoutePaused NOTIFY isRoutePausedChanged)
     Q_PROPERTY(TravelPace pace READ pace WRITE setPace NOTIFY paceChanged)
     Q_PROPERTY(double customKmh READ customKmh WRITE setCustomKmh NOTIFY customKmhChanged)
     Q_PROPERTY(bool naturalDrift READ naturalDrift NOTIFY naturalDriftChanged)
-    Q_PROPERTY(MotionMode motion READ motion NOTIFY motionChanged)
-    Q_PROPERTY(double traveledMeters READ traveledMeters NOTIFY traveledMetersChanged)
     Q_PROPERTY(qint64 mapFocus READ mapFocus WRITE setMapFocus NOTIFY mapFocusChanged)
-    Q_PROPERTY(qint64 liveMoveTick READ liveMoveTick NOTIFY liveMoveTickChanged)
     Q_PROPERTY(MapRegion mapRegion READ mapRegion WRITE setMapRegion NOTIFY mapRegionChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
     Q_PROPERTY(bool showAboutSheet READ showAboutSheet WRITE setShowAboutSheet NOTIFY showAboutSheetChanged)
@@ -92,11 +90,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool androidToolsInstalling READ androidToolsInstalling NOTIFY androidToolsInstallingChanged)
     Q_PROPERTY(QString androidToolsStatus READ androidToolsStatus NOTIFY androidToolsStatusChanged)
     Q_PROPERTY(QString androidToolsError READ androidToolsError NOTIFY androidToolsErrorChanged)
-    Q_PROPERTY(bool joystickLocked READ joystickLocked NOTIFY joystickLockedChanged)
-    Q_PROPERTY(std::optional<double> joystickBearing READ joystickBearing NOTIFY joystickBearingChanged)
-    Q_PROPERTY(double joystickFraction READ joystickFraction NOTIFY joystickFractionChanged)
-    Q_PROPERTY(QSizeF joystickOffset READ joystickOffset WRITE setJoystickOffset NOTIFY joystickOffsetChanged)
     Q_PROPERTY(bool followLivePin READ followLivePin WRITE setFollowLivePin NOTIFY followLivePinChanged)
+    QUILLO_SESSION_VALUES(QUILLO_MODEL_SESSION_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -116,7 +111,6 @@ public:
     const QList<Place>& favorites() const { return m_favorites(); }
     const QList<SavedRoute>& savedRoutes() const { return m_savedRoutes(); }
     const QList<HistoryEntry>& history() const { return m_history(); }
-    const std::optional<LiveSession>& session() const { return m_sessions.session(); }
     const std::optional<Banner>& banner() const { return m_banner(); }
     bool showOnboarding() const { return m_showOnboarding(); }
     OnboardingStep onboardingStep() const { return m_onboardingStep(); }
@@ -132,14 +126,10 @@ public:
     const QList<Coordinate>& resolvedRoadPath() const { return m_resolvedRoadPath(); }
     bool resolvingRoadRoute() const { return m_resolvingRoadRoute(); }
     RouteLoopMode routeLoopMode() const { return m_routeLoopMode(); }
-    bool isRoutePaused() const { return m_sessions.isRoutePaused(); }
     TravelPace pace() const { return m_pace(); }
     double customKmh() const { return m_customKmh(); }
     bool naturalDrift() const { return m_naturalDrift(); }
-    const MotionMode& motion() const { return m_sessions.motion(); }
-    double traveledMeters() const { return m_sessions.traveledMeters(); }
     qint64 mapFocus() const { return m_mapFocus(); }
-    qint64 liveMoveTick() const { return m_sessions.liveMoveTick(); }
     const MapRegion& mapRegion() const { return m_mapRegion(); }
     bool sidebarCollapsed() const { return m_sidebarCollapsed(); }
     bool showAboutSheet() const { return m_showAboutSheet(); }
@@ -149,11 +139,9 @@ public:
     bool androidToolsInstalling() const { return m_androidToolsInstalling(); }
     const QString& androidToolsStatus() const { return m_androidToolsStatus(); }
     const QString& androidToolsError() const { return m_androidToolsError(); }
-    bool joystickLocked() const { return m_sessions.joystickLocked(); }
-    const std::optional<double>& joystickBearing() const { return m_sessions.joystickBearing(); }
-    double joystickFraction() const { return m_sessions.joystickFraction(); }
-    const QSizeF& joystickOffset() const { return m_sessions.joystickOffset(); }
     bool followLivePin() const { return m_followLivePin(); }
+    // The live session's values are its own (session_values.h).
+    QUILLO_SESSION_VALUES(QUILLO_MODEL_SESSION_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
@@ -170,8 +158,8 @@ public:
     void setShowAboutSheet(bool value) { m_showAboutSheet.set(value); }
     void setShowTroubleshootingSheet(bool value) { m_showTroubleshootingSheet.set(value); }
     void setShowAndroidSetupSheet(bool value) { m_showAndroidSetupSheet.set(value); }
-    void setJoystickOffset(const QSizeF& value) { m_sessions.setJoystickOffset(value); }
     void setFollowLivePin(bool value) { m_followLivePin.set(value); }
+    QUILLO_SESSION_VALUES(QUILLO_MODEL_SESSION_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -199,11 +187,9 @@ public:
     void installAndroidTools();
 
     // ---- location change and timed sessions ------------------------------------------------------------
-    void changeLocation();
     // The duration selector's choice: sets `length`, the store's length, then saves.
     void chooseSessionLength(SessionLength value);
     void setCustom(qint64 hours, qint64 minutes);
-    void restore();
     // The banner's close button: cancels the pending dismissal and hides the banner.
     void closeBanner();
     // A failure of the shell's own (no browser for a web page): a failed banner that stays until it is closed.
@@ -268,14 +254,8 @@ public:
                    const std::optional<QList<Coordinate>>& coordinates = std::nullopt);
     void importGPX();
 
-    // ---- route motion and Move Freely ------------------------------------------------------------------
-    void startRoute();
-    void toggleRoutePause();
-    void restartRoute();
-    void startJoystickSession();
-    void setJoystick(std::optional<double> bearing, double fraction, QSizeF offset);
-    void toggleJoystickLock();
-    void nudgeJoystick(double dx, double dy);
+    // ---- the live session's operations: location change, restore, route motion and Move Freely ---------
+    QUILLO_SESSION_OPERATIONS(QUILLO_MODEL_SESSION_OPERATION)
 
     // ---- pure rules, also used by the screens ----------------------------------------------------------
     // The phase a phone's record calls for.
@@ -297,7 +277,6 @@ Q_SIGNALS:
     void favoritesChanged();
     void savedRoutesChanged();
     void historyChanged();
-    void sessionChanged();
     void bannerChanged();
     void showOnboardingChanged();
     void onboardingStepChanged();
@@ -313,14 +292,10 @@ Q_SIGNALS:
     void resolvedRoadPathChanged();
     void resolvingRoadRouteChanged();
     void routeLoopModeChanged();
-    void isRoutePausedChanged();
     void paceChanged();
     void customKmhChanged();
     void naturalDriftChanged();
-    void motionChanged();
-    void traveledMetersChanged();
     void mapFocusChanged();
-    void liveMoveTickChanged();
     void mapRegionChanged();
     void sidebarCollapsedChanged();
     void showAboutSheetChanged();
@@ -330,18 +305,17 @@ Q_SIGNALS:
     void androidToolsInstallingChanged();
     void androidToolsStatusChanged();
     void androidToolsErrorChanged();
-    void joystickLockedChanged();
-    void joystickBearingChanged();
-    void joystickFractionChanged();
-    void joystickOffsetChanged();
     void followLivePinChanged();
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_SIGNAL)
     // After any published property changed.
     void changed();
 
 private:
     friend class AppModelProbe; // tests of the model
-    // What the session calls of the model (see session_lifecycle.h).
+    // What the session reads of the model (see session_host.h).
     class Host;
+    // Applies what the session reports of the model's values.
+    void applySessionReports();
 
     // ---- clock and time ---------------------------------------------------------------------------------
     QDateTime currentTime() const;
@@ -383,6 +357,10 @@ private:
 
     // ---- routes and the library -------------------------------------------------------------------------
     QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
+    // Looks the road path of a resumed route up, as after an edit.
+    void lookUpResumedRoadPath();
+    // Cancels that lookup while it is still out: a session that ends has no use for its answer.
+    void cancelResumedRoadLookup();
     // Reads the chosen GPX file off the main thread, then makes its points the route.
     QCoro::Task<> runGPXImport(QString location);
     void refuseGPXImportDuringSession();
@@ -460,6 +438,8 @@ private:
     std::unique_ptr<QTimer> m_clockTimer;
     std::optional<CancelToken> m_bannerTask;
     std::optional<CancelToken> m_roadRouteTask;
+    // The road lookup a resumed route asked for, while it may still be out.
+    std::optional<CancelToken> m_resumedRoadLookup;
     // Imports started so far; only the newest one's file becomes the route.
     quint64 m_gpxImports = 0;
 

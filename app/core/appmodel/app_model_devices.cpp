@@ -168,25 +168,21 @@ QCoro::Task<> AppModel::refreshStep()
             co_return;
         }
     }
-    if (!chosen) {
-        if (m_sessions.missedPollCounts()) {
-            co_await m_sessions.countMissedPoll();
+    if (!onUsb) {
+        const bool missed = co_await m_sessions.missPoll();
+        if (missed) {
             co_return;
         }
+    }
+    if (!chosen) {
         m_phone.set(std::nullopt);
         m_selectedUDID.set(std::nullopt);
         m_phase.set(DevicePhase::noDevice());
-        m_sessions.resetMissedPolls();
         co_return;
     }
 
     const ListedDevice device = *chosen;
     if (!onUsb) {
-        if (m_sessions.missedPollCounts()) {
-            co_await m_sessions.countMissedPoll();
-            co_return;
-        }
-        m_sessions.resetMissedPolls();
         if (phone() && phone()->udid == device.udid) {
             ConnectedPhone shown = *phone();
             shown.connections = device.connections;

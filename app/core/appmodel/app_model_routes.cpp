@@ -4,11 +4,13 @@
 #include "app/core/appmodel/failure_log.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QPointer>
 
 #include "app/core/appmodel/pace_rules.h"
 #include "app/core/appmodel/route_stops.h"
+#include "app/core/appmodel/session_rules.h"
 #include "app/core/model/place_list.h"
 
 namespace quillo {
@@ -18,7 +20,6 @@ namespace {
 // The title a map-picked place carries until reverse geocoding names it.
 const QString kPickedTitle = QStringLiteral("Selected location");
 constexpr double kShortestMeasuredPath = 1.0; // metres; progress of a shorter path reads 0
-constexpr double kSlowestRouteSpeed = 0.2;    // metres per second
 
 } // namespace
 
@@ -203,6 +204,27 @@ void AppModel::setPace(TravelPace value)
     }
 }
 
+void AppModel::lookUpResumedRoadPath()
+{
+    recalculateRoadRoute();
+    m_resumedRoadLookup.reset();
+    if (resolvingRoadRoute() && m_roadRouteTask) {
+        m_resumedRoadLookup = *m_roadRouteTask;
+    }
+}
+
+void AppModel::cancelResumedRoadLookup()
+{
+    std::optional<CancelToken> lookup = std::exchange(m_resumedRoadLookup, std::nullopt);
+    // Only while it is the lookup still out: a later one was asked for by something else.
+    if (!lookup || !resolvingRoadRoute() || !m_roadRouteTask || !m_roadRouteTask->sameAs(*lookup)) {
+        return;
+    }
+    lookup->cancel();
+    m_roadRouteTask.reset();
+    m_resolvingRoadRoute.set(false);
+}
+
 double AppModel::paceSpeed() const
 {
     return quillo::paceSpeed(pace(), customKmh());
@@ -215,10 +237,7 @@ QString AppModel::paceKmhLabel() const
 
 QList<Coordinate> AppModel::activeRouteCoordinates() const
 {
-    if (routePathMode() == RoutePathMode::roads && resolvedRoadPath().size() >= 2) {
-        return resolvedRoadPath();
-    }
-    return PlaceList::coordinates(routeStops());
+    return quillo::activeRouteCoordinates(routePathMode(), resolvedRoadPath(), routeStops());
 }
 
 double AppModel::routeProgress() const
@@ -232,13 +251,12 @@ double AppModel::routeProgress() const
 
 bool AppModel::canStartRoute() const
 {
-    return phase().is(DevicePhase::Kind::ready) && routeStops().size() >= 2 && busy() == Busy::idle && !session() &&
-           paceSpeed() > kSlowestRouteSpeed;
+    return quillo::canStartRoute(phase(), routeStops().size(), busy(), session().has_value(), paceSpeed());
 }
 
 bool AppModel::canUseJoystick() const
 {
-    return phase().is(DevicePhase::Kind::ready);
+    return quillo::canUseJoystick(phase());
 }
 
 } // namespace quillo

@@ -1,5 +1,5 @@
-// Sessions as the views reach them: the operations the live session carries out, the gates of the buttons, the
-// texts of a running session, the custom length, and banners.
+// Sessions as the views reach them: the gates of the buttons, the texts of a running session, and banners. The
+// operations the live session carries out are passed on as the views call them (session_values.h).
 #include "app/core/appmodel/app_model.h"
 #include "app/core/appmodel/detached_task.h"
 
@@ -12,51 +12,6 @@
 #include <cmath>
 
 namespace quillo {
-
-void AppModel::changeLocation()
-{
-    m_sessions.changeLocation();
-}
-
-void AppModel::restore()
-{
-    m_sessions.restore();
-}
-
-void AppModel::startRoute()
-{
-    m_sessions.startRoute();
-}
-
-void AppModel::toggleRoutePause()
-{
-    m_sessions.toggleRoutePause();
-}
-
-void AppModel::restartRoute()
-{
-    m_sessions.restartRoute();
-}
-
-void AppModel::startJoystickSession()
-{
-    m_sessions.startJoystickSession();
-}
-
-void AppModel::setJoystick(std::optional<double> bearing, double fraction, QSizeF offset)
-{
-    m_sessions.setJoystick(bearing, fraction, offset);
-}
-
-void AppModel::toggleJoystickLock()
-{
-    m_sessions.toggleJoystickLock();
-}
-
-void AppModel::nudgeJoystick(double dx, double dy)
-{
-    m_sessions.nudgeJoystick(dx, dy);
-}
 
 QString AppModel::explain(const std::exception_ptr& error) const
 {

@@ -3,8 +3,11 @@
 
 #include "app/core/appmodel/attempt.h"
 #include "app/core/appmodel/detached_task.h"
+#include "app/core/appmodel/error_explanation.h"
 #include "app/core/appmodel/joystick_math.h"
+#include "app/core/appmodel/pace_rules.h"
 #include "app/core/appmodel/route_motion.h"
+#include "app/core/appmodel/session_rules.h"
 #include "app/core/appmodel/session_texts.h"
 #include "app/core/engines/engine_error.h"
 
@@ -28,9 +31,10 @@ void notifyPublished(SessionLifecycle& lifecycle, SessionSignal signal)
     Q_EMIT(lifecycle.*signal)();
 }
 
-SessionLifecycle::SessionLifecycle(SessionHost& host, DeviceEngineInterface& engine,
+SessionLifecycle::SessionLifecycle(SessionHost& host, Store& store, DeviceEngineInterface& engine,
                                    AndroidEngineInterface& androidEngine, const AppModelTiming& timing)
     : m_host(host)
+    , m_store(store)
     , m_engine(engine)
     , m_androidEngine(androidEngine)
     , m_timing(timing)
@@ -38,7 +42,7 @@ SessionLifecycle::SessionLifecycle(SessionHost& host, DeviceEngineInterface& eng
 {
     // Read before this run can store a session of its own: a stored Android session means the last run ended
     // without its quit while that phone was simulated.
-    const std::optional<StoredSession> stored = m_host.storedSession();
+    const std::optional<StoredSession> stored = m_store.session();
     if (stored && stored->platform == DevicePlatform::android && stored->udid && !stored->udid->isEmpty()) {
         m_strandedAndroid = *stored->udid;
     }
@@ -140,16 +144,16 @@ void SessionLifecycle::changeLocation()
     LiveSession moved = *m_session();
     moved.place = place; // a timed session keeps its start and end
     m_session.set(moved);
-    m_host.remember(place);
+    remember(place);
     persistSession();
-    m_host.focusMap();
-    m_host.setBanner(Banner::info(QStringLiteral("Location changed to ") + place.title));
-    m_host.scheduleBannerDismiss();
+    Q_EMIT mapFocusAsked();
+    Q_EMIT bannerReported(Banner::info(QStringLiteral("Location changed to ") + place.title));
+    Q_EMIT bannerDismissAsked();
 }
 
 void SessionLifecycle::startRoute()
 {
-    if (!m_host.canStartRoute() || !m_host.phone() || startsRefused()) {
+    if (!canStartRoute() || !m_host.phone() || startsRefused()) {
         return;
     }
     const QList<Place>& stops = m_host.routeStops();
@@ -159,7 +163,7 @@ void SessionLifecycle::startRoute()
 
 void SessionLifecycle::startJoystickSession()
 {
-    if (m_host.busy() != Busy::idle || !m_host.canUseJoystick() || !m_host.phone() || m_session() || startsRefused()) {
+    if (m_host.busy() != Busy::idle || !canUseJoystick() || !m_host.phone() || m_session() || startsRefused()) {
         return;
     }
     Place place;
@@ -170,15 +174,15 @@ void SessionLifecycle::startJoystickSession()
     } else {
         place = Place::picked(m_host.mapRegion().centerLatitude, m_host.mapRegion().centerLongitude);
     }
-    m_host.setSelected(place);
+    Q_EMIT selectedReported(place);
     launchStart(SessionStart{StartKind::joystick, *m_host.phone(), place, sessionEndTime(), false, QString()},
                 QStringLiteral("Starting Move Freely\u2026"));
 }
 
 void SessionLifecycle::launchStart(SessionStart start, const QString& workingText)
 {
-    m_host.setBusy(Busy::changing);
-    m_host.setBanner(Banner::working(workingText));
+    Q_EMIT busyReported(Busy::changing);
+    Q_EMIT bannerReported(Banner::working(workingText));
     if (start.kind == StartKind::route) {
         // The previous loop takes no further step; its handle stays until the new loop replaces it.
         if (m_motionTask) {
@@ -256,17 +260,17 @@ void SessionLifecycle::confirmStart(const SessionStart& start)
         break;
     }
     }
-    m_host.remember(start.place);
+    remember(start.place);
     persistSession();
     if (start.kind == StartKind::joystick) {
-        m_host.setMapRegion(regionAround(start.place.latitude, start.place.longitude, kJoystickStartSpan));
+        Q_EMIT mapRegionReported(regionAround(start.place.latitude, start.place.longitude, kJoystickStartSpan));
         m_liveMoveTick.set(liveMoveTick() + 1);
     }
     if (start.kind != StartKind::location) {
         beginMotionLoop();
     }
-    m_host.setBusy(Busy::idle);
-    m_host.setBanner(std::nullopt);
+    Q_EMIT busyReported(Busy::idle);
+    Q_EMIT bannerReported(std::nullopt);
 }
 
 void SessionLifecycle::failStart(StartKind kind, const std::exception_ptr& failure)
@@ -275,20 +279,20 @@ void SessionLifecycle::failStart(StartKind kind, const std::exception_ptr& failu
     if (kind == StartKind::joystick) {
         releaseJoystick();
     }
-    m_host.setBusy(Busy::idle);
+    Q_EMIT busyReported(Busy::idle);
     if (kind != StartKind::location) {
         m_motion.set(MotionMode::hold());
     }
-    const QString sentence = m_host.explain(failure);
-    m_host.setTechnical(sentence);
-    m_host.setBanner(Banner::failed(sentence));
+    const QString sentence = explain(failure);
+    Q_EMIT technicalReported(sentence);
+    Q_EMIT bannerReported(Banner::failed(sentence));
 }
 
 void SessionLifecycle::abandonStart()
 {
     m_motion.set(MotionMode::hold());
-    m_host.setBusy(Busy::idle);
-    m_host.setBanner(std::nullopt);
+    Q_EMIT busyReported(Busy::idle);
+    Q_EMIT bannerReported(std::nullopt);
 }
 
 QCoro::Task<> SessionLifecycle::applyDeviceStart(ConnectedPhone phone, Place place)
@@ -353,25 +357,70 @@ void SessionLifecycle::persistSession(SessionSave save)
     stored.motion = motionKindText(motion);
     stored.stops = m_host.routeStops();
     stored.pace = m_host.pace();
-    stored.paceMetersPerSecond = m_host.paceSpeed();
+    stored.paceMetersPerSecond = paceSpeed();
     stored.traveledMeters = traveledMeters();
     if (motion.is(MotionMode::Kind::joystick)) {
         stored.bearing = motion.bearing;
     }
     stored.udid = holder->udid;
     stored.platform = holder->platform;
-    if (save == SessionSave::inBackground) {
-        m_host.storeSessionInBackground(stored);
-    } else {
-        m_host.storeSession(stored);
-    }
+    storeSession(stored, save);
 }
 
 void SessionLifecycle::forgetSession()
 {
     m_sessionPhone.reset();
     m_session.set(std::nullopt);
-    m_host.storeSession(std::nullopt);
+    storeSession(std::nullopt);
+}
+
+void SessionLifecycle::storeSession(const std::optional<StoredSession>& stored, SessionSave save)
+{
+    m_store.setSession(stored);
+    if (save == SessionSave::inBackground) {
+        m_store.saveInBackground();
+    } else {
+        m_store.save();
+    }
+}
+
+void SessionLifecycle::remember(const Place& place)
+{
+    m_store.remember(place);
+    Q_EMIT placeRemembered();
+}
+
+// ---- the rest of the app's values, through the rules the model applies to them too --------------------------------
+
+QString SessionLifecycle::explain(const std::exception_ptr& failure) const
+{
+    return explainFailureText(failureDescription(failure), m_host.phone());
+}
+
+double SessionLifecycle::paceSpeed() const
+{
+    return quillo::paceSpeed(m_host.pace(), m_host.customKmh());
+}
+
+QString SessionLifecycle::paceKmhLabel() const
+{
+    return quillo::paceKmhLabel(m_host.pace(), m_host.customKmh());
+}
+
+QList<Coordinate> SessionLifecycle::activeRouteCoordinates() const
+{
+    return quillo::activeRouteCoordinates(m_host.routePathMode(), m_host.resolvedRoadPath(), m_host.routeStops());
+}
+
+bool SessionLifecycle::canStartRoute() const
+{
+    return quillo::canStartRoute(m_host.phase(), m_host.routeStops().size(), m_host.busy(), m_session().has_value(),
+                                 paceSpeed());
+}
+
+bool SessionLifecycle::canUseJoystick() const
+{
+    return quillo::canUseJoystick(m_host.phase());
 }
 
 } // namespace quillo

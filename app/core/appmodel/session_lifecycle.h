@@ -4,8 +4,9 @@
 // route and Move Freely, restore, recovery of a dropped channel, drop, resume after a relaunch, the stops of an
 // update and of the quit, the motion loop of routes and the joystick, and what a poll means for the session.
 //
-// It owns the session's state, its published values among them (each with its change signal), and reads and
-// changes the rest of the app through SessionHost.
+// It owns the session's state, its published values among them (each with its change signal), and the stored
+// session in the store. It reads the rest of the app as values through SessionHost, and reports what it changes
+// there through its signals, which the model applies at once.
 #include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/drift_source.h"
@@ -14,9 +15,11 @@
 #include "app/core/appmodel/measured_path.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/session_host.h"
+#include "app/core/appmodel/session_values.h"
 #include "app/core/engines/android_engine_interface.h"
 #include "app/core/engines/device_engine_interface.h"
 #include "app/core/engines/listed_device.h"
+#include "app/core/model/store.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -42,22 +45,14 @@ class SessionLifecycle final : public QObject {
     Q_OBJECT
 
 public:
-    SessionLifecycle(SessionHost& host, DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine,
-                     const AppModelTiming& timing);
+    SessionLifecycle(SessionHost& host, Store& store, DeviceEngineInterface& engine,
+                     AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
     ~SessionLifecycle() override;
 
-    // ---- published values -----------------------------------------------------------------------------------
-    const std::optional<LiveSession>& session() const { return m_session(); }
-    const MotionMode& motion() const { return m_motion(); }
-    bool isRoutePaused() const { return m_isRoutePaused(); }
-    double traveledMeters() const { return m_traveledMeters(); }
-    qint64 liveMoveTick() const { return m_liveMoveTick(); }
-    bool joystickLocked() const { return m_joystickLocked(); }
-    const std::optional<double>& joystickBearing() const { return m_joystickBearing(); }
-    double joystickFraction() const { return m_joystickFraction(); }
-    const QSizeF& joystickOffset() const { return m_joystickOffset(); }
-    // The pad's knob, as the view draws it.
-    void setJoystickOffset(const QSizeF& value) { m_joystickOffset.set(value); }
+    // ---- published values (session_values.h) ----------------------------------------------------------------
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_VALUE_GETTER)
+    // The views' own values, which the model passes on.
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_VALUE_SETTER)
     // The stops were cleared: no distance is travelled along them.
     void clearRouteProgress() { m_traveledMeters.set(0.0); }
 
@@ -70,8 +65,6 @@ public:
     };
     // The recorded phone, else (a session set up without a start) the phone shown.
     std::optional<SessionPhone> sessionPhone() const;
-    // Publishes a session whose start the phone has just confirmed.
-    void beginSession(const LiveSession& session, const ConnectedPhone& phone);
 
     // ---- stops, and the starts they refuse ----------------------------------------------------------------------
     // One stop's hold on `stopping`: while any stop holds its claim, no start may begin and the clock and the poll
@@ -101,8 +94,6 @@ public:
     // How the stored session reaches the state file: written before the call returns, or in the background (the
     // saves of a moving session, which must not hold up the window).
     enum class SessionSave { now, inBackground };
-    // Writes the live session to the state file.
-    void persistSession(SessionSave save = SessionSave::now);
 
     // ---- stops --------------------------------------------------------------------------------------------------
     void restore();
@@ -119,11 +110,12 @@ public:
     bool showsListedIPhone(const QString& udid) const;
     // The Android phone the poll may adopt among those listed: the first, or during a session only its own.
     std::optional<qsizetype> adoptableAndroid(const QList<ListedAndroidDevice>& phones) const;
-    // Whether a poll that did not find the session's phone counts as missing it: only while the model is idle
-    // and no stop runs.
-    bool missedPollCounts() const;
-    // A poll that did not find the session's phone: the session survives two in a row and is dropped on the third.
-    QCoro::Task<> countMissedPoll();
+    // A poll that did not find the session's phone. While a session runs, the model is idle and no stop runs, it
+    // counts as a missed poll (the phone shows as reconnecting; the session survives two in a row and is dropped on
+    // the third), and true says the poll ends there. Otherwise the missed polls start over, and the poll goes on to
+    // show that no phone is there.
+    QCoro::Task<bool> missPoll();
+    // A poll that found the session's phone.
     void resetMissedPolls() { m_absentPolls = 0; }
     QCoro::Task<> dropSession();
     // Offers the stored session once per run, once the phone is ready.
@@ -149,20 +141,55 @@ public:
     QCoro::Task<> stepMotion(double interval);
 
 Q_SIGNALS:
-    void sessionChanged();
-    void motionChanged();
-    void isRoutePausedChanged();
-    void traveledMetersChanged();
-    void liveMoveTickChanged();
-    void joystickLockedChanged();
-    void joystickBearingChanged();
-    void joystickFractionChanged();
-    void joystickOffsetChanged();
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_SIGNAL)
+
+    // ---- what the session changes of the rest of the app, for the model to apply at once ------------------------
+    void phaseReported(const DevicePhase& phase);
+    void busyReported(Busy busy);
+    void bannerReported(const std::optional<Banner>& banner);
+    // The banner just shown goes after a while.
+    void bannerDismissAsked();
+    // The text kept for the troubleshooting sheet.
+    void technicalReported(const QString& text);
+    void selectedReported(const Place& place);
+    void mapRegionReported(const MapRegion& region);
+    // The map centres again.
+    void mapFocusAsked();
+    // A started place went into the store's history.
+    void placeRemembered();
+    // What a resumed route takes up: its stops, its pace as stored (no road path lookup of its own), and no road
+    // path until its lookup answers.
+    void routeStopsResumed(const QList<Place>& stops);
+    void paceResumed(TravelPace pace);
+    void customKmhResumed(double kmh);
+    void roadPathCleared();
+    // The road path of a resumed route is looked up, as after an edit.
+    void resumedRoadLookupAsked();
+    // That lookup is cancelled while it is still out: a session that ends has no use for its answer.
+    void resumedRoadLookupCancelled();
 
 private:
-    friend class SessionProbe; // tests read and force the counters, the flags and the motion task
+    friend class SessionProbe; // tests read and force the counters, the flags and the motion task, and begin or
+                               // save a session without a start
 
     StopClaim claimStop() { return StopClaim(*this); }
+
+    // Publishes a session whose start the phone has just confirmed.
+    void beginSession(const LiveSession& session, const ConnectedPhone& phone);
+    // Writes the live session to the state file.
+    void persistSession(SessionSave save = SessionSave::now);
+    // Sets the stored session and writes the state file, in the background when asked; a later write waits for it.
+    void storeSession(const std::optional<StoredSession>& stored, SessionSave save = SessionSave::now);
+    // Records a started place in the history, and writes the state file.
+    void remember(const Place& place);
+    // ---- the rest of the app's values, through the rules the model applies to its own --------------------------
+    // The user sentence for a failure.
+    QString explain(const std::exception_ptr& failure) const;
+    double paceSpeed() const;
+    QString paceKmhLabel() const;
+    QList<Coordinate> activeRouteCoordinates() const;
+    bool canStartRoute() const;
+    bool canUseJoystick() const;
 
     // ---- one start of the three kinds ---------------------------------------------------------------------------
     enum class StartKind { location, route, joystick };
@@ -233,22 +260,14 @@ private:
     const MeasuredPath& measuredRoute();
 
     SessionHost& m_host;
+    Store& m_store;
     DeviceEngineInterface& m_engine;
     AndroidEngineInterface& m_androidEngine;
     const AppModelTiming& m_timing;
 
     template <typename T>
     using Value = Published<T, SessionLifecycle>;
-    Value<std::optional<LiveSession>> m_session{this, &SessionLifecycle::sessionChanged};
-    Value<MotionMode> m_motion{this, &SessionLifecycle::motionChanged, MotionMode::hold()};
-    Value<bool> m_isRoutePaused{this, &SessionLifecycle::isRoutePausedChanged, false};
-    Value<double> m_traveledMeters{this, &SessionLifecycle::traveledMetersChanged, 0.0};
-    Value<qint64> m_liveMoveTick{this, &SessionLifecycle::liveMoveTickChanged, 0};
-    Value<bool> m_joystickLocked{this, &SessionLifecycle::joystickLockedChanged, false};
-    Value<std::optional<double>> m_joystickBearing{this, &SessionLifecycle::joystickBearingChanged};
-    Value<double> m_joystickFraction{this, &SessionLifecycle::joystickFractionChanged, 0.0};
-    // QSizeF() is the invalid -1 x -1.
-    Value<QSizeF> m_joystickOffset{this, &SessionLifecycle::joystickOffsetChanged, QSizeF(0.0, 0.0)};
+    QUILLO_SESSION_VALUES(QUILLO_SESSION_VALUE_MEMBER)
 
     // Every start and stop of either engine takes its turn here; see location_gate.h.
     LocationGate m_locationGate;

@@ -5,6 +5,7 @@
 #include "app/core/appmodel/detached_task.h"
 #include "app/core/appmodel/joystick_math.h"
 #include "app/core/appmodel/route_motion.h"
+#include "app/core/appmodel/session_rules.h"
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ void SessionLifecycle::restartRoute()
     LiveSession session = *m_session();
     session.place.latitude = first.latitude;
     session.place.longitude = first.longitude;
-    session.place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), m_host.paceKmhLabel());
+    session.place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), paceKmhLabel());
     m_session.set(session);
     // The next step reaches any phone; only the iPhone's open channel is told at once. A write the channel refuses
     // needs nothing here: that step sends the route's position again and starts the recovery of a channel gone.
@@ -139,12 +140,12 @@ void SessionLifecycle::stepRoute(Place& place, double interval)
     RouteStepInput input;
     input.traveledMeters = traveledMeters();
     input.interval = interval;
-    input.speed = m_host.paceSpeed();
+    input.speed = paceSpeed();
     input.loopMode = m_host.routeLoopMode();
     input.reversed = m_routeReversed;
     input.naturalDrift = m_host.naturalDrift();
     input.destinationName = routeDestinationName(m_host.routeStops(), m_routeReversed);
-    input.kmhLabel = m_host.paceKmhLabel();
+    input.kmhLabel = paceKmhLabel();
 
     const RouteStepOutcome out = stepAlongRoute(measuredRoute(), input, driftDraw());
     m_routeReversed = out.reversed;
@@ -161,7 +162,7 @@ void SessionLifecycle::stepJoystick(Place& place, double interval)
 {
     const MotionMode& motion = m_motion();
     const JoystickStepOutcome out = quillo::stepJoystick(place.coordinate(), motion.bearing, motion.fraction, interval,
-                                                         m_host.paceSpeed(), m_host.naturalDrift(), driftDraw());
+                                                         paceSpeed(), m_host.naturalDrift(), driftDraw());
     place.latitude = out.position.latitude;
     place.longitude = out.position.longitude;
     place.subtitle = out.subtitle;
@@ -188,7 +189,7 @@ const MeasuredPath& SessionLifecycle::measuredRoute()
 {
     // Read afresh on every step, measured only when the path or the direction of travel changed. Comparing
     // the unchanged road path costs nothing: the copies share their data.
-    const QList<Coordinate> active = m_host.activeRouteCoordinates();
+    const QList<Coordinate> active = activeRouteCoordinates();
     if (!m_measuredRoute || m_measuredRoute->reversed != m_routeReversed || !(m_measuredRoute->source == active)) {
         QList<Coordinate> travelled = active;
         if (m_routeReversed) {
@@ -224,7 +225,7 @@ void SessionLifecycle::setJoystick(std::optional<double> bearing, double fractio
     m_joystickBearing.set(bearing);
     m_joystickFraction.set(fraction);
     if (!m_session()) {
-        if (m_host.busy() == Busy::idle && m_host.canUseJoystick()) {
+        if (m_host.busy() == Busy::idle && canUseJoystick()) {
             startJoystickSession();
         }
         return;
@@ -250,7 +251,7 @@ void SessionLifecycle::releaseJoystick()
 
 void SessionLifecycle::toggleJoystickLock()
 {
-    if (!m_host.canUseJoystick()) {
+    if (!canUseJoystick()) {
         return;
     }
     m_joystickLocked.set(!joystickLocked());
@@ -267,7 +268,7 @@ void SessionLifecycle::toggleJoystickLock()
 
 void SessionLifecycle::nudgeJoystick(double dx, double dy)
 {
-    if (!m_host.canUseJoystick()) {
+    if (!canUseJoystick()) {
         return;
     }
     const double bearing = nudgeBearing(dx, dy);
@@ -280,7 +281,7 @@ void SessionLifecycle::nudgeJoystick(double dx, double dy)
     if (m_host.busy() != Busy::idle || stopping()) {
         return;
     }
-    const double meters = nudgeDistance(m_host.paceSpeed());
+    const double meters = nudgeDistance(paceSpeed());
     LiveSession session = *m_session();
     const Coordinate moved = Geo::destination(session.place.coordinate(), bearing, meters);
     session.place.latitude = moved.latitude;

@@ -25,11 +25,11 @@ void SessionLifecycle::restore()
     if (m_host.busy() != Busy::idle || !m_session()) {
         return;
     }
-    m_host.setBusy(Busy::restoring);
-    m_host.setBanner(Banner::working(restoringText));
+    Q_EMIT busyReported(Busy::restoring);
+    Q_EMIT bannerReported(Banner::working(restoringText));
     StopClaim claim(*this);
     stopMotionAndJoystick();
-    m_host.cancelResumedRoadLookup();
+    Q_EMIT resumedRoadLookupCancelled();
     detach(runRestore(std::move(claim)), "the restore");
 }
 
@@ -60,14 +60,14 @@ QCoro::Task<> SessionLifecycle::runRestore(StopClaim claim)
     }
     turn = {};
     forgetSession();
-    m_host.setBusy(Busy::idle);
+    Q_EMIT busyReported(Busy::idle);
     claim.release();
     m_recoverAttempts = 0;
     if (endedBefore) {
         // This stop found nothing of the session left to end: it adds no banner of its own, and a stop it found
         // unconfirmed keeps saying so.
         if (m_host.banner() == Banner::working(restoringText)) {
-            m_host.setBanner(std::nullopt);
+            Q_EMIT bannerReported(std::nullopt);
         }
         co_return;
     }
@@ -77,7 +77,7 @@ QCoro::Task<> SessionLifecycle::runRestore(StopClaim claim)
     const StopOutcome outcome = judgeStop(android, channelUp && iPhoneConfirmed, androidStop);
     showStopEnd(outcome, Banner::restored());
     if (outcome.confirmed) {
-        m_host.scheduleBannerDismiss();
+        Q_EMIT bannerDismissAsked();
     }
 }
 
@@ -115,13 +115,13 @@ SessionLifecycle::StopOutcome SessionLifecycle::judgeStop(bool androidSession, b
 void SessionLifecycle::showStopEnd(const StopOutcome& outcome, const Banner& confirmedBanner)
 {
     if (outcome.confirmed) {
-        m_host.setBanner(confirmedBanner);
+        Q_EMIT bannerReported(confirmedBanner);
         return;
     }
     if (!outcome.cause.isEmpty()) {
-        m_host.setTechnical(outcome.cause);
+        Q_EMIT technicalReported(outcome.cause);
     }
-    m_host.setBanner(Banner::unconfirmed());
+    Q_EMIT bannerReported(Banner::unconfirmed());
 }
 
 // ---- the clock: expiry and recovery ---------------------------------------------------------------------------
@@ -209,7 +209,7 @@ QCoro::Task<> SessionLifecycle::recoverActiveSession()
         co_return;
     }
     ++m_recoverAttempts;
-    m_host.setTechnical(m_host.explain(restarted.failure));
+    Q_EMIT technicalReported(explain(restarted.failure));
     // A restore or quit under way ends the session itself.
     if (m_recoverAttempts > 1 && m_session() && !stopping()) {
         co_await dropSession();
@@ -243,18 +243,18 @@ std::optional<qsizetype> SessionLifecycle::adoptableAndroid(const QList<ListedAn
     return std::nullopt;
 }
 
-bool SessionLifecycle::missedPollCounts() const
+QCoro::Task<bool> SessionLifecycle::missPoll()
 {
-    return m_session() && !stopping() && m_host.busy() == Busy::idle;
-}
-
-QCoro::Task<> SessionLifecycle::countMissedPoll()
-{
+    if (!m_session() || stopping() || m_host.busy() != Busy::idle) {
+        m_absentPolls = 0;
+        co_return false;
+    }
     ++m_absentPolls;
-    m_host.setPhase(DevicePhase::reconnecting());
+    Q_EMIT phaseReported(DevicePhase::reconnecting());
     if (m_absentPolls > 2) {
         co_await dropSession();
     }
+    co_return true;
 }
 
 QCoro::Task<> SessionLifecycle::dropSession()
@@ -264,7 +264,7 @@ QCoro::Task<> SessionLifecycle::dropSession()
     // behind the stop, with no session left to end it.
     const StopClaim claim(*this);
     cancelMotionTask();
-    m_host.cancelResumedRoadLookup();
+    Q_EMIT resumedRoadLookupCancelled();
     m_motion.set(MotionMode::hold());
     m_isRoutePaused.set(false);
     m_joystickLocked.set(false);
@@ -276,7 +276,7 @@ QCoro::Task<> SessionLifecycle::dropSession()
     m_absentPolls = 0;
     showStopEnd(stopped, Banner::dropped());
     if (!m_host.phone()) {
-        m_host.setPhase(DevicePhase::noDevice());
+        Q_EMIT phaseReported(DevicePhase::noDevice());
     }
 }
 
@@ -292,7 +292,7 @@ QCoro::Task<> SessionLifecycle::maybeResume()
     }
     // Offered once per run, whether or not a session was stored.
     m_resumeStarted = true;
-    const std::optional<StoredSession> stored = m_host.storedSession();
+    const std::optional<StoredSession> stored = m_store.session();
     if (!stored) {
         co_return;
     }
@@ -313,8 +313,8 @@ QCoro::Task<> SessionLifecycle::maybeResume()
         co_return;
     }
     const ConnectedPhone phone = *m_host.phone();
-    m_host.setBusy(Busy::changing);
-    m_host.setBanner(Banner::working(QStringLiteral("Resuming previous session…")));
+    Q_EMIT busyReported(Busy::changing);
+    Q_EMIT bannerReported(Banner::working(QStringLiteral("Resuming previous session…")));
     const Attempt resumed = co_await attempt(applyDeviceStart(phone, stored->place));
     if (!self) {
         co_return;
@@ -324,29 +324,29 @@ QCoro::Task<> SessionLifecycle::maybeResume()
         co_return;
     }
     if (!resumed.succeeded()) {
-        m_host.setBusy(Busy::idle);
-        m_host.storeSession(std::nullopt);
-        const QString sentence = m_host.explain(resumed.failure);
-        m_host.setTechnical(sentence);
-        m_host.setBanner(Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
+        Q_EMIT busyReported(Busy::idle);
+        storeSession(std::nullopt);
+        const QString sentence = explain(resumed.failure);
+        Q_EMIT technicalReported(sentence);
+        Q_EMIT bannerReported(Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
         co_return;
     }
 
     beginSession(LiveSession{stored->place, stored->startedAt, stored->expiresAt}, phone);
-    m_host.setRouteStops(stored->stops.value_or(QList<Place>{}));
+    Q_EMIT routeStopsResumed(stored->stops.value_or(QList<Place>{}));
     m_traveledMeters.set(stored->traveledMeters.value_or(0.0));
     if (stored->pace) {
-        m_host.setStoredPace(*stored->pace);
+        Q_EMIT paceResumed(*stored->pace);
     }
     if (m_host.pace() == TravelPace::custom && stored->paceMetersPerSecond && *stored->paceMetersPerSecond > 0) {
         // std::round takes halves away from zero.
-        m_host.setCustomKmh(std::max(1.0, std::round(*stored->paceMetersPerSecond * 3.6)));
+        Q_EMIT customKmhResumed(std::max(1.0, std::round(*stored->paceMetersPerSecond * 3.6)));
     }
 
     // A route goes on when distance is left on the straight segments between its stops. The road path is looked
     // up once the session runs, as after an edit, and the motion takes it up when it comes: a restore, an expiry
     // or a quit never waits for the lookup.
-    m_host.clearRoadPath();
+    Q_EMIT roadPathCleared();
     const QList<Coordinate> straight = PlaceList::coordinates(m_host.routeStops());
     const bool continueRoute = stored->motion == QStringLiteral("route") && m_host.routeStops().size() >= 2 &&
                                traveledMeters() < Geo::length(straight);
@@ -358,12 +358,12 @@ QCoro::Task<> SessionLifecycle::maybeResume()
     } else {
         m_motion.set(MotionMode::hold());
     }
-    m_host.setSelected(stored->place);
-    m_host.focusMap();
-    m_host.setBusy(Busy::idle);
-    m_host.setBanner(Banner::info(QStringLiteral("Previous session resumed.")));
-    m_host.scheduleBannerDismiss();
-    m_host.lookUpResumedRoadPath();
+    Q_EMIT selectedReported(stored->place);
+    Q_EMIT mapFocusAsked();
+    Q_EMIT busyReported(Busy::idle);
+    Q_EMIT bannerReported(Banner::info(QStringLiteral("Previous session resumed.")));
+    Q_EMIT bannerDismissAsked();
+    Q_EMIT resumedRoadLookupAsked();
 }
 
 bool SessionLifecycle::heldByStrandedAndroid(const StoredSession& stored) const
@@ -377,9 +377,9 @@ bool SessionLifecycle::heldByStrandedAndroid(const StoredSession& stored) const
 
 void SessionLifecycle::forgetExpiredStoredSession()
 {
-    m_host.storeSession(std::nullopt);
-    m_host.setBanner(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
-    m_host.scheduleBannerDismiss();
+    storeSession(std::nullopt);
+    Q_EMIT bannerReported(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
+    Q_EMIT bannerDismissAsked();
 }
 
 QCoro::Task<> SessionLifecycle::stopStrandedAndroid(QList<ListedAndroidDevice> listed)
@@ -410,14 +410,14 @@ QCoro::Task<> SessionLifecycle::stopStrandedAndroid(QList<ListedAndroidDevice> l
     }
     if (!stop.confirmed) {
         // Still on its simulated location: the next poll, or the next launch, tries again.
-        m_host.setTechnical(stop.failure);
+        Q_EMIT technicalReported(stop.failure);
         if (!m_strandedRefusalShown) {
             m_strandedRefusalShown = true;
-            m_host.setBanner(Banner::unconfirmed());
+            Q_EMIT bannerReported(Banner::unconfirmed());
         }
         co_return;
     }
-    const std::optional<StoredSession> stored = m_host.storedSession();
+    const std::optional<StoredSession> stored = m_store.session();
     const bool expiredHere =
         stored && stored->expiresAt && *stored->expiresAt <= m_host.currentTime() && heldByStrandedAndroid(*stored);
     m_strandedAndroid.reset();
@@ -432,8 +432,8 @@ void SessionLifecycle::abandonResume()
     m_motion.set(MotionMode::hold());
     m_sessionPhone.reset();
     m_session.set(std::nullopt);
-    m_host.setBusy(Busy::idle);
-    m_host.setBanner(std::nullopt);
+    Q_EMIT busyReported(Busy::idle);
+    Q_EMIT bannerReported(std::nullopt);
 }
 
 bool SessionLifecycle::travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position)
@@ -450,7 +450,7 @@ QCoro::Task<> SessionLifecycle::restoreBeforeUpdate()
 {
     QPointer<SessionLifecycle> self(this);
     stopMotionAndJoystick();
-    m_host.cancelResumedRoadLookup();
+    Q_EMIT resumedRoadLookupCancelled();
     // Held until this restore has ended, whatever other stop ends meanwhile.
     const StopClaim claim(*this);
     // The session is judged once this stop has its turn: a start that was on its way has given its phone back
@@ -515,7 +515,7 @@ QCoro::Task<> SessionLifecycle::shutdownForQuit()
     }
     // Nothing is offered for resuming at the next launch. An expired stored session whose phone did not take its
     // stop stays, so that the next launch tries that stop again; it is never resumed.
-    const std::optional<StoredSession> stored = m_host.storedSession();
+    const std::optional<StoredSession> stored = m_store.session();
     if (!m_session() && stored && stored->expiresAt && *stored->expiresAt <= m_host.currentTime() &&
         heldByStrandedAndroid(*stored)) {
         co_return;

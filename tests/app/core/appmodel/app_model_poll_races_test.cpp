@@ -88,7 +88,7 @@ const PollSequenceRow pollSequenceRows[] = {
      [](CoreHarness& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         AppModelProbe::sessions(*h.model).persistSession();
+         SessionProbe::persistSession(AppModelProbe::sessions(*h.model));
          h.android->available = true;
          h.android->phones = {androidPhone(QStringLiteral("SERIAL-9"))};
          h.engine->dropChannel();

@@ -29,3 +29,18 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
         EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
     }
 }
+
+TEST(AppModelSurface, EverySessionValueIsAPropertyThatNotifies)
+{
+    const QMetaObject& meta = quillo::AppModel::staticMetaObject;
+    // The list is expanded by moc as by the compiler: a value it missed would have no property.
+#define QUILLO_EXPECT_SESSION_PROPERTY(value, Value, Type, initial, access)                                            \
+    {                                                                                                                  \
+        const QMetaProperty property = meta.property(meta.indexOfProperty(#value));                                    \
+        ASSERT_TRUE(property.isValid()) << #value;                                                                     \
+        EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(#value "Changed"));                           \
+        EXPECT_EQ(property.isWritable(), QByteArray(#access) == "writable") << #value;                                 \
+    }
+    QUILLO_SESSION_VALUES(QUILLO_EXPECT_SESSION_PROPERTY)
+#undef QUILLO_EXPECT_SESSION_PROPERTY
+}

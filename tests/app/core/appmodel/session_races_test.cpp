@@ -41,7 +41,7 @@ struct RecoveringRig : SessionRig {
     {
         showReadyPhone();
         goLive(place(QStringLiteral("Held"), 10, 20), expiresAt);
-        lifecycle.persistSession();
+        SessionProbe::persistSession(lifecycle);
         SessionProbe::setRecoverAttempts(lifecycle, failedBefore);
         engine.dropChannel();
         engine.startGate = std::make_shared<Gate>();
@@ -190,7 +190,7 @@ TEST(RecoveryDuringADrop, TheClockLeavesTheSessionToTheDropAndNothingStarts)
     SessionRig h;
     h.showReadyPhone();
     h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-    h.lifecycle.persistSession();
+    SessionProbe::persistSession(h.lifecycle);
     h.engine.dropChannel();
     SessionProbe::setMissedPolls(h.lifecycle, 2);
     h.engine.stopGate = std::make_shared<Gate>();
@@ -274,7 +274,7 @@ const SequenceRow sequenceRows[] = {
      [](SessionRig& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Moving"), 10, 20));
-         h.lifecycle.persistSession(SessionLifecycle::SessionSave::inBackground);
+         SessionProbe::persistSession(h.lifecycle, SessionLifecycle::SessionSave::inBackground);
          h.lifecycle.restore();
          ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle && !h.engine.locationOperationRunning(); }));
      },
@@ -283,7 +283,7 @@ const SequenceRow sequenceRows[] = {
      [](SessionRig& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         h.lifecycle.persistSession();
+         SessionProbe::persistSession(h.lifecycle);
          h.engine.stopGate = std::make_shared<Gate>();
          h.lifecycle.restore();
          ASSERT_TRUE(settle([&] { return h.engine.locationOperationRunning(); }));
@@ -302,7 +302,7 @@ const SequenceRow sequenceRows[] = {
      [](SessionRig& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         h.lifecycle.persistSession();
+         SessionProbe::persistSession(h.lifecycle);
          h.engine.stopGate = std::make_shared<Gate>();
          h.engine.shutdownGate = std::make_shared<Gate>();
          h.lifecycle.restore();
@@ -337,7 +337,7 @@ struct DroppingRig : SessionRig {
     {
         showReadyPhone(platform);
         goLive(place(QStringLiteral("Held"), 10, 20), expiresAt);
-        lifecycle.persistSession();
+        SessionProbe::persistSession(lifecycle);
         if (channelLost) {
             engine.dropChannel();
         }

@@ -8,7 +8,7 @@
 
 using namespace quillo;
 
-TEST(LibraryQtPasteboard, ReplacesTheClipboardWithPlainText)
+TEST(QtPasteboard, ReplacesTheClipboardWithPlainText)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     ASSERT_NE(clipboard, nullptr);

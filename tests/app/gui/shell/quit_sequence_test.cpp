@@ -75,7 +75,7 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
     AppModelProbe::setPhone(model, coretest::readyPhone(DevicePlatform::ios));
     AppModelProbe::setPhase(model, DevicePhase::ready());
     AppModelProbe::setSession(model, LiveSession{tower, QDateTime::currentDateTimeUtc(), std::nullopt});
-    AppModelProbe::sessions(model).persistSession();
+    SessionProbe::persistSession(AppModelProbe::sessions(model));
     ASSERT_TRUE(store.session().has_value());
 
     int exits = 0;

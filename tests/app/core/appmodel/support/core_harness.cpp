@@ -46,7 +46,8 @@ void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     // As a confirmed start leaves it: the phone shown holds the session.
     if (model->phone()) {
-        AppModelProbe::sessions(*model).beginSession(LiveSession{place, now, expiresAt}, *model->phone());
+        SessionProbe::beginSession(AppModelProbe::sessions(*model), LiveSession{place, now, expiresAt},
+                                   *model->phone());
     } else {
         AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Reaches what only a test of the live session may: its counters and flags, the stop claims, the motion task,
-// and its published values forced to a state a view test shows.
+// Reaches what only a test of the live session may: its counters and flags, the stop claims, the motion task, a
+// session begun or saved without a start, and its published values forced to a state a view test shows.
 #include "app/core/appmodel/session_lifecycle.h"
 
 namespace quillo {
@@ -20,6 +20,17 @@ public:
     // The distant past until the first step.
     static QDateTime lastMotionStep(const SessionLifecycle& s) { return s.m_lastMotionStep; }
     static SessionLifecycle::StopClaim claimStop(SessionLifecycle& s) { return s.claimStop(); }
+    // A live session, as a confirmed start on the phone leaves it.
+    static void beginSession(SessionLifecycle& s, const LiveSession& session, const ConnectedPhone& phone)
+    {
+        s.beginSession(session, phone);
+    }
+    // The live session written to the state file, as its start and every few steps write it.
+    static void persistSession(SessionLifecycle& s,
+                               SessionLifecycle::SessionSave save = SessionLifecycle::SessionSave::now)
+    {
+        s.persistSession(save);
+    }
 
     static void setRecovering(SessionLifecycle& s, bool value) { s.m_recovering = value; }
     static void setRecoverAttempts(SessionLifecycle& s, qint64 value) { s.m_recoverAttempts = value; }

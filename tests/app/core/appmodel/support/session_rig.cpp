@@ -1,9 +1,5 @@
 #include "session_rig.h"
 
-#include "app/core/appmodel/error_explanation.h"
-#include "app/core/appmodel/pace_rules.h"
-#include "app/core/model/place_list.h"
-
 using namespace quillo;
 
 namespace coretest {
@@ -16,42 +12,23 @@ FakeSessionHost::FakeSessionHost(Store& store, std::function<QDateTime()> clock)
     , m_now(m_clock())
 {}
 
-QString FakeSessionHost::explain(const std::exception_ptr& failure) const
+void FakeSessionHost::follow(const SessionLifecycle& lifecycle)
 {
-    return explainFailureText(failureDescription(failure), m_phone);
-}
-
-QList<Coordinate> FakeSessionHost::activeRouteCoordinates() const
-{
-    return PlaceList::coordinates(m_routeStops);
-}
-
-double FakeSessionHost::paceSpeed() const
-{
-    return quillo::paceSpeed(m_pace, m_customKmh);
-}
-
-QString FakeSessionHost::paceKmhLabel() const
-{
-    return quillo::paceKmhLabel(m_pace, m_customKmh);
-}
-
-bool FakeSessionHost::canStartRoute() const
-{
-    return m_phase.is(DevicePhase::Kind::ready) && m_routeStops.size() >= 2 && m_busy == Busy::idle &&
-           !(m_lifecycle && m_lifecycle->session());
-}
-
-void FakeSessionHost::storeSession(const std::optional<StoredSession>& stored)
-{
-    m_store.setSession(stored);
-    m_store.save();
-}
-
-void FakeSessionHost::storeSessionInBackground(const StoredSession& stored)
-{
-    m_store.setSession(stored);
-    m_store.saveInBackground();
+    QObject::connect(&lifecycle, &SessionLifecycle::phaseReported,
+                     [this](const DevicePhase& value) { m_phase = value; });
+    QObject::connect(&lifecycle, &SessionLifecycle::busyReported, [this](Busy value) { m_busy = value; });
+    QObject::connect(&lifecycle, &SessionLifecycle::bannerReported,
+                     [this](const std::optional<Banner>& value) { m_banner = value; });
+    QObject::connect(&lifecycle, &SessionLifecycle::technicalReported,
+                     [this](const QString& value) { m_technical = value; });
+    QObject::connect(&lifecycle, &SessionLifecycle::selectedReported,
+                     [this](const Place& value) { m_selected = value; });
+    QObject::connect(&lifecycle, &SessionLifecycle::mapRegionReported,
+                     [this](const MapRegion& value) { m_mapRegion = value; });
+    QObject::connect(&lifecycle, &SessionLifecycle::routeStopsResumed,
+                     [this](const QList<Place>& value) { m_routeStops = value; });
+    QObject::connect(&lifecycle, &SessionLifecycle::paceResumed, [this](TravelPace value) { m_pace = value; });
+    QObject::connect(&lifecycle, &SessionLifecycle::customKmhResumed, [this](double value) { m_customKmh = value; });
 }
 
 // ---- the rig ------------------------------------------------------------------------------------------------------
@@ -60,12 +37,12 @@ SessionRig::SessionRig(const std::function<void(Store&)>& prepare, AppModelTimin
     : timing(t)
     , store(folder.path(), [this] { return now; })
     , host(store, [this] { return now; })
-    , lifecycle(host, engine, android, timing)
+    , lifecycle(host, store, engine, android, timing)
 {
     if (prepare) {
         prepare(store);
     }
-    host.attach(lifecycle);
+    host.follow(lifecycle);
 }
 
 void SessionRig::showReadyPhone(DevicePlatform platform)
@@ -77,7 +54,7 @@ void SessionRig::showReadyPhone(DevicePlatform platform)
 void SessionRig::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     const ConnectedPhone& phone = *host.phone();
-    lifecycle.beginSession(LiveSession{place, now, expiresAt}, phone);
+    SessionProbe::beginSession(lifecycle, LiveSession{place, now, expiresAt}, phone);
     if (phone.platform == DevicePlatform::android) {
         android.holding.insert(phone.udid);
         android.activeSerial = phone.udid;
@@ -106,13 +83,12 @@ QCoro::Task<> SessionRig::pollFindingThePhone()
 
 QCoro::Task<> SessionRig::pollFindingNoPhone()
 {
-    if (lifecycle.missedPollCounts()) {
-        co_await lifecycle.countMissedPoll();
+    const bool missed = co_await lifecycle.missPoll();
+    if (missed) {
         co_return;
     }
     host.showPhone(std::nullopt);
     host.setPhase(DevicePhase::noDevice());
-    lifecycle.resetMissedPolls();
 }
 
 } // namespace coretest

@@ -20,14 +20,15 @@
 
 namespace coretest {
 
-// The rest of the app as the session sees it: plain values a test sets and reads, and the state file of a store.
-// A passing banner stays until the test looks: nothing dismisses it.
+// The rest of the app as the session sees it: plain values a test sets and reads, which the session's reports
+// change as the model's would. It holds no rule of the model's: the session applies the same rules to these values
+// as the model does to its own. A passing banner stays until the test looks: nothing dismisses it.
 class FakeSessionHost final : public SessionHost {
 public:
     FakeSessionHost(Store& store, std::function<QDateTime()> clock);
 
-    // The session whose start the route button waits for.
-    void attach(const SessionLifecycle& lifecycle) { m_lifecycle = &lifecycle; }
+    // Takes up what the session reports, as the model applies it.
+    void follow(const SessionLifecycle& lifecycle);
 
     QDateTime currentTime() const override { return m_clock(); }
     QDateTime now() const override { return m_now; }
@@ -35,49 +36,35 @@ public:
 
     const std::optional<ConnectedPhone>& phone() const override { return m_phone; }
     const DevicePhase& phase() const override { return m_phase; }
-    void setPhase(const DevicePhase& phase) override { m_phase = phase; }
-
     Busy busy() const override { return m_busy; }
-    void setBusy(Busy busy) override { m_busy = busy; }
     const std::optional<Banner>& banner() const override { return m_banner; }
-    void setBanner(const std::optional<Banner>& banner) override { m_banner = banner; }
-    void scheduleBannerDismiss() override {}
-    void setTechnical(const QString& text) override { m_technical = text; }
-    QString explain(const std::exception_ptr& failure) const override;
 
     const std::optional<Place>& selected() const override { return m_selected; }
-    void setSelected(const Place& place) override { m_selected = place; }
     const MapRegion& mapRegion() const override { return m_mapRegion; }
-    void setMapRegion(const MapRegion& region) override { m_mapRegion = region; }
-    void focusMap() override {}
     SessionLength length() const override { return m_store.length; }
     qint64 customHours() const override { return m_store.customHours; }
     qint64 customMinutes() const override { return m_store.customMinutes; }
 
-    // Routes follow their stops: there is no road path.
+    // Routes follow their stops: no road path is ever found.
     const QList<Place>& routeStops() const override { return m_routeStops; }
-    QList<Coordinate> activeRouteCoordinates() const override;
+    RoutePathMode routePathMode() const override { return m_store.routePathMode; }
+    const QList<Coordinate>& resolvedRoadPath() const override { return m_noRoadPath; }
     RouteLoopMode routeLoopMode() const override { return RouteLoopMode::once; }
     TravelPace pace() const override { return m_pace; }
-    double paceSpeed() const override;
-    QString paceKmhLabel() const override;
+    double customKmh() const override { return m_customKmh; }
     bool naturalDrift() const override { return m_store.naturalDrift; }
-    bool canStartRoute() const override;
-    bool canUseJoystick() const override { return m_phase.is(DevicePhase::Kind::ready); }
-    void setRouteStops(const QList<Place>& stops) override { m_routeStops = stops; }
-    void setStoredPace(TravelPace pace) override { m_pace = pace; }
-    void setCustomKmh(double kmh) override { m_customKmh = kmh; }
-    void clearRoadPath() override {}
-    void lookUpResumedRoadPath() override {}
-    void cancelResumedRoadLookup() override {}
-
-    std::optional<StoredSession> storedSession() const override { return m_store.session(); }
-    void storeSession(const std::optional<StoredSession>& stored) override;
-    void storeSessionInBackground(const StoredSession& stored) override;
-    void remember(const Place& place) override { m_store.remember(place); }
 
     // ---- what the model's own code sets ----------------------------------------------------------------------
     void showPhone(const std::optional<ConnectedPhone>& phone) { m_phone = phone; }
+    void setPhase(const DevicePhase& phase) { m_phase = phase; }
+    void setBusy(Busy busy) { m_busy = busy; }
+    void setSelected(const Place& place) { m_selected = place; }
+    void setRouteStops(const QList<Place>& stops) { m_routeStops = stops; }
+    void setPace(TravelPace pace, double customKmh)
+    {
+        m_pace = pace;
+        m_customKmh = customKmh;
+    }
     // The clock's tick renews `now`.
     void renewNow() { m_now = m_clock(); }
     QString technical() const { return m_technical; }
@@ -85,7 +72,6 @@ public:
 private:
     Store& m_store;
     std::function<QDateTime()> m_clock;
-    const SessionLifecycle* m_lifecycle = nullptr;
     QDateTime m_now;
     std::optional<ConnectedPhone> m_phone;
     DevicePhase m_phase = DevicePhase::scanning();
@@ -95,6 +81,7 @@ private:
     std::optional<Place> m_selected;
     MapRegion m_mapRegion;
     QList<Place> m_routeStops;
+    QList<Coordinate> m_noRoadPath;
     TravelPace m_pace = TravelPace::walk;
     double m_customKmh = 18.0;
 };
@@ -115,7 +102,8 @@ struct SessionRig {
     // The session's part of a poll that listed the shown phone on USB: the missed polls start over and the
     // stored session is offered.
     QCoro::Task<> pollFindingThePhone();
-    // The session's part of a poll that listed no phone: a missed poll while that counts, else no phone shown.
+    // The session's part of a poll that listed no phone; when the session did not count it a missed poll, no phone
+    // is shown.
     QCoro::Task<> pollFindingNoPhone();
     // The quit, once the model has stopped its loops.
     QCoro::Task<> quit() { return lifecycle.shutdownForQuit(); }
