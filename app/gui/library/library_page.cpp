@@ -93,7 +93,7 @@ LibraryHeader::LibraryHeader(const QString& title, const QString& subtitle, QWid
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
-    // The stack's 16 on both sides of a flexible space of at least 12.
+    // Room for the trailing stack: its spacing on both sides of a flexible space at its narrowest.
     row->addSpacing(style::Spacing::libraryHeaderTrailingRoom);
     m_trailing->setContentsMargins(0, 0, 0, 0);
     m_trailing->setSpacing(0);

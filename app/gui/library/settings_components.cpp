@@ -143,7 +143,7 @@ LinkRow::LinkRow(SymbolName icon, const QString& title, const QString& subtitle,
     auto* action = new ElidedLabel(actionTitle, brandFont(style::TypeScale::settingsRowAction), BrandColor::secondary);
     action->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(action, 0, Qt::AlignVCenter);
-    // Room for the chevron, which paintEvent draws at the trailing edge, 14 after the action title (a spacer
+    // Room for the chevron, which paintEvent draws at the trailing edge, a chip gap after the action title (a spacer
     // takes no spacing of its own).
     row->addSpacing(style::Spacing::linkRowChipGap + int(std::ceil(chevronInk().width())));
 }

@@ -23,7 +23,7 @@
 namespace quillo {
 namespace {
 
-// One status row: a dot, a 150 px title column and a wrapping value.
+// One status row: a dot, a title column and a wrapping value.
 class StatusRow : public QWidget {
 public:
     explicit StatusRow(const QString& title)
@@ -31,7 +31,7 @@ public:
     {
         setObjectName(QStringLiteral("statusRow"));
         auto* row = new QHBoxLayout(this);
-        // The dot (8 px) and its 12 px gap sit in the left margin; paintEvent draws the dot.
+        // The dot (8 px) and its gap sit in the left margin; paintEvent draws the dot.
         row->setContentsMargins(8 + style::Spacing::statusDotGap, style::Spacing::statusRowPaddingY, 0,
                                 style::Spacing::statusRowPaddingY);
         row->setSpacing(style::Spacing::statusRowGap);

@@ -32,8 +32,8 @@ void chooseLength(AppModel& model, SessionLength length)
     model.chooseSessionLength(length);
 }
 
-// A plain minus or plus button of the stepper: the symbol at 10 bold in a 26 × 28 box. Plain means no chrome
-// and no hover fill; like any plain button it dims while pressed.
+// A plain minus or plus button of the stepper: the symbol at 10 bold in the stepper button's box. Plain means no
+// chrome and no hover fill; like any plain button it dims while pressed.
 class StepButton : public FocusableButton {
 public:
     StepButton(SymbolName symbol, QWidget* parent)

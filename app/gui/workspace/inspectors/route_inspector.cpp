@@ -31,7 +31,7 @@
 namespace quillo {
 namespace {
 
-// The footer's symbols: 11 for the route's own controls, 12 for restoring.
+// The footer's symbol sizes: the route's own controls, and restoring.
 constexpr qreal kRouteSymbol = 11;
 constexpr qreal kRestoreSymbol = 12;
 
@@ -117,7 +117,8 @@ void RouteInspector::addHeader()
                         1);
     m_headerButtons = new QWidget(content);
     auto* glyphs = new QHBoxLayout(m_headerButtons);
-    // The buttons' own padding would misalign them with the cards' right edge: they sit 6 further right.
+    // The buttons' own padding would misalign them with the cards' right edge: their row reaches past it by the
+    // overhang.
     glyphs->setContentsMargins(0, 0, 0, 0);
     glyphs->setSpacing(0);
     m_save = GlyphButton::tool(SymbolName("star"), QStringLiteral("Save route to Favorites"), BrandColor::secondary,
