@@ -154,7 +154,36 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("onboardingView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // Top bar: room for the window's own corner, the brand, the stepper in the middle, "Skip setup".
+    addTopBar();
+    addMiddle();
+    addFooter();
+    addHelpPopover();
+    addFades();
+
+    // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
+    // reads the step, the phone and the phase).
+    for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
+                        &AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::androidToolsReadyChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+
+    if (parent) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+        raise();
+    }
+    refresh();
+    // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
+    if (m_model.showOnboarding()) {
+        takeFocus();
+    } else {
+        hide();
+    }
+}
+
+// The top bar: room for the window's own corner, the brand, the stepper in the middle, "Skip setup".
+void OnboardingView::addTopBar()
+{
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("guideTopBar"));
     auto* top = new QHBoxLayout(m_topBar);
@@ -200,8 +229,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_skip = skip;
     top->addWidget(skip);
     top->addSpacing(style::Spacing::guideTopBarTrailing);
+}
 
-    // Middle: the column scrolls only when the window is too short for it.
+// The middle area: the column, which scrolls only when the window is too short for it, and the stage.
+void OnboardingView::addMiddle()
+{
     m_columnScroll = new QScrollArea(this);
     m_columnScroll->setObjectName(QStringLiteral("guideColumnScroll"));
     m_columnScroll->setFrameShape(QFrame::NoFrame);
@@ -221,8 +253,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     connect(m_columnScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OnboardingView::updateColumnFade);
     m_stage = new QWidget(this);
     m_stage->setObjectName(QStringLiteral("stagePanel"));
+}
 
-    // Footer: help, then Back and the primary button on the right.
+// The footer: help, then Back and the primary button on the right.
+void OnboardingView::addFooter()
+{
     m_footer = new GuideFooter(this);
     auto* foot = new QHBoxLayout(m_footer);
     foot->setContentsMargins(style::Spacing::guideFooterPaddingX, 0, style::Spacing::guideFooterPaddingX, 0);
@@ -256,7 +291,10 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     foot->addWidget(m_back);
     foot->addSpacing(style::Spacing::guideFooterButtonGap);
     foot->addWidget(m_primary);
+}
 
+void OnboardingView::addHelpPopover()
+{
     m_popover = new Popover(this);
     m_popover->setObjectName(QStringLiteral("helpPopover"));
     m_popover->hide();
@@ -266,7 +304,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
         }
         m_showTroubleshoot = false;
     });
+}
 
+// The cross-fade of the middle area between steps, and the whole guide's fade.
+void OnboardingView::addFades()
+{
     m_crossFadeTween = new Tween(this, [this] {
         if (!m_crossFade) {
             return;
@@ -294,26 +336,6 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
             }
         },
         1);
-
-    // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
-    // reads the step, the phone and the phase).
-    for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
-                        &AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::androidToolsReadyChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
-    }
-
-    if (parent) {
-        parent->installEventFilter(this);
-        setGeometry(parent->rect());
-        raise();
-    }
-    refresh();
-    // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
-    if (m_model.showOnboarding()) {
-        takeFocus();
-    } else {
-        hide();
-    }
 }
 
 OnboardingView::~OnboardingView() = default;
