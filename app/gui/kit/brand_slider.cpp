@@ -2,6 +2,7 @@
 
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/shadow_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/strokes.h"
 
@@ -32,7 +33,7 @@ BrandSlider::BrandSlider(QWidget* parent)
 
 QSize BrandSlider::sizeHint() const
 {
-    return QSize(160, int(std::ceil(knobDiameter + 2 * knobMargin)));
+    return QSize(style::Controls::sliderPreferredWidth, int(std::ceil(knobDiameter + 2 * knobMargin)));
 }
 
 QSize BrandSlider::minimumSizeHint() const

@@ -3,6 +3,15 @@
 namespace quillo {
 namespace {
 
+void takeSize(ButtonLook& look, const style::ButtonMetrics& size)
+{
+    look.height = size.height;
+    look.width = size.width;
+    look.padding = size.padding;
+    look.minimumWidth = size.minimumWidth;
+    look.label = size.label;
+}
+
 ButtonLook lookFor(const PrimaryButtonStyle& style)
 {
     ButtonLook look;
@@ -11,7 +20,7 @@ ButtonLook lookFor(const PrimaryButtonStyle& style)
     look.pressed = BrandColor::accentHover;
     look.foreground = style.isEnabled ? ColorRef(BrandColor::onAccent) : ColorRef(BrandColor::tertiary);
     look.stroke = style.isEnabled ? ColorRef::clear() : ColorRef(BrandColor::border);
-    look.height = style.height;
+    takeSize(look, style.size);
     look.radius = style::Radius::button;
     look.shadow = true;
     look.enabled = style.isEnabled;
@@ -26,7 +35,7 @@ ButtonLook lookFor(const SecondaryButtonStyle& style)
     look.pressed = BrandColor::surfaceStrong;
     look.foreground = BrandColor::text;
     look.stroke = ColorRef(BrandColor::borderStrong, 0.7);
-    look.height = style.height;
+    takeSize(look, style.size);
     look.radius = style::Radius::secondaryButton;
     return look;
 }
@@ -39,7 +48,7 @@ ButtonLook lookFor(const DestructiveButtonStyle& style)
     look.pressed = ColorRef(BrandColor::error, 0.2);
     look.foreground = BrandColor::error;
     look.stroke = ColorRef(BrandColor::error, 0.22);
-    look.height = style.height;
+    takeSize(look, style.size);
     look.radius = style::Radius::button;
     return look;
 }
@@ -60,10 +69,9 @@ ButtonLook lookFor(const MiniButtonStyle& style)
         look.foreground = BrandColor::text;
         look.stroke = ColorRef(BrandColor::borderStrong, 0.7);
     }
-    look.height = 28;
+    takeSize(look, style::Buttons::mini);
     look.radius = style::Radius::miniButton;
     look.hugging = true;
-    look.label = style::TypeScale::miniButtonLabel;
     return look;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The framed button styles (primary, secondary, destructive, mini) as plain data: a style picks the colours, size
-// and flags that HoverableButton draws with.
+// and flags that HoverableButton draws with. The size is the button's kind, named in style/controls.h.
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
-#include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
 
 #include <variant>
@@ -16,23 +16,28 @@ struct ButtonLook {
     ColorRef pressed = BrandColor::surfaceStrong;
     ColorRef foreground = BrandColor::text;
     ColorRef stroke = ColorRef::clear();
-    qreal height = 40;
+    qreal height = style::Buttons::standard.height;
+    // A fixed width, or 0 for the width the button's row gives it.
+    int width = style::Buttons::standard.width;
+    // Room on each side of the label.
+    qreal padding = style::Buttons::standard.padding;
+    int minimumWidth = style::Buttons::standard.minimumWidth;
     qreal radius = style::Radius::button;
     bool shadow = false;
     bool enabled = true; // hover fill, shadow and press shrink
     bool hugging = false;
-    style::TextRole label = style::TypeScale::buttonLabel;
+    style::TextRole label = style::Buttons::standard.label;
 };
 
 struct PrimaryButtonStyle {
     bool isEnabled = true;
-    qreal height = 40;
+    style::ButtonMetrics size = style::Buttons::standard;
 };
 struct SecondaryButtonStyle {
-    qreal height = 40;
+    style::ButtonMetrics size = style::Buttons::standard;
 };
 struct DestructiveButtonStyle {
-    qreal height = 40;
+    style::ButtonMetrics size = style::Buttons::standard;
 };
 struct MiniButtonStyle {
     bool prominent = false;
@@ -41,8 +46,5 @@ struct MiniButtonStyle {
 using ButtonStyle = std::variant<PrimaryButtonStyle, SecondaryButtonStyle, DestructiveButtonStyle, MiniButtonStyle>;
 
 ButtonLook lookOf(const ButtonStyle& style);
-
-// Mini buttons hug their label with this much room on each side.
-inline constexpr qreal hugPadding = style::Spacing::miniButtonHug;
 
 } // namespace quillo

@@ -7,6 +7,7 @@
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shadow_caster.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
@@ -24,12 +25,15 @@ namespace {
 
 const Curve pillCurve = style::Motion::pillSelection;
 
+const style::ChoicePillMetrics& pillMetrics(bool compact)
+{
+    return compact ? style::ChoicePills::compact : style::ChoicePills::regular;
+}
+
 QFont pillTitleFont(bool compact, bool selected)
 {
-    if (compact) {
-        return brandFont(selected ? style::TypeScale::compactChoicePillSelected : style::TypeScale::compactChoicePill);
-    }
-    return brandFont(selected ? style::TypeScale::choicePillSelected : style::TypeScale::choicePill);
+    const style::ChoicePillMetrics& metrics = pillMetrics(compact);
+    return brandFont(selected ? metrics.selectedLabel : metrics.label);
 }
 
 } // namespace
@@ -57,7 +61,7 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight((compact ? 30 : 34));
+    setFixedHeight(pillMetrics(compact).height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
     m_choice->setChosen(selected);
@@ -91,23 +95,23 @@ void ChoicePill::paintShadow(QPainter& painter) const
 
 QSize ChoicePill::sizeHint() const
 {
-    const qreal spacing = m_compact ? 4 : 5;
-    const qreal symbol = m_compact ? 10 : 10.5;
+    const style::ChoicePillMetrics& metrics = pillMetrics(m_compact);
     qreal width = QFontMetricsF(pillTitleFont(m_compact, true)).horizontalAdvance(text());
     if (m_symbol) {
-        width += symbol + spacing;
+        width += metrics.symbolSize + metrics.symbolGap;
     }
-    return QSize(int(std::ceil(width)) + 20, (m_compact ? 30 : 34));
+    return QSize(int(std::ceil(width)) + 2 * metrics.padding, metrics.height);
 }
 
 QSize ChoicePill::minimumSizeHint() const
 {
-    return QSize(10, (m_compact ? 30 : 34));
+    const style::ChoicePillMetrics& metrics = pillMetrics(m_compact);
+    return QSize(metrics.minimumWidth, metrics.height);
 }
 
 QRectF ChoicePill::shapeRect() const
 {
-    return QRectF(0, 0, width(), m_compact ? 30 : 34);
+    return QRectF(0, 0, width(), pillMetrics(m_compact).height);
 }
 
 bool ChoicePill::hitButton(const QPoint& pos) const
@@ -137,8 +141,8 @@ void ChoicePill::paintEvent(QPaintEvent*)
     const QColor content =
         mixColors(brandColor(BrandColor::text, scheme), brandColor(BrandColor::onAccent, scheme), selected);
     const QFont font = pillTitleFont(m_compact, m_selected);
-    const qreal spacing = m_compact ? 4 : 5;
-    const qreal symbolSize = m_compact ? 10 : 10.5;
+    const qreal spacing = pillMetrics(m_compact).symbolGap;
+    const qreal symbolSize = pillMetrics(m_compact).symbolSize;
     const QFontMetricsF metrics(font);
     const qreal textWidth = std::min(metrics.horizontalAdvance(text()), shape.width() - 12);
     const qreal total = textWidth + (m_symbol ? symbolSize + spacing : 0);

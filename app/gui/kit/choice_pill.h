@@ -23,10 +23,9 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     bool isCompact() const { return m_compact; }
-    // The drawn pill: the whole widget, 30 or 34 high (the parent paints the selected pill's shadow, which
-    // falls up to 6 below it: leave that much room under the pill).
+    // The drawn pill: the whole widget, as high as its kind (the parent paints the selected pill's shadow, so
+    // leave room for it under the pill).
     QRectF shapeRect() const;
-    // Black at 0.14, blur 4, offset (0, 2), under a selected pill only.
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

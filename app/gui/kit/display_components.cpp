@@ -21,7 +21,7 @@ namespace quillo {
 Hairline::Hairline(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedHeight(1);
+    setFixedHeight(int(std::ceil(style::Stroke::hairline)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -33,7 +33,7 @@ void Hairline::paintEvent(QPaintEvent*)
 VerticalHairline::VerticalHairline(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedWidth(1);
+    setFixedWidth(int(std::ceil(style::Stroke::hairline)));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 

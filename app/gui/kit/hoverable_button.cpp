@@ -287,6 +287,10 @@ void HoverableButton::applyLook()
     const ButtonLook l = lookOf(m_style);
     const int height = int(std::ceil(l.height));
     setFixedHeight(height);
+    // A kind without a width of its own keeps whatever width its owner gave the button.
+    if (l.width > 0) {
+        setFixedWidth(l.width);
+    }
     setSizePolicy(l.hugging ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     updateGeometry();
 }
@@ -302,7 +306,7 @@ bool HoverableButton::labelWrapped() const
     const ButtonLook l = lookOf(m_style);
     const LabelSymbol symbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing};
     return m_labelWraps && !m_working && !m_symbolTrailing &&
-           labelWidth(brandFont(l.label), text(), symbol) > shapeRect().width() - 2 * hugPadding;
+           labelWidth(brandFont(l.label), text(), symbol) > shapeRect().width() - 2 * l.padding;
 }
 
 QStringList HoverableButton::labelLines() const
@@ -313,7 +317,7 @@ QStringList HoverableButton::labelLines() const
     const ButtonLook l = lookOf(m_style);
     const qreal symbolRoom = m_symbol ? m_symbolSize.value_or(l.label.size) + m_symbolGap : 0;
     return wrappedLabelLines(brandFont(l.label), text(),
-                             std::max<qreal>(1, shapeRect().width() - 2 * hugPadding - symbolRoom));
+                             std::max<qreal>(1, shapeRect().width() - 2 * l.padding - symbolRoom));
 }
 
 QRectF HoverableButton::shapeRect() const
@@ -331,14 +335,15 @@ QSize HoverableButton::sizeHint() const
             ? workingWidth(font, text())
             : labelWidth(font, text(),
                          LabelSymbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing});
-    const int width = int(std::ceil(label + 2 * hugPadding));
+    const int width = int(std::ceil(label + 2 * l.padding));
     return QSize(width, int(std::ceil(l.height)));
 }
 
 QSize HoverableButton::minimumSizeHint() const
 {
     const QSize hint = sizeHint();
-    return lookOf(m_style).hugging ? hint : QSize(std::min(hint.width(), 40), hint.height());
+    const ButtonLook l = lookOf(m_style);
+    return l.hugging ? hint : QSize(std::min(hint.width(), l.minimumWidth), hint.height());
 }
 
 void HoverableButton::changeEvent(QEvent* event)
@@ -407,13 +412,13 @@ void HoverableButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(stroke, style::Stroke::hairline));
         painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), l.radius - 0.5));
     }
-    const QRectF label = l.hugging ? shape.adjusted(hugPadding, 0, -hugPadding, 0) : shape;
+    const QRectF label = l.hugging ? shape.adjusted(l.padding, 0, -l.padding, 0) : shape;
     if (m_working) {
         paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme),
                         m_spinnerTint.value_or(l.foreground).resolve(scheme));
     } else {
         const LabelSymbol symbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing};
-        const QRectF padded = shape.adjusted(hugPadding, 0, -hugPadding, 0);
+        const QRectF padded = shape.adjusted(l.padding, 0, -l.padding, 0);
         if (m_labelWraps && !m_symbolTrailing && labelWidth(brandFont(l.label), text(), symbol) > padded.width()) {
             paintWrappedLabelRow(painter, padded, brandFont(l.label), text(), symbol, l.foreground.resolve(scheme));
         } else {

@@ -6,6 +6,7 @@
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 
@@ -20,7 +21,7 @@ ToggleSwitch::ToggleSwitch(bool on, QWidget* parent)
 {
     setCheckable(true);
     setChecked(on);
-    setFixedSize(36, 20);
+    setFixedSize(style::Controls::toggleSwitch.width, style::Controls::toggleSwitch.height);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -57,7 +58,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     if (!isEnabled()) {
         painter.setOpacity(0.45);
     }
-    const QRectF track(0, 0, 36, 20);
+    const QRectF track(0, 0, style::Controls::toggleSwitch.width, style::Controls::toggleSwitch.height);
     const QColor offTrack = mixColors(brandColor(BrandColor::surfaceStrong, scheme),
                                       brandColor(BrandColor::borderStrong, scheme), 0.5 * hoverProgress());
     const QColor fill = mixColors(offTrack, brandColor(BrandColor::accent, scheme), std::clamp(on, 0.0, 1.0));

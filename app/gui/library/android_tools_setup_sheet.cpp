@@ -8,6 +8,7 @@
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/spinner.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -98,8 +99,9 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
                                 QStringLiteral("Plug in your Android phone with USB debugging enabled.")))
     , m_failure(new CalloutCard(SymbolName("exclamationmark.triangle"), BrandColor::error, BrandColor::errorBg,
                                 QStringLiteral("Setup didn't finish"), QString()))
-    , m_close(new HoverableButton(QStringLiteral("Close"), SecondaryButtonStyle{38}))
-    , m_install(new HoverableButton(QStringLiteral("Download and install"), PrimaryButtonStyle{true, 38}))
+    , m_close(new HoverableButton(QStringLiteral("Close"), SecondaryButtonStyle{style::Buttons::toolsSetupClose}))
+    , m_install(new HoverableButton(QStringLiteral("Download and install"),
+                                    PrimaryButtonStyle{true, style::Buttons::toolsSetupInstall}))
 {
     setObjectName(QStringLiteral("androidToolsSetupSheet"));
     // Return closes the sheet the way "Close" does (not while an installation runs); the frame's Done row is not
@@ -160,11 +162,9 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     buttons->setSpacing(style::Spacing::buttonGap);
     buttons->addStretch(1);
     m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setFixedWidth(100);
     m_closeDim = new QGraphicsOpacityEffect(m_close);
     m_close->setGraphicsEffect(m_closeDim);
     m_install->setObjectName(QStringLiteral("installButton"));
-    m_install->setFixedWidth(190);
     buttons->addWidget(m_close);
     buttons->addWidget(m_install);
     body->addLayout(buttons);
@@ -234,7 +234,7 @@ void AndroidToolsSetupSheet::refresh()
     m_closeDim->setEnabled(!state.closeEnabled);
     m_install->setVisible(state.installShown);
     m_install->setEnabled(state.installEnabled);
-    m_install->setButtonStyle(PrimaryButtonStyle{state.installEnabled, 38});
+    m_install->setButtonStyle(PrimaryButtonStyle{state.installEnabled, style::Buttons::toolsSetupInstall});
     m_install->setText(state.installTitle);
 }
 

@@ -5,6 +5,7 @@
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/scroll_indicator.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -92,7 +93,7 @@ LibraryHeader::LibraryHeader(const QString& title, const QString& subtitle, QWid
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
-    // The stack's 16 on both sides of a flexible space of at least 12.
+    // Room for the trailing stack: its spacing on both sides of a flexible space at its narrowest.
     row->addSpacing(style::Spacing::libraryHeaderTrailingRoom);
     m_trailing->setContentsMargins(0, 0, 0, 0);
     m_trailing->setSpacing(0);
@@ -106,7 +107,7 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
     , m_clear(new GlyphButton(GlyphLook::inField, SymbolName("xmark.circle.fill"), 12.5, BrandColor::secondary, this))
 {
     setObjectName(QStringLiteral("librarySearchField"));
-    setFixedHeight(42);
+    setFixedHeight(style::Controls::librarySearchFieldHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(style::Spacing::searchFieldPaddingX + 12 + style::Spacing::searchFieldGlyphGap, 0,
@@ -200,7 +201,7 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
     : QWidget(parent)
     , m_title(title)
     , m_icon(icon)
-    , m_button(new HoverableButton(actionTitle, PrimaryButtonStyle{true, 40}))
+    , m_button(new HoverableButton(actionTitle, PrimaryButtonStyle{true, style::Buttons::emptyLibraryAction}))
 {
     setObjectName(QStringLiteral("emptyLibraryCard"));
     auto* stack = new QVBoxLayout(this);
@@ -209,7 +210,7 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
 
     // The badge is painted by the card; this spacer keeps its room.
     auto* badge = new QWidget;
-    badge->setFixedSize(72, 72);
+    badge->setFixedSize(style::Controls::emptyLibraryBadge, style::Controls::emptyLibraryBadge);
     badge->setObjectName(QStringLiteral("emptyLibraryBadge"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     stack->addWidget(badge, 0, Qt::AlignHCenter);
@@ -222,7 +223,7 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
     auto* messageLabel =
         new ParagraphLabel(message, brandFont(style::TypeScale::emptyStateMessage), BrandColor::secondary, 2);
     messageLabel->setAlignment(Qt::AlignHCenter);
-    messageLabel->setMaximumWidth(380);
+    messageLabel->setMaximumWidth(style::Controls::emptyLibraryMessageMaxWidth);
     messageLabel->setObjectName(QStringLiteral("emptyLibraryMessage"));
     texts->addWidget(titleLabel);
     // Centred by stretches rather than alignment, so the message keeps its height-for-width and wraps.
@@ -235,7 +236,6 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
     stack->addLayout(texts);
     stack->addSpacing(style::Spacing::emptyLibraryActionExtra);
     m_button->setObjectName(QStringLiteral("emptyLibraryAction"));
-    m_button->setFixedWidth(170);
     stack->addWidget(m_button, 0, Qt::AlignHCenter);
     connect(m_button, &QAbstractButton::clicked, this, &EmptyLibraryCard::actionTriggered);
 

@@ -5,6 +5,7 @@
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shadow_caster.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
@@ -32,7 +33,7 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
                         }))
     , m_caster(new ShadowCaster(
           this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(12, 12, 12, 14)))
-    , m_chip(new IconChip(m_fields.icon, m_fields.iconTint, 40))
+    , m_chip(new IconChip(m_fields.icon, m_fields.iconTint, style::Controls::libraryRowChip))
     , m_title(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowTitle), BrandColor::text))
     , m_subtitle(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowSubtitle), BrandColor::secondary))
     , m_meta(

@@ -4,6 +4,7 @@
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shadow_caster.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
@@ -24,14 +25,14 @@ namespace {
 // The route symbol on a surface square (the place chip's tint would be the text colour at 0.12 here).
 class RouteChip : public QWidget {
 public:
-    RouteChip() { setFixedSize(40, 40); }
+    RouteChip() { setFixedSize(style::Controls::libraryRowChip, style::Controls::libraryRowChip); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(0, 0, 40, 40);
+        const QRectF box(0, 0, style::Controls::libraryRowChip, style::Controls::libraryRowChip);
         painter.fillPath(preparedRoundedRect(box, style::Radius::iconTile), brandColor(BrandColor::surface, this));
         paintSymbol(painter, box, SymbolName("point.topleft.down.to.point.bottomright.curvepath"), 14,
                     brandColor(BrandColor::text, this));

@@ -4,6 +4,7 @@
 #include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -88,7 +89,7 @@ InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
     row->setContentsMargins(0, style::Spacing::infoRowPaddingY, 0, style::Spacing::infoRowPaddingY);
     row->setSpacing(style::Spacing::infoRowGap);
     auto* labelWidget = new ElidedLabel(label, brandFont(style::TypeScale::fieldLabel), BrandColor::secondary);
-    labelWidget->setFixedWidth(130);
+    labelWidget->setFixedWidth(style::Controls::infoRowLabelWidth);
     // As tall as the value's first line, so the two texts share a baseline.
     labelWidget->setFixedHeight(int(std::ceil(QFontMetricsF(brandFont(style::TypeScale::fieldValue)).height())));
     row->addWidget(labelWidget, 0, Qt::AlignTop);
@@ -142,7 +143,7 @@ LinkRow::LinkRow(SymbolName icon, const QString& title, const QString& subtitle,
     auto* action = new ElidedLabel(actionTitle, brandFont(style::TypeScale::settingsRowAction), BrandColor::secondary);
     action->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(action, 0, Qt::AlignVCenter);
-    // Room for the chevron, which paintEvent draws at the trailing edge, 14 after the action title (a spacer
+    // Room for the chevron, which paintEvent draws at the trailing edge, a chip gap after the action title (a spacer
     // takes no spacing of its own).
     row->addSpacing(style::Spacing::linkRowChipGap + int(std::ceil(chevronInk().width())));
 }
@@ -250,12 +251,12 @@ void AppearanceTile::setSelected(bool selected)
 QSize AppearanceTile::sizeHint() const
 {
     // 10 padding, 58 swatch, 10 gap, the caption line, 10 padding.
-    return QSize(160, 10 + 58 + 10 + 18 + 10);
+    return QSize(style::Controls::appearanceTileWidth, 10 + 58 + 10 + 18 + 10);
 }
 
 QSize AppearanceTile::minimumSizeHint() const
 {
-    return QSize(120, sizeHint().height());
+    return QSize(style::Controls::appearanceTileMinimumWidth, sizeHint().height());
 }
 
 void AppearanceTile::paintEvent(QPaintEvent*)

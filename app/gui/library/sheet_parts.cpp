@@ -6,6 +6,7 @@
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/scroll_indicator.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -27,7 +28,7 @@ namespace quillo {
 SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
     : QWidget(parent)
     , m_body(new QVBoxLayout)
-    , m_done(new HoverableButton(QStringLiteral("Done"), PrimaryButtonStyle{true, 38}))
+    , m_done(new HoverableButton(QStringLiteral("Done"), PrimaryButtonStyle{true, style::Buttons::sheetDone}))
 {
     setFixedWidth(width);
     auto* outer = new QVBoxLayout(this);
@@ -40,7 +41,6 @@ SheetFrame::SheetFrame(int width, std::function<void()> onDone, QWidget* parent)
     auto* closing = new QHBoxLayout;
     closing->addStretch(1);
     m_done->setObjectName(QStringLiteral("sheetDoneButton"));
-    m_done->setFixedWidth(110);
     closing->addWidget(m_done);
     outer->addLayout(closing);
     connect(m_done, &QAbstractButton::clicked, this, [onDone = std::move(onDone)] {

@@ -5,6 +5,7 @@
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -22,7 +23,7 @@
 namespace quillo {
 namespace {
 
-// One status row: a dot, a 150 px title column and a wrapping value.
+// One status row: a dot, a title column and a wrapping value.
 class StatusRow : public QWidget {
 public:
     explicit StatusRow(const QString& title)
@@ -30,13 +31,13 @@ public:
     {
         setObjectName(QStringLiteral("statusRow"));
         auto* row = new QHBoxLayout(this);
-        // The dot (8 px) and its 12 px gap sit in the left margin; paintEvent draws the dot.
+        // The dot (8 px) and its gap sit in the left margin; paintEvent draws the dot.
         row->setContentsMargins(8 + style::Spacing::statusDotGap, style::Spacing::statusRowPaddingY, 0,
                                 style::Spacing::statusRowPaddingY);
         row->setSpacing(style::Spacing::statusRowGap);
         const int line = int(std::ceil(QFontMetricsF(brandFont(style::TypeScale::fieldValue)).height()));
         auto* label = new ElidedLabel(title, brandFont(style::TypeScale::fieldLabel), BrandColor::secondary);
-        label->setFixedWidth(150);
+        label->setFixedWidth(style::Controls::statusRowLabelWidth);
         label->setFixedHeight(line);
         row->addWidget(label, 0, Qt::AlignTop);
         row->addWidget(m_value, 1);
@@ -137,8 +138,9 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
     , m_diagnostic(new QWidget)
     , m_detail(new TextBox(style::TypeScale::diagnosticsText, TextBox::Sizing::viewAtMost, 110))
-    , m_retry(new HoverableButton(QStringLiteral("Retry connection"), SecondaryButtonStyle{38}))
-    , m_guide(new HoverableButton(QStringLiteral("Setup guide"), SecondaryButtonStyle{38}))
+    , m_retry(
+          new HoverableButton(QStringLiteral("Retry connection"), SecondaryButtonStyle{style::Buttons::sheetAction}))
+    , m_guide(new HoverableButton(QStringLiteral("Setup guide"), SecondaryButtonStyle{style::Buttons::sheetAction}))
 {
     setObjectName(QStringLiteral("troubleshootingSheet"));
     auto* frame = new SheetFrame(580, [this] { m_model.setShowTroubleshootingSheet(false); });

@@ -4,6 +4,7 @@
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/spinner.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
@@ -160,13 +161,13 @@ int InstructionRow::heightForWidth(int width) const
 
 QSize InstructionRow::sizeHint() const
 {
-    return QSize(440, heightForWidth(440));
+    return QSize(style::Controls::guideColumnPartWidth, heightForWidth(style::Controls::guideColumnPartWidth));
 }
 
 QSize InstructionRow::minimumSizeHint() const
 {
     // The height follows the width (heightForWidth); the minimum only bounds the width.
-    return QSize(200, int(badgeSide));
+    return QSize(style::Controls::guideColumnPartMinimumWidth, int(badgeSide));
 }
 
 QRectF InstructionRow::shape() const
@@ -280,7 +281,7 @@ int ReadySummaryCard::heightForWidth(int width) const
 
 QSize ReadySummaryCard::sizeHint() const
 {
-    return QSize(440, heightForWidth(440));
+    return QSize(style::Controls::guideColumnPartWidth, heightForWidth(style::Controls::guideColumnPartWidth));
 }
 
 void ReadySummaryCard::paintEvent(QPaintEvent*)
@@ -358,7 +359,7 @@ QSize GuideStatusPill::sizeHint() const
 
 QSize GuideStatusPill::minimumSizeHint() const
 {
-    return QSize(120, int(20 + pillLead));
+    return QSize(style::Controls::guideStatusPillMinimumWidth, int(20 + pillLead));
 }
 
 void GuideStatusPill::paintEvent(QPaintEvent*)
@@ -478,7 +479,7 @@ QSize StepChip::sizeHint() const
     const qreal current = std::clamp(m_currentLook->value(), 0.0, 1.0);
     const qreal inner = 22 + current * (7 + textWidth(chipTitleFont(), text()));
     const qreal pad = 2 + current * 8;
-    return QSize(int(std::ceil(inner + 2 * pad)), 30);
+    return QSize(int(std::ceil(inner + 2 * pad)), style::Controls::guideStepChipHeight);
 }
 
 void StepChip::paintEvent(QPaintEvent*)
@@ -527,7 +528,7 @@ StepConnector::StepConnector(QWidget* parent)
     : QWidget(parent)
     , m_doneLook(new Tween(this, [this] { update(); }))
 {
-    setFixedSize(22 + 8, 30);
+    setFixedSize(style::Controls::guideStepConnector.width, style::Controls::guideStepConnector.height);
 }
 
 void StepConnector::setDone(bool done, std::optional<Curve> curve)

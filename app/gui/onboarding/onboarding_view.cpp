@@ -11,6 +11,7 @@
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
@@ -153,13 +154,42 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("onboardingView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // Top bar: 68 of empty room for the window's own corner, the brand, the stepper in the middle, "Skip setup".
+    addTopBar();
+    addMiddle();
+    addFooter();
+    addHelpPopover();
+    addFades();
+
+    // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
+    // reads the step, the phone and the phase).
+    for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
+                        &AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::androidToolsReadyChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+
+    if (parent) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+        raise();
+    }
+    refresh();
+    // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
+    if (m_model.showOnboarding()) {
+        takeFocus();
+    } else {
+        hide();
+    }
+}
+
+// The top bar: room for the window's own corner, the brand, the stepper in the middle, "Skip setup".
+void OnboardingView::addTopBar()
+{
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("guideTopBar"));
     auto* top = new QHBoxLayout(m_topBar);
     top->setContentsMargins(style::Spacing::guideBarPaddingX, 0, style::Spacing::guideBarPaddingX, 0);
     top->setSpacing(style::Spacing::guideTopBarGap);
-    // A spacer takes no spacing of its own in a box layout: the 68 and the 16 after it are one spacer.
+    // A spacer takes no spacing of its own in a box layout: the corner's room and the gap after it are one spacer.
     top->addSpacing(style::Spacing::guideTopBarCornerRoom + style::Spacing::guideTopBarGap);
     // The brand: the mark and the product name. The mark's shadow falls on the bar around it.
     auto* brand = new QHBoxLayout;
@@ -199,8 +229,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_skip = skip;
     top->addWidget(skip);
     top->addSpacing(style::Spacing::guideTopBarTrailing);
+}
 
-    // Middle: the column scrolls only when the window is too short for it.
+// The middle area: the column, which scrolls only when the window is too short for it, and the stage.
+void OnboardingView::addMiddle()
+{
     m_columnScroll = new QScrollArea(this);
     m_columnScroll->setObjectName(QStringLiteral("guideColumnScroll"));
     m_columnScroll->setFrameShape(QFrame::NoFrame);
@@ -220,8 +253,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     connect(m_columnScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OnboardingView::updateColumnFade);
     m_stage = new QWidget(this);
     m_stage->setObjectName(QStringLiteral("stagePanel"));
+}
 
-    // Footer: help, then Back and the primary button on the right.
+// The footer: help, then Back and the primary button on the right.
+void OnboardingView::addFooter()
+{
     m_footer = new GuideFooter(this);
     auto* foot = new QHBoxLayout(m_footer);
     foot->setContentsMargins(style::Spacing::guideFooterPaddingX, 0, style::Spacing::guideFooterPaddingX, 0);
@@ -242,21 +278,23 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     m_help = help;
     foot->addWidget(help);
     foot->addStretch(1);
-    m_back = new HoverableButton(QStringLiteral("Back"), SecondaryButtonStyle{42}, m_footer);
+    m_back = new HoverableButton(QStringLiteral("Back"), SecondaryButtonStyle{style::Buttons::guideBack}, m_footer);
     m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setFixedWidth(100);
     QSizePolicy keepRoom = m_back->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     m_back->setSizePolicy(keepRoom);
     connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
-    m_primary = new HoverableButton(QStringLiteral("Get Started"), PrimaryButtonStyle{true, 42}, m_footer);
+    m_primary = new HoverableButton(QStringLiteral("Get Started"),
+                                    PrimaryButtonStyle{true, style::Buttons::guidePrimary}, m_footer);
     m_primary->setObjectName(QStringLiteral("primaryButton"));
-    m_primary->setFixedWidth(180);
     connect(m_primary, &QAbstractButton::clicked, this, &OnboardingView::goForward);
     foot->addWidget(m_back);
     foot->addSpacing(style::Spacing::guideFooterButtonGap);
     foot->addWidget(m_primary);
+}
 
+void OnboardingView::addHelpPopover()
+{
     m_popover = new Popover(this);
     m_popover->setObjectName(QStringLiteral("helpPopover"));
     m_popover->hide();
@@ -266,7 +304,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
         }
         m_showTroubleshoot = false;
     });
+}
 
+// The cross-fade of the middle area between steps, and the whole guide's fade.
+void OnboardingView::addFades()
+{
     m_crossFadeTween = new Tween(this, [this] {
         if (!m_crossFade) {
             return;
@@ -294,26 +336,6 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
             }
         },
         1);
-
-    // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
-    // reads the step, the phone and the phase).
-    for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
-                        &AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::androidToolsReadyChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
-    }
-
-    if (parent) {
-        parent->installEventFilter(this);
-        setGeometry(parent->rect());
-        raise();
-    }
-    refresh();
-    // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
-    if (m_model.showOnboarding()) {
-        takeFocus();
-    } else {
-        hide();
-    }
 }
 
 OnboardingView::~OnboardingView() = default;
@@ -534,7 +556,7 @@ void OnboardingView::refresh()
     const GuidePrimaryLabel label = guidePrimaryLabel(f.step);
     m_primary->setText(label.text);
     m_primary->setTrailingSymbol(SymbolName::find(label.symbol), 11.5, 7);
-    m_primary->setButtonStyle(PrimaryButtonStyle{f.canContinue, 42});
+    m_primary->setButtonStyle(PrimaryButtonStyle{f.canContinue, style::Buttons::guidePrimary});
     m_primary->setEnabled(f.canContinue);
     const auto* shownTip = m_popover->isOpen() ? qobject_cast<HelpTip*>(m_popover->content()) : nullptr;
     if (shownTip && shownTip->tip() != guideTip(f.step)) {
@@ -624,11 +646,11 @@ void OnboardingView::buildColumn()
             auto* boxLayout = new QVBoxLayout(box);
             boxLayout->setContentsMargins(0, style::Spacing::androidToolsTop, 0, 0);
             auto* button = new HoverableButton(QStringLiteral("Android (pending verification): set up USB tools"),
-                                               SecondaryButtonStyle{38}, box);
+                                               SecondaryButtonStyle{style::Buttons::guideToolsAction}, box);
             button->setObjectName(QStringLiteral("androidToolsButton"));
             button->setSymbol(SymbolName("arrow.down.circle"));
-            // At most 310 wide: a longer label takes a second line.
-            button->setMaximumWidth(310);
+            // No wider than its kind: a longer label takes a second line.
+            button->setMaximumWidth(style::Buttons::guideToolsAction.maximumWidth);
             button->setLabelWraps(true);
             connect(button, &QAbstractButton::clicked, this, [this] { m_model.setShowAndroidSetupSheet(true); });
             boxLayout->addWidget(button, 0, Qt::AlignLeft);
@@ -649,11 +671,13 @@ void OnboardingView::buildColumn()
     m_reveal = nullptr;
     m_revealButton = nullptr;
     if (step == OnboardingStep::trust) {
-        m_trustPrompt = new HoverableButton(trustPromptText(Busy::idle), SecondaryButtonStyle{38}, canvas);
+        m_trustPrompt = new HoverableButton(trustPromptText(Busy::idle),
+                                            SecondaryButtonStyle{style::Buttons::guideTrustPrompt}, canvas);
         m_trustPrompt->setObjectName(QStringLiteral("trustPromptButton"));
         m_trustPrompt->setSymbol(SymbolName("hand.tap"));
         // Fills the column up to its cap, whichever label it shows; placed at the leading edge.
-        m_trustPrompt->setMaximumWidth(std::max(250, m_trustPrompt->sizeHint().width()));
+        m_trustPrompt->setMaximumWidth(
+            std::max(style::Buttons::guideTrustPrompt.maximumWidth, m_trustPrompt->sizeHint().width()));
         connect(m_trustPrompt, &QAbstractButton::clicked, this, [this] { m_model.pair(); });
         column->addWidget(m_trustPrompt);
     }
@@ -662,11 +686,12 @@ void OnboardingView::buildColumn()
         auto* box = new QVBoxLayout(m_reveal);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(style::Spacing::revealGap);
-        m_revealButton =
-            new HoverableButton(QStringLiteral("Reveal Developer Mode on iPhone"), SecondaryButtonStyle{38}, m_reveal);
+        m_revealButton = new HoverableButton(QStringLiteral("Reveal Developer Mode on iPhone"),
+                                             SecondaryButtonStyle{style::Buttons::guideRevealAction}, m_reveal);
         m_revealButton->setObjectName(QStringLiteral("revealDeveloperButton"));
         m_revealButton->setSymbol(SymbolName("iphone"));
-        m_revealButton->setMaximumWidth(std::max(260, m_revealButton->sizeHint().width()));
+        m_revealButton->setMaximumWidth(
+            std::max(style::Buttons::guideRevealAction.maximumWidth, m_revealButton->sizeHint().width()));
         connect(m_revealButton, &QAbstractButton::clicked, this, [this] { m_model.revealDeveloperMode(); });
         box->addWidget(m_revealButton); // up to its cap, at the leading edge
         auto* caption =

@@ -67,6 +67,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's parts, in order.
+    void addTopBar();
+    void addMiddle();
+    void addFooter();
+    void addHelpPopover();
+    void addFades();
+
     // Puts the keyboard focus on the guide's first control, for no keyboard reason.
     void takeFocus();
 

@@ -3,6 +3,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/brand_logo_mark.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -50,7 +51,7 @@ public:
     QSize sizeHint() const override
     {
         // Room for the bold face either way, so selecting a capsule never shifts its neighbours.
-        return QSize(int(textWidth(font(true), text())) + 20, 24);
+        return QSize(int(textWidth(font(true), text())) + 20, style::Controls::guideScreenCapsuleHeight);
     }
 
 protected:
@@ -121,7 +122,7 @@ QSize ScreenSwitcher::sizeHint() const
         width += capsule->sizeHint().width();
     }
     width += std::max<int>(0, int(m_capsules.size()) - 1) * 6;
-    return QSize(width, m_capsules.isEmpty() ? 0 : 24);
+    return QSize(width, m_capsules.isEmpty() ? 0 : style::Controls::guideScreenCapsuleHeight);
 }
 
 // ---- phone stage -------------------------------------------------------------------------------------------

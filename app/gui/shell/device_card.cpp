@@ -7,6 +7,7 @@
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
@@ -333,7 +334,7 @@ QSize DeviceCard::sizeHint() const
         const int side = qCeil(collapsedSide + 2 * outerPaddingCollapsed);
         return QSize(side, side);
     }
-    return QSize(218, heightForWidth(218));
+    return QSize(style::Controls::deviceCardWidth, heightForWidth(style::Controls::deviceCardWidth));
 }
 
 void DeviceCard::resizeEvent(QResizeEvent* event)

@@ -23,7 +23,6 @@ QWidget* verticalHairline(QWidget* parent)
 {
     auto* line = new VerticalHairline(parent);
     line->setObjectName(QStringLiteral("verticalHairline"));
-    line->setFixedWidth(1);
     return line;
 }
 

@@ -9,6 +9,7 @@
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
@@ -40,7 +41,9 @@ public:
         setToolTip(
             accessibleName() +
             QStringLiteral(" (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Backslash).toString(QKeySequence::NativeText)));
-        setFixedSize(boxed ? QSize(34, 28) : QSize(26, 26));
+        const style::ControlSize size =
+            boxed ? style::Controls::sidebarExpandButton : style::Controls::sidebarCollapseButton;
+        setFixedSize(size.width, size.height);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -183,7 +186,8 @@ QString SidebarRow::shownTitle() const
 
 QSize SidebarRow::sizeHint() const
 {
-    return m_collapsed ? QSize(40, 36) : QSize(198, 36);
+    const style::ControlSize size = m_collapsed ? style::Controls::sidebarRowCollapsed : style::Controls::sidebarRow;
+    return QSize(size.width, size.height);
 }
 
 void SidebarRow::enterEvent(QEnterEvent* event)

@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -18,6 +19,9 @@
 namespace quillo {
 
 namespace {
+
+// The hairline between two of the zoom column's buttons.
+constexpr int kZoomDivider = 1;
 
 OverlayButton::Look styleLook(const QString& title, bool selected)
 {
@@ -63,7 +67,7 @@ void MapStyleSwitch::refresh()
         m_buttons[i]->move(x, 4);
         x += m_buttons[i]->width() + 2;
     }
-    setFixedSize(x - 2 + 3, 42);
+    setFixedSize(x - 2 + 3, style::Controls::mapCapsuleHeight);
     update();
 }
 
@@ -93,7 +97,7 @@ void RouteHint::refresh()
     const qreal width = QFontMetricsF(brandFont(style::TypeScale::routeHint)).horizontalAdvance(text());
     setFixedSize(int(std::ceil(style::Spacing::routeHintPaddingX + 11 + style::Spacing::routeHintGlyphGap + width +
                                style::Spacing::routeHintPaddingX)),
-                 36);
+                 style::Controls::routeHintHeight);
     update();
 }
 
@@ -120,7 +124,7 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     pauseLook.symbolSize = 10.5;
     pauseLook.foreground = BrandColor::onLiveChrome;
     pauseLook.background = ColorRef(BrandColor::onLiveChrome, 0.16);
-    pauseLook.fixedSize = QSizeF(24, 24);
+    pauseLook.fixedSize = QSizeF(style::Controls::livePauseButtonSide, style::Controls::livePauseButtonSide);
     m_pause = new OverlayButton(pauseLook, this);
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
     connect(m_pause, &QAbstractButton::clicked, this, [this] { m_model.toggleRoutePause(); });
@@ -175,7 +179,8 @@ LiveSessionPill::Row LiveSessionPill::layoutRow() const
     const qreal gap = style::Spacing::liveSessionItemGap;
     const bool pause = m_model.motion().is(MotionMode::Kind::route);
     // The items that always show: the dot, the buttons and the ends.
-    const qreal fixed = style::Spacing::liveSessionLeading + dot + gap + (pause ? 24 + gap : 0) + m_restore->width() +
+    const qreal fixed = style::Spacing::liveSessionLeading + dot + gap +
+                        (pause ? style::Controls::livePauseButtonSide + gap : 0) + m_restore->width() +
                         style::Spacing::liveSessionTrailing;
     // Each text brings its own gaps: the title 6 after the dot, the time the divider and its two gaps.
     const qreal titleExtra = style::Spacing::liveSessionDotGap;
@@ -208,7 +213,7 @@ LiveSessionPill::Row LiveSessionPill::layoutRow() const
     x += gap;
     if (pause) {
         row.pauseLeft = x;
-        x += 24 + gap;
+        x += style::Controls::livePauseButtonSide + gap;
     }
     row.restoreLeft = x;
     row.width = x + m_restore->width() + style::Spacing::liveSessionTrailing;
@@ -247,10 +252,12 @@ void LiveSessionPill::refresh()
     m_restore->setEnabled(m_model.canRestore());
     const Row row = layoutRow();
     if (routeMotion) {
-        m_pause->move(int(row.pauseLeft), (42 - 24) / 2);
+        m_pause->move(int(row.pauseLeft),
+                      (style::Controls::mapCapsuleHeight - style::Controls::livePauseButtonSide) / 2);
     }
-    m_restore->move(int(row.restoreLeft), (42 - m_restore->height()) / 2);
-    setFixedSize(int(std::ceil(row.width)), 42); // a new size repaints the whole pill by itself
+    m_restore->move(int(row.restoreLeft), (style::Controls::mapCapsuleHeight - m_restore->height()) / 2);
+    setFixedSize(int(std::ceil(row.width)),
+                 style::Controls::mapCapsuleHeight); // a new size repaints the whole pill by itself
 
     const Face face{m_model.isRoutePaused(), row.title, row.remaining, remainingRect()};
     if (face == m_face) {
@@ -320,16 +327,16 @@ ZoomColumn::ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::f
         look.symbolSize = 12;
         look.font = brandFont(style::TypeScale::mapControlButton);
         look.foreground = BrandColor::text;
-        look.fixedSize = QSizeF(40, 36);
+        look.fixedSize = QSizeF(style::Controls::zoomButton.width, style::Controls::zoomButton.height);
         m_buttons[i] = new OverlayButton(look, this);
         m_buttons[i]->setObjectName(QLatin1StringView(names[i]));
         m_buttons[i]->setToolTip(tips[i]);
-        m_buttons[i]->move(0, i * 37);
+        m_buttons[i]->move(0, i * (style::Controls::zoomButton.height + kZoomDivider));
     }
     connect(m_buttons[0], &QAbstractButton::clicked, this, [zoom] { zoom(0.5); });
     connect(m_buttons[1], &QAbstractButton::clicked, this, [zoom] { zoom(2.0); });
     connect(m_buttons[2], &QAbstractButton::clicked, this, [recenter] { recenter(); });
-    setFixedSize(40, 3 * 36 + 2);
+    setFixedSize(style::Controls::zoomButton.width, 3 * style::Controls::zoomButton.height + 2 * kZoomDivider);
     connect(&m_model, &AppModel::sessionChanged, this, &ZoomColumn::refresh);
     connect(&m_model, &AppModel::selectedChanged, this, &ZoomColumn::refresh);
     refresh();
@@ -347,8 +354,9 @@ void ZoomColumn::paintEvent(QPaintEvent*)
         painter, preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::floatingControl),
         this);
     const QColor hairline = brandColor(BrandColor::border, this);
-    painter.fillRect(QRectF(0, 36, width(), 1), hairline);
-    painter.fillRect(QRectF(0, 73, width(), 1), hairline);
+    const int button = style::Controls::zoomButton.height;
+    painter.fillRect(QRectF(0, button, width(), kZoomDivider), hairline);
+    painter.fillRect(QRectF(0, 2 * button + kZoomDivider, width(), kZoomDivider), hairline);
 }
 
 } // namespace quillo

@@ -6,6 +6,7 @@
 #include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/popover.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -169,12 +170,13 @@ void ChangeLocationInspector::addActions()
     QVBoxLayout* actions = frame().actions;
     m_hint = new ActionBlockedHint(&m_model, true, false, bar);
     actions->addWidget(m_hint);
-    m_primary = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
+    m_primary = new HoverableButton(QString(), PrimaryButtonStyle{true, style::Buttons::inspectorAction}, bar);
     m_primary->setObjectName(QStringLiteral("changeLocationButton"));
-    m_teleport = new HoverableButton(QStringLiteral("Change to new pin"), PrimaryButtonStyle{true, 42}, bar);
+    m_teleport = new HoverableButton(QStringLiteral("Change to new pin"),
+                                     PrimaryButtonStyle{true, style::Buttons::inspectorAction}, bar);
     m_teleport->setObjectName(QStringLiteral("changeToNewPinButton"));
     m_teleport->setSymbol(SymbolName("location.north.fill"), kInspectorActionSymbol, kActionSymbolGap);
-    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
+    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{style::Buttons::inspectorAction}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_primary, m_teleport, m_restore}) {
         actions->addWidget(button);
@@ -257,7 +259,7 @@ void ChangeLocationInspector::refresh()
     m_primary->setText(view.primaryText);
     m_primary->setSymbol(view.primaryWorking ? std::nullopt : std::optional(SymbolName("location.fill")),
                          kInspectorActionSymbol, kActionSymbolGap);
-    m_primary->setButtonStyle(PrimaryButtonStyle{view.primaryLooksEnabled, 42});
+    m_primary->setButtonStyle(PrimaryButtonStyle{view.primaryLooksEnabled, style::Buttons::inspectorAction});
     // While the start runs the button keeps its enabled look, shows its spinner and takes no clicks; the model
     // ignores a second start anyway.
     m_primary->setEnabled(view.primaryEnabled || view.primaryWorking);

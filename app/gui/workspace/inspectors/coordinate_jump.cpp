@@ -6,6 +6,7 @@
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/popover.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -64,8 +65,8 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     , m_model(model)
 {
     setObjectName(QStringLiteral("coordinateJump"));
-    // The popover's bubble pads by 12; 4 more here make the 16 around a 290-wide card.
-    setFixedWidth(290 - 2 * Popover::padding);
+    // The popover's bubble pads the card; the inset here adds to its padding.
+    setFixedWidth(style::Controls::coordinateJumpCardWidth - 2 * Popover::padding);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset,
                               style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset);
@@ -88,7 +89,7 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     m_field->setPlaceholderText(QStringLiteral("35.6595, 139.7004"));
     m_field->setFont(monoFont(style::TypeScale::coordinateField));
     m_field->setFrame(false);
-    m_field->setFixedHeight(36);
+    m_field->setFixedHeight(style::Controls::coordinateFieldHeight);
     m_field->setTextMargins(11, 0, 11, 0);
     // The rounded field is painted behind a transparent edit.
     QPalette clear = m_field->palette();

@@ -4,6 +4,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/hoverable_button.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
 #include "app/gui/kit/text_labels.h"
@@ -20,7 +21,7 @@ DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("developerConfirm"));
-    setFixedWidth(400);
+    setFixedWidth(style::Controls::developerConfirmWidth);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(style::Spacing::confirmPadding, style::Spacing::confirmPadding,
                               style::Spacing::confirmPadding, style::Spacing::confirmPadding);
@@ -34,15 +35,18 @@ DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
     auto* detail = new ParagraphLabel(QStringLiteral("Your iPhone will restart and ask you to confirm Developer Mode. "
                                                      "Quillo can change locations once it restarts."),
                                       brandFont(style::TypeScale::sheetSubtitle), BrandColor::secondary, 2, this);
-    detail->setMinimumHeight(detail->heightForWidth(400 - 2 * style::Spacing::confirmPadding));
+    detail->setMinimumHeight(
+        detail->heightForWidth(style::Controls::developerConfirmWidth - 2 * style::Spacing::confirmPadding));
     texts->addWidget(detail);
     stack->addLayout(texts);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(style::Spacing::buttonGap);
-    auto* cancel = new HoverableButton(QStringLiteral("Cancel"), SecondaryButtonStyle{38}, this);
+    auto* cancel =
+        new HoverableButton(QStringLiteral("Cancel"), SecondaryButtonStyle{style::Buttons::sheetAction}, this);
     cancel->setObjectName(QStringLiteral("developerCancel"));
-    auto* proceed = new HoverableButton(QStringLiteral("Continue"), PrimaryButtonStyle{true, 38}, this);
+    auto* proceed =
+        new HoverableButton(QStringLiteral("Continue"), PrimaryButtonStyle{true, style::Buttons::sheetAction}, this);
     proceed->setObjectName(QStringLiteral("developerContinue"));
     buttons->addWidget(cancel, 1);
     buttons->addWidget(proceed, 1);

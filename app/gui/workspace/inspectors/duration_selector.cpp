@@ -8,6 +8,7 @@
 #include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -31,15 +32,15 @@ void chooseLength(AppModel& model, SessionLength length)
     model.chooseSessionLength(length);
 }
 
-// A plain minus or plus button of the stepper: the symbol at 10 bold in a 26 × 28 box. Plain means no chrome
-// and no hover fill; like any plain button it dims while pressed.
+// A plain minus or plus button of the stepper: the symbol at 10 bold in the stepper button's box. Plain means no
+// chrome and no hover fill; like any plain button it dims while pressed.
 class StepButton : public FocusableButton {
 public:
     StepButton(SymbolName symbol, QWidget* parent)
         : FocusableButton(parent)
         , m_symbol(symbol)
     {
-        setFixedSize(26, 28);
+        setFixedSize(style::Controls::stepperButton.width, style::Controls::stepperButton.height);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setAccessibleName(symbol.name());
@@ -115,11 +116,11 @@ CompactStepper::CompactStepper(const QString& label, int value, int minimum, int
         new ElidedLabel(label.toUpper(), brandFont(style::TypeScale::durationCaption), BrandColor::secondary, this);
     caption->setObjectName(QStringLiteral("stepperCaption"));
     column->addWidget(caption);
-    m_control->setFixedHeight(30);
+    m_control->setFixedHeight(style::Controls::stepperHeight);
     m_control->setObjectName(QStringLiteral("stepperControl"));
     auto* row = new QHBoxLayout(m_control);
     row->setContentsMargins(0, style::Spacing::durationStepperInset, 0, style::Spacing::durationStepperInset);
-    m_control->setMinimumWidth(26 + 30 + 26);
+    m_control->setMinimumWidth(2 * style::Controls::stepperButton.width + style::Controls::stepperValueMinimumWidth);
     row->setSpacing(0);
     m_minus = new StepButton(SymbolName("minus"), m_control);
     m_minus->setObjectName(QStringLiteral("stepperMinus"));
@@ -188,7 +189,7 @@ DurationSelector::DurationSelector(AppModel* model, QWidget* parent)
         const auto [length, label] = choices[i];
         auto* pill = new ChoicePill(QString::fromUtf8(label), std::nullopt, false, false, this);
         pill->setObjectName(QStringLiteral("durationPill_") + caseName(length));
-        pill->setMinimumWidth(10);
+        pill->setMinimumWidth(style::ChoicePills::regular.minimumWidth);
         connect(pill, &QAbstractButton::clicked, this, [this, length] { choose(length); });
         grid->addWidget(pill, int(i / 3), int(i % 3));
         m_pills[i] = pill;

@@ -8,6 +8,7 @@
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shadow_caster.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
@@ -63,7 +64,7 @@ CoordinateCell::CoordinateCell(const QString& label, bool dark, QWidget* parent)
     , m_dark(dark)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(48);
+    setFixedHeight(style::Controls::coordinateCellHeight);
     // Focus from a click only, as a selectable label takes it: the copy key then reaches the cell.
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);

@@ -6,6 +6,7 @@
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shadow_caster.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
@@ -91,7 +92,7 @@ PacePill::PacePill(const QString& title, SymbolName symbol, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight(54);
+    setFixedHeight(style::Controls::pacePillHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -152,7 +153,7 @@ NudgeButton::NudgeButton(SymbolName symbol, const QString& letter, QWidget* pare
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight(46);
+    setFixedHeight(style::Controls::nudgeButtonHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -4,6 +4,7 @@
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/hoverable_button.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -181,13 +182,14 @@ void JoystickInspector::addActions()
     QVBoxLayout* actions = frame().actions;
     m_hint = new ActionBlockedHint(&m_model, false, false, bar);
     actions->addWidget(m_hint);
-    m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
+    m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, style::Buttons::inspectorAction}, bar);
     m_start->setObjectName(QStringLiteral("startMovingButton"));
     m_start->setSpinnerTint(ColorRef(BrandColor::onStatus));
-    m_teleport = new HoverableButton(QStringLiteral("Change Location Here"), PrimaryButtonStyle{true, 42}, bar);
+    m_teleport = new HoverableButton(QStringLiteral("Change Location Here"),
+                                     PrimaryButtonStyle{true, style::Buttons::inspectorAction}, bar);
     m_teleport->setObjectName(QStringLiteral("changeLocationHereButton"));
     m_teleport->setSymbol(SymbolName("location.north.fill"), kInspectorActionSymbol, style::Spacing::actionSymbolGap);
-    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
+    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{style::Buttons::inspectorAction}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_start, m_teleport, m_restore}) {
         actions->addWidget(button);
@@ -220,7 +222,7 @@ void JoystickInspector::refresh()
     m_start->setText(view.startWorking ? QStringLiteral("Starting…") : QStringLiteral("Start moving here"));
     m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("dpad.fill")),
                        kInspectorActionSymbol, style::Spacing::actionSymbolGap);
-    m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, 42});
+    m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, style::Buttons::inspectorAction});
     m_start->setEnabled(view.startEnabled);
     // The spinner is white on either look, the disabled one included.
     m_start->setWorking(view.startWorking);

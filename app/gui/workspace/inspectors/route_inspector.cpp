@@ -7,6 +7,7 @@
 #include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/spinner.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -30,7 +31,7 @@
 namespace quillo {
 namespace {
 
-// The footer's symbols: 11 for the route's own controls, 12 for restoring.
+// The footer's symbol sizes: the route's own controls, and restoring.
 constexpr qreal kRouteSymbol = 11;
 constexpr qreal kRestoreSymbol = 12;
 
@@ -62,7 +63,7 @@ QHBoxLayout* pillRow(QWidget* parent, std::map<Enum, ChoicePill*>& pills, const 
     for (const auto& [value, name] : CaseTable<Enum>::cases) {
         auto* pill = new ChoicePill(title(value), symbol(value), false, true, parent);
         pill->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(name));
-        pill->setMinimumWidth(10);
+        pill->setMinimumWidth(style::ChoicePills::compact.minimumWidth);
         QObject::connect(pill, &QAbstractButton::clicked, parent, [choose, value] { choose(value); });
         row->addWidget(pill, 1);
         pills[value] = pill;
@@ -116,7 +117,8 @@ void RouteInspector::addHeader()
                         1);
     m_headerButtons = new QWidget(content);
     auto* glyphs = new QHBoxLayout(m_headerButtons);
-    // The buttons' own padding would misalign them with the cards' right edge: they sit 6 further right.
+    // The buttons' own padding would misalign them with the cards' right edge: their row reaches past it by the
+    // overhang.
     glyphs->setContentsMargins(0, 0, 0, 0);
     glyphs->setSpacing(0);
     m_save = GlyphButton::tool(SymbolName("star"), QStringLiteral("Save route to Favorites"), BrandColor::secondary,
@@ -249,16 +251,17 @@ void RouteInspector::addActions()
     m_actions = frame().actions;
     m_hint = new ActionBlockedHint(&m_model, false, true, bar);
     m_actions->addWidget(m_hint);
-    m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, 42}, bar);
+    m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, style::Buttons::inspectorAction}, bar);
     m_start->setObjectName(QStringLiteral("startRouteButton"));
     // White while starting, as Move Freely's: the dark appearance's accent text is near-black.
     m_start->setSpinnerTint(ColorRef(BrandColor::onStatus));
-    m_pause = new HoverableButton(QString(), SecondaryButtonStyle{38}, bar);
+    m_pause = new HoverableButton(QString(), SecondaryButtonStyle{style::Buttons::inspectorSecondaryAction}, bar);
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
-    m_replay = new HoverableButton(QStringLiteral("Replay Route"), SecondaryButtonStyle{38}, bar);
+    m_replay = new HoverableButton(QStringLiteral("Replay Route"),
+                                   SecondaryButtonStyle{style::Buttons::inspectorSecondaryAction}, bar);
     m_replay->setObjectName(QStringLiteral("replayRouteButton"));
     m_replay->setSymbol(SymbolName("arrow.counterclockwise"), kRouteSymbol, style::Spacing::routeControlSymbolGap);
-    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{42}, bar);
+    m_restore = new HoverableButton(QString(), DestructiveButtonStyle{style::Buttons::inspectorAction}, bar);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     for (HoverableButton* button : {m_start, m_pause, m_replay, m_restore}) {
         m_actions->addWidget(button);
@@ -338,7 +341,7 @@ void RouteInspector::apply(const RouteLayout& view)
         m_start->setText(view.startText);
         m_start->setSymbol(view.startWorking ? std::nullopt : std::optional(SymbolName("play.fill")), kRouteSymbol,
                            style::Spacing::actionSymbolGap);
-        m_start->setButtonStyle(PrimaryButtonStyle{view.startLooksEnabled, 42});
+        m_start->setButtonStyle(PrimaryButtonStyle{view.startLooksEnabled, style::Buttons::inspectorAction});
         // While the start runs the button keeps its prominent look (a disabled primary button would dim) and
         // takes no clicks; the model ignores a second start anyway.
         m_start->setEnabled(view.startEnabled || view.startWorking);

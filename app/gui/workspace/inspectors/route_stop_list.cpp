@@ -8,6 +8,7 @@
 #include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/kit_button.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
@@ -49,7 +50,10 @@ public:
         const qreal height = std::ceil(QFontMetricsF(font11()).height()) + 12;
         return QSize(int(std::ceil(10 + 11 + kSymbolGap + text + 10)), int(height));
     }
-    QSize minimumSizeHint() const override { return QSize(80, sizeHint().height()); }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(style::Controls::startFromButtonMinimumWidth, sizeHint().height());
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -163,7 +167,7 @@ StopRow::StopRow(QWidget* parent)
     auto makeButton = [this](SymbolName symbol, const QString& help, const char* name) {
         auto* button = new GlyphButton(GlyphLook::plain, symbol, 9.5, BrandColor::secondary, this);
         button->setLabel(QString(), brandFont(style::TypeScale::stopRowButton));
-        button->setFixedSize(18, 20);
+        button->setFixedSize(style::Controls::stopRowButton.width, style::Controls::stopRowButton.height);
         button->setHelp(help);
         button->setObjectName(QString::fromLatin1(name));
         return button;
@@ -244,7 +248,7 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     m_reverse->setLabel(QString(), brandFont(style::TypeScale::stopListReverse));
     m_reverse->setObjectName(QStringLiteral("reverseStopsButton"));
     m_reverse->setHelp(QStringLiteral("Reverse route"));
-    m_reverse->setFixedWidth(18);
+    m_reverse->setFixedWidth(style::Controls::stopListReverseWidth);
     m_clear = new GlyphButton(GlyphLook::plain, std::nullopt, 0, BrandColor::secondary, this);
     m_clear->setLabel(QStringLiteral("Clear"), brandFont(style::TypeScale::stopListClear));
     m_clear->setObjectName(QStringLiteral("clearStopsButton"));

@@ -54,6 +54,26 @@ TEST(ButtonStyles, EachStyleMapsOntoItsLook)
     EXPECT_EQ(lookOf(DestructiveButtonStyle{}).pressed, ColorRef(BrandColor::error, 0.2));
 }
 
+// A button kind with a width of its own holds the button at it, through a style change too; a kind without one
+// leaves the width its owner gave.
+TEST(ButtonStyles, AKindsWidthHoldsTheButton)
+{
+    constexpr style::ButtonMetrics wide{.height = 38, .width = 150};
+    HoverableButton sized(QStringLiteral("A label wider than the kind allows, by far"), PrimaryButtonStyle{true, wide});
+    EXPECT_EQ(sized.minimumWidth(), 150);
+    EXPECT_EQ(sized.maximumWidth(), 150);
+    EXPECT_EQ(sized.height(), 38);
+    sized.setButtonStyle(PrimaryButtonStyle{false, wide});
+    EXPECT_EQ(sized.minimumWidth(), 150);
+    EXPECT_EQ(sized.maximumWidth(), 150);
+
+    HoverableButton owned(QStringLiteral("Go"), SecondaryButtonStyle{style::Buttons::sheetAction});
+    owned.setFixedWidth(90);
+    owned.setButtonStyle(SecondaryButtonStyle{style::Buttons::sheetAction});
+    EXPECT_EQ(owned.minimumWidth(), 90);
+    EXPECT_EQ(owned.maximumWidth(), 90);
+}
+
 class ButtonsShot : public ::testing::TestWithParam<ColorScheme> {
 protected:
     uitest::AnimationsOff still;

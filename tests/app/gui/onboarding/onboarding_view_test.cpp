@@ -100,7 +100,7 @@ TEST(Guide, ConnectWaitsForTheCableAndFollowsThePhone)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.join(QLatin1Char(' ')), tools->text());
     const QFontMetricsF metrics(brandFont(tools->look().label));
-    const qreal room = tools->width() - 2 * hugPadding - tools->symbolSize() - tools->symbolGap();
+    const qreal room = tools->width() - 2 * tools->look().padding - tools->symbolSize() - tools->symbolGap();
     EXPECT_LE(metrics.horizontalAdvance(lines[0]), room);
     EXPECT_GT(metrics.horizontalAdvance(lines[0] + QLatin1Char(' ') + lines[1].section(QLatin1Char(' '), 0, 0)), room);
     tools->click();
