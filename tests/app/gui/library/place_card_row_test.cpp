@@ -8,10 +8,13 @@
 #include "app/gui/library/place_card_row.h"
 #include "app/gui/library/saved_route_row.h"
 #include "support/library_fixtures.h"
+#include "tests/support/stepped_animation_clock.h"
 #include "ui_test_support.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace quillo {
 namespace {
@@ -33,6 +36,7 @@ private:
 TEST(PlaceCardRow, HoverButtonsFadeInAndOutWithTheCard)
 {
     AnimationsOn moving;
+    testsupport::SteppedAnimationClock clock;
     PlaceCardFields fields;
     fields.title = QStringLiteral("Shibuya Crossing");
     fields.subtitle = QStringLiteral("Tokyo, Japan");
@@ -44,7 +48,7 @@ TEST(PlaceCardRow, HoverButtonsFadeInAndOutWithTheCard)
     QCoreApplication::processEvents();
     // Wherever the platform put the pointer, it starts outside the card.
     uitest::unhover(&row);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !row.copyButton()->isVisibleTo(&row); }));
+    clock.advanceBy(200ms);
     const QList<SquareIconButton*> buttons = {row.favoriteButton(), row.copyButton(), row.routeButton(),
                                               row.removeButton()};
     for (SquareIconButton* button : buttons) {
@@ -56,14 +60,24 @@ TEST(PlaceCardRow, HoverButtonsFadeInAndOutWithTheCard)
         EXPECT_TRUE(button->isVisibleTo(&row));
         EXPECT_LT(button->opacity(), 1) << "the buttons fade in rather than appear whole";
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row.copyButton()->opacity() == 1; }));
+    clock.advanceBy(70ms);
+    for (SquareIconButton* button : buttons) {
+        EXPECT_GT(button->opacity(), 0) << "half way";
+        EXPECT_LT(button->opacity(), 1) << "half way";
+    }
+    clock.advanceBy(100ms);
     for (SquareIconButton* button : buttons) {
         EXPECT_EQ(button->opacity(), 1);
     }
 
     uitest::unhover(&row);
-    EXPECT_TRUE(row.copyButton()->isVisibleTo(&row)) << "still fading out";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !row.copyButton()->isVisibleTo(&row); }));
+    clock.advanceBy(70ms);
+    for (SquareIconButton* button : buttons) {
+        EXPECT_TRUE(button->isVisibleTo(&row)) << "still fading out";
+        EXPECT_GT(button->opacity(), 0) << "half way";
+        EXPECT_LT(button->opacity(), 1) << "half way";
+    }
+    clock.advanceBy(100ms);
     for (SquareIconButton* button : buttons) {
         EXPECT_FALSE(button->isVisibleTo(&row));
         EXPECT_EQ(button->opacity(), 0);

@@ -18,13 +18,12 @@
 #include "support/pane_services.h"
 #include "support/tile_server.h"
 #include "tests/support/event_drain.h"
+#include "tests/support/stepped_animation_clock.h"
 #include "ui_test_support.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
-#include <QVariantAnimation>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -212,33 +211,6 @@ TEST_F(MapWorkspaceTest, BannerReplacesTheHintAndItsCloseButtonClearsIt)
     EXPECT_TRUE(pane->routeHint()->isVisible());
 }
 
-// Runs the pane's pending work until its animations have started, then holds each running one at half its
-// duration, so a test sees a frame in the middle whatever the machine's load.
-std::vector<QVariantAnimation*> holdAnimationsHalfWay(QWidget& pane)
-{
-    std::vector<QVariantAnimation*> held;
-    QElapsedTimer spent;
-    spent.start();
-    while (held.empty() && spent.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        for (QVariantAnimation* animation : pane.findChildren<QVariantAnimation*>()) {
-            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() == 1) {
-                animation->pause();
-                animation->setCurrentTime(animation->duration() / 2);
-                held.push_back(animation);
-            }
-        }
-    }
-    return held;
-}
-
-void resume(const std::vector<QVariantAnimation*>& animations)
-{
-    for (QVariantAnimation* animation : animations) {
-        animation->resume();
-    }
-}
-
 // Whether the shadow layer paints a shadow for this rectangle of the pane, at this opacity.
 bool castsAt(const MapWorkspace& pane, const QRect& rect, qreal opacity)
 {
@@ -268,12 +240,11 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
     harness.model->setSection(AppSection::route);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane->routeHint()->isVisible());
+    testsupport::SteppedAnimationClock clock;
     MotionSwitch::setAnimationsEnabled(true);
     AppModelProbe::setBanner(*harness.model, std::nullopt);
-    // On its way in, held half-way (a loaded machine may otherwise skip every frame of 0.2 s): above its place,
-    // partly transparent.
-    std::vector<QVariantAnimation*> entrance = holdAnimationsHalfWay(*pane);
-    ASSERT_FALSE(entrance.empty());
+    // On its way in, half-way through its 0.2 s: above its place, partly transparent.
+    clock.advanceBy(100ms);
     ASSERT_TRUE(pane->routeHint()->isVisible());
     const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(pane->routeHint()->graphicsEffect());
     ASSERT_NE(fade, nullptr);
@@ -283,16 +254,16 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
     EXPECT_EQ(pane->routeHint()->x(), rest.x());
     // Its shadow comes with it, where it is now and as faded as it is.
     EXPECT_TRUE(castsAt(*pane, pane->routeHint()->geometry(), fade->opacity()));
-    resume(entrance);
     // At rest after the 0.2 s ease-in-out: in its place, opaque, without the effect.
-    ASSERT_TRUE(waitUntil([&] { return pane->routeHint()->graphicsEffect() == nullptr; }));
+    clock.advanceBy(150ms);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(pane->routeHint()->graphicsEffect(), nullptr);
     EXPECT_EQ(pane->routeHint()->geometry(), rest);
     EXPECT_TRUE(pane->routeHint()->isVisible());
 
     // A banner takes the slot: the hint leaves the same way.
     AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied")));
-    std::vector<QVariantAnimation*> exit = holdAnimationsHalfWay(*pane);
-    ASSERT_FALSE(exit.empty());
+    clock.advanceBy(100ms);
     EXPECT_TRUE(pane->routeHint()->isVisible());
     EXPECT_LT(pane->routeHint()->y(), rest.y());
     EXPECT_NE(pane->routeHint()->graphicsEffect(), nullptr);
@@ -300,10 +271,11 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
     const auto* bannerFade = qobject_cast<QGraphicsOpacityEffect*>(pane->statusBanner()->graphicsEffect());
     ASSERT_NE(bannerFade, nullptr);
     EXPECT_TRUE(castsAt(*pane, pane->statusBanner()->geometry(), bannerFade->opacity()));
-    resume(exit);
-    ASSERT_TRUE(waitUntil([&] { return !pane->routeHint()->isVisible(); }));
+    clock.advanceBy(150ms);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(pane->routeHint()->isVisible());
     EXPECT_TRUE(pane->statusBanner()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return pane->statusBanner()->graphicsEffect() == nullptr; }));
+    EXPECT_EQ(pane->statusBanner()->graphicsEffect(), nullptr);
     EXPECT_TRUE(castsAt(*pane, pane->statusBanner()->geometry(), 1.0));
     MotionSwitch::setAnimationsEnabled(false);
 }
