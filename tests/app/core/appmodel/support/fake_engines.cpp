@@ -220,10 +220,10 @@ QCoro::Task<AndroidStopResult> FakeAndroidEngine::stop(std::optional<QString> se
         co_return AndroidStopResult{};
     }
     if (stopFailure) {
-        co_return AndroidStopResult{false, *stopFailure};
+        co_return AndroidStopResult{false, *stopFailure, stopped};
     }
     holding.remove(*stopped);
-    co_return AndroidStopResult{};
+    co_return AndroidStopResult{true, QString(), stopped};
 }
 
 QCoro::Task<QString> FakeInstaller::downloadAndInstall(ProgressCallback onProgress)
