@@ -66,6 +66,7 @@ void fillStore(Store& store)
                           1234.5,
                           std::nullopt,
                           QStringLiteral("00008140-000A1B2C3D4E5F60"),
-                          DevicePlatform::ios};
+                          DevicePlatform::ios,
+                          false};
     store.setSession(session);
 }

@@ -67,9 +67,8 @@ QCoro::Task<> AppModel::refresh()
         if (!self) {
             co_return;
         }
-        // Whatever phone the poll chose: an Android phone the last run left simulated gets its stop once `adb`
-        // lists it.
-        if (m_sessions.strandedAndroid()) {
+        // Whatever phone the poll chose: an Android phone left simulated gets its stop once `adb` lists it.
+        if (!m_sessions.strandedAndroid().isEmpty()) {
             if (!m_androidListedThisPoll) {
                 m_androidListedThisPoll = co_await listAndroidPhones();
                 if (!self) {

@@ -59,7 +59,7 @@ inline QCoro::Task<AndroidStopResult> quietly(QCoro::Task<AndroidStopResult> sto
         result = co_await std::move(stop);
     } catch (...) {
         failure = std::current_exception();
-        result = AndroidStopResult{false, failureDescription(failure)};
+        result = AndroidStopResult{false, failureDescription(failure), std::nullopt};
     }
     logFailure(failure, what);
     co_return result;

@@ -41,10 +41,11 @@ SessionLifecycle::SessionLifecycle(SessionHost& host, Store& store, DeviceEngine
     , m_lastMotionStep(distantPast())
 {
     // Read before this run can store a session of its own: a stored Android session means the last run ended
-    // without its quit while that phone was simulated.
+    // without its quit while that phone was simulated. A file an older app wrote records it only there.
     const std::optional<StoredSession> stored = m_store.session();
-    if (stored && stored->platform == DevicePlatform::android && stored->udid && !stored->udid->isEmpty()) {
-        m_strandedAndroid = *stored->udid;
+    if (stored && stored->platform == DevicePlatform::android && stored->udid && !stored->udid->isEmpty() &&
+        !m_store.androidStopsOwed.contains(*stored->udid)) {
+        m_store.androidStopsOwed.append(*stored->udid);
     }
 }
 
@@ -73,9 +74,6 @@ std::optional<SessionLifecycle::SessionPhone> SessionLifecycle::sessionPhone() c
 void SessionLifecycle::beginSession(const LiveSession& session, const ConnectedPhone& phone)
 {
     m_sessionPhone = SessionPhone{phone.udid, phone.platform};
-    if (phone.platform == DevicePlatform::android && m_strandedAndroid == phone.udid) {
-        m_strandedAndroid.reset(); // the session holds its provider now, and its stops end it
-    }
     m_session.set(session);
 }
 
@@ -315,7 +313,7 @@ QCoro::Task<> SessionLifecycle::applyDeviceStart(ConnectedPhone phone, Place pla
     // is left simulated whatever that stop decides.
     if (startsRefused()) {
         if (phone.platform == DevicePlatform::android) {
-            (void)co_await quietly(m_androidEngine.stop(phone.udid), "stopping the Android location");
+            (void)co_await stopAndroid(phone.udid);
         } else {
             co_await quietly(m_engine.stopSimulation(), "stopping the iPhone location");
         }
@@ -326,7 +324,12 @@ QCoro::Task<> SessionLifecycle::applyDeviceStart(ConnectedPhone phone, Place pla
 QCoro::Task<> SessionLifecycle::startOnEngine(ConnectedPhone phone, Place place)
 {
     if (phone.platform == DevicePlatform::android) {
+        QPointer<SessionLifecycle> self(this);
         co_await m_androidEngine.startOrUpdate(phone.udid, place.latitude, place.longitude, place.title);
+        // The phone keeps its test location until it takes a stop, however this run ends.
+        if (self) {
+            oweStop(phone.udid);
+        }
     } else {
         co_await m_engine.startSimulation(phone.udid, place.latitude, place.longitude);
     }
@@ -341,6 +344,9 @@ std::optional<QDateTime> SessionLifecycle::sessionEndTime() const
 
 void SessionLifecycle::persistSession(SessionSave save)
 {
+    if (m_quitting) {
+        return; // the stored session is marked as ending, and stays so
+    }
     const std::optional<LiveSession>& session = m_session();
     const std::optional<ConnectedPhone>& phone = m_host.phone();
     const std::optional<SessionPhone> holder = sessionPhone();
@@ -365,6 +371,30 @@ void SessionLifecycle::persistSession(SessionSave save)
     stored.udid = holder->udid;
     stored.platform = holder->platform;
     storeSession(stored, save);
+}
+
+void SessionLifecycle::markStoredSessionEnding()
+{
+    std::optional<StoredSession> stored = m_store.session();
+    if (stored && !stored->ending) {
+        stored->ending = true;
+        storeSession(stored);
+    }
+}
+
+void SessionLifecycle::oweStop(const QString& serial)
+{
+    if (!m_store.androidStopsOwed.contains(serial)) {
+        m_store.androidStopsOwed.append(serial);
+        m_store.save();
+    }
+}
+
+void SessionLifecycle::settleStop(const QString& serial)
+{
+    if (m_store.androidStopsOwed.removeAll(serial) > 0) {
+        m_store.save();
+    }
 }
 
 void SessionLifecycle::forgetSession()

@@ -121,14 +121,15 @@ public:
     // Offers the stored session once per run, once the phone is ready.
     QCoro::Task<> maybeResume();
 
-    // ---- an Android phone the last run left on its test location ------------------------------------------------
-    // The Android phone that held the stored session when Quillo last ended without its quit (a crash, a kill): it
-    // keeps its test provider until it takes a stop. Cleared once it has, or once a session holds that phone again
-    // (that session's stops end it).
-    const std::optional<QString>& strandedAndroid() const { return m_strandedAndroid; }
-    // Gives that phone its stop when `adb` lists it ready for commands, whichever phone a session runs on. Refused or
-    // unanswered, it is tried again at the next poll (and, while the stored session still names it, at the next
-    // launch); an expired stored session it held goes only once the phone took the stop.
+    // ---- Android phones left on their test location -----------------------------------------------------------
+    // The Android phones still owed a stop that no session of this run holds: one that an earlier run left simulated
+    // (it ended without its quit, or the phone was away when the stop came), or one whose stop this run saw refused.
+    // The state file keeps every phone given a test location until that phone confirms a stop, across launches,
+    // quits and crashes.
+    QStringList strandedAndroid() const;
+    // Gives each of them its stop when `adb` lists it ready for commands, whichever phone a session runs on. Refused or
+    // unanswered, it is tried again at the next poll, at the quit and after the next launch; an ended stored session
+    // one of them held goes only once the phone took the stop.
     QCoro::Task<> stopStrandedAndroid(QList<ListedAndroidDevice> listed);
 
     // ---- route motion and Move Freely ---------------------------------------------------------------------------
@@ -176,8 +177,11 @@ private:
 
     // Publishes a session whose start the phone has just confirmed.
     void beginSession(const LiveSession& session, const ConnectedPhone& phone);
-    // Writes the live session to the state file.
+    // Writes the live session to the state file; nothing once the quit has begun.
     void persistSession(SessionSave save = SessionSave::now);
+    // The quit's first step: the stored session is marked as ending, so that a launch after a quit cut short never
+    // resumes it.
+    void markStoredSessionEnding();
     // Sets the stored session and writes the state file, in the background when asked; a later write waits for it.
     void storeSession(const std::optional<StoredSession>& stored, SessionSave save = SessionSave::now);
     // Records a started place in the history, and writes the state file.
@@ -209,7 +213,8 @@ private:
     void abandonStart();
     // The start on the phone's own engine, in its turn; a stop asked for meanwhile gives the phone back.
     QCoro::Task<> applyDeviceStart(ConnectedPhone phone, Place place);
-    // The start on the phone's own engine, without waiting for a turn (the caller holds one).
+    // The start on the phone's own engine, without waiting for a turn (the caller holds one). An Android phone that
+    // took it is owed a stop from then on.
     QCoro::Task<> startOnEngine(ConnectedPhone phone, Place place);
     std::optional<QDateTime> sessionEndTime() const;
 
@@ -222,6 +227,12 @@ private:
     QCoro::Task<> runRestore(StopClaim claim);
     // Stops the iPhone's live channel, then the Android provider of the serial (none: whatever it runs).
     QCoro::Task<StopOutcome> stopPhoneSession(std::optional<QString> androidSerial);
+    // Every stop of an Android test provider: of the serial, or without one of whatever the engine runs. A phone that
+    // took it is owed no stop any more.
+    QCoro::Task<AndroidStopResult> stopAndroid(std::optional<QString> serial);
+    // The state file's record of the phones owed a stop, written at once.
+    void oweStop(const QString& serial);
+    void settleStop(const QString& serial);
     // Judges the two engines' stops for a session on an Android phone or (androidSession false) an iPhone.
     StopOutcome judgeStop(bool androidSession, bool iPhoneConfirmed, const AndroidStopResult& androidStop) const;
     // The end banner of a stop: the given one when the phone confirmed it, else the unconfirmed one with the cause
@@ -236,11 +247,14 @@ private:
     // A resume that meets a quit or update: nothing is shown as live, the stop queued behind it ends the phone's
     // location, and the stored session is left to the quit or to the next launch.
     void abandonResume();
+    // Whether the stored session has ended without its phone's confirmed stop: it expired, or a quit marked it as
+    // ending. It is never resumed.
+    bool storedSessionEnded(const StoredSession& stored) const;
     // Whether the stored session is one whose phone still waits for its stop: a file that records no phone took the
     // stranded phone from the Android phone shown at its expiry.
     bool heldByStrandedAndroid(const StoredSession& stored) const;
-    // After the stranded phone took its stop: an expired stored session it held is over.
-    void forgetExpiredStoredSession();
+    // Forgets an ended stored session; an expired one says so, one a quit was ending goes silently.
+    void forgetEndedStoredSession(const StoredSession& stored);
     // Whether the position lies on the reversed path rather than the forward one at that distance.
     static bool travelsBackwards(const QList<Coordinate>& path, double traveled, const Coordinate& position);
 
@@ -274,7 +288,6 @@ private:
     int m_stopClaims = 0;
     bool m_quitting = false;
     std::optional<SessionPhone> m_sessionPhone;
-    std::optional<QString> m_strandedAndroid;
     // The unconfirmed-stop banner of the stranded phone is shown once; later refusals only renew the detail.
     bool m_strandedRefusalShown = false;
     bool m_resumeStarted = false;

@@ -53,8 +53,7 @@ QCoro::Task<> SessionLifecycle::runRestore(StopClaim claim)
     if (!self) {
         co_return;
     }
-    const AndroidStopResult androidStop =
-        co_await quietly(m_androidEngine.stop(serial), "stopping the Android location");
+    const AndroidStopResult androidStop = co_await stopAndroid(serial);
     if (!self) {
         co_return;
     }
@@ -93,12 +92,22 @@ QCoro::Task<SessionLifecycle::StopOutcome> SessionLifecycle::stopPhoneSession(st
     if (!self) {
         co_return StopOutcome{};
     }
-    const AndroidStopResult androidStop =
-        co_await quietly(m_androidEngine.stop(androidSerial), "stopping the Android location");
+    const AndroidStopResult androidStop = co_await stopAndroid(androidSerial);
     if (!self) {
         co_return StopOutcome{};
     }
     co_return judgeStop(androidSerial.has_value(), iPhoneConfirmed, androidStop);
+}
+
+QCoro::Task<AndroidStopResult> SessionLifecycle::stopAndroid(std::optional<QString> serial)
+{
+    QPointer<SessionLifecycle> self(this);
+    const AndroidStopResult stop =
+        co_await quietly(m_androidEngine.stop(std::move(serial)), "stopping the Android location");
+    if (self && stop.confirmed && stop.serial) {
+        settleStop(*stop.serial);
+    }
+    co_return stop;
 }
 
 SessionLifecycle::StopOutcome SessionLifecycle::judgeStop(bool androidSession, bool iPhoneConfirmed,
@@ -296,16 +305,16 @@ QCoro::Task<> SessionLifecycle::maybeResume()
     if (!stored) {
         co_return;
     }
-    if (stored->expiresAt && *stored->expiresAt <= m_host.currentTime()) {
+    if (storedSessionEnded(*stored)) {
         // A file that records no phone: the Android phone shown is taken for the one that held the session.
         const std::optional<ConnectedPhone>& shown = m_host.phone();
-        if (!stored->platform && !m_strandedAndroid && shown && shown->platform == DevicePlatform::android) {
-            m_strandedAndroid = shown->udid;
+        if (!stored->platform && strandedAndroid().isEmpty() && shown && shown->platform == DevicePlatform::android) {
+            oweStop(shown->udid);
         }
         // An Android phone keeps its test provider when Quillo ended without its quit: the session is over only
         // once that phone has taken its stop, which the poll gives it as soon as `adb` lists it.
         if (!heldByStrandedAndroid(*stored)) {
-            forgetExpiredStoredSession();
+            forgetEndedStoredSession(*stored);
         }
         co_return;
     }
@@ -313,6 +322,11 @@ QCoro::Task<> SessionLifecycle::maybeResume()
         co_return;
     }
     const ConnectedPhone phone = *m_host.phone();
+    // A phone owed a stop by another session takes that stop; this session never resumes on it.
+    const bool storedOnThisPhone = stored->platform == phone.platform && stored->udid == phone.udid;
+    if (phone.platform == DevicePlatform::android && strandedAndroid().contains(phone.udid) && !storedOnThisPhone) {
+        co_return;
+    }
     Q_EMIT busyReported(Busy::changing);
     Q_EMIT bannerReported(Banner::working(QStringLiteral("Resuming previous session…")));
     const Attempt resumed = co_await attempt(applyDeviceStart(phone, stored->place));
@@ -366,63 +380,78 @@ QCoro::Task<> SessionLifecycle::maybeResume()
     Q_EMIT resumedRoadLookupAsked();
 }
 
-bool SessionLifecycle::heldByStrandedAndroid(const StoredSession& stored) const
+bool SessionLifecycle::storedSessionEnded(const StoredSession& stored) const
 {
-    if (!m_strandedAndroid) {
-        return false;
-    }
-    // A file without the phone is the one the stranded phone was taken for; every session of this run records it.
-    return !stored.platform || (*stored.platform == DevicePlatform::android && stored.udid == *m_strandedAndroid);
+    return stored.ending || (stored.expiresAt && *stored.expiresAt <= m_host.currentTime());
 }
 
-void SessionLifecycle::forgetExpiredStoredSession()
+bool SessionLifecycle::heldByStrandedAndroid(const StoredSession& stored) const
+{
+    const QStringList stranded = strandedAndroid();
+    // A file without the phone is the one the stranded phone was taken for; every session of this run records it.
+    if (!stored.platform) {
+        return !stranded.isEmpty();
+    }
+    return *stored.platform == DevicePlatform::android && stored.udid && stranded.contains(*stored.udid);
+}
+
+void SessionLifecycle::forgetEndedStoredSession(const StoredSession& stored)
 {
     storeSession(std::nullopt);
+    if (stored.ending) {
+        return; // the user quit: a quit leaves nothing to say at the next launch
+    }
     Q_EMIT bannerReported(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
     Q_EMIT bannerDismissAsked();
+}
+
+QStringList SessionLifecycle::strandedAndroid() const
+{
+    QStringList stranded = m_store.androidStopsOwed;
+    // The live session's own phone is ended by that session's stops.
+    if (const std::optional<QString> held = m_session() ? sessionAndroidSerial() : std::nullopt) {
+        stranded.removeAll(*held);
+    }
+    return stranded;
 }
 
 QCoro::Task<> SessionLifecycle::stopStrandedAndroid(QList<ListedAndroidDevice> listed)
 {
     QPointer<SessionLifecycle> self(this);
-    if (!m_strandedAndroid || startsRefused()) {
-        co_return;
-    }
-    const QString serial = *m_strandedAndroid;
-    const bool reachable = std::any_of(listed.cbegin(), listed.cend(), [&](const ListedAndroidDevice& phone) {
-        return phone.serial == serial && phone.state == QStringLiteral("device");
-    });
-    if (!reachable) {
-        co_return;
-    }
-    // In its turn: a start on that phone asked for meanwhile comes after this stop, never before it.
-    const LocationGate::Turn turn = co_await m_locationGate.enter();
-    if (!self) {
-        co_return;
-    }
-    // A session that took the phone up while this waited holds it now, and a quit gives it its own stop.
-    if (m_strandedAndroid != serial || startsRefused()) {
-        co_return;
-    }
-    const AndroidStopResult stop = co_await quietly(m_androidEngine.stop(serial), "stopping the Android location");
-    if (!self || m_strandedAndroid != serial) {
-        co_return;
-    }
-    if (!stop.confirmed) {
-        // Still on its simulated location: the next poll, or the next launch, tries again.
-        Q_EMIT technicalReported(stop.failure);
-        if (!m_strandedRefusalShown) {
-            m_strandedRefusalShown = true;
-            Q_EMIT bannerReported(Banner::unconfirmed());
+    for (const QString& serial : strandedAndroid()) {
+        const bool reachable = std::any_of(listed.cbegin(), listed.cend(), [&](const ListedAndroidDevice& phone) {
+            return phone.serial == serial && phone.state == QStringLiteral("device");
+        });
+        if (!reachable || startsRefused()) {
+            continue;
         }
-        co_return;
-    }
-    const std::optional<StoredSession> stored = m_store.session();
-    const bool expiredHere =
-        stored && stored->expiresAt && *stored->expiresAt <= m_host.currentTime() && heldByStrandedAndroid(*stored);
-    m_strandedAndroid.reset();
-    if (expiredHere) {
-        forgetExpiredStoredSession();
+        // In its turn: a start on that phone asked for meanwhile comes after this stop, never before it.
+        const LocationGate::Turn turn = co_await m_locationGate.enter();
+        if (!self) {
+            co_return;
+        }
+        // A session that took the phone up while this waited holds it now, and a quit gives it its own stop.
+        if (!strandedAndroid().contains(serial) || startsRefused()) {
+            continue;
+        }
+        const std::optional<StoredSession> stored = m_store.session();
+        const bool heldEndedSession = stored && storedSessionEnded(*stored) && heldByStrandedAndroid(*stored);
+        const AndroidStopResult stop = co_await stopAndroid(serial);
+        if (!self) {
+            co_return;
+        }
+        if (!stop.confirmed) {
+            // Still on its simulated location: the next poll, the quit or the next launch tries again.
+            Q_EMIT technicalReported(stop.failure);
+            if (!m_strandedRefusalShown) {
+                m_strandedRefusalShown = true;
+                Q_EMIT bannerReported(Banner::unconfirmed());
+            }
+            continue;
+        }
+        if (heldEndedSession && stored == m_store.session() && !heldByStrandedAndroid(*stored)) {
+            forgetEndedStoredSession(*stored);
+        }
     }
 }
 
@@ -461,7 +490,7 @@ QCoro::Task<> SessionLifecycle::restoreBeforeUpdate()
     }
     if (!m_session()) {
         // The Android engine still stops whatever it runs: a first start may have just set a phone up.
-        (void)co_await quietly(m_androidEngine.stop(std::nullopt), "stopping the Android location");
+        (void)co_await stopAndroid(std::nullopt);
         if (!self) {
             co_return;
         }
@@ -472,7 +501,7 @@ QCoro::Task<> SessionLifecycle::restoreBeforeUpdate()
     if (!self) {
         co_return;
     }
-    (void)co_await quietly(m_androidEngine.stop(sessionAndroidSerial()), "stopping the Android location");
+    (void)co_await stopAndroid(sessionAndroidSerial());
     if (!self) {
         co_return;
     }
@@ -483,10 +512,13 @@ QCoro::Task<> SessionLifecycle::restoreBeforeUpdate()
 QCoro::Task<> SessionLifecycle::shutdownForQuit()
 {
     QPointer<SessionLifecycle> self(this);
-    cancelMotionTask();
     // A claim never given back: the application is about to terminate, and no start may follow the shutdown.
     ++m_stopClaims;
     m_quitting = true;
+    // Before anything is stopped: when the desktop cuts a slow quit short (a logout's time-out), the next launch
+    // finds the session ending and never puts the phone back where the user quit from.
+    markStoredSessionEnding();
+    cancelMotionTask();
     {
         // After any start in flight (a recovery or a resume), so that none can hold the phone after the quit.
         const LocationGate::Turn turn = co_await m_locationGate.enter();
@@ -497,29 +529,19 @@ QCoro::Task<> SessionLifecycle::shutdownForQuit()
         if (!self) {
             co_return;
         }
-        (void)co_await quietly(m_androidEngine.stop(std::nullopt), "stopping the Android location");
+        (void)co_await stopAndroid(std::nullopt);
         if (!self) {
             co_return;
         }
-        // The phone the last run left simulated, when no poll has given it its stop yet.
-        if (m_strandedAndroid) {
-            const AndroidStopResult stop =
-                co_await quietly(m_androidEngine.stop(*m_strandedAndroid), "stopping the Android location");
+        // Every other phone still owed a stop gets one more try; one that does not take it stays owed.
+        for (const QString& serial : QStringList(m_store.androidStopsOwed)) {
+            (void)co_await stopAndroid(serial);
             if (!self) {
                 co_return;
             }
-            if (stop.confirmed) {
-                m_strandedAndroid.reset();
-            }
         }
     }
-    // Nothing is offered for resuming at the next launch. An expired stored session whose phone did not take its
-    // stop stays, so that the next launch tries that stop again; it is never resumed.
-    const std::optional<StoredSession> stored = m_store.session();
-    if (!m_session() && stored && stored->expiresAt && *stored->expiresAt <= m_host.currentTime() &&
-        heldByStrandedAndroid(*stored)) {
-        co_return;
-    }
+    // Nothing is offered for resuming at the next launch.
     forgetSession();
 }
 

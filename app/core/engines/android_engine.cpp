@@ -229,6 +229,19 @@ QCoro::Task<QList<ListedAndroidDevice>> listIn(std::shared_ptr<State> state)
     co_return devices;
 }
 
+// Removes the phone's test provider; the phone's answer says whether it took the removal.
+QCoro::Task<AndroidStopResult> removeProvider(std::shared_ptr<State> state, QString serial)
+{
+    try {
+        co_await runCommand(state, adb::shellArguments(serial, adb::stopCommand()), state->timing.stopTimeout);
+    } catch (const EngineError& failure) {
+        co_return AndroidStopResult{false, failure.description(), serial};
+    } catch (...) {
+        co_return AndroidStopResult{false, QStringLiteral("Android USB command failed."), serial};
+    }
+    co_return AndroidStopResult{true, QString(), serial};
+}
+
 QCoro::Task<AndroidStopResult> stopIn(std::shared_ptr<State> state, std::optional<QString> explicitSerial)
 {
     state->stopsRunning += 1;
@@ -239,15 +252,7 @@ QCoro::Task<AndroidStopResult> stopIn(std::shared_ptr<State> state, std::optiona
     if (explicitSerial && state->activeSerial && *explicitSerial != *state->activeSerial) {
         // Another phone than the one this engine drives (one an earlier run left simulated): its provider goes, the
         // running session stays, and that phone's answer says whether it took the removal.
-        try {
-            co_await runCommand(state, adb::shellArguments(*explicitSerial, adb::stopCommand()),
-                                state->timing.stopTimeout);
-        } catch (const EngineError& failure) {
-            co_return AndroidStopResult{false, failure.description()};
-        } catch (...) {
-            co_return AndroidStopResult{false, QStringLiteral("Android USB command failed.")};
-        }
-        co_return AndroidStopResult{};
+        co_return co_await removeProvider(state, *explicitSerial);
     }
     std::optional<QString> serial = explicitSerial ? explicitSerial : state->activeSerial;
     if (!serial && !state->runningLiveCommands.isEmpty()) {
@@ -284,14 +289,7 @@ QCoro::Task<AndroidStopResult> stopIn(std::shared_ptr<State> state, std::optiona
         co_return AndroidStopResult{};
     }
     // The fields are cleared whatever happens; a removal the phone did not take leaves it on the mock location.
-    try {
-        co_await runCommand(state, adb::shellArguments(*serial, adb::stopCommand()), state->timing.stopTimeout);
-    } catch (const EngineError& failure) {
-        co_return AndroidStopResult{false, failure.description()};
-    } catch (...) {
-        co_return AndroidStopResult{false, QStringLiteral("Android USB command failed.")};
-    }
-    co_return AndroidStopResult{};
+    co_return co_await removeProvider(state, *serial);
 }
 
 } // namespace

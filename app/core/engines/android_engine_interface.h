@@ -19,6 +19,8 @@ struct AndroidStopResult {
     bool confirmed = true;
     // Why the stop is in doubt: the failed command's output or the runner's failure; empty when confirmed.
     QString failure;
+    // The phone the removal was sent to; none when there was no phone to stop.
+    std::optional<QString> serial;
 
     friend bool operator==(const AndroidStopResult&, const AndroidStopResult&) = default;
 };

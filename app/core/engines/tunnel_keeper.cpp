@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -83,6 +84,13 @@ int millisecondsUntil(Clock::time_point deadline)
 [[noreturn]] void becomeTheTunnel(pid_t keeper, char** command, const sigset_t& originalMask)
 {
     ::sigprocmask(SIG_SETMASK, &originalMask, nullptr);
+    // An input of its own: the keeper's is the pipe whose end tells of the app's death, and a tunnel that ended at
+    // the end of its input would end with the app, before the mover's stop.
+    ::close(STDIN_FILENO);
+    if (::open("/dev/null", O_RDONLY) != STDIN_FILENO) { // the lowest free descriptor
+        say(std::string("cannot give the tunnel an input of its own: ") + std::strerror(errno));
+        ::_exit(127);
+    }
     // Killed or not, the keeper never leaves the tunnel behind. The keeper has one thread, so this comes only
     // when the keeper itself has ended.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);

@@ -5,12 +5,12 @@
 // When the app is gone, the mover stops the simulation on the phone, and it does so through the tunnel; a tunnel that
 // ended at the same moment would take that stop down with it. So the tunnel runs as the child of the keeper, which
 // learns that the app is gone only from something that happens once the whole app process has ended: its standard
-// input is a pipe whose other end only the app holds (every other child gets it closed at its start), and the end of
-// that input means the app is gone. A signal's timing says nothing of the kind: the system sends a child its
-// parent-death signal when the *thread* that started it ends, which may come before the app's other threads. The
-// app's own requests (SIGINT, SIGTERM) pass straight to the tunnel. Once the app is gone, or on a hangup (the session
-// the app ran in is ending, and the mover stops on the same hangup), the keeper lets the mover's bounded stop through
-// first and only then ends the tunnel.
+// input is a pipe whose other end only the app holds (every other child gets it closed at its start, and the tunnel
+// reads /dev/null), and the end of that input means the app is gone. A signal's timing says nothing of the kind: the
+// system sends a child its parent-death signal when the *thread* that started it ends, which may come before the app's
+// other threads. The app's own requests (SIGINT, SIGTERM) pass straight to the tunnel. Once the app is gone, or on a
+// hangup (the session the app ran in is ending, and the mover stops on the same hangup), the keeper lets the mover's
+// bounded stop through first and only then ends the tunnel.
 //
 // The keeper leaves the app's process group, and the tunnel runs in the keeper's: a signal that a terminal sends the
 // whole group (Ctrl+C, a hangup) reaches neither, so the app's quit or the keeper decides when the tunnel ends. The

@@ -1,5 +1,8 @@
 #include "app/core/model/json_fields.h"
 
+#include "app/core/model/store_log.h"
+
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -135,6 +138,16 @@ std::optional<qint64> readInteger(const QJsonValue& value)
         return std::nullopt;
     }
     return exact;
+}
+
+void logIgnoredValue(QLatin1StringView key, const QJsonValue& value)
+{
+    // The value as the file holds it, cut short: what was ignored, not a copy of whatever a file may hold.
+    constexpr qsizetype shown = 80;
+    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    qCWarning(storeLog).noquote() << "Ignored a value of" << key << "this version cannot read:"
+                                  << QString::fromUtf8(text.left(shown)) +
+                                         (text.size() > shown ? QStringLiteral("...") : QString());
 }
 
 } // namespace JsonFields

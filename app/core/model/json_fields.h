@@ -57,6 +57,20 @@ bool readOptional(const QJsonObject& object, QLatin1StringView key, Reader reade
     return true;
 }
 
+// The log line of a value readTolerantly() ignored.
+void logIgnoredValue(QLatin1StringView key, const QJsonValue& value);
+
+// An optional key that a later version may fill differently: absent or null leaves the field empty, and so does a
+// value that does not read, which leaves a log line and fails nothing.
+template <typename T, typename Reader>
+void readTolerantly(const QJsonObject& object, QLatin1StringView key, Reader reader, std::optional<T>& field)
+{
+    if (!readOptional(object, key, reader, field)) {
+        field.reset();
+        logIgnoredValue(key, object.value(key));
+    }
+}
+
 // An optional member: absent stays out (never null); present is written by `writer`. False when the writer
 // gives none, which fails the record being written.
 template <typename T, typename Writer>

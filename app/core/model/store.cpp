@@ -84,6 +84,7 @@ void Store::adopt(const StoreSnapshot& snapshot)
     history = snapshot.history;
     onboardingVersion = snapshot.onboardingVersion.value_or(0);
     onboardingDone = onboardingVersion >= onboardingVersionInForce && snapshot.onboardingDone;
+    androidStopsOwed = snapshot.androidStopsOwed.value_or(QStringList{});
     forEachPreference([&](auto field, auto member, const auto& initial) {
         this->*field = loadedPreference(snapshot.*member, initial);
     });
@@ -114,6 +115,9 @@ std::optional<QByteArray> Store::document()
     m_snapshot.history = history;
     m_snapshot.onboardingDone = onboardingDone;
     m_snapshot.onboardingVersion = onboardingDone ? onboardingVersionInForce : onboardingVersion;
+    // Left out while no phone is owed a stop, so such a file reads as before.
+    m_snapshot.androidStopsOwed =
+        androidStopsOwed.isEmpty() ? std::nullopt : std::optional<QStringList>(androidStopsOwed);
     forEachPreference([&](auto field, auto member, const auto&) { m_snapshot.*member = this->*field; });
     std::optional<QByteArray> bytes = m_writer.write(m_snapshot);
     if (!bytes) {

@@ -36,6 +36,9 @@ public:
     QList<HistoryEntry> history;
     bool onboardingDone = false;
     qint64 onboardingVersion = 0;
+    // The Android phones given a test location whose removal none of them has confirmed yet (adb serials): each is
+    // owed a stop, across launches, quits and crashes, until it takes one.
+    QStringList androidStopsOwed;
     // The stored preferences, each at its initial value until a file is loaded.
 #define QUILLO_STORE_PREFERENCE(name, Type, initial, presence) Type name = initial;
     QUILLO_STORED_PREFERENCES(QUILLO_STORE_PREFERENCE)

@@ -33,6 +33,25 @@ std::optional<T> readPreference(const QJsonValue& value)
     }
 }
 
+// Phone serials: non-empty texts, each once.
+std::optional<QStringList> readSerials(const QJsonValue& value)
+{
+    if (!value.isArray()) {
+        return std::nullopt;
+    }
+    QStringList serials;
+    for (const QJsonValue& element : value.toArray()) {
+        const std::optional<QString> serial = JsonFields::readText(element);
+        if (!serial || serial->isEmpty()) {
+            return std::nullopt;
+        }
+        if (!serials.contains(*serial)) {
+            serials.append(*serial);
+        }
+    }
+    return serials;
+}
+
 // A snapshot member's preference type, and whether its key may be absent.
 template <typename Member>
 struct PreferenceMember {
@@ -89,6 +108,9 @@ std::optional<QJsonObject> StoreSnapshot::toJson() const
                                  [](const StoredSession& stored) { return stored.toJson(); })) {
         return std::nullopt;
     }
+    if (androidStopsOwed) {
+        root.insert(QLatin1StringView("androidStopsOwed"), QJsonArray::fromStringList(*androidStopsOwed));
+    }
     return root;
 }
 
@@ -133,6 +155,7 @@ std::optional<StoreSnapshot> StoreSnapshot::decode(const QByteArray& bytes)
     if (!everythingRead) {
         return std::nullopt;
     }
+    JsonFields::readTolerantly(root, QLatin1StringView("androidStopsOwed"), readSerials, snapshot.androidStopsOwed);
     return snapshot;
 }
 

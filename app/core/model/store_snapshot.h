@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QLatin1StringView>
 #include <QList>
+#include <QStringList>
 
 namespace quillo {
 
@@ -25,6 +26,9 @@ struct StoreSnapshot {
 #undef QUILLO_SNAPSHOT_PREFERENCE
     std::optional<qint64> onboardingVersion;
     std::optional<StoredSession> session;
+    // The serials of the Android phones given a test location whose removal no phone has confirmed yet, whatever
+    // session is stored beside them. Absent when there is none; an older app ignores it.
+    std::optional<QStringList> androidStopsOwed;
 
     // Each stored preference under its key.
     template <typename Visit>
@@ -39,7 +43,9 @@ struct StoreSnapshot {
     std::optional<QByteArray> encode() const;
     // The document's object (its keys sorted, as a JSON object's are). None when a number is not finite.
     std::optional<QJsonObject> toJson() const;
-    // None when the text is not JSON, a required member is missing or null, or any value fails to read.
+    // None when the text is not JSON, a required member is missing or null, or any value fails to read, except the
+    // members this app added (see StoredSession::fromJson and androidStopsOwed): one of those that does not read is
+    // ignored with a log line.
     static std::optional<StoreSnapshot> decode(const QByteArray& bytes);
 };
 

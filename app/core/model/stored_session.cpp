@@ -29,6 +29,9 @@ std::optional<QJsonObject> StoredSession::toJson() const
     if (platform) {
         object.insert(QLatin1StringView("platform"), enumToJson(*platform));
     }
+    if (ending) {
+        object.insert(QLatin1StringView("ending"), true);
+    }
     const bool optionalsWritten =
         JsonFields::putOptional(object, QLatin1StringView("expiresAt"), expiresAt, JsonFields::writeDate) &&
         JsonFields::putOptional(object, QLatin1StringView("stops"), stops, JsonFields::writeRecords<Place>) &&
@@ -69,12 +72,16 @@ std::optional<StoredSession> StoredSession::fromJson(const QJsonValue& value)
                                  session.paceMetersPerSecond) &&
         JsonFields::readOptional(object, QLatin1StringView("traveledMeters"), JsonFields::readNumber,
                                  session.traveledMeters) &&
-        JsonFields::readOptional(object, QLatin1StringView("bearing"), JsonFields::readNumber, session.bearing) &&
-        JsonFields::readOptional(object, QLatin1StringView("udid"), JsonFields::readText, session.udid) &&
-        JsonFields::readOptional(object, QLatin1StringView("platform"), enumFromJson<DevicePlatform>, session.platform);
+        JsonFields::readOptional(object, QLatin1StringView("bearing"), JsonFields::readNumber, session.bearing);
     if (!optionalsRead) {
         return std::nullopt;
     }
+    // Members this app added to the record: whatever a later version writes there costs the file nothing.
+    JsonFields::readTolerantly(object, QLatin1StringView("udid"), JsonFields::readText, session.udid);
+    JsonFields::readTolerantly(object, QLatin1StringView("platform"), enumFromJson<DevicePlatform>, session.platform);
+    std::optional<bool> ending;
+    JsonFields::readTolerantly(object, QLatin1StringView("ending"), JsonFields::readBool, ending);
+    session.ending = ending.value_or(false);
     return session;
 }
 

@@ -26,9 +26,14 @@ struct StoredSession {
     // app ignores them.
     std::optional<QString> udid;
     std::optional<DevicePlatform> platform;
+    // The quit has begun to end the session: a launch that finds it so never resumes it, even when the quit was cut
+    // short. Written only when true.
+    bool ending = false;
 
     // Absent fields are left out (never null). None when a number is not finite.
     std::optional<QJsonObject> toJson() const;
+    // None when a required member or a member of the record's first form does not read. A value of `udid`,
+    // `platform` or `ending` that does not read (one a later version may write) is ignored with a log line.
     static std::optional<StoredSession> fromJson(const QJsonValue& value);
 
     friend bool operator==(const StoredSession&, const StoredSession&) = default;

@@ -82,6 +82,9 @@ int main(int argc, char** argv)
     case SingleInstance::Claim::unanswered:
         print(stderr, QStringLiteral("quillo: Quillo already runs for this data folder but does not answer.\n"));
         return 1;
+    case SingleInstance::Claim::otherComputer:
+        print(stderr, QStringLiteral("quillo: ") + instance.otherComputerMessage());
+        return 1;
     case SingleInstance::Claim::first:
         break;
     }

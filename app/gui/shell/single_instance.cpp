@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 namespace quillo {
@@ -40,7 +41,9 @@ QString SingleInstance::lockPath(const QString& appFolder)
 
 QString SingleInstance::serverName(const QString& appFolder)
 {
-    const QString folder = QFileInfo(appFolder).absoluteFilePath();
+    const QFileInfo info(appFolder);
+    const QString canonical = info.canonicalFilePath(); // empty while the folder does not exist
+    const QString folder = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
     const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty()) {
@@ -71,6 +74,12 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
             socket.disconnectFromServer();
             return Claim::handedOver;
         }
+        if (decideUnanswered()) {
+            if (!m_otherComputer.isEmpty()) {
+                return Claim::otherComputer;
+            }
+            continue; // taken over: try again at once
+        }
         if (deadline.hasExpired()) {
             return Claim::unanswered;
         }
@@ -81,6 +90,34 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
         // The running copy holds the lock but does not listen: it is starting, or quitting.
         QThread::msleep(kRetryPauseMs);
     }
+}
+
+bool SingleInstance::decideUnanswered()
+{
+    qint64 pid = 0;
+    QString hostName;
+    QString application;
+    if (!m_lock.getLockInfo(&pid, &hostName, &application)) {
+        // Nobody can be named as its owner. A copy that holds the lock keeps a lock on the file itself as well (even
+        // while it is still writing its name in it), so the removal fails while any copy on this computer has it.
+        if (m_lock.removeStaleLockFile()) {
+            qCInfo(instanceLog) << "Took over" << m_lock.fileName() << "whose owner could not be read";
+            return true;
+        }
+        return false;
+    }
+    if (!hostName.isEmpty() && hostName != QSysInfo::machineHostName()) {
+        m_otherComputer = hostName;
+        return true;
+    }
+    return false;
+}
+
+QString SingleInstance::otherComputerMessage() const
+{
+    return QStringLiteral("Quillo runs for this data folder on the computer \"%1\", as its lock file %2 says.\n"
+                          "If Quillo no longer runs there, delete that file and start Quillo again.\n")
+        .arg(m_otherComputer, QFileInfo(m_lock.fileName()).absoluteFilePath());
 }
 
 void SingleInstance::stopAnswering()

@@ -4,7 +4,9 @@
 // file beside the state file and listens on a local socket named after the folder; a later start finds the lock
 // held, connects to that socket (the connection itself asks the running copy to come forward) and ends. A copy
 // that is quitting no longer listens; a later start waits until it has ended. A lock left by a copy that died is
-// taken over.
+// taken over, and so is one whose owner cannot be read (a power loss just after a start leaves it empty) when no
+// copy answers for the folder. A lock that names another computer (a home folder shared between computers) is
+// refused at once: whether Quillo still runs there cannot be known from here.
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -19,9 +21,10 @@ class SingleInstance final : public QObject {
     Q_OBJECT
 public:
     enum class Claim {
-        first,      // this copy runs: it holds the lock and listens
-        handedOver, // a running copy was asked to come forward; this one ends
-        unanswered, // a running copy holds the lock but does not answer
+        first,         // this copy runs: it holds the lock and listens
+        handedOver,    // a running copy was asked to come forward; this one ends
+        unanswered,    // a running copy holds the lock but does not answer
+        otherComputer, // the lock names another computer (otherComputer() says which); this one ends
     };
 
     // `appFolder` is the folder that holds state.json.
@@ -41,7 +44,12 @@ public:
     // window, rather than hand over to a copy that is going.
     void stopAnswering();
 
-    // The local socket's name: in the user's runtime folder, named after the data folder.
+    // After Claim::otherComputer: the computer the lock names, and what the user is told.
+    QString otherComputer() const { return m_otherComputer; }
+    QString otherComputerMessage() const;
+
+    // The local socket's name: in the user's runtime folder, named after the data folder as it really lies (a path
+    // through a symbolic link names the same socket).
     static QString serverName(const QString& appFolder);
     static QString lockPath(const QString& appFolder);
 
@@ -51,9 +59,13 @@ Q_SIGNALS:
 
 private:
     bool listen();
+    // The lock is held and no copy answered: takes over a lock whose owner cannot be read, or notes the other
+    // computer a lock names. False when a copy on this computer may still hold it.
+    bool decideUnanswered();
 
     QString m_appFolder;
     QLockFile m_lock;
+    QString m_otherComputer;
     QLocalServer* m_server = nullptr;
 };
 

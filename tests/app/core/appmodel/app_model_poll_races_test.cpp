@@ -6,6 +6,10 @@
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 #include "tests/support/event_drain.h"
 
+#include "app/core/model/state_file_writer.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace quillo;
@@ -181,7 +185,8 @@ TEST_P(StrandedAndroidPhone, GetsItsStopWhereverTheSessionResumes)
     androidCalls.removeAll(QStringLiteral("list"));
     EXPECT_EQ(androidCalls, row.androidCalls);
     EXPECT_FALSE(h.android->holding.contains(kStrandedSerial));
-    EXPECT_EQ(AppModelProbe::sessions(*h.model).strandedAndroid(), std::nullopt);
+    EXPECT_TRUE(AppModelProbe::sessions(*h.model).strandedAndroid().isEmpty());
+    EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
     EXPECT_EQ(h.model->session().has_value(), row.sessionOnIPhone);
     EXPECT_EQ(h.engine->holdsLocation, row.sessionOnIPhone);
     // A resume leaves the stored session in place; everything else has ended it.
@@ -254,6 +259,224 @@ INSTANTIATE_TEST_SUITE_P(Races, StrandedAndroidPhone, ::testing::ValuesIn(strand
                          [](const ::testing::TestParamInfo<StrandedRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- launch after launch: the phones owed a stop, and a quit cut short -----------------------------------------
+
+// What the attached Android phone looks like to `adb` during a launch.
+enum class AdbSees { nothing, offline, ready };
+
+// Launches of the app one after the other on one state folder, each a model on fresh scripted engines, while the
+// phones keep what they hold from one launch to the next. Before the first, a run ended without its quit while the
+// stranded phone held a session at 5, 6 (started 8:00, ending 10:00): the state folder names that phone, and the
+// phone still has its test provider.
+struct Launches {
+    Launches()
+    {
+        Store crashed(folder.path(), [this] { return now; });
+        StoredSession stored;
+        stored.place = Place{QUuid::createUuid(), QStringLiteral("Stored"), QString(), 5, 6};
+        stored.startedAt = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+        stored.expiresAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
+        stored.deviceName = QStringLiteral("Pixel 8");
+        stored.iosVersion = QStringLiteral("14");
+        stored.motion = QStringLiteral("hold");
+        stored.udid = kStrandedSerial;
+        stored.platform = DevicePlatform::android;
+        crashed.setSession(stored);
+        crashed.save();
+        androidHolding.insert(kStrandedSerial);
+    }
+
+    // A launch with the phones attached as given, up to its first poll.
+    void launch(AdbSees stranded, bool iPhoneOnUsb)
+    {
+        ++launches;
+        store = std::make_unique<Store>(folder.path(), [this] { return now; });
+        auto iPhoneEngine = std::make_unique<FakeDeviceEngine>();
+        auto androidEngine = std::make_unique<FakeAndroidEngine>();
+        engine = iPhoneEngine.get();
+        android = androidEngine.get();
+        if (iPhoneOnUsb) {
+            engine->devices = {iPhone(QStringLiteral("UDID-1"))};
+        }
+        android->available = true;
+        if (stranded != AdbSees::nothing) {
+            android->phones = {androidPhone(kStrandedSerial, stranded == AdbSees::ready ? QStringLiteral("device")
+                                                                                        : QStringLiteral("offline"))};
+        }
+        android->holding = androidHolding;
+        AppModelServices services;
+        services.engine = std::move(iPhoneEngine);
+        services.androidEngine = std::move(androidEngine);
+        services.timing = lastingBanners();
+        services.clock = [this] { return now; };
+        model = std::make_unique<AppModel>(*store, std::move(services));
+        run(AppModelProbe::refresh(*model));
+    }
+
+    void quit()
+    {
+        run(model->shutdownForQuit());
+        end();
+    }
+
+    // The app is killed: its helpers end, and the iPhone's mover stops the phone as it ends.
+    void crash() { end(); }
+
+    // The quit begins and is killed while the phone's stop waits at the gate (the desktop ends a slow quit): the next
+    // launch finds the state folder as it was at that moment, and the Android phone still holding what it held.
+    void quitCutShort(std::shared_ptr<Gate>& stopGate, const std::function<bool()>& stopReached)
+    {
+        stopGate = std::make_shared<Gate>();
+        QCoro::Task<> quitting = model->shutdownForQuit();
+        ASSERT_TRUE(settle(stopReached));
+        const QString path = store->filePath();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray onDisk = file.readAll();
+        file.close();
+        const QSet<QString> holdingThen = android->holding;
+        stopGate->open();
+        run(std::move(quitting));
+        end();
+        writeFileAtomically(path, onDisk);
+        androidHolding = holdingThen;
+    }
+
+    void end()
+    {
+        androidHolding = android->holding;
+        model.reset();
+        store.reset();
+    }
+
+    // Moves the session to another place, which stores it anew.
+    void moveTo(double latitude, double longitude)
+    {
+        AppModelProbe::setSelected(*model, testPlace(QStringLiteral("Moved"), latitude, longitude));
+        model->changeLocation();
+        ASSERT_TRUE(settle([&] { return model->busy() == Busy::idle; }));
+    }
+
+    QTemporaryDir folder;
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    QSet<QString> androidHolding;
+    int launches = 0;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+    FakeDeviceEngine* engine = nullptr;
+    FakeAndroidEngine* android = nullptr;
+};
+
+struct LaunchRow {
+    const char* name;
+    std::function<void(Launches&)> play; // every launch but the last ends; the last has had its first poll
+    bool resumedOnIPhone;                // the last launch resumed the stored session on the iPhone
+};
+
+void PrintTo(const LaunchRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LaunchSequence : public ::testing::TestWithParam<LaunchRow> {};
+
+TEST_P(LaunchSequence, TheStrandedPhoneGetsItsStopAndIsNeverResumedAfterAQuit)
+{
+    const LaunchRow& row = GetParam();
+    Launches h;
+    row.play(h);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    QStringList androidCalls = h.android->calls;
+    androidCalls.removeAll(QStringLiteral("list"));
+    // The last launch stopped the stranded phone while `adb` listed it, and put it on no place.
+    EXPECT_EQ(androidCalls, QStringList{QStringLiteral("stop STRANDED-1")}) << "launch " << h.launches;
+    EXPECT_FALSE(h.android->holding.contains(kStrandedSerial));
+    EXPECT_TRUE(h.store->androidStopsOwed.isEmpty());
+    EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
+    EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), row.resumedOnIPhone ? 1 : 0);
+    EXPECT_EQ(h.model->session().has_value(), row.resumedOnIPhone);
+}
+
+const LaunchRow launchRows[] = {
+    {"notListedThenQuit",
+     [](Launches& h) {
+         h.launch(AdbSees::nothing, false);
+         h.quit();
+         h.launch(AdbSees::ready, false);
+     },
+     false},
+    {"offlineThenQuit",
+     [](Launches& h) {
+         h.launch(AdbSees::offline, false);
+         h.quit();
+         h.launch(AdbSees::ready, false);
+     },
+     false},
+    {"resumedOnAnIPhoneThenQuit",
+     [](Launches& h) {
+         h.launch(AdbSees::nothing, true);
+         ASSERT_TRUE(h.model->session().has_value());
+         h.quit();
+         h.launch(AdbSees::ready, false);
+     },
+     false},
+    {"resumedOnAnIPhoneMovedThenCrashed",
+     [](Launches& h) {
+         h.launch(AdbSees::nothing, true);
+         ASSERT_TRUE(h.model->session().has_value());
+         h.moveTo(7, 8);
+         h.crash();
+         h.launch(AdbSees::ready, true);
+     },
+     true},
+    {"onlyTheStrandedPhoneBackAfterAnIPhoneSession",
+     // The stored session is the iPhone's now; the Android phone that comes back alone takes its stop, never the
+     // iPhone's session.
+     [](Launches& h) {
+         h.launch(AdbSees::nothing, true);
+         ASSERT_TRUE(h.model->session().has_value());
+         h.moveTo(7, 8);
+         h.crash();
+         h.launch(AdbSees::ready, false);
+     },
+     false},
+    {"quitCutShortOnTheAndroidPhone",
+     // Resumed on its own phone, then quit: the phone's stop is under way when the quit is killed.
+     [](Launches& h) {
+         h.launch(AdbSees::ready, false);
+         ASSERT_TRUE(h.model->session().has_value());
+         h.quitCutShort(h.android->stopGate, [&] { return !h.android->stops.isEmpty(); });
+         if (::testing::Test::HasFatalFailure()) {
+             return;
+         }
+         h.launch(AdbSees::ready, false);
+     },
+     false},
+    {"quitCutShortOnAnIPhone",
+     // Resumed on the iPhone, moved, then quit: the mover is stopping the iPhone when the quit is killed. Neither
+     // phone takes up the session again; the Android phone gets its stop once it is attached.
+     [](Launches& h) {
+         h.launch(AdbSees::nothing, true);
+         ASSERT_TRUE(h.model->session().has_value());
+         h.moveTo(7, 8);
+         h.quitCutShort(h.engine->shutdownGate, [&] { return h.engine->calls.contains(QStringLiteral("shutdown")); });
+         if (::testing::Test::HasFatalFailure()) {
+             return;
+         }
+         h.launch(AdbSees::nothing, true);
+         EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
+         EXPECT_FALSE(h.model->session().has_value());
+         h.quit();
+         h.launch(AdbSees::ready, true);
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, LaunchSequence, ::testing::ValuesIn(launchRows),
+                         [](const ::testing::TestParamInfo<LaunchRow>& info) { return std::string(info.param.name); });
 
 // ---- operations that meet a resumed route whose road path is still being looked up ---------------------------
 

@@ -171,7 +171,8 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnItsPhoneWhileAnIPhoneIsShown)
 }
 
 // A refused or unanswered stop is no expiry: the phone may still report the simulated location. The stored session
-// stays, so that the next poll, and after a quit the next launch, try the stop again.
+// stays, so that the next poll tries the stop again; after a quit, the state file still owes the phone its stop, and
+// the next launch gives it.
 TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakesIt)
 {
     RelaunchWithAndroidPhone h(kPast, Recorded::phone);
@@ -184,17 +185,18 @@ TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakes
     coretest::run(AppModelProbe::refresh(*h.model));
     EXPECT_EQ(h.shellCommandsOnThePhone(), (QStringList{adb::stopCommand(), adb::stopCommand()}));
 
-    // The quit tries once more, and keeps the session for the next launch.
+    // The quit tries once more; the phone stays owed its stop.
     coretest::run(h.model->shutdownForQuit());
     EXPECT_EQ(h.shellCommandsOnThePhone().size(), 3);
-    EXPECT_TRUE(Store(h.folder.path()).session().has_value());
+    EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+    EXPECT_EQ(Store(h.folder.path()).androidStopsOwed, QStringList{kStoredSerial});
 
     h.answerStops(QString(), 0);
     h.relaunch();
     coretest::run(AppModelProbe::refresh(*h.model));
     EXPECT_EQ(h.shellCommandsOnThePhone().size(), 4);
-    EXPECT_EQ(h.model->banner(), Banner::info(kExpired));
-    EXPECT_FALSE(Store(h.folder.path()).session().has_value());
+    EXPECT_FALSE(h.model->session().has_value());
+    EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
 }
 
 } // namespace

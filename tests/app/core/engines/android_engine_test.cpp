@@ -408,21 +408,25 @@ TEST(AndroidEngine, StopSaysWhetherThePhoneTookTheRemoval)
         std::optional<QString> other; // the stop names a phone this engine does not drive
         AndroidStopResult expected;
     } cases[] = {
-        {"taken", FakeAdb::rule("remove-test-provider"), false, std::nullopt, {}},
-        {"phone gone", FakeAdb::rule("remove-test-provider", gone, 1), false, std::nullopt, {false, gone}},
+        {"taken", FakeAdb::rule("remove-test-provider"), false, std::nullopt, {true, QString(), kSerial}},
+        {"phone gone", FakeAdb::rule("remove-test-provider", gone, 1), false, std::nullopt, {false, gone, kSerial}},
         {"no answer",
          FakeAdb::held(FakeAdb::rule("remove-test-provider", ""), "never"),
          true,
          std::nullopt,
-         {false, QStringLiteral("Android USB command failed.")}},
+         {false, QStringLiteral("Android USB command failed."), kSerial}},
         // Another phone (one an earlier run left simulated) says for itself whether it took the removal; the
         // running session goes on either way.
-        {"other phone taken", FakeAdb::rule("remove-test-provider"), false, QStringLiteral("OTHER"), {}},
+        {"other phone taken",
+         FakeAdb::rule("remove-test-provider"),
+         false,
+         QStringLiteral("OTHER"),
+         {true, QString(), QStringLiteral("OTHER")}},
         {"other phone gone",
          FakeAdb::rule("remove-test-provider", gone, 1),
          false,
          QStringLiteral("OTHER"),
-         {false, gone}},
+         {false, gone, QStringLiteral("OTHER")}},
     };
     for (const auto& c : cases) {
         EngineWithFake f;
@@ -439,6 +443,7 @@ TEST(AndroidEngine, StopSaysWhetherThePhoneTookTheRemoval)
         EXPECT_FALSE(stopped.failed()) << c.name;
         EXPECT_EQ(stopped.box->value->confirmed, c.expected.confirmed) << c.name;
         EXPECT_EQ(stopped.box->value->failure, c.expected.failure) << c.name;
+        EXPECT_EQ(stopped.box->value->serial, c.expected.serial) << c.name;
         EXPECT_EQ(f.engine.heartbeatRunning(), c.other.has_value()) << c.name;
         ASSERT_TRUE(quiet());
     }

@@ -4,6 +4,7 @@
 #include "app/core/model/stored_session.h"
 
 #include "qt_printers.h"
+#include "tests/support/captured_log.h"
 #include "tests/support/scoped_c_locale.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -211,12 +212,14 @@ TEST(StoredSession, FullSessionRoundTrips)
                           120.25,
                           1.5,
                           QStringLiteral("R58M12ABC"),
-                          DevicePlatform::android};
+                          DevicePlatform::android,
+                          true};
     const auto object = session.toJson();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->value("pace"), QJsonValue("custom"));
     EXPECT_EQ(object->value("udid"), QJsonValue("R58M12ABC"));
     EXPECT_EQ(object->value("platform"), QJsonValue("android"));
+    EXPECT_EQ(object->value("ending"), QJsonValue(true));
     EXPECT_EQ(StoredSession::fromJson(*object), session);
     session.bearing = INFINITY;
     EXPECT_FALSE(session.toJson());
@@ -236,7 +239,8 @@ TEST(StoredSession, OptionalKeyRules)
                           {},
                           {},
                           {},
-                          {}};
+                          {},
+                          false};
     QJsonObject object = *session.toJson();
     object.insert("pace", QJsonValue::Null);
     object.insert("expiresAt", QJsonValue::Null);
@@ -260,27 +264,51 @@ TEST(StoredSession, OptionalKeyRules)
     EXPECT_FALSE(StoredSession::fromJson(object));
 }
 
-// The phone that held the session came later: a file without it reads as before, and its platform is a case name.
-TEST(StoredSession, ThePhoneThatHeldItIsOptional)
+// The phone that held the session and the quit's mark came later: a file without them reads as before, and a value
+// this version cannot read there (one a later version may write) is ignored with a log line, never failing the record.
+TEST(StoredSession, TheMembersAddedLaterAreOptionalAndAnUnreadableValueIsIgnored)
 {
     QJsonObject object = *requiredFieldsOnly().toJson();
     const auto read = StoredSession::fromJson(object);
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->udid);
     EXPECT_FALSE(read->platform);
+    EXPECT_FALSE(read->ending);
 
     object.insert("udid", "R58M12ABC");
     object.insert("platform", "ios");
+    object.insert("ending", true);
     EXPECT_EQ(StoredSession::fromJson(object)->platform, DevicePlatform::ios);
+    EXPECT_TRUE(StoredSession::fromJson(object)->ending);
     object.insert("platform", QJsonValue::Null);
     EXPECT_FALSE(StoredSession::fromJson(object)->platform);
-    for (const QJsonValue& platform : {QJsonValue("Android"), QJsonValue("windows"), QJsonValue(1)}) {
-        object.insert("platform", platform);
-        EXPECT_FALSE(StoredSession::fromJson(object)) << platform.toVariant().toString().toStdString();
+
+    const struct {
+        const char* key;
+        QJsonValue value;
+    } unreadable[] = {
+        {"platform", "harmony"}, {"platform", "Android"}, {"platform", 1},           {"udid", 12},
+        {"udid", QJsonArray{}},  {"ending", "yes"},       {"ending", QJsonObject{}},
+    };
+    const StoredSession base = requiredFieldsOnly();
+    for (const auto& c : unreadable) {
+        QJsonObject written = *base.toJson();
+        written.insert("platform", "android");
+        written.insert("udid", "R58M12ABC");
+        written.insert("ending", true);
+        written.insert(c.key, c.value);
+        CapturedLog log("quillo.store");
+        const auto tolerated = StoredSession::fromJson(written);
+        ASSERT_TRUE(tolerated) << c.key;
+        EXPECT_EQ(tolerated->place, base.place) << c.key;
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(tolerated->platform.has_value(), key != QStringLiteral("platform")) << c.key;
+        EXPECT_EQ(tolerated->udid.has_value(), key != QStringLiteral("udid")) << c.key;
+        EXPECT_EQ(tolerated->ending, key != QStringLiteral("ending")) << c.key;
+        ASSERT_EQ(log.lines.size(), 1) << c.key;
+        EXPECT_TRUE(log.lines.at(0).startsWith(QStringLiteral("Ignored a value of ") + key))
+            << log.lines.at(0).toStdString();
     }
-    object.insert("platform", "android");
-    object.insert("udid", 12);
-    EXPECT_FALSE(StoredSession::fromJson(object));
 }
 
 TEST(JsonFields, DateForms)

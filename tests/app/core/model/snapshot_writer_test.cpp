@@ -53,7 +53,8 @@ StoreSnapshot fullSnapshot()
                                      12.5,
                                      std::nullopt,
                                      std::nullopt,
-                                     std::nullopt};
+                                     std::nullopt,
+                                     false};
     return snapshot;
 }
 

@@ -272,7 +272,7 @@ TEST_F(StoreTest, RoundTripWithSessionAndSortedKeys)
                               std::nullopt,  TravelPace::walk,
                               1.4,           std::nullopt,
                               std::nullopt,  std::nullopt,
-                              std::nullopt};
+                              std::nullopt,  false};
         store.setSession(session);
         store.save();
     }
@@ -305,6 +305,96 @@ TEST_F(StoreTest, RoundTripWithSessionAndSortedKeys)
     EXPECT_FALSE(stateObject().contains("session"));
 }
 
+// A later version may write a value this one cannot read into a member this app added: the member is ignored with a
+// log line, and everything else of the file loads, the stored session included.
+TEST_F(StoreTest, AValueALaterVersionWritesCostsTheFileNothing)
+{
+    const struct {
+        const char* key;
+        QJsonValue value;
+    } laterValues[] = {{"platform", "harmony"}, {"udid", 12}, {"ending", "soon"}};
+    for (const auto& c : laterValues) {
+        QTemporaryDir caseDir;
+        {
+            Store written(caseDir.path());
+            written.saveFavorite(placeAt(1, 2, "Kept"));
+            written.remember(placeAt(3, 4));
+            written.saveRoute(SavedRoute{QUuid::createUuid(),
+                                         "Loop",
+                                         {placeAt(1, 1), placeAt(1, 2)},
+                                         *JsonFields::parseDate(u"2024-05-02T08:00:00Z")});
+            StoredSession session;
+            session.place = placeAt(5, 6);
+            session.startedAt = *JsonFields::parseDate(u"2024-05-01T12:30:00Z");
+            session.deviceName = QStringLiteral("Pixel 8");
+            session.iosVersion = QStringLiteral("14");
+            session.udid = QStringLiteral("R58M12ABC");
+            session.platform = DevicePlatform::android;
+            written.setSession(session);
+            written.save();
+        }
+        const QString path = caseDir.filePath("Quillo/state.json");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        QJsonObject session = root["session"].toObject();
+        session.insert(QString::fromLatin1(c.key), c.value);
+        root["session"] = session;
+        writeFile(path, QJsonDocument(root).toJson());
+
+        CapturedLog log("quillo.store");
+        Store store(caseDir.path());
+        EXPECT_TRUE(store.setAsidePath().isEmpty()) << c.key;
+        EXPECT_EQ(store.favorites.size(), 1) << c.key;
+        EXPECT_EQ(store.history.size(), 1) << c.key;
+        EXPECT_EQ(store.savedRoutes.size(), 1) << c.key;
+        ASSERT_TRUE(store.session()) << c.key;
+        EXPECT_EQ(store.session()->place.latitude, 5) << c.key;
+        EXPECT_EQ(store.session()->platform.has_value(), QLatin1String(c.key) != QLatin1String("platform")) << c.key;
+        EXPECT_EQ(store.session()->udid.has_value(), QLatin1String(c.key) != QLatin1String("udid")) << c.key;
+        EXPECT_EQ(log.lines.size(), 1) << c.key;
+    }
+}
+
+// The phones owed a stop live in the file only while there are any, so a file without them reads as before; a value
+// this version cannot read there is ignored with a log line.
+TEST_F(StoreTest, PhonesOwedAStopAreKeptWhileThereAreAny)
+{
+    writeState(minimalState());
+    {
+        Store store(dir.path());
+        EXPECT_TRUE(store.androidStopsOwed.isEmpty());
+        store.save();
+        EXPECT_FALSE(stateObject().contains("androidStopsOwed"));
+        store.androidStopsOwed = {QStringLiteral("R58M12ABC"), QStringLiteral("emulator-5554")};
+        store.save();
+        EXPECT_EQ(stateObject()["androidStopsOwed"], (QJsonArray{"R58M12ABC", "emulator-5554"}));
+    }
+    {
+        Store store(dir.path());
+        EXPECT_EQ(store.androidStopsOwed, (QStringList{"R58M12ABC", "emulator-5554"}));
+        store.androidStopsOwed.clear();
+        store.save();
+        EXPECT_FALSE(stateObject().contains("androidStopsOwed"));
+    }
+
+    for (const QJsonValue& later :
+         {QJsonValue("R58M12ABC"), QJsonValue(QJsonArray{"R58M12ABC", 7}),
+          QJsonValue(QJsonArray{QJsonObject{{"serial", "R58M12ABC"}}}), QJsonValue(QJsonArray{""})}) {
+        QJsonObject root = minimalState();
+        root["favorites"] = QJsonArray{*placeAt(1, 2).toJson()};
+        root["androidStopsOwed"] = later;
+        writeState(root);
+        CapturedLog log("quillo.store");
+        Store store(dir.path());
+        EXPECT_TRUE(store.setAsidePath().isEmpty());
+        EXPECT_EQ(store.favorites.size(), 1);
+        EXPECT_TRUE(store.androidStopsOwed.isEmpty());
+        EXPECT_EQ(log.lines.size(), 1);
+    }
+}
+
 // A save in the background returns before the disk is reached; whatever comes after it, the file ends as the last save
 // left it: a plain save waits for it, and so does the end of the store.
 TEST_F(StoreTest, BackgroundSavesReachTheFileInTheOrderTheyWereMade)
@@ -316,7 +406,7 @@ TEST_F(StoreTest, BackgroundSavesReachTheFileInTheOrderTheyWereMade)
                              std::nullopt,  TravelPace::walk,
                              1.4,           traveled,
                              std::nullopt,  std::nullopt,
-                             std::nullopt};
+                             std::nullopt,  false};
     };
     {
         Store store(dir.path());

@@ -37,6 +37,9 @@ AppModel& CoreHarness::build()
 void CoreHarness::showReadyPhone(DevicePlatform platform)
 {
     const ConnectedPhone phone = readyPhone(platform);
+    if (platform == DevicePlatform::android) {
+        listAndroidPhoneOnce(*android, phone.udid); // as a phone shown ready is listed by adb
+    }
     AppModelProbe::setPhone(*model, phone);
     AppModelProbe::setSelectedUDID(*model, phone.udid);
     AppModelProbe::setPhase(*model, DevicePhase::ready());

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <utility>
 
 using namespace quillo;
@@ -219,11 +220,27 @@ QCoro::Task<AndroidStopResult> FakeAndroidEngine::stop(std::optional<QString> se
     if (!stopped) {
         co_return AndroidStopResult{};
     }
+    if (const std::optional<QString> unreachable = adbRefusal(*stopped)) {
+        co_return AndroidStopResult{false, *unreachable, stopped};
+    }
     if (stopFailure) {
-        co_return AndroidStopResult{false, *stopFailure};
+        co_return AndroidStopResult{false, *stopFailure, stopped};
     }
     holding.remove(*stopped);
-    co_return AndroidStopResult{};
+    co_return AndroidStopResult{true, QString(), stopped};
+}
+
+std::optional<QString> FakeAndroidEngine::adbRefusal(const QString& serial) const
+{
+    const auto listed = std::find_if(phones.cbegin(), phones.cend(),
+                                     [&](const ListedAndroidDevice& phone) { return phone.serial == serial; });
+    if (listed == phones.cend()) {
+        return QStringLiteral("adb: device '%1' not found").arg(serial);
+    }
+    if (listed->state != QStringLiteral("device")) {
+        return QStringLiteral("error: device %1").arg(listed->state);
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<QString> FakeInstaller::downloadAndInstall(ProgressCallback onProgress)
@@ -254,6 +271,15 @@ ListedAndroidDevice androidPhone(const QString& serial, const QString& state, bo
     phone.companionInstalled = companion;
     phone.mockAllowed = mockAllowed;
     return phone;
+}
+
+void listAndroidPhoneOnce(FakeAndroidEngine& engine, const QString& serial)
+{
+    const bool listed = std::any_of(engine.phones.cbegin(), engine.phones.cend(),
+                                    [&](const ListedAndroidDevice& phone) { return phone.serial == serial; });
+    if (!listed) {
+        engine.phones.append(androidPhone(serial));
+    }
 }
 
 } // namespace coretest

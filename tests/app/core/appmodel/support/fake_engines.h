@@ -99,11 +99,14 @@ public:
     QSet<QString> holding;
     std::optional<QString> activeSerial;
     // When set, a stop that reaches a phone is not taken there: the phone keeps its provider and the stop reports
-    // this text, as a failed or timed-out removal does.
+    // this text, as a failed or timed-out removal does. As with `adb`, a stop reaches only a phone listed in
+    // `phones` as ready for commands ("device"); any other fails with adb's words.
     std::optional<QString> stopFailure;
     QStringList calls;
 
 private:
+    // What `adb` answers a command on a phone it does not list ready for commands; none when it does.
+    std::optional<QString> adbRefusal(const QString& serial) const;
     // As the real queue: a taken update sets its phone up, after any stop that is running when it comes.
     void applyUpdate(const QString& serial);
     int m_stopsRunning = 0;
@@ -129,5 +132,8 @@ ListedDevice iPhone(const QString& udid, QStringList connections = {QStringLiter
 
 ListedAndroidDevice androidPhone(const QString& serial, const QString& state = QStringLiteral("device"),
                                  bool companion = true, bool mockAllowed = true);
+
+// Lists the phone as ready for commands, unless it is listed already.
+void listAndroidPhoneOnce(FakeAndroidEngine& engine, const QString& serial);
 
 } // namespace coretest

@@ -47,7 +47,11 @@ SessionRig::SessionRig(const std::function<void(Store&)>& prepare, AppModelTimin
 
 void SessionRig::showReadyPhone(DevicePlatform platform)
 {
-    host.showPhone(readyPhone(platform));
+    const ConnectedPhone phone = readyPhone(platform);
+    if (platform == DevicePlatform::android) {
+        listAndroidPhoneOnce(android, phone.udid); // as a phone shown ready is listed by adb
+    }
+    host.showPhone(phone);
     host.setPhase(DevicePhase::ready());
 }
 

@@ -71,6 +71,17 @@ struct Sandbox {
     }
 };
 
+// Whether a start ends by itself within the bound; one still running then is killed.
+bool endsBy(QProcess& app, int boundMs)
+{
+    const bool ended = app.waitForFinished(boundMs);
+    if (!ended) {
+        app.kill();
+        app.waitForFinished();
+    }
+    return ended;
+}
+
 // The first copy is up once its phone tool has been asked for phones: its window, store and model exist.
 bool polled(const Sandbox& box, const QString& who)
 {
@@ -103,12 +114,7 @@ TEST(SingleInstance, ASecondStartHandsOverAndTheFirstKeepsEveryFavorite)
     QProcess second;
     box.start(second, QStringLiteral("second"));
     ASSERT_TRUE(second.waitForStarted(10'000));
-    const bool ended = second.waitForFinished(15'000);
-    if (!ended) {
-        second.kill();
-        second.waitForFinished();
-    }
-    ASSERT_TRUE(ended) << "the second start kept running beside the first";
+    ASSERT_TRUE(endsBy(second, 15'000)) << "the second start kept running beside the first";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     // Its fake tools left nothing beside their configurations: none of them ran.
@@ -162,6 +168,84 @@ TEST(SingleInstance, ALockLeftByACopyThatDiedIsTakenOver)
     ASSERT_TRUE(next.waitForFinished(30'000));
     EXPECT_EQ(next.exitCode(), 0);
 }
+
+namespace {
+
+// A lock file that no running copy holds, as a start finds it.
+struct LeftLock {
+    const char* name;
+    QByteArray contents;
+    bool opens; // the start takes the folder over; otherwise it is refused at once, naming the other computer
+};
+
+void PrintTo(const LeftLock& lock, std::ostream* out)
+{
+    *out << lock.name;
+}
+
+class LockNobodyHolds : public ::testing::TestWithParam<LeftLock> {};
+
+} // namespace
+
+// A lock whose owner cannot be read is taken over at once, with no copy answering for the folder; one that names
+// another computer is refused at once, with what to do if Quillo no longer runs there. Neither waits for a copy.
+TEST_P(LockNobodyHolds, NeverKeepsTheAppWaiting)
+{
+    const LeftLock& lock = GetParam();
+    Sandbox box;
+    const QDir appFolder = QFileInfo(box.statePath()).dir();
+    ASSERT_TRUE(appFolder.mkpath(QStringLiteral(".")));
+    const QString lockPath = appFolder.filePath(QStringLiteral("state.json.lock"));
+    windowtest::writeJson(box.statePath(), QJsonObject{{"favorites", QJsonArray{}},
+                                                       {"history", QJsonArray{}},
+                                                       {"onboardingDone", true},
+                                                       {"onboardingVersion", 2},
+                                                       {"length", "oneHour"},
+                                                       {"customHours", 1},
+                                                       {"customMinutes", 0}});
+    {
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lock.contents);
+    }
+    // The same power loss cut a save short: its temporary copy is still there.
+    const QString cutShort = appFolder.filePath(QStringLiteral("state.json.qKzTwA"));
+    windowtest::writeJson(cutShort, QJsonObject{});
+
+    QProcess app;
+    box.start(app, QStringLiteral("first"));
+    ASSERT_TRUE(app.waitForStarted(10'000));
+    if (lock.opens) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("first")); }, 30'000))
+            << "the start did not take the folder over: " << app.readAllStandardError().toStdString();
+        EXPECT_EQ(app.state(), QProcess::Running);
+        EXPECT_FALSE(QFile::exists(cutShort)) << "the copy a save left behind is still there";
+        app.terminate();
+        ASSERT_TRUE(app.waitForFinished(30'000));
+        EXPECT_EQ(app.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(lockPath)) << "the lock taken over was not given up at the end";
+        return;
+    }
+    ASSERT_TRUE(endsBy(app, 30'000)) << "the start waited for a copy on another computer";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(app.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("\"other-host.example\""))) << said.toStdString();
+    EXPECT_TRUE(said.contains(lockPath)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("If Quillo no longer runs there, delete that file")))
+        << said.toStdString();
+    EXPECT_FALSE(polled(box, QStringLiteral("first"))) << "the refused start ran a phone tool";
+    QFile kept(lockPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), lock.contents);
+    EXPECT_TRUE(QFile::exists(cutShort)) << "a refused start changed the data folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleInstance, LockNobodyHolds,
+                         ::testing::Values(LeftLock{"Empty", QByteArray(), true},
+                                           LeftLock{"Garbage", QByteArray("\x7f\x01 not a lock\n\n", 15), true},
+                                           LeftLock{"AnotherComputer", "4242\nQuillo\nother-host.example\n", false}),
+                         [](const ::testing::TestParamInfo<LeftLock>& info) { return std::string(info.param.name); });
 
 namespace {
 
