@@ -202,10 +202,7 @@ TEST(KeyboardRingScreens, TheRingOnPillsFieldsSheetsAndTheGuide)
             ASSERT_TRUE(testsupport::drainUntilIdle());
             ASSERT_TRUE(stop->hasFocus()) << name;
             for (const qreal ratio : {1.0, 1.5, 2.0}) {
-                // Painted as it stands: the window keeps its focus.
-                QImage window(rig.view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-                window.setDevicePixelRatio(ratio);
-                rig.view->render(&window);
+                const QImage window = paintShown(rig.view.get(), ratio);
                 EXPECT_TRUE(ringToneOn(window, rig.view.get(), stop)) << "no ring at " << ratio;
                 QImage shot = window;
                 if (!ring.wholeWindow) {
