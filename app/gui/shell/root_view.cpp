@@ -299,6 +299,12 @@ bool RootView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool RootView::focusNextPrevChild(bool next)
+{
+    // A control that hid or was disabled with the focus hands it on, but no key was pressed.
+    return handFocusOnQuietly(this, next) || QWidget::focusNextPrevChild(next);
+}
+
 void RootView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

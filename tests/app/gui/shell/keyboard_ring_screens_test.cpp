@@ -224,4 +224,35 @@ TEST(KeyboardRingScreens, TheRingOnPillsFieldsSheetsAndTheGuide)
     }
 }
 
+// "Get Started" clicked with no phone: the guide moves to its connect step, whose "Continue" is disabled under the
+// pointer. The focus the click gave the button moves on, but no key was pressed: no control shows the ring.
+TEST(KeyboardRingScreens, NoRingInTheGuideAfterGetStartedByMouseWithoutAPhone)
+{
+    AnimationsOff still;
+    for (const auto& [scheme, schemeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
+        SCOPED_TRACE(schemeName);
+        RootViewRig rig({48.8584, 2.2945, 0.02, 0.02});
+        rig.show(QSize(1220, 780), scheme);
+        QApplication::setActiveWindow(rig.view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(rig.view.get()));
+        AppModelProbe::setPhone(*rig.model, std::nullopt);
+        AppModelProbe::setPhase(*rig.model, DevicePhase::noDevice());
+        rig.model->setOnboardingStep(OnboardingStep::welcome);
+        rig.model->setShowOnboarding(true);
+        rig.settleView();
+        QWidget* primary = stopNamed(rig.view.get(), "primaryButton");
+        ASSERT_TRUE(primary && primary->isVisible());
+        QTest::mouseClick(primary, Qt::LeftButton, Qt::NoModifier, primary->rect().center());
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        ASSERT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+        ASSERT_FALSE(primary->isEnabled());
+        const QImage shot = paintShown(rig.view.get());
+        if (QWidget* focused = QApplication::focusWidget()) {
+            EXPECT_FALSE(ringToneOn(shot, rig.view.get(), focused)) << focused->objectName().toStdString();
+        }
+        saveScreenshot(shot, QStringLiteral("keyboard"),
+                       QStringLiteral("guide-get-started-by-mouse-%1").arg(QLatin1StringView(schemeName)));
+    }
+}
+
 } // namespace
