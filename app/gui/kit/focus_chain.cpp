@@ -85,4 +85,21 @@ bool handFocusOnQuietly(QWidget* within, bool next)
     return true;
 }
 
+void placeInTreeOrder(QWidget* subtree)
+{
+    QWidget* window = subtree->window();
+    QWidget* previous = nullptr;
+    // Depth first, a parent before its children: the order the window's views were built in.
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (widget->window() != window || widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous && (widget == subtree || subtree->isAncestorOf(widget))) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+}
+
 } // namespace quillo

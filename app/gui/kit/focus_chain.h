@@ -26,4 +26,10 @@ bool cycleFocusInLayer(QWidget* layer, bool next);
 // from a control that still is a stop, is left to the caller (false).
 bool handFocusOnQuietly(QWidget* within, bool next);
 
+// Qt puts a widget made after its window at the end of the window's focus chain, so Tab would reach a control that
+// came later (a card's actions, a row that came with the data) after everything else. This puts the stops of
+// `subtree` where the widget tree has them, after the stop built before them: views built in reading order are read
+// by Tab in that order.
+void placeInTreeOrder(QWidget* subtree);
+
 } // namespace quillo

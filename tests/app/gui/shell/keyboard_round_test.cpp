@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -231,7 +232,15 @@ struct RoundRig {
             prepare(*this);
         }
     }
-    ~RoundRig() { window->allowClose(); }
+    ~RoundRig()
+    {
+        // A listing held for the test ends while its model is still there.
+        if (harness.engine->listGate) {
+            harness.engine->listGate->open();
+            testsupport::drainUntilIdle();
+        }
+        window->allowClose();
+    }
 
     template <typename T = QWidget>
     T* named(const char* name) const
@@ -518,6 +527,106 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyboardRoundMouseOnly,
                                            MouseSequence{"androidToolsInstall", installTheAndroidTools},
                                            MouseSequence{"routeStopRemoved", removeTheSecondStop}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Where a stop stands in the inspector as it is read: the scrolling cards from the top, then the action bar under
+// them; within each, from the top and, side by side, from the left.
+struct ReadingPlace {
+    int part = 0; // 0: the cards, 1: the action bar
+    QRect rect;
+};
+
+ReadingPlace readingPlaceOf(QWidget* stop, QWidget* inspector)
+{
+    auto* scroll = inspector->findChild<QScrollArea*>(QStringLiteral("inspectorScroll"));
+    QWidget* cards = scroll->widget();
+    QWidget* bar = inspector->findChild<QWidget*>(QStringLiteral("actionBar"));
+    QWidget* part = cards->isAncestorOf(stop) ? cards : bar;
+    return ReadingPlace{part == cards ? 0 : 1, QRect(stop->mapTo(part, QPoint()), stop->size())};
+}
+
+// Whether `later` stands before `earlier` as the column is read.
+bool standsBefore(const ReadingPlace& later, const ReadingPlace& earlier)
+{
+    if (later.part != earlier.part) {
+        return later.part < earlier.part;
+    }
+    const bool sideBySide = later.rect.top() <= earlier.rect.bottom() && earlier.rect.top() <= later.rect.bottom();
+    return sideBySide ? later.rect.right() < earlier.rect.left() : later.rect.bottom() < earlier.rect.top();
+}
+
+// The phone needs unlocking: the attention banner at the top of the inspector offers "Retry Connection".
+void needUnlocking(RoundRig& rig)
+{
+    // The phone poll waits at its listing, so the phase set here stays.
+    rig.harness.engine->listGate = std::make_shared<Gate>();
+    AppModelProbe::setPhase(*rig.harness.model, DevicePhase::needsUnlock());
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    QWidget* retry = rig.named("attentionRetryButton");
+    ASSERT_TRUE(retry && retry->isVisible());
+}
+
+void needUnlockingWithTwoStops(RoundRig& rig)
+{
+    setTwoStops(rig);
+    needUnlocking(rig);
+}
+
+// The same, with the two stops swapped once their rows were made: the rows keep their widgets and change places.
+void needUnlockingWithTwoStopsSwapped(RoundRig& rig)
+{
+    needUnlockingWithTwoStops(rig);
+    rig.harness.model->moveStop(1, -1);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_EQ(rig.harness.model->routeStops().first().title, QStringLiteral("Opéra"));
+}
+
+class KeyboardRoundInspector : public ::testing::TestWithParam<Screen> {};
+
+// Tab goes through the inspector as it is read, top to bottom: the banner's "Retry Connection" at the top comes
+// before the session length, the stop rows (which come and go with the route) keep their place in the column.
+TEST_P(KeyboardRoundInspector, TabFollowsTheReadingOrder)
+{
+    const Screen& screen = GetParam();
+    RoundRig rig(screen.section, false, screen.prepare);
+    QWidget* inspector = rig.window->rootView().inspector();
+    QList<QWidget*> visited;
+    for (const Stop& stop : tabRound(*rig.window)) {
+        if (inspector->isAncestorOf(stop.widget)) {
+            visited.append(stop.widget);
+        }
+    }
+    ASSERT_GE(visited.size(), 3);
+    QStringList order;
+    QStringList outOfOrder;
+    for (qsizetype i = 0; i < visited.size(); ++i) {
+        order << describe(visited[i]);
+        if (i > 0 && standsBefore(readingPlaceOf(visited[i], inspector), readingPlaceOf(visited[i - 1], inspector))) {
+            outOfOrder << describe(visited[i - 1]) + QStringLiteral(" then ") + describe(visited[i]);
+        }
+    }
+    for (const QString& name : screen.visits) {
+        EXPECT_TRUE(std::any_of(visited.begin(), visited.end(),
+                                [&name](const QWidget* widget) { return widget->objectName() == name; }))
+            << "not passed: " << name.toStdString();
+    }
+    EXPECT_TRUE(outOfOrder.isEmpty()) << "out of reading order: " << outOfOrder.join(QStringLiteral(", ")).toStdString()
+                                      << "\norder: " << order.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryInspector, KeyboardRoundInspector,
+    ::testing::Values(Screen{"change", AppSection::change, needUnlocking, {QStringLiteral("attentionRetryButton")}},
+                      Screen{"route",
+                             AppSection::route,
+                             needUnlockingWithTwoStops,
+                             {QStringLiteral("attentionRetryButton"), QStringLiteral("removeStopButton")}},
+                      Screen{"routeSwapped",
+                             AppSection::route,
+                             needUnlockingWithTwoStopsSwapped,
+                             {QStringLiteral("attentionRetryButton"), QStringLiteral("removeStopButton")}},
+                      Screen{"joystick", AppSection::joystick, needUnlocking, {QStringLiteral("attentionRetryButton")}},
+                      Screen{"changeNoPhone", AppSection::change}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // A control the mouse uses, on a screen in a state that shows it.
 struct Clicked {
