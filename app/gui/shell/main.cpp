@@ -2,6 +2,7 @@
 #include "app/core/engines/bundle_info.h"
 #include "app/core/engines/tunnel_keeper.h"
 #include "app/core/model/store.h"
+#include "app/gui/desktop_services/status_notifier_host_watch.h"
 #include "app/gui/kit/app_icon.h"
 #include "app/gui/shell/app_identity.h"
 #include "app/gui/shell/app_runtime.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv)
 
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
                                             [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
-    TrayIcon trayIcon(tray);
+    StatusNotifierHostWatch statusNotifier;
+    TrayIcon trayIcon(tray, statusNotifier, QGuiApplication::platformName() == QLatin1StringView("xcb"));
     // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
     QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::stopAnswering);

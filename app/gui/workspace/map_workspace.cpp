@@ -381,7 +381,7 @@ void MapWorkspace::onFocusSearchRequest()
     if (!m_model.focusSearch()) {
         return;
     }
-    m_search->setFocused(true);
+    m_searchColumn->focusFromShortcut();
     m_model.setFocusSearch(false);
 }
 

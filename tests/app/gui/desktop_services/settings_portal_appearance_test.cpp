@@ -2,17 +2,13 @@
 // against a fake portal on a private bus of the test's own (a dbus-daemon whose configuration activates nothing).
 #include "app/gui/desktop_services/settings_portal_appearance.h"
 
+#include "support/private_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,6 +16,9 @@
 #include <optional>
 
 using namespace quillo;
+using desktoptest::PrivateBus;
+using desktoptest::PrivateBusTest;
+using desktoptest::ServiceOnBus;
 
 namespace {
 
@@ -28,73 +27,6 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
-
-// A session bus of the test's own, on a socket in a temporary folder.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty() || !m_folder.isValid()) {
-            return;
-        }
-        const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return;
-        }
-        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig>\n"
-                                  "  <type>session</type>\n"
-                                  "  <listen>unix:dir=%1</listen>\n"
-                                  "  <auth>EXTERNAL</auth>\n"
-                                  "  <policy context=\"default\">\n"
-                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                  "    <allow eavesdrop=\"true\"/>\n"
-                                  "    <allow own=\"*\"/>\n"
-                                  "  </policy>\n"
-                                  "</busconfig>\n")
-                       .arg(m_folder.path())
-                       .toUtf8());
-        file.close();
-        m_daemon.start(program, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address")});
-        while (m_daemon.waitForReadyRead(20'000) && !m_daemon.canReadLine()) {
-        }
-        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(10'000);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    // A new connection to the bus under a name of its own.
-    QDBusConnection connect()
-    {
-        const QString name = QStringLiteral("portal-test-%1").arg(++m_connections);
-        m_names << name;
-        return QDBusConnection::connectToBus(address, name);
-    }
-    void disconnectAll()
-    {
-        for (const QString& name : std::as_const(m_names)) {
-            QDBusConnection::disconnectFromBus(name);
-        }
-        m_names.clear();
-    }
-
-    QString address; // empty when no bus could be started
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_daemon;
-    QStringList m_names;
-    int m_connections = 0;
-};
 
 // The settings part of the portal, as strict as the real one about what it is asked: only its own interface, only the
 // methods of its version, a setting it does not have is an error.
@@ -143,58 +75,26 @@ private:
 
 // The fake portal on a thread of its own, owning the portal's name on the bus, so a blocking call of the reader is
 // answered.
-class FakePortal {
+class FakePortal : public ServiceOnBus {
 public:
     FakePortal(PrivateBus& bus, bool hasReadOne, std::optional<uint> colorScheme)
-        : m_bus(bus.connect())
-        , m_settings(std::make_unique<FakeSettings>(hasReadOne, colorScheme))
-    {
-        m_thread.start();
-        m_settings->moveToThread(&m_thread);
-        registered = m_bus.registerVirtualObject(portalPath, m_settings.get()) && m_bus.registerService(portalService);
-    }
-    ~FakePortal()
-    {
-        m_bus.unregisterService(portalService);
-        m_bus.unregisterObject(portalPath);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    FakePortal(const FakePortal&) = delete;
-    FakePortal& operator=(const FakePortal&) = delete;
+        : ServiceOnBus(bus, portalService, portalPath, std::make_unique<FakeSettings>(hasReadOne, colorScheme))
+    {}
 
     // The portal's change signal for a setting, with the value it now has.
     void announce(const QString& group, const QString& key, uint value)
     {
         if (group == appearanceGroup && key == colorSchemeKey) {
-            m_settings->setColorScheme(value);
+            static_cast<FakeSettings*>(object())->setColorScheme(value);
         }
         QDBusMessage signal =
             QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
         signal << group << key << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
-        m_bus.send(signal);
+        bus().send(signal);
     }
-
-    bool registered = false;
-
-private:
-    QDBusConnection m_bus;
-    QThread m_thread;
-    std::unique_ptr<FakeSettings> m_settings;
 };
 
-class SettingsPortal : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (bus.address.isEmpty()) {
-            GTEST_SKIP() << "no dbus-daemon to run a private bus";
-        }
-    }
-    void TearDown() override { bus.disconnectAll(); }
-
-    PrivateBus bus;
-};
+class SettingsPortal : public PrivateBusTest {};
 
 } // namespace
 

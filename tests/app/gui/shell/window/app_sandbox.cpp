@@ -92,4 +92,13 @@ QProcessEnvironment sandboxEnvironment(const QDir& root, const QDir& fakes, cons
     return environment;
 }
 
+bool startApp(QProcess& app, const QDir& home, const QProcessEnvironment& environment)
+{
+    app.setProcessEnvironment(environment);
+    app.setWorkingDirectory(home.path());
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(QUILLO_APP_BINARY), {});
+    return app.waitForStarted(10'000);
+}
+
 } // namespace windowtest

@@ -3,6 +3,7 @@
 // tools it runs there.
 #include <QDir>
 #include <QJsonObject>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -27,5 +28,9 @@ void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObj
 // fake device tool, mover and adb configured from `fakes` (ios.json, move.json), no website, and map tiles from a
 // loopback port where nothing listens, so the app never reaches the internet.
 QProcessEnvironment sandboxEnvironment(const QDir& root, const QDir& fakes, const QString& platform);
+
+// Starts the built app with `environment` in the folder `home`, its output passed on to the test's. False when it
+// did not start.
+bool startApp(QProcess& app, const QDir& home, const QProcessEnvironment& environment);
 
 } // namespace windowtest
