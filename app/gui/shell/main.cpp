@@ -6,6 +6,7 @@
 #include "app/gui/shell/app_identity.h"
 #include "app/gui/shell/app_runtime.h"
 #include "app/gui/shell/command_line.h"
+#include "app/gui/shell/first_frame.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/quit_sequence.h"
 #include "app/gui/shell/single_instance.h"
@@ -17,11 +18,15 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
+
+// How long the start took, for whoever asks (QT_LOGGING_RULES="quillo.startup.info=true"); silent otherwise.
+Q_LOGGING_CATEGORY(startupLog, "quillo.startup", QtWarningMsg)
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -113,6 +118,11 @@ int main(int argc, char** argv)
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);
 
+    if (startupLog().isInfoEnabled()) {
+        onFirstFrame(mainWindow, [](double milliseconds) {
+            qCInfo(startupLog, "first frame %.1f ms after the process started", milliseconds);
+        });
+    }
     mainWindow.show();
     mainWindow.activateWindow();
     QTimer::singleShot(0, &updater, [&updater] { updater.startIfBundled(); });
