@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -110,7 +111,9 @@ int main(int argc, char** argv)
 
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
                                             [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
-    TrayIcon trayIcon(tray);
+    // Asking the desktop for its tray goes over D-Bus: only once the window has shown its first frame.
+    std::optional<TrayIcon> trayIcon;
+    onFirstFrame(mainWindow, [&trayIcon, &tray](double) { trayIcon.emplace(tray); });
     // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
     QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::stopAnswering);
