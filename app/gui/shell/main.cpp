@@ -7,6 +7,7 @@
 #include "app/gui/shell/app_identity.h"
 #include "app/gui/shell/app_runtime.h"
 #include "app/gui/shell/command_line.h"
+#include "app/gui/shell/first_frame.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/quit_sequence.h"
 #include "app/gui/shell/single_instance.h"
@@ -18,11 +19,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
+
+// How long the start took, for whoever asks (QT_LOGGING_RULES="quillo.startup.info=true"); silent otherwise.
+Q_LOGGING_CATEGORY(startupLog, "quillo.startup", QtWarningMsg)
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -109,8 +115,13 @@ int main(int argc, char** argv)
 
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
                                             [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
-    StatusNotifierHostWatch statusNotifier;
-    TrayIcon trayIcon(tray, statusNotifier, QGuiApplication::platformName() == QLatin1StringView("xcb"));
+    // Asking the desktop for its tray goes over D-Bus: only once the window has shown its first frame.
+    std::optional<StatusNotifierHostWatch> statusNotifier;
+    std::optional<TrayIcon> trayIcon;
+    onFirstFrame(mainWindow, [&statusNotifier, &trayIcon, &tray](double) {
+        statusNotifier.emplace();
+        trayIcon.emplace(tray, *statusNotifier, QGuiApplication::platformName() == QLatin1StringView("xcb"));
+    });
     // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
     QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::stopAnswering);
@@ -118,6 +129,11 @@ int main(int argc, char** argv)
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);
 
+    if (startupLog().isInfoEnabled()) {
+        onFirstFrame(mainWindow, [](double milliseconds) {
+            qCInfo(startupLog, "first frame %.1f ms after the process started", milliseconds);
+        });
+    }
     mainWindow.show();
     mainWindow.activateWindow();
     QTimer::singleShot(0, &updater, [&updater] { updater.startIfBundled(); });

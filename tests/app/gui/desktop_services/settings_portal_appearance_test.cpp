@@ -11,7 +11,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <QMutex>
+
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -28,6 +31,10 @@ const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Setting
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
 
+// Long enough for any answer of the fake portal, however loaded the machine: where a test expects the first answer in
+// time, the reader waits for it this long.
+constexpr std::chrono::milliseconds kAnswerInTime{20'000};
+
 // The settings part of the portal, as strict as the real one about what it is asked: only its own interface, only the
 // methods of its version, a setting it does not have is an error.
 class FakeSettings final : public QDBusVirtualObject {
@@ -39,13 +46,50 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
+        {
+            QMutexLocker lock(&m_heldLock);
+            if (m_holding) {
+                message.setDelayedReply(true);
+                m_held.append({message, connection});
+                return true;
+            }
+        }
+        answer(message, connection);
+        return true;
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+
+    void setColorScheme(uint value) { m_colorScheme = static_cast<int>(value); }
+    // Keeps every question unanswered until released; then answers those kept and every later one at once.
+    void hold()
+    {
+        QMutexLocker lock(&m_heldLock);
+        m_holding = true;
+    }
+    void release()
+    {
+        QList<std::pair<QDBusMessage, QDBusConnection>> held;
+        {
+            QMutexLocker lock(&m_heldLock);
+            m_holding = false;
+            held.swap(m_held);
+        }
+        for (const auto& [message, connection] : held) {
+            answer(message, connection);
+        }
+    }
+
+private:
+    void answer(const QDBusMessage& message, const QDBusConnection& connection)
+    {
         QDBusConnection bus(connection);
         const QString method = message.member();
         const bool known = message.interface() == settingsInterface &&
                            (method == QStringLiteral("Read") || (m_hasReadOne && method == QStringLiteral("ReadOne")));
         if (!known) {
             bus.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such method")));
-            return true;
+            return;
         }
         const QList<QVariant> arguments = message.arguments();
         const int value = m_colorScheme.load();
@@ -53,7 +97,7 @@ public:
             arguments[1].toString() != colorSchemeKey || value < 0) {
             bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
                                               QStringLiteral("Requested setting not found")));
-            return true;
+            return;
         }
         const QVariant setting = QVariant::fromValue(static_cast<uint>(value));
         // The older Read wraps the value in one more variant.
@@ -61,16 +105,13 @@ public:
                                         ? QDBusVariant(QVariant::fromValue(QDBusVariant(setting)))
                                         : QDBusVariant(setting);
         bus.send(message.createReply(QVariant::fromValue(answer)));
-        return true;
     }
 
-    QString introspect(const QString&) const override { return {}; }
-
-    void setColorScheme(uint value) { m_colorScheme = static_cast<int>(value); }
-
-private:
     bool m_hasReadOne;
     std::atomic<int> m_colorScheme; // -1: no such setting
+    QMutex m_heldLock;
+    bool m_holding = false;
+    QList<std::pair<QDBusMessage, QDBusConnection>> m_held;
 };
 
 // The fake portal on a thread of its own, owning the portal's name on the bus, so a blocking call of the reader is
@@ -85,13 +126,15 @@ public:
     void announce(const QString& group, const QString& key, uint value)
     {
         if (group == appearanceGroup && key == colorSchemeKey) {
-            static_cast<FakeSettings*>(object())->setColorScheme(value);
+            settings().setColorScheme(value);
         }
         QDBusMessage signal =
             QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
         signal << group << key << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
         bus().send(signal);
     }
+
+    FakeSettings& settings() { return *static_cast<FakeSettings*>(object()); }
 };
 
 class SettingsPortal : public PrivateBusTest {};
@@ -126,7 +169,7 @@ TEST_F(SettingsPortal, ReadsThePreferenceAndFollowsItsChanges)
 {
     FakePortal portal(bus, true, 1u);
     ASSERT_TRUE(portal.registered);
-    SettingsPortalAppearance desktop(bus.connect());
+    SettingsPortalAppearance desktop(bus.connect(), kAnswerInTime);
     EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::dark);
 
     QSignalSpy changed(&desktop, &DesktopAppearance::colorPreferenceChanged);
@@ -147,20 +190,37 @@ TEST_F(SettingsPortal, AnOlderPortalIsReadThroughRead)
 {
     FakePortal portal(bus, false, 2u);
     ASSERT_TRUE(portal.registered);
-    SettingsPortalAppearance desktop(bus.connect());
+    SettingsPortalAppearance desktop(bus.connect(), kAnswerInTime);
     EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::light);
 }
 
 TEST_F(SettingsPortal, NoPortalOrNoSettingIsNoPreference)
 {
-    SettingsPortalAppearance withoutPortal(bus.connect());
+    SettingsPortalAppearance withoutPortal(bus.connect(), kAnswerInTime);
     EXPECT_EQ(withoutPortal.colorPreference(), DesktopColorPreference::none);
     {
         FakePortal portal(bus, true, std::nullopt);
         ASSERT_TRUE(portal.registered);
-        SettingsPortalAppearance withoutSetting(bus.connect());
+        SettingsPortalAppearance withoutSetting(bus.connect(), kAnswerInTime);
         EXPECT_EQ(withoutSetting.colorPreference(), DesktopColorPreference::none);
     }
     SettingsPortalAppearance withoutBus(QDBusConnection(QStringLiteral("never connected")));
     EXPECT_EQ(withoutBus.colorPreference(), DesktopColorPreference::none);
+}
+
+// The window's first frame waits for the portal only briefly: a portal that has not answered by then leaves the
+// palette to decide, and its answer, once it comes, is followed as a change.
+TEST_F(SettingsPortal, AnAnswerAfterTheFirstWaitIsFollowedWhenItComes)
+{
+    FakePortal portal(bus, true, 1u);
+    ASSERT_TRUE(portal.registered);
+    portal.settings().hold();
+    SettingsPortalAppearance desktop(bus.connect(), std::chrono::milliseconds(50));
+    QSignalSpy changed(&desktop, &DesktopAppearance::colorPreferenceChanged);
+    EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::none) << "no answer yet: no preference";
+    EXPECT_EQ(changed.count(), 0);
+
+    portal.settings().release();
+    ASSERT_TRUE(changed.wait(20'000)) << "the late answer is followed";
+    EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::dark);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the tests that start the built app share: a throwaway home whose folders the app uses, and the fake phone
-// tools it runs there.
+// tools it runs there (sandbox_home.h, which also gives the app's environment there).
+#include "sandbox_home.h"
+
 #include <QDir>
 #include <QJsonObject>
 #include <QProcess>
@@ -23,11 +25,6 @@ void storeResumableSession(const QString& dataFolder);
 // The fake device tool's configuration in `fakes`: one iPhone on USB with the udid, named "Test iPhone", Developer Mode
 // on, whose tunnel has the endpoint `tunnel` (address, rsdPort, userspaceTunPort) and relays the traffic when asked.
 void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay = false);
-
-// The app's environment in the home `root`: its XDG folders below it (.local/share, .config, .cache, runtime), the
-// fake device tool, mover and adb configured from `fakes` (ios.json, move.json), no website, and map tiles from a
-// loopback port where nothing listens, so the app never reaches the internet.
-QProcessEnvironment sandboxEnvironment(const QDir& root, const QDir& fakes, const QString& platform);
 
 // Starts the built app with `environment` in the folder `home`, its output passed on to the test's. False when it
 // did not start.
