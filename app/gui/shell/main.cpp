@@ -118,9 +118,11 @@ int main(int argc, char** argv)
     // Asking the desktop for its tray goes over D-Bus: only once the window has shown its first frame.
     std::optional<StatusNotifierHostWatch> statusNotifier;
     std::optional<TrayIcon> trayIcon;
-    onFirstFrame(mainWindow, [&statusNotifier, &trayIcon, &tray](double) {
+    onFirstFrame(mainWindow, [&statusNotifier, &trayIcon, &tray](double milliseconds) {
+        qCInfo(startupLog, "first frame %.1f ms after the process started", milliseconds);
         statusNotifier.emplace();
         trayIcon.emplace(tray, *statusNotifier, QGuiApplication::platformName() == QLatin1StringView("xcb"));
+        qCInfo(startupLog, "tray icon made");
     });
     // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
@@ -129,11 +131,6 @@ int main(int argc, char** argv)
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);
 
-    if (startupLog().isInfoEnabled()) {
-        onFirstFrame(mainWindow, [](double milliseconds) {
-            qCInfo(startupLog, "first frame %.1f ms after the process started", milliseconds);
-        });
-    }
     mainWindow.show();
     mainWindow.activateWindow();
     QTimer::singleShot(0, &updater, [&updater] { updater.startIfBundled(); });

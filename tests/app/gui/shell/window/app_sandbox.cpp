@@ -38,11 +38,12 @@ void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObj
     writeJson(fakes.filePath(QStringLiteral("ios.json")), readyIPhoneToolConfig(fakes, udid, tunnel, relay));
 }
 
-bool startApp(QProcess& app, const QDir& home, const QProcessEnvironment& environment)
+bool startApp(QProcess& app, const QDir& home, const QProcessEnvironment& environment,
+              QProcess::ProcessChannelMode channels)
 {
     app.setProcessEnvironment(environment);
     app.setWorkingDirectory(home.path());
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.setProcessChannelMode(channels);
     app.start(QStringLiteral(QUILLO_APP_BINARY), {});
     return app.waitForStarted(10'000);
 }

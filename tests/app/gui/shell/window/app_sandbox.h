@@ -26,8 +26,9 @@ void storeResumableSession(const QString& dataFolder);
 // on, whose tunnel has the endpoint `tunnel` (address, rsdPort, userspaceTunPort) and relays the traffic when asked.
 void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay = false);
 
-// Starts the built app with `environment` in the folder `home`, its output passed on to the test's. False when it
-// did not start.
-bool startApp(QProcess& app, const QDir& home, const QProcessEnvironment& environment);
+// Starts the built app with `environment` in the folder `home`, its output passed on to the test's (or, with
+// MergedChannels, kept for the test to read). False when it did not start.
+bool startApp(QProcess& app, const QDir& home, const QProcessEnvironment& environment,
+              QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
 } // namespace windowtest

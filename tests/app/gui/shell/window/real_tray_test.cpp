@@ -47,10 +47,22 @@ TEST(RealTray, TheIconComesToATrayThatStartsAfterTheApp)
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus")));
 
+    // The app says when it has made its icon; the tray comes only after that, as a panel that starts late does (a
+    // tray that comes while the icon is being made meets a race in Qt's own docking, which no app can settle).
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillo.startup.info=true"));
+
     QProcess app;
-    ASSERT_TRUE(windowtest::startApp(app, root, environment));
+    ASSERT_TRUE(windowtest::startApp(app, root, environment, QProcess::MergedChannels));
     const std::optional<uint32_t> window = x11.waitForWindow(QStringLiteral("Quillo"));
     ASSERT_TRUE(window.has_value()) << "the window never showed";
+    QByteArray output;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            output += app.readAll();
+            return output.contains("tray icon made");
+        },
+        20'000))
+        << "the app never made its icon: " << output.toStdString();
 
     X11Tray tray;
     ASSERT_TRUE(tray.running()) << "another tray holds the screen's selection";
