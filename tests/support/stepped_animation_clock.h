@@ -1,44 +1,29 @@
 #pragma once
 
+#include "app/gui/kit/motion_clock.h"
 #include "tests/support/event_drain.h"
 
-#include <QAnimationDriver>
 #include <chrono>
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
-// Drives every animation of the application by hand while it lives: time stands still until advanced, so a test
-// sees each frame of a glide whatever the machine's load.
-class SteppedAnimationClock : public QAnimationDriver {
+// Holds the motion clock while it lives: time stands still until advanced, so a test sees each frame of every
+// animation (tweens, pulses, the map's glides) whatever the machine's load.
+class SteppedAnimationClock {
 public:
-    SteppedAnimationClock() { install(); }
-    ~SteppedAnimationClock() override { uninstall(); }
+    SteppedAnimationClock() { quillo::MotionClock::instance().hold(); }
+    ~SteppedAnimationClock() { quillo::MotionClock::instance().release(); }
     SteppedAnimationClock(const SteppedAnimationClock&) = delete;
     SteppedAnimationClock& operator=(const SteppedAnimationClock&) = delete;
 
     // Moves time on and shows the animations' frames for it. Animations started since the last step register
-    // through queued calls, which run first.
+    // through queued calls, and frames asked for by paints come with the paints: both run first.
     void advanceBy(std::chrono::milliseconds span)
     {
         EXPECT_TRUE(testsupport::drainUntilIdle());
-        m_elapsed += span.count();
-        advance();
+        quillo::MotionClock::instance().advanceBy(span);
     }
-    // Counted from the driver's start, as the animation timer expects: it starts the driver again, from the time
-    // it had, whenever an animation starts after all had stopped.
-    qint64 elapsed() const override { return m_elapsed - m_startedAt; }
-
-protected:
-    void start() override
-    {
-        m_startedAt = m_elapsed;
-        QAnimationDriver::start();
-    }
-
-private:
-    qint64 m_elapsed = 0;
-    qint64 m_startedAt = 0;
 };
 
 } // namespace testsupport

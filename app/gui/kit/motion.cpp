@@ -1,12 +1,11 @@
 #include "app/gui/kit/motion.h"
 
+#include "app/gui/kit/motion_clock.h"
 #include "app/gui/kit/style/motion_values.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPointF>
-#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -196,12 +195,7 @@ namespace {
 
 qint64 nowMs()
 {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
+    return MotionClock::instance().nowMs();
 }
 
 // Frames of pulses never come closer together than the beats of the fastest pulses.
@@ -245,9 +239,7 @@ private:
     explicit PulseClock(QObject* application)
         : QObject(application)
     {
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::CoarseTimer);
-        connect(&m_timer, &QTimer::timeout, this, &PulseClock::tick);
+        connect(&m_timer, &MotionTimer::timeout, this, &PulseClock::tick);
     }
 
     void schedule()
@@ -291,7 +283,7 @@ private:
     }
 
     static inline QPointer<PulseClock> s_clock;
-    QTimer m_timer;
+    MotionTimer m_timer{Qt::CoarseTimer};
     qint64 m_beatDueMs = -1;
     qint64 m_lastBeatMs = std::numeric_limits<qint64>::min() / 2;
     QHash<const Pulse*, qint64> m_waiting;

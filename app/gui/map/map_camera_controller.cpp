@@ -41,9 +41,7 @@ MapCameraController::MapCameraController(QWidget& view)
         applyCamera(m_animationTo);
         endMovement();
     });
-    m_glideTimer.setSingleShot(true);
-    m_glideTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_glideTimer, &QTimer::timeout, this, &MapCameraController::stepGlide);
+    connect(&m_glideTimer, &MotionTimer::timeout, this, &MapCameraController::stepGlide);
     // Animations switched off end a glide where it goes, as they end every tween.
     connect(MotionSwitch::notifier(), &MotionSwitch::changed, this, [this](bool enabled) {
         if (!enabled && m_glide) {
@@ -139,14 +137,18 @@ void MapCameraController::followTo(const GeoRegion& region, const Curve& curve)
         Q_EMIT followingStarted();
     }
     // No frame at the display's rate: the camera moves when what it shows moves, and at the glide's end.
-    m_glide = Glide{m_camera, target, curve, {}};
-    m_glide->clock.start();
+    m_glide = Glide{m_camera, target, curve, MotionClock::instance().now()};
     scheduleGlide();
+}
+
+double MapCameraController::glideElapsed() const
+{
+    return std::chrono::duration<double>(MotionClock::instance().now() - m_glide->startedAt).count();
 }
 
 void MapCameraController::scheduleGlide()
 {
-    const double elapsed = m_glide->clock.nsecsElapsed() / 1e9;
+    const double elapsed = glideElapsed();
     const double duration = m_glide->curve.seconds();
     const std::optional<double> step =
         nextPixelStep(m_glide->from, m_glide->to, m_glide->curve, m_shown, m_view.devicePixelRatioF(), elapsed);
@@ -159,7 +161,7 @@ void MapCameraController::stepGlide()
     if (!m_glide) {
         return;
     }
-    const double elapsed = m_glide->clock.nsecsElapsed() / 1e9;
+    const double elapsed = glideElapsed();
     const double duration = m_glide->curve.seconds();
     if (elapsed >= duration) {
         const CameraState target = m_glide->to;
@@ -216,10 +218,10 @@ void MapCameraController::stopAnimation(bool reportEnd)
     }
     if (m_glide) {
         // Where the glide has come to by now.
-        const Glide glide = *m_glide;
-        m_glide.reset();
+        const double elapsed = glideElapsed();
+        const Glide glide = *std::exchange(m_glide, std::nullopt);
         m_glideTimer.stop();
-        const double progress = std::min(1.0, glide.clock.nsecsElapsed() / 1e9 / glide.curve.seconds());
+        const double progress = std::min(1.0, elapsed / glide.curve.seconds());
         applyCamera(interpolatedCamera(glide.from, glide.to, glide.curve.valueAt(progress)), true);
     } else {
         m_animation->stop();

@@ -3,14 +3,15 @@
 // It holds the camera and, while the map follows a moving place, the camera the map is drawn for, which moves by whole
 // device pixels only. It reads its view's size and pixel ratio and tells it, through signals, what to redraw.
 #include "app/gui/kit/motion.h"
+#include "app/gui/kit/motion_clock.h"
 #include "app/gui/map/camera_motion.h"
 #include "app/gui/map/geo_types.h"
 #include "app/gui/map/map_camera.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
 #include <QTimer>
+#include <chrono>
 #include <optional>
 
 class QKeyEvent;
@@ -75,6 +76,8 @@ private:
     // The glide's next move: when the camera shown moves next, or its end.
     void scheduleGlide();
     void stepGlide();
+    // Seconds since the glide started.
+    double glideElapsed() const;
     void stopAnimation(bool reportEnd);
     void endMovement();
 
@@ -93,10 +96,10 @@ private:
         CameraState from;
         CameraState to;
         Curve curve;
-        QElapsedTimer clock;
+        std::chrono::nanoseconds startedAt; // on the motion clock
     };
     std::optional<Glide> m_glide;
-    QTimer m_glideTimer;
+    MotionTimer m_glideTimer{Qt::PreciseTimer};
 
     bool m_pressed = false;
     bool m_dragging = false;

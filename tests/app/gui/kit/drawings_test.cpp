@@ -2,14 +2,13 @@
 #include "app/gui/kit/brand_logo_mark.h"
 #include "app/gui/kit/map_markers.h"
 #include "app/gui/kit/motion.h"
+#include "app/gui/kit/motion_clock.h"
 #include "app/gui/kit/spinner.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/toggle_switch.h"
-#include "tests/support/event_drain.h"
+#include "tests/support/stepped_animation_clock.h"
 #include "ui_test_support.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -181,6 +180,7 @@ TEST(Motion, CurvesStartAtZeroEndAtOneAndSpringsSettle)
 TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
 {
     MotionSwitch::setAnimationsEnabled(true);
+    testsupport::SteppedAnimationClock clock;
     const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::pulseFrameRate))};
     QObject owner;
     int updates = 0;
@@ -188,10 +188,10 @@ TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
     pulse.start();
     const int started = updates;
     // Frames come on the clock's beats: the first within two.
-    ASSERT_TRUE(testsupport::drainPast(2 * frame));
+    clock.advanceBy(2 * frame);
     EXPECT_EQ(updates, started + 1) << "one frame";
     // Nobody painted it (read its progress): no more frames, however long.
-    ASSERT_TRUE(testsupport::drainPast(4 * frame));
+    clock.advanceBy(4 * frame);
     EXPECT_EQ(updates, started + 1);
     EXPECT_FALSE(pulse.waitingForFrame());
 
@@ -199,7 +199,7 @@ TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
     const qreal progress = pulse.progress();
     EXPECT_TRUE(pulse.frameGrid().contains(progress));
     EXPECT_TRUE(pulse.waitingForFrame());
-    ASSERT_TRUE(testsupport::drainPast(2 * frame));
+    clock.advanceBy(2 * frame);
     EXPECT_EQ(updates, started + 2);
 
     // Stopped, it asks for nothing more.
@@ -207,7 +207,7 @@ TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
     pulse.stop();
     const int stopped = updates;
     EXPECT_FALSE(pulse.waitingForFrame());
-    ASSERT_TRUE(testsupport::drainPast(2 * frame));
+    clock.advanceBy(2 * frame);
     EXPECT_EQ(updates, stopped);
 }
 
@@ -238,6 +238,7 @@ TEST(Motion, APulseSpreadsItsFramesOverHowItLooks)
 TEST(Motion, PulsesTakeTheirFramesTogether)
 {
     MotionSwitch::setAnimationsEnabled(true);
+    testsupport::SteppedAnimationClock clock;
     QObject owner;
     QList<int> order;
     Pulse halo(&owner, 1.8, [&order] { order.append(1); });
@@ -245,12 +246,11 @@ TEST(Motion, PulsesTakeTheirFramesTogether)
     halo.start();
     dot.start();
     order.clear();
-    // Both delivered by one tick of the shared clock, in the same turn of the event loop: the window repaints
-    // both in one pass.
-    QDeadlineTimer limit(std::chrono::seconds(10));
-    while (order.isEmpty() && !limit.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    // Both delivered by one tick of the shared clock, at the same moment: the window repaints both in one pass.
+    const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::pulseFrameRate))};
+    clock.advanceBy(frame - std::chrono::milliseconds(1));
+    EXPECT_TRUE(order.isEmpty());
+    clock.advanceBy(std::chrono::milliseconds(1));
     EXPECT_EQ(order.size(), 2);
     EXPECT_TRUE(order.contains(1) && order.contains(2));
 }
@@ -261,42 +261,42 @@ TEST(Motion, PulsesTakeTheirFramesTogether)
 TEST(Motion, LivePulsesShareTheirBeats)
 {
     MotionSwitch::setAnimationsEnabled(true);
+    testsupport::SteppedAnimationClock clock;
+    const MotionClock& time = MotionClock::instance();
     QObject owner;
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> frames; // when each frame came, in ms
+    QList<qint64> frames; // when each frame came, in ms of the motion clock
     std::unique_ptr<Pulse> halo, dot;
     // Each frame is painted at once: its progress is read, as a paint does, and the next is asked for.
     halo = std::make_unique<Pulse>(
         &owner, 1.8,
         [&] {
-            frames.append(clock.elapsed());
+            frames.append(time.nowMs());
             (void)halo->progress();
         },
         Curve::easeOut(1.8), style::Motion::livePulseFrameRate);
     dot = std::make_unique<Pulse>(
         &owner, 1.6,
         [&] {
-            frames.append(clock.elapsed());
+            frames.append(time.nowMs());
             (void)dot->progress();
         },
         Curve::easeOut(1.6), style::Motion::livePulseFrameRate);
     halo->start();
     dot->start();
     frames.clear();
-    const qint64 from = clock.elapsed();
-    ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(1500)));
-    const qint64 elapsed = clock.elapsed() - from;
+    const qint64 elapsed = 1500;
+    clock.advanceBy(std::chrono::milliseconds(elapsed));
     halo->stop();
     dot->stop();
-    // Frames given in one tick come within a millisecond of each other; ticks come a beat apart at least.
+    // Frames given in one tick come at one moment, on a beat counted from the clock's start.
     QList<qint64> ticks;
+    const qint64 beat = qint64(1000 / style::Motion::livePulseFrameRate);
     for (const qint64 at : std::as_const(frames)) {
-        if (ticks.isEmpty() || at - ticks.back() > 1) {
+        EXPECT_EQ(at % beat, 0) << at;
+        if (ticks.isEmpty() || at != ticks.back()) {
             ticks.append(at);
         }
     }
-    const qint64 beat = qint64(1000 / style::Motion::livePulseFrameRate);
     EXPECT_LE(ticks.size(), elapsed / beat + 1) << "no more passes than beats";
     EXPECT_GT(frames.size(), ticks.size()) << "some passes paint both pulses";
     EXPECT_GE(ticks.size(), 3) << "the pulses go on";

@@ -2,14 +2,16 @@
 // the accessible stand-ins, the footer, and whole pixels for what animates while the map follows.
 #include "app/gui/map/map_annotation_layer.h"
 #include "app/gui/map/map_camera_controller.h"
+#include "tests/support/stepped_animation_clock.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace std::chrono_literals;
 
 namespace quillo {
 namespace {
@@ -175,9 +177,11 @@ TEST(MapAnnotationLayer, WhileFollowingWhatAnimatesStandsOnWholeDevicePixels)
 
     GeoRegion region = rig.camera.region();
     region.centerLatitude += region.latitudeDelta / 300 * 0.2;
+    testsupport::SteppedAnimationClock clock;
     rig.camera.followTo(region, Curve::linear(0.05));
     ASSERT_TRUE(rig.camera.following());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.camera.isAnimating(); }, 30000));
+    clock.advanceBy(50ms);
+    ASSERT_FALSE(rig.camera.isAnimating());
     const double ratio = rig.view.devicePixelRatioF();
     const QPointF anchor = rig.layer.anchorPoint(live);
     EXPECT_EQ(anchor * ratio, QPointF(std::round(anchor.x() * ratio), std::round(anchor.y() * ratio)));

@@ -1,5 +1,7 @@
 // The map's camera on a bare widget: what each input does to it, what it reports, and the follow mode that shows a
 // camera on whole device pixels only.
+#include "app/gui/kit/motion_clock.h"
+#include "app/gui/map/camera_motion.h"
 #include "app/gui/map/map_camera_controller.h"
 #include "tests/support/event_drain.h"
 #include "tests/support/stepped_animation_clock.h"
@@ -49,6 +51,15 @@ void mouse(MapCameraController& camera, QEvent::Type type, QPointF point, Qt::Mo
     } else {
         camera.mouseRelease(&event);
     }
+}
+
+// Where a follow's glide from `from` to a region ends: a zoom a hair's breadth off is kept as it is.
+CameraState glideTarget(const GeoRegion& region, const CameraState& from)
+{
+    CameraState target = clampedCamera(cameraForRegion(region, QSizeF(400, 300)));
+    EXPECT_NEAR(target.zoom, from.zoom, 1e-4);
+    target.zoom = from.zoom;
+    return target;
 }
 
 TEST(MapCameraController, ARegionSetBeforeTheViewHasASizeIsFittedOnItsFirstResize)
@@ -193,6 +204,7 @@ TEST(MapCameraController, AnAnimatedMoveStepsOnTheAnimationClockAndAPressEndsIt)
 TEST(MapCameraController, FollowingShowsTheCameraOnWholeDevicePixelsUntilAnotherMove)
 {
     Rig rig;
+    testsupport::SteppedAnimationClock clock;
     QList<QString> order;
     QObject::connect(&rig.camera, &MapCameraController::followingStarts, [&] {
         EXPECT_FALSE(rig.camera.following());
@@ -209,7 +221,10 @@ TEST(MapCameraController, FollowingShowsTheCameraOnWholeDevicePixelsUntilAnother
     for (const double pixels : {0.2, 3.1}) {
         region.centerLatitude += pixels * degreesPerPixel;
         rig.camera.followTo(region, Curve::linear(0.1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.camera.isAnimating(); }, 30000));
+        clock.advanceBy(99ms);
+        EXPECT_TRUE(rig.camera.isAnimating());
+        clock.advanceBy(2ms); // a wait rounded to whole milliseconds may end it a millisecond late
+        EXPECT_FALSE(rig.camera.isAnimating());
         EXPECT_NEAR(rig.camera.region().centerLatitude, region.centerLatitude, 1e-9);
         // The camera shown is a whole number of device pixels from where the following began, and the nearest
         // such camera to the one reached.
@@ -226,6 +241,73 @@ TEST(MapCameraController, FollowingShowsTheCameraOnWholeDevicePixelsUntilAnother
     EXPECT_NEAR(rig.camera.region().centerLatitude, region.centerLatitude, 1e-9);
     EXPECT_FALSE(rig.camera.following());
     EXPECT_EQ(rig.camera.shownCamera(), rig.camera.camera());
+}
+
+// A follow's glide on the stepped clock, frame by frame: the camera moves only when the map shown reaches the next
+// whole device pixel, each time as soon as the glide gets there, and at the glide's end; a press stops it where it is.
+TEST(MapCameraController, AFollowGlideMovesTheMapShownAPixelAtATimeOnTheMotionClock)
+{
+    Rig rig;
+    testsupport::SteppedAnimationClock clock;
+    const double ratio = rig.view.devicePixelRatioF();
+    const CameraState start = rig.camera.camera();
+    GeoRegion region = rig.camera.region();
+    region.centerLatitude += 3.1 * region.latitudeDelta / 300 / ratio; // 3.1 device pixels north
+    const Curve curve = Curve::linear(0.1);
+    struct Frame {
+        double seconds;
+        CameraState camera;
+        CameraState shown;
+    };
+    QList<Frame> frames;
+    const std::chrono::nanoseconds began = MotionClock::instance().now();
+    const auto since = [&] { return std::chrono::duration<double>(MotionClock::instance().now() - began).count(); };
+    QObject::connect(&rig.camera, &MapCameraController::shownCameraMoved, [&] {
+        frames.append({since(), rig.camera.camera(), rig.camera.shownCamera()});
+    });
+    rig.camera.followTo(region, curve);
+    ASSERT_TRUE(rig.camera.following());
+    const CameraState target = glideTarget(region, start);
+    for (int step = 1; step < 10; ++step) {
+        SCOPED_TRACE(step);
+        clock.advanceBy(10ms);
+        ASSERT_TRUE(rig.camera.isAnimating());
+        // Between the map's moves the camera stands where the last one put it.
+        EXPECT_EQ(rig.camera.camera(), frames.isEmpty() ? start : frames.back().camera);
+        EXPECT_EQ(rig.changed.size(), rig.moved.size());
+    }
+    clock.advanceBy(11ms);
+    EXPECT_FALSE(rig.camera.isAnimating());
+    EXPECT_EQ(rig.camera.camera(), target);
+    EXPECT_EQ(rig.ended.size(), 1);
+    // The end moved the camera but not the map shown: 3.1 pixels show as 3.
+    EXPECT_EQ(rig.changed.size(), 4);
+    ASSERT_EQ(frames.size(), 3);
+    CameraState shownBefore = start;
+    for (const Frame& frame : std::as_const(frames)) {
+        SCOPED_TRACE(frame.seconds);
+        EXPECT_GT(frame.seconds, 0);
+        EXPECT_LT(frame.seconds, 0.1);
+        // The glide's own camera at that moment, and the whole pixel nearest to it from the start: one further.
+        EXPECT_EQ(frame.camera, interpolatedCamera(start, target, curve.valueAt(frame.seconds / 0.1)));
+        EXPECT_EQ(frame.shown, pixelStepFrom(shownBefore, frame.camera, ratio));
+        EXPECT_NE(frame.shown, shownBefore);
+        // Two milliseconds earlier the glide still showed the pixel before: the map moved as it got there.
+        const CameraState earlier = interpolatedCamera(start, target, curve.valueAt((frame.seconds - 0.002) / 0.1));
+        EXPECT_EQ(pixelStepFrom(shownBefore, earlier, ratio), shownBefore);
+        shownBefore = frame.shown;
+    }
+
+    // A press halfway through the way back stops the camera at the glide's halfway point.
+    GeoRegion back = region;
+    back.centerLatitude -= 3.1 * region.latitudeDelta / 300 / ratio;
+    const CameraState from = rig.camera.camera();
+    rig.camera.followTo(back, curve);
+    clock.advanceBy(50ms);
+    mouse(rig.camera, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    EXPECT_FALSE(rig.camera.isAnimating());
+    EXPECT_EQ(rig.camera.camera(), interpolatedCamera(from, glideTarget(back, from), curve.valueAt(0.05 / 0.1)));
+    EXPECT_EQ(rig.ended.size(), 2);
 }
 
 } // namespace

@@ -572,10 +572,15 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
     GeoRegion region = map->region();
     const double degreesPerPixel = region.latitudeDelta / map->height();
     const auto follow = [&](double pixels) {
+        testsupport::SteppedAnimationClock clock;
         region.centerLatitude += pixels * degreesPerPixel;
         map->followTo(region, Curve::linear(0.32));
-        EXPECT_TRUE(map->isAnimating());
-        ASSERT_TRUE(waitUntil([&] { return !map->isAnimating(); }));
+        for (int step = 0; step < 16; ++step) {
+            EXPECT_TRUE(map->isAnimating());
+            clock.advanceBy(20ms);
+        }
+        clock.advanceBy(2ms); // a wait rounded to whole milliseconds may end it a millisecond late
+        EXPECT_FALSE(map->isAnimating());
         ASSERT_TRUE(testsupport::drainUntilIdle());
         EXPECT_NEAR(map->region().centerLatitude, region.centerLatitude, 1e-9);
     };

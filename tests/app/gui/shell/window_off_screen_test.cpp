@@ -9,6 +9,7 @@
 #include "app/gui/workspace/map_workspace.h"
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 #include "tests/support/event_drain.h"
+#include "tests/support/stepped_animation_clock.h"
 
 #include "core_harness.h"
 #include "support/paint_log.h"
@@ -17,14 +18,23 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace quillo;
 using namespace coretest;
 using namespace shelltest;
 
 namespace {
 
-// Long enough for several frames of every pulse.
-constexpr std::chrono::milliseconds kSomeFrames{int(4 * 1000 / style::Motion::livePulseFrameRate)};
+// Several frames of every pulse, one after the other, each painted before the next is due.
+void stepSomeFrames(testsupport::SteppedAnimationClock& clock)
+{
+    const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::livePulseFrameRate))};
+    for (int step = 0; step < 4; ++step) {
+        clock.advanceBy(frame);
+    }
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+}
 
 TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
 {
@@ -38,11 +48,12 @@ TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
     UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
-    ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
+    testsupport::SteppedAnimationClock clock;
+    stepSomeFrames(clock);
     PaintLog painted(window);
 
     // On screen the live marker's pulse and the inspector's status dot repaint frame after frame.
-    ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
+    stepSomeFrames(clock);
     EXPECT_TRUE(painted.areas().contains(QStringLiteral("quillo::MapView#mapView")))
         << painted.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(window.onScreen());
@@ -55,7 +66,7 @@ TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
         const QString before = harness.model->remainingLabel();
         harness.now = harness.now.addSecs(1);
         AppModelProbe::tick(*harness.model);
-        ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
+        stepSomeFrames(clock);
         EXPECT_NE(harness.model->remainingLabel(), before) << "the clock goes on";
     }
     EXPECT_TRUE(harness.model->session().has_value());
@@ -67,7 +78,7 @@ TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
     EXPECT_TRUE(window.onScreen());
     EXPECT_FALSE(painted.areas().isEmpty());
     painted.clear();
-    ASSERT_TRUE(testsupport::drainPast(kSomeFrames));
+    stepSomeFrames(clock);
     EXPECT_TRUE(painted.areas().contains(QStringLiteral("quillo::MapView#mapView")))
         << painted.lines().join(QLatin1Char('\n')).toStdString();
     window.allowClose();

@@ -16,6 +16,7 @@
 #include "support/pane_services.h"
 #include "support/tile_server.h"
 #include "tests/support/event_drain.h"
+#include "tests/support/stepped_animation_clock.h"
 #include "ui_test_support.h"
 
 #include <QPaintEvent>
@@ -72,11 +73,15 @@ TEST(LivePulse, RepaintsTheMarkerAndTheStatusDotAndNothingElse)
     harness.model->select(harness.place(QStringLiteral("Pin"), 48.861, 2.30), false);
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
     ASSERT_TRUE(testing::waitUntilAtRest(*pane->map()));
+    testsupport::SteppedAnimationClock clock;
     const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::livePulseFrameRate))};
-    ASSERT_TRUE(testsupport::drainPast(2 * frame));
+    clock.advanceBy(2 * frame);
 
     PaintRecord record(window);
-    ASSERT_TRUE(testsupport::drainPast(6 * frame));
+    for (int beat = 0; beat < 6; ++beat) {
+        clock.advanceBy(frame);
+    }
+    ASSERT_TRUE(testsupport::drainUntilIdle());
 
     const QRect marker =
         pane->map()->annotationRepaintRect(QStringLiteral("live")).translated(pane->map()->mapTo(&window, QPoint()));
@@ -130,15 +135,19 @@ TEST(LivePulse, TheStatusDotsHaloIsDrawnWholePastItsBox)
     const auto tinted = [&face](const QImage& shot, QPointF at) {
         return uitest::probe(shot, at).green() - uitest::probe(face, at).green() >= 4;
     };
+    // Frame by frame over two cycles of the dot's pulse, each grabbed as a paint would show it.
+    testsupport::SteppedAnimationClock clock;
+    const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::livePulseFrameRate))};
     bool beyondTinted = false;
-    EXPECT_TRUE(coretest::settle(
-        [&] {
-            const QImage shot = card->grab().toImage();
-            beyondTinted = beyondTinted || tinted(shot, beyond);
-            return tinted(shot, across) && tinted(shot, diagonal);
-        },
-        4000))
-        << "the grown halo reaches 8.5 from the centre across and along the diagonal";
+    bool grown = false;
+    const int frames = int(std::ceil(2 * style::Motion::liveDotPeriod * style::Motion::livePulseFrameRate));
+    for (int step = 0; step < frames && !grown; ++step) {
+        clock.advanceBy(frame);
+        const QImage shot = card->grab().toImage();
+        beyondTinted = beyondTinted || tinted(shot, beyond);
+        grown = tinted(shot, across) && tinted(shot, diagonal);
+    }
+    EXPECT_TRUE(grown) << "the grown halo reaches 8.5 from the centre across and along the diagonal";
     EXPECT_FALSE(beyondTinted) << "nothing past the largest circle, 10.5 from the centre";
 }
 
