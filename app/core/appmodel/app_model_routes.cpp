@@ -109,7 +109,7 @@ void AppModel::clearStops()
         m_roadRouteTask->cancel();
     }
     m_resolvingRoadRoute.set(false);
-    m_sessions.clearRouteProgress();
+    m_sessions.motion().clearRouteProgress();
 }
 
 void AppModel::chooseRouteShape(RouteShape shape)

@@ -100,10 +100,10 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     ASSERT_TRUE(holdTheTowerWithoutLimit(model));
 
     // The mover reports the lost connection and exits; the clock sees the drop and starts the recovery.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SessionProbe::recovering(AppModelProbe::sessions(model)); }, 15'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !SessionProbe::recovering(AppModelProbe::sessions(model)); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AppModelProbe::sessions(model).recovery().recovering(); }, 15'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AppModelProbe::sessions(model).recovery().recovering(); }, 30'000));
     EXPECT_TRUE(model.session().has_value());
-    EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(model)), 0); // the restart succeeded
+    EXPECT_EQ(AppModelProbe::sessions(model).recovery().failedAttempts(), 0); // the restart succeeded
     EXPECT_NE(model.banner(), std::optional<Banner>(Banner::dropped()));
 
     QCoro::waitFor(model.shutdownForQuit());

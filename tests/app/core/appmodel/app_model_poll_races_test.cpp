@@ -26,7 +26,7 @@ void expectModelPhoneRestored(CoreHarness& h)
     EXPECT_FALSE(h.engine->holdsLocation) << h.engine->calls.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(AppModelProbe::sessions(m).recovery().recovering());
 }
 
 // ---- the poll and the session's phone -----------------------------------------------------------------------
@@ -92,14 +92,14 @@ const PollSequenceRow pollSequenceRows[] = {
      [](CoreHarness& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         SessionProbe::persistSession(AppModelProbe::sessions(*h.model));
+         AppModelProbe::sessions(*h.model).record().persist(AppModelProbe::sessions(*h.model).motion());
          h.android->available = true;
          h.android->phones = {androidPhone(QStringLiteral("SERIAL-9"))};
          h.engine->dropChannel();
          h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("No device found with udid UDID-1.")));
          run(AppModelProbe::refresh(*h.model));
          AppModelProbe::tick(*h.model);
-         ASSERT_TRUE(settle([&] { return !SessionProbe::recovering(AppModelProbe::sessions(*h.model)); }));
+         ASSERT_TRUE(settle([&] { return !AppModelProbe::sessions(*h.model).recovery().recovering(); }));
          run(AppModelProbe::refresh(*h.model));
          run(AppModelProbe::refresh(*h.model));
          EXPECT_EQ(h.android->calls.filter(QStringLiteral("start")), QStringList{});
@@ -185,7 +185,7 @@ TEST_P(StrandedAndroidPhone, GetsItsStopWhereverTheSessionResumes)
     androidCalls.removeAll(QStringLiteral("list"));
     EXPECT_EQ(androidCalls, row.androidCalls);
     EXPECT_FALSE(h.android->holding.contains(kStrandedSerial));
-    EXPECT_TRUE(AppModelProbe::sessions(*h.model).strandedAndroid().isEmpty());
+    EXPECT_TRUE(AppModelProbe::sessions(*h.model).resume().strandedAndroid().isEmpty());
     EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
     EXPECT_EQ(h.model->session().has_value(), row.sessionOnIPhone);
     EXPECT_EQ(h.engine->holdsLocation, row.sessionOnIPhone);
@@ -505,7 +505,7 @@ struct ResumedRouteRig : CoreHarness {
         };
         build();
         showReadyPhone();
-        resume = AppModelProbe::sessions(*model).maybeResume();
+        resume = AppModelProbe::sessions(*model).resume().maybeResume();
     }
 
     // The resume has ended with the route moving on, the lookup still out.
@@ -557,7 +557,7 @@ TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
     ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->session().has_value(); }));
     h.finish();
     expectModelPhoneRestored(h);
-    EXPECT_FALSE(SessionProbe::hasMotionTask(AppModelProbe::sessions(*h.model)));
+    EXPECT_FALSE(AppModelProbe::sessions(*h.model).motion().hasLoop());
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), 1); // the resume's own
     EXPECT_FALSE(h.model->resolvingRoadRoute());
     // The lookup was the resumed route's: its answer is not taken up as the editor's path.
@@ -588,7 +588,9 @@ const LookupRow lookupRows[] = {
      },
      std::optional<Banner>(Banner::restored())},
     {"drop",
-     [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return AppModelProbe::sessions(*h.model).dropSession(); },
+     [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> {
+         return AppModelProbe::sessions(*h.model).recovery().dropSession();
+     },
      std::optional<Banner>(Banner::dropped())},
     {"quit", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.model->shutdownForQuit(); },
      std::nullopt},

@@ -252,13 +252,13 @@ TEST(Poll, AdoptsTheFirstAndroidPhoneWhenNoIPhoneIsOnUsb)
     h.android->phones = {androidPhone(QStringLiteral("S1"), QStringLiteral("device"), true, false),
                          androidPhone(QStringLiteral("S2"))};
     AppModel& m = h.build();
-    AppModelProbe::setMissedPolls(m, 2);
+    SessionProbe::setMissedPolls(AppModelProbe::sessions(m), 2);
     run(AppModelProbe::refresh(m));
     EXPECT_EQ(m.phone()->udid, QStringLiteral("S1"));
     EXPECT_EQ(m.phone()->platform, DevicePlatform::android);
     EXPECT_EQ(m.phase(), DevicePhase::needsAndroidMockPermission());
     EXPECT_FALSE(m.selectedUDID().has_value());
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    EXPECT_EQ(AppModelProbe::sessions(m).recovery().missedPolls(), 0);
 }
 
 TEST(Poll, AndroidPhoneWithoutTestProviderKeepsTheCheckOutputAsTechnicalDetail)
@@ -298,14 +298,14 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
     for (int poll = 1; poll <= 2; ++poll) {
         run(AppModelProbe::refresh(m));
         EXPECT_EQ(m.phase(), DevicePhase::reconnecting());
-        EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), poll);
+        EXPECT_EQ(AppModelProbe::sessions(m).recovery().missedPolls(), poll);
         EXPECT_TRUE(m.session().has_value());
     }
     run(AppModelProbe::refresh(m));
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    EXPECT_EQ(AppModelProbe::sessions(m).recovery().missedPolls(), 0);
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
     // The phone record stays, so the phase is left as it was.
@@ -321,10 +321,10 @@ TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
     run(AppModelProbe::refresh(m));
     h.engine->devices = {iPhone(QStringLiteral("UDID-1"), network)};
     run(AppModelProbe::refresh(m));
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 2);
+    EXPECT_EQ(AppModelProbe::sessions(m).recovery().missedPolls(), 2);
     h.engine->devices = {iPhone(QStringLiteral("UDID-1"), usb)};
     run(AppModelProbe::refresh(m));
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    EXPECT_EQ(AppModelProbe::sessions(m).recovery().missedPolls(), 0);
     EXPECT_EQ(m.phase(), DevicePhase::ready());
     EXPECT_TRUE(m.session().has_value());
 }
@@ -336,9 +336,9 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         AppModel& m = h.build();
         h.showReadyPhone();
         h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
-        std::optional<SessionLifecycle::StopClaim> claim;
+        std::optional<SessionGate::StopClaim> claim;
         if (stopping) {
-            claim.emplace(SessionProbe::claimStop(AppModelProbe::sessions(m)));
+            claim.emplace(AppModelProbe::sessions(m).gate().claimStop());
         } else {
             AppModelProbe::setBusy(m, Busy::restoring);
         }
@@ -346,7 +346,7 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         EXPECT_EQ(m.phase(), DevicePhase::noDevice());
         EXPECT_FALSE(m.phone().has_value());
         EXPECT_FALSE(m.selectedUDID().has_value());
-        EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+        EXPECT_EQ(AppModelProbe::sessions(m).recovery().missedPolls(), 0);
         EXPECT_TRUE(m.session().has_value());
     }
 }
@@ -362,7 +362,7 @@ TEST(Poll, OverlappingCallsRunOneStep)
     EXPECT_EQ(h.engine->calls.count(QStringLiteral("list")), 1);
     h.engine->listGate->open();
     run(std::move(first));
-    EXPECT_FALSE(AppModelProbe::refreshing(m));
+    EXPECT_FALSE(AppModelProbe::devices(m).refreshing());
     EXPECT_EQ(m.phase(), DevicePhase::noDevice());
 }
 

@@ -79,7 +79,7 @@ TEST(Preferences, PublishedThenStoredThenSavedAndKeptAcrossRelaunch)
 TEST(Preferences, EveryStoredPreferenceIsAPublishedProperty)
 {
     const QMetaObject& meta = AppModel::staticMetaObject;
-#define CHECK_STORED_PREFERENCE(key, Type, initial, presence)                                                          \
+#define CHECK_STORED_PREFERENCE(key, Name, Type, initial, presence)                                                    \
     {                                                                                                                  \
         SCOPED_TRACE(#key);                                                                                            \
         const int index = meta.indexOfProperty(#key);                                                                  \

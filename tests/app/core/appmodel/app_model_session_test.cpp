@@ -121,9 +121,9 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     const QDateTime end = h.now.addSecs(900);
     h.goLive(h.place(QStringLiteral("Old"), 1, 1), end);
     AppModelProbe::setMotion(m, MotionMode::route());
-    AppModelProbe::setRoutePaused(m, true);
+    AppModelProbe::setIsRoutePaused(m, true);
     AppModelProbe::setJoystickLocked(m, true);
-    AppModelProbe::setMotionTask(m, CancelToken());
+    SessionProbe::setMotionLoop(AppModelProbe::sessions(m), CancelToken());
     const Place next = h.place(QStringLiteral("Louvre"), 48.86, 2.33);
     AppModelProbe::setSelected(m, next);
     const qint64 focus = m.mapFocus();
@@ -137,7 +137,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_FALSE(m.isRoutePaused());
     EXPECT_FALSE(m.joystickLocked());
-    EXPECT_FALSE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(AppModelProbe::sessions(m).motion().hasLoop());
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
     EXPECT_EQ(h.store->session()->place, next);
     EXPECT_EQ(m.history().first().place, next);
@@ -214,13 +214,13 @@ TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
 {
     ReadyHarness h;
     AppModel& m = *h.model;
-    SessionProbe::persistSession(AppModelProbe::sessions(m));
+    AppModelProbe::sessions(m).record().persist(AppModelProbe::sessions(m).motion());
     EXPECT_FALSE(h.store->session().has_value()); // no session yet
     h.goLive(h.place(QStringLiteral("Park"), 1, 2), h.now.addSecs(60));
     AppModelProbe::setMotion(m, MotionMode::joystick(1.25, 0.5));
     AppModelProbe::setTraveledMeters(m, 33.0);
     AppModelProbe::setRouteStops(m, {h.place(QStringLiteral("A"), 1, 1)});
-    SessionProbe::persistSession(AppModelProbe::sessions(m));
+    AppModelProbe::sessions(m).record().persist(AppModelProbe::sessions(m).motion());
     const StoredSession stored = *h.store->session();
     EXPECT_EQ(stored.motion, std::optional<QString>(QStringLiteral("joystick")));
     EXPECT_EQ(stored.bearing, std::optional<double>(1.25));

@@ -165,7 +165,7 @@ TEST(JoystickModel, NudgesJumpAFixedDistance)
         EXPECT_EQ(m.joystickBearing(), row.bearing);
         EXPECT_EQ(m.liveMoveTick(), ticks + 1);
         EXPECT_EQ(m.motion(), MotionMode::hold());
-        EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 0) << "a nudge is not a counted step";
+        EXPECT_EQ(AppModelProbe::sessions(m).motion().steps(), 0) << "a nudge is not a counted step";
         EXPECT_EQ(h.engine->writes.size(), 1);
     }
 }
@@ -177,7 +177,7 @@ TEST(JoystickModel, RefusedNudgeStartsNoRecovery)
     h.engine->writeResult = false;
     h.model->nudgeJoystick(0, 1);
     EXPECT_EQ(h.engineStarts().size(), 1);
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(*h.model)));
+    EXPECT_FALSE(AppModelProbe::sessions(*h.model).recovery().recovering());
 }
 
 TEST(JoystickModel, NudgeWithoutASessionStartsOneStandingStill)
@@ -234,7 +234,7 @@ TEST(JoystickModel, NudgesWaitWhileBusyOrStopping)
     AppModelProbe::setBusy(m, Busy::restoring);
     m.nudgeJoystick(1, 0);
     AppModelProbe::setBusy(m, Busy::idle);
-    const SessionLifecycle::StopClaim claim = SessionProbe::claimStop(AppModelProbe::sessions(m));
+    const SessionGate::StopClaim claim = AppModelProbe::sessions(m).gate().claimStop();
     m.nudgeJoystick(1, 0);
     EXPECT_EQ(m.session()->place, at);
     EXPECT_TRUE(h.engine->writes.isEmpty());

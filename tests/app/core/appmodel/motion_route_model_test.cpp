@@ -62,7 +62,7 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
     EXPECT_EQ(m.history().front().place.title, QStringLiteral("Home")) << "history keeps the stop's own name";
     ASSERT_TRUE(h.store->session());
     EXPECT_EQ(h.store->session()->motion, QStringLiteral("route"));
-    EXPECT_TRUE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
+    EXPECT_TRUE(AppModelProbe::sessions(m).motion().hasLoop());
 }
 
 TEST(MotionRoute, FailedStartShowsTheExplainedError)
@@ -103,7 +103,7 @@ TEST(MotionRoute, StepsAdvanceAtEachPace)
         EXPECT_EQ(h.engine->writes.size(), 5);
         const double length = Geo::length(m.activeRouteCoordinates());
         EXPECT_EQ(m.session()->place.subtitle, routeProgressSubtitle(m.traveledMeters(), length, m.paceKmhLabel()));
-        EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 5);
+        EXPECT_EQ(AppModelProbe::sessions(m).motion().steps(), 5);
     }
 }
 
@@ -151,21 +151,21 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
         for (int i = 0; i < 21; ++i) {
             h.step();
         }
-        EXPECT_TRUE(SessionProbe::routeReversed(AppModelProbe::sessions(m)));
+        EXPECT_TRUE(AppModelProbe::sessions(m).motion().routeReversed());
         EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Returning \u00B7 5 km/h"));
         h.step();
         EXPECT_NEAR(Geo::distance(north(10), m.session()->place.coordinate()), 0.49, 1e-3) << "back from the last stop";
         for (int i = 0; i < 20; ++i) {
             h.step();
         }
-        EXPECT_FALSE(SessionProbe::routeReversed(AppModelProbe::sessions(m))) << "the second arrival turns again";
+        EXPECT_FALSE(AppModelProbe::sessions(m).motion().routeReversed()) << "the second arrival turns again";
         EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
 
         // A restart on the way back runs forwards from the first stop.
         h.step();
         h.step();
         m.restartRoute();
-        EXPECT_FALSE(SessionProbe::routeReversed(AppModelProbe::sessions(m)));
+        EXPECT_FALSE(AppModelProbe::sessions(m).motion().routeReversed());
         EXPECT_EQ(m.traveledMeters(), 0.0);
         EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
         EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("0 m of 10 m \u00B7 5 km/h"));
@@ -203,14 +203,14 @@ TEST(MotionRoute, StepsCloserThanTheGapAreSkipped)
     AppModel& m = *h.model;
     startRoute(h);
     h.step();
-    const QDateTime last = SessionProbe::lastMotionStep(AppModelProbe::sessions(m));
+    const QDateTime last = AppModelProbe::sessions(m).motion().lastStepAt();
     h.now = h.now.addMSecs(180);
-    QCoro::waitFor(AppModelProbe::sessions(m).stepMotion(0.35));
+    QCoro::waitFor(AppModelProbe::sessions(m).motion().step(0.35));
     EXPECT_EQ(h.engine->writes.size(), 1);
-    EXPECT_EQ(SessionProbe::lastMotionStep(AppModelProbe::sessions(m)), last)
+    EXPECT_EQ(AppModelProbe::sessions(m).motion().lastStepAt(), last)
         << "a skipped step leaves the time of the last one";
     h.now = h.now.addMSecs(1);
-    QCoro::waitFor(AppModelProbe::sessions(m).stepMotion(0.35));
+    QCoro::waitFor(AppModelProbe::sessions(m).motion().step(0.35));
     EXPECT_EQ(h.engine->writes.size(), 2);
 }
 
@@ -231,13 +231,13 @@ TEST(MotionRoute, EveryTenthStepIsStoredAndARefusedPushIsNotCounted)
     h.engine->writeResult = false;
     h.step();
     h.engine->writeResult = true;
-    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 9);
+    EXPECT_EQ(AppModelProbe::sessions(m).motion().steps(), 9);
     EXPECT_EQ(h.store->session()->traveledMeters, 0.0);
     ASSERT_EQ(h.engineStarts().size(), 2) << "recovery restarted the channel at the session's place";
     EXPECT_NEAR(h.engineStarts()[1].latitude, m.session()->place.latitude, 1e-4);
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(AppModelProbe::sessions(m).recovery().recovering());
     h.step();
-    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 10);
+    EXPECT_EQ(AppModelProbe::sessions(m).motion().steps(), 10);
     EXPECT_NEAR(*h.store->session()->traveledMeters, 11 * 0.49, 1e-9);
 }
 
@@ -262,7 +262,7 @@ TEST(MotionRoute, WithoutAPhoneThePositionStillAdvances)
     AppModelProbe::setPhone(m, std::nullopt);
     h.step();
     EXPECT_NEAR(m.traveledMeters(), 0.49, 1e-9);
-    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 1);
+    EXPECT_EQ(AppModelProbe::sessions(m).motion().steps(), 1);
     EXPECT_TRUE(h.engine->writes.empty());
 }
 
@@ -309,9 +309,9 @@ TEST(MotionRoute, ARefusedAndroidUpdateStartsRecovery)
     startRoute(h);
     h.android->enqueueResult = false;
     h.step();
-    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(*h.model)), 0);
+    EXPECT_EQ(AppModelProbe::sessions(*h.model).motion().steps(), 0);
     EXPECT_GE(h.androidCalls(QStringLiteral("start")) + h.engineStarts().size(), 2) << "the channel was started again";
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(*h.model)));
+    EXPECT_FALSE(AppModelProbe::sessions(*h.model).recovery().recovering());
 }
 
 TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
@@ -323,7 +323,7 @@ TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
     AppModelProbe::setBusy(m, Busy::pairing);
     h.step();
     AppModelProbe::setBusy(m, Busy::idle);
-    SessionLifecycle::StopClaim claim = SessionProbe::claimStop(AppModelProbe::sessions(m));
+    SessionGate::StopClaim claim = AppModelProbe::sessions(m).gate().claimStop();
     h.step();
     claim.release();
     EXPECT_TRUE(h.engine->writes.isEmpty());

@@ -97,7 +97,7 @@ inline const ModelChange routeStops{
 inline const ModelChange motion{
     "motion", [](CoreHarness& h) { AppModelProbe::setMotion(*h.model, quillo::MotionMode::route()); }};
 inline const ModelChange routePaused{"isRoutePaused",
-                                     [](CoreHarness& h) { AppModelProbe::setRoutePaused(*h.model, true); }};
+                                     [](CoreHarness& h) { AppModelProbe::setIsRoutePaused(*h.model, true); }};
 inline const ModelChange joystickLocked{"joystickLocked",
                                         [](CoreHarness& h) { AppModelProbe::setJoystickLocked(*h.model, true); }};
 inline const ModelChange now{"now", [](CoreHarness& h) { AppModelProbe::setNow(*h.model, h.now.addSecs(1)); }};

@@ -186,7 +186,7 @@ public:
     void step(double interval = 0.35)
     {
         now = now.addMSecs(350);
-        QCoro::waitFor(AppModelProbe::sessions(*model).stepMotion(interval));
+        QCoro::waitFor(AppModelProbe::sessions(*model).motion().step(interval));
     }
 
     // The positions the iPhone engine was asked to start at, in order.
