@@ -6,8 +6,8 @@
 // and publishes their values as its own.
 //
 // Every published property is one line of a list (published.h): the model's own values below, the stored
-// preferences (stored_preferences.h), the device poll's (device_poll.h), the session's (session_record.h) and the
-// motion's (session_motion.h).
+// preferences (stored_preferences.h), the device poll's (device_poll.h), the session's (session_record.h), the
+// motion's (session_motion.h) and Move Freely's pad's (session_joystick.h).
 #include "app/core/appmodel/busy.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/device_poll.h"
@@ -81,10 +81,10 @@
     X(toggleRoutePause, motion, (), ())                                                                                \
     X(restartRoute, motion, (), ())                                                                                    \
     X(startJoystickSession, starts, (), ())                                                                            \
-    X(setJoystick, motion, (std::optional<double> bearing, double fraction, QSizeF offset),                            \
+    X(setJoystick, joystick, (std::optional<double> bearing, double fraction, QSizeF offset),                          \
       (bearing, fraction, offset))                                                                                     \
-    X(toggleJoystickLock, motion, (), ())                                                                              \
-    X(nudgeJoystick, motion, (double dx, double dy), (dx, dy))
+    X(toggleJoystickLock, joystick, (), ())                                                                            \
+    X(nudgeJoystick, joystick, (double dx, double dy), (dx, dy))
 
 // A stored preference is published as a value only the model writes: its operation keeps it in the store.
 #define QUILLO_PREFERENCE_PROPERTY(name, Name, Type, initial, presence)                                                \
@@ -95,7 +95,8 @@
 #define QUILLO_DEVICE_GETTER(...) QUILLO_FORWARDED_GETTER(m_devices, __VA_ARGS__)
 #define QUILLO_RECORD_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.record(), __VA_ARGS__)
 #define QUILLO_MOTION_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.motion(), __VA_ARGS__)
-#define QUILLO_MOTION_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.motion(), __VA_ARGS__)
+#define QUILLO_JOYSTICK_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.joystick(), __VA_ARGS__)
+#define QUILLO_JOYSTICK_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, parameters, arguments)                                                    \
     void name parameters                                                                                               \
     {                                                                                                                  \
@@ -111,6 +112,7 @@ class AppModel final : public QObject {
     QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -122,11 +124,12 @@ public:
     QUILLO_DEVICE_VALUES(QUILLO_DEVICE_GETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
+    QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SETTER)
-    QUILLO_MOTION_VALUES(QUILLO_MOTION_SETTER)
+    QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -236,6 +239,7 @@ Q_SIGNALS:
     QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 

@@ -1,14 +1,25 @@
-// Move Freely during a session: the pad, its Auto-Move lock and nudges.
-#include "app/core/appmodel/session_motion.h"
+#include "app/core/appmodel/session_joystick.h"
 
-#include "app/core/appmodel/detached_task.h"
 #include "app/core/appmodel/joystick_math.h"
+#include "app/core/appmodel/pace_rules.h"
 #include "app/core/appmodel/session_gate.h"
 #include "app/core/appmodel/session_host.h"
+#include "app/core/appmodel/session_motion.h"
+#include "app/core/appmodel/session_record.h"
+#include "app/core/appmodel/session_rules.h"
 
 namespace quillo {
 
-void SessionMotion::setJoystick(std::optional<double> bearing, double fraction, QSizeF offset)
+SessionJoystick::SessionJoystick(SessionHost& host, SessionRecord& record, const SessionGate& gate,
+                                 SessionMotion& motion, JoystickNeeds& needs)
+    : m_host(host)
+    , m_record(record)
+    , m_gate(gate)
+    , m_motion(motion)
+    , m_needs(needs)
+{}
+
+void SessionJoystick::setJoystick(std::optional<double> bearing, double fraction, QSizeF offset)
 {
     fraction = clampJoystickFraction(fraction);
     if (isJoystickStopInput(bearing, fraction)) {
@@ -16,10 +27,9 @@ void SessionMotion::setJoystick(std::optional<double> bearing, double fraction, 
         if (joystickLocked()) {
             return;
         }
-        releaseJoystick();
-        if (m_motion().is(MotionMode::Kind::joystick)) {
-            m_motion.set(MotionMode::hold());
-            m_record.persist(*this);
+        release();
+        if (m_motion.endSteering()) {
+            m_record.persist(m_motion);
         }
         return;
     }
@@ -36,19 +46,10 @@ void SessionMotion::setJoystick(std::optional<double> bearing, double fraction, 
         }
         return;
     }
-    const bool wasSteering = m_motion().is(MotionMode::Kind::joystick);
-    m_motion.set(MotionMode::joystick(*bearing, fraction));
-    m_isRoutePaused.set(false);
-    if (!m_loop) {
-        beginLoop();
-    }
-    // The first move after holding goes at once instead of waiting for the next tick.
-    if (!wasSteering) {
-        detach(step(m_timing.motionStepSeconds), "a motion step");
-    }
+    m_motion.steer(*bearing, fraction);
 }
 
-void SessionMotion::toggleJoystickLock()
+void SessionJoystick::toggleJoystickLock()
 {
     if (!canUseJoystick()) {
         return;
@@ -59,13 +60,11 @@ void SessionMotion::toggleJoystickLock()
         setJoystick(input.bearing, input.fraction, input.offset);
         return;
     }
-    releaseJoystick();
-    if (m_motion().is(MotionMode::Kind::joystick)) {
-        m_motion.set(MotionMode::hold());
-    }
+    release();
+    m_motion.endSteering();
 }
 
-void SessionMotion::nudgeJoystick(double dx, double dy)
+void SessionJoystick::nudgeJoystick(double dx, double dy)
 {
     if (!canUseJoystick()) {
         return;
@@ -80,7 +79,7 @@ void SessionMotion::nudgeJoystick(double dx, double dy)
     if (m_host.busy() != Busy::idle || m_gate.stopping()) {
         return;
     }
-    const double meters = nudgeDistance(paceSpeed());
+    const double meters = nudgeDistance(paceSpeed(m_host.pace(), m_host.customKmh()));
     Place place = m_record.session()->place;
     const Coordinate moved = Geo::destination(place.coordinate(), bearing, meters);
     place.latitude = moved.latitude;
@@ -88,9 +87,27 @@ void SessionMotion::nudgeJoystick(double dx, double dy)
     place.subtitle = nudgeSubtitle(bearing, meters);
     m_record.moveTo(place);
     m_joystickBearing.set(bearing);
-    countMove();
+    m_motion.countMove();
     // A nudge is a single jump: a refused one is neither retried nor a reason to recover the channel.
-    [[maybe_unused]] const bool taken = pushLivePosition(place);
+    [[maybe_unused]] const bool taken = m_motion.pushPosition(place);
+}
+
+void SessionJoystick::release()
+{
+    m_joystickOffset.set(QSizeF(0.0, 0.0));
+    m_joystickBearing.set(std::nullopt);
+    m_joystickFraction.set(0.0);
+}
+
+void SessionJoystick::letGo()
+{
+    unlock();
+    release();
+}
+
+bool SessionJoystick::canUseJoystick() const
+{
+    return quillo::canUseJoystick(m_host.phase());
 }
 
 } // namespace quillo

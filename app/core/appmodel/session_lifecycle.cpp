@@ -13,10 +13,11 @@ SessionLifecycle::SessionLifecycle(SessionHost& host, SessionReports& reports, S
     , m_gate(store, engine, androidEngine)
     , m_record(host, reports, store, m_gate)
     , m_motion(host, m_record, m_gate, *this, engine, androidEngine, timing)
-    , m_recovery(host, reports, m_gate, m_record, m_motion)
+    , m_joystick(host, m_record, m_gate, m_motion, *this)
+    , m_recovery(host, reports, m_gate, m_record, m_motion, m_joystick)
     , m_resume(host, reports, store, m_gate, m_record, m_motion)
-    , m_starts(host, reports, m_gate, m_record, m_motion, m_recovery, engine, androidEngine, timing)
-    , m_stops(host, reports, m_gate, m_record, m_motion, m_recovery, engine)
+    , m_starts(host, reports, m_gate, m_record, m_motion, m_joystick, m_recovery, engine, androidEngine, timing)
+    , m_stops(host, reports, m_gate, m_record, m_motion, m_joystick, m_recovery, engine)
 {}
 
 void SessionLifecycle::clockTick()

@@ -1,7 +1,8 @@
 #pragma once
 // The live session from its start to its end, as objects of one job each: the gate of the phone's starts and stops
 // with the stops' claims and the phones owed a stop (SessionGate), the session and its stored copy (SessionRecord),
-// the motion loop with the route's and the joystick's values (SessionMotion), the recovery of a dropped channel,
+// the motion loop with the route's values (SessionMotion) and Move Freely's pad (SessionJoystick), the recovery of a
+// dropped channel,
 // missed polls and drop (SessionRecovery), the resume of an earlier run's session and its stranded phones
 // (SessionResume), the starts (SessionStarts) and the stops (SessionStops). This object builds them, ties them
 // together, and adds the clock's part.
@@ -10,6 +11,7 @@
 // which the model implements.
 #include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/session_gate.h"
+#include "app/core/appmodel/session_joystick.h"
 #include "app/core/appmodel/session_motion.h"
 #include "app/core/appmodel/session_record.h"
 #include "app/core/appmodel/session_recovery.h"
@@ -27,7 +29,7 @@ namespace quillo {
 class SessionHost;
 class SessionReports;
 
-class SessionLifecycle final : private MotionNeeds {
+class SessionLifecycle final : private MotionNeeds, private JoystickNeeds {
 public:
     SessionLifecycle(SessionHost& host, SessionReports& reports, Store& store, DeviceEngineInterface& engine,
                      AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
@@ -40,6 +42,8 @@ public:
     const SessionRecord& record() const { return m_record; }
     SessionMotion& motion() { return m_motion; }
     const SessionMotion& motion() const { return m_motion; }
+    SessionJoystick& joystick() { return m_joystick; }
+    const SessionJoystick& joystick() const { return m_joystick; }
     SessionRecovery& recovery() { return m_recovery; }
     const SessionRecovery& recovery() const { return m_recovery; }
     SessionResume& resume() { return m_resume; }
@@ -60,6 +64,7 @@ private:
     SessionGate m_gate;
     SessionRecord m_record;
     SessionMotion m_motion;
+    SessionJoystick m_joystick;
     SessionRecovery m_recovery;
     SessionResume m_resume;
     SessionStarts m_starts;

@@ -1,5 +1,3 @@
-// Route motion and Move Freely during a session: the motion loop and its step, pause, restart, the joystick, its
-// lock and nudges.
 #include "app/core/appmodel/session_motion.h"
 
 #include "app/core/appmodel/detached_task.h"
@@ -145,7 +143,7 @@ QCoro::Task<> SessionMotion::step(double interval)
     m_record.moveTo(place);
     countMove();
 
-    if (!pushLivePosition(place)) {
+    if (!pushPosition(place)) {
         co_await m_needs.recoverChannel();
         co_return;
     }
@@ -189,7 +187,7 @@ void SessionMotion::stepJoystick(Place& place, double interval)
     place.subtitle = out.subtitle;
 }
 
-bool SessionMotion::pushLivePosition(const Place& place)
+bool SessionMotion::pushPosition(const Place& place)
 {
     const std::optional<ConnectedPhone>& phone = m_host.phone();
     if (!phone) {
@@ -209,11 +207,6 @@ double SessionMotion::paceSpeed() const
 QString SessionMotion::paceKmhLabel() const
 {
     return quillo::paceKmhLabel(m_host.pace(), m_host.customKmh());
-}
-
-bool SessionMotion::canUseJoystick() const
-{
-    return quillo::canUseJoystick(m_host.phase());
 }
 
 DriftDraw SessionMotion::driftDraw()
@@ -237,6 +230,31 @@ const MeasuredPath& SessionMotion::measuredRoute()
     return m_measuredRoute->path;
 }
 
+// ---- what the pad asks of the motion ------------------------------------------------------------------------------
+
+void SessionMotion::steer(double bearing, double fraction)
+{
+    const bool wasSteering = m_motion().is(MotionMode::Kind::joystick);
+    m_motion.set(MotionMode::joystick(bearing, fraction));
+    m_isRoutePaused.set(false);
+    if (!m_loop) {
+        beginLoop();
+    }
+    // The first move after holding goes at once instead of waiting for the next tick.
+    if (!wasSteering) {
+        detach(step(m_timing.motionStepSeconds), "a motion step");
+    }
+}
+
+bool SessionMotion::endSteering()
+{
+    if (!m_motion().is(MotionMode::Kind::joystick)) {
+        return false;
+    }
+    m_motion.set(MotionMode::hold());
+    return true;
+}
+
 // ---- what the starts, the stops and the resume ask of the motion --------------------------------------------------
 
 void SessionMotion::hold()
@@ -244,27 +262,16 @@ void SessionMotion::hold()
     m_motion.set(MotionMode::hold());
 }
 
-void SessionMotion::stopAndRelease()
+void SessionMotion::stop()
 {
     cancelLoop();
-    m_motion.set(MotionMode::hold());
-    m_isRoutePaused.set(false);
-    m_joystickLocked.set(false);
-    releaseJoystick();
-}
-
-void SessionMotion::releaseJoystick()
-{
-    m_joystickOffset.set(QSizeF(0.0, 0.0));
-    m_joystickBearing.set(std::nullopt);
-    m_joystickFraction.set(0.0);
+    settleDropped();
 }
 
 void SessionMotion::settleDropped()
 {
     m_motion.set(MotionMode::hold());
     m_isRoutePaused.set(false);
-    m_joystickLocked.set(false);
 }
 
 void SessionMotion::prepareRouteStart()
@@ -292,11 +299,10 @@ void SessionMotion::settleRouteStart()
     m_traveledMeters.set(0.0);
 }
 
-void SessionMotion::settleJoystickStart()
+void SessionMotion::settleJoystickStart(const std::optional<double>& bearing, double fraction)
 {
-    const std::optional<double>& bearing = joystickBearing();
-    const bool steering = bearing && joystickFraction() >= kJoystickDeadZone;
-    m_motion.set(steering ? MotionMode::joystick(*bearing, joystickFraction()) : MotionMode::hold());
+    const bool steering = bearing && fraction >= kJoystickDeadZone;
+    m_motion.set(steering ? MotionMode::joystick(*bearing, fraction) : MotionMode::hold());
 }
 
 void SessionMotion::countMove()

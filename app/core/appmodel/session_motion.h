@@ -1,7 +1,7 @@
 #pragma once
 // The motion of a live session: the loop that moves the phone every step along the route or the joystick's bearing,
-// and the values of the route's travel and the joystick that the views show. The loop runs until it is cancelled
-// (a restore, a change of location, a drop, the quit, a new loop), also while its steps are skipped.
+// and the values of the route's travel that the views show. The loop runs until it is cancelled (a restore, a change
+// of location, a drop, the quit, a new loop), also while its steps are skipped.
 #include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/drift_source.h"
@@ -17,21 +17,15 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QSizeF>
 
 #include <optional>
 
-// The values the motion publishes, one line each (see published.h). QSizeF() is the invalid -1 x -1: the pad's knob
-// starts in the centre.
+// The values the motion publishes, one line each (see published.h).
 #define QUILLO_MOTION_VALUES(X)                                                                                        \
     X(motion, Motion, MotionMode, MotionMode::hold(), readOnly)                                                        \
     X(isRoutePaused, IsRoutePaused, bool, false, readOnly)                                                             \
     X(traveledMeters, TraveledMeters, double, 0.0, readOnly)                                                           \
-    X(liveMoveTick, LiveMoveTick, qint64, 0, readOnly)                                                                 \
-    X(joystickLocked, JoystickLocked, bool, false, readOnly)                                                           \
-    X(joystickBearing, JoystickBearing, std::optional<double>, std::nullopt, readOnly)                                 \
-    X(joystickFraction, JoystickFraction, double, 0.0, readOnly)                                                       \
-    X(joystickOffset, JoystickOffset, QSizeF, QSizeF(0.0, 0.0), writable)
+    X(liveMoveTick, LiveMoveTick, qint64, 0, readOnly)
 
 namespace quillo {
 
@@ -45,8 +39,6 @@ public:
     virtual bool recovering() const = 0;
     // Recovers the channel that refused a position.
     virtual QCoro::Task<> recoverChannel() = 0;
-    // The pad was used without a session: Move Freely starts one.
-    virtual void startJoystickSession() = 0;
 
 protected:
     ~MotionNeeds() = default;
@@ -61,15 +53,10 @@ public:
     ~SessionMotion() override;
 
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_GETTER)
-    // The views' own values.
-    QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SETTER)
 
-    // ---- route sessions and Move Freely, as the views ask -------------------------------------------------------
+    // ---- route sessions, as the views ask -----------------------------------------------------------------------
     void toggleRoutePause();
     void restartRoute();
-    void setJoystick(std::optional<double> bearing, double fraction, QSizeF offset);
-    void toggleJoystickLock();
-    void nudgeJoystick(double dx, double dy);
 
     // ---- the loop -------------------------------------------------------------------------------------------------
     // One step of `interval` seconds: the position moves, the phone is told, and every tenth step is stored.
@@ -86,14 +73,19 @@ public:
     // When the last step ran; the distant past until the first.
     const QDateTime& lastStepAt() const { return m_lastStepAt; }
 
-    // ---- what the starts, the stops and the resume ask of the motion
-    // -------------------------------------------------
+    // ---- what the pad asks of the motion ----------------------------------------------------------------------------
+    // Steers along the bearing: the loop runs, and the first move after holding goes at once.
+    void steer(double bearing, double fraction);
+    // Holds when steering; true when it was.
+    bool endSteering();
+    // Hands a position to the phone of the session; true without a phone.
+    [[nodiscard]] bool pushPosition(const Place& place);
+
+    // ---- what the starts, the stops and the resume ask of the motion -----------------------------------------------
     void hold();
-    // No motion, no pause, no Auto-Move, and the pad let go: a live move or a restore ends what moved the phone.
-    void stopAndRelease();
-    // The pad lets go: no bearing, no deflection, the knob back in the centre.
-    void releaseJoystick();
-    // A dropped session: no motion, no pause, no Auto-Move (the loop is cancelled first).
+    // No loop, no motion, no pause: a live move or a restore ends what moved the phone.
+    void stop();
+    // A dropped session: no motion, no pause (the loop is cancelled first).
     void settleDropped();
     // A route start is on its way: the previous loop takes no further step (its handle stays until the new loop
     // replaces it), and the route starts forwards and unpaused.
@@ -102,7 +94,7 @@ public:
     void settleLocationStart(bool replacedSession);
     void settleRouteStart();
     // A Move Freely start confirmed: steering when the pad is out of its dead zone, else holding.
-    void settleJoystickStart();
+    void settleJoystickStart(const std::optional<double>& bearing, double fraction);
     // A move shown on the map.
     void countMove();
     // The stops were cleared: no distance is travelled along them.
@@ -123,11 +115,8 @@ private:
     QCoro::Task<> runLoop(CancelToken token);
     void stepRoute(Place& place, double interval);
     void stepJoystick(Place& place, double interval);
-    // Hands a position to the phone of the session; true without a phone.
-    [[nodiscard]] bool pushLivePosition(const Place& place);
     double paceSpeed() const;
     QString paceKmhLabel() const;
-    bool canUseJoystick() const;
     DriftDraw driftDraw();
     // The active route path in the direction of travel, measured once per path.
     const MeasuredPath& measuredRoute();

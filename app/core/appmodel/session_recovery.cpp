@@ -5,6 +5,7 @@
 #include "app/core/appmodel/scope_exit.h"
 #include "app/core/appmodel/session_gate.h"
 #include "app/core/appmodel/session_host.h"
+#include "app/core/appmodel/session_joystick.h"
 #include "app/core/appmodel/session_motion.h"
 #include "app/core/appmodel/session_record.h"
 #include "app/core/appmodel/session_reports.h"
@@ -14,12 +15,13 @@
 namespace quillo {
 
 SessionRecovery::SessionRecovery(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                                 SessionMotion& motion)
+                                 SessionMotion& motion, SessionJoystick& joystick)
     : m_host(host)
     , m_reports(reports)
     , m_gate(gate)
     , m_record(record)
     , m_motion(motion)
+    , m_joystick(joystick)
 {}
 
 // ---- recovery -----------------------------------------------------------------------------------------------------
@@ -122,6 +124,7 @@ QCoro::Task<> SessionRecovery::dropSession()
     m_motion.cancelLoop();
     m_reports.askResumedRoadLookupCancelled();
     m_motion.settleDropped();
+    m_joystick.unlock();
     const StopOutcome stopped = co_await m_gate.stopPhone(m_record.androidSerial());
     if (!self) {
         co_return;

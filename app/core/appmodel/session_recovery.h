@@ -9,6 +9,7 @@ namespace quillo {
 
 class SessionGate;
 class SessionHost;
+class SessionJoystick;
 class SessionMotion;
 class SessionRecord;
 class SessionReports;
@@ -18,7 +19,7 @@ class SessionRecovery final : public QObject {
 
 public:
     SessionRecovery(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                    SessionMotion& motion);
+                    SessionMotion& motion, SessionJoystick& joystick);
 
     // ---- recovery -----------------------------------------------------------------------------------------------
     // Recovers a dropped live channel, `recovering` set until it ends. A failure counts; the second in a row drops
@@ -58,6 +59,7 @@ private:
     SessionGate& m_gate;
     SessionRecord& m_record;
     SessionMotion& m_motion;
+    SessionJoystick& m_joystick;
 
     bool m_recovering = false;
     qint64 m_failedAttempts = 0;

@@ -7,6 +7,7 @@
 #include "app/core/appmodel/route_motion.h"
 #include "app/core/appmodel/session_gate.h"
 #include "app/core/appmodel/session_host.h"
+#include "app/core/appmodel/session_joystick.h"
 #include "app/core/appmodel/session_motion.h"
 #include "app/core/appmodel/session_recovery.h"
 #include "app/core/appmodel/session_reports.h"
@@ -25,13 +26,15 @@ constexpr double kJoystickStartSpan = 0.006; // degrees of map around a new Move
 } // namespace
 
 SessionStarts::SessionStarts(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                             SessionMotion& motion, SessionRecovery& recovery, DeviceEngineInterface& engine,
-                             AndroidEngineInterface& androidEngine, const AppModelTiming& timing)
+                             SessionMotion& motion, SessionJoystick& joystick, SessionRecovery& recovery,
+                             DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine,
+                             const AppModelTiming& timing)
     : m_host(host)
     , m_reports(reports)
     , m_gate(gate)
     , m_record(record)
     , m_motion(motion)
+    , m_joystick(joystick)
     , m_recovery(recovery)
     , m_engine(engine)
     , m_androidEngine(androidEngine)
@@ -58,7 +61,8 @@ void SessionStarts::changeLocation()
         return;
     }
     // Already live: move the running session over the open channel.
-    m_motion.stopAndRelease();
+    m_motion.stop();
+    m_joystick.letGo();
     if (!moveLiveSession(phone, place)) {
         fullStart(true);
         return;
@@ -110,8 +114,7 @@ void SessionStarts::startJoystickSession()
                 QStringLiteral("Starting Move Freely\u2026"));
 }
 
-// ---- one start
-// --------------------------------------------------------------------------------------------------------
+// ---- one start ----------------------------------------------------------------------------------------------------
 
 void SessionStarts::launchStart(SessionStart start, const QString& workingText)
 {
@@ -135,7 +138,7 @@ QCoro::Task<> SessionStarts::runStart(SessionStart start)
     }
     if (m_gate.startsRefused()) {
         if (start.kind == StartKind::joystick) {
-            m_motion.releaseJoystick();
+            m_joystick.release();
         }
         abandonStart();
         co_return;
@@ -170,7 +173,7 @@ void SessionStarts::confirmStart(const SessionStart& start)
         m_recovery.resetFailedAttempts();
         break;
     case StartKind::joystick:
-        m_motion.settleJoystickStart();
+        m_motion.settleJoystickStart(m_joystick.joystickBearing(), m_joystick.joystickFraction());
         m_recovery.resetFailedAttempts();
         break;
     }
@@ -191,7 +194,7 @@ void SessionStarts::failStart(StartKind kind, const std::exception_ptr& failure)
 {
     // The stick lets go; the Auto-Move lock is the user's setting and stays.
     if (kind == StartKind::joystick) {
-        m_motion.releaseJoystick();
+        m_joystick.release();
     }
     m_reports.reportBusy(Busy::idle);
     if (kind != StartKind::location) {

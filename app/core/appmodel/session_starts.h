@@ -20,6 +20,7 @@ namespace quillo {
 
 class SessionGate;
 class SessionHost;
+class SessionJoystick;
 class SessionMotion;
 class SessionRecord;
 class SessionRecovery;
@@ -30,8 +31,8 @@ class SessionStarts final : public QObject {
 
 public:
     SessionStarts(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                  SessionMotion& motion, SessionRecovery& recovery, DeviceEngineInterface& engine,
-                  AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
+                  SessionMotion& motion, SessionJoystick& joystick, SessionRecovery& recovery,
+                  DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
 
     // Moves the phone to the chosen place: a new session, or the live one moved over its open channel (a full start
     // when the channel is gone).
@@ -64,6 +65,7 @@ private:
     SessionGate& m_gate;
     SessionRecord& m_record;
     SessionMotion& m_motion;
+    SessionJoystick& m_joystick;
     SessionRecovery& m_recovery;
     DeviceEngineInterface& m_engine;
     AndroidEngineInterface& m_androidEngine;

@@ -2,6 +2,7 @@
 
 #include "app/core/appmodel/detached_task.h"
 #include "app/core/appmodel/session_host.h"
+#include "app/core/appmodel/session_joystick.h"
 #include "app/core/appmodel/session_motion.h"
 #include "app/core/appmodel/session_record.h"
 #include "app/core/appmodel/session_recovery.h"
@@ -18,12 +19,14 @@ const QString kRestoringText = QStringLiteral("Restoring real location…");
 } // namespace
 
 SessionStops::SessionStops(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                           SessionMotion& motion, SessionRecovery& recovery, DeviceEngineInterface& engine)
+                           SessionMotion& motion, SessionJoystick& joystick, SessionRecovery& recovery,
+                           DeviceEngineInterface& engine)
     : m_host(host)
     , m_reports(reports)
     , m_gate(gate)
     , m_record(record)
     , m_motion(motion)
+    , m_joystick(joystick)
     , m_recovery(recovery)
     , m_engine(engine)
 {}
@@ -38,7 +41,8 @@ void SessionStops::restore()
     m_reports.reportBusy(Busy::restoring);
     m_reports.reportBanner(Banner::working(kRestoringText));
     SessionGate::StopClaim claim = m_gate.claimStop();
-    m_motion.stopAndRelease();
+    m_motion.stop();
+    m_joystick.letGo();
     m_reports.askResumedRoadLookupCancelled();
     detach(runRestore(std::move(claim)), "the restore");
 }
@@ -100,7 +104,8 @@ void SessionStops::endRestoreOfEndedSession()
 QCoro::Task<> SessionStops::restoreBeforeUpdate()
 {
     QPointer<SessionStops> self(this);
-    m_motion.stopAndRelease();
+    m_motion.stop();
+    m_joystick.letGo();
     m_reports.askResumedRoadLookupCancelled();
     // Held until this restore has ended, whatever other stop ends meanwhile.
     const SessionGate::StopClaim claim = m_gate.claimStop();

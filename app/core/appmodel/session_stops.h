@@ -11,6 +11,7 @@
 namespace quillo {
 
 class SessionHost;
+class SessionJoystick;
 class SessionMotion;
 class SessionRecord;
 class SessionRecovery;
@@ -21,7 +22,8 @@ class SessionStops final : public QObject {
 
 public:
     SessionStops(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                 SessionMotion& motion, SessionRecovery& recovery, DeviceEngineInterface& engine);
+                 SessionMotion& motion, SessionJoystick& joystick, SessionRecovery& recovery,
+                 DeviceEngineInterface& engine);
 
     // Gives the phone its real location back; the end banner says whether the phone confirmed it.
     void restore();
@@ -42,6 +44,7 @@ private:
     SessionGate& m_gate;
     SessionRecord& m_record;
     SessionMotion& m_motion;
+    SessionJoystick& m_joystick;
     SessionRecovery& m_recovery;
     DeviceEngineInterface& m_engine;
 };

@@ -417,14 +417,14 @@ void changeLocationElsewhere(DroppingRig& h)
 
 void dragTheJoystickEast(DroppingRig& h)
 {
-    h.lifecycle.motion().setJoystick(M_PI / 2, 1.0, QSizeF(35, 0));
+    h.lifecycle.joystick().setJoystick(M_PI / 2, 1.0, QSizeF(35, 0));
 }
 
 const DropRow dropRows[] = {
     {"changeLocationOnAndroid", DevicePlatform::android, false, changeLocationElsewhere, Banner::dropped()},
     {"joystickOnAndroid", DevicePlatform::android, false, dragTheJoystickEast, Banner::dropped()},
-    {"nudgeOnAndroid", DevicePlatform::android, false, [](DroppingRig& h) { h.lifecycle.motion().nudgeJoystick(1, 0); },
-     Banner::dropped()},
+    {"nudgeOnAndroid", DevicePlatform::android, false,
+     [](DroppingRig& h) { h.lifecycle.joystick().nudgeJoystick(1, 0); }, Banner::dropped()},
     // The mover had ended: nothing confirms the drop's stop.
     {"changeLocationOnIPhone", DevicePlatform::ios, true, changeLocationElsewhere, Banner::unconfirmed()},
     {"joystickOnIPhone", DevicePlatform::ios, true, dragTheJoystickEast, Banner::unconfirmed()},
