@@ -1,11 +1,10 @@
 #pragma once
 // The live session from its start to its end, as objects of one job each: the gate of the phone's starts and stops
 // with the stops' claims and the phones owed a stop (SessionGate), the session and its stored copy (SessionRecord),
-// the motion loop with the route's values (SessionMotion) and Move Freely's pad (SessionJoystick), the recovery of a
-// dropped channel,
-// missed polls and drop (SessionRecovery), the resume of an earlier run's session and its stranded phones
-// (SessionResume), the starts (SessionStarts) and the stops (SessionStops). This object builds them, ties them
-// together, and adds the clock's part.
+// the motion loop with the route's values (SessionMotion), Move Freely's pad (SessionJoystick), the recovery of a
+// dropped channel with missed polls and drop (SessionRecovery), the resume of an earlier run's session and its
+// stranded phones (SessionResume), the starts (SessionStarts) and the stops (SessionStops). This object builds them,
+// ties them together, and adds the clock's part.
 //
 // The parts read the rest of the app as values through SessionHost and change it through SessionReports, both of
 // which the model implements.
