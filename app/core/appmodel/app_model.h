@@ -89,8 +89,6 @@
 // A stored preference is published as a value only the model writes: its operation keeps it in the store.
 #define QUILLO_PREFERENCE_PROPERTY(name, Name, Type, initial, presence)                                                \
     QUILLO_PUBLISHED_PROPERTY(name, Name, Type, initial, readOnly)
-#define QUILLO_PREFERENCE_GETTER(name, Name, Type, initial, presence)                                                  \
-    QUILLO_PUBLISHED_GETTER(name, Name, Type, initial, readOnly)
 // The values of the objects the model publishes as its own, passed on.
 #define QUILLO_DEVICE_GETTER(...) QUILLO_FORWARDED_GETTER(m_devices, __VA_ARGS__)
 #define QUILLO_RECORD_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.record(), __VA_ARGS__)
@@ -120,7 +118,7 @@ public:
 
     // ---- published properties ---------------------------------------------------------------------------------
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_GETTER)
-    QUILLO_STORED_PREFERENCES(QUILLO_PREFERENCE_GETTER)
+    QUILLO_STORED_PREFERENCES(QUILLO_PUBLISHED_GETTER)
     QUILLO_DEVICE_VALUES(QUILLO_DEVICE_GETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)

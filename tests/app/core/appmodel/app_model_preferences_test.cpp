@@ -75,7 +75,7 @@ TEST(Preferences, PublishedThenStoredThenSavedAndKeptAcrossRelaunch)
     }
 }
 
-// The stored-preference list gives the model its member; the property the views read is declared by hand.
+// The stored-preference list gives the model its member and the property the views read.
 TEST(Preferences, EveryStoredPreferenceIsAPublishedProperty)
 {
     const QMetaObject& meta = AppModel::staticMetaObject;
