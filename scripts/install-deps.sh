@@ -19,8 +19,8 @@ run_packages=(
 
 all_packages=(
   git
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev zlib1g-dev
+  # tests and benchmarks, and profiling what the benchmarks measure (perf for CPU, valgrind's massif for memory)
+  libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev zlib1g-dev linux-perf valgrind
   python3 python3-h2 python3-hyperframe python3-cryptography
   zip adb gpsbabel
   # window tests: the real-window run under a virtual display (and the X client library it talks through),

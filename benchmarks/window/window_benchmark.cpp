@@ -6,11 +6,15 @@
 #include "app/core/appmodel/platform_services.h"
 #include "app/core/model/geo.h"
 #include "app/core/model/store.h"
+#include "app/gui/shell/first_frame.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/root_view.h"
 #include "app/gui/shell/update_controller.h"
 #include "app/gui/shell/window_content.h"
 #include "benchmarks/appmodel/null_engines.h"
+#include "benchmarks/window/full_state.h"
+#include "benchmarks/window/idle_window_share.h"
+#include "benchmarks/window/process_figures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,11 +32,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace quillo {
 
@@ -54,63 +56,6 @@ public:
 using namespace quillo;
 
 namespace {
-
-// Seconds since this process started, from the kernel's record of its start.
-double secondsSinceProcessStart()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray line = stat.readAll();
-    // Fields after the command name (which may hold spaces) start after the last ')'.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double startTicks = fields.value(19).toDouble(); // field 22 of the whole line
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    return boot.tv_sec + boot.tv_nsec / 1e9 - startTicks / double(sysconf(_SC_CLK_TCK));
-}
-
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
-// A state file as a long-time user has it: full history, many favourites and saved routes.
-void fillState(const QString& folder)
-{
-    Store store(folder);
-    store.onboardingDone = true;
-    for (int i = 0; i < 200; ++i) {
-        store.favorites.append(Place{QUuid::createUuid(), QStringLiteral("Favourite %1").arg(i),
-                                     QStringLiteral("Somewhere"), 40 + i * 0.01, 2 + i * 0.01});
-    }
-    for (int i = 0; i < 50; ++i) {
-        store.history.append(HistoryEntry{QUuid::createUuid(),
-                                          Place{QUuid::createUuid(), QStringLiteral("Visited %1").arg(i),
-                                                QStringLiteral("Somewhere"), 48 + i * 0.01, 9 + i * 0.01},
-                                          QDateTime::currentDateTimeUtc()});
-    }
-    for (int r = 0; r < 40; ++r) {
-        QList<Place> stops;
-        for (int s = 0; s < 32; ++s) {
-            stops.append(
-                Place{QUuid::createUuid(), QStringLiteral("Stop %1").arg(s), QString(), 50 + s * 0.01, 8 + r * 0.01});
-        }
-        store.savedRoutes.append(
-            SavedRoute{QUuid::createUuid(), QStringLiteral("Route %1").arg(r), stops, QDateTime::currentDateTimeUtc()});
-    }
-    store.save();
-}
 
 // Tiles from a loopback port where nothing listens: the measurement never waits on the internet.
 MapWorkspaceServices offlineMapServices()
@@ -235,7 +180,7 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         if (first) {
             first = false;
             state.counters["processStartToFirstPaint_ms"] = (secondsSinceProcessStart() - fillSeconds) * 1000.0;
-            state.counters["residentAfterStart_MiB"] = residentMiB();
+            state.counters["residentAfterStart_MiB"] = residentMiB(QCoreApplication::applicationPid());
         }
         QCoro::waitFor(model.shutdownForQuit());
     }
@@ -663,6 +608,14 @@ BENCHMARK(BM_RunningRouteWindow)
     ->Unit(benchmark::kSecond);
 
 } // namespace
+
+std::optional<double> inProcessIdleShare(int ratio)
+{
+    if (!idleShares().count(ratio) && !runIdleLiveWindow(ratio)) {
+        return std::nullopt;
+    }
+    return idleShares()[ratio];
+}
 
 int main(int argc, char** argv)
 {

@@ -16,7 +16,8 @@ class DesktopAppearance : public QObject {
 public:
     using QObject::QObject;
 
-    virtual DesktopColorPreference colorPreference() const = 0;
+    // The preference as known now; the first read may wait a moment for the desktop's first answer.
+    virtual DesktopColorPreference colorPreference() = 0;
 
 Q_SIGNALS:
     // After the desktop's preference changed.

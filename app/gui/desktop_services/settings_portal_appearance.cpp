@@ -2,6 +2,7 @@
 
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 namespace quillo {
 
@@ -12,14 +13,10 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
+const QString readOne = QStringLiteral("ReadOne");
 
-// One call of the portal's settings interface for the colour scheme; an error message when it did not answer.
-QDBusMessage readColorScheme(QDBusConnection& bus, const QString& method, std::chrono::milliseconds timeout)
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, method);
-    call << appearanceGroup << colorSchemeKey;
-    return bus.call(call, QDBus::Block, static_cast<int>(timeout.count()));
-}
+// How long a read that nothing waits for may take: the bus's own default.
+constexpr std::chrono::milliseconds kUnhurried{25'000};
 
 } // namespace
 
@@ -42,10 +39,11 @@ DesktopColorPreference colorPreferenceFromPortal(const QVariant& value)
     }
 }
 
-SettingsPortalAppearance::SettingsPortalAppearance(QDBusConnection bus, std::chrono::milliseconds firstReadTimeout,
+SettingsPortalAppearance::SettingsPortalAppearance(QDBusConnection bus, std::chrono::milliseconds firstAnswerWait,
                                                    QObject* parent)
     : DesktopAppearance(parent)
     , m_bus(std::move(bus))
+    , m_firstAnswerBy(firstAnswerWait)
 {
     if (!m_bus.isConnected()) {
         return;
@@ -56,31 +54,82 @@ SettingsPortalAppearance::SettingsPortalAppearance(QDBusConnection bus, std::chr
     // Followed from now on, so no change between the read and the subscription is missed.
     m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(onSettingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage reply = readColorScheme(m_bus, QStringLiteral("ReadOne"), firstReadTimeout);
-    // Portals before version 2 have only Read, whose answer is wrapped in one more variant.
-    if (reply.type() == QDBusMessage::ErrorMessage &&
-        reply.errorName() == QDBusError::errorString(QDBusError::UnknownMethod)) {
-        reply = readColorScheme(m_bus, QStringLiteral("Read"), firstReadTimeout);
+    ask(readOne, true);
+}
+
+DesktopColorPreference SettingsPortalAppearance::colorPreference()
+{
+    // Only a read asked to be answered by the deadline is waited for, so this never waits past it.
+    while (m_read && m_readBeforeTheDeadline) {
+        // The call's own wait: the watcher's would also deliver its finished signal, announcing the answer as a
+        // change to whoever is reading the preference now.
+        m_read->QDBusPendingCall::waitForFinished();
+        takeAnswer(false);
     }
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-        m_preference = colorPreferenceFromPortal(reply.arguments().constFirst());
+    return m_preference;
+}
+
+void SettingsPortalAppearance::ask(const QString& method, bool beforeTheDeadline)
+{
+    beforeTheDeadline = beforeTheDeadline && !m_firstAnswerBy.hasExpired();
+    const qint64 timeout =
+        beforeTheDeadline ? std::max<qint64>(1, m_firstAnswerBy.remainingTime()) : kUnhurried.count();
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, method);
+    call << appearanceGroup << colorSchemeKey;
+    auto* read = new QDBusPendingCallWatcher(m_bus.asyncCall(call, static_cast<int>(timeout)), this);
+    m_read = read;
+    m_readMethod = method;
+    m_readBeforeTheDeadline = beforeTheDeadline;
+    connect(read, &QDBusPendingCallWatcher::finished, this, [this, read] {
+        // A read already taken while the first frame waited for it has nothing more to give.
+        if (read == m_read) {
+            takeAnswer(true);
+        }
+    });
+}
+
+void SettingsPortalAppearance::takeAnswer(bool announce)
+{
+    const QDBusMessage reply = m_read->reply();
+    const QString method = m_readMethod;
+    m_read->deleteLater();
+    m_read = nullptr;
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        if (!reply.arguments().isEmpty()) {
+            setPreference(colorPreferenceFromPortal(reply.arguments().constFirst()), announce);
+        }
+        return;
+    }
+    const QString error = reply.errorName();
+    // Portals before version 2 have only Read, whose answer is wrapped in one more variant.
+    if (method == readOne && error == QDBusError::errorString(QDBusError::UnknownMethod)) {
+        ask(QStringLiteral("Read"), true);
+        return;
+    }
+    // Not answered in time for the first frame: asked again without hurry, and followed when it answers.
+    if (error == QDBusError::errorString(QDBusError::NoReply) ||
+        error == QDBusError::errorString(QDBusError::Timeout) ||
+        error == QDBusError::errorString(QDBusError::TimedOut)) {
+        ask(method, false);
     }
 }
 
 void SettingsPortalAppearance::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
 {
     if (group == appearanceGroup && key == colorSchemeKey) {
-        setPreference(colorPreferenceFromPortal(value.variant()));
+        setPreference(colorPreferenceFromPortal(value.variant()), true);
     }
 }
 
-void SettingsPortalAppearance::setPreference(DesktopColorPreference preference)
+void SettingsPortalAppearance::setPreference(DesktopColorPreference preference, bool announce)
 {
     if (preference == m_preference) {
         return;
     }
     m_preference = preference;
-    Q_EMIT colorPreferenceChanged();
+    if (announce) {
+        Q_EMIT colorPreferenceChanged();
+    }
 }
 
 } // namespace quillo

@@ -12,6 +12,20 @@ bool takesTab(const QWidget* widget, const QWidget* within)
            widget->focusProxy() == nullptr;
 }
 
+// The stop that follows `from` in the focus chain (or precedes it), inside `within`.
+QWidget* neighbourStop(const QWidget* from, const QWidget* within, bool next)
+{
+    const auto step = [next](const QWidget* widget) {
+        return next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+    };
+    for (QWidget* other = step(from); other && other != from; other = step(other)) {
+        if (within->isAncestorOf(other) && takesTab(other, within) && other->isVisible()) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QList<QWidget*> layerStops(const QWidget* layer)
@@ -38,6 +52,9 @@ bool focusFirstStop(QWidget* layer, Qt::FocusReason reason)
 
 bool cycleFocusInLayer(QWidget* layer, bool next)
 {
+    if (handFocusOnQuietly(layer, next)) {
+        return true;
+    }
     const QList<QWidget*> stops = layerStops(layer);
     if (stops.isEmpty()) {
         return false;
@@ -53,17 +70,35 @@ bool cycleFocusInLayer(QWidget* layer, bool next)
     return true;
 }
 
-void passFocusOnQuietly(QWidget* leaving)
+bool handFocusOnQuietly(QWidget* within, bool next)
 {
-    QWidget* window = leaving->window();
-    for (QWidget* next = leaving->nextInFocusChain(); next && next != leaving; next = next->nextInFocusChain()) {
-        if (!leaving->isAncestorOf(next) && next->window() == window && takesTab(next, window) && next->isVisible()) {
-            next->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    QWidget* focus = QApplication::focusWidget();
+    // Tab reaches only a control that still takes keys: one that hid or was disabled is Qt handing its focus on.
+    if (!focus || !within->isAncestorOf(focus) || (focus->isVisible() && focus->isEnabled())) {
+        return false;
     }
-    if (QWidget* focus = QApplication::focusWidget(); focus && leaving->isAncestorOf(focus)) {
+    if (QWidget* target = neighbourStop(focus, within, next)) {
+        target->setFocus(Qt::OtherFocusReason);
+    } else {
         focus->clearFocus();
+    }
+    return true;
+}
+
+void placeInTreeOrder(QWidget* subtree)
+{
+    QWidget* window = subtree->window();
+    QWidget* previous = nullptr;
+    // Depth first, a parent before its children: the order the window's views were built in.
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (widget->window() != window || widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous && (widget == subtree || subtree->isAncestorOf(widget))) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
     }
 }
 

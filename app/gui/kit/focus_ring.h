@@ -15,6 +15,8 @@ public:
     // Call from focusInEvent / focusOutEvent.
     void focusIn(const QFocusEvent* event);
     void focusOut() { m_shown = false; }
+    // The keyboard reached a control that held the focus already (a shortcut to the focused field).
+    void keyboardArrived() { m_shown = true; }
     // For a box that rings a text field inside it: call from its event filter on the field, with the field's
     // events. True when the event moved the field's focus in or out (the box then repaints).
     bool follow(const QEvent* event);

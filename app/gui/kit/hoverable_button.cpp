@@ -121,16 +121,22 @@ qreal workingWidth(const QFont& font, const QString& text)
     return spinnerSize + (text.isEmpty() ? 0 : spinnerGap + QFontMetricsF(font).horizontalAdvance(text));
 }
 
-void paintWorkingRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text, qreal turn,
-                     const QColor& color, const QColor& spinner)
+// The spinner's square in a working row: before the text, the two centred together in the box.
+QRectF spinnerSquare(const QRectF& box, const QFont& font, const QString& text)
 {
-    const qreal x = box.center().x() - workingWidth(font, text) / 2;
-    const qreal top = box.center().y() - spinnerSize / 2;
-    paintSpinnerRing(painter, QRectF(x, top, spinnerSize, spinnerSize), spinner, turn);
+    return QRectF(box.center().x() - workingWidth(font, text) / 2, box.center().y() - spinnerSize / 2, spinnerSize,
+                  spinnerSize);
+}
+
+void paintWorkingRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text, qreal turn,
+                     const QColor& color)
+{
+    const QRectF spinner = spinnerSquare(box, font, text);
+    paintSpinnerRing(painter, spinner, color, turn);
     if (text.isEmpty()) {
         return;
     }
-    const qreal textLeft = x + spinnerSize + spinnerGap;
+    const qreal textLeft = spinner.right() + spinnerGap;
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRectF(textLeft, box.top(), box.right() - textLeft, box.height()),
@@ -204,17 +210,6 @@ void HoverableButton::placeSymbol(std::optional<SymbolName> symbol, bool trailin
     m_symbolGap = gap;
     updateGeometry();
     update();
-}
-
-void HoverableButton::setSpinnerTint(std::optional<ColorRef> tint)
-{
-    m_spinnerTint = tint;
-    update();
-}
-
-ColorRef HoverableButton::spinnerTint() const
-{
-    return m_spinnerTint.value_or(look().foreground);
 }
 
 void HoverableButton::setWorking(bool working)
@@ -320,6 +315,17 @@ QStringList HoverableButton::labelLines() const
                              std::max<qreal>(1, shapeRect().width() - 2 * l.padding - symbolRoom));
 }
 
+QRectF HoverableButton::labelBox(const QRectF& shape) const
+{
+    const ButtonLook l = lookOf(m_style);
+    return l.hugging ? shape.adjusted(l.padding, 0, -l.padding, 0) : shape;
+}
+
+QRectF HoverableButton::spinnerRect() const
+{
+    return spinnerSquare(labelBox(shapeRect()), brandFont(lookOf(m_style).label), text());
+}
+
 QRectF HoverableButton::shapeRect() const
 {
     const ButtonLook l = lookOf(m_style);
@@ -412,10 +418,9 @@ void HoverableButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(stroke, style::Stroke::hairline));
         painter.drawPath(preparedRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), l.radius - 0.5));
     }
-    const QRectF label = l.hugging ? shape.adjusted(l.padding, 0, -l.padding, 0) : shape;
+    const QRectF label = labelBox(shape);
     if (m_working) {
-        paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme),
-                        m_spinnerTint.value_or(l.foreground).resolve(scheme));
+        paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme));
     } else {
         const LabelSymbol symbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing};
         const QRectF padded = shape.adjusted(l.padding, 0, -l.padding, 0);

@@ -37,13 +37,13 @@ public:
     bool symbolTrailing() const { return m_symbolTrailing; }
 
     // While working, a small spinner stands before the text (in place of the symbol), drawn in the button's own
-    // text colour; the button keeps the look its style and enabled state give it and takes no clicks, keys or
-    // shortcuts, while its owner's action runs.
+    // text colour (on an accent fill the accent's own ink, which shows on the near-white accent of the dark
+    // appearance as on the black one of the light); the button keeps the look its style and enabled state give it
+    // and takes no clicks, keys or shortcuts, while its owner's action runs.
     void setWorking(bool working);
     bool working() const { return m_working; }
-    // A spinner colour of its own instead of the text's; none: the text's.
-    void setSpinnerTint(std::optional<ColorRef> tint);
-    ColorRef spinnerTint() const;
+    // Where the spinner turns while working, in the button's coordinates.
+    QRectF spinnerRect() const;
 
     // A label wider than the button (given a width below its size hint) wraps at the button's width onto a second
     // line instead of running past the edges; a second line that still does not fit ends with an ellipsis.
@@ -74,6 +74,8 @@ private:
     void placeSymbol(std::optional<SymbolName> symbol, bool trailing, std::optional<qreal> size, qreal gap);
     void paintShadow(QPainter& painter) const;
     void syncSpin();
+    // Where the label goes in the drawn shape: inset by the padding when the button hugs its label.
+    QRectF labelBox(const QRectF& shape) const;
 
     ButtonStyle m_style;
     std::optional<SymbolName> m_symbol;
@@ -81,7 +83,6 @@ private:
     std::optional<qreal> m_symbolSize;
     qreal m_symbolGap = 6;
     bool m_working = false;
-    std::optional<ColorRef> m_spinnerTint;
     bool m_labelWraps = false;
     Pulse* m_spin;
     Tween* m_press;

@@ -18,7 +18,6 @@ namespace quillo {
 namespace {
 
 constexpr const char* switchName = "quillo.motionSwitch";
-constexpr const char* enabledProperty = "quillo.animationsEnabled";
 
 QEasingCurve bezier(qreal x1, qreal y1, qreal x2, qreal y2)
 {
@@ -81,39 +80,38 @@ qreal Curve::valueAt(qreal fraction) const
 
 MotionSwitch* MotionSwitch::notifier()
 {
+    // Kept at hand: every frame of every animation asks for the switch.
+    static QPointer<MotionSwitch> known;
     auto* app = QCoreApplication::instance();
     if (!app) {
         return nullptr;
     }
-    if (auto* existing = app->findChild<MotionSwitch*>(QString::fromLatin1(switchName), Qt::FindDirectChildrenOnly)) {
-        return existing;
+    if (known && known->parent() == app) {
+        return known;
     }
-    auto* created = new MotionSwitch(app);
-    created->setObjectName(QString::fromLatin1(switchName));
-    return created;
+    known = app->findChild<MotionSwitch*>(QString::fromLatin1(switchName), Qt::FindDirectChildrenOnly);
+    if (!known) {
+        known = new MotionSwitch(app);
+        known->setObjectName(QString::fromLatin1(switchName));
+        known->m_enabled = qEnvironmentVariableIsEmpty("QUILLO_REDUCE_MOTION");
+    }
+    return known;
 }
 
 bool MotionSwitch::animationsEnabled()
 {
-    auto* app = QCoreApplication::instance();
-    if (!app) {
-        return false;
-    }
-    const QVariant stored = app->property(enabledProperty);
-    if (stored.isValid()) {
-        return stored.toBool();
-    }
-    return qEnvironmentVariableIsEmpty("QUILLO_REDUCE_MOTION");
+    const MotionSwitch* motion = notifier();
+    return motion && motion->m_enabled;
 }
 
 void MotionSwitch::setAnimationsEnabled(bool enabled)
 {
-    auto* app = QCoreApplication::instance();
-    if (!app) {
+    MotionSwitch* motion = notifier();
+    if (!motion) {
         return;
     }
-    app->setProperty(enabledProperty, enabled);
-    Q_EMIT notifier()->changed(enabled);
+    motion->m_enabled = enabled;
+    Q_EMIT motion->changed(enabled);
 }
 
 Tween::Tween(QObject* owner, std::function<void()> onUpdate, qreal initial)
@@ -206,16 +204,20 @@ qint64 nowMs()
     return clock.elapsed();
 }
 
-// Frames of pulses never come closer together than the display's.
-constexpr qint64 kShortestFrameMs = 16;
-// A frame due this soon is shown with the frames due now: pulses whose frames fall close together are repainted in
-// one pass of the window, each at most this much early.
-constexpr qint64 kTogetherMs = 20;
+// Frames of pulses never come closer together than the beats of the fastest pulses.
+constexpr qint64 kShortestFrameMs = qint64(1000 / style::Motion::pulseFrameRate + 0.5);
+
+// The first beat at or after the time, on beats `beatMs` apart counted from the clock's start.
+qint64 beatFrom(qint64 ms, qint64 beatMs)
+{
+    return (ms + beatMs - 1) / beatMs * beatMs;
+}
 
 } // namespace
 
 // The frames of every pulse: one coarse timer that runs only while some pulse waits for a frame, set for the one due
-// first. Each tick gives its frame to every pulse due by then or shortly after, so pulses are repainted together.
+// first. Each tick gives its frame to every pulse due by then; pulses ask for frames on beats, so those of one beat
+// are repainted together.
 class PulseClock final : public QObject {
 public:
     // The application's clock, made on first use; it goes with the application object.
@@ -252,30 +254,30 @@ private:
     {
         if (m_waiting.isEmpty()) {
             m_timer.stop();
-            m_timerDueMs = -1;
+            m_beatDueMs = -1;
             return;
         }
-        const qint64 now = nowMs();
-        qint64 due = std::max(now, m_lastTickMs + kShortestFrameMs);
         qint64 first = std::numeric_limits<qint64>::max();
         for (const qint64 pulseDue : std::as_const(m_waiting)) {
             first = std::min(first, pulseDue);
         }
-        due = std::max(due, first);
-        if (m_timer.isActive() && m_timerDueMs <= due) {
+        const qint64 beat = std::max(first, m_lastBeatMs + kShortestFrameMs);
+        if (m_timer.isActive() && m_beatDueMs <= beat) {
             return;
         }
-        m_timerDueMs = due;
-        m_timer.start(int(due - now));
+        m_beatDueMs = beat;
+        m_timer.start(int(std::max<qint64>(0, beat - nowMs())));
     }
 
     void tick()
     {
-        m_timerDueMs = -1;
-        m_lastTickMs = nowMs();
+        // A late tick serves what has come due meanwhile too.
+        const qint64 beat = std::max(m_beatDueMs, nowMs());
+        m_beatDueMs = -1;
+        m_lastBeatMs = beat;
         QList<const Pulse*> due;
         for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-            if (it.value() <= m_lastTickMs + kTogetherMs) {
+            if (it.value() <= beat) {
                 due.append(it.key());
                 it = m_waiting.erase(it);
             } else {
@@ -290,18 +292,21 @@ private:
 
     static inline QPointer<PulseClock> s_clock;
     QTimer m_timer;
-    qint64 m_timerDueMs = -1;
-    qint64 m_lastTickMs = std::numeric_limits<qint64>::min() / 2;
+    qint64 m_beatDueMs = -1;
+    qint64 m_lastBeatMs = std::numeric_limits<qint64>::min() / 2;
     QHash<const Pulse*, qint64> m_waiting;
 };
 
-Pulse::Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate, const Curve& spacing)
+Pulse::Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate, const Curve& spacing,
+             qreal framesPerSecond)
     : QObject(owner)
     , m_onUpdate(std::move(onUpdate))
     , m_periodMs(std::max<qint64>(1, std::llround(periodSeconds * 1000)))
 {
+    const qreal rate = framesPerSecond > 0 ? framesPerSecond : style::Motion::pulseFrameRate;
+    m_beatMs = std::max<qint64>(kShortestFrameMs, std::llround(1000 / rate));
     // Frame k of a cycle is where the spacing curve reaches k / frames: evenly spread over how the pulse looks.
-    const int frames = std::max(1, int(std::lround(periodSeconds * style::Motion::pulseFrameRate)));
+    const int frames = std::max(1, int(std::lround(periodSeconds * rate)));
     m_grid.reserve(frames + 1);
     for (int k = 0; k <= frames; ++k) {
         const qreal target = qreal(k) / frames;
@@ -371,7 +376,7 @@ qreal Pulse::progress() const
     if (!m_waiting) {
         m_waiting = true;
         m_next = std::max(m_shown + 1, current);
-        PulseClock::shared().request(this, frameStartMs(m_next));
+        PulseClock::shared().request(this, beatFrom(frameStartMs(m_next), m_beatMs));
     }
     return m_grid[m_shown % (m_grid.size() - 1)];
 }
@@ -392,7 +397,8 @@ void Pulse::sync()
 void Pulse::frame()
 {
     m_waiting = false;
-    m_shown = m_next;
+    // The beat may come after later frames have started (where they follow each other closely): the latest is shown.
+    m_shown = std::max(m_next, frameAt(nowMs() - m_startedMs));
     if (running() && m_onUpdate) {
         m_onUpdate();
     }

@@ -31,7 +31,7 @@ struct Curve {
     qreal valueAt(qreal fraction) const;
 };
 
-// The one switch. Its state lives on the application object, so each test program starts with it on unless
+// The one switch. It lives on the application object (a child of it), so each test program starts with it on unless
 // QUILLO_REDUCE_MOTION is set.
 class MotionSwitch final : public QObject {
     Q_OBJECT
@@ -46,6 +46,8 @@ Q_SIGNALS:
 
 private:
     using QObject::QObject;
+
+    bool m_enabled = true;
 };
 
 // An animated number a widget owns. onUpdate runs on every frame (typically the widget's update()).
@@ -83,16 +85,19 @@ private:
 // A repeating 0→1 progress (halo pulses, spinners). Frozen at its start while the switch is off.
 //
 // Pulses are ambient motion that may run for hours, so they cost as little as a frame can. A cycle has a fixed
-// number of frames (style::Motion::pulseFrameRate a second on average), spread evenly over how the pulse looks: over
-// the value of a spacing curve, the pulse's own easing, so that an ease-out gets its frames where it changes fast and
-// few where it barely moves. Every pulse takes its frames from one shared clock, and asks for its next frame only once
-// the last one has been painted, that is once its progress has been read: a pulse whose widget is not painted
-// (hidden, minimised, covered, scrolled away) stops asking, and goes on as soon as a paint reads its progress again.
-// Its phase follows the wall clock throughout.
+// number of frames (its frame rate a second on average; 0 stands for style::Motion::pulseFrameRate), spread evenly
+// over how the pulse looks: over the value of a spacing curve, the pulse's own easing, so that an ease-out gets its
+// frames where it changes fast and few where it barely moves. Every pulse takes its frames from one shared clock, on
+// its beats: as many a second as its frame rate, counted from the clock's start, so pulses of one rate take their
+// frames on the same beats and the window paints them in one pass. Where frames follow each other faster than the
+// beats, a beat shows the latest. A pulse asks for its next frame only once the last one has been painted, that is once
+// its progress has been read: a pulse whose widget is not painted (hidden, minimised, covered, scrolled away) stops
+// asking, and goes on as soon as a paint reads its progress again. Its phase follows the wall clock throughout.
 class Pulse final : public QObject {
     Q_OBJECT
 public:
-    Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate, const Curve& spacing = Curve::linear(1));
+    Pulse(QObject* owner, qreal periodSeconds, std::function<void()> onUpdate, const Curve& spacing = Curve::linear(1),
+          qreal framesPerSecond = 0);
     ~Pulse() override;
 
     void start();
@@ -117,6 +122,7 @@ private:
 
     std::function<void()> m_onUpdate;
     qint64 m_periodMs;
+    qint64 m_beatMs;
     QList<qreal> m_grid;
     qint64 m_startedMs = 0;
     bool m_active = false;

@@ -149,6 +149,12 @@ void Popover::keyPressEvent(QKeyEvent* event)
 
 bool Popover::eventFilter(QObject* watched, QEvent* event)
 {
+    // The anchor hidden, by itself or with a view around it: the arrow would point at nothing. A window that is
+    // minimised hides it too, but only for a while (that hide comes from the desktop).
+    if (event->type() == QEvent::Hide && watched == m_anchor && !event->spontaneous() && isVisible()) {
+        dismiss();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress && isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool inside = widget && (widget == this || isAncestorOf(widget));

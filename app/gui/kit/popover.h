@@ -1,7 +1,8 @@
 #pragma once
 // A small floating card with an arrow pointing at the control that opened it. It lives inside the window (no
-// separate top-level), closes on Esc, on a click outside it, when its anchor goes and when dismiss() is called.
-// Whoever opens one over the window deletes it with the view that holds its anchor.
+// separate top-level), closes on Esc, on a click outside it, when its anchor is hidden (by itself or with a view
+// around it) or goes, and when dismiss() is called. Whoever opens one over the window deletes it with the view that
+// holds its anchor.
 #include "app/gui/kit/style/spacing.h"
 
 #include <QPointer>

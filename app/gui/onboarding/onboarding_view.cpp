@@ -358,8 +358,8 @@ void OnboardingView::takeFocus()
 bool OnboardingView::focusNextPrevChild(bool next)
 {
     if (!isVisible()) {
-        // Going away with the focus: it moves on, but not as if Tab had been pressed.
-        passFocusOnQuietly(this);
+        // Going away with the focus: it moves on to the window beneath, but not as if Tab had been pressed.
+        handFocusOnQuietly(window(), next);
         return true;
     }
     return cycleFocusInLayer(this, next) || QWidget::focusNextPrevChild(next);

@@ -63,7 +63,9 @@ void AppearanceController::reapply()
     m_applying = true;
     // A palette that sets no role resolves to the desktop's own palette: read it before laying ours over it.
     QApplication::setPalette(QPalette());
-    const DesktopColorPreference preference = m_desktop ? m_desktop->colorPreference() : DesktopColorPreference::none;
+    // Only "System" asks the desktop (which may wait a moment for the desktop's first answer).
+    const DesktopColorPreference preference =
+        m_desktop && m_mode == AppearanceMode::system ? m_desktop->colorPreference() : DesktopColorPreference::none;
     const ColorScheme scheme = schemeFor(m_mode, preference, QApplication::palette());
     QApplication::setPalette(brandPalette(scheme));
     // Qt posts the change to the widgets; deliver it now so every open view repaints in one go.

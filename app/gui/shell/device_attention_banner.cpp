@@ -2,6 +2,7 @@
 
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/shell/device_status_texts.h"
@@ -129,6 +130,8 @@ void DeviceAttentionBanner::refresh()
         });
         m_card->addAction(button);
     }
+    // Made after the window, the actions would come last on Tab; they are read first in the column.
+    placeInTreeOrder(m_card);
 }
 
 void DeviceAttentionBanner::openGuide(OnboardingStep step)

@@ -2,10 +2,12 @@
 #include "app/core/engines/bundle_info.h"
 #include "app/core/engines/tunnel_keeper.h"
 #include "app/core/model/store.h"
+#include "app/gui/desktop_services/status_notifier_host_watch.h"
 #include "app/gui/kit/app_icon.h"
 #include "app/gui/shell/app_identity.h"
 #include "app/gui/shell/app_runtime.h"
 #include "app/gui/shell/command_line.h"
+#include "app/gui/shell/first_frame.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/quit_sequence.h"
 #include "app/gui/shell/single_instance.h"
@@ -17,11 +19,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
+
+// How long the start took, for whoever asks (QT_LOGGING_RULES="quillo.startup.info=true"); silent otherwise.
+Q_LOGGING_CATEGORY(startupLog, "quillo.startup", QtWarningMsg)
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -108,7 +115,15 @@ int main(int argc, char** argv)
 
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
                                             [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
-    TrayIcon trayIcon(tray);
+    // Asking the desktop for its tray goes over D-Bus: only once the window has shown its first frame.
+    std::optional<StatusNotifierHostWatch> statusNotifier;
+    std::optional<TrayIcon> trayIcon;
+    onFirstFrame(mainWindow, [&statusNotifier, &trayIcon, &tray](double milliseconds) {
+        qCInfo(startupLog, "first frame %.1f ms after the process started", milliseconds);
+        statusNotifier.emplace();
+        trayIcon.emplace(tray, *statusNotifier, QGuiApplication::platformName() == QLatin1StringView("xcb"));
+        qCInfo(startupLog, "tray icon made");
+    });
     // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
     QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::stopAnswering);

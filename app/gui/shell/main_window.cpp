@@ -1,6 +1,7 @@
 #include "app/gui/shell/main_window.h"
 
 #include "app/core/appmodel/app_model.h"
+#include "app/gui/kit/focus_chain.h"
 #include "app/gui/shell/app_menus.h"
 #include "app/gui/shell/root_view.h"
 #include "app/gui/shell/update_controller.h"
@@ -61,6 +62,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         setOnScreen(!isMinimized() && windowHandle()->isExposed());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    // What floats over the window outside the root view (a popover) hands its focus on here when it goes, for no
+    // key either.
+    return handFocusOnQuietly(this, next) || QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -8,7 +8,9 @@
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/sheet_host.h"
 #include "app/gui/kit/style/motion_values.h"
+#include "app/gui/shell/root_view_accessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,6 +50,8 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
         this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     setObjectName(QStringLiteral("rootView"));
     setMinimumSize(minimumWindowContent);
+    // Installing it again changes nothing.
+    QAccessible::installFactory(&rootViewAccessible);
 
     m_mainRow = new QWidget(this);
     m_mainRow->setObjectName(QStringLiteral("mainRow"));
@@ -116,6 +120,30 @@ void RootView::refresh()
     showOnboardingLayer();
     showSheet();
     keepFocusInTopLayer();
+    announceCover();
+}
+
+QList<QWidget*> RootView::accessibleChildren() const
+{
+    QList<QWidget*> shown;
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow() && !(m_coveredForReaders && widget == m_mainRow)) {
+            shown.append(widget);
+        }
+    }
+    return shown;
+}
+
+void RootView::announceCover()
+{
+    const bool covered = m_model.showOnboarding();
+    if (covered == m_coveredForReaders) {
+        return;
+    }
+    m_coveredForReaders = covered;
+    QAccessibleEvent changed(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QWidget* RootView::topLayer() const
@@ -297,6 +325,12 @@ bool RootView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool RootView::focusNextPrevChild(bool next)
+{
+    // A control that hid or was disabled with the focus hands it on, but no key was pressed.
+    return handFocusOnQuietly(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void RootView::paintEvent(QPaintEvent*)

@@ -40,12 +40,15 @@ public:
     QWidget* sheet() const;
     SheetHost* sheetHost() const { return m_sheetHost; }
     int sidebarWidth() const;
+    // The child views a screen reader finds: all of them, except the main area while the guide covers it.
+    QList<QWidget*> accessibleChildren() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutLayers();
@@ -59,6 +62,8 @@ private:
     // Focus that lands beneath a covering layer (Tab past its last control, a control that asks for the keyboard)
     // goes back into the layer.
     void keepFocusInTopLayer();
+    // Tells a screen reader that the views it finds changed when the guide came or went.
+    void announceCover();
 
     AppModel& m_model;
     WindowContent m_content;
@@ -81,6 +86,7 @@ private:
     SheetKind m_sheetKind = SheetKind::none;
     Tween* m_sidebarWidth = nullptr;
     std::optional<bool> m_sidebarCollapsed;
+    bool m_coveredForReaders = false;
 };
 
 } // namespace quillo

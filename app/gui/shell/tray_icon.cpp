@@ -1,5 +1,6 @@
 #include "app/gui/shell/tray_icon.h"
 
+#include "app/gui/desktop_services/status_notifier_host_watch.h"
 #include "app/gui/kit/app_icon.h"
 #include "app/gui/shell/tray_controller.h"
 
@@ -13,12 +14,29 @@ bool trayActivationOpensMenu(QSystemTrayIcon::ActivationReason reason)
     return reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick;
 }
 
-TrayIcon::TrayIcon(TrayController& controller, QObject* parent)
-    : QObject(parent)
+bool makeTrayIconNow(bool xembedPlatform, bool statusNotifierHost)
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    return xembedPlatform || statusNotifierHost;
+}
+
+TrayIcon::TrayIcon(TrayController& controller, StatusNotifierHostWatch& statusNotifier, bool xembedPlatform,
+                   QObject* parent)
+    : QObject(parent)
+    , m_controller(controller)
+{
+    if (makeTrayIconNow(xembedPlatform, statusNotifier.hostRegistered())) {
+        make();
         return;
     }
+    connect(&statusNotifier, &StatusNotifierHostWatch::hostAppeared, this, &TrayIcon::make);
+}
+
+void TrayIcon::make()
+{
+    if (m_icon) {
+        return;
+    }
+    TrayController& controller = m_controller;
     m_icon = new QSystemTrayIcon(appIcon(), this);
     m_icon->setContextMenu(controller.menu());
     m_icon->setToolTip(controller.toolTip());
@@ -33,6 +51,7 @@ TrayIcon::TrayIcon(TrayController& controller, QObject* parent)
                 const QRect place = icon->geometry();
                 controller.menu()->popup(place.isValid() ? place.bottomLeft() : QCursor::pos());
             });
+    // Shown whether or not a tray is there yet: Qt puts it in one when one comes.
     m_icon->show();
 }
 

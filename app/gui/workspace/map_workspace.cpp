@@ -135,7 +135,8 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         this, [this] { relayout(); }, hintWanted() ? 1.0 : 0.0);
     // Each frame of the halo repaints the live marker alone, not the map around it.
     m_halo = new Pulse(
-        this, liveHaloPeriod, [this] { m_map->updateAnnotation(QStringLiteral("live")); }, style::Motion::liveHalo);
+        this, liveHaloPeriod, [this] { m_map->updateAnnotation(QStringLiteral("live")); }, style::Motion::liveHalo,
+        style::Motion::livePulseFrameRate);
 
     connect(m_map, &MapView::movementEnded, this,
             [this](const GeoRegion& region) { m_model.setMapRegion(modelRegion(region)); });
@@ -381,7 +382,7 @@ void MapWorkspace::onFocusSearchRequest()
     if (!m_model.focusSearch()) {
         return;
     }
-    m_search->setFocused(true);
+    m_searchColumn->focusFromShortcut();
     m_model.setFocusSearch(false);
 }
 

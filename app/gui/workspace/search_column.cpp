@@ -194,6 +194,17 @@ SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
     refresh();
 }
 
+void SearchColumn::focusFromShortcut()
+{
+    if (m_field->hasFocus()) {
+        m_fieldFocus.keyboardArrived();
+        update(fieldRect().toAlignedRect());
+    } else {
+        m_field->setFocus(Qt::ShortcutFocusReason);
+    }
+    m_field->selectAll();
+}
+
 bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_field) {

@@ -59,6 +59,10 @@ public:
     QRectF resultsRect() const;
     QRectF noticeRect() const;
 
+    // "Find a Place": the field takes the focus as a shortcut gives it, with its text selected (typing replaces it)
+    // and the card's ring, also when the field had the focus already.
+    void focusFromShortcut();
+
 Q_SIGNALS:
     void heightChanged();
 

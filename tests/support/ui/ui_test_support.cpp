@@ -93,6 +93,16 @@ QImage render(QWidget* widget, qreal ratio)
     return image;
 }
 
+QImage paintShown(QWidget* window, qreal ratio)
+{
+    QApplication::processEvents();
+    QImage image(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    window->render(&image);
+    return image;
+}
+
 QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name, qreal ratio)
 {
     const QImage image = render(widget, ratio);
@@ -115,6 +125,22 @@ QColor probe(const QImage& image, QPointF logical)
     const qreal ratio = image.devicePixelRatio();
     const QPoint device(int(logical.x() * ratio), int(logical.y() * ratio));
     return image.pixelColor(device);
+}
+
+bool holdsColor(const QImage& image, const QRectF& logical, const QColor& color, int tolerance)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect device = QRect(QPoint(int(logical.left() * ratio), int(logical.top() * ratio)),
+                               QPoint(int(logical.right() * ratio), int(logical.bottom() * ratio)))
+                             .intersected(image.rect());
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        for (int x = device.left(); x <= device.right(); ++x) {
+            if (near(image.pixelColor(x, y), color, tolerance)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 QColor over(const QColor& top, const QColor& bottom)

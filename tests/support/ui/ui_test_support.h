@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +38,10 @@ std::unique_ptr<QWidget> stage(QWidget* content, ColorScheme scheme, int width =
 // Lays the widget out as shown (offscreen, never on a screen) and paints it at the ratio.
 QImage render(QWidget* widget, qreal ratio = screenshotRatio);
 
+// Paints a window that is on screen as it stands, at the ratio (render() would show it again, which takes its
+// activation and with it the keyboard focus away).
+QImage paintShown(QWidget* window, qreal ratio = screenshotRatio);
+
 // Renders and saves build/screenshots/<area>/<name>.png; gives the image. A failed write fails the test.
 QImage saveScreenshot(QWidget* widget, const QString& area, const QString& name, qreal ratio = screenshotRatio);
 // Saves an image made otherwise (a grab, a painted icon) the same way.
@@ -44,6 +49,10 @@ void saveScreenshot(const QImage& image, const QString& area, const QString& nam
 
 // The colour of the device pixel under a point in logical coordinates.
 QColor probe(const QImage& image, QPointF logical);
+
+// Whether some device pixel of a logical rectangle of the image is near the colour (within `tolerance` per
+// component): a thin drawing such as a spinner's arc, found without knowing where it turned to.
+bool holdsColor(const QImage& image, const QRectF& logical, const QColor& color, int tolerance = 40);
 
 // A translucent colour painted over an opaque one.
 QColor over(const QColor& top, const QColor& bottom);

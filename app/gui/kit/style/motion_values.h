@@ -33,9 +33,11 @@ struct Motion {
     static constexpr Curve cameraKeyZoom = Curve::easeInOut(0.25);
     static constexpr Curve cameraDoubleClickZoom = Curve::easeInOut(0.25);
 
-    // Repeating pulses, and how many frames a second they are painted at on average: they run for as long as a
-    // session or an action lasts, so they keep well below the display's rate, their frames spread where they change.
+    // Repeating pulses, and how many frames a second they are painted at on average: they run for as long as an
+    // action lasts, so they keep well below the display's rate, their frames spread where they change. The pulses of a
+    // live session run for hours beside a window nobody touches: they take fewer still, together.
     static constexpr qreal pulseFrameRate = 20;
+    static constexpr qreal livePulseFrameRate = 8;
     static constexpr qreal spinnerPeriod = 0.9;
     static constexpr qreal liveDotPeriod = 1.6;
     static constexpr qreal liveHaloPeriod = 1.8;

@@ -89,15 +89,16 @@ void ChangeLocationInspector::addPlaceCard()
     m_placeEyebrow->setObjectName(QStringLiteral("placeEyebrow"));
     titleRow->addWidget(m_placeEyebrow);
     titleRow->addStretch(1);
+    // Made in the order they stand, which is the order Tab takes them in.
+    auto* scope = GlyphButton::tool(SymbolName("scope"), QStringLiteral("Enter exact coordinates"),
+                                    BrandColor::secondary, m_placeCard);
+    scope->setObjectName(QStringLiteral("enterExactCoordinatesButton"));
     m_copyButton = GlyphButton::tool(SymbolName("doc.on.doc"), QStringLiteral("Copy coordinates"),
                                      BrandColor::secondary, m_placeCard);
     m_copyButton->setObjectName(QStringLiteral("copyCoordinatesButton"));
     m_starButton =
         GlyphButton::tool(SymbolName("star"), QStringLiteral("Save to Favorites"), BrandColor::secondary, m_placeCard);
     m_starButton->setObjectName(QStringLiteral("favoriteStar"));
-    auto* scope = GlyphButton::tool(SymbolName("scope"), QStringLiteral("Enter exact coordinates"),
-                                    BrandColor::secondary, m_placeCard);
-    scope->setObjectName(QStringLiteral("enterExactCoordinatesButton"));
     connect(scope, &QAbstractButton::clicked, this, [this, scope] {
         if (m_model.selected()) {
             openCoordinateJump(

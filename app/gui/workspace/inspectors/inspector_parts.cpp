@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <tuple>
 
@@ -234,7 +235,8 @@ PulseDot::PulseDot(QColor color, QWidget* parent)
     : QWidget(parent)
     , m_color(color)
     , m_pulse(new Pulse(
-          this, style::Motion::liveDotPeriod, [this] { update(); }, Curve::easeOut(style::Motion::liveDotPeriod)))
+          this, style::Motion::liveDotPeriod, [this] { update(); }, Curve::easeOut(style::Motion::liveDotPeriod),
+          style::Motion::livePulseFrameRate))
 {
     setFixedSize(QSize(kPulseBox, kPulseBox).grownBy(overhang()));
 }
@@ -255,9 +257,36 @@ void PulseDot::showEvent(QShowEvent* event)
 void PulseDot::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!m_pulse->active() || !MotionSwitch::animationsEnabled()) {
+        paintDot(painter, 0);
+        return;
+    }
+    // A pulsing dot shows the same few frames every cycle: each is drawn once, into a picture of its own, and then
+    // only copied (drawing the circles afresh costs several times more, more still at high pixel ratios).
+    const qreal t = m_pulse->progress();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_framesRatio != ratio) {
+        m_frames.clear();
+        m_framesRatio = ratio;
+    }
+    const quint64 key = std::bit_cast<quint64>(double(t));
+    auto frame = m_frames.constFind(key);
+    if (frame == m_frames.constEnd()) {
+        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter framePainter(&image);
+        paintDot(framePainter, t);
+        framePainter.end();
+        frame = m_frames.insert(key, image);
+    }
+    painter.drawImage(QPointF(0, 0), frame.value());
+}
+
+void PulseDot::paintDot(QPainter& painter, qreal t) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     // Ease-out from the resting halo (0.8×, 0.8 opaque) to the grown one (1.5×, clear); it never shrinks back.
-    const qreal t = m_pulse->active() ? m_pulse->progress() : 0.0;
     const qreal eased = 1 - (1 - t) * (1 - t);
     const qreal scale = 0.8 + 0.7 * eased;
     const qreal opacity = 0.8 * (1 - eased);

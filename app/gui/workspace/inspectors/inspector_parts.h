@@ -5,6 +5,7 @@
 #include "app/core/appmodel/live_session.h"
 #include "app/gui/kit/shadow_cache.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMargins>
 #include <QWidget>
@@ -79,8 +80,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The halo and the dot at a point `t` (0...1) of the cycle.
+    void paintDot(QPainter& painter, qreal t) const;
+
     QColor m_color;
     Pulse* m_pulse;
+    // The frames of a cycle drawn so far at the pixel ratio, by their point in the cycle.
+    QHash<quint64, QImage> m_frames;
+    qreal m_framesRatio = 0;
 };
 
 // The dark card of a live session: status, place, remaining time and coordinates.

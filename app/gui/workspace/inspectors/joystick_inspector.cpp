@@ -184,7 +184,6 @@ void JoystickInspector::addActions()
     actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, style::Buttons::inspectorAction}, bar);
     m_start->setObjectName(QStringLiteral("startMovingButton"));
-    m_start->setSpinnerTint(ColorRef(BrandColor::onStatus));
     m_teleport = new HoverableButton(QStringLiteral("Change Location Here"),
                                      PrimaryButtonStyle{true, style::Buttons::inspectorAction}, bar);
     m_teleport->setObjectName(QStringLiteral("changeLocationHereButton"));

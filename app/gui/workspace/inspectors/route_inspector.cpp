@@ -253,8 +253,6 @@ void RouteInspector::addActions()
     m_actions->addWidget(m_hint);
     m_start = new HoverableButton(QString(), PrimaryButtonStyle{true, style::Buttons::inspectorAction}, bar);
     m_start->setObjectName(QStringLiteral("startRouteButton"));
-    // White while starting, as Move Freely's: the dark appearance's accent text is near-black.
-    m_start->setSpinnerTint(ColorRef(BrandColor::onStatus));
     m_pause = new HoverableButton(QString(), SecondaryButtonStyle{style::Buttons::inspectorSecondaryAction}, bar);
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
     m_replay = new HoverableButton(QStringLiteral("Replay Route"),

@@ -4,6 +4,7 @@
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/color_scheme.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/kit_button.h"
@@ -341,7 +342,11 @@ void RouteStopList::applyRows(bool sessionLive)
         }
         for (StopRow* row : next) {
             m_rowsLayout->addWidget(row);
+            // Last among the card's children, in the rows' order (they never overlap, so nothing shows it): Tab
+            // then takes the rows from the top.
+            row->raise();
         }
+        placeInTreeOrder(m_listCard);
     }
     for (qsizetype i = 0; i < next.size(); ++i) {
         next[i]->setStop(stops[i], i, stops.size(), sessionLive);

@@ -2,24 +2,26 @@
 // against a fake portal on a private bus of the test's own (a dbus-daemon whose configuration activates nothing).
 #include "app/gui/desktop_services/settings_portal_appearance.h"
 
+#include "support/private_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <QMutex>
+
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
 using namespace quillo;
+using desktoptest::PrivateBus;
+using desktoptest::PrivateBusTest;
+using desktoptest::ServiceOnBus;
 
 namespace {
 
@@ -29,72 +31,9 @@ const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Setting
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
 
-// A session bus of the test's own, on a socket in a temporary folder.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty() || !m_folder.isValid()) {
-            return;
-        }
-        const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return;
-        }
-        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig>\n"
-                                  "  <type>session</type>\n"
-                                  "  <listen>unix:dir=%1</listen>\n"
-                                  "  <auth>EXTERNAL</auth>\n"
-                                  "  <policy context=\"default\">\n"
-                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                  "    <allow eavesdrop=\"true\"/>\n"
-                                  "    <allow own=\"*\"/>\n"
-                                  "  </policy>\n"
-                                  "</busconfig>\n")
-                       .arg(m_folder.path())
-                       .toUtf8());
-        file.close();
-        m_daemon.start(program, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address")});
-        while (m_daemon.waitForReadyRead(20'000) && !m_daemon.canReadLine()) {
-        }
-        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(10'000);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    // A new connection to the bus under a name of its own.
-    QDBusConnection connect()
-    {
-        const QString name = QStringLiteral("portal-test-%1").arg(++m_connections);
-        m_names << name;
-        return QDBusConnection::connectToBus(address, name);
-    }
-    void disconnectAll()
-    {
-        for (const QString& name : std::as_const(m_names)) {
-            QDBusConnection::disconnectFromBus(name);
-        }
-        m_names.clear();
-    }
-
-    QString address; // empty when no bus could be started
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_daemon;
-    QStringList m_names;
-    int m_connections = 0;
-};
+// Long enough for any answer of the fake portal, however loaded the machine: where a test expects the first answer in
+// time, the reader waits for it this long.
+constexpr std::chrono::milliseconds kAnswerInTime{20'000};
 
 // The settings part of the portal, as strict as the real one about what it is asked: only its own interface, only the
 // methods of its version, a setting it does not have is an error.
@@ -107,13 +46,50 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
+        {
+            QMutexLocker lock(&m_heldLock);
+            if (m_holding) {
+                message.setDelayedReply(true);
+                m_held.append({message, connection});
+                return true;
+            }
+        }
+        answer(message, connection);
+        return true;
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+
+    void setColorScheme(uint value) { m_colorScheme = static_cast<int>(value); }
+    // Keeps every question unanswered until released; then answers those kept and every later one at once.
+    void hold()
+    {
+        QMutexLocker lock(&m_heldLock);
+        m_holding = true;
+    }
+    void release()
+    {
+        QList<std::pair<QDBusMessage, QDBusConnection>> held;
+        {
+            QMutexLocker lock(&m_heldLock);
+            m_holding = false;
+            held.swap(m_held);
+        }
+        for (const auto& [message, connection] : held) {
+            answer(message, connection);
+        }
+    }
+
+private:
+    void answer(const QDBusMessage& message, const QDBusConnection& connection)
+    {
         QDBusConnection bus(connection);
         const QString method = message.member();
         const bool known = message.interface() == settingsInterface &&
                            (method == QStringLiteral("Read") || (m_hasReadOne && method == QStringLiteral("ReadOne")));
         if (!known) {
             bus.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such method")));
-            return true;
+            return;
         }
         const QList<QVariant> arguments = message.arguments();
         const int value = m_colorScheme.load();
@@ -121,7 +97,7 @@ public:
             arguments[1].toString() != colorSchemeKey || value < 0) {
             bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
                                               QStringLiteral("Requested setting not found")));
-            return true;
+            return;
         }
         const QVariant setting = QVariant::fromValue(static_cast<uint>(value));
         // The older Read wraps the value in one more variant.
@@ -129,72 +105,39 @@ public:
                                         ? QDBusVariant(QVariant::fromValue(QDBusVariant(setting)))
                                         : QDBusVariant(setting);
         bus.send(message.createReply(QVariant::fromValue(answer)));
-        return true;
     }
 
-    QString introspect(const QString&) const override { return {}; }
-
-    void setColorScheme(uint value) { m_colorScheme = static_cast<int>(value); }
-
-private:
     bool m_hasReadOne;
     std::atomic<int> m_colorScheme; // -1: no such setting
+    QMutex m_heldLock;
+    bool m_holding = false;
+    QList<std::pair<QDBusMessage, QDBusConnection>> m_held;
 };
 
 // The fake portal on a thread of its own, owning the portal's name on the bus, so a blocking call of the reader is
 // answered.
-class FakePortal {
+class FakePortal : public ServiceOnBus {
 public:
     FakePortal(PrivateBus& bus, bool hasReadOne, std::optional<uint> colorScheme)
-        : m_bus(bus.connect())
-        , m_settings(std::make_unique<FakeSettings>(hasReadOne, colorScheme))
-    {
-        m_thread.start();
-        m_settings->moveToThread(&m_thread);
-        registered = m_bus.registerVirtualObject(portalPath, m_settings.get()) && m_bus.registerService(portalService);
-    }
-    ~FakePortal()
-    {
-        m_bus.unregisterService(portalService);
-        m_bus.unregisterObject(portalPath);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    FakePortal(const FakePortal&) = delete;
-    FakePortal& operator=(const FakePortal&) = delete;
+        : ServiceOnBus(bus, portalService, portalPath, std::make_unique<FakeSettings>(hasReadOne, colorScheme))
+    {}
 
     // The portal's change signal for a setting, with the value it now has.
     void announce(const QString& group, const QString& key, uint value)
     {
         if (group == appearanceGroup && key == colorSchemeKey) {
-            m_settings->setColorScheme(value);
+            settings().setColorScheme(value);
         }
         QDBusMessage signal =
             QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
         signal << group << key << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
-        m_bus.send(signal);
+        bus().send(signal);
     }
 
-    bool registered = false;
-
-private:
-    QDBusConnection m_bus;
-    QThread m_thread;
-    std::unique_ptr<FakeSettings> m_settings;
+    FakeSettings& settings() { return *static_cast<FakeSettings*>(object()); }
 };
 
-class SettingsPortal : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (bus.address.isEmpty()) {
-            GTEST_SKIP() << "no dbus-daemon to run a private bus";
-        }
-    }
-    void TearDown() override { bus.disconnectAll(); }
-
-    PrivateBus bus;
-};
+class SettingsPortal : public PrivateBusTest {};
 
 } // namespace
 
@@ -226,7 +169,7 @@ TEST_F(SettingsPortal, ReadsThePreferenceAndFollowsItsChanges)
 {
     FakePortal portal(bus, true, 1u);
     ASSERT_TRUE(portal.registered);
-    SettingsPortalAppearance desktop(bus.connect());
+    SettingsPortalAppearance desktop(bus.connect(), kAnswerInTime);
     EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::dark);
 
     QSignalSpy changed(&desktop, &DesktopAppearance::colorPreferenceChanged);
@@ -247,20 +190,37 @@ TEST_F(SettingsPortal, AnOlderPortalIsReadThroughRead)
 {
     FakePortal portal(bus, false, 2u);
     ASSERT_TRUE(portal.registered);
-    SettingsPortalAppearance desktop(bus.connect());
+    SettingsPortalAppearance desktop(bus.connect(), kAnswerInTime);
     EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::light);
 }
 
 TEST_F(SettingsPortal, NoPortalOrNoSettingIsNoPreference)
 {
-    SettingsPortalAppearance withoutPortal(bus.connect());
+    SettingsPortalAppearance withoutPortal(bus.connect(), kAnswerInTime);
     EXPECT_EQ(withoutPortal.colorPreference(), DesktopColorPreference::none);
     {
         FakePortal portal(bus, true, std::nullopt);
         ASSERT_TRUE(portal.registered);
-        SettingsPortalAppearance withoutSetting(bus.connect());
+        SettingsPortalAppearance withoutSetting(bus.connect(), kAnswerInTime);
         EXPECT_EQ(withoutSetting.colorPreference(), DesktopColorPreference::none);
     }
     SettingsPortalAppearance withoutBus(QDBusConnection(QStringLiteral("never connected")));
     EXPECT_EQ(withoutBus.colorPreference(), DesktopColorPreference::none);
+}
+
+// The window's first frame waits for the portal only briefly: a portal that has not answered by then leaves the
+// palette to decide, and its answer, once it comes, is followed as a change.
+TEST_F(SettingsPortal, AnAnswerAfterTheFirstWaitIsFollowedWhenItComes)
+{
+    FakePortal portal(bus, true, 1u);
+    ASSERT_TRUE(portal.registered);
+    portal.settings().hold();
+    SettingsPortalAppearance desktop(bus.connect(), std::chrono::milliseconds(50));
+    QSignalSpy changed(&desktop, &DesktopAppearance::colorPreferenceChanged);
+    EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::none) << "no answer yet: no preference";
+    EXPECT_EQ(changed.count(), 0);
+
+    portal.settings().release();
+    ASSERT_TRUE(changed.wait(20'000)) << "the late answer is followed";
+    EXPECT_EQ(desktop.colorPreference(), DesktopColorPreference::dark);
 }

@@ -9,11 +9,14 @@
 #include "ui_test_support.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace quillo {
 namespace {
@@ -184,7 +187,8 @@ TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
     Pulse pulse(&owner, 1.8, [&updates] { ++updates; });
     pulse.start();
     const int started = updates;
-    ASSERT_TRUE(testsupport::drainPast(frame));
+    // Frames come on the clock's beats: the first within two.
+    ASSERT_TRUE(testsupport::drainPast(2 * frame));
     EXPECT_EQ(updates, started + 1) << "one frame";
     // Nobody painted it (read its progress): no more frames, however long.
     ASSERT_TRUE(testsupport::drainPast(4 * frame));
@@ -195,7 +199,7 @@ TEST(Motion, APulseAsksForItsNextFrameOnlyOnceItsLastOneWasPainted)
     const qreal progress = pulse.progress();
     EXPECT_TRUE(pulse.frameGrid().contains(progress));
     EXPECT_TRUE(pulse.waitingForFrame());
-    ASSERT_TRUE(testsupport::drainPast(frame));
+    ASSERT_TRUE(testsupport::drainPast(2 * frame));
     EXPECT_EQ(updates, started + 2);
 
     // Stopped, it asks for nothing more.
@@ -249,6 +253,53 @@ TEST(Motion, PulsesTakeTheirFramesTogether)
     }
     EXPECT_EQ(order.size(), 2);
     EXPECT_TRUE(order.contains(1) && order.contains(2));
+}
+
+// The two pulses of a live session (the status dot's and the live marker's, cycles of 1.6 and 1.8 s) take their frames
+// on the same beats, livePulseFrameRate a second at most between them: the window repaints both in one pass, not
+// each in its own.
+TEST(Motion, LivePulsesShareTheirBeats)
+{
+    MotionSwitch::setAnimationsEnabled(true);
+    QObject owner;
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> frames; // when each frame came, in ms
+    std::unique_ptr<Pulse> halo, dot;
+    // Each frame is painted at once: its progress is read, as a paint does, and the next is asked for.
+    halo = std::make_unique<Pulse>(
+        &owner, 1.8,
+        [&] {
+            frames.append(clock.elapsed());
+            (void)halo->progress();
+        },
+        Curve::easeOut(1.8), style::Motion::livePulseFrameRate);
+    dot = std::make_unique<Pulse>(
+        &owner, 1.6,
+        [&] {
+            frames.append(clock.elapsed());
+            (void)dot->progress();
+        },
+        Curve::easeOut(1.6), style::Motion::livePulseFrameRate);
+    halo->start();
+    dot->start();
+    frames.clear();
+    const qint64 from = clock.elapsed();
+    ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(1500)));
+    const qint64 elapsed = clock.elapsed() - from;
+    halo->stop();
+    dot->stop();
+    // Frames given in one tick come within a millisecond of each other; ticks come a beat apart at least.
+    QList<qint64> ticks;
+    for (const qint64 at : std::as_const(frames)) {
+        if (ticks.isEmpty() || at - ticks.back() > 1) {
+            ticks.append(at);
+        }
+    }
+    const qint64 beat = qint64(1000 / style::Motion::livePulseFrameRate);
+    EXPECT_LE(ticks.size(), elapsed / beat + 1) << "no more passes than beats";
+    EXPECT_GT(frames.size(), ticks.size()) << "some passes paint both pulses";
+    EXPECT_GE(ticks.size(), 3) << "the pulses go on";
 }
 
 TEST(Motion, PulsesFreezeWhileAnimationsAreOff)

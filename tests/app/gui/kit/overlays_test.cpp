@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -192,6 +193,35 @@ TEST(Popover, EscAndClicksOutsideDismissIt)
     popover.showFor(window.anchor, new QWidget);
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(500, 350));
     EXPECT_FALSE(popover.isOpen());
+}
+
+// The popover points at its anchor: hidden, by itself or with a view around it, the anchor takes the popover with
+// it. Another view of the window hiding leaves it open.
+TEST(Popover, ClosesWhenItsAnchorOrAViewAroundItIsHidden)
+{
+    FakeWindow window(ColorScheme::light);
+    auto* card = new QWidget(&window);
+    auto* anchor = new HoverableButton(QStringLiteral("Enter coordinates"), MiniButtonStyle{false}, card);
+    auto* elsewhere = new QWidget(&window);
+    window.layout()->addWidget(card);
+    window.layout()->addWidget(elsewhere);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    Popover popover(&window);
+    QSignalSpy dismissed(&popover, &Popover::dismissed);
+
+    popover.showFor(anchor, new QWidget);
+    elsewhere->hide();
+    EXPECT_TRUE(popover.isOpen());
+    anchor->hide();
+    EXPECT_FALSE(popover.isOpen());
+    EXPECT_EQ(dismissed.count(), 1);
+
+    anchor->show();
+    popover.showFor(anchor, new QWidget);
+    card->hide();
+    EXPECT_FALSE(popover.isOpen());
+    EXPECT_EQ(dismissed.count(), 2);
 }
 
 // The bubble is no control: Tab never stops on it (it would show nothing there). It holds the focus only while

@@ -13,21 +13,6 @@ namespace {
 
 using uitest::probe;
 
-// Whether any pixel of the rectangle is near the colour.
-bool holdsColor(const QImage& image, const QRectF& logical, const QColor& color, qreal ratio)
-{
-    const QRect device(QPoint(int(logical.left() * ratio), int(logical.top() * ratio)),
-                       QPoint(int(logical.right() * ratio), int(logical.bottom() * ratio)));
-    for (int y = device.top(); y <= device.bottom(); ++y) {
-        for (int x = device.left(); x <= device.right(); ++x) {
-            if (uitest::near(QColor(image.pixel(x, y)), color, 40)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 TEST(WorkingButton, SpinnerTakesTheButtonsTextColourInBothAppearances)
 {
     uitest::AnimationsOff still;
@@ -56,8 +41,8 @@ TEST(WorkingButton, SpinnerTakesTheButtonsTextColourInBothAppearances)
             const QPointF centre =
                 uitest::positionIn(button, stage.get()) + QPointF(button->width() / 2.0, button->height() / 2.0);
             // The spinner's ring sits in the middle of the button; its arc is the text colour.
-            const QRectF spinner(centre.x() - 7, centre.y() - 7, 14, 14);
-            EXPECT_TRUE(holdsColor(shot, spinner, text, uitest::screenshotRatio)) << row.name;
+            const QRectF spinner = button->spinnerRect().translated(uitest::positionIn(button, stage.get()));
+            EXPECT_TRUE(uitest::holdsColor(shot, spinner, text)) << row.name;
             EXPECT_TRUE(uitest::near(probe(shot, centre + QPointF(0, 14)), fill, 6)) << row.name;
         }
     }

@@ -1,14 +1,18 @@
-// The coordinate popover of the Change Location column in the whole window: it goes with the column that opened it.
-// A section switch from the keyboard deletes the column; a popover left open over the window would point at a
-// deleted button, and typing into it would reach that button.
+// The coordinate popover of the Change Location column in the whole window: it goes with the column that opened it,
+// and closes when the card that holds its button goes. A section switch from the keyboard deletes the column; a
+// popover left open over the window would point at a deleted button, and typing into it would reach that button. A
+// popover left over the live card would point at nothing and cover the card's title, time and coordinates.
 #include "app/gui/kit/popover.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/update_controller.h"
 #include "app/gui/shell/window_content.h"
 #include "app/gui/workspace/inspectors/coordinate_jump.h"
+#include "app/gui/workspace/map_workspace.h"
+#include "app/gui/workspace/search_column.h"
 
 #include "core_harness.h"
 #include "support/shell_harness.h"
+#include "support/window_rig.h"
 #include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
@@ -18,6 +22,8 @@
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quillo;
 using namespace coretest;
@@ -65,4 +71,62 @@ TEST(CoordinatePopover, GoesWithItsColumnWhenTheKeyboardSwitchesSections)
         ASSERT_EQ(harness.model->section(), AppSection::change);
     }
     window.allowClose();
+}
+
+namespace {
+
+void openPopoverOn(WindowRig& rig, const char* button)
+{
+    rig.click(rig.named(button));
+    ASSERT_EQ(rig.window->findChildren<Popover*>().size(), 1);
+    ASSERT_TRUE(rig.window->findChild<Popover*>()->isOpen());
+}
+
+bool popoverOpen(const WindowRig& rig)
+{
+    const QList<Popover*> popovers = rig.window->findChildren<Popover*>();
+    return std::any_of(popovers.begin(), popovers.end(), [](const Popover* popover) { return popover->isOpen(); });
+}
+
+const std::pair<ColorScheme, const char*> schemes[] = {{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}};
+
+} // namespace
+
+// Ctrl+Return with the popover open on the chosen place's card: the session starts, the card goes, and the popover
+// with it; the live card shows whole.
+TEST(CoordinatePopover, ClosesWhenChangingLocationHidesItsCard)
+{
+    uitest::AnimationsOff still;
+    for (const auto& [scheme, schemeName] : schemes) {
+        WindowRig rig(scheme);
+        rig.model->select(
+            Place{QUuid::createUuid(), QStringLiteral("Trocadéro"), QStringLiteral("Paris"), 48.8620, 2.2876}, false);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        openPopoverOn(rig, "enterExactCoordinatesButton");
+        rig.press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(settle([&] { return rig.model->session().has_value() && rig.model->busy() == Busy::idle; }));
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_FALSE(rig.named("selectedPlaceCard")->isVisible());
+        EXPECT_FALSE(popoverOpen(rig)) << schemeName;
+        uitest::saveScreenshot(uitest::paintShown(rig.window.get()), QStringLiteral("window"),
+                               QStringLiteral("live-after-change-with-popover-open-%1").arg(schemeName));
+    }
+}
+
+// "Enter coordinates" on the empty card, then a place found with the keyboard: the place is chosen, the empty card
+// goes, and the popover with it.
+TEST(CoordinatePopover, ClosesWhenASearchPickHidesItsCard)
+{
+    uitest::AnimationsOff still;
+    WindowRig rig;
+    openPopoverOn(rig, "enterCoordinatesButton");
+    rig.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(popoverOpen(rig));
+    rig.type(QStringLiteral("eiffel"));
+    auto* pane = qobject_cast<MapWorkspace*>(rig.window->rootView().mapPane());
+    ASSERT_TRUE(settle([&] { return pane->searchColumn()->rows().size() == 1; }));
+    rig.press(Qt::Key_Return);
+    ASSERT_TRUE(rig.model->selected().has_value());
+    EXPECT_FALSE(rig.named("emptySelectionCard")->isVisible());
+    EXPECT_FALSE(popoverOpen(rig));
 }

@@ -14,8 +14,10 @@
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -218,6 +220,63 @@ TEST(CoverKeys, TheFocusStaysInTheTopLayer)
         rig.press(Qt::Key_Tab);
         ASSERT_TRUE(rig.focusIn(host)) << "tab " << tab;
     }
+}
+
+// The objects a screen reader meets walking the window's accessibility tree from the window down.
+QList<QObject*> readableObjects(QWidget* window)
+{
+    QList<QObject*> found;
+    QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(window)};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* face = pending.takeLast();
+        if (face == nullptr) {
+            continue;
+        }
+        found.append(face->object());
+        for (int child = 0; child < face->childCount(); ++child) {
+            pending.append(face->child(child));
+        }
+    }
+    return found;
+}
+
+// The readable objects that are the window's controls beneath the guide: in the sidebar, the map pane or the
+// inspector.
+QStringList beneathTheGuide(KeyRig& rig)
+{
+    QStringList beneath;
+    for (QObject* object : readableObjects(rig.window.get())) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        for (QWidget* view : {rig.root().sidebar(), rig.root().mapPane(), rig.root().inspector()}) {
+            if (widget && (widget == view || view->isAncestorOf(widget))) {
+                beneath << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') +
+                               widget->objectName();
+            }
+        }
+    }
+    return beneath;
+}
+
+// While the guide covers the window, a screen reader finds the guide's controls and none of the window's beneath
+// it, which no one can see or reach then; once the guide is gone, they are there again.
+TEST(CoverKeys, AScreenReaderFindsOnlyTheGuideWhileItCoversTheWindow)
+{
+    KeyRig rig(false);
+    ASSERT_TRUE(rig.guide()->isVisible());
+    const QList<QObject*> read = readableObjects(rig.window.get());
+    EXPECT_TRUE(read.contains(rig.guide()->findChild<QWidget*>(QStringLiteral("primaryButton"))));
+    EXPECT_TRUE(read.contains(rig.window->menuBar()));
+    const QStringList beneath = beneathTheGuide(rig);
+    EXPECT_TRUE(beneath.isEmpty()) << beneath.join(QStringLiteral(", ")).toStdString();
+
+    auto* skip = rig.guide()->findChild<QAbstractButton*>(QStringLiteral("skipSetupButton"));
+    ASSERT_NE(skip, nullptr);
+    skip->click();
+    rig.settleView();
+    ASSERT_FALSE(rig.guide()->isVisible());
+    EXPECT_TRUE(readableObjects(rig.window.get())
+                    .contains(rig.root().inspector()->findChild<QWidget*>(QStringLiteral("changeLocationButton"))));
+    EXPECT_FALSE(beneathTheGuide(rig).isEmpty());
 }
 
 } // namespace

@@ -202,10 +202,7 @@ TEST(KeyboardRingScreens, TheRingOnPillsFieldsSheetsAndTheGuide)
             ASSERT_TRUE(testsupport::drainUntilIdle());
             ASSERT_TRUE(stop->hasFocus()) << name;
             for (const qreal ratio : {1.0, 1.5, 2.0}) {
-                // Painted as it stands: the window keeps its focus.
-                QImage window(rig.view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-                window.setDevicePixelRatio(ratio);
-                rig.view->render(&window);
+                const QImage window = paintShown(rig.view.get(), ratio);
                 EXPECT_TRUE(ringToneOn(window, rig.view.get(), stop)) << "no ring at " << ratio;
                 QImage shot = window;
                 if (!ring.wholeWindow) {
@@ -224,6 +221,37 @@ TEST(KeyboardRingScreens, TheRingOnPillsFieldsSheetsAndTheGuide)
                         .arg(QLatin1StringView(ring.what), QLatin1StringView(schemeName), QString::number(ratio)));
             }
         }
+    }
+}
+
+// "Get Started" clicked with no phone: the guide moves to its connect step, whose "Continue" is disabled under the
+// pointer. The focus the click gave the button moves on, but no key was pressed: no control shows the ring.
+TEST(KeyboardRingScreens, NoRingInTheGuideAfterGetStartedByMouseWithoutAPhone)
+{
+    AnimationsOff still;
+    for (const auto& [scheme, schemeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
+        SCOPED_TRACE(schemeName);
+        RootViewRig rig({48.8584, 2.2945, 0.02, 0.02});
+        rig.show(QSize(1220, 780), scheme);
+        QApplication::setActiveWindow(rig.view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(rig.view.get()));
+        AppModelProbe::setPhone(*rig.model, std::nullopt);
+        AppModelProbe::setPhase(*rig.model, DevicePhase::noDevice());
+        rig.model->setOnboardingStep(OnboardingStep::welcome);
+        rig.model->setShowOnboarding(true);
+        rig.settleView();
+        QWidget* primary = stopNamed(rig.view.get(), "primaryButton");
+        ASSERT_TRUE(primary && primary->isVisible());
+        QTest::mouseClick(primary, Qt::LeftButton, Qt::NoModifier, primary->rect().center());
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        ASSERT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+        ASSERT_FALSE(primary->isEnabled());
+        const QImage shot = paintShown(rig.view.get());
+        if (QWidget* focused = QApplication::focusWidget()) {
+            EXPECT_FALSE(ringToneOn(shot, rig.view.get(), focused)) << focused->objectName().toStdString();
+        }
+        saveScreenshot(shot, QStringLiteral("keyboard"),
+                       QStringLiteral("guide-get-started-by-mouse-%1").arg(QLatin1StringView(schemeName)));
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -231,7 +232,15 @@ struct RoundRig {
             prepare(*this);
         }
     }
-    ~RoundRig() { window->allowClose(); }
+    ~RoundRig()
+    {
+        // A listing held for the test ends while its model is still there.
+        if (harness.engine->listGate) {
+            harness.engine->listGate->open();
+            testsupport::drainUntilIdle();
+        }
+        window->allowClose();
+    }
 
     template <typename T = QWidget>
     T* named(const char* name) const
@@ -409,27 +418,215 @@ INSTANTIATE_TEST_SUITE_P(
                       guideAt("guideReady", OnboardingStep::ready)),
     [](const auto& info) { return std::string(info.param.what); });
 
-// Opening the guide from the menu and leaving it with a click on "Skip setup": the focus moves on as the guide goes,
-// but no key was pressed, so no control shows the keyboard's ring.
-TEST(KeyboardRoundMouseOnly, NoRingShowsAfterTheGuideIsSkippedByMouse)
+// Whatever holds the focus now shows no ring.
+void expectNoRingOnTheFocus()
 {
-    RoundRig rig(AppSection::change);
+    if (QWidget* focused = QApplication::focusWidget()) {
+        EXPECT_FALSE(ringShown(focused)) << describe(focused).toStdString();
+    }
+}
+
+void clickNamed(QWidget* within, const char* name)
+{
+    auto* control = within->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(control, nullptr) << name;
+    ASSERT_TRUE(control->isVisible()) << name;
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+}
+
+// The guide opened from the menu and left with a click on "Skip setup": the focus moves on as the guide goes.
+void skipTheGuide(RoundRig& rig)
+{
     rig.window->menus().action(QStringLiteral("setupGuideAction"))->trigger();
     ASSERT_TRUE(testsupport::drainUntilIdle());
     QWidget* guide = rig.window->rootView().onboarding();
     ASSERT_NE(guide, nullptr);
     ASSERT_TRUE(guide->isVisible());
-    auto* skip = guide->findChild<QWidget*>(QStringLiteral("skipSetupButton"));
-    ASSERT_NE(skip, nullptr);
-    QTest::mouseClick(skip, Qt::LeftButton, Qt::NoModifier, skip->rect().center());
-    ASSERT_TRUE(testsupport::drainUntilIdle());
+    clickNamed(guide, "skipSetupButton");
     ASSERT_FALSE(guide->isVisible());
-
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_FALSE(guide->isAncestorOf(focused));
-    EXPECT_FALSE(ringShown(focused)) << describe(focused).toStdString();
 }
+
+// "Get Started" with no phone: the guide moves to its connect step, whose "Continue" is disabled under the pointer.
+// The focus the click gave the button moves on; later clicks keep the window without a ring.
+void getStartedWithoutAPhone(RoundRig& rig)
+{
+    rig.window->menus().action(QStringLiteral("setupGuideAction"))->trigger();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    QWidget* guide = rig.window->rootView().onboarding();
+    ASSERT_NE(guide, nullptr);
+    clickNamed(guide, "primaryButton");
+    ASSERT_EQ(rig.harness.model->onboardingStep(), OnboardingStep::connect);
+    ASSERT_FALSE(guide->findChild<QWidget*>(QStringLiteral("primaryButton"))->isEnabled());
+    expectNoRingOnTheFocus();
+    clickNamed(guide, "stepChip.0");
+    clickNamed(guide, "primaryButton");
+    ASSERT_EQ(rig.harness.model->onboardingStep(), OnboardingStep::connect);
+}
+
+// "Download and install" in the Android tools sheet: the button is disabled while the tools install.
+void installTheAndroidTools(RoundRig& rig)
+{
+    rig.harness.installer->gate = std::make_shared<Gate>();
+    rig.harness.model->setShowAndroidSetupSheet(true);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    QWidget* sheet = rig.window->rootView().sheet();
+    ASSERT_NE(sheet, nullptr);
+    clickNamed(sheet, "installButton");
+    ASSERT_TRUE(rig.harness.model->androidToolsInstalling());
+    expectNoRingOnTheFocus();
+    // Installed, the button goes.
+    rig.harness.installer->gate->open();
+    ASSERT_TRUE(settle([&] { return !rig.harness.model->androidToolsInstalling(); }));
+}
+
+// A route of two stops, the Louvre and the Opéra.
+void setTwoStops(RoundRig& rig)
+{
+    AppModelProbe::setRouteStops(
+        *rig.harness.model,
+        {Place{QUuid::createUuid(), QStringLiteral("Louvre"), QStringLiteral("Paris"), 48.8606, 2.3376},
+         Place{QUuid::createUuid(), QStringLiteral("Opéra"), QStringLiteral("Paris"), 48.8719, 2.3316}});
+}
+
+// "×" on the second of two route stops: the row goes, and the first row's "Move down" with it.
+void removeTheSecondStop(RoundRig& rig)
+{
+    setTwoStops(rig);
+    rig.harness.model->setSection(AppSection::route);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const QList<QWidget*> rows = rig.window->findChildren<QWidget*>(QStringLiteral("stopRow"));
+    ASSERT_EQ(rows.size(), 2);
+    clickNamed(rows[1], "removeStopButton");
+    ASSERT_EQ(rig.harness.model->routeStops().size(), 1);
+}
+
+struct MouseSequence {
+    const char* what;
+    std::function<void(RoundRig&)> run;
+};
+
+class KeyboardRoundMouseOnly : public ::testing::TestWithParam<MouseSequence> {};
+
+// The mouse alone, through a sequence in which the focused control goes or is disabled under the pointer: Qt hands
+// the focus on, but no key was pressed, so no control shows the keyboard's ring.
+TEST_P(KeyboardRoundMouseOnly, NoRingShowsAfterTheSequence)
+{
+    RoundRig rig(AppSection::change);
+    GetParam().run(rig);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    expectNoRingOnTheFocus();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, KeyboardRoundMouseOnly,
+                         ::testing::Values(MouseSequence{"guideSkipped", skipTheGuide},
+                                           MouseSequence{"guideGetStartedWithoutAPhone", getStartedWithoutAPhone},
+                                           MouseSequence{"androidToolsInstall", installTheAndroidTools},
+                                           MouseSequence{"routeStopRemoved", removeTheSecondStop}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Where a stop stands in the inspector as it is read: the scrolling cards from the top, then the action bar under
+// them; within each, from the top and, side by side, from the left.
+struct ReadingPlace {
+    int part = 0; // 0: the cards, 1: the action bar
+    QRect rect;
+};
+
+ReadingPlace readingPlaceOf(QWidget* stop, QWidget* inspector)
+{
+    auto* scroll = inspector->findChild<QScrollArea*>(QStringLiteral("inspectorScroll"));
+    QWidget* cards = scroll->widget();
+    QWidget* bar = inspector->findChild<QWidget*>(QStringLiteral("actionBar"));
+    QWidget* part = cards->isAncestorOf(stop) ? cards : bar;
+    return ReadingPlace{part == cards ? 0 : 1, QRect(stop->mapTo(part, QPoint()), stop->size())};
+}
+
+// Whether `later` stands before `earlier` as the column is read.
+bool standsBefore(const ReadingPlace& later, const ReadingPlace& earlier)
+{
+    if (later.part != earlier.part) {
+        return later.part < earlier.part;
+    }
+    const bool sideBySide = later.rect.top() <= earlier.rect.bottom() && earlier.rect.top() <= later.rect.bottom();
+    return sideBySide ? later.rect.right() < earlier.rect.left() : later.rect.bottom() < earlier.rect.top();
+}
+
+// The phone needs unlocking: the attention banner at the top of the inspector offers "Retry Connection".
+void needUnlocking(RoundRig& rig)
+{
+    // The phone poll waits at its listing, so the phase set here stays.
+    rig.harness.engine->listGate = std::make_shared<Gate>();
+    AppModelProbe::setPhase(*rig.harness.model, DevicePhase::needsUnlock());
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    QWidget* retry = rig.named("attentionRetryButton");
+    ASSERT_TRUE(retry && retry->isVisible());
+}
+
+void needUnlockingWithTwoStops(RoundRig& rig)
+{
+    setTwoStops(rig);
+    needUnlocking(rig);
+}
+
+// The same, with the two stops swapped once their rows were made: the rows keep their widgets and change places.
+void needUnlockingWithTwoStopsSwapped(RoundRig& rig)
+{
+    needUnlockingWithTwoStops(rig);
+    rig.harness.model->moveStop(1, -1);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_EQ(rig.harness.model->routeStops().first().title, QStringLiteral("Opéra"));
+}
+
+class KeyboardRoundInspector : public ::testing::TestWithParam<Screen> {};
+
+// Tab goes through the inspector as it is read, top to bottom: the banner's "Retry Connection" at the top comes
+// before the session length, the stop rows (which come and go with the route) keep their place in the column.
+TEST_P(KeyboardRoundInspector, TabFollowsTheReadingOrder)
+{
+    const Screen& screen = GetParam();
+    RoundRig rig(screen.section, false, screen.prepare);
+    QWidget* inspector = rig.window->rootView().inspector();
+    QList<QWidget*> visited;
+    for (const Stop& stop : tabRound(*rig.window)) {
+        if (inspector->isAncestorOf(stop.widget)) {
+            visited.append(stop.widget);
+        }
+    }
+    ASSERT_GE(visited.size(), 3);
+    QStringList order;
+    QStringList outOfOrder;
+    for (qsizetype i = 0; i < visited.size(); ++i) {
+        order << describe(visited[i]);
+        if (i > 0 && standsBefore(readingPlaceOf(visited[i], inspector), readingPlaceOf(visited[i - 1], inspector))) {
+            outOfOrder << describe(visited[i - 1]) + QStringLiteral(" then ") + describe(visited[i]);
+        }
+    }
+    for (const QString& name : screen.visits) {
+        EXPECT_TRUE(std::any_of(visited.begin(), visited.end(),
+                                [&name](const QWidget* widget) { return widget->objectName() == name; }))
+            << "not passed: " << name.toStdString();
+    }
+    EXPECT_TRUE(outOfOrder.isEmpty()) << "out of reading order: " << outOfOrder.join(QStringLiteral(", ")).toStdString()
+                                      << "\norder: " << order.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryInspector, KeyboardRoundInspector,
+    ::testing::Values(Screen{"change", AppSection::change, needUnlocking, {QStringLiteral("attentionRetryButton")}},
+                      Screen{"route",
+                             AppSection::route,
+                             needUnlockingWithTwoStops,
+                             {QStringLiteral("attentionRetryButton"), QStringLiteral("removeStopButton")}},
+                      Screen{"routeSwapped",
+                             AppSection::route,
+                             needUnlockingWithTwoStopsSwapped,
+                             {QStringLiteral("attentionRetryButton"), QStringLiteral("removeStopButton")}},
+                      Screen{"joystick", AppSection::joystick, needUnlocking, {QStringLiteral("attentionRetryButton")}},
+                      Screen{"changeNoPhone", AppSection::change}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // A control the mouse uses, on a screen in a state that shows it.
 struct Clicked {
@@ -439,14 +636,6 @@ struct Clicked {
     const char* control;
     bool collapsed = false;
 };
-
-// Whatever holds the focus now shows no ring.
-void expectNoRingOnTheFocus()
-{
-    if (QWidget* focused = QApplication::focusWidget()) {
-        EXPECT_FALSE(ringShown(focused)) << describe(focused).toStdString();
-    }
-}
 
 // The window on the screen and in the state that show the clicked control.
 class ClickedControl : public ::testing::TestWithParam<Clicked> {

@@ -24,7 +24,7 @@ using namespace shelltest;
 namespace {
 
 // Long enough for several frames of every pulse.
-constexpr std::chrono::milliseconds kSomeFrames{int(4 * 1000 / style::Motion::pulseFrameRate)};
+constexpr std::chrono::milliseconds kSomeFrames{int(4 * 1000 / style::Motion::livePulseFrameRate)};
 
 TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
 {

@@ -63,7 +63,7 @@ TEST(WorkAreaScreens, ReadyInspectorsAndTheLiveBottomRowAtBothSizes)
                 EXPECT_EQ(shot.size(), size * 2);
             }
 
-            // A route starting: the start button's spinner is white on the accent.
+            // A route starting: the start button's spinner is in the accent's own ink, as its text.
             AppModelProbe::setRoutePathMode(*rig.model, RoutePathMode::direct);
             AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("Marienplatz"), 48.137, 11.575),
                                                       rig.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
@@ -72,9 +72,10 @@ TEST(WorkAreaScreens, ReadyInspectorsAndTheLiveBottomRowAtBothSizes)
             rig.settleView();
             auto* start = rig.view->inspector()->findChild<HoverableButton*>(QStringLiteral("startRouteButton"));
             ASSERT_TRUE(start && start->isVisible() && start->working());
-            EXPECT_EQ(start->spinnerTint().resolve(scheme), QColor(Qt::white));
-            saveScreenshot(rig.view.get(), QStringLiteral("window"),
-                           QStringLiteral("work-area-route-starting-%1").arg(suffix));
+            const QImage starting = saveScreenshot(rig.view.get(), QStringLiteral("window"),
+                                                   QStringLiteral("work-area-route-starting-%1").arg(suffix));
+            EXPECT_TRUE(holdsColor(starting, start->spinnerRect().translated(positionIn(start, rig.view.get())),
+                                   brandColor(BrandColor::onAccent, scheme)));
             AppModelProbe::setBusy(*rig.model, Busy::idle);
 
             // A held place, a live route, then steering: the pill between the left item and the zoom column, clear

@@ -72,7 +72,7 @@ TEST(LivePulse, RepaintsTheMarkerAndTheStatusDotAndNothingElse)
     harness.model->select(harness.place(QStringLiteral("Pin"), 48.861, 2.30), false);
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
     ASSERT_TRUE(testing::waitUntilAtRest(*pane->map()));
-    const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::pulseFrameRate))};
+    const std::chrono::milliseconds frame{int(std::ceil(1000 / style::Motion::livePulseFrameRate))};
     ASSERT_TRUE(testsupport::drainPast(2 * frame));
 
     PaintRecord record(window);

@@ -10,7 +10,7 @@ public:
         : m_preference(initial)
     {}
 
-    quillo::DesktopColorPreference colorPreference() const override { return m_preference; }
+    quillo::DesktopColorPreference colorPreference() override { return m_preference; }
     // As the portal reports a change.
     void change(quillo::DesktopColorPreference preference)
     {

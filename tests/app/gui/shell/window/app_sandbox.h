@@ -1,8 +1,11 @@
 #pragma once
 // What the tests that start the built app share: a throwaway home whose folders the app uses, and the fake phone
-// tools it runs there.
+// tools it runs there (sandbox_home.h, which also gives the app's environment there).
+#include "sandbox_home.h"
+
 #include <QDir>
 #include <QJsonObject>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -23,9 +26,9 @@ void storeResumableSession(const QString& dataFolder);
 // on, whose tunnel has the endpoint `tunnel` (address, rsdPort, userspaceTunPort) and relays the traffic when asked.
 void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay = false);
 
-// The app's environment in the home `root`: its XDG folders below it (.local/share, .config, .cache, runtime), the
-// fake device tool, mover and adb configured from `fakes` (ios.json, move.json), no website, and map tiles from a
-// loopback port where nothing listens, so the app never reaches the internet.
-QProcessEnvironment sandboxEnvironment(const QDir& root, const QDir& fakes, const QString& platform);
+// Starts the built app with `environment` in the folder `home`, its output passed on to the test's (or, with
+// MergedChannels, kept for the test to read). False when it did not start.
+bool startApp(QProcess& app, const QDir& home, const QProcessEnvironment& environment,
+              QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
 } // namespace windowtest

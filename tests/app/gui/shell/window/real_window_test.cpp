@@ -68,16 +68,9 @@ TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     QProcessEnvironment environment = windowtest::sandboxEnvironment(root, QDir(fakes), QStringLiteral("xcb"));
 
     QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setWorkingDirectory(home.path());
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(QUILLO_APP_BINARY), {});
-    ASSERT_TRUE(app.waitForStarted(10'000));
-
-    std::optional<uint32_t> window;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (window = x11.findWindow(QStringLiteral("Quillo"))).has_value(); }, 20'000))
-        << "the window never showed";
+    ASSERT_TRUE(windowtest::startApp(app, root, environment));
+    const std::optional<uint32_t> window = x11.waitForWindow(QStringLiteral("Quillo"));
+    ASSERT_TRUE(window.has_value()) << "the window never showed";
 
     // The phone is found, the session resumed: the mover receives the stored place.
     const QString moverLog = QDir(fakes).filePath(QStringLiteral("move.log"));

@@ -1,24 +1,32 @@
 #include "x11_client.h"
 
+#include <QTest>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
 
-X11Client::X11Client()
+X11Display connectToDisplay()
 {
-    int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
-        return;
+    X11Display display;
+    display.connection = xcb_connect(nullptr, &display.screen);
+    if (xcb_connection_has_error(display.connection)) {
+        xcb_disconnect(display.connection);
+        return {};
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber; ++i) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(display.connection));
+    for (int i = 0; i < display.screen; ++i) {
         xcb_screen_next(&screens);
     }
-    m_root = screens.data->root;
+    display.root = screens.data->root;
+    return display;
+}
+
+X11Client::X11Client()
+{
+    const X11Display display = connectToDisplay();
+    m_connection = display.connection;
+    m_root = display.root;
 }
 
 X11Client::~X11Client()
@@ -74,6 +82,15 @@ std::optional<uint32_t> X11Client::findWindow(const QString& title)
     }
     std::free(tree);
     return found;
+}
+
+std::optional<uint32_t> X11Client::waitForWindow(const QString& title)
+{
+    std::optional<uint32_t> window;
+    if (!QTest::qWaitFor([&] { return (window = findWindow(title)).has_value(); }, 20'000)) {
+        return std::nullopt;
+    }
+    return window;
 }
 
 QImage X11Client::grab(uint32_t window)

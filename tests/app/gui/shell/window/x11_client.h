@@ -9,6 +9,14 @@
 
 struct xcb_connection_t;
 
+// A connection to the display DISPLAY names, and the root window of its screen; no connection without a display.
+struct X11Display {
+    xcb_connection_t* connection = nullptr;
+    uint32_t root = 0;
+    int screen = 0;
+};
+X11Display connectToDisplay();
+
 class X11Client {
 public:
     X11Client();
@@ -20,6 +28,8 @@ public:
 
     // A mapped top-level window whose title is exactly `title`.
     std::optional<uint32_t> findWindow(const QString& title);
+    // The same, waiting up to 20 s for the window to show.
+    std::optional<uint32_t> waitForWindow(const QString& title);
     // The window's pixels as the server holds them.
     QImage grab(uint32_t window);
     // Presses and releases the key of the Latin-1 symbol with the Control modifier held.

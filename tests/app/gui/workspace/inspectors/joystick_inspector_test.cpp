@@ -266,11 +266,21 @@ TEST_F(JoystickInspectorTest, StartingShowsProgressAndTakesNoClicks)
     EXPECT_FALSE(start->isEnabled());
     EXPECT_EQ(start->text(), QStringLiteral("Starting…"));
     EXPECT_TRUE(start->working());
-    // The text keeps the disabled look's colour; the spinner is white in either appearance.
-    EXPECT_EQ(start->look().foreground, lookOf(PrimaryButtonStyle{false, 42}).foreground);
+    // The text and the spinner keep the disabled look's colour, which shows on its fill in either appearance (white
+    // would vanish on the light appearance's pale fill).
+    const ColorRef ink = lookOf(PrimaryButtonStyle{false, 42}).foreground;
+    EXPECT_EQ(start->look().foreground, ink);
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        EXPECT_EQ(start->spinnerTint().resolve(scheme), QColor(Qt::white));
+        uitest::useScheme(inspector.get(), scheme);
+        const QImage shot = uitest::render(inspector.get());
+        const QRectF spinner = start->spinnerRect().translated(uitest::positionIn(start, inspector.get()));
+        EXPECT_TRUE(uitest::holdsColor(shot, spinner, ink.resolve(scheme), 24));
+        // On the dark fill the ink is a grey that a white arc's soft edge would pass through too: no white there.
+        if (scheme == ColorScheme::dark) {
+            EXPECT_FALSE(uitest::holdsColor(shot, spinner, Qt::white, 24));
+        }
     }
+    uitest::useScheme(inspector.get(), ColorScheme::light);
     shoot(*inspector, QStringLiteral("joystick-starting"));
 }
 

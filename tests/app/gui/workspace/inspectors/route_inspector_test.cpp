@@ -459,11 +459,16 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     EXPECT_TRUE(start->look().enabled);
     EXPECT_TRUE(start->working());
     EXPECT_EQ(start->text(), QStringLiteral("Starting…"));
-    // The text keeps the accent's own ink; the spinner is white in either appearance.
+    // The text and the spinner keep the accent's own ink, which shows on the accent in either appearance (white
+    // would vanish on the dark appearance's near-white accent).
     EXPECT_EQ(start->look().foreground, ColorRef(BrandColor::onAccent));
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        EXPECT_EQ(start->spinnerTint().resolve(scheme), QColor(Qt::white));
+        uitest::useScheme(inspector.get(), scheme);
+        const QImage shot = uitest::render(inspector.get());
+        const QRectF spinner = start->spinnerRect().translated(uitest::positionIn(start, inspector.get()));
+        EXPECT_TRUE(uitest::holdsColor(shot, spinner, brandColor(BrandColor::onAccent, scheme)));
     }
+    uitest::useScheme(inspector.get(), ColorScheme::light);
     QSignalSpy clicks(start, &QAbstractButton::clicked);
     QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
     QTest::keyClick(start, Qt::Key_Space);
