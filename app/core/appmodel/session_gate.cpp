@@ -10,16 +10,6 @@
 
 namespace quillo {
 
-namespace {
-
-// Why a start is refused once a stop has claimed the phone.
-EngineError shuttingDown()
-{
-    return EngineError::failed(QStringLiteral("Quillo is shutting down."));
-}
-
-} // namespace
-
 SessionGate::SessionGate(Store& store, DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine)
     : m_store(store)
     , m_engine(engine)
@@ -71,7 +61,7 @@ QCoro::Task<> SessionGate::start(ConnectedPhone phone, Place place)
     // A quit or update that came first has stopped the phone for good: starting it again would leave it on a
     // simulated location that nothing ends.
     if (startsRefused()) {
-        throw shuttingDown();
+        throw EngineError::shuttingDown();
     }
     co_await startInTurn(phone, std::move(place));
     if (!self) {
@@ -85,7 +75,7 @@ QCoro::Task<> SessionGate::start(ConnectedPhone phone, Place place)
         } else {
             co_await quietly(m_engine.stopSimulation(), "stopping the iPhone location");
         }
-        throw shuttingDown();
+        throw EngineError::shuttingDown();
     }
 }
 
