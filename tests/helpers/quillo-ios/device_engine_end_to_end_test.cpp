@@ -184,9 +184,7 @@ TEST_P(DeviceEngineRefusedStop, IsNotConfirmedAndCarriesTheMoversFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeviceEngineRefusedStop, ::testing::ValuesIn(RealMoverRig::unconfirmedStops()),
-                         [](const ::testing::TestParamInfo<RealMoverRig::UnconfirmedStop>& info) {
-                             return std::string(info.param.name);
-                         });
+                         RealMoverRig::unconfirmedStopName);
 
 // The engine's waits for a stopping mover may run out while the phone is slow to answer: the mover, which stops
 // waiting for the pending position on the interrupt and sends the stop at once, is left to finish its stop. A kill

@@ -155,6 +155,4 @@ TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppModelEndToEndStop, ::testing::ValuesIn(RealMoverRig::unconfirmedStops()),
-                         [](const ::testing::TestParamInfo<RealMoverRig::UnconfirmedStop>& info) {
-                             return std::string(info.param.name);
-                         });
+                         RealMoverRig::unconfirmedStopName);

@@ -13,6 +13,8 @@
 #include "tests/support/scoped_env.h"
 #include "tests/tetherkit/support/fake_phone.h"
 
+#include <gtest/gtest.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,6 +95,11 @@ public:
             {"Unanswered", R"("dtx": {"no_stop_answer": true})", shortWaitsMover(),
              "Timed out waiting for response for message:2 channel:1"},
         };
+    }
+    // A case's name in the test's name.
+    static std::string unconfirmedStopName(const ::testing::TestParamInfo<UnconfirmedStop>& info)
+    {
+        return info.param.name;
     }
 
     // The positions the phone was moved to, in order.
