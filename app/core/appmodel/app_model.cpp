@@ -74,7 +74,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_store(store)
     , m_engine(std::move(services.engine))
     , m_androidEngine(std::move(services.androidEngine))
-    , m_androidToolsInstaller(std::move(services.androidToolsInstaller))
     , m_resolveRoadPath(std::move(services.resolveRoadPath))
     , m_reverseGeocode(std::move(services.reverseGeocode))
     , m_filePanels(std::move(services.filePanels))
@@ -87,6 +86,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_sessions(*m_host, *m_host, m_store, *m_engine, *m_androidEngine, m_timing)
     , m_devices(*m_engine, *m_androidEngine, m_sessions, m_timing,
                 [this](const QString& text) { m_technical.set(text); })
+    , m_androidTools(*m_androidEngine, std::move(services.androidToolsInstaller), m_devices)
 {
     forwardPublishedValues();
     if (!m_clock) {
@@ -105,7 +105,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     m_history.set(store.history);
     m_showOnboarding.set(!store.onboardingDone);
     m_now.set(currentTime());
-    m_androidToolsReady.set(m_androidEngine->isAvailable());
 
     // Start where the user last was: the newest history place, else the first favorite.
     if (!history().isEmpty()) {
@@ -125,10 +124,13 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_RECORD_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.record(), SessionRecord, __VA_ARGS__)
 #define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
 #define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
+#define QUILLO_FORWARD_ANDROID_TOOLS_CHANGE(...) QUILLO_FORWARD_CHANGE(m_androidTools, AndroidToolsSetup, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
     QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
+    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_FORWARD_ANDROID_TOOLS_CHANGE)
+#undef QUILLO_FORWARD_ANDROID_TOOLS_CHANGE
 #undef QUILLO_FORWARD_JOYSTICK_CHANGE
 #undef QUILLO_FORWARD_MOTION_CHANGE
 #undef QUILLO_FORWARD_RECORD_CHANGE

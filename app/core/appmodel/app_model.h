@@ -5,9 +5,8 @@
 // SessionLifecycle's, and the phone in use with its phase is the device poll's: the model passes those operations on
 // and publishes their values as its own.
 //
-// Every published property is one line of a list (published.h): the model's own values below, the stored
-// preferences (stored_preferences.h), the device poll's (device_poll.h), the session's (session_record.h), the
-// motion's (session_motion.h) and Move Freely's pad's (session_joystick.h).
+// Every published property is one line of a list (published.h), kept beside the object that owns the value.
+#include "app/core/appmodel/android_tools_setup.h"
 #include "app/core/appmodel/busy.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/device_poll.h"
@@ -66,10 +65,6 @@
     X(showAboutSheet, ShowAboutSheet, bool, false, writable)                                                           \
     X(showTroubleshootingSheet, ShowTroubleshootingSheet, bool, false, writable)                                       \
     X(showAndroidSetupSheet, ShowAndroidSetupSheet, bool, false, writable)                                             \
-    X(androidToolsReady, AndroidToolsReady, bool, false, readOnly)                                                     \
-    X(androidToolsInstalling, AndroidToolsInstalling, bool, false, readOnly)                                           \
-    X(androidToolsStatus, AndroidToolsStatus, QString, {}, readOnly)                                                   \
-    X(androidToolsError, AndroidToolsError, QString, {}, readOnly)                                                     \
     X(followLivePin, FollowLivePin, bool, true, writable)
 
 // The operations of the live session that the model offers the views as they are: a line gives the name, the part of
@@ -95,6 +90,7 @@
 #define QUILLO_MOTION_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.motion(), __VA_ARGS__)
 #define QUILLO_JOYSTICK_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_JOYSTICK_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
+#define QUILLO_ANDROID_TOOLS_GETTER(...) QUILLO_FORWARDED_GETTER(m_androidTools, __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, parameters, arguments)                                                    \
     void name parameters                                                                                               \
     {                                                                                                                  \
@@ -111,6 +107,7 @@ class AppModel final : public QObject {
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -123,6 +120,7 @@ public:
     QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
+    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_ANDROID_TOOLS_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
@@ -152,7 +150,7 @@ public:
     // ---- devices and phase -----------------------------------------------------------------------------
     void retryDeviceCheck() { m_devices.retryDeviceCheck(); }
     void selectDevice(const QString& udid) { m_devices.selectDevice(udid); }
-    void installAndroidTools();
+    void installAndroidTools() { m_androidTools.install(); }
 
     // ---- location change and timed sessions ------------------------------------------------------------
     // The duration selector's choice: sets `length`, the store's length, then saves.
@@ -238,6 +236,7 @@ Q_SIGNALS:
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -260,14 +259,13 @@ private:
     void scheduleBannerDismiss();
     QCoro::Task<> runBannerDismiss(CancelToken token);
 
-    // ---- pairing, Developer Mode and the Android tools ----------------------------------------------------
+    // ---- pairing and Developer Mode -----------------------------------------------------------------------
     // The phone known now, with `busy` set to the action; none, and nothing changed, unless a phone is known
     // and the model is idle.
     std::optional<ConnectedPhone> claimPhoneAction(Busy action);
     QCoro::Task<> runPair(ConnectedPhone phone);
     QCoro::Task<> runRevealDeveloperMode(ConnectedPhone phone);
     QCoro::Task<> runEnableDeveloperMode(ConnectedPhone phone);
-    QCoro::Task<> runAndroidToolsInstall();
 
     // ---- routes and the library -------------------------------------------------------------------------
     QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
@@ -288,7 +286,6 @@ private:
     Store& m_store;
     std::unique_ptr<DeviceEngineInterface> m_engine;
     std::unique_ptr<AndroidEngineInterface> m_androidEngine;
-    std::unique_ptr<AndroidToolsInstallerInterface> m_androidToolsInstaller;
     std::function<QCoro::Task<QList<Coordinate>>(QList<Coordinate>, bool)> m_resolveRoadPath;
     std::function<QCoro::Task<PlaceNames>(Coordinate)> m_reverseGeocode;
     std::unique_ptr<FilePanels> m_filePanels;
@@ -315,10 +312,11 @@ private:
     // Imports started so far; only the newest one's file becomes the route.
     quint64 m_gpxImports = 0;
 
-    // ---- the live session and the device poll --------------------------------------------------------------
+    // ---- the live session, the device poll and the Android tools' install --------------------------------------
     std::unique_ptr<Host> m_host;
     SessionLifecycle m_sessions;
     DevicePoll m_devices;
+    AndroidToolsSetup m_androidTools;
 };
 
 } // namespace quillo

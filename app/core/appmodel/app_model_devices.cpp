@@ -1,15 +1,6 @@
-// The phones as the screens reach them: the phase rules, and the Android tools installation (the poll itself is
-// the device poll's).
+// The phones as the screens reach them: the phase rules (the poll itself is the device poll's).
 #include "app/core/appmodel/app_model.h"
-#include "app/core/appmodel/detached_task.h"
-#include "app/core/appmodel/error_explanation.h"
 #include "app/core/appmodel/phase_rules.h"
-#include "app/core/appmodel/scope_exit.h"
-
-#include <QPointer>
-#include <QThread>
-
-#include <stdexcept>
 
 namespace quillo {
 
@@ -21,66 +12,6 @@ DevicePhase AppModel::resolve(const ConnectedPhone& phone)
 DevicePhase AppModel::classify(const QString& text)
 {
     return classifyFailure(text);
-}
-
-void AppModel::installAndroidTools()
-{
-    if (androidToolsInstalling()) {
-        return;
-    }
-    m_androidToolsInstalling.set(true);
-    m_androidToolsError.set(QString());
-    m_androidToolsStatus.set(QStringLiteral("Starting download from Google…"));
-    detach(runAndroidToolsInstall(), "the Android tools installation");
-}
-
-QCoro::Task<> AppModel::runAndroidToolsInstall()
-{
-    QPointer<AppModel> self(this);
-    ScopeExit clearInstalling([self] {
-        if (self) {
-            self->m_androidToolsInstalling.set(false);
-        }
-    });
-    // Progress holds the model weakly; reports from another thread are applied in order on the main thread.
-    auto onProgress = [self](const QString& text) {
-        if (!self) {
-            return;
-        }
-        if (QThread::currentThread() == self->thread()) {
-            self->m_androidToolsStatus.set(text);
-            return;
-        }
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, text] {
-                if (self) {
-                    self->m_androidToolsStatus.set(text);
-                }
-            },
-            Qt::QueuedConnection);
-    };
-    std::exception_ptr failure;
-    try {
-        if (!m_androidToolsInstaller) {
-            throw std::runtime_error("The Android tools installer is not available.");
-        }
-        co_await m_androidToolsInstaller->downloadAndInstall(onProgress);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        co_return;
-    }
-    if (failure) {
-        // The installer's own text, not advice: it already says what went wrong.
-        m_androidToolsError.set(failureDescription(failure));
-        co_return;
-    }
-    m_androidEngine->reloadBinary();
-    m_androidToolsReady.set(m_androidEngine->isAvailable());
-    m_androidToolsStatus.set(QStringLiteral("Installed and verified."));
-    co_await m_devices.refresh();
 }
 
 } // namespace quillo
