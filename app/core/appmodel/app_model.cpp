@@ -61,9 +61,9 @@ public:
     void reportRouteStopsResumed(const QList<Place>& stops) override { m_model.m_routeStops.set(stops); }
     void reportPaceResumed(TravelPace pace) override { m_model.m_pace.set(pace); }
     void reportCustomKmhResumed(double kmh) override { m_model.m_customKmh.set(kmh); }
-    void reportRoadPathCleared() override { m_model.m_resolvedRoadPath.set({}); }
+    void reportRoadPathCleared() override { m_model.m_roadPath.forgetPath(); }
     void askResumedRoadLookup() override { m_model.lookUpResumedRoadPath(); }
-    void askResumedRoadLookupCancelled() override { m_model.cancelResumedRoadLookup(); }
+    void askResumedRoadLookupCancelled() override { m_model.m_roadPath.cancelResumedLookup(); }
 
 private:
     AppModel& m_model;
@@ -74,7 +74,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_store(store)
     , m_engine(std::move(services.engine))
     , m_androidEngine(std::move(services.androidEngine))
-    , m_resolveRoadPath(std::move(services.resolveRoadPath))
     , m_reverseGeocode(std::move(services.reverseGeocode))
     , m_filePanels(std::move(services.filePanels))
     , m_pasteboard(std::move(services.pasteboard))
@@ -82,6 +81,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_timing(services.timing)
     , m_clock(std::move(services.clock))
     , m_uniform(std::move(services.uniform))
+    , m_roadPath(std::move(services.resolveRoadPath))
     , m_host(std::make_unique<Host>(*this))
     , m_sessions(*m_host, *m_host, m_store, *m_engine, *m_androidEngine, m_timing)
     , m_devices(*m_engine, *m_androidEngine, m_sessions, m_timing,
@@ -125,11 +125,14 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
 #define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
 #define QUILLO_FORWARD_ANDROID_TOOLS_CHANGE(...) QUILLO_FORWARD_CHANGE(m_androidTools, AndroidToolsSetup, __VA_ARGS__)
+#define QUILLO_FORWARD_ROAD_PATH_CHANGE(...) QUILLO_FORWARD_CHANGE(m_roadPath, RoadPathLookup, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
     QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_FORWARD_ANDROID_TOOLS_CHANGE)
+    QUILLO_ROAD_PATH_VALUES(QUILLO_FORWARD_ROAD_PATH_CHANGE)
+#undef QUILLO_FORWARD_ROAD_PATH_CHANGE
 #undef QUILLO_FORWARD_ANDROID_TOOLS_CHANGE
 #undef QUILLO_FORWARD_JOYSTICK_CHANGE
 #undef QUILLO_FORWARD_MOTION_CHANGE
@@ -149,10 +152,8 @@ AppModel::~AppModel()
 {
     // Every task left waiting on a sleep wakes up and ends: it holds the model weakly and finds it gone. A task
     // left asleep would keep its frame, its timer and its sleep for the rest of the run.
-    for (std::optional<CancelToken>* task : {&m_bannerTask, &m_roadRouteTask}) {
-        if (*task) {
-            (*task)->cancel();
-        }
+    if (m_bannerTask) {
+        m_bannerTask->cancel();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "app/core/appmodel/map_region.h"
 #include "app/core/appmodel/model_services.h"
 #include "app/core/appmodel/published.h"
+#include "app/core/appmodel/road_path_lookup.h"
 #include "app/core/appmodel/session_lifecycle.h"
 #include "app/core/engines/listed_device.h"
 #include "app/core/model/geo.h"
@@ -55,8 +56,6 @@
     X(technical, Technical, QString, {}, readOnly)                                                                     \
     X(routeStops, RouteStops, QList<Place>, {}, readOnly)                                                              \
     X(routeShape, RouteShape, RouteShape, RouteShape::two, writable)                                                   \
-    X(resolvedRoadPath, ResolvedRoadPath, QList<Coordinate>, {}, readOnly)                                             \
-    X(resolvingRoadRoute, ResolvingRoadRoute, bool, false, readOnly)                                                   \
     X(routeLoopMode, RouteLoopMode, RouteLoopMode, RouteLoopMode::once, writable)                                      \
     X(pace, Pace, TravelPace, TravelPace::walk, ownSetter)                                                             \
     X(customKmh, CustomKmh, double, 18.0, writable)                                                                    \
@@ -91,6 +90,7 @@
 #define QUILLO_JOYSTICK_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_JOYSTICK_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_ANDROID_TOOLS_GETTER(...) QUILLO_FORWARDED_GETTER(m_androidTools, __VA_ARGS__)
+#define QUILLO_ROAD_PATH_GETTER(...) QUILLO_FORWARDED_GETTER(m_roadPath, __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, parameters, arguments)                                                    \
     void name parameters                                                                                               \
     {                                                                                                                  \
@@ -108,6 +108,7 @@ class AppModel final : public QObject {
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -121,6 +122,7 @@ public:
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_ANDROID_TOOLS_GETTER)
+    QUILLO_ROAD_PATH_VALUES(QUILLO_ROAD_PATH_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
@@ -237,6 +239,7 @@ Q_SIGNALS:
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -268,11 +271,8 @@ private:
     QCoro::Task<> runEnableDeveloperMode(ConnectedPhone phone);
 
     // ---- routes and the library -------------------------------------------------------------------------
-    QCoro::Task<> runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking);
     // Looks the road path of a resumed route up, as after an edit.
     void lookUpResumedRoadPath();
-    // Cancels that lookup while it is still out: a session that ends has no use for its answer.
-    void cancelResumedRoadLookup();
     // Reads the chosen GPX file off the main thread, then makes its points the route.
     QCoro::Task<> runGPXImport(QString location);
     void refuseGPXImportDuringSession();
@@ -286,7 +286,6 @@ private:
     Store& m_store;
     std::unique_ptr<DeviceEngineInterface> m_engine;
     std::unique_ptr<AndroidEngineInterface> m_androidEngine;
-    std::function<QCoro::Task<QList<Coordinate>>(QList<Coordinate>, bool)> m_resolveRoadPath;
     std::function<QCoro::Task<PlaceNames>(Coordinate)> m_reverseGeocode;
     std::unique_ptr<FilePanels> m_filePanels;
     std::unique_ptr<Pasteboard> m_pasteboard;
@@ -306,13 +305,11 @@ private:
     bool m_started = false;
     std::unique_ptr<QTimer> m_clockTimer;
     std::optional<CancelToken> m_bannerTask;
-    std::optional<CancelToken> m_roadRouteTask;
-    // The road lookup a resumed route asked for, while it may still be out.
-    std::optional<CancelToken> m_resumedRoadLookup;
     // Imports started so far; only the newest one's file becomes the route.
     quint64 m_gpxImports = 0;
 
-    // ---- the live session, the device poll and the Android tools' install --------------------------------------
+    // ---- the road path, the live session, the device poll and the Android tools' install ------------------------
+    RoadPathLookup m_roadPath;
     std::unique_ptr<Host> m_host;
     SessionLifecycle m_sessions;
     DevicePoll m_devices;

@@ -30,11 +30,7 @@ QCoro::Task<> AppModel::shutdownForQuit()
     m_devices.stop();
     m_clockTimer.reset();
     // A road path still being looked up has nobody left to use it.
-    if (m_roadRouteTask) {
-        m_roadRouteTask->cancel();
-        m_roadRouteTask.reset();
-    }
-    m_resolvingRoadRoute.set(false);
+    m_roadPath.stop();
     co_await m_sessions.stops().shutdownForQuit();
 }
 

@@ -20,7 +20,10 @@ public:
     static void tick(AppModel& m) { m.tick(); }
     static void scheduleBannerDismiss(AppModel& m) { m.scheduleBannerDismiss(); }
     static bool hasClock(const AppModel& m) { return m.m_clockTimer != nullptr; }
-    static bool roadLookupCancelled(const AppModel& m) { return m.m_roadRouteTask && m.m_roadRouteTask->isCancelled(); }
+    static bool roadLookupCancelled(const AppModel& m)
+    {
+        return m.m_roadPath.m_task && m.m_roadPath.m_task->isCancelled();
+    }
 
     // ---- every published value ---------------------------------------------------------------------------------
 #define QUILLO_PROBE_SETTER(name, Name, Type, ...)                                                                     \
@@ -38,6 +41,7 @@ public:
 #define QUILLO_PROBE_MOTION_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.motion(), __VA_ARGS__)
 #define QUILLO_PROBE_JOYSTICK_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_PROBE_ANDROID_TOOLS_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_androidTools, __VA_ARGS__)
+#define QUILLO_PROBE_ROAD_PATH_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_roadPath, __VA_ARGS__)
     QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
     QUILLO_STORED_PREFERENCES(QUILLO_PROBE_SETTER)
     QUILLO_DEVICE_VALUES(QUILLO_PROBE_DEVICE_SETTER)
@@ -45,6 +49,8 @@ public:
     QUILLO_MOTION_VALUES(QUILLO_PROBE_MOTION_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_PROBE_JOYSTICK_SETTER)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PROBE_ANDROID_TOOLS_SETTER)
+    QUILLO_ROAD_PATH_VALUES(QUILLO_PROBE_ROAD_PATH_SETTER)
+#undef QUILLO_PROBE_ROAD_PATH_SETTER
 #undef QUILLO_PROBE_ANDROID_TOOLS_SETTER
 #undef QUILLO_PROBE_JOYSTICK_SETTER
 #undef QUILLO_PROBE_MOTION_SETTER
