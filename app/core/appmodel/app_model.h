@@ -2,8 +2,9 @@
 // The one observable model of the app: every screen reads its published properties (each with a change
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given. The live session, from its start to its end, is
-// SessionLifecycle's, and the phone in use with its phase is the device poll's: the model passes those operations on
-// and publishes their values as its own.
+// SessionLifecycle's, the phone in use with its phase is the device poll's, the route's road path is the road path
+// lookup's and the install of the Android tools is AndroidToolsSetup's: the model passes those operations on and
+// publishes their values as its own.
 //
 // Every published property is one line of a list (published.h), kept beside the object that owns the value.
 #include "app/core/appmodel/android_tools_setup.h"
