@@ -16,31 +16,22 @@ using namespace quillo;
 
 namespace quillo {
 
-// The session keeps its motion private; this benchmark sets a route going without a start.
-class SessionProbe {
-public:
-    static void goLive(SessionLifecycle& sessions, const LiveSession& session, const ConnectedPhone& phone)
-    {
-        sessions.beginSession(session, phone);
-        sessions.m_motion.set(MotionMode::route());
-    }
-};
-
-// The model keeps the setters of what views only read private, and its session's step is reached through the
-// model; this benchmark is the one outside caller.
+// The model keeps the setters of what views only read private, and its session's parts are reached through it;
+// this benchmark is the one outside caller, and sets a route going without a start.
 class AppModelProbe {
 public:
-    static QCoro::Task<> step(AppModel& model, double interval) { return model.m_sessions.stepMotion(interval); }
+    static QCoro::Task<> step(AppModel& model, double interval) { return model.m_sessions.motion().step(interval); }
     static void setUp(AppModel& model, const ConnectedPhone& phone, const QList<Place>& stops)
     {
-        model.m_phone.set(phone);
-        model.m_phase.set(DevicePhase::ready());
+        model.m_devices.m_phone.set(phone);
+        model.m_devices.m_phase.set(DevicePhase::ready());
         model.m_routeStops.set(stops);
     }
     static void goLive(AppModel& model, const QList<Coordinate>& roadPath, const LiveSession& session)
     {
-        model.m_resolvedRoadPath.set(roadPath);
-        SessionProbe::goLive(model.m_sessions, session, *model.phone());
+        model.m_roadPath.m_resolvedRoadPath.set(roadPath);
+        model.m_sessions.record().begin(session, *model.phone());
+        model.m_sessions.motion().m_motion.set(MotionMode::route());
     }
 };
 

@@ -38,23 +38,15 @@
 
 namespace quillo {
 
-// The session begins a session only on a confirmed start; this benchmark sets one up without a start.
-class SessionProbe {
-public:
-    static void beginSession(SessionLifecycle& sessions, const LiveSession& session, const ConnectedPhone& phone)
-    {
-        sessions.beginSession(session, phone);
-    }
-};
-
-// The model keeps the setters of what views only read private; this benchmark puts it in a live session.
+// The model keeps the setters of what views only read private; this benchmark puts it in a live session without a
+// start.
 class AppModelProbe {
 public:
     static void goLive(AppModel& model, const ConnectedPhone& phone, const LiveSession& session)
     {
-        model.m_phone.set(phone);
-        model.m_phase.set(DevicePhase::ready());
-        SessionProbe::beginSession(model.m_sessions, session, phone);
+        model.m_devices.m_phone.set(phone);
+        model.m_devices.m_phase.set(DevicePhase::ready());
+        model.m_sessions.record().begin(session, phone);
     }
     static void setNow(AppModel& model, const QDateTime& now) { model.m_now.set(now); }
 };

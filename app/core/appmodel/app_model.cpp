@@ -1,6 +1,9 @@
 // Construction, and what the model lends its session.
 #include "app/core/appmodel/app_model.h"
 
+#include "app/core/appmodel/session_host.h"
+#include "app/core/appmodel/session_reports.h"
+
 #include <optional>
 #include <random>
 #include <utility>
@@ -13,12 +16,13 @@ void notifyPublished(AppModel& model, PropertySignal signal)
     Q_EMIT model.changed();
 }
 
-class AppModel::Host final : public SessionHost {
+class AppModel::Host final : public SessionHost, public SessionReports {
 public:
     explicit Host(AppModel& model)
         : m_model(model)
     {}
 
+    // ---- what the session reads ----------------------------------------------------------------------------------
     QDateTime currentTime() const override { return m_model.currentTime(); }
     QDateTime now() const override { return m_model.now(); }
     double randomUniform(double low, double high) override { return m_model.randomUniform(low, high); }
@@ -42,6 +46,25 @@ public:
     double customKmh() const override { return m_model.customKmh(); }
     bool naturalDrift() const override { return m_model.naturalDrift(); }
 
+    // ---- what the session reports, applied at once -----------------------------------------------------------------
+    void reportPhase(const DevicePhase& phase) override { m_model.m_devices.showPhase(phase); }
+    void reportBusy(Busy busy) override { m_model.m_busy.set(busy); }
+    void reportBanner(const std::optional<Banner>& banner) override { m_model.m_banner.set(banner); }
+    void askBannerDismiss() override { m_model.scheduleBannerDismiss(); }
+    void reportTechnical(const QString& text) override { m_model.m_technical.set(text); }
+
+    void reportSelected(const Place& place) override { m_model.m_selected.set(place); }
+    void reportMapRegion(const MapRegion& region) override { m_model.m_mapRegion.set(region); }
+    void askMapFocus() override { m_model.m_mapFocus.set(m_model.mapFocus() + 1); }
+    void reportPlaceRemembered() override { m_model.m_history.set(m_model.m_store.history); }
+
+    void reportRouteStopsResumed(const QList<Place>& stops) override { m_model.m_routeStops.set(stops); }
+    void reportPaceResumed(TravelPace pace) override { m_model.m_pace.set(pace); }
+    void reportCustomKmhResumed(double kmh) override { m_model.m_customKmh.set(kmh); }
+    void reportRoadPathCleared() override { m_model.m_roadPath.forgetPath(); }
+    void askResumedRoadLookup() override { m_model.lookUpResumedRoadPath(); }
+    void askResumedRoadLookupCancelled() override { m_model.m_roadPath.cancelResumedLookup(); }
+
 private:
     AppModel& m_model;
 };
@@ -51,8 +74,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_store(store)
     , m_engine(std::move(services.engine))
     , m_androidEngine(std::move(services.androidEngine))
-    , m_androidToolsInstaller(std::move(services.androidToolsInstaller))
-    , m_resolveRoadPath(std::move(services.resolveRoadPath))
     , m_reverseGeocode(std::move(services.reverseGeocode))
     , m_filePanels(std::move(services.filePanels))
     , m_pasteboard(std::move(services.pasteboard))
@@ -60,16 +81,14 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_timing(services.timing)
     , m_clock(std::move(services.clock))
     , m_uniform(std::move(services.uniform))
+    , m_roadPath(std::move(services.resolveRoadPath))
     , m_host(std::make_unique<Host>(*this))
-    , m_sessions(*m_host, m_store, *m_engine, *m_androidEngine, m_timing)
+    , m_sessions(*m_host, *m_host, m_store, *m_engine, *m_androidEngine, m_timing)
+    , m_devices(*m_engine, *m_androidEngine, m_sessions, m_timing,
+                [this](const QString& text) { m_technical.set(text); })
+    , m_androidTools(*m_androidEngine, std::move(services.androidToolsInstaller), m_devices)
 {
-    // The session's own values are the model's properties: each change is the model's, in the same order.
-#define QUILLO_FORWARD_SESSION_VALUE(name, ...)                                                                        \
-    connect(&m_sessions, &SessionLifecycle::name##Changed, this,                                                       \
-            [this] { notifyPublished(*this, &AppModel::name##Changed); });
-    QUILLO_SESSION_VALUES(QUILLO_FORWARD_SESSION_VALUE)
-#undef QUILLO_FORWARD_SESSION_VALUE
-    applySessionReports();
+    forwardPublishedValues();
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -86,7 +105,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     m_history.set(store.history);
     m_showOnboarding.set(!store.onboardingDone);
     m_now.set(currentTime());
-    m_androidToolsReady.set(m_androidEngine->isAvailable());
 
     // Start where the user last was: the newest history place, else the first favorite.
     if (!history().isEmpty()) {
@@ -97,28 +115,30 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     m_mapRegion.set(selected() ? regionAround(selected()->latitude, selected()->longitude, 0.05) : defaultRegion());
 }
 
-void AppModel::applySessionReports()
+void AppModel::forwardPublishedValues()
 {
-    const SessionLifecycle* sessions = &m_sessions;
-    connect(sessions, &SessionLifecycle::phaseReported, this, [this](const DevicePhase& value) { m_phase.set(value); });
-    connect(sessions, &SessionLifecycle::busyReported, this, [this](Busy value) { m_busy.set(value); });
-    connect(sessions, &SessionLifecycle::bannerReported, this,
-            [this](const std::optional<Banner>& value) { m_banner.set(value); });
-    connect(sessions, &SessionLifecycle::bannerDismissAsked, this, &AppModel::scheduleBannerDismiss);
-    connect(sessions, &SessionLifecycle::technicalReported, this,
-            [this](const QString& value) { m_technical.set(value); });
-    connect(sessions, &SessionLifecycle::selectedReported, this, [this](const Place& value) { m_selected.set(value); });
-    connect(sessions, &SessionLifecycle::mapRegionReported, this,
-            [this](const MapRegion& value) { m_mapRegion.set(value); });
-    connect(sessions, &SessionLifecycle::mapFocusAsked, this, [this] { m_mapFocus.set(mapFocus() + 1); });
-    connect(sessions, &SessionLifecycle::placeRemembered, this, [this] { m_history.set(m_store.history); });
-    connect(sessions, &SessionLifecycle::routeStopsResumed, this,
-            [this](const QList<Place>& value) { m_routeStops.set(value); });
-    connect(sessions, &SessionLifecycle::paceResumed, this, [this](TravelPace value) { m_pace.set(value); });
-    connect(sessions, &SessionLifecycle::customKmhResumed, this, [this](double value) { m_customKmh.set(value); });
-    connect(sessions, &SessionLifecycle::roadPathCleared, this, [this] { m_resolvedRoadPath.set({}); });
-    connect(sessions, &SessionLifecycle::resumedRoadLookupAsked, this, &AppModel::lookUpResumedRoadPath);
-    connect(sessions, &SessionLifecycle::resumedRoadLookupCancelled, this, &AppModel::cancelResumedRoadLookup);
+    // Each change of another object's value is the model's, in the same order.
+#define QUILLO_FORWARD_CHANGE(owner, Owner, name, ...)                                                                 \
+    connect(&owner, &Owner::name##Changed, this, [this] { notifyPublished(*this, &AppModel::name##Changed); });
+#define QUILLO_FORWARD_DEVICE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_devices, DevicePoll, __VA_ARGS__)
+#define QUILLO_FORWARD_RECORD_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.record(), SessionRecord, __VA_ARGS__)
+#define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
+#define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
+#define QUILLO_FORWARD_ANDROID_TOOLS_CHANGE(...) QUILLO_FORWARD_CHANGE(m_androidTools, AndroidToolsSetup, __VA_ARGS__)
+#define QUILLO_FORWARD_ROAD_PATH_CHANGE(...) QUILLO_FORWARD_CHANGE(m_roadPath, RoadPathLookup, __VA_ARGS__)
+    QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
+    QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
+    QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
+    QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
+    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_FORWARD_ANDROID_TOOLS_CHANGE)
+    QUILLO_ROAD_PATH_VALUES(QUILLO_FORWARD_ROAD_PATH_CHANGE)
+#undef QUILLO_FORWARD_ROAD_PATH_CHANGE
+#undef QUILLO_FORWARD_ANDROID_TOOLS_CHANGE
+#undef QUILLO_FORWARD_JOYSTICK_CHANGE
+#undef QUILLO_FORWARD_MOTION_CHANGE
+#undef QUILLO_FORWARD_RECORD_CHANGE
+#undef QUILLO_FORWARD_DEVICE_CHANGE
+#undef QUILLO_FORWARD_CHANGE
 }
 
 void AppModel::applyAppearance()
@@ -132,10 +152,8 @@ AppModel::~AppModel()
 {
     // Every task left waiting on a sleep wakes up and ends: it holds the model weakly and finds it gone. A task
     // left asleep would keep its frame, its timer and its sleep for the rest of the run.
-    for (std::optional<CancelToken>* task : {&m_poll, &m_bannerTask, &m_roadRouteTask}) {
-        if (*task) {
-            (*task)->cancel();
-        }
+    if (m_bannerTask) {
+        m_bannerTask->cancel();
     }
 }
 

@@ -39,7 +39,7 @@ QCoro::Task<> AppModel::runPair(ConnectedPhone phone)
         co_return;
     }
     // The fresh poll ends before the model is idle again.
-    co_await refresh();
+    co_await m_devices.refresh();
     if (self) {
         self->m_busy.set(Busy::idle);
     }
@@ -89,7 +89,7 @@ QCoro::Task<> AppModel::runEnableDeveloperMode(ConnectedPhone phone)
             Banner::working(QStringLiteral("Your iPhone may restart. Confirm Developer Mode after it turns on.")));
     }
     m_busy.set(Busy::idle);
-    co_await refresh();
+    co_await m_devices.refresh();
 }
 
 bool AppModel::onboardingCanContinue() const

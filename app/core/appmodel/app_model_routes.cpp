@@ -104,12 +104,8 @@ void AppModel::clearStops()
         return;
     }
     m_routeStops.set({});
-    m_resolvedRoadPath.set({});
-    if (m_roadRouteTask) {
-        m_roadRouteTask->cancel();
-    }
-    m_resolvingRoadRoute.set(false);
-    m_sessions.clearRouteProgress();
+    m_roadPath.clear();
+    m_sessions.motion().clearRouteProgress();
 }
 
 void AppModel::chooseRouteShape(RouteShape shape)
@@ -124,38 +120,7 @@ void AppModel::chooseRouteShape(RouteShape shape)
 
 void AppModel::recalculateRoadRoute()
 {
-    if (m_roadRouteTask) {
-        m_roadRouteTask->cancel();
-    }
-    if (routePathMode() != RoutePathMode::roads || routeStops().size() < 2 || !m_resolveRoadPath) {
-        m_resolvedRoadPath.set({});
-        m_resolvingRoadRoute.set(false);
-        return;
-    }
-    m_resolvingRoadRoute.set(true);
-    CancelToken token;
-    m_roadRouteTask = token;
-    detach(runRoadLookup(token, PlaceList::coordinates(routeStops()), paceIsWalking(pace(), customKmh())),
-           "the road path lookup");
-}
-
-QCoro::Task<> AppModel::runRoadLookup(CancelToken token, QList<Coordinate> stops, bool walking)
-{
-    QPointer<AppModel> self(this);
-    QList<Coordinate> path;
-    try {
-        path = co_await m_resolveRoadPath(stops, walking);
-    } catch (...) {
-        // The lookup promises a usable path; should it break that promise, the stops serve as one.
-        logCaughtFailure("the road path lookup");
-        path = stops;
-    }
-    // A later edit has started a newer lookup: this result belongs to stops that are gone.
-    if (!self || token.isCancelled()) {
-        co_return;
-    }
-    m_resolvedRoadPath.set(path);
-    m_resolvingRoadRoute.set(false);
+    m_roadPath.lookUp(routePathMode(), PlaceList::coordinates(routeStops()), paceIsWalking(pace(), customKmh()));
 }
 
 QCoro::Task<std::optional<PlaceNames>> AppModel::namesFor(Coordinate coordinate)
@@ -206,23 +171,7 @@ void AppModel::setPace(TravelPace value)
 
 void AppModel::lookUpResumedRoadPath()
 {
-    recalculateRoadRoute();
-    m_resumedRoadLookup.reset();
-    if (resolvingRoadRoute() && m_roadRouteTask) {
-        m_resumedRoadLookup = *m_roadRouteTask;
-    }
-}
-
-void AppModel::cancelResumedRoadLookup()
-{
-    std::optional<CancelToken> lookup = std::exchange(m_resumedRoadLookup, std::nullopt);
-    // Only while it is the lookup still out: a later one was asked for by something else.
-    if (!lookup || !resolvingRoadRoute() || !m_roadRouteTask || !m_roadRouteTask->sameAs(*lookup)) {
-        return;
-    }
-    lookup->cancel();
-    m_roadRouteTask.reset();
-    m_resolvingRoadRoute.set(false);
+    m_roadPath.lookUpResumed(routePathMode(), PlaceList::coordinates(routeStops()), paceIsWalking(pace(), customKmh()));
 }
 
 double AppModel::paceSpeed() const

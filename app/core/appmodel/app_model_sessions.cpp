@@ -1,15 +1,13 @@
 // Sessions as the views reach them: the gates of the buttons, the texts of a running session, and banners. The
-// operations the live session carries out are passed on as the views call them (session_values.h).
+// operations the live session carries out are passed on as the views call them (QUILLO_SESSION_OPERATIONS).
 #include "app/core/appmodel/app_model.h"
 #include "app/core/appmodel/detached_task.h"
 
 #include "app/core/appmodel/error_explanation.h"
+#include "app/core/appmodel/session_rules.h"
 #include "app/core/appmodel/session_texts.h"
 
 #include <QPointer>
-
-#include <algorithm>
-#include <cmath>
 
 namespace quillo {
 
@@ -58,16 +56,12 @@ void AppModel::reportFailure(const QString& sentence)
 
 bool AppModel::canChange() const
 {
-    return phase().is(DevicePhase::Kind::ready) && selected() && busy() == Busy::idle && !session();
+    return quillo::canChange(phase(), busy(), selected(), session().has_value());
 }
 
 bool AppModel::canTeleportLive() const
 {
-    if (!phase().is(DevicePhase::Kind::ready) || busy() != Busy::idle || !selected() || !session()) {
-        return false;
-    }
-    return std::abs(selected()->latitude - session()->place.latitude) >= 0.00001 ||
-           std::abs(selected()->longitude - session()->place.longitude) >= 0.00001;
+    return quillo::canTeleportLive(phase(), busy(), selected(), session());
 }
 
 bool AppModel::canRestore() const

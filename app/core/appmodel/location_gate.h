@@ -3,6 +3,8 @@
 // engines forbid a start overlapping another start or a stop: the second would end or overwrite the first's
 // process half-way, and the phone could keep a simulated location that no session shows. Every start and
 // stop of the model waits here for its turn; turns are handed out in the order they were asked for.
+// A Qt header first: moc, which reads this header through the session's, parses <coroutine> only after one.
+#include <QtGlobal>
 #include <coroutine>
 #include <deque>
 #include <memory>

@@ -2,8 +2,8 @@
 // What a live session reads of the rest of the app, as plain values: the time and chance, the phone shown and its
 // phase, the one long action and the banner, the chosen place, map and length, and the route and its pace. The
 // rules over these values are plain functions the session and the model both call (session_rules.h, pace_rules.h),
-// and what the session changes of the rest of the app it reports through its signals, which the model applies.
-// The model implements it; tests give the session a fake that holds the values.
+// and what the session changes of the rest of the app it reports through SessionReports (session_reports.h). The
+// model implements both; tests give the session a fake that holds the values.
 #include "app/core/appmodel/busy.h"
 #include "app/core/appmodel/map_region.h"
 #include "app/core/model/geo.h"

@@ -1,11 +1,14 @@
-// Route motion and Move Freely during a session: the motion loop and its step, pause, restart, the joystick, its
-// lock and nudges.
-#include "app/core/appmodel/session_lifecycle.h"
+#include "app/core/appmodel/session_motion.h"
 
 #include "app/core/appmodel/detached_task.h"
 #include "app/core/appmodel/joystick_math.h"
+#include "app/core/appmodel/pace_rules.h"
 #include "app/core/appmodel/route_motion.h"
+#include "app/core/appmodel/session_gate.h"
+#include "app/core/appmodel/session_host.h"
 #include "app/core/appmodel/session_rules.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -15,24 +18,52 @@ namespace {
 
 constexpr qint64 kPersistEverySteps = 10;
 
+// "The distant past" of the last motion step: any real step time is far later.
+QDateTime distantPast()
+{
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
 } // namespace
 
-// ---- route sessions ---------------------------------------------------------------------------------------------
+SessionMotion::SessionMotion(SessionHost& host, SessionRecord& record, const SessionGate& gate, MotionNeeds& needs,
+                             DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine,
+                             const AppModelTiming& timing)
+    : m_host(host)
+    , m_record(record)
+    , m_gate(gate)
+    , m_needs(needs)
+    , m_engine(engine)
+    , m_androidEngine(androidEngine)
+    , m_timing(timing)
+    , m_lastStepAt(distantPast())
+{}
 
-void SessionLifecycle::toggleRoutePause()
+SessionMotion::~SessionMotion()
 {
-    if (!m_session()) {
-        return;
-    }
-    m_isRoutePaused.set(!isRoutePaused());
-    if (!isRoutePaused() && m_motion().is(MotionMode::Kind::route) && !m_motionTask) {
-        beginMotionLoop();
+    // A motion loop left asleep would keep its frame, its timer and its sleep for the rest of the run; woken, it
+    // finds the motion gone and ends.
+    if (m_loop) {
+        m_loop->cancel();
     }
 }
 
-void SessionLifecycle::restartRoute()
+// ---- route sessions -----------------------------------------------------------------------------------------------
+
+void SessionMotion::toggleRoutePause()
 {
-    if (!m_session() || m_host.routeStops().size() < 2 || m_host.busy() != Busy::idle || stopping()) {
+    if (!m_record.session()) {
+        return;
+    }
+    m_isRoutePaused.set(!isRoutePaused());
+    if (!isRoutePaused() && m_motion().is(MotionMode::Kind::route) && !m_loop) {
+        beginLoop();
+    }
+}
+
+void SessionMotion::restartRoute()
+{
+    if (!m_record.session() || m_host.routeStops().size() < 2 || m_host.busy() != Busy::idle || m_gate.stopping()) {
         return;
     }
     const Place first = m_host.routeStops().front();
@@ -41,32 +72,32 @@ void SessionLifecycle::restartRoute()
     m_isRoutePaused.set(false);
     m_motion.set(MotionMode::route());
 
-    LiveSession session = *m_session();
-    session.place.latitude = first.latitude;
-    session.place.longitude = first.longitude;
-    session.place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), paceKmhLabel());
-    m_session.set(session);
+    Place place = m_record.session()->place;
+    place.latitude = first.latitude;
+    place.longitude = first.longitude;
+    place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), paceKmhLabel());
+    m_record.moveTo(place);
     // The next step reaches any phone; only the iPhone's open channel is told at once. A write the channel refuses
     // needs nothing here: that step sends the route's position again and starts the recovery of a channel gone.
     [[maybe_unused]] const bool told = m_engine.writeLive(first.latitude, first.longitude);
-    beginMotionLoop();
+    beginLoop();
 }
 
-// ---- the motion loop ----------------------------------------------------------------------------------------------
+// ---- the loop -----------------------------------------------------------------------------------------------------
 
-void SessionLifecycle::beginMotionLoop()
+void SessionMotion::beginLoop()
 {
-    if (m_motionTask) {
-        m_motionTask->cancel();
+    if (m_loop) {
+        m_loop->cancel();
     }
     CancelToken token;
-    m_motionTask = token;
-    detach(runMotionLoop(token), "the motion loop");
+    m_loop = token;
+    detach(runLoop(token), "the motion loop");
 }
 
-QCoro::Task<> SessionLifecycle::runMotionLoop(CancelToken token)
+QCoro::Task<> SessionMotion::runLoop(CancelToken token)
 {
-    QPointer<SessionLifecycle> self(this);
+    QPointer<SessionMotion> self(this);
     const auto interval = m_timing.motionInterval;
     const double stepSeconds = m_timing.motionStepSeconds;
     while (true) {
@@ -75,67 +106,55 @@ QCoro::Task<> SessionLifecycle::runMotionLoop(CancelToken token)
         if (!self || token.isCancelled()) {
             co_return;
         }
-        co_await stepMotion(stepSeconds);
+        co_await step(stepSeconds);
         if (!self || token.isCancelled()) {
             co_return;
         }
     }
 }
 
-void SessionLifecycle::cancelMotionTask()
+void SessionMotion::cancelLoop()
 {
-    if (m_motionTask) {
-        m_motionTask->cancel();
-        m_motionTask.reset();
+    if (m_loop) {
+        m_loop->cancel();
+        m_loop.reset();
     }
 }
 
-void SessionLifecycle::stopMotionAndJoystick()
+QCoro::Task<> SessionMotion::step(double interval)
 {
-    cancelMotionTask();
-    m_motion.set(MotionMode::hold());
-    m_isRoutePaused.set(false);
-    m_joystickLocked.set(false);
-    releaseJoystick();
-}
-
-QCoro::Task<> SessionLifecycle::stepMotion(double interval)
-{
-    if (!m_session() || m_host.busy() != Busy::idle || stopping() || m_recovering || isRoutePaused() ||
-        m_motion().is(MotionMode::Kind::hold)) {
+    if (!m_record.session() || m_host.busy() != Busy::idle || m_gate.stopping() || m_needs.recovering() ||
+        isRoutePaused() || m_motion().is(MotionMode::Kind::hold)) {
         co_return;
     }
     const QDateTime now = m_host.currentTime();
-    // An invalid time is the distant past of a model that has not stepped yet.
-    if (m_lastMotionStep.isValid() &&
-        double(m_lastMotionStep.msecsTo(now)) <= m_timing.motionMinimumGapSeconds * 1000.0) {
+    // An invalid time is the distant past of a motion that has not stepped yet.
+    if (m_lastStepAt.isValid() && double(m_lastStepAt.msecsTo(now)) <= m_timing.motionMinimumGapSeconds * 1000.0) {
         co_return;
     }
-    m_lastMotionStep = now;
+    m_lastStepAt = now;
 
-    Place place = m_session()->place;
+    Place place = m_record.session()->place;
     if (m_motion().is(MotionMode::Kind::route)) {
         stepRoute(place, interval);
     } else {
         stepJoystick(place, interval);
     }
-    LiveSession session = *m_session();
-    session.place = place;
-    m_session.set(session);
-    m_liveMoveTick.set(liveMoveTick() + 1);
+    m_record.moveTo(place);
+    countMove();
 
-    if (!pushLivePosition(place)) {
-        co_await recover();
+    if (!pushPosition(place)) {
+        co_await m_needs.recoverChannel();
         co_return;
     }
-    ++m_motionSteps;
-    if (m_motionSteps % kPersistEverySteps == 0) {
+    ++m_steps;
+    if (m_steps % kPersistEverySteps == 0) {
         // Every few seconds for as long as the session moves: the window must not wait for the disk meanwhile.
-        persistSession(SessionSave::inBackground);
+        m_record.persist(*this, SessionSave::inBackground);
     }
 }
 
-void SessionLifecycle::stepRoute(Place& place, double interval)
+void SessionMotion::stepRoute(Place& place, double interval)
 {
     RouteStepInput input;
     input.traveledMeters = traveledMeters();
@@ -158,7 +177,7 @@ void SessionLifecycle::stepRoute(Place& place, double interval)
     place.subtitle = out.subtitle;
 }
 
-void SessionLifecycle::stepJoystick(Place& place, double interval)
+void SessionMotion::stepJoystick(Place& place, double interval)
 {
     const MotionMode& motion = m_motion();
     const JoystickStepOutcome out = quillo::stepJoystick(place.coordinate(), motion.bearing, motion.fraction, interval,
@@ -168,7 +187,7 @@ void SessionLifecycle::stepJoystick(Place& place, double interval)
     place.subtitle = out.subtitle;
 }
 
-bool SessionLifecycle::pushLivePosition(const Place& place)
+bool SessionMotion::pushPosition(const Place& place)
 {
     const std::optional<ConnectedPhone>& phone = m_host.phone();
     if (!phone) {
@@ -180,16 +199,27 @@ bool SessionLifecycle::pushLivePosition(const Place& place)
     return m_engine.writeLive(place.latitude, place.longitude);
 }
 
-DriftDraw SessionLifecycle::driftDraw()
+double SessionMotion::paceSpeed() const
+{
+    return quillo::paceSpeed(m_host.pace(), m_host.customKmh());
+}
+
+QString SessionMotion::paceKmhLabel() const
+{
+    return quillo::paceKmhLabel(m_host.pace(), m_host.customKmh());
+}
+
+DriftDraw SessionMotion::driftDraw()
 {
     return [this](double low, double high) { return m_host.randomUniform(low, high); };
 }
 
-const MeasuredPath& SessionLifecycle::measuredRoute()
+const MeasuredPath& SessionMotion::measuredRoute()
 {
     // Read afresh on every step, measured only when the path or the direction of travel changed. Comparing
     // the unchanged road path costs nothing: the copies share their data.
-    const QList<Coordinate> active = activeRouteCoordinates();
+    const QList<Coordinate> active =
+        activeRouteCoordinates(m_host.routePathMode(), m_host.resolvedRoadPath(), m_host.routeStops());
     if (!m_measuredRoute || m_measuredRoute->reversed != m_routeReversed || !(m_measuredRoute->source == active)) {
         QList<Coordinate> travelled = active;
         if (m_routeReversed) {
@@ -200,98 +230,100 @@ const MeasuredPath& SessionLifecycle::measuredRoute()
     return m_measuredRoute->path;
 }
 
-// ---- Move Freely ------------------------------------------------------------------------------------------------
+// ---- what the pad asks of the motion ------------------------------------------------------------------------------
 
-void SessionLifecycle::setJoystick(std::optional<double> bearing, double fraction, QSizeF offset)
+void SessionMotion::steer(double bearing, double fraction)
 {
-    fraction = clampJoystickFraction(fraction);
-    if (isJoystickStopInput(bearing, fraction)) {
-        // Auto-Move ignores a released pad.
-        if (joystickLocked()) {
-            return;
-        }
-        releaseJoystick();
-        if (m_motion().is(MotionMode::Kind::joystick)) {
-            m_motion.set(MotionMode::hold());
-            persistSession();
-        }
-        return;
-    }
-    // A stop under way ends the session: steering now would take up the motion it has just cancelled.
-    if (m_session() && stopping()) {
-        return;
-    }
-    m_joystickOffset.set(offset);
-    m_joystickBearing.set(bearing);
-    m_joystickFraction.set(fraction);
-    if (!m_session()) {
-        if (m_host.busy() == Busy::idle && canUseJoystick()) {
-            startJoystickSession();
-        }
-        return;
-    }
     const bool wasSteering = m_motion().is(MotionMode::Kind::joystick);
-    m_motion.set(MotionMode::joystick(*bearing, fraction));
+    m_motion.set(MotionMode::joystick(bearing, fraction));
     m_isRoutePaused.set(false);
-    if (!m_motionTask) {
-        beginMotionLoop();
+    if (!m_loop) {
+        beginLoop();
     }
     // The first move after holding goes at once instead of waiting for the next tick.
     if (!wasSteering) {
-        detach(stepMotion(m_timing.motionStepSeconds), "a motion step");
+        detach(step(m_timing.motionStepSeconds), "a motion step");
     }
 }
 
-void SessionLifecycle::releaseJoystick()
+bool SessionMotion::endSteering()
 {
-    m_joystickOffset.set(QSizeF(0.0, 0.0));
-    m_joystickBearing.set(std::nullopt);
-    m_joystickFraction.set(0.0);
+    if (!m_motion().is(MotionMode::Kind::joystick)) {
+        return false;
+    }
+    m_motion.set(MotionMode::hold());
+    return true;
 }
 
-void SessionLifecycle::toggleJoystickLock()
+// ---- what the starts, the stops and the resume ask of the motion --------------------------------------------------
+
+void SessionMotion::hold()
 {
-    if (!canUseJoystick()) {
-        return;
+    m_motion.set(MotionMode::hold());
+}
+
+void SessionMotion::stop()
+{
+    cancelLoop();
+    settleDropped();
+}
+
+void SessionMotion::settleDropped()
+{
+    m_motion.set(MotionMode::hold());
+    m_isRoutePaused.set(false);
+}
+
+void SessionMotion::prepareRouteStart()
+{
+    if (m_loop) {
+        m_loop->cancel();
     }
-    m_joystickLocked.set(!joystickLocked());
-    if (joystickLocked()) {
-        const JoystickInput input = lockedJoystickInput(joystickBearing(), joystickFraction());
-        setJoystick(input.bearing, input.fraction, input.offset);
-        return;
+    m_routeReversed = false;
+    m_isRoutePaused.set(false);
+}
+
+void SessionMotion::settleLocationStart(bool replacedSession)
+{
+    m_motion.set(MotionMode::hold());
+    // A start that replaces a live session keeps the route's pause and distance as they are.
+    if (!replacedSession) {
+        m_isRoutePaused.set(false);
+        m_traveledMeters.set(0.0);
     }
-    releaseJoystick();
-    if (m_motion().is(MotionMode::Kind::joystick)) {
+}
+
+void SessionMotion::settleRouteStart()
+{
+    m_motion.set(MotionMode::route());
+    m_traveledMeters.set(0.0);
+}
+
+void SessionMotion::settleJoystickStart(const std::optional<double>& bearing, double fraction)
+{
+    const bool steering = bearing && fraction >= kJoystickDeadZone;
+    m_motion.set(steering ? MotionMode::joystick(*bearing, fraction) : MotionMode::hold());
+}
+
+void SessionMotion::countMove()
+{
+    m_liveMoveTick.set(liveMoveTick() + 1);
+}
+
+void SessionMotion::resumeDistance(double traveledMeters)
+{
+    m_traveledMeters.set(traveledMeters);
+}
+
+void SessionMotion::resumeMotion(bool continueRoute, bool reversed)
+{
+    m_routeReversed = continueRoute && reversed;
+    if (continueRoute) {
+        m_motion.set(MotionMode::route());
+        beginLoop();
+    } else {
         m_motion.set(MotionMode::hold());
     }
-}
-
-void SessionLifecycle::nudgeJoystick(double dx, double dy)
-{
-    if (!canUseJoystick()) {
-        return;
-    }
-    const double bearing = nudgeBearing(dx, dy);
-    if (!m_session()) {
-        m_joystickBearing.set(bearing);
-        m_joystickFraction.set(0.0);
-        startJoystickSession();
-        return;
-    }
-    if (m_host.busy() != Busy::idle || stopping()) {
-        return;
-    }
-    const double meters = nudgeDistance(paceSpeed());
-    LiveSession session = *m_session();
-    const Coordinate moved = Geo::destination(session.place.coordinate(), bearing, meters);
-    session.place.latitude = moved.latitude;
-    session.place.longitude = moved.longitude;
-    session.place.subtitle = nudgeSubtitle(bearing, meters);
-    m_session.set(session);
-    m_joystickBearing.set(bearing);
-    m_liveMoveTick.set(liveMoveTick() + 1);
-    // A nudge is a single jump: a refused one is neither retried nor a reason to recover the channel.
-    [[maybe_unused]] const bool taken = pushLivePosition(session.place);
 }
 
 } // namespace quillo

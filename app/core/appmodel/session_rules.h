@@ -2,6 +2,7 @@
 // The rules over the app's values that gate a session's starts, and the path a route follows: plain functions that
 // the session and the model both call, so that neither keeps a copy of its own.
 #include "app/core/appmodel/busy.h"
+#include "app/core/appmodel/live_session.h"
 #include "app/core/model/geo.h"
 #include "app/core/model/modes.h"
 #include "app/core/model/phone.h"
@@ -9,7 +10,18 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace quillo {
+
+// What any change of location needs: a ready phone, an idle model and a chosen place.
+bool canChangeLocation(const DevicePhase& phase, Busy busy, const std::optional<Place>& selected);
+// A new session at the chosen place: a change of location while none is live.
+bool canChange(const DevicePhase& phase, Busy busy, const std::optional<Place>& selected, bool hasSession);
+// The live session moved to the chosen place: a change of location to a place at least 0.00001 degrees away from the
+// live one in latitude or in longitude.
+bool canTeleportLive(const DevicePhase& phase, Busy busy, const std::optional<Place>& selected,
+                     const std::optional<LiveSession>& session);
 
 // Metres per second a route's pace must exceed.
 inline constexpr double kSlowestRouteSpeed = 0.2;

@@ -134,16 +134,10 @@ void replaceAtomically(const QString& fresh, const QString& target)
     ::rename(aside.constData(), from.constData());
 }
 
-QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstallerInterface::ProgressCallback onProgress)
+// The platform tools' archive for this system, as Google's repository lists it, checked against its size and
+// checksum.
+QCoro::Task<QByteArray> downloadCheckedArchive(QNetworkAccessManager& network, Options options)
 {
-    const auto report = [&](const QString& text) {
-        if (onProgress) {
-            onProgress(text);
-        }
-    };
-    report(QStringLiteral("Downloading official Android Platform-Tools from Google…"));
-
-    QNetworkAccessManager network;
     const QByteArray manifest = co_await fetchForInstall(network, options.repositoryUrl, options.transferTimeout);
     const auto archive = findPlatformToolsArchive(manifest, options.repositoryUrl, options.hostOs);
     if (!archive) {
@@ -155,18 +149,74 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
         QCryptographicHash::hash(bytes, archive->algorithm).toHex() != archive->checksum) {
         throw AndroidToolsInstallError::archiveMismatch();
     }
+    co_return bytes;
+}
 
+void writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        throw AndroidToolsInstallError::downloadFailed(file.errorString());
+    }
+}
+
+// Unpacks the archive into the staging folder: the unpacked adb, made executable.
+QCoro::Task<QString> extractArchive(Options options, QString archivePath, QString staging)
+{
+    const QStringList unzipArguments{QStringLiteral("-q"), QStringLiteral("-o"), archivePath, QStringLiteral("-d"),
+                                     staging};
+    const ChildRun unzip =
+        co_await runChild(options.unzipProgram, unzipArguments, toolOptions(options, options.unzipTimeout));
+    if (!unzip.started) {
+        throw std::runtime_error(unzip.startError.toStdString());
+    }
+    if (!unzip.succeeded()) {
+        const QString message = decodeUtf8OrEmpty(unzip.errorOutput).trimmed();
+        throw AndroidToolsInstallError::extractFailed(message.isEmpty() ? QStringLiteral("Extraction failed")
+                                                                        : message);
+    }
+    if (!holdsOnlyFilesAndFolders(staging)) {
+        throw AndroidToolsInstallError::extractFailed(kUnsafe);
+    }
+    const QString freshAdb = QDir(staging).filePath(QStringLiteral("platform-tools/adb"));
+    if (!QFileInfo(freshAdb).isFile()) {
+        throw AndroidToolsInstallError::verificationFailed();
+    }
+    QFile::setPermissions(freshAdb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther);
+    co_return freshAdb;
+}
+
+// The unpacked adb answers its version.
+QCoro::Task<> verifyAdb(Options options, QString adb)
+{
+    const QStringList versionArguments{QStringLiteral("version")};
+    const ChildRun version = co_await runChild(adb, versionArguments, toolOptions(options, options.adbVersionTimeout));
+    if (!version.started) {
+        throw std::runtime_error(version.startError.toStdString());
+    }
+    if (!version.succeeded()) {
+        throw AndroidToolsInstallError::verificationFailed();
+    }
+}
+
+QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstallerInterface::ProgressCallback onProgress)
+{
+    const auto report = [&](const QString& text) {
+        if (onProgress) {
+            onProgress(text);
+        }
+    };
+    report(QStringLiteral("Downloading official Android Platform-Tools from Google…"));
+
+    QNetworkAccessManager network;
+    const QByteArray bytes = co_await downloadCheckedArchive(network, options);
     const QString archivePath =
         QDir(options.temporaryDirectory).filePath(QStringLiteral("quillo-platform-tools-%1.zip").arg(newUuid()));
     QFile::remove(archivePath);
     const auto removeArchive = qScopeGuard([archivePath] { QFile::remove(archivePath); });
-    {
-        QFile file(archivePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
-            !file.flush()) {
-            throw AndroidToolsInstallError::downloadFailed(file.errorString());
-        }
-    }
+    writeNewFile(archivePath, bytes);
 
     co_await rejectUnsafeArchive(options, archivePath);
 
@@ -184,45 +234,13 @@ QCoro::Task<QString> installPlatformTools(Options options, AndroidToolsInstaller
         throw std::runtime_error(QStringLiteral("Could not create %1").arg(staging).toStdString());
     }
     const auto removeStaging = qScopeGuard([staging] { QDir(staging).removeRecursively(); });
-
-    const QStringList unzipArguments{QStringLiteral("-q"), QStringLiteral("-o"), archivePath, QStringLiteral("-d"),
-                                     staging};
-    const ChildRun unzip =
-        co_await runChild(options.unzipProgram, unzipArguments, toolOptions(options, options.unzipTimeout));
-    if (!unzip.started) {
-        throw std::runtime_error(unzip.startError.toStdString());
-    }
-    if (!unzip.succeeded()) {
-        const QString message = decodeUtf8OrEmpty(unzip.errorOutput).trimmed();
-        throw AndroidToolsInstallError::extractFailed(message.isEmpty() ? QStringLiteral("Extraction failed")
-                                                                        : message);
-    }
-    if (!holdsOnlyFilesAndFolders(staging)) {
-        throw AndroidToolsInstallError::extractFailed(kUnsafe);
-    }
-
-    const QString freshTools = QDir(staging).filePath(QStringLiteral("platform-tools"));
-    const QString freshAdb = QDir(freshTools).filePath(QStringLiteral("adb"));
-    if (!QFileInfo(freshAdb).isFile()) {
-        throw AndroidToolsInstallError::verificationFailed();
-    }
-    QFile::setPermissions(freshAdb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                        QFileDevice::ExeOther);
+    const QString freshAdb = co_await extractArchive(options, archivePath, staging);
 
     report(QStringLiteral("Verifying Android USB bridge…"));
-    const QStringList versionArguments{QStringLiteral("version")};
-    const ChildRun version =
-        co_await runChild(freshAdb, versionArguments, toolOptions(options, options.adbVersionTimeout));
-    if (!version.started) {
-        throw std::runtime_error(version.startError.toStdString());
-    }
-    if (!version.succeeded()) {
-        throw AndroidToolsInstallError::verificationFailed();
-    }
+    co_await verifyAdb(options, freshAdb);
 
     const QString tools = installDirectory.filePath(QStringLiteral("platform-tools"));
-    replaceAtomically(freshTools, tools);
+    replaceAtomically(QDir(staging).filePath(QStringLiteral("platform-tools")), tools);
     co_return QDir(tools).filePath(QStringLiteral("adb"));
 }
 

@@ -105,6 +105,10 @@ private:
     // tunnel. Bounded by the guard, which ends a hung one.
     QCoro::Task<void> awaitFinishing();
     QCoro::Task<void> terminateTunnel();
+    // A new tunnel process for the phone, its output kept in the state as it comes; not yet started.
+    QProcess* newTunnelProcess(const QString& udid);
+    // The started tunnel's endpoint once it has negotiated, within the tunnel's time to get ready.
+    QCoro::Task<TunnelEndpoint> awaitTunnelReady(QPointer<QProcess> tunnel, QString udid);
     // The mover as a start finds it now; keeps the lookup's refusals for helperRefusals().
     std::optional<QString> lookUpMover();
 

@@ -10,11 +10,6 @@ namespace quillo {
 
 namespace {
 
-EngineError shuttingDown()
-{
-    return EngineError::failed(QStringLiteral("Quillo is shutting down."));
-}
-
 // A start whose session a stop or a newer start took over before the phone confirmed it.
 EngineError overtaken()
 {
@@ -61,11 +56,11 @@ QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, d
             }
         }
         if (!self) {
-            throw shuttingDown();
+            throw EngineError::shuttingDown();
         }
         co_await recycleTunnel();
         if (!self) {
-            throw shuttingDown();
+            throw EngineError::shuttingDown();
         }
         if (overtakenSince(request)) {
             throw overtaken(); // a stop came while the tunnel was renewed: no second attempt
@@ -99,7 +94,7 @@ QCoro::Task<void> DeviceEngine::launchSession(QPointer<QProcess> own, QIODevice:
     QPointer<DeviceEngine> self(this);
     const std::optional<QString> launchError = co_await launchProcess(own, mode);
     if (!self) {
-        throw shuttingDown(); // the process went with the engine
+        throw EngineError::shuttingDown(); // the process went with the engine
     }
     if (launchError) {
         releaseOwn(own);
@@ -149,16 +144,16 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
     QPointer<DeviceEngine> self(this);
     const TunnelEndpoint endpoint = co_await ensureTunnel(udid);
     if (!self) {
-        throw shuttingDown();
+        throw EngineError::shuttingDown();
     }
     co_await endSession(); // any earlier session ends before the new one starts
     if (!self) {
-        throw shuttingDown();
+        throw EngineError::shuttingDown();
     }
     // So does a mover still stopping the phone: its stop must not land on the new session.
     co_await awaitFinishing();
     if (!self) {
-        throw shuttingDown();
+        throw EngineError::shuttingDown();
     }
     co_return endpoint;
 }
@@ -252,7 +247,7 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
         if (running && (m_state.failure.isEmpty() || m_state.confirmed)) {
             co_await deadline.pause(timings.sessionPoll);
             if (!self) {
-                throw shuttingDown();
+                throw EngineError::shuttingDown();
             }
             continue;
         }

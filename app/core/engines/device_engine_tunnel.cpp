@@ -43,12 +43,10 @@ QCoro::Task<void> DeviceEngine::terminateTunnel()
 QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
 {
     QPointer<DeviceEngine> self(this);
-    const auto gone = [] { return EngineError::failed(QStringLiteral("Quillo is shutting down.")); };
-
     if (isRunning(m_state.tunnel)) {
         auto endpoint = co_await tunnelEndpoint(m_state.tunnelPort.value_or(m_tunnelPort), udid);
         if (!self) {
-            throw gone();
+            throw EngineError::shuttingDown();
         }
         if (endpoint) {
             co_return *endpoint;
@@ -57,22 +55,37 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
     // Also adopts a tunnel already listening on our port that we did not start.
     if (auto endpoint = co_await tunnelEndpoint(m_tunnelPort, udid)) {
         if (!self) {
-            throw gone();
+            throw EngineError::shuttingDown();
         }
         m_state.tunnelPort = endpoint->infoPort;
         co_return *endpoint;
     }
     if (!self) {
-        throw gone();
+        throw EngineError::shuttingDown();
     }
     co_await terminateTunnel();
     if (!self) {
-        throw gone();
+        throw EngineError::shuttingDown();
     }
     if (!m_binary) {
         throw EngineError::missingBinary();
     }
 
+    QPointer<QProcess> tunnel = newTunnelProcess(udid);
+    if (auto launchError = co_await launchProcess(tunnel, QIODevice::ReadWrite)) {
+        discardProcess(tunnel);
+        throw EngineError::failed(*launchError);
+    }
+    if (!self) {
+        throw EngineError::shuttingDown();
+    }
+    m_state.tunnel = tunnel;
+    m_state.tunnelPort = m_tunnelPort;
+    co_return co_await awaitTunnelReady(tunnel, udid);
+}
+
+QProcess* DeviceEngine::newTunnelProcess(const QString& udid)
+{
     m_state.tunnelText.clear();
     auto* process = new HelperProcess(this);
     configure(*process);
@@ -101,18 +114,12 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
         readTunnel();
         process->deleteLater();
     });
+    return process;
+}
 
-    QPointer<QProcess> tunnel = process;
-    if (auto launchError = co_await launchProcess(tunnel, QIODevice::ReadWrite)) {
-        discardProcess(tunnel);
-        throw EngineError::failed(*launchError);
-    }
-    if (!self) {
-        throw gone();
-    }
-    m_state.tunnel = tunnel;
-    m_state.tunnelPort = m_tunnelPort;
-
+QCoro::Task<TunnelEndpoint> DeviceEngine::awaitTunnelReady(QPointer<QProcess> tunnel, QString udid)
+{
+    QPointer<DeviceEngine> self(this);
     ClockDeadline deadline(m_options.clock, m_options.timings.tunnelReady);
     while (!deadline.expired()) {
         if (!isRunning(tunnel)) {
@@ -125,7 +132,7 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
         if (m_state.tunnelText.contains(QLatin1String("userspace tunnel negotiated"))) {
             auto endpoint = co_await tunnelEndpoint(port, udid);
             if (!self) {
-                throw gone();
+                throw EngineError::shuttingDown();
             }
             if (endpoint) {
                 m_state.tunnelPort = endpoint->infoPort;
@@ -134,7 +141,7 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::ensureTunnel(QString udid)
         }
         co_await deadline.pause(m_options.timings.tunnelPoll);
         if (!self) {
-            throw gone();
+            throw EngineError::shuttingDown();
         }
     }
     // The tunnel stays recorded: the next start either finds its endpoint or replaces it.

@@ -23,4 +23,9 @@ EngineError EngineError::timedOut()
     return EngineError(Kind::timedOut, QStringLiteral("The iPhone took too long to respond."));
 }
 
+EngineError EngineError::shuttingDown()
+{
+    return failed(QStringLiteral("Quillo is shutting down."));
+}
+
 } // namespace quillo

@@ -14,6 +14,8 @@ public:
     static EngineError failed(const QString& text);
     static EngineError missingBinary();
     static EngineError timedOut();
+    // Quillo is quitting: an action still under way is given up, as a failure.
+    static EngineError shuttingDown();
 
     Kind kind() const { return m_kind; }
     // The user-readable description: the carried text for `failed`, the fixed sentence otherwise.

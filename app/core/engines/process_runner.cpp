@@ -153,102 +153,151 @@ QCoro::Task<std::optional<QString>> launchProcess(QPointer<QProcess> process, QI
     co_return description.isEmpty() ? QStringLiteral("The helper could not be started.") : description;
 }
 
-QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options)
-{
-    ChildRun run;
-    auto process = std::make_unique<QProcess>();
-    Wakeup done;
-    bool fired = false;
-    auto fire = [&] {
-        if (!fired) {
-            fired = true;
-            done.fire();
-        }
-    };
+namespace {
 
+// One command's process and what it has said so far: its time-out and the grace after it, the limits of its output,
+// and the end it came to.
+class ChildWatch {
+public:
+    explicit ChildWatch(ChildOptions options);
+
+    void start(const QString& program, const QStringList& arguments) { m_process->start(program, arguments); }
+    // The process finished, or failed to start.
+    bool ended() const { return m_fired; }
+    Wakeup& wakeup() { return m_done; }
+    // Once it ended: what it said, with the rest of its output read.
+    ChildRun collect();
+
+private:
+    void fire();
+    void end();
+    void killIfRunning();
+    void expire();
+    void readOutput();
+    void readErrors();
+
+    ChildOptions m_options;
+    ChildRun m_run;
+    std::unique_ptr<QProcess> m_process = std::make_unique<QProcess>();
+    Wakeup m_done;
+    bool m_fired = false;
     // Armed on the clock once the process runs, and again for the grace after a termination.
-    std::unique_ptr<QObject> deadline;
-    std::unique_ptr<QObject> killer;
+    std::unique_ptr<QObject> m_deadline;
+    std::unique_ptr<QObject> m_killer;
+};
 
-    process->setProcessChannelMode(options.mergeChannels ? QProcess::MergedChannels : QProcess::SeparateChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    endWithTheApp(*process);
-    if (!options.workingDirectory.isEmpty()) {
-        process->setWorkingDirectory(options.workingDirectory);
+ChildWatch::ChildWatch(ChildOptions options)
+    : m_options(std::move(options))
+{
+    m_process->setProcessChannelMode(m_options.mergeChannels ? QProcess::MergedChannels : QProcess::SeparateChannels);
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    endWithTheApp(*m_process);
+    if (!m_options.workingDirectory.isEmpty()) {
+        m_process->setWorkingDirectory(m_options.workingDirectory);
     }
-    const auto killIfRunning = [&] {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-        }
-    };
-    const auto end = [&] {
-        process->terminate();
-        if (!killer) {
-            killer = options.clock->after(options.killGrace, &done, killIfRunning);
-        }
-    };
-    // The flag is set before the signal, so a process ended by its time-out always reports it.
-    const auto expire = [&] {
-        if (process->state() != QProcess::NotRunning && !run.outputTooLong) {
-            run.timedOut = true;
-            end();
-        }
-    };
-    // Read as it comes: an answer past the limit ends the command at once, and what follows is drained unkept.
-    const auto readOutput = [&] {
-        const QByteArray chunk = process->readAllStandardOutput();
-        if (run.outputTooLong) {
-            return;
-        }
-        if (run.output.size() + chunk.size() > childOutputLimit) {
-            run.outputTooLong = true;
-            run.output.clear();
-            if (process->state() != QProcess::NotRunning) {
-                end();
-            }
-            return;
-        }
-        run.output += chunk;
-    };
-    const auto readErrors = [&] {
-        run.errorOutput += process->readAllStandardError();
-        if (run.errorOutput.size() > childOutputLimit) {
-            run.errorOutput = run.errorOutput.right(childOutputKeep);
-        }
-    };
-    QObject::connect(process.get(), &QProcess::readyReadStandardOutput, &done, readOutput);
-    QObject::connect(process.get(), &QProcess::readyReadStandardError, &done, readErrors);
-    QObject::connect(process.get(), &QProcess::started, &done, [&] {
-        run.started = true;
-        if (options.timeout.count() > 0) {
-            deadline = options.clock->after(options.timeout, &done, expire);
+    QProcess* process = m_process.get();
+    QObject::connect(process, &QProcess::readyReadStandardOutput, &m_done, [this] { readOutput(); });
+    QObject::connect(process, &QProcess::readyReadStandardError, &m_done, [this] { readErrors(); });
+    QObject::connect(process, &QProcess::started, &m_done, [this] {
+        m_run.started = true;
+        if (m_options.timeout.count() > 0) {
+            m_deadline = m_options.clock->after(m_options.timeout, &m_done, [this] { expire(); });
         }
     });
-    QObject::connect(process.get(), &QProcess::finished, &done, [&](int exitCode, QProcess::ExitStatus status) {
-        run.exitCode = exitCode;
-        run.normalExit = status == QProcess::NormalExit;
+    QObject::connect(process, &QProcess::finished, &m_done, [this](int exitCode, QProcess::ExitStatus status) {
+        m_run.exitCode = exitCode;
+        m_run.normalExit = status == QProcess::NormalExit;
         fire();
     });
-    QObject::connect(process.get(), &QProcess::errorOccurred, &done, [&](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, &m_done, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            run.startError = process->errorString();
+            m_run.startError = m_process->errorString();
             fire();
         }
     });
+}
 
-    process->start(program, arguments);
-    if (!fired) {
-        co_await qCoro(&done, &Wakeup::fired);
-    }
-    deadline.reset();
-    killer.reset();
-    if (run.started) {
+ChildRun ChildWatch::collect()
+{
+    m_deadline.reset();
+    m_killer.reset();
+    if (m_run.started) {
         readOutput();
-        if (!options.mergeChannels) {
+        if (!m_options.mergeChannels) {
             readErrors();
         }
     }
-    co_return run;
+    return m_run;
+}
+
+void ChildWatch::fire()
+{
+    if (!m_fired) {
+        m_fired = true;
+        m_done.fire();
+    }
+}
+
+void ChildWatch::end()
+{
+    m_process->terminate();
+    if (!m_killer) {
+        m_killer = m_options.clock->after(m_options.killGrace, &m_done, [this] { killIfRunning(); });
+    }
+}
+
+void ChildWatch::killIfRunning()
+{
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+    }
+}
+
+// The flag is set before the signal, so a process ended by its time-out always reports it.
+void ChildWatch::expire()
+{
+    if (m_process->state() != QProcess::NotRunning && !m_run.outputTooLong) {
+        m_run.timedOut = true;
+        end();
+    }
+}
+
+// Read as it comes: an answer past the limit ends the command at once, and what follows is drained unkept.
+void ChildWatch::readOutput()
+{
+    const QByteArray chunk = m_process->readAllStandardOutput();
+    if (m_run.outputTooLong) {
+        return;
+    }
+    if (m_run.output.size() + chunk.size() > childOutputLimit) {
+        m_run.outputTooLong = true;
+        m_run.output.clear();
+        if (m_process->state() != QProcess::NotRunning) {
+            end();
+        }
+        return;
+    }
+    m_run.output += chunk;
+}
+
+void ChildWatch::readErrors()
+{
+    m_run.errorOutput += m_process->readAllStandardError();
+    if (m_run.errorOutput.size() > childOutputLimit) {
+        m_run.errorOutput = m_run.errorOutput.right(childOutputKeep);
+    }
+}
+
+} // namespace
+
+QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOptions options)
+{
+    ChildWatch watch(std::move(options));
+    watch.start(program, arguments);
+    if (!watch.ended()) {
+        co_await qCoro(&watch.wakeup(), &Wakeup::fired);
+    }
+    co_return watch.collect();
 }
 
 } // namespace quillo

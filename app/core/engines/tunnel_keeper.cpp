@@ -137,6 +137,49 @@ private:
     Clock::time_point m_deadline = noDeadline;
 };
 
+// Passes the app's signals on to the tunnel and winds it down once the app is gone or hangs up; the tunnel's own
+// exit status once it ended.
+int keepUntilTheTunnelEnds(pid_t tunnel, int signals, TunnelKeeperTimings timings)
+{
+    WindDown windDown(timings);
+    bool appInputOpen = true;
+    for (;;) {
+        pollfd watches[2] = {{signals, POLLIN, 0}, {appInputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
+        if (::poll(watches, 2, millisecondsUntil(windDown.deadline())) < 0 && errno != EINTR) {
+            say(std::string("cannot wait: ") + std::strerror(errno));
+            return 1; // the tunnel ends with the keeper
+        }
+        if (Clock::now() >= windDown.deadline()) {
+            ::kill(tunnel, windDown.next());
+        }
+        if (watches[1].revents != 0) {
+            // The app writes nothing; only the end of its input means anything: the app is gone.
+            char ignored[256];
+            const ssize_t read = ::read(STDIN_FILENO, ignored, sizeof ignored);
+            if (read == 0 || (read < 0 && errno != EINTR && errno != EAGAIN)) {
+                appInputOpen = false;
+                windDown.begin();
+            }
+        }
+        signalfd_siginfo info;
+        while (::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            switch (info.ssi_signo) {
+            case SIGCHLD:
+                if (auto status = endedTunnel(tunnel)) {
+                    return endLike(*status);
+                }
+                break;
+            case SIGHUP:
+                windDown.begin(); // the session is ending: the mover stops on the same hangup
+                break;
+            default:
+                ::kill(tunnel, static_cast<int>(info.ssi_signo)); // the app's own request
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool isTunnelKeeperCall(int argc, char** argv)
@@ -178,43 +221,7 @@ int runTunnelKeeper(int argc, char** argv, TunnelKeeperTimings timings)
         becomeTheTunnel(keeper, argv + 2, originalMask);
     }
 
-    WindDown windDown(timings);
-    bool appInputOpen = true;
-    for (;;) {
-        pollfd watches[2] = {{signals, POLLIN, 0}, {appInputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
-        if (::poll(watches, 2, millisecondsUntil(windDown.deadline())) < 0 && errno != EINTR) {
-            say(std::string("cannot wait: ") + std::strerror(errno));
-            return 1; // the tunnel ends with the keeper
-        }
-        if (Clock::now() >= windDown.deadline()) {
-            ::kill(tunnel, windDown.next());
-        }
-        if (watches[1].revents != 0) {
-            // The app writes nothing; only the end of its input means anything: the app is gone.
-            char ignored[256];
-            const ssize_t read = ::read(STDIN_FILENO, ignored, sizeof ignored);
-            if (read == 0 || (read < 0 && errno != EINTR && errno != EAGAIN)) {
-                appInputOpen = false;
-                windDown.begin();
-            }
-        }
-        signalfd_siginfo info;
-        while (::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-            switch (info.ssi_signo) {
-            case SIGCHLD:
-                if (auto status = endedTunnel(tunnel)) {
-                    return endLike(*status);
-                }
-                break;
-            case SIGHUP:
-                windDown.begin(); // the session is ending: the mover stops on the same hangup
-                break;
-            default:
-                ::kill(tunnel, static_cast<int>(info.ssi_signo)); // the app's own request
-                break;
-            }
-        }
-    }
+    return keepUntilTheTunnelEnds(tunnel, signals, timings);
 }
 
 } // namespace quillo

@@ -40,7 +40,7 @@ public:
     // owed a stop, across launches, quits and crashes, until it takes one.
     QStringList androidStopsOwed;
     // The stored preferences, each at its initial value until a file is loaded.
-#define QUILLO_STORE_PREFERENCE(name, Type, initial, presence) Type name = initial;
+#define QUILLO_STORE_PREFERENCE(name, Name, Type, initial, presence) Type name = initial;
     QUILLO_STORED_PREFERENCES(QUILLO_STORE_PREFERENCE)
 #undef QUILLO_STORE_PREFERENCE
 
@@ -90,7 +90,7 @@ private:
     template <typename Visit>
     static void forEachPreference(Visit&& visit)
     {
-#define QUILLO_VISIT_STORE_PREFERENCE(name, Type, initial, presence)                                                   \
+#define QUILLO_VISIT_STORE_PREFERENCE(name, Name, Type, initial, presence)                                             \
     visit(&Store::name, &StoreSnapshot::name, Type(initial));
         QUILLO_STORED_PREFERENCES(QUILLO_VISIT_STORE_PREFERENCE)
 #undef QUILLO_VISIT_STORE_PREFERENCE

@@ -19,7 +19,7 @@ struct StoreSnapshot {
     std::optional<QList<SavedRoute>> savedRoutes;
     QList<HistoryEntry> history;
     bool onboardingDone = false;
-#define QUILLO_SNAPSHOT_PREFERENCE(name, Type, initial, presence)                                                      \
+#define QUILLO_SNAPSHOT_PREFERENCE(name, Name, Type, initial, presence)                                                \
     SnapshotPreference<Type, PreferencePresence::presence> name =                                                      \
         initialSnapshotPreference<Type, PreferencePresence::presence>(initial);
     QUILLO_STORED_PREFERENCES(QUILLO_SNAPSHOT_PREFERENCE)

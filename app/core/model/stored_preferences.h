@@ -2,9 +2,9 @@
 // The preferences state.json keeps, one line each, and the one place each is declared: the store's field, the
 // snapshot's member, reading and writing the file, and the model's published copy all follow from this list.
 //
-// A line gives the name (also the key in the file), the type (a Boolean, an integer or a mode written by its case
-// name), the value a new store starts with, and whether a file without the key fails to load (`required`) or
-// loads with that value (`optional`).
+// A line gives the name (also the key in the file), the name as it follows `set`, the type (a Boolean, an integer or
+// a mode written by its case name), the value a new store starts with, and whether a file without the key fails to
+// load (`required`) or loads with that value (`optional`).
 #include "app/core/model/modes.h"
 
 #include <QtGlobal>
@@ -12,13 +12,13 @@
 #include <type_traits>
 
 #define QUILLO_STORED_PREFERENCES(X)                                                                                   \
-    X(length, SessionLength, SessionLength::oneHour, required)                                                         \
-    X(customHours, qint64, 1, required)                                                                                \
-    X(customMinutes, qint64, 0, required)                                                                              \
-    X(appearance, AppearanceMode, AppearanceMode::light, optional)                                                     \
-    X(routePathMode, RoutePathMode, RoutePathMode::roads, optional)                                                    \
-    X(naturalDrift, bool, false, optional)                                                                             \
-    X(sidebarCollapsed, bool, false, optional)
+    X(length, Length, SessionLength, SessionLength::oneHour, required)                                                 \
+    X(customHours, CustomHours, qint64, 1, required)                                                                   \
+    X(customMinutes, CustomMinutes, qint64, 0, required)                                                               \
+    X(appearance, Appearance, AppearanceMode, AppearanceMode::light, optional)                                         \
+    X(routePathMode, RoutePathMode, RoutePathMode, RoutePathMode::roads, optional)                                     \
+    X(naturalDrift, NaturalDrift, bool, false, optional)                                                               \
+    X(sidebarCollapsed, SidebarCollapsed, bool, false, optional)
 
 namespace quillo {
 

@@ -157,20 +157,13 @@ TEST(DeviceEngineEndToEnd, MovesTheFakePhoneTwiceThroughTheRealMoverAndStops)
     EXPECT_EQ(report.eventsWith({"\"dtx_stop\""}).size(), 1u);
 }
 
-struct RefusedStopCase {
-    const char* name;
-    std::string phoneSettings;
-    QString mover;
-    QString failure; // the mover's failure text after "StopSimulateLocation: failed to stop the simulated location: "
-};
-
-class DeviceEngineRefusedStop : public ::testing::TestWithParam<RefusedStopCase> {};
+class DeviceEngineRefusedStop : public ::testing::TestWithParam<RealMoverRig::UnconfirmedStop> {};
 
 // A phone that refuses the stop or never answers it: the mover says so and exits 1, and the engine reports the
 // stop as not confirmed, with the mover's failure as the technical text.
 TEST_P(DeviceEngineRefusedStop, IsNotConfirmedAndCarriesTheMoversFailure)
 {
-    const RefusedStopCase& c = GetParam();
+    const RealMoverRig::UnconfirmedStop& c = GetParam();
     RealMoverRig rig(c.phoneSettings);
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
     rig.fakes.setDeviceTool({{"tunnel start", rig.tunnelStartAnswer()}});
@@ -190,17 +183,8 @@ TEST_P(DeviceEngineRefusedStop, IsNotConfirmedAndCarriesTheMoversFailure)
     EXPECT_EQ(report.eventsWith({"\"dtx_stop\""}).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeviceEngineRefusedStop,
-    ::testing::Values(
-        RefusedStopCase{"Refused",
-                        R"("dtx": {"stop_error": {"code": 5, "domain": "X", "description": "Device locked"}})",
-                        RealMoverRig::realMover(),
-                        "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: 5, "
-                        "Domain: X)"},
-        RefusedStopCase{"Unanswered", R"("dtx": {"no_stop_answer": true})", RealMoverRig::shortWaitsMover(),
-                        "Timed out waiting for response for message:2 channel:1"}),
-    [](const ::testing::TestParamInfo<RefusedStopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceEngineRefusedStop, ::testing::ValuesIn(RealMoverRig::unconfirmedStops()),
+                         RealMoverRig::unconfirmedStopName);
 
 // The engine's waits for a stopping mover may run out while the phone is slow to answer: the mover, which stops
 // waiting for the pending position on the interrupt and sends the stop at once, is left to finish its stop. A kill

@@ -85,7 +85,7 @@ TEST(AppModelConstruction, WritesNothingAndStartsNothing)
     EXPECT_TRUE(h.android->calls.isEmpty());
     EXPECT_TRUE(m.androidToolsReady());
     EXPECT_TRUE(m.showOnboarding());
-    EXPECT_FALSE(AppModelProbe::hasPoll(m));
+    EXPECT_FALSE(h.devices().running());
     EXPECT_FALSE(AppModelProbe::hasClock(m));
 }
 

@@ -100,10 +100,10 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     ASSERT_TRUE(holdTheTowerWithoutLimit(model));
 
     // The mover reports the lost connection and exits; the clock sees the drop and starts the recovery.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SessionProbe::recovering(AppModelProbe::sessions(model)); }, 15'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !SessionProbe::recovering(AppModelProbe::sessions(model)); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AppModelProbe::sessions(model).recovery().recovering(); }, 15'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AppModelProbe::sessions(model).recovery().recovering(); }, 30'000));
     EXPECT_TRUE(model.session().has_value());
-    EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(model)), 0); // the restart succeeded
+    EXPECT_EQ(AppModelProbe::sessions(model).recovery().failedAttempts(), 0); // the restart succeeded
     EXPECT_NE(model.banner(), std::optional<Banner>(Banner::dropped()));
 
     QCoro::waitFor(model.shutdownForQuit());
@@ -118,20 +118,13 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     EXPECT_EQ(report.eventsWith({"\"dtx_connected\""}).size(), 2u);
 }
 
-struct UnconfirmedStopCase {
-    const char* name;
-    std::string phoneSettings;
-    QString mover;
-    QString failure; // the mover's failure text after "StopSimulateLocation: failed to stop the simulated location: "
-};
-
-class AppModelEndToEndStop : public ::testing::TestWithParam<UnconfirmedStopCase> {};
+class AppModelEndToEndStop : public ::testing::TestWithParam<RealMoverRig::UnconfirmedStop> {};
 
 // The phone may still report the simulated position: the restore ends with the banner that says so, and the
 // troubleshooting text carries the mover's failure line.
 TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedSaysSo)
 {
-    const UnconfirmedStopCase& c = GetParam();
+    const RealMoverRig::UnconfirmedStop& c = GetParam();
     RealMoverRig rig(c.phoneSettings);
     ASSERT_TRUE(rig.phone.started()) << rig.phone.startupError();
     listReadyPhone(rig);
@@ -161,14 +154,5 @@ TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedSaysSo)
     EXPECT_EQ(report.eventsWith({"\"dtx_stop\""}).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AppModelEndToEndStop,
-    ::testing::Values(
-        UnconfirmedStopCase{"Refused",
-                            R"("dtx": {"stop_error": {"code": 5, "domain": "X", "description": "Device locked"}})",
-                            RealMoverRig::realMover(),
-                            "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: "
-                            "5, Domain: X)"},
-        UnconfirmedStopCase{"Unanswered", R"("dtx": {"no_stop_answer": true})", RealMoverRig::shortWaitsMover(),
-                            "Timed out waiting for response for message:2 channel:1"}),
-    [](const ::testing::TestParamInfo<UnconfirmedStopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AppModelEndToEndStop, ::testing::ValuesIn(RealMoverRig::unconfirmedStops()),
+                         RealMoverRig::unconfirmedStopName);

@@ -21,7 +21,7 @@ TEST(Start, RunsOnceWithVersionClockAndPoll)
     m.start();
     m.start();
     EXPECT_TRUE(AppModelProbe::hasClock(m));
-    EXPECT_TRUE(AppModelProbe::hasPoll(m));
+    EXPECT_TRUE(h.devices().running());
     ASSERT_TRUE(settle([&] { return h.engine->calls.count(QStringLiteral("list")) >= 3; }));
     EXPECT_EQ(h.engine->calls.first(), QStringLiteral("version"));
     EXPECT_EQ(h.engine->calls.count(QStringLiteral("version")), 1);
@@ -98,12 +98,12 @@ TEST(Tick, StoppingOnlyRenewsTheTime)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now);
     h.engine->dropChannel();
-    const SessionLifecycle::StopClaim claim = SessionProbe::claimStop(AppModelProbe::sessions(m));
+    const SessionGate::StopClaim claim = h.sessions().gate().claimStop();
     h.now = h.now.addSecs(5);
     AppModelProbe::tick(m);
     EXPECT_EQ(m.now(), h.now);
     EXPECT_EQ(m.busy(), Busy::idle);
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(h.sessions().recovery().recovering());
 }
 
 TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
@@ -125,10 +125,10 @@ TEST(Tick, StartsRecoveryOfADroppedChannelOnlyWhenFree)
         h.goLive(h.place(QStringLiteral("P"), 1, 2));
         h.engine->dropChannel();
         AppModelProbe::setBusy(m, row.busy);
-        AppModelProbe::setRecovering(m, row.recovering);
+        SessionProbe::setRecovering(h.sessions(), row.recovering);
         h.engine->calls.clear();
         AppModelProbe::tick(m);
-        ASSERT_TRUE(settle([&] { return !SessionProbe::recovering(AppModelProbe::sessions(m)) || !row.starts; }));
+        ASSERT_TRUE(settle([&] { return !h.sessions().recovery().recovering() || !row.starts; }));
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 1 2")), row.starts)
             << static_cast<int>(row.busy) << row.recovering;
     }
@@ -145,9 +145,9 @@ TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
         }
         m.start();
         run(m.shutdownForQuit());
-        EXPECT_FALSE(AppModelProbe::hasPoll(m));
+        EXPECT_FALSE(h.devices().running());
         EXPECT_FALSE(AppModelProbe::hasClock(m));
-        EXPECT_TRUE(AppModelProbe::sessions(m).stopping());
+        EXPECT_TRUE(h.sessions().gate().stopping());
         EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("shutdown")));
         EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
         EXPECT_FALSE(m.session().has_value());
@@ -192,7 +192,7 @@ TEST(RestoreBeforeUpdate, StopsTheLiveSessionThenShutsDown)
         EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{serial});
         EXPECT_FALSE(m.session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-        EXPECT_FALSE(AppModelProbe::sessions(m).stopping());
+        EXPECT_FALSE(h.sessions().gate().stopping());
         EXPECT_FALSE(m.banner().has_value());
         EXPECT_EQ(m.busy(), Busy::idle);
     }

@@ -77,7 +77,7 @@ TEST(PhoneActions, OutcomesByAction)
         AppModel& m = h.build();
         h.showReadyPhone();
         act(m, row.action);
-        ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && !AppModelProbe::refreshing(m); }));
+        ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && !h.devices().refreshing(); }));
         EXPECT_EQ(m.banner(), row.banner) << static_cast<int>(row.action) << row.fails;
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("list")), row.polls)
             << static_cast<int>(row.action) << row.fails;
@@ -114,7 +114,7 @@ TEST(PhoneActions, EnablingIsIdleBeforeItsPoll)
     ASSERT_TRUE(settle([&] { return h.engine->calls.contains(QStringLiteral("list")); }));
     EXPECT_EQ(m.busy(), Busy::idle);
     h.engine->listGate->open();
-    ASSERT_TRUE(settle([&] { return !AppModelProbe::refreshing(m); }));
+    ASSERT_TRUE(settle([&] { return !h.devices().refreshing(); }));
 }
 
 ConnectedPhone phoneOn(QStringList connections, std::optional<bool> developerMode)

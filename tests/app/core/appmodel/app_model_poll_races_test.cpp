@@ -26,7 +26,7 @@ void expectModelPhoneRestored(CoreHarness& h)
     EXPECT_FALSE(h.engine->holdsLocation) << h.engine->calls.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(h.sessions().recovery().recovering());
 }
 
 // ---- the poll and the session's phone -----------------------------------------------------------------------
@@ -36,9 +36,9 @@ void goLiveOnAndroid(CoreHarness& h, const QString& serial)
 {
     h.android->available = true;
     h.android->phones = {androidPhone(serial)};
-    run(AppModelProbe::refresh(*h.model));
+    run(h.devices().refresh());
     ASSERT_EQ(h.model->phase(), DevicePhase::ready());
-    AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Cafe"), 1, 2));
+    h.model->select(h.place(QStringLiteral("Cafe"), 1, 2), false);
     h.model->changeLocation();
     ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && h.model->session().has_value(); }));
 }
@@ -80,7 +80,7 @@ const PollSequenceRow pollSequenceRows[] = {
      [](CoreHarness& h) {
          goLiveOnAndroid(h, QStringLiteral("AAA"));
          h.android->phones = {androidPhone(QStringLiteral("BBB")), androidPhone(QStringLiteral("AAA"))};
-         run(AppModelProbe::refresh(*h.model));
+         run(h.devices().refresh());
          EXPECT_EQ(h.model->phone()->udid, QStringLiteral("AAA"));
          h.model->restore();
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
@@ -92,16 +92,16 @@ const PollSequenceRow pollSequenceRows[] = {
      [](CoreHarness& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         SessionProbe::persistSession(AppModelProbe::sessions(*h.model));
+         h.sessions().record().persist(h.sessions().motion());
          h.android->available = true;
          h.android->phones = {androidPhone(QStringLiteral("SERIAL-9"))};
          h.engine->dropChannel();
          h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("No device found with udid UDID-1.")));
-         run(AppModelProbe::refresh(*h.model));
+         run(h.devices().refresh());
          AppModelProbe::tick(*h.model);
-         ASSERT_TRUE(settle([&] { return !SessionProbe::recovering(AppModelProbe::sessions(*h.model)); }));
-         run(AppModelProbe::refresh(*h.model));
-         run(AppModelProbe::refresh(*h.model));
+         ASSERT_TRUE(settle([&] { return !h.sessions().recovery().recovering(); }));
+         run(h.devices().refresh());
+         run(h.devices().refresh());
          EXPECT_EQ(h.android->calls.filter(QStringLiteral("start")), QStringList{});
      },
      // The iPhone's mover had ended with the phone: nothing confirmed the stop.
@@ -185,7 +185,7 @@ TEST_P(StrandedAndroidPhone, GetsItsStopWhereverTheSessionResumes)
     androidCalls.removeAll(QStringLiteral("list"));
     EXPECT_EQ(androidCalls, row.androidCalls);
     EXPECT_FALSE(h.android->holding.contains(kStrandedSerial));
-    EXPECT_TRUE(AppModelProbe::sessions(*h.model).strandedAndroid().isEmpty());
+    EXPECT_TRUE(h.sessions().resume().strandedAndroid().isEmpty());
     EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
     EXPECT_EQ(h.model->session().has_value(), row.sessionOnIPhone);
     EXPECT_EQ(h.engine->holdsLocation, row.sessionOnIPhone);
@@ -200,7 +200,7 @@ const StrandedRow strandedRows[] = {
      kLater,
      [](StrandedAndroidRig& h) {
          h.attachReadyIPhone();
-         run(AppModelProbe::refresh(*h.model));
+         run(h.devices().refresh());
          EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{QStringLiteral("start UDID-1 5 6")});
      },
      {QStringLiteral("stop STRANDED-1")},
@@ -211,7 +211,7 @@ const StrandedRow strandedRows[] = {
      kPast,
      [](StrandedAndroidRig& h) {
          h.attachReadyIPhone();
-         run(AppModelProbe::refresh(*h.model));
+         run(h.devices().refresh());
      },
      {QStringLiteral("stop STRANDED-1")},
      false,
@@ -221,12 +221,12 @@ const StrandedRow strandedRows[] = {
      kPast,
      [](StrandedAndroidRig& h) {
          h.android->stopFailure = QStringLiteral("error: device offline");
-         run(AppModelProbe::refresh(*h.model));
+         run(h.devices().refresh());
          EXPECT_EQ(h.model->banner(), Banner::unconfirmed());
          EXPECT_EQ(h.model->technical(), QStringLiteral("error: device offline"));
          EXPECT_TRUE(Store(h.folder.path()).session().has_value());
          h.android->stopFailure.reset();
-         run(AppModelProbe::refresh(*h.model));
+         run(h.devices().refresh());
      },
      {QStringLiteral("stop STRANDED-1"), QStringLiteral("stop STRANDED-1")},
      false,
@@ -237,10 +237,10 @@ const StrandedRow strandedRows[] = {
      kPast,
      [](StrandedAndroidRig& h) {
          h.android->stopGate = std::make_shared<Gate>();
-         QCoro::Task<> poll = AppModelProbe::refresh(*h.model);
+         QCoro::Task<> poll = h.devices().refresh();
          ASSERT_TRUE(settle([&] { return h.android->calls.contains(QStringLiteral("stop STRANDED-1")); }));
          ASSERT_EQ(h.model->phase(), DevicePhase::ready());
-         AppModelProbe::setSelected(*h.model, h.place(QStringLiteral("Cafe"), 1, 2));
+         h.model->select(h.place(QStringLiteral("Cafe"), 1, 2), false);
          h.model->changeLocation();
          h.android->stopGate->open();
          run(std::move(poll));
@@ -353,7 +353,7 @@ struct Launches {
     // Moves the session to another place, which stores it anew.
     void moveTo(double latitude, double longitude)
     {
-        AppModelProbe::setSelected(*model, testPlace(QStringLiteral("Moved"), latitude, longitude));
+        model->select(testPlace(QStringLiteral("Moved"), latitude, longitude), false);
         model->changeLocation();
         ASSERT_TRUE(settle([&] { return model->busy() == Busy::idle; }));
     }
@@ -505,7 +505,7 @@ struct ResumedRouteRig : CoreHarness {
         };
         build();
         showReadyPhone();
-        resume = AppModelProbe::sessions(*model).maybeResume();
+        resume = AppModelProbe::sessions(*model).resume().maybeResume();
     }
 
     // The resume has ended with the route moving on, the lookup still out.
@@ -557,7 +557,7 @@ TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
     ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->session().has_value(); }));
     h.finish();
     expectModelPhoneRestored(h);
-    EXPECT_FALSE(SessionProbe::hasMotionTask(AppModelProbe::sessions(*h.model)));
+    EXPECT_FALSE(h.sessions().motion().hasLoop());
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), 1); // the resume's own
     EXPECT_FALSE(h.model->resolvingRoadRoute());
     // The lookup was the resumed route's: its answer is not taken up as the editor's path.
@@ -587,8 +587,7 @@ const LookupRow lookupRows[] = {
          return std::nullopt;
      },
      std::optional<Banner>(Banner::restored())},
-    {"drop",
-     [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return AppModelProbe::sessions(*h.model).dropSession(); },
+    {"drop", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.sessions().recovery().dropSession(); },
      std::optional<Banner>(Banner::dropped())},
     {"quit", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.model->shutdownForQuit(); },
      std::nullopt},

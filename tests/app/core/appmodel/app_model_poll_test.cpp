@@ -20,7 +20,7 @@ TEST(Poll, MissingDeviceToolGivesEngineMissingWithoutAnyProcess)
     h.engine->available = false;
     AppModel& m = h.build();
     h.showReadyPhone();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phase(), DevicePhase::engineMissing());
     EXPECT_FALSE(m.phone().has_value());
     EXPECT_TRUE(h.engine->calls.isEmpty());
@@ -32,7 +32,7 @@ TEST(Poll, UsbPhoneIsChosenSelectedAndIdentified)
     h.engine->devices = {iPhone(QStringLiteral("WIFI"), network), iPhone(QStringLiteral("CABLE"), usb)};
     AppModel& m = h.build();
     h.engine->loadedVersion = QStringLiteral("3.1");
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("CABLE")));
     ASSERT_TRUE(m.phone().has_value());
     EXPECT_EQ(m.phone()->name, QStringLiteral("Ada's iPhone"));
@@ -68,7 +68,7 @@ TEST(Poll, PhaseOfAFreshlyIdentifiedPhone)
         h.engine->developer = row.developerMode;
         h.engine->nameError = row.nameError;
         AppModel& m = h.build();
-        run(AppModelProbe::refresh(m));
+        run(h.devices().refresh());
         EXPECT_EQ(m.phase(), row.expected) << row.version << " " << m.phase().text.toStdString();
         if (row.nameError) {
             EXPECT_EQ(m.phone()->name, QStringLiteral("iPhone"));
@@ -84,10 +84,10 @@ TEST(Poll, SelectedPhoneMovingToWiFiKeepsThePhoneAndNeedsUsb)
     CoreHarness h;
     h.engine->devices = {iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), usb)};
     AppModel& m = h.build();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     ASSERT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("A")));
     h.engine->devices = {iPhone(QStringLiteral("A"), network), iPhone(QStringLiteral("B"), usb)};
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("A")));
     EXPECT_EQ(m.phone()->udid, QStringLiteral("A"));
     EXPECT_EQ(m.phone()->connections, network);
@@ -100,7 +100,7 @@ TEST(Poll, NetworkOnlyPhoneWhoseNameFailsIsShownAsIPhone)
     h.engine->devices = {iPhone(QStringLiteral("W"), network)};
     h.engine->nameError = EngineError::timedOut();
     AppModel& m = h.build();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phone()->name, QStringLiteral("iPhone"));
     EXPECT_EQ(m.phase(), DevicePhase::usbRequired());
     EXPECT_FALSE(m.selectedUDID().has_value());
@@ -112,18 +112,18 @@ TEST(Poll, KnownPhoneWithDeveloperModeIsResolvedOrAskedAgain)
     h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
     h.engine->developer = false;
     AppModel& m = h.build();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     ASSERT_EQ(m.phase(), DevicePhase::needsDeveloperMode());
     // Waiting for Developer Mode: the phone is asked again on every poll.
     h.engine->developer = true;
     h.engine->calls.clear();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phase(), DevicePhase::ready());
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("devmode U")));
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("name U")));
     // Ready: the next poll resolves without asking.
     h.engine->calls.clear();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("list")});
     EXPECT_EQ(m.phase(), DevicePhase::ready());
 }
@@ -149,12 +149,12 @@ TEST(Poll, ADeveloperModeThatKeepsFailingBecomesTheFailuresPhaseWithTheToolsText
         h.engine->developerFailure = EngineError::failed(QString::fromUtf8(row.toolText));
         AppModel& m = h.build();
         for (int poll = 1; poll < developerModeFailuresShown; ++poll) {
-            run(AppModelProbe::refresh(m));
+            run(h.devices().refresh());
             EXPECT_EQ(m.phase(), DevicePhase::connecting()) << row.toolText << ", poll " << poll;
             EXPECT_EQ(m.technical(), QString());
         }
         for (int poll = 0; poll < 2; ++poll) { // shown, and kept while the failure lasts
-            run(AppModelProbe::refresh(m));
+            run(h.devices().refresh());
             EXPECT_EQ(m.phase(), row.expected) << row.toolText << " " << m.phase().text.toStdString();
             EXPECT_EQ(m.technical(), QString::fromUtf8(row.technical));
             ASSERT_TRUE(m.phone().has_value());
@@ -162,7 +162,7 @@ TEST(Poll, ADeveloperModeThatKeepsFailingBecomesTheFailuresPhaseWithTheToolsText
             EXPECT_FALSE(m.phone()->developerMode.has_value());
         }
         h.engine->developer = true;
-        run(AppModelProbe::refresh(m));
+        run(h.devices().refresh());
         EXPECT_EQ(m.phase(), DevicePhase::ready()) << row.toolText;
     }
 }
@@ -175,7 +175,7 @@ TEST(Poll, DeveloperModeFailuresCountInARowForOnePhoneOnUsb)
     AppModel& m = h.build();
     const auto pollTimes = [&](int polls) {
         for (int poll = 0; poll < polls; ++poll) {
-            run(AppModelProbe::refresh(m));
+            run(h.devices().refresh());
         }
     };
     pollTimes(developerModeFailuresShown - 1);
@@ -205,7 +205,7 @@ TEST(Poll, HelperCopiesRefusedByTheirDigestCheckAreNamedInTheTechnicalDetail)
     h.engine->available = false;
     h.engine->refusals = toolRefused;
     AppModel& m = h.build();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phase(), DevicePhase::engineMissing());
     EXPECT_EQ(m.technical(), toolRefused);
 
@@ -213,16 +213,16 @@ TEST(Poll, HelperCopiesRefusedByTheirDigestCheckAreNamedInTheTechnicalDetail)
     h.engine->available = true;
     h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
     h.engine->nameError = EngineError::failed(QStringLiteral("Weird"));
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.technical(), QStringLiteral("Weird"));
     h.engine->nameError.reset();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phase(), DevicePhase::ready());
     EXPECT_EQ(m.technical(), QStringLiteral("Weird"));
 
     // A start that refused the mover adds its sentence: the new refusals are named at the next poll.
     h.engine->refusals = toolRefused + QStringLiteral("\nSkipped /opt/mover as quillo-move: it cannot be read.");
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.technical(), h.engine->refusals);
 }
 
@@ -231,7 +231,7 @@ TEST(Poll, ListingFailureChangesNothingWhileAPhoneIsShown)
     CoreHarness h;
     h.engine->listError = EngineError::failed(QStringLiteral("usbmuxd: connection refused"));
     AppModel& m = h.build();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phase(), DevicePhase::unavailable(
                              QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and "
                                             "try again.")));
@@ -240,7 +240,7 @@ TEST(Poll, ListingFailureChangesNothingWhileAPhoneIsShown)
 
     h.showReadyPhone();
     AppModelProbe::setTechnical(m, QString());
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phase(), DevicePhase::ready());
     EXPECT_TRUE(m.technical().isEmpty());
 }
@@ -252,13 +252,13 @@ TEST(Poll, AdoptsTheFirstAndroidPhoneWhenNoIPhoneIsOnUsb)
     h.android->phones = {androidPhone(QStringLiteral("S1"), QStringLiteral("device"), true, false),
                          androidPhone(QStringLiteral("S2"))};
     AppModel& m = h.build();
-    AppModelProbe::setMissedPolls(m, 2);
-    run(AppModelProbe::refresh(m));
+    SessionProbe::setMissedPolls(h.sessions(), 2);
+    run(h.devices().refresh());
     EXPECT_EQ(m.phone()->udid, QStringLiteral("S1"));
     EXPECT_EQ(m.phone()->platform, DevicePlatform::android);
     EXPECT_EQ(m.phase(), DevicePhase::needsAndroidMockPermission());
     EXPECT_FALSE(m.selectedUDID().has_value());
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
 }
 
 TEST(Poll, AndroidPhoneWithoutTestProviderKeepsTheCheckOutputAsTechnicalDetail)
@@ -269,7 +269,7 @@ TEST(Poll, AndroidPhoneWithoutTestProviderKeepsTheCheckOutputAsTechnicalDetail)
     phone.probeOutput = QStringLiteral("M=Pixel 8\nV=14\nN=0");
     h.android->phones = {phone};
     AppModel& m = h.build();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phase(), DevicePhase::needsAndroidCompanion());
     EXPECT_EQ(m.technical(), missingTestProviderDetail(phone));
     EXPECT_TRUE(m.technical().endsWith(QStringLiteral("M=Pixel 8\nV=14\nN=0")));
@@ -281,7 +281,7 @@ TEST(Poll, NoAndroidToolsMeansNoDevice)
     h.android->phones = {androidPhone(QStringLiteral("S1"))};
     AppModel& m = h.build();
     h.showReadyPhone();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(m.phase(), DevicePhase::noDevice());
     EXPECT_FALSE(m.phone().has_value());
     EXPECT_FALSE(m.selectedUDID().has_value());
@@ -296,16 +296,16 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
     h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
     h.store->setSession(StoredSession{});
     for (int poll = 1; poll <= 2; ++poll) {
-        run(AppModelProbe::refresh(m));
+        run(h.devices().refresh());
         EXPECT_EQ(m.phase(), DevicePhase::reconnecting());
-        EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), poll);
+        EXPECT_EQ(h.sessions().recovery().missedPolls(), poll);
         EXPECT_TRUE(m.session().has_value());
     }
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
     // The phone record stays, so the phase is left as it was.
@@ -318,13 +318,13 @@ TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
     AppModel& m = h.build();
     h.showReadyPhone();
     h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     h.engine->devices = {iPhone(QStringLiteral("UDID-1"), network)};
-    run(AppModelProbe::refresh(m));
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 2);
+    run(h.devices().refresh());
+    EXPECT_EQ(h.sessions().recovery().missedPolls(), 2);
     h.engine->devices = {iPhone(QStringLiteral("UDID-1"), usb)};
-    run(AppModelProbe::refresh(m));
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+    run(h.devices().refresh());
+    EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
     EXPECT_EQ(m.phase(), DevicePhase::ready());
     EXPECT_TRUE(m.session().has_value());
 }
@@ -336,17 +336,17 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         AppModel& m = h.build();
         h.showReadyPhone();
         h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
-        std::optional<SessionLifecycle::StopClaim> claim;
+        std::optional<SessionGate::StopClaim> claim;
         if (stopping) {
-            claim.emplace(SessionProbe::claimStop(AppModelProbe::sessions(m)));
+            claim.emplace(h.sessions().gate().claimStop());
         } else {
             AppModelProbe::setBusy(m, Busy::restoring);
         }
-        run(AppModelProbe::refresh(m));
+        run(h.devices().refresh());
         EXPECT_EQ(m.phase(), DevicePhase::noDevice());
         EXPECT_FALSE(m.phone().has_value());
         EXPECT_FALSE(m.selectedUDID().has_value());
-        EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
+        EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
         EXPECT_TRUE(m.session().has_value());
     }
 }
@@ -356,13 +356,13 @@ TEST(Poll, OverlappingCallsRunOneStep)
     CoreHarness h;
     h.engine->listGate = std::make_shared<Gate>();
     AppModel& m = h.build();
-    auto first = AppModelProbe::refresh(m);
+    auto first = h.devices().refresh();
     m.retryDeviceCheck();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     EXPECT_EQ(h.engine->calls.count(QStringLiteral("list")), 1);
     h.engine->listGate->open();
     run(std::move(first));
-    EXPECT_FALSE(AppModelProbe::refreshing(m));
+    EXPECT_FALSE(h.devices().refreshing());
     EXPECT_EQ(m.phase(), DevicePhase::noDevice());
 }
 
@@ -371,7 +371,7 @@ TEST(SelectDevice, SwitchesAtOnceUnlessSameOrLive)
     CoreHarness h;
     h.engine->devices = {iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), network)};
     AppModel& m = h.build();
-    run(AppModelProbe::refresh(m));
+    run(h.devices().refresh());
     ASSERT_EQ(m.phone()->udid, QStringLiteral("A"));
 
     h.engine->calls.clear();

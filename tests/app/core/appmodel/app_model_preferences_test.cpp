@@ -75,11 +75,11 @@ TEST(Preferences, PublishedThenStoredThenSavedAndKeptAcrossRelaunch)
     }
 }
 
-// The stored-preference list gives the model its member; the property the views read is declared by hand.
+// The stored-preference list gives the model its member and the property the views read.
 TEST(Preferences, EveryStoredPreferenceIsAPublishedProperty)
 {
     const QMetaObject& meta = AppModel::staticMetaObject;
-#define CHECK_STORED_PREFERENCE(key, Type, initial, presence)                                                          \
+#define CHECK_STORED_PREFERENCE(key, Name, Type, initial, presence)                                                    \
     {                                                                                                                  \
         SCOPED_TRACE(#key);                                                                                            \
         const int index = meta.indexOfProperty(#key);                                                                  \

@@ -62,17 +62,17 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         AppModelProbe::setTechnical(m, before);
         h.store->setSession(StoredSession{});
         AppModelProbe::setMotion(m, MotionMode::joystick(0.5, 1.0));
-        AppModelProbe::setRoutePaused(m, true);
+        AppModelProbe::setIsRoutePaused(m, true);
         AppModelProbe::setJoystickLocked(m, true);
         m.setJoystickOffset(QSizeF(3, 4));
         CancelToken loop;
-        AppModelProbe::setMotionTask(m, loop);
-        AppModelProbe::setRecoverAttempts(m, 1);
+        SessionProbe::setMotionLoop(h.sessions(), loop);
+        SessionProbe::setFailedAttempts(h.sessions(), 1);
         h.engine->stopGate = std::make_shared<Gate>();
         m.restore();
         EXPECT_EQ(m.busy(), Busy::restoring);
         EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Restoring real location…")));
-        EXPECT_TRUE(AppModelProbe::sessions(m).stopping());
+        EXPECT_TRUE(h.sessions().gate().stopping());
         EXPECT_TRUE(loop.isCancelled());
         EXPECT_EQ(m.motion(), MotionMode::hold());
         EXPECT_FALSE(m.isRoutePaused());
@@ -87,8 +87,8 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{serial});
         EXPECT_FALSE(m.session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-        EXPECT_FALSE(AppModelProbe::sessions(m).stopping());
-        EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(m)), 0);
+        EXPECT_FALSE(h.sessions().gate().stopping());
+        EXPECT_EQ(h.sessions().recovery().failedAttempts(), 0);
         EXPECT_EQ(m.banner(), row.expected);
         EXPECT_EQ(m.technical(), row.technical);
         if (row.expected == Banner::restored()) {
@@ -110,7 +110,7 @@ TEST(Restore, DropDuringRestoreStartsNoRecovery)
     m.restore();
     h.engine->dropChannel();
     AppModelProbe::tick(m);
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(h.sessions().recovery().recovering());
     h.engine->stopGate->open();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start UDID-1 1 1")));
@@ -122,11 +122,11 @@ TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
     h.engine->dropChannel();
-    AppModelProbe::setRecoverAttempts(m, 1);
-    run(AppModelProbe::sessions(m).recover());
+    SessionProbe::setFailedAttempts(h.sessions(), 1);
+    run(h.sessions().recovery().recover());
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")));
-    EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(m)), 0);
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_EQ(h.sessions().recovery().failedAttempts(), 0);
+    EXPECT_FALSE(h.sessions().recovery().recovering());
     EXPECT_FALSE(m.banner().has_value());
     EXPECT_TRUE(m.session().has_value());
 }
@@ -138,8 +138,8 @@ TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
         AppModelProbe::setMotion(m, moving ? MotionMode::joystick(0.0, 0.5) : MotionMode::hold());
-        run(AppModelProbe::sessions(m).recover());
-        EXPECT_EQ(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)), moving);
+        run(h.sessions().recovery().recover());
+        EXPECT_EQ(h.sessions().motion().hasLoop(), moving);
         run(m.shutdownForQuit()); // ends the loop
     }
 }
@@ -147,9 +147,8 @@ TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
 TEST(Recovery, AndroidSessionRecoversThroughItsOwnEngine)
 {
     ReadyHarness h(DevicePlatform::android);
-    AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
-    run(AppModelProbe::sessions(m).recover());
+    run(h.sessions().recovery().recover());
     EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("start SERIAL-1 3 4")});
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start SERIAL-1 3 4")));
 }
@@ -169,13 +168,13 @@ TEST(Recovery, ASessionWhosePhoneIsNoLongerShownIsDroppedNotMoved)
                                               {QStringLiteral("USB")},
                                               true,
                                               DevicePlatform::android});
-    run(AppModelProbe::sessions(m).recover());
+    run(h.sessions().recovery().recover());
     EXPECT_TRUE(h.android->calls.filter(QStringLiteral("start")).isEmpty());
     EXPECT_TRUE(h.engine->calls.filter(QStringLiteral("start")).isEmpty());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(h.sessions().recovery().recovering());
 }
 
 TEST(Recovery, SecondFailureInARowDropsTheSession)
@@ -186,18 +185,18 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
     h.store->setSession(StoredSession{});
     h.engine->startFailures = {EngineError::failed(QStringLiteral("tunnel gone")),
                                EngineError::failed(QStringLiteral("tunnel gone"))};
-    run(AppModelProbe::sessions(m).recover());
-    EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(m)), 1);
+    run(h.sessions().recovery().recover());
+    EXPECT_EQ(h.sessions().recovery().failedAttempts(), 1);
     EXPECT_TRUE(m.session().has_value());
     EXPECT_EQ(m.technical(),
               QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and try again."));
     EXPECT_FALSE(m.banner().has_value());
-    run(AppModelProbe::sessions(m).recover());
+    run(h.sessions().recovery().recover());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
     EXPECT_EQ(m.phase(), DevicePhase::ready()); // a known phone keeps its phase
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(h.sessions().recovery().recovering());
 }
 
 TEST(Recovery, EndsOrDropsByState)
@@ -216,10 +215,10 @@ TEST(Recovery, EndsOrDropsByState)
         ReadyHarness h;
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
-        std::optional<SessionLifecycle::StopClaim> claim;
+        std::optional<SessionGate::StopClaim> claim;
         switch (row.state) {
         case Case::stopping:
-            claim.emplace(SessionProbe::claimStop(AppModelProbe::sessions(m)));
+            claim.emplace(h.sessions().gate().claimStop());
             break;
         case Case::noSession:
             AppModelProbe::setSession(m, std::nullopt);
@@ -237,11 +236,11 @@ TEST(Recovery, EndsOrDropsByState)
             AppModelProbe::setBusy(m, Busy::changing);
             break;
         }
-        run(AppModelProbe::sessions(m).recover());
+        run(h.sessions().recovery().recover());
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")), row.restarts)
             << static_cast<int>(row.state);
         EXPECT_EQ(m.banner() == std::optional<Banner>(Banner::dropped()), row.drops) << static_cast<int>(row.state);
-        EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+        EXPECT_FALSE(h.sessions().recovery().recovering());
     }
 }
 
@@ -251,13 +250,13 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
     AppModelProbe::setPhone(m, std::nullopt);
-    AppModelProbe::setMissedPolls(m, 3);
-    AppModelProbe::setRecoverAttempts(m, 1);
+    SessionProbe::setMissedPolls(h.sessions(), 3);
+    SessionProbe::setFailedAttempts(h.sessions(), 1);
     AppModelProbe::setJoystickLocked(m, true);
-    run(AppModelProbe::sessions(m).dropSession());
+    run(h.sessions().recovery().dropSession());
     EXPECT_EQ(m.phase(), DevicePhase::noDevice());
-    EXPECT_EQ(SessionProbe::missedPolls(AppModelProbe::sessions(m)), 0);
-    EXPECT_EQ(SessionProbe::recoverAttempts(AppModelProbe::sessions(m)), 1);
+    EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
+    EXPECT_EQ(h.sessions().recovery().failedAttempts(), 1);
     EXPECT_FALSE(m.joystickLocked());
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
 }
@@ -292,7 +291,7 @@ TEST(DropSession, SaysWhetherThePhoneTookTheStop)
         }
         h.android->stopFailure = row.androidFails;
         AppModelProbe::setTechnical(m, before);
-        run(AppModelProbe::sessions(m).dropSession());
+        run(h.sessions().recovery().dropSession());
         EXPECT_FALSE(m.session().has_value()) << row.name;
         EXPECT_EQ(m.banner(), row.expected) << row.name;
         EXPECT_EQ(m.technical(), row.technical) << row.name;
@@ -318,7 +317,7 @@ TEST(Resume, ExpiredStoredSessionIsDiscardedWithABanner)
         ReadyHarness h;
         AppModel& m = *h.model;
         h.store->setSession(storedAt(h, h.now.addSecs(offset)));
-        run(AppModelProbe::sessions(m).maybeResume());
+        run(h.sessions().resume().maybeResume());
         EXPECT_TRUE(h.engine->calls.isEmpty());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
@@ -337,7 +336,7 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     h.store->setSession(stored);
     h.store->save();
     const qint64 focus = m.mapFocus();
-    run(AppModelProbe::sessions(m).maybeResume());
+    run(h.sessions().resume().maybeResume());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("start UDID-1 45 7")});
     ASSERT_TRUE(m.session().has_value());
     EXPECT_EQ(m.session()->startedAt, stored.startedAt);
@@ -359,19 +358,19 @@ TEST(Resume, OfferedOncePerRunAndOnlyWhenReadyIdleAndFree)
     AppModel& m = *h.model;
     AppModelProbe::setPhase(m, DevicePhase::connecting());
     h.store->setSession(storedAt(h, h.now.addSecs(600)));
-    run(AppModelProbe::sessions(m).maybeResume());
-    EXPECT_FALSE(SessionProbe::resumeStarted(AppModelProbe::sessions(m)));
+    run(h.sessions().resume().maybeResume());
+    EXPECT_FALSE(h.sessions().resume().resumeStarted());
     AppModelProbe::setPhase(m, DevicePhase::ready());
     AppModelProbe::setBusy(m, Busy::pairing);
-    run(AppModelProbe::sessions(m).maybeResume());
-    EXPECT_FALSE(SessionProbe::resumeStarted(AppModelProbe::sessions(m)));
+    run(h.sessions().resume().maybeResume());
+    EXPECT_FALSE(h.sessions().resume().resumeStarted());
     AppModelProbe::setBusy(m, Busy::idle);
 
     ReadyHarness nothingStored;
-    run(AppModelProbe::sessions(*nothingStored.model).maybeResume());
-    EXPECT_TRUE(SessionProbe::resumeStarted(AppModelProbe::sessions(*nothingStored.model)));
+    run(nothingStored.sessions().resume().maybeResume());
+    EXPECT_TRUE(nothingStored.sessions().resume().resumeStarted());
     nothingStored.store->setSession(storedAt(nothingStored, std::nullopt));
-    run(AppModelProbe::sessions(*nothingStored.model).maybeResume());
+    run(nothingStored.sessions().resume().maybeResume());
     EXPECT_TRUE(nothingStored.engine->calls.isEmpty());
 }
 
@@ -381,7 +380,7 @@ TEST(Resume, FailureDiscardsTheStoredSessionAndExplains)
     AppModel& m = *h.model;
     h.store->setSession(storedAt(h, h.now.addSecs(600)));
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("PasswordProtected")));
-    run(AppModelProbe::sessions(m).maybeResume());
+    run(h.sessions().resume().maybeResume());
     const QString sentence = QStringLiteral("Unlock your iPhone and keep the screen on while Quillo connects.");
     EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
     EXPECT_EQ(m.technical(), sentence);
@@ -409,7 +408,7 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
         stored.stops = stops;
         stored.traveledMeters = row.traveled;
         h.store->setSession(stored);
-        run(AppModelProbe::sessions(m).maybeResume());
+        run(h.sessions().resume().maybeResume());
         EXPECT_EQ(m.motion() == MotionMode::route(), row.continues) << row.stops << " " << row.traveled;
         EXPECT_EQ(m.routeStops().size(), row.stops);
     }
@@ -441,12 +440,12 @@ TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
     h.store->setSession(stored);
 
     // The resume is done while the lookup is still out: the route moves on along its stops.
-    run(AppModelProbe::sessions(m).maybeResume());
+    run(h.sessions().resume().maybeResume());
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(m.motion(), MotionMode::route());
-    EXPECT_TRUE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
-    EXPECT_TRUE(SessionProbe::routeReversed(AppModelProbe::sessions(m)));
+    EXPECT_TRUE(h.sessions().motion().hasLoop());
+    EXPECT_TRUE(h.sessions().motion().routeReversed());
     EXPECT_EQ(asked, straight);
     EXPECT_TRUE(m.resolvingRoadRoute());
     EXPECT_EQ(m.activeRouteCoordinates(), straight);

@@ -16,7 +16,7 @@ TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
     for (const Missing missing : {Missing::idle, Missing::ready, Missing::phone, Missing::selection}) {
         ReadyHarness h;
         AppModel& m = *h.model;
-        AppModelProbe::setSelected(m, h.place(QStringLiteral("Cafe"), 1, 2));
+        m.select(h.place(QStringLiteral("Cafe"), 1, 2), false);
         switch (missing) {
         case Missing::idle:
             AppModelProbe::setBusy(m, Busy::changing);
@@ -45,7 +45,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     AppModel& m = *h.model;
     h.engine->startGate = std::make_shared<Gate>();
     const Place cafe = h.place(QStringLiteral("Cafe"), 48.8566, 2.3522);
-    AppModelProbe::setSelected(m, cafe);
+    m.select(cafe, false);
     const QDateTime requested = h.now;
     m.changeLocation();
     EXPECT_EQ(m.busy(), Busy::changing);
@@ -84,7 +84,7 @@ TEST(ChangeLocation, EndTimeForEachLength)
         AppModelProbe::setLength(m, length);
         AppModelProbe::setCustomHours(m, 0);
         AppModelProbe::setCustomMinutes(m, 0); // as a damaged state file may hold them
-        AppModelProbe::setSelected(m, h.place(QStringLiteral("Cafe"), 1, 2));
+        m.select(h.place(QStringLiteral("Cafe"), 1, 2), false);
         m.changeLocation();
         ASSERT_TRUE(settle([&] { return m.session().has_value(); }));
         if (seconds) {
@@ -102,7 +102,7 @@ TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
     ReadyHarness h;
     AppModel& m = *h.model;
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("InvalidService")));
-    AppModelProbe::setSelected(m, h.place(QStringLiteral("Cafe"), 1, 2));
+    m.select(h.place(QStringLiteral("Cafe"), 1, 2), false);
     m.changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
     const QString sentence =
@@ -121,11 +121,11 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     const QDateTime end = h.now.addSecs(900);
     h.goLive(h.place(QStringLiteral("Old"), 1, 1), end);
     AppModelProbe::setMotion(m, MotionMode::route());
-    AppModelProbe::setRoutePaused(m, true);
+    AppModelProbe::setIsRoutePaused(m, true);
     AppModelProbe::setJoystickLocked(m, true);
-    AppModelProbe::setMotionTask(m, CancelToken());
+    SessionProbe::setMotionLoop(h.sessions(), CancelToken());
     const Place next = h.place(QStringLiteral("Louvre"), 48.86, 2.33);
-    AppModelProbe::setSelected(m, next);
+    m.select(next, false);
     const qint64 focus = m.mapFocus();
     m.changeLocation();
     EXPECT_EQ(h.engine->writes, (QList<QPair<double, double>>{{48.86, 2.33}}));
@@ -137,7 +137,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_FALSE(m.isRoutePaused());
     EXPECT_FALSE(m.joystickLocked());
-    EXPECT_FALSE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(h.sessions().motion().hasLoop());
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
     EXPECT_EQ(h.store->session()->place, next);
     EXPECT_EQ(m.history().first().place, next);
@@ -156,7 +156,7 @@ TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
             h.engine->channelOpen = false;
         }
         AppModelProbe::setTraveledMeters(m, 12.0);
-        AppModelProbe::setSelected(m, h.place(QStringLiteral("New"), 2, 2));
+        m.select(h.place(QStringLiteral("New"), 2, 2), false);
         h.engine->startGate = std::make_shared<Gate>();
         m.changeLocation();
         EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Changing location to New…")));
@@ -174,13 +174,13 @@ TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
     ReadyHarness h(DevicePlatform::android);
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("Old"), 1, 1));
-    AppModelProbe::setSelected(m, h.place(QStringLiteral("New"), 2, 3));
+    m.select(h.place(QStringLiteral("New"), 2, 3), false);
     m.changeLocation();
     EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("enqueue SERIAL-1 2 3")});
     EXPECT_EQ(m.session()->place.title, QStringLiteral("New"));
 
     h.android->enqueueResult = false;
-    AppModelProbe::setSelected(m, h.place(QStringLiteral("Far"), 5, 6));
+    m.select(h.place(QStringLiteral("Far"), 5, 6), false);
     m.changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && m.session()->place.title == QStringLiteral("Far"); }));
     EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 5 6")));
@@ -191,7 +191,7 @@ TEST(ChangeLocation, GatesForTheScreens)
     ReadyHarness h;
     AppModel& m = *h.model;
     const Place here = h.place(QStringLiteral("Here"), 10.0, 20.0);
-    AppModelProbe::setSelected(m, here);
+    m.select(here, false);
     EXPECT_TRUE(m.canChange());
     EXPECT_FALSE(m.canTeleportLive());
     h.goLive(here);
@@ -199,11 +199,11 @@ TEST(ChangeLocation, GatesForTheScreens)
     Place near = here;
     near.latitude += 0.000009;
     near.longitude -= 0.000009;
-    AppModelProbe::setSelected(m, near);
+    m.select(near, false);
     EXPECT_FALSE(m.canTeleportLive());
     Place apart = here;
     apart.longitude += 0.00002;
-    AppModelProbe::setSelected(m, apart);
+    m.select(apart, false);
     EXPECT_TRUE(m.canTeleportLive());
     AppModelProbe::setBusy(m, Busy::pairing);
     EXPECT_FALSE(m.canTeleportLive());
@@ -214,13 +214,13 @@ TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
 {
     ReadyHarness h;
     AppModel& m = *h.model;
-    SessionProbe::persistSession(AppModelProbe::sessions(m));
+    h.sessions().record().persist(h.sessions().motion());
     EXPECT_FALSE(h.store->session().has_value()); // no session yet
     h.goLive(h.place(QStringLiteral("Park"), 1, 2), h.now.addSecs(60));
     AppModelProbe::setMotion(m, MotionMode::joystick(1.25, 0.5));
     AppModelProbe::setTraveledMeters(m, 33.0);
     AppModelProbe::setRouteStops(m, {h.place(QStringLiteral("A"), 1, 1)});
-    SessionProbe::persistSession(AppModelProbe::sessions(m));
+    h.sessions().record().persist(h.sessions().motion());
     const StoredSession stored = *h.store->session();
     EXPECT_EQ(stored.motion, std::optional<QString>(QStringLiteral("joystick")));
     EXPECT_EQ(stored.bearing, std::optional<double>(1.25));

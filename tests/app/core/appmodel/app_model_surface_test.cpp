@@ -30,17 +30,22 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
     }
 }
 
-TEST(AppModelSurface, EverySessionValueIsAPropertyThatNotifies)
+TEST(AppModelSurface, EveryPublishedValueIsAPropertyThatNotifies)
 {
     const QMetaObject& meta = quillo::AppModel::staticMetaObject;
-    // The list is expanded by moc as by the compiler: a value it missed would have no property.
-#define QUILLO_EXPECT_SESSION_PROPERTY(value, Value, Type, initial, access)                                            \
+    // The lists are expanded by moc as by the compiler: a value it missed would have no property.
+#define QUILLO_EXPECT_PROPERTY(value, Value, Type, initial, access)                                                    \
     {                                                                                                                  \
         const QMetaProperty property = meta.property(meta.indexOfProperty(#value));                                    \
         ASSERT_TRUE(property.isValid()) << #value;                                                                     \
+        EXPECT_EQ(property.metaType(), QMetaType::fromType<Type>()) << #value;                                         \
         EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(#value "Changed"));                           \
-        EXPECT_EQ(property.isWritable(), QByteArray(#access) == "writable") << #value;                                 \
+        EXPECT_EQ(property.isWritable(), QByteArray(#access) != "readOnly") << #value;                                 \
     }
-    QUILLO_SESSION_VALUES(QUILLO_EXPECT_SESSION_PROPERTY)
-#undef QUILLO_EXPECT_SESSION_PROPERTY
+    QUILLO_MODEL_VALUES(QUILLO_EXPECT_PROPERTY)
+    QUILLO_DEVICE_VALUES(QUILLO_EXPECT_PROPERTY)
+    QUILLO_SESSION_RECORD_VALUES(QUILLO_EXPECT_PROPERTY)
+    QUILLO_MOTION_VALUES(QUILLO_EXPECT_PROPERTY)
+    QUILLO_JOYSTICK_VALUES(QUILLO_EXPECT_PROPERTY)
+#undef QUILLO_EXPECT_PROPERTY
 }

@@ -12,7 +12,7 @@ namespace {
 void startHolding(MotionHarness& h)
 {
     h.readyIPhone();
-    AppModelProbe::setSelected(*h.model, place(QStringLiteral("Start"), 48.0, 11.0));
+    h.model->select(place(QStringLiteral("Start"), 48.0, 11.0), false);
     h.model->startJoystickSession();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 30'000));
     ASSERT_TRUE(h.model->session());
@@ -56,7 +56,7 @@ TEST(JoystickModel, FailedStartClearsTheStickButKeepsTheLock)
     h.readyIPhone();
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("Tunnel failed")));
     AppModel& m = *h.model;
-    AppModelProbe::setSelected(m, place(QStringLiteral("Start"), 48.0, 11.0));
+    m.select(place(QStringLiteral("Start"), 48.0, 11.0), false);
     m.toggleJoystickLock();
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_FALSE(m.session());
@@ -165,7 +165,7 @@ TEST(JoystickModel, NudgesJumpAFixedDistance)
         EXPECT_EQ(m.joystickBearing(), row.bearing);
         EXPECT_EQ(m.liveMoveTick(), ticks + 1);
         EXPECT_EQ(m.motion(), MotionMode::hold());
-        EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 0) << "a nudge is not a counted step";
+        EXPECT_EQ(h.sessions().motion().steps(), 0) << "a nudge is not a counted step";
         EXPECT_EQ(h.engine->writes.size(), 1);
     }
 }
@@ -177,7 +177,7 @@ TEST(JoystickModel, RefusedNudgeStartsNoRecovery)
     h.engine->writeResult = false;
     h.model->nudgeJoystick(0, 1);
     EXPECT_EQ(h.engineStarts().size(), 1);
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(*h.model)));
+    EXPECT_FALSE(h.sessions().recovery().recovering());
 }
 
 TEST(JoystickModel, NudgeWithoutASessionStartsOneStandingStill)
@@ -216,7 +216,7 @@ TEST(JoystickModel, JoystickNeedsAReadyPhone)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    AppModelProbe::setSelected(m, place(QStringLiteral("Start"), 48.0, 11.0));
+    m.select(place(QStringLiteral("Start"), 48.0, 11.0), false);
     m.toggleJoystickLock();
     m.nudgeJoystick(1, 0);
     m.setJoystick(0.0, 1.0, QSizeF(0, -44));
@@ -234,7 +234,7 @@ TEST(JoystickModel, NudgesWaitWhileBusyOrStopping)
     AppModelProbe::setBusy(m, Busy::restoring);
     m.nudgeJoystick(1, 0);
     AppModelProbe::setBusy(m, Busy::idle);
-    const SessionLifecycle::StopClaim claim = SessionProbe::claimStop(AppModelProbe::sessions(m));
+    const SessionGate::StopClaim claim = h.sessions().gate().claimStop();
     m.nudgeJoystick(1, 0);
     EXPECT_EQ(m.session()->place, at);
     EXPECT_TRUE(h.engine->writes.isEmpty());

@@ -137,7 +137,7 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     AppModelProbe::setRouteStops(m, {});
     m.setSection(AppSection::favorites);
     const qint64 focus = m.mapFocus();
-    AppModelProbe::setBanner(m, std::nullopt);
+    m.closeBanner();
     m.loadSavedRoute(three);
     EXPECT_EQ(m.routeShape(), RouteShape::many);
     EXPECT_EQ(m.routeStops(), three.stops);

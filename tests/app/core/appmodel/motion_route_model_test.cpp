@@ -15,38 +15,45 @@ Coordinate north(double meters)
     return Geo::destination(Coordinate{48.0, 11.0}, 0.0, meters);
 }
 
-// Home and Office `meters` apart along a meridian, travelled as direct legs from a ready iPhone.
-void setUpRoute(MotionHarness& h, RouteLoopMode mode, double meters = 10)
-{
-    AppModel& m = *h.model;
-    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
-    m.setRouteLoopMode(mode);
-    const Coordinate end = north(meters);
-    AppModelProbe::setRouteStops(
-        m, {place(QStringLiteral("Home"), 48.0, 11.0), place(QStringLiteral("Office"), end.latitude, end.longitude)});
-    h.readyIPhone();
-}
+// Home and Office `meters` apart along a meridian, chosen as direct legs, and a ready phone to travel them on.
+struct RouteRig : MotionHarness {
+    explicit RouteRig(RouteLoopMode mode = RouteLoopMode::once, double meters = 10,
+                      DevicePlatform platform = DevicePlatform::ios)
+    {
+        m.chooseRoutePathMode(RoutePathMode::direct);
+        m.setRouteLoopMode(mode);
+        const Coordinate end = north(meters);
+        m.addStop(place(QStringLiteral("Home"), 48.0, 11.0));
+        m.addStop(place(QStringLiteral("Office"), end.latitude, end.longitude));
+        readyPhone(platform);
+    }
 
-void startRoute(MotionHarness& h)
-{
-    h.model->startRoute();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 30'000));
-    ASSERT_TRUE(h.model->session());
-}
+    // Starts the route and waits until the phone has confirmed it.
+    ::testing::AssertionResult start()
+    {
+        m.startRoute();
+        if (!QTest::qWaitFor([&] { return m.busy() == Busy::idle; }, 30'000)) {
+            return ::testing::AssertionFailure() << "the start never ended";
+        }
+        if (!m.session()) {
+            return ::testing::AssertionFailure() << "no session: " << m.technical().toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    }
 
-double travelledFromStart(const AppModel& m)
-{
-    return Geo::distance(north(0), m.session()->place.coordinate());
-}
+    double travelledFromStart() const { return Geo::distance(north(0), m.session()->place.coordinate()); }
+    const SessionMotion& motion() { return sessions().motion(); }
+
+    AppModel& m = *model;
+};
 
 } // namespace
 
 TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
-    AppModel& m = *h.model;
-    AppModelProbe::setLength(m, SessionLength::thirty);
+    RouteRig h;
+    AppModel& m = h.m;
+    m.chooseSessionLength(SessionLength::thirty);
     m.startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
     ASSERT_TRUE(m.session());
@@ -62,16 +69,15 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
     EXPECT_EQ(m.history().front().place.title, QStringLiteral("Home")) << "history keeps the stop's own name";
     ASSERT_TRUE(h.store->session());
     EXPECT_EQ(h.store->session()->motion, QStringLiteral("route"));
-    EXPECT_TRUE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
+    EXPECT_TRUE(h.motion().hasLoop());
 }
 
 TEST(MotionRoute, FailedStartShowsTheExplainedError)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
+    RouteRig h;
     h.engine->startFailures.push_back(
         EngineError::failed(QStringLiteral("The iPhone could not complete the request.")));
-    AppModel& m = *h.model;
+    AppModel& m = h.m;
     const QList<Place> stops = m.routeStops();
     m.startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
@@ -90,29 +96,27 @@ TEST(MotionRoute, StepsAdvanceAtEachPace)
     const std::pair<TravelPace, double> paces[] = {
         {TravelPace::walk, 1.4}, {TravelPace::cycle, 4.2}, {TravelPace::drive, 13.9}, {TravelPace::custom, 5.0}};
     for (const auto& [pace, speed] : paces) {
-        MotionHarness h;
-        AppModel& m = *h.model;
-        setUpRoute(h, RouteLoopMode::once, 1000);
+        RouteRig h(RouteLoopMode::once, 1000);
+        AppModel& m = h.m;
         m.setPace(pace);
-        startRoute(h);
+        ASSERT_TRUE(h.start());
         for (int i = 0; i < 5; ++i) {
             h.step();
         }
         EXPECT_NEAR(m.traveledMeters(), 5 * 0.35 * speed, 1e-9);
-        EXPECT_NEAR(travelledFromStart(m), 5 * 0.35 * speed, 1e-3);
+        EXPECT_NEAR(h.travelledFromStart(), 5 * 0.35 * speed, 1e-3);
         EXPECT_EQ(h.engine->writes.size(), 5);
         const double length = Geo::length(m.activeRouteCoordinates());
         EXPECT_EQ(m.session()->place.subtitle, routeProgressSubtitle(m.traveledMeters(), length, m.paceKmhLabel()));
-        EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 5);
+        EXPECT_EQ(h.motion().steps(), 5);
     }
 }
 
 TEST(MotionRoute, OnceArrivesAndHoldsAtTheLastPoint)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
-    AppModel& m = *h.model;
-    startRoute(h);
+    RouteRig h;
+    AppModel& m = h.m;
+    ASSERT_TRUE(h.start());
     for (int i = 0; i < 25; ++i) {
         h.step();
     }
@@ -129,10 +133,9 @@ TEST(MotionRoute, OnceArrivesAndHoldsAtTheLastPoint)
 TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
 {
     {
-        MotionHarness h;
-        setUpRoute(h, RouteLoopMode::loop);
-        AppModel& m = *h.model;
-        startRoute(h);
+        RouteRig h(RouteLoopMode::loop);
+        AppModel& m = h.m;
+        ASSERT_TRUE(h.start());
         for (int i = 0; i < 21; ++i) {
             h.step();
         }
@@ -140,32 +143,31 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
         EXPECT_EQ(m.session()->place.coordinate(), north(10));
         EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Looping \u00B7 5 km/h"));
         h.step();
-        EXPECT_NEAR(travelledFromStart(m), 0.49, 1e-3) << "the next step is near the first point again";
+        EXPECT_NEAR(h.travelledFromStart(), 0.49, 1e-3) << "the next step is near the first point again";
         EXPECT_EQ(m.motion(), MotionMode::route());
     }
     {
-        MotionHarness h;
-        setUpRoute(h, RouteLoopMode::roundTrip);
-        AppModel& m = *h.model;
-        startRoute(h);
+        RouteRig h(RouteLoopMode::roundTrip);
+        AppModel& m = h.m;
+        ASSERT_TRUE(h.start());
         for (int i = 0; i < 21; ++i) {
             h.step();
         }
-        EXPECT_TRUE(SessionProbe::routeReversed(AppModelProbe::sessions(m)));
+        EXPECT_TRUE(h.motion().routeReversed());
         EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Returning \u00B7 5 km/h"));
         h.step();
         EXPECT_NEAR(Geo::distance(north(10), m.session()->place.coordinate()), 0.49, 1e-3) << "back from the last stop";
         for (int i = 0; i < 20; ++i) {
             h.step();
         }
-        EXPECT_FALSE(SessionProbe::routeReversed(AppModelProbe::sessions(m))) << "the second arrival turns again";
+        EXPECT_FALSE(h.motion().routeReversed()) << "the second arrival turns again";
         EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
 
         // A restart on the way back runs forwards from the first stop.
         h.step();
         h.step();
         m.restartRoute();
-        EXPECT_FALSE(SessionProbe::routeReversed(AppModelProbe::sessions(m)));
+        EXPECT_FALSE(h.motion().routeReversed());
         EXPECT_EQ(m.traveledMeters(), 0.0);
         EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
         EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("0 m of 10 m \u00B7 5 km/h"));
@@ -175,10 +177,9 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
 
 TEST(MotionRoute, PauseHoldsThePositionAndResumeContinues)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
-    AppModel& m = *h.model;
-    startRoute(h);
+    RouteRig h;
+    AppModel& m = h.m;
+    ASSERT_TRUE(h.start());
     h.step();
     h.step();
     const Place at = m.session()->place;
@@ -198,28 +199,24 @@ TEST(MotionRoute, PauseHoldsThePositionAndResumeContinues)
 
 TEST(MotionRoute, StepsCloserThanTheGapAreSkipped)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
-    AppModel& m = *h.model;
-    startRoute(h);
+    RouteRig h;
+    ASSERT_TRUE(h.start());
     h.step();
-    const QDateTime last = SessionProbe::lastMotionStep(AppModelProbe::sessions(m));
+    const QDateTime last = h.motion().lastStepAt();
     h.now = h.now.addMSecs(180);
-    QCoro::waitFor(AppModelProbe::sessions(m).stepMotion(0.35));
+    QCoro::waitFor(h.sessions().motion().step(0.35));
     EXPECT_EQ(h.engine->writes.size(), 1);
-    EXPECT_EQ(SessionProbe::lastMotionStep(AppModelProbe::sessions(m)), last)
-        << "a skipped step leaves the time of the last one";
+    EXPECT_EQ(h.motion().lastStepAt(), last) << "a skipped step leaves the time of the last one";
     h.now = h.now.addMSecs(1);
-    QCoro::waitFor(AppModelProbe::sessions(m).stepMotion(0.35));
+    QCoro::waitFor(h.sessions().motion().step(0.35));
     EXPECT_EQ(h.engine->writes.size(), 2);
 }
 
 TEST(MotionRoute, EveryTenthStepIsStoredAndARefusedPushIsNotCounted)
 {
-    MotionHarness h;
-    AppModel& m = *h.model;
-    setUpRoute(h, RouteLoopMode::once, 1000);
-    startRoute(h);
+    RouteRig h(RouteLoopMode::once, 1000);
+    AppModel& m = h.m;
+    ASSERT_TRUE(h.start());
     const double storedAtStart = h.store->session()->traveledMeters.value_or(-1);
     EXPECT_EQ(storedAtStart, 0.0);
 
@@ -231,22 +228,20 @@ TEST(MotionRoute, EveryTenthStepIsStoredAndARefusedPushIsNotCounted)
     h.engine->writeResult = false;
     h.step();
     h.engine->writeResult = true;
-    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 9);
+    EXPECT_EQ(h.motion().steps(), 9);
     EXPECT_EQ(h.store->session()->traveledMeters, 0.0);
     ASSERT_EQ(h.engineStarts().size(), 2) << "recovery restarted the channel at the session's place";
     EXPECT_NEAR(h.engineStarts()[1].latitude, m.session()->place.latitude, 1e-4);
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(h.sessions().recovery().recovering());
     h.step();
-    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 10);
+    EXPECT_EQ(h.motion().steps(), 10);
     EXPECT_NEAR(*h.store->session()->traveledMeters, 11 * 0.49, 1e-9);
 }
 
 TEST(MotionRoute, AndroidStepsGoThroughTheUpdateQueue)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once, 100);
-    h.readyAndroid();
-    startRoute(h);
+    RouteRig h(RouteLoopMode::once, 100, DevicePlatform::android);
+    ASSERT_TRUE(h.start());
     EXPECT_EQ(h.androidCalls(QStringLiteral("start")), 1);
     h.step();
     EXPECT_EQ(h.androidCalls(QStringLiteral("enqueue")), 1);
@@ -255,23 +250,21 @@ TEST(MotionRoute, AndroidStepsGoThroughTheUpdateQueue)
 
 TEST(MotionRoute, WithoutAPhoneThePositionStillAdvances)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
-    AppModel& m = *h.model;
-    startRoute(h);
+    RouteRig h;
+    AppModel& m = h.m;
+    ASSERT_TRUE(h.start());
     AppModelProbe::setPhone(m, std::nullopt);
     h.step();
     EXPECT_NEAR(m.traveledMeters(), 0.49, 1e-9);
-    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(m)), 1);
+    EXPECT_EQ(h.motion().steps(), 1);
     EXPECT_TRUE(h.engine->writes.empty());
 }
 
 TEST(MotionRoute, ANewPathIsContinuedAtTheSameDistance)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
-    AppModel& m = *h.model;
-    startRoute(h);
+    RouteRig h;
+    AppModel& m = h.m;
+    ASSERT_TRUE(h.start());
     h.step();
     h.step();
     // A road path arrives: it heads east first.
@@ -285,12 +278,11 @@ TEST(MotionRoute, ANewPathIsContinuedAtTheSameDistance)
 
 TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
-    AppModel& m = *h.model;
+    RouteRig h;
+    AppModel& m = h.m;
     m.setNaturalDrift(true);
     h.driftShare = 1.0; // fastest speed, farthest offset
-    startRoute(h);
+    ASSERT_TRUE(h.start());
     h.step();
     EXPECT_NEAR(m.traveledMeters(), 0.35 * 1.4 * 1.08, 1e-9);
     const double offset = Geo::distance(north(m.traveledMeters()), m.session()->place.coordinate());
@@ -303,27 +295,24 @@ TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
 
 TEST(MotionRoute, ARefusedAndroidUpdateStartsRecovery)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once, 100);
-    h.readyAndroid();
-    startRoute(h);
+    RouteRig h(RouteLoopMode::once, 100, DevicePlatform::android);
+    ASSERT_TRUE(h.start());
     h.android->enqueueResult = false;
     h.step();
-    EXPECT_EQ(SessionProbe::motionSteps(AppModelProbe::sessions(*h.model)), 0);
+    EXPECT_EQ(h.motion().steps(), 0);
     EXPECT_GE(h.androidCalls(QStringLiteral("start")) + h.engineStarts().size(), 2) << "the channel was started again";
-    EXPECT_FALSE(SessionProbe::recovering(AppModelProbe::sessions(*h.model)));
+    EXPECT_FALSE(h.sessions().recovery().recovering());
 }
 
 TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
 {
-    MotionHarness h;
-    setUpRoute(h, RouteLoopMode::once);
-    AppModel& m = *h.model;
-    startRoute(h);
+    RouteRig h;
+    AppModel& m = h.m;
+    ASSERT_TRUE(h.start());
     AppModelProbe::setBusy(m, Busy::pairing);
     h.step();
     AppModelProbe::setBusy(m, Busy::idle);
-    SessionLifecycle::StopClaim claim = SessionProbe::claimStop(AppModelProbe::sessions(m));
+    SessionGate::StopClaim claim = h.sessions().gate().claimStop();
     h.step();
     claim.release();
     EXPECT_TRUE(h.engine->writes.isEmpty());

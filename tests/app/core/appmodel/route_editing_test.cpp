@@ -74,7 +74,7 @@ TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
     MotionHarness h;
     AppModel& m = *h.model;
     AppModelProbe::setRouteStops(m, stopsOf(3));
-    AppModelProbe::setSelected(m, place(QStringLiteral("Selected"), 40, 10));
+    m.select(place(QStringLiteral("Selected"), 40, 10), false);
     makeLive(h);
     const QList<Place> before = m.routeStops();
 

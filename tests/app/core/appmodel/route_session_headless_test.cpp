@@ -34,7 +34,7 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
     EXPECT_EQ(m.session()->place.title, QStringLiteral("To Fountain"));
 
     // 5 m at 0.49 m a step: the path is done on the 11th step, then starts over.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SessionProbe::motionSteps(AppModelProbe::sessions(m)) >= 25; }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.sessions().motion().steps() >= 25; }, 30'000));
     EXPECT_TRUE(subtitles.contains(QStringLiteral("Looping \u00B7 5 km/h")));
     EXPECT_EQ(m.motion(), MotionMode::route());
     EXPECT_LT(m.traveledMeters(), 5.0);
@@ -48,7 +48,7 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
 
     m.restore();
     EXPECT_EQ(m.motion(), MotionMode::hold());
-    EXPECT_FALSE(SessionProbe::hasMotionTask(AppModelProbe::sessions(m)));
+    EXPECT_FALSE(h.sessions().motion().hasLoop());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.session() && m.busy() == Busy::idle; }, 30'000));
     EXPECT_EQ(m.banner(), Banner::restored());
     EXPECT_FALSE(h.store->session());

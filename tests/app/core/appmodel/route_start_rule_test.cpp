@@ -89,7 +89,7 @@ TEST_P(RouteStart, TheSessionBesideTheFakeFollowsTheRule)
     h.host.setRouteStops(stopsOf(row.stops));
     h.host.setBusy(row.busy);
 
-    h.lifecycle.startRoute();
+    h.lifecycle.starts().startRoute();
     EXPECT_EQ(startedOn(h.engine), ruleAllows(row));
 }
 

@@ -3,6 +3,7 @@
 // with no session shown or stored. The session runs on its own here, on the scripted engines and a fake of the
 // rest of the app; the orders that involve the model's poll or its road path lookup are in
 // app_model_poll_races_test.cpp.
+#include "support/session_probe.h"
 #include "support/session_rig.h"
 #include "tests/support/event_drain.h"
 
@@ -23,9 +24,9 @@ void expectPhoneRestored(SessionRig& h)
 {
     EXPECT_EQ(h.engine.overlaps, 0) << h.engine.calls.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(h.engine.holdsLocation) << h.engine.calls.join(QStringLiteral(", ")).toStdString();
-    EXPECT_FALSE(h.lifecycle.session().has_value());
+    EXPECT_FALSE(h.lifecycle.record().session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-    EXPECT_FALSE(SessionProbe::recovering(h.lifecycle));
+    EXPECT_FALSE(h.lifecycle.recovery().recovering());
 }
 
 // Both engines as a user would find the phones after the dust has settled.
@@ -41,8 +42,8 @@ struct RecoveringRig : SessionRig {
     {
         showReadyPhone();
         goLive(place(QStringLiteral("Held"), 10, 20), expiresAt);
-        SessionProbe::persistSession(lifecycle);
-        SessionProbe::setRecoverAttempts(lifecycle, failedBefore);
+        persistSession();
+        SessionProbe::setFailedAttempts(lifecycle, failedBefore);
         engine.dropChannel();
         engine.startGate = std::make_shared<Gate>();
         tick();
@@ -50,7 +51,7 @@ struct RecoveringRig : SessionRig {
 
     bool recoveryStartPending() const
     {
-        return SessionProbe::recovering(lifecycle) && engine.calls.contains(QStringLiteral("start UDID-1 10 20")) &&
+        return lifecycle.recovery().recovering() && engine.calls.contains(QStringLiteral("start UDID-1 10 20")) &&
                engine.locationOperationRunning();
     }
 
@@ -60,7 +61,7 @@ struct RecoveringRig : SessionRig {
         engine.startGate->open();
         ASSERT_TRUE(settle([this] {
             return !engine.locationOperationRunning() && host.busy() == Busy::idle &&
-                   !SessionProbe::recovering(lifecycle) && !lifecycle.session().has_value();
+                   !lifecycle.recovery().recovering() && !lifecycle.record().session().has_value();
         }));
     }
 };
@@ -97,7 +98,7 @@ TEST_P(MeetsARecovery, ThePhoneEndsRestored)
 const RaceRow raceRows[] = {
     {"restore",
      [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
-         h.lifecycle.restore();
+         h.lifecycle.stops().restore();
          EXPECT_EQ(h.host.busy(), Busy::restoring);
          return std::nullopt;
      },
@@ -118,7 +119,7 @@ const RaceRow raceRows[] = {
      [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
          h.engine.startFailures.push_back(EngineError::failed(QStringLiteral("device locked")));
          h.host.setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
-         h.lifecycle.changeLocation();
+         h.lifecycle.starts().changeLocation();
          EXPECT_EQ(h.host.busy(), Busy::changing);
          return std::nullopt;
      },
@@ -132,7 +133,8 @@ const RaceRow raceRows[] = {
      },
      Banner::dropped()},
     {"quit", [](RecoveringRig& h) -> std::optional<QCoro::Task<>> { return h.quit(); }, std::nullopt},
-    {"update", [](RecoveringRig& h) -> std::optional<QCoro::Task<>> { return h.lifecycle.restoreBeforeUpdate(); },
+    {"update",
+     [](RecoveringRig& h) -> std::optional<QCoro::Task<>> { return h.lifecycle.stops().restoreBeforeUpdate(); },
      std::nullopt},
 };
 
@@ -170,7 +172,7 @@ TEST(ResumeDuringQuit, AResumeStartOnItsWayIsStoppedByTheQuit)
     h.showReadyPhone();
     h.engine.startGate = std::make_shared<Gate>();
 
-    QCoro::Task<> resume = h.lifecycle.maybeResume();
+    QCoro::Task<> resume = h.lifecycle.resume().maybeResume();
     ASSERT_EQ(h.host.busy(), Busy::changing);
     QCoro::Task<> quit = h.quit();
     h.engine.startGate->open();
@@ -190,7 +192,7 @@ TEST(RecoveryDuringADrop, TheClockLeavesTheSessionToTheDropAndNothingStarts)
     SessionRig h;
     h.showReadyPhone();
     h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-    SessionProbe::persistSession(h.lifecycle);
+    h.persistSession();
     h.engine.dropChannel();
     SessionProbe::setMissedPolls(h.lifecycle, 2);
     h.engine.stopGate = std::make_shared<Gate>();
@@ -199,10 +201,10 @@ TEST(RecoveryDuringADrop, TheClockLeavesTheSessionToTheDropAndNothingStarts)
     ASSERT_TRUE(settle([&] { return h.engine.locationOperationRunning(); }));
     // The clock still sees the dropped channel, but the drop holds its claim on the session's stop.
     h.tick();
-    EXPECT_FALSE(SessionProbe::recovering(h.lifecycle));
+    EXPECT_FALSE(h.lifecycle.recovery().recovering());
     h.engine.stopGate->open();
     run(std::move(poll));
-    ASSERT_TRUE(settle([&] { return !SessionProbe::recovering(h.lifecycle); }));
+    ASSERT_TRUE(settle([&] { return !h.lifecycle.recovery().recovering(); }));
 
     EXPECT_EQ(h.engine.calls.filter(QStringLiteral("start")), QStringList{});
     expectPhoneRestored(h);
@@ -217,9 +219,9 @@ TEST(RecoveryDuringADrop, TheClockLeavesTheSessionToTheDropAndNothingStarts)
 void updateMeetsAStart(SessionRig& h, const std::shared_ptr<Gate>& startGate)
 {
     h.host.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
-    h.lifecycle.changeLocation();
+    h.lifecycle.starts().changeLocation();
     ASSERT_EQ(h.host.busy(), Busy::changing);
-    QCoro::Task<> update = h.lifecycle.restoreBeforeUpdate();
+    QCoro::Task<> update = h.lifecycle.stops().restoreBeforeUpdate();
     startGate->open();
     run(std::move(update));
     ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle && !h.engine.locationOperationRunning(); }));
@@ -274,8 +276,8 @@ const SequenceRow sequenceRows[] = {
      [](SessionRig& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Moving"), 10, 20));
-         SessionProbe::persistSession(h.lifecycle, SessionLifecycle::SessionSave::inBackground);
-         h.lifecycle.restore();
+         h.persistSession(SessionSave::inBackground);
+         h.lifecycle.stops().restore();
          ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle && !h.engine.locationOperationRunning(); }));
      },
      std::nullopt},
@@ -283,15 +285,15 @@ const SequenceRow sequenceRows[] = {
      [](SessionRig& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         SessionProbe::persistSession(h.lifecycle);
+         h.persistSession();
          h.engine.stopGate = std::make_shared<Gate>();
-         h.lifecycle.restore();
+         h.lifecycle.stops().restore();
          ASSERT_TRUE(settle([&] { return h.engine.locationOperationRunning(); }));
          QCoro::Task<> quit = h.quit();
          h.engine.stopGate->open();
          ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle; }));
          h.host.setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
-         h.lifecycle.changeLocation();
+         h.lifecycle.starts().changeLocation();
          run(std::move(quit));
          ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle && !h.engine.locationOperationRunning(); }));
      },
@@ -302,17 +304,17 @@ const SequenceRow sequenceRows[] = {
      [](SessionRig& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         SessionProbe::persistSession(h.lifecycle);
+         h.persistSession();
          h.engine.stopGate = std::make_shared<Gate>();
          h.engine.shutdownGate = std::make_shared<Gate>();
-         h.lifecycle.restore();
+         h.lifecycle.stops().restore();
          ASSERT_TRUE(settle([&] { return h.engine.locationOperationRunning(); }));
-         QCoro::Task<> update = h.lifecycle.restoreBeforeUpdate();
+         QCoro::Task<> update = h.lifecycle.stops().restoreBeforeUpdate();
          h.engine.stopGate->open();
          ASSERT_TRUE(settle(
              [&] { return h.host.busy() == Busy::idle && h.engine.calls.contains(QStringLiteral("shutdown")); }));
          h.host.setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
-         h.lifecycle.changeLocation();
+         h.lifecycle.starts().changeLocation();
          EXPECT_EQ(h.host.busy(), Busy::idle);
          h.engine.shutdownGate->open();
          run(std::move(update));
@@ -337,19 +339,19 @@ struct DroppingRig : SessionRig {
     {
         showReadyPhone(platform);
         goLive(place(QStringLiteral("Held"), 10, 20), expiresAt);
-        SessionProbe::persistSession(lifecycle);
+        persistSession();
         if (channelLost) {
             engine.dropChannel();
         }
         (platform == DevicePlatform::android ? android.stopGate : engine.stopGate) = stopGate;
         iPhoneCallsBefore = engine.calls.size();
         androidCallsBefore = android.calls.size();
-        drop = lifecycle.dropSession();
+        drop = lifecycle.recovery().dropSession();
     }
 
     bool dropStopPending() const
     {
-        return lifecycle.session().has_value() &&
+        return lifecycle.record().session().has_value() &&
                (engine.locationOperationRunning() || android.calls.filter(QStringLiteral("stop")).size() == 1);
     }
 
@@ -360,7 +362,7 @@ struct DroppingRig : SessionRig {
         run(std::move(*drop));
         ASSERT_TRUE(settle([this] {
             return !engine.locationOperationRunning() && host.busy() == Busy::idle &&
-                   !SessionProbe::recovering(lifecycle) && !lifecycle.stopping();
+                   !lifecycle.recovery().recovering() && !lifecycle.gate().stopping();
         }));
         ASSERT_TRUE(testsupport::drainPast(timing.motionInterval));
     }
@@ -402,34 +404,34 @@ TEST_P(MeetsADrop, ThePhoneEndsRestoredAndNothingMovesIt)
     h.finish();
     expectEveryPhoneRestored(h);
     EXPECT_EQ(h.movesSinceDrop(), QStringList{});
-    EXPECT_EQ(h.lifecycle.motion(), MotionMode::hold());
-    EXPECT_FALSE(SessionProbe::hasMotionTask(h.lifecycle));
+    EXPECT_EQ(h.lifecycle.motion().motion(), MotionMode::hold());
+    EXPECT_FALSE(h.lifecycle.motion().hasLoop());
     EXPECT_EQ(h.host.banner(), row.banner);
 }
 
 void changeLocationElsewhere(DroppingRig& h)
 {
     h.host.setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
-    h.lifecycle.changeLocation();
+    h.lifecycle.starts().changeLocation();
 }
 
 void dragTheJoystickEast(DroppingRig& h)
 {
-    h.lifecycle.setJoystick(M_PI / 2, 1.0, QSizeF(35, 0));
+    h.lifecycle.joystick().setJoystick(M_PI / 2, 1.0, QSizeF(35, 0));
 }
 
 const DropRow dropRows[] = {
     {"changeLocationOnAndroid", DevicePlatform::android, false, changeLocationElsewhere, Banner::dropped()},
     {"joystickOnAndroid", DevicePlatform::android, false, dragTheJoystickEast, Banner::dropped()},
-    {"nudgeOnAndroid", DevicePlatform::android, false, [](DroppingRig& h) { h.lifecycle.nudgeJoystick(1, 0); },
-     Banner::dropped()},
+    {"nudgeOnAndroid", DevicePlatform::android, false,
+     [](DroppingRig& h) { h.lifecycle.joystick().nudgeJoystick(1, 0); }, Banner::dropped()},
     // The mover had ended: nothing confirms the drop's stop.
     {"changeLocationOnIPhone", DevicePlatform::ios, true, changeLocationElsewhere, Banner::unconfirmed()},
     {"joystickOnIPhone", DevicePlatform::ios, true, dragTheJoystickEast, Banner::unconfirmed()},
     // A restore or timed end behind a drop whose stop the phone took: the drop's banner stays, with no false alarm.
     {"restoreAfterAConfirmedDrop", DevicePlatform::ios, false,
      [](DroppingRig& h) {
-         h.lifecycle.restore();
+         h.lifecycle.stops().restore();
          EXPECT_EQ(h.host.busy(), Busy::restoring);
      },
      Banner::dropped()},

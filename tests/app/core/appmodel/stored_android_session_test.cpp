@@ -74,6 +74,9 @@ struct RelaunchWithAndroidPhone {
         model = std::make_unique<AppModel>(*store, std::move(services));
     }
 
+    // The model's device poll, which a test runs once at a time.
+    DevicePoll& devices() { return AppModelProbe::devices(*model); }
+
     // The `adb` shell commands run on the stored session's phone, in order.
     QStringList shellCommandsOnThePhone() const
     {
@@ -119,7 +122,7 @@ TEST(StoredAndroidSession, AnUnexpiredOneResumesOnTheAdoptedPhone)
 {
     for (const Recorded recorded : {Recorded::nothing, Recorded::phone}) {
         RelaunchWithAndroidPhone h(kLater, recorded);
-        coretest::run(AppModelProbe::refresh(*h.model));
+        coretest::run(h.devices().refresh());
         expectResumedOnTheAdoptedPhone(h);
     }
 }
@@ -134,7 +137,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
             toldAtTheBanner = h.shellCommandsOnThePhone();
         }
     });
-    coretest::run(AppModelProbe::refresh(*h.model));
+    coretest::run(h.devices().refresh());
 
     ASSERT_EQ(h.model->phase(), DevicePhase::ready());
     EXPECT_FALSE(h.model->session().has_value());
@@ -148,7 +151,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
 TEST(StoredAndroidSession, ItsPhoneIsStoppedWhenTheSessionResumesOnAnIPhone)
 {
     RelaunchWithAndroidPhone h(kLater, Recorded::phone, true);
-    coretest::run(AppModelProbe::refresh(*h.model));
+    coretest::run(h.devices().refresh());
 
     ASSERT_EQ(h.model->phone()->udid, QStringLiteral("UDID-1"));
     ASSERT_TRUE(h.model->session().has_value());
@@ -161,7 +164,7 @@ TEST(StoredAndroidSession, ItsPhoneIsStoppedWhenTheSessionResumesOnAnIPhone)
 TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnItsPhoneWhileAnIPhoneIsShown)
 {
     RelaunchWithAndroidPhone h(kPast, Recorded::phone, true);
-    coretest::run(AppModelProbe::refresh(*h.model));
+    coretest::run(h.devices().refresh());
 
     ASSERT_EQ(h.model->phone()->udid, QStringLiteral("UDID-1"));
     EXPECT_FALSE(h.model->session().has_value());
@@ -177,12 +180,12 @@ TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakes
 {
     RelaunchWithAndroidPhone h(kPast, Recorded::phone);
     h.answerStops(QStringLiteral("error: device offline\n"), 1);
-    coretest::run(AppModelProbe::refresh(*h.model));
+    coretest::run(h.devices().refresh());
 
     EXPECT_EQ(h.model->banner(), Banner::unconfirmed());
     EXPECT_EQ(h.model->technical(), QStringLiteral("error: device offline\n")); // adb's output as it came
     EXPECT_TRUE(Store(h.folder.path()).session().has_value());
-    coretest::run(AppModelProbe::refresh(*h.model));
+    coretest::run(h.devices().refresh());
     EXPECT_EQ(h.shellCommandsOnThePhone(), (QStringList{adb::stopCommand(), adb::stopCommand()}));
 
     // The quit tries once more; the phone stays owed its stop.
@@ -193,7 +196,7 @@ TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakes
 
     h.answerStops(QString(), 0);
     h.relaunch();
-    coretest::run(AppModelProbe::refresh(*h.model));
+    coretest::run(h.devices().refresh());
     EXPECT_EQ(h.shellCommandsOnThePhone().size(), 4);
     EXPECT_FALSE(h.model->session().has_value());
     EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());

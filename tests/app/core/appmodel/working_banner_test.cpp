@@ -27,7 +27,7 @@ void startRoute(CoreHarness& h, AppModel& m)
 
 void startMoveFreely(CoreHarness& h, AppModel& m)
 {
-    AppModelProbe::setSelected(m, h.place(QStringLiteral("Park"), 48.0, 2.0));
+    m.select(h.place(QStringLiteral("Park"), 48.0, 2.0), false);
     m.startJoystickSession();
 }
 
@@ -38,7 +38,7 @@ void resumeStoredSession(CoreHarness& h, AppModel& m)
     stored.startedAt = h.now.addSecs(-60);
     stored.motion = QStringLiteral("hold");
     h.store->setSession(stored);
-    AppModelProbe::sessions(m).maybeResume();
+    AppModelProbe::sessions(m).resume().maybeResume();
 }
 
 TEST(WorkingBanner, EachPendingStartSaysWhatItIsDoing)

@@ -43,10 +43,7 @@ TEST(GuideSignals, EachShownMemberReachesTheGuideAndNoOtherDoes)
         {"androidToolsReady",
          [](GuideHarness& g) { AppModelProbe::setAndroidToolsReady(*g.model, !g.model->androidToolsReady()); }, true},
         {"now", [](GuideHarness& g) { AppModelProbe::setNow(*g.model, g.core.now.addSecs(1)); }, false},
-        {"selected",
-         [](GuideHarness& g) {
-             AppModelProbe::setSelected(*g.model, g.core.place(QStringLiteral("Pier"), 48.86, 2.30));
-         },
+        {"selected", [](GuideHarness& g) { g.model->select(g.core.place(QStringLiteral("Pier"), 48.86, 2.30), false); },
          false},
     };
     for (const GuideChange& change : changes) {

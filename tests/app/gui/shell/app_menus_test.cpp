@@ -163,7 +163,7 @@ TEST(AppMenus, EnabledStatesFollowTheModel)
     EXPECT_TRUE(rig.item("checkForUpdatesAction")->isEnabled());
 
     const Place tower = rig.place(QStringLiteral("Tower"), 48.85837, 2.29448);
-    AppModelProbe::setSelected(model, tower);
+    model.select(tower, false);
     rig.settleMenus();
     EXPECT_TRUE(change->isEnabled());
 
@@ -172,7 +172,7 @@ TEST(AppMenus, EnabledStatesFollowTheModel)
     rig.settleMenus();
     EXPECT_FALSE(change->isEnabled());
     EXPECT_TRUE(restore->isEnabled());
-    AppModelProbe::setSelected(model, rig.place(QStringLiteral("Bridge"), 48.86, 2.30));
+    model.select(rig.place(QStringLiteral("Bridge"), 48.86, 2.30), false);
     rig.settleMenus();
     EXPECT_TRUE(change->isEnabled());
     AppModelProbe::setBusy(model, Busy::changing);

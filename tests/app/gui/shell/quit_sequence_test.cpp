@@ -75,7 +75,7 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
     AppModelProbe::setPhone(model, coretest::readyPhone(DevicePlatform::ios));
     AppModelProbe::setPhase(model, DevicePhase::ready());
     AppModelProbe::setSession(model, LiveSession{tower, QDateTime::currentDateTimeUtc(), std::nullopt});
-    SessionProbe::persistSession(AppModelProbe::sessions(model));
+    AppModelProbe::sessions(model).record().persist(AppModelProbe::sessions(model).motion());
     ASSERT_TRUE(store.session().has_value());
 
     int exits = 0;

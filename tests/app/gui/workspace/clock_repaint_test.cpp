@@ -133,7 +133,7 @@ TEST_P(ClockRepaintTest, OnlyTheTimeTextsRepaint)
     AppModelProbe::setRoutePathMode(*harness.model, RoutePathMode::direct);
     AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Start"), 48.853, 2.27),
                                                   harness.place(QStringLiteral("End"), 48.866, 2.31)});
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Pin"), 48.86, 2.30));
+    harness.model->select(harness.place(QStringLiteral("Pin"), 48.86, 2.30), false);
     harness.goLive(harness.place(QStringLiteral("Live"), 48.8584, 2.2945), harness.now.addSecs(50 * 60));
     AppModelProbe::setMotion(*harness.model, MotionMode{session.motion});
     ASSERT_TRUE(testing::waitUntil([&] { return pane->map()->isComplete(); }));
@@ -183,7 +183,7 @@ TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
         [&] { harness.model->setSection(AppSection::route); },
         [&] { AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied 48.85840, 2.29450"))); },
         [&] { AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("A"), 48.853, 2.27)}); },
-        [&] { AppModelProbe::setBanner(*harness.model, std::nullopt); },
+        [&] { harness.model->closeBanner(); },
         [&] {
             AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("A"), 48.853, 2.27),
                                                           harness.place(QStringLiteral("B"), 48.866, 2.31)});
@@ -191,7 +191,7 @@ TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
         [&] { harness.goLive(harness.place(QStringLiteral("Live"), 48.8584, 2.2945), harness.now.addSecs(600)); },
         [&] { AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::route}); },
         [&] { harness.model->setSection(AppSection::joystick); },
-        [&] { AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Pin"), 48.86, 2.30)); },
+        [&] { harness.model->select(harness.place(QStringLiteral("Pin"), 48.86, 2.30), false); },
         [&] { harness.model->setSection(AppSection::change); },
         [&] { AppModelProbe::setSession(*harness.model, std::nullopt); },
     };

@@ -69,7 +69,7 @@ TEST_F(MapControlActionsTest, MapFocusMovesTheCameraOncePerIncrement)
     harness.model->setMapFocus(harness.model->mapFocus() + 1);
     EXPECT_TRUE(written.isEmpty());
 
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376));
+    harness.model->select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
     for (int increment = 1; increment <= 3; ++increment) {
         written.clear();
         harness.model->setMapFocus(harness.model->mapFocus() + 1);
@@ -102,7 +102,7 @@ TEST_F(MapControlActionsTest, ZoomInThenOutRestoresTheSpanUnlessABoundClipsIt)
 
 TEST_F(MapControlActionsTest, ReturnWithNoResultsAndNoCoordinateChangesNothing)
 {
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376));
+    harness.model->select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
     const std::optional<Place> selected = harness.model->selected();
     const qint64 focus = harness.model->mapFocus();
     for (AppSection section : {AppSection::change, AppSection::route}) {
@@ -156,7 +156,7 @@ TEST_F(MapControlActionsTest, PadDragStartsMoveFreely)
 {
     harness.showReadyPhone();
     harness.model->setSection(AppSection::joystick);
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376));
+    harness.model->select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
     QCoreApplication::processEvents();
     dragRight(40);
     ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));

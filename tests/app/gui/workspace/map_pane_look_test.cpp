@@ -143,7 +143,7 @@ TEST_F(MapPaneLookTest, TopRowAndBannerKeepTheirSpacing)
 {
     for (int width : {kNarrowestPane, 600, 1000}) {
         auto pane = makePane(QSize(width, 680));
-        AppModelProbe::setBanner(*harness.model, Banner::failed(QStringLiteral("The phone stopped answering.")));
+        harness.model->reportFailure(QStringLiteral("The phone stopped answering."));
         QCoreApplication::processEvents();
         const QRectF search = inPane(pane->searchColumn(), *pane);
         const QRectF styles = inPane(pane->styleSwitch(), *pane);
@@ -157,7 +157,7 @@ TEST_F(MapPaneLookTest, TopRowAndBannerKeepTheirSpacing)
         auto* text = banner->findChild<QWidget*>(QStringLiteral("statusBannerText"));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->width(), banner->width() - 112) << width;
-        AppModelProbe::setBanner(*harness.model, std::nullopt);
+        harness.model->closeBanner();
         QCoreApplication::processEvents();
     }
 }
@@ -168,7 +168,7 @@ TEST_F(MapPaneLookTest, BannerMenuCopiesTheMessage)
     auto pane = makePane(QSize(1000, 680));
     const QString message = QStringLiteral("No web browser could open the download page. Its address: "
                                            "https://quillo.app/download");
-    AppModelProbe::setBanner(*harness.model, Banner::failed(message));
+    harness.model->reportFailure(message);
     QCoreApplication::processEvents();
     StatusBanner* banner = pane->statusBanner();
     ASSERT_TRUE(banner->isVisible());
@@ -328,7 +328,7 @@ TEST_F(MapPaneLookTest, MarkersCarryTheirTitlesAndAccessibleNames)
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Phone & Co"), 48.8605, 2.285));
     harness.model->setSection(AppSection::change);
-    AppModelProbe::setSelected(*harness.model, harness.place(longTitle, 48.8540, 2.3100));
+    harness.model->select(harness.place(longTitle, 48.8540, 2.3100), false);
     QCoreApplication::processEvents();
 
     const MapLabelStyle style = pane->map()->labelStyle();

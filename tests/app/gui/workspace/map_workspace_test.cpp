@@ -176,7 +176,7 @@ TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
     harness.model->setSection(AppSection::change);
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Live"), 48.86, 2.30));
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("<b>Pin</b>"), 48.855, 2.2945));
+    harness.model->select(harness.place(QStringLiteral("<b>Pin</b>"), 48.855, 2.2945), false);
     QCoreApplication::processEvents();
     ASSERT_EQ(pane->map()->annotations().size(), 2);
     const MapAnnotation& live = pane->map()->annotations()[0];
@@ -187,7 +187,7 @@ TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
     EXPECT_EQ(annotationBox(pin, pinPoint), QRectF(pinPoint.x() - 13, pinPoint.y() - 33, 26, 33));
     EXPECT_EQ(pin.title, QStringLiteral("<b>Pin</b>"));
 
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Same"), 48.860009, 2.300009));
+    harness.model->select(harness.place(QStringLiteral("Same"), 48.860009, 2.300009), false);
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->map()->annotations().size(), 1);
 }
@@ -242,7 +242,7 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
     EXPECT_FALSE(pane->routeHint()->isVisible());
     testsupport::SteppedAnimationClock clock;
     MotionSwitch::setAnimationsEnabled(true);
-    AppModelProbe::setBanner(*harness.model, std::nullopt);
+    harness.model->closeBanner();
     // On its way in, half-way through its 0.2 s: above its place, partly transparent.
     clock.advanceBy(100ms);
     ASSERT_TRUE(pane->routeHint()->isVisible());
@@ -378,13 +378,12 @@ TEST_F(MapWorkspaceTest, LiveMarkerOnAStopKeepsItsOwnLabel)
 
     // The pin just south of the live marker in Change Location, its title on the live one's, gives way to it too.
     harness.model->setSection(AppSection::change);
-    AppModelProbe::setSelected(*harness.model,
-                               harness.place(QStringLiteral("Pin"), start.latitude - 0.0008, start.longitude));
+    harness.model->select(harness.place(QStringLiteral("Pin"), start.latitude - 0.0008, start.longitude), false);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
     EXPECT_FALSE(map->labelShown(QStringLiteral("selected")));
     // Moved apart, both titles show again.
-    AppModelProbe::setSelected(*harness.model, end);
+    harness.model->select(end, false);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_TRUE(map->labelShown(QStringLiteral("selected")));
 }
@@ -450,10 +449,10 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
     auto pane = makePane();
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         AppModelProbe::setSession(*harness.model, std::nullopt);
-        AppModelProbe::setBanner(*harness.model, std::nullopt);
+        harness.model->closeBanner();
         harness.model->setSection(AppSection::change);
         harness.model->setMapStyle(MapStyleOption::standard);
-        AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945));
+        harness.model->select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
         shoot(*pane, scheme, QStringLiteral("pane-change-standard"));
         expectBannerAsInModel(*pane);
 
@@ -463,16 +462,14 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         expectBannerAsInModel(*pane);
 
         harness.model->setMapStyle(MapStyleOption::satellite);
-        AppModelProbe::setBanner(
-            *harness.model,
-            Banner::failed(QStringLiteral(
-                "The phone refused the location change. Unlock it, keep it connected with the cable, and "
-                "try again; if this keeps happening, restart the phone and reconnect it.")));
+        harness.model->reportFailure(
+            QStringLiteral("The phone refused the location change. Unlock it, keep it connected with the cable, and "
+                           "try again; if this keeps happening, restart the phone and reconnect it."));
         shoot(*pane, scheme, QStringLiteral("pane-change-satellite-failed-banner"));
         expectBannerAsInModel(*pane);
 
         harness.model->setMapStyle(MapStyleOption::standard);
-        AppModelProbe::setBanner(*harness.model, std::nullopt);
+        harness.model->closeBanner();
         harness.model->setSection(AppSection::route);
         AppModelProbe::setRouteStops(*harness.model, {});
         shoot(*pane, scheme, QStringLiteral("pane-route-hint"));
@@ -497,7 +494,7 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         shoot(*pane, scheme, QStringLiteral("pane-joystick-restored-banner"));
         expectBannerAsInModel(*pane);
 
-        AppModelProbe::setBanner(*harness.model, std::nullopt);
+        harness.model->closeBanner();
         harness.goLive(harness.place(QStringLiteral("Moving"), 48.8584, 2.2945));
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::joystick});
         AppModelProbe::setJoystickBearing(*harness.model, 0.8);

@@ -49,8 +49,7 @@ void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     // As a confirmed start leaves it: the phone shown holds the session.
     if (model->phone()) {
-        SessionProbe::beginSession(AppModelProbe::sessions(*model), LiveSession{place, now, expiresAt},
-                                   *model->phone());
+        AppModelProbe::sessions(*model).record().begin(LiveSession{place, now, expiresAt}, *model->phone());
     } else {
         AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
     }

@@ -26,6 +26,9 @@ struct CoreHarness {
     void showReadyPhone(DevicePlatform platform = DevicePlatform::ios);
     // A live session at the place, as a confirmed start leaves it.
     void goLive(const Place& place, std::optional<QDateTime> expiresAt = std::nullopt);
+    // The objects the built model is made of, which a test drives through their own operations.
+    SessionLifecycle& sessions() { return AppModelProbe::sessions(*model); }
+    DevicePoll& devices() { return AppModelProbe::devices(*model); }
 
     Place place(const QString& title, double latitude, double longitude) const;
     QString statePath() const;

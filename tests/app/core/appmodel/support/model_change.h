@@ -87,7 +87,7 @@ inline const ModelChange phone{"phone", [](CoreHarness& h) {
 inline const ModelChange session{"session",
                                  [](CoreHarness& h) { h.goLive(h.place(QStringLiteral("Tower"), 48.85, 2.29)); }};
 inline const ModelChange busy{"busy", [](CoreHarness& h) { AppModelProbe::setBusy(*h.model, quillo::Busy::changing); }};
-inline const ModelChange selected{"selected", [](CoreHarness& h) { AppModelProbe::setSelected(*h.model, pier(h)); }};
+inline const ModelChange selected{"selected", [](CoreHarness& h) { h.model->select(pier(h), false); }};
 inline const ModelChange favorites{"favorites",
                                    [](CoreHarness& h) { AppModelProbe::setFavorites(*h.model, {pier(h)}); }};
 inline const ModelChange routeStops{
@@ -97,7 +97,7 @@ inline const ModelChange routeStops{
 inline const ModelChange motion{
     "motion", [](CoreHarness& h) { AppModelProbe::setMotion(*h.model, quillo::MotionMode::route()); }};
 inline const ModelChange routePaused{"isRoutePaused",
-                                     [](CoreHarness& h) { AppModelProbe::setRoutePaused(*h.model, true); }};
+                                     [](CoreHarness& h) { AppModelProbe::setIsRoutePaused(*h.model, true); }};
 inline const ModelChange joystickLocked{"joystickLocked",
                                         [](CoreHarness& h) { AppModelProbe::setJoystickLocked(*h.model, true); }};
 inline const ModelChange now{"now", [](CoreHarness& h) { AppModelProbe::setNow(*h.model, h.now.addSecs(1)); }};

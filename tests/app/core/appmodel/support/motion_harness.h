@@ -182,11 +182,14 @@ public:
         return QTest::qWaitFor([this] { return model->busy() == Busy::idle && !model->session().has_value(); });
     }
 
+    // The live session the model is built of, which a test drives through its parts' own operations.
+    SessionLifecycle& sessions() { return AppModelProbe::sessions(*model); }
+
     // One motion step, the clock first moved past the gap between steps.
     void step(double interval = 0.35)
     {
         now = now.addMSecs(350);
-        QCoro::waitFor(AppModelProbe::sessions(*model).stepMotion(interval));
+        QCoro::waitFor(sessions().motion().step(interval));
     }
 
     // The positions the iPhone engine was asked to start at, in order.

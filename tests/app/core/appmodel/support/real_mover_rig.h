@@ -13,6 +13,8 @@
 #include "tests/support/scoped_env.h"
 #include "tests/tetherkit/support/fake_phone.h"
 
+#include <gtest/gtest.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,6 +76,30 @@ public:
             return search;
         };
         return options;
+    }
+
+    // A phone that refuses the stop, or never answers it, and the mover's failure text after
+    // "StopSimulateLocation: failed to stop the simulated location: ".
+    struct UnconfirmedStop {
+        const char* name;
+        std::string phoneSettings;
+        QString mover;
+        QString failure;
+    };
+    static std::vector<UnconfirmedStop> unconfirmedStops()
+    {
+        return {
+            {"Refused", R"("dtx": {"stop_error": {"code": 5, "domain": "X", "description": "Device locked"}})",
+             realMover(),
+             "failed invoking method 'stopLocationSimulation' with error: Device locked (Error code: 5, Domain: X)"},
+            {"Unanswered", R"("dtx": {"no_stop_answer": true})", shortWaitsMover(),
+             "Timed out waiting for response for message:2 channel:1"},
+        };
+    }
+    // A case's name in the test's name.
+    static std::string unconfirmedStopName(const ::testing::TestParamInfo<UnconfirmedStop>& info)
+    {
+        return info.param.name;
     }
 
     // The positions the phone was moved to, in order.

@@ -12,37 +12,17 @@ FakeSessionHost::FakeSessionHost(Store& store, std::function<QDateTime()> clock)
     , m_now(m_clock())
 {}
 
-void FakeSessionHost::follow(const SessionLifecycle& lifecycle)
-{
-    QObject::connect(&lifecycle, &SessionLifecycle::phaseReported,
-                     [this](const DevicePhase& value) { m_phase = value; });
-    QObject::connect(&lifecycle, &SessionLifecycle::busyReported, [this](Busy value) { m_busy = value; });
-    QObject::connect(&lifecycle, &SessionLifecycle::bannerReported,
-                     [this](const std::optional<Banner>& value) { m_banner = value; });
-    QObject::connect(&lifecycle, &SessionLifecycle::technicalReported,
-                     [this](const QString& value) { m_technical = value; });
-    QObject::connect(&lifecycle, &SessionLifecycle::selectedReported,
-                     [this](const Place& value) { m_selected = value; });
-    QObject::connect(&lifecycle, &SessionLifecycle::mapRegionReported,
-                     [this](const MapRegion& value) { m_mapRegion = value; });
-    QObject::connect(&lifecycle, &SessionLifecycle::routeStopsResumed,
-                     [this](const QList<Place>& value) { m_routeStops = value; });
-    QObject::connect(&lifecycle, &SessionLifecycle::paceResumed, [this](TravelPace value) { m_pace = value; });
-    QObject::connect(&lifecycle, &SessionLifecycle::customKmhResumed, [this](double value) { m_customKmh = value; });
-}
-
 // ---- the rig ------------------------------------------------------------------------------------------------------
 
 SessionRig::SessionRig(const std::function<void(Store&)>& prepare, AppModelTiming t)
     : timing(t)
     , store(folder.path(), [this] { return now; })
     , host(store, [this] { return now; })
-    , lifecycle(host, store, engine, android, timing)
+    , lifecycle(host, host, store, engine, android, timing)
 {
     if (prepare) {
         prepare(store);
     }
-    host.follow(lifecycle);
 }
 
 void SessionRig::showReadyPhone(DevicePlatform platform)
@@ -58,7 +38,7 @@ void SessionRig::showReadyPhone(DevicePlatform platform)
 void SessionRig::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     const ConnectedPhone& phone = *host.phone();
-    SessionProbe::beginSession(lifecycle, LiveSession{place, now, expiresAt}, phone);
+    lifecycle.record().begin(LiveSession{place, now, expiresAt}, phone);
     if (phone.platform == DevicePlatform::android) {
         android.holding.insert(phone.udid);
         android.activeSerial = phone.udid;
@@ -81,13 +61,13 @@ void SessionRig::tick()
 
 QCoro::Task<> SessionRig::pollFindingThePhone()
 {
-    lifecycle.resetMissedPolls();
-    co_await lifecycle.maybeResume();
+    lifecycle.recovery().resetMissedPolls();
+    co_await lifecycle.resume().maybeResume();
 }
 
 QCoro::Task<> SessionRig::pollFindingNoPhone()
 {
-    const bool missed = co_await lifecycle.missPoll();
+    const bool missed = co_await lifecycle.recovery().missPoll();
     if (missed) {
         co_return;
     }

@@ -4,12 +4,12 @@
 // session's part of a poll, and the quit.
 #include "core_basics.h"
 #include "fake_engines.h"
-#include "session_probe.h"
 #include "settle.h"
 
 #include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/session_host.h"
 #include "app/core/appmodel/session_lifecycle.h"
+#include "app/core/appmodel/session_reports.h"
 #include "app/core/model/store.h"
 
 #include <QCoroTask>
@@ -23,12 +23,9 @@ namespace coretest {
 // The rest of the app as the session sees it: plain values a test sets and reads, which the session's reports
 // change as the model's would. It holds no rule of the model's: the session applies the same rules to these values
 // as the model does to its own. A passing banner stays until the test looks: nothing dismisses it.
-class FakeSessionHost final : public SessionHost {
+class FakeSessionHost final : public SessionHost, public SessionReports {
 public:
     FakeSessionHost(Store& store, std::function<QDateTime()> clock);
-
-    // Takes up what the session reports, as the model applies it.
-    void follow(const SessionLifecycle& lifecycle);
 
     QDateTime currentTime() const override { return m_clock(); }
     QDateTime now() const override { return m_now; }
@@ -54,6 +51,25 @@ public:
     double customKmh() const override { return m_customKmh; }
     bool naturalDrift() const override { return m_store.naturalDrift; }
 
+    // ---- what the session reports, taken up as the model takes it up ------------------------------------------
+    void reportPhase(const DevicePhase& phase) override { m_phase = phase; }
+    void reportBusy(Busy busy) override { m_busy = busy; }
+    void reportBanner(const std::optional<Banner>& banner) override { m_banner = banner; }
+    void askBannerDismiss() override { ++m_bannerDismissals; }
+    void reportTechnical(const QString& text) override { m_technical = text; }
+    void reportSelected(const Place& place) override { m_selected = place; }
+    void reportMapRegion(const MapRegion& region) override { m_mapRegion = region; }
+    void askMapFocus() override { ++m_mapFocus; }
+    // The store's history is the one the session wrote: nothing to copy.
+    void reportPlaceRemembered() override {}
+    void reportRouteStopsResumed(const QList<Place>& stops) override { m_routeStops = stops; }
+    void reportPaceResumed(TravelPace pace) override { m_pace = pace; }
+    void reportCustomKmhResumed(double kmh) override { m_customKmh = kmh; }
+    // No road path is ever found, so none is cleared or looked up.
+    void reportRoadPathCleared() override {}
+    void askResumedRoadLookup() override {}
+    void askResumedRoadLookupCancelled() override {}
+
     // ---- what the model's own code sets ----------------------------------------------------------------------
     void showPhone(const std::optional<ConnectedPhone>& phone) { m_phone = phone; }
     void setPhase(const DevicePhase& phase) { m_phase = phase; }
@@ -68,6 +84,9 @@ public:
     // The clock's tick renews `now`.
     void renewNow() { m_now = m_clock(); }
     QString technical() const { return m_technical; }
+    // Dismissals asked for, and map focus asked for.
+    qint64 bannerDismissals() const { return m_bannerDismissals; }
+    qint64 mapFocus() const { return m_mapFocus; }
 
 private:
     Store& m_store;
@@ -78,6 +97,8 @@ private:
     Busy m_busy = Busy::idle;
     std::optional<Banner> m_banner;
     QString m_technical;
+    qint64 m_bannerDismissals = 0;
+    qint64 m_mapFocus = 0;
     std::optional<Place> m_selected;
     MapRegion m_mapRegion;
     QList<Place> m_routeStops;
@@ -106,7 +127,9 @@ struct SessionRig {
     // is shown.
     QCoro::Task<> pollFindingNoPhone();
     // The quit, once the model has stopped its loops.
-    QCoro::Task<> quit() { return lifecycle.shutdownForQuit(); }
+    QCoro::Task<> quit() { return lifecycle.stops().shutdownForQuit(); }
+    // The live session written to the state file, as its start and every few steps write it.
+    void persistSession(SessionSave save = SessionSave::now) { lifecycle.record().persist(lifecycle.motion(), save); }
 
     QTemporaryDir folder;
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);

@@ -73,7 +73,7 @@ TEST_F(ChangeLocationInspectorTest, NoSelectionDisablesTheStart)
 
 TEST_F(ChangeLocationInspectorTest, StartsASessionAtThePickedPlace)
 {
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     inspector->refresh();
     EXPECT_TRUE(find<QWidget>(*inspector, "selectedPlaceCard")->isVisible());
@@ -102,7 +102,7 @@ TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrResto
     ASSERT_TRUE(hint->isVisible()) << "without a place the hint asks for one";
     const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
     const std::vector<std::pair<const char*, std::function<void()>>> steps{
-        {"pick", [&] { AppModelProbe::setSelected(*harness.model, place); }},
+        {"pick", [&] { harness.model->select(place, false); }},
         {"star", [&] { harness.model->toggleFavoritePlace(place); }},
         {"live", [&] { harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454)); }},
         {"restore", [&] { AppModelProbe::setSession(*harness.model, std::nullopt); }},
@@ -125,7 +125,7 @@ TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrResto
 TEST_F(ChangeLocationInspectorTest, TheButtonThatTakesRestoresPlaceIsHoveredAtOnce)
 {
     const Place place = harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
-    AppModelProbe::setSelected(*harness.model, place);
+    harness.model->select(place, false);
     harness.goLive(place);
     auto inspector = make();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
@@ -156,7 +156,7 @@ TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
     harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454),
                    harness.now.addSecs(3 * 3600 + 125));
     AppModelProbe::setNow(*harness.model, harness.now);
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     inspector->refresh();
     auto* live = find<LiveSessionCard>(*inspector, "liveSessionCard");
@@ -204,7 +204,7 @@ TEST_F(ChangeLocationInspectorTest, LiveCopyButtonIsPlainAndUnfilledOnHover)
 TEST_F(ChangeLocationInspectorTest, CoordinatesAreSelectableAndCopiedAsText)
 {
     harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     inspector->refresh();
     inspector->activateWindow();
@@ -239,7 +239,7 @@ TEST_F(ChangeLocationInspectorTest, CoordinatesAreSelectableAndCopiedAsText)
 
 TEST_F(ChangeLocationInspectorTest, ChangingKeepsTheEnabledLookWithASpinnerAndTakesNoClicks)
 {
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     AppModelProbe::setBusy(*harness.model, Busy::changing);
     auto inspector = make();
     inspector->refresh();
@@ -280,7 +280,7 @@ TEST_F(ChangeLocationInspectorTest, RestoringShowsItsSpinnerAndStaysEnabled)
 
 TEST_F(ChangeLocationInspectorTest, NoPhoneHoldsTheStartWithTheReason)
 {
-    AppModelProbe::setSelected(*harness.model, harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004));
+    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     AppModelProbe::setPhone(*harness.model, std::nullopt);
     AppModelProbe::setPhase(*harness.model, DevicePhase::noDevice());
     auto inspector = make();
@@ -343,7 +343,7 @@ TEST_F(ChangeLocationInspectorTest, LiveCardTimeRowSharesItsLastBaseline)
 TEST_F(ChangeLocationInspectorTest, StarTogglesTheFavorite)
 {
     const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
-    AppModelProbe::setSelected(*harness.model, place);
+    harness.model->select(place, false);
     auto inspector = make();
     auto* star = find<GlyphButton>(*inspector, "favoriteStar");
     star->click();

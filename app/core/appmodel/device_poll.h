@@ -1,0 +1,112 @@
+#pragma once
+// The device poll: which phone is in use and what it needs next. Every poll interval, and when asked, it lists the
+// iPhones through the device tool, chooses one, names it, asks for its Developer Mode and works out its phase; it
+// adopts an Android phone when no iPhone is on USB, tells the live session what the listing means for it (a missed
+// poll, the phone found again, the stored session to offer), and gives a stranded Android phone its stop.
+#include "app/core/appmodel/app_model_timing.h"
+#include "app/core/appmodel/cancel_token.h"
+#include "app/core/appmodel/phase_rules.h"
+#include "app/core/appmodel/published.h"
+#include "app/core/engines/android_engine_interface.h"
+#include "app/core/engines/device_engine_interface.h"
+#include "app/core/engines/listed_device.h"
+#include "app/core/model/phone.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+// The values the poll publishes, one line each (see published.h).
+#define QUILLO_DEVICE_VALUES(X)                                                                                        \
+    X(phase, Phase, DevicePhase, DevicePhase::scanning(), readOnly)                                                    \
+    X(phone, Phone, std::optional<ConnectedPhone>, std::nullopt, readOnly)                                             \
+    X(availableDevices, AvailableDevices, QList<ListedDevice>, {}, readOnly)                                           \
+    X(selectedUDID, SelectedUDID, std::optional<QString>, std::nullopt, readOnly)                                      \
+    X(engineVersion, EngineVersion, QString, {}, readOnly)
+
+namespace quillo {
+
+class SessionLifecycle;
+
+class DevicePoll final : public QObject {
+    Q_OBJECT
+
+public:
+    // `showTechnical` keeps a failure's text for the troubleshooting sheet.
+    DevicePoll(DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, SessionLifecycle& sessions,
+               const AppModelTiming& timing, std::function<void(const QString&)> showTechnical);
+    ~DevicePoll() override;
+
+    QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_GETTER)
+
+    // ---- the loop -------------------------------------------------------------------------------------------------
+    // Asks the device tool for its version once, then polls every poll interval, measured from the end of a poll.
+    void start();
+    void stop();
+    bool running() const { return m_loop.has_value(); }
+
+    // ---- one poll -----------------------------------------------------------------------------------------------
+    // At most one runs at a time: a call while another runs returns at once.
+    QCoro::Task<> refresh();
+    bool refreshing() const { return m_refreshing; }
+    // One poll, not awaited.
+    void retryDeviceCheck();
+    // The iPhone the user chose, identified by the next poll; refused during a session.
+    void selectDevice(const QString& udid);
+    // The phase the live session reports: a missed poll, or no phone left after a drop.
+    void showPhase(const DevicePhase& phase) { m_phase.set(phase); }
+
+Q_SIGNALS:
+    QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_SIGNAL)
+
+private:
+    friend class AppModelProbe; // tests force a published value to the state a view shows
+    using Self = DevicePoll;
+
+    QCoro::Task<> runLoop(CancelToken token);
+    QCoro::Task<> refreshStep();
+    // The device tool's listing; none when it failed (the phase says why when no phone is shown).
+    QCoro::Task<std::optional<QList<ListedDevice>>> listIPhones();
+    // The chosen iPhone on USB, named and asked for its Developer Mode, and the stored session offered.
+    QCoro::Task<> showIPhoneOnUsb(ListedDevice device);
+    // No iPhone on USB: an Android phone adopted, a missed poll of the session, or the iPhone only on the network.
+    QCoro::Task<> showWithoutUsbIPhone(std::optional<ListedDevice> chosen);
+    QCoro::Task<> loadIdentity(ListedDevice device);
+    QCoro::Task<> refreshDeveloperMode(ConnectedPhone phone);
+    // The phone's Developer Mode state, or the failure of the question. Touches nothing of the poll.
+    QCoro::Task<DeveloperModeAnswer> askDeveloperMode(QString udid);
+    // Shows a newly read iPhone and the phase its record calls for; once its Developer Mode could not be read
+    // `developerModeFailuresShown` times in a row, the phase the failure calls for instead.
+    void showReadPhone(const ConnectedPhone& phone, const std::exception_ptr& developerModeFailure);
+    // Names the helper copies the engine skipped for failing their digest check, when they changed.
+    void showHelperRefusals();
+    QCoro::Task<bool> adoptUSBAndroidIfPresent();
+    // What `adb` lists (none without it, or when the listing fails), kept as this poll's listing.
+    QCoro::Task<QList<ListedAndroidDevice>> listAndroidPhones();
+    // Whatever phone the poll chose: an Android phone left simulated gets its stop once `adb` lists it.
+    QCoro::Task<> stopStrandedAndroid();
+    QCoro::Task<> runRetryDeviceCheck();
+    // The user sentence for a failure; reads `phone` for the Wi-Fi advice.
+    QString explain(const std::exception_ptr& failure) const;
+
+    DeviceEngineInterface& m_engine;
+    AndroidEngineInterface& m_androidEngine;
+    SessionLifecycle& m_sessions;
+    const AppModelTiming& m_timing;
+    std::function<void(const QString&)> m_showTechnical;
+
+    QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_MEMBER)
+    bool m_refreshing = false;
+    DeveloperModeFailures m_developerModeFailures;
+    QString m_shownHelperRefusals;
+    // The Android phones the running poll has listed, once it has.
+    std::optional<QList<ListedAndroidDevice>> m_androidListedThisPoll;
+    std::optional<CancelToken> m_loop;
+};
+
+} // namespace quillo

@@ -1,0 +1,81 @@
+#pragma once
+// What an earlier run left behind: the stored session, offered for resuming once per run when the phone is ready,
+// and the Android phones still on a test location that no session of this run holds, which get their stop as soon
+// as `adb` lists them. A stored session that ended without its phone's confirmed stop (it expired, or a quit marked
+// it as ending) is never resumed.
+#include "app/core/engines/android_listed_device.h"
+#include "app/core/model/store.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+namespace quillo {
+
+class SessionGate;
+class SessionHost;
+class SessionMotion;
+class SessionRecord;
+class SessionReports;
+
+class SessionResume final : public QObject {
+    Q_OBJECT
+
+public:
+    SessionResume(SessionHost& host, SessionReports& reports, Store& store, SessionGate& gate, SessionRecord& record,
+                  SessionMotion& motion);
+
+    // ---- the stored session -------------------------------------------------------------------------------------
+    // Offers the stored session once per run, once the phone is ready.
+    QCoro::Task<> maybeResume();
+    // The stored session was offered in this run (whether or not one was stored).
+    bool resumeStarted() const { return m_resumeStarted; }
+
+    // ---- Android phones left on their test location ---------------------------------------------------------------
+    // The Android phones still owed a stop that no session of this run holds: one that an earlier run left simulated
+    // (it ended without its quit, or the phone was away when the stop came), or one whose stop this run saw refused.
+    // The state file keeps every phone given a test location until that phone confirms a stop, across launches,
+    // quits and crashes.
+    QStringList strandedAndroid() const;
+    // Gives each of them its stop when `adb` lists it ready for commands, whichever phone a session runs on. Refused or
+    // unanswered, it is tried again at the next poll, at the quit and after the next launch; an ended stored session
+    // one of them held goes only once the phone took the stop.
+    QCoro::Task<> stopStrandedAndroid(QList<ListedAndroidDevice> listed);
+
+private:
+    // The offer's gates: a ready phone, no session, an idle model, not offered yet, and no stop under way.
+    bool mayOffer() const;
+    // A stored session that has ended: the phone it was held by is owed its stop, and the session goes once no
+    // stranded phone holds it.
+    void settleEndedStoredSession(const StoredSession& stored);
+    QCoro::Task<> resume(ConnectedPhone phone, StoredSession stored);
+    // Shows the resumed session and takes up its route where it was.
+    void takeUp(const StoredSession& stored, const ConnectedPhone& phone);
+    // A resume that meets a quit or update: nothing is shown as live, the stop queued behind it ends the phone's
+    // location, and the stored session is left to the quit or to the next launch.
+    void abandonResume();
+    // Whether the stored session has ended without its phone's confirmed stop: it expired, or a quit marked it as
+    // ending. It is never resumed.
+    bool storedSessionEnded(const StoredSession& stored) const;
+    // Whether the stored session is one whose phone still waits for its stop: a file that records no phone took the
+    // stranded phone from the Android phone shown at its expiry.
+    bool heldByStrandedAndroid(const StoredSession& stored) const;
+    // Forgets an ended stored session; an expired one says so, one a quit was ending goes silently.
+    void forgetEndedStoredSession(const StoredSession& stored);
+    // Gives one stranded phone its stop, in its turn.
+    QCoro::Task<> stopStranded(QString serial);
+
+    SessionHost& m_host;
+    SessionReports& m_reports;
+    Store& m_store;
+    SessionGate& m_gate;
+    SessionRecord& m_record;
+    SessionMotion& m_motion;
+
+    bool m_resumeStarted = false;
+    // The unconfirmed-stop banner of the stranded phone is shown once; later refusals only renew the detail.
+    bool m_strandedRefusalShown = false;
+};
+
+} // namespace quillo
