@@ -1,8 +1,8 @@
 #include "app/gui/kit/app_icon.h"
 
 #include "app/gui/kit/brand_logo_mark.h"
+#include "app/gui/kit/deferred_icon.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -123,58 +123,17 @@ QIcon paintedAppIcon()
     return icon;
 }
 
-// The icon of every size, painted the first time something asks for its pixels (a platform that shows window
-// icons, the tray) and not before: the window's first frame never waits for it, and a platform that shows no
-// icons never pays for it. Until then only the sizes are known.
-class AppIconEngine final : public QIconEngine {
-public:
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        painted().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return painted().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return painted().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        // The painted icon multiplies the size by the scale again.
-        return painted().pixmap(QSize(qRound(size.width() / scale), qRound(size.height() / scale)), scale, mode,
-                                state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        QList<QSize> sizes;
-        for (const int size : appIconSizes) {
-            sizes.append(QSize(size, size));
-        }
-        return sizes;
-    }
-    bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("quillo.appIcon"); }
-    QIconEngine* clone() const override { return new AppIconEngine(*this); }
-
-private:
-    const QIcon& painted()
-    {
-        if (m_painted.isNull()) {
-            m_painted = paintedAppIcon();
-        }
-        return m_painted;
-    }
-
-    QIcon m_painted;
-};
-
 } // namespace
 
 QIcon appIcon()
 {
-    return QIcon(new AppIconEngine);
+    // Only a platform that shows window icons, and the tray, ever asks for the pixels: the window's first frame
+    // never waits for nine paintings up to 512 pixels.
+    QList<QSize> sizes;
+    for (const int size : appIconSizes) {
+        sizes.append(QSize(size, size));
+    }
+    return deferredIcon(paintedAppIcon, sizes);
 }
 
 } // namespace quillo
