@@ -1,6 +1,7 @@
 #include "app/gui/kit/app_icon.h"
 
 #include "app/gui/kit/brand_logo_mark.h"
+#include "app/gui/kit/deferred_icon.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -111,13 +112,28 @@ QByteArray appIconSvg()
     return svg.toUtf8();
 }
 
-QIcon appIcon()
+namespace {
+
+QIcon paintedAppIcon()
 {
     QIcon icon;
     for (const int size : appIconSizes) {
         icon.addPixmap(QPixmap::fromImage(appIconImage(size)));
     }
     return icon;
+}
+
+} // namespace
+
+QIcon appIcon()
+{
+    // Only a platform that shows window icons, and the tray, ever asks for the pixels: the window's first frame
+    // never waits for nine paintings up to 512 pixels.
+    QList<QSize> sizes;
+    for (const int size : appIconSizes) {
+        sizes.append(QSize(size, size));
+    }
+    return deferredIcon(paintedAppIcon, sizes);
 }
 
 } // namespace quillo

@@ -7,7 +7,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace quillo {
@@ -40,6 +42,26 @@ std::vector<float> gaussianKernel(qreal sigma)
     return kernel;
 }
 
+// sums[x] += values[x] * weight for each x, many x at once. Each sum takes its terms in the order of the calls,
+// as a loop over the taps of one pixel would add them, so the result is the same to the bit.
+void addScaled(float* sums, const float* values, int count, float weight)
+{
+    using Lanes = float __attribute__((vector_size(32)));
+    constexpr int lanes = int(sizeof(Lanes) / sizeof(float));
+    int x = 0;
+    for (; x + lanes <= count; x += lanes) {
+        Lanes sum;
+        Lanes value;
+        std::memcpy(&sum, sums + x, sizeof sum);
+        std::memcpy(&value, values + x, sizeof value);
+        sum += value * weight;
+        std::memcpy(sums + x, &sum, sizeof sum);
+    }
+    for (; x < count; ++x) {
+        sums[x] += values[x] * weight;
+    }
+}
+
 } // namespace
 
 size_t qHash(const ShadowCache::Key& key, size_t seed) noexcept
@@ -54,41 +76,33 @@ void blurAlpha(QImage& image, qreal sigma)
         return;
     }
     const std::vector<float> kernel = gaussianKernel(sigma);
-    const int half = int(kernel.size() / 2);
+    const int taps = int(kernel.size());
+    const int half = taps / 2;
     const int w = image.width();
     const int h = image.height();
-    std::vector<float> alpha(size_t(w) * size_t(h));
+    // Across: each row with `half` clear pixels on either side, so every tap reads a pixel (a clear one adds nothing).
+    std::vector<float> padded(static_cast<size_t>(w + 2 * half));
+    std::vector<float> pass(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            alpha[size_t(y) * size_t(w) + size_t(x)] = float(qAlpha(line[x]));
+            padded[size_t(half + x)] = float(qAlpha(line[x]));
+        }
+        float* row = pass.data() + size_t(y) * size_t(w);
+        for (int k = 0; k < taps; ++k) {
+            addScaled(row, padded.data() + k, w, kernel[size_t(k)]);
         }
     }
-    std::vector<float> pass(alpha.size());
+    // Down: the taps that fall on a row, in the same order.
+    std::vector<float> sums(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int k = -half; k <= half; ++k) {
-                const int xx = x + k;
-                if (xx >= 0 && xx < w) {
-                    sum += alpha[size_t(y) * size_t(w) + size_t(xx)] * kernel[size_t(k + half)];
-                }
-            }
-            pass[size_t(y) * size_t(w) + size_t(x)] = sum;
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int k = std::max(0, half - y); k < std::min(taps, h - y + half); ++k) {
+            addScaled(sums.data(), pass.data() + size_t(y + k - half) * size_t(w), w, kernel[size_t(k)]);
         }
-    }
-    for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int k = -half; k <= half; ++k) {
-                const int yy = y + k;
-                if (yy >= 0 && yy < h) {
-                    sum += pass[size_t(yy) * size_t(w) + size_t(x)] * kernel[size_t(k + half)];
-                }
-            }
-            const int a = std::clamp(int(std::lround(sum)), 0, 255);
-            line[x] = qRgba(0, 0, 0, a);
+            line[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(sums[size_t(x)])), 0, 255));
         }
     }
 }

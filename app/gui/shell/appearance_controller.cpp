@@ -2,10 +2,10 @@
 
 #include "app/gui/kit/style/type_scale.h"
 #include "app/gui/kit/typography.h"
+#include "app/gui/shell/app_style.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QStyleFactory>
 
 namespace quillo {
 
@@ -16,7 +16,7 @@ AppearanceController::AppearanceController(DesktopAppearance* desktop, QObject* 
     if (m_desktop) {
         connect(m_desktop, &DesktopAppearance::colorPreferenceChanged, this, &AppearanceController::followDesktop);
     }
-    if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    if (auto* style = makeAppStyle()) {
         QApplication::setStyle(style);
     }
     QApplication::setFont(brandFont(style::TypeScale::windowDefault));

@@ -99,5 +99,33 @@ TEST(AppIcon, EverySizeIsInTheIcon)
     uitest::saveScreenshot(icon.pixmap(QSize(32, 32)).toImage(), QStringLiteral("kit"), QStringLiteral("app-icon-32"));
 }
 
+TEST(AppIcon, PixelsAskedForLaterAreThoseOfTheNineSizes)
+{
+    QIcon eager;
+    for (const int size : appIconSizes) {
+        eager.addPixmap(QPixmap::fromImage(appIconImage(size)));
+    }
+    const QIcon icon = appIcon();
+    // Listed sizes, sizes between them, past the largest, and the disabled form a menu shows.
+    for (const int size : {16, 20, 22, 40, 48, 100, 512, 600}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            SCOPED_TRACE(testing::Message() << size << " px, mode " << int(mode));
+            EXPECT_EQ(icon.actualSize(QSize(size, size), mode), eager.actualSize(QSize(size, size), mode));
+            EXPECT_EQ(icon.pixmap(QSize(size, size), mode).toImage(), eager.pixmap(QSize(size, size), mode).toImage());
+            EXPECT_EQ(icon.pixmap(QSize(size, size), 2.0, mode).toImage(),
+                      eager.pixmap(QSize(size, size), 2.0, mode).toImage());
+        }
+    }
+    const auto painted = [](const QIcon& shown) {
+        QImage image(70, 50, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        shown.paint(&painter, QRect(3, 2, 60, 40));
+        return image;
+    };
+    EXPECT_EQ(painted(icon), painted(eager));
+    EXPECT_EQ(icon.availableSizes(), eager.availableSizes());
+}
+
 } // namespace
 } // namespace quillo

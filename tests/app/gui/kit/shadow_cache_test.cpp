@@ -1,5 +1,5 @@
 // Cards from the shadow cache: one put together whole gives the very pixels its slices give drawn one by one, and
-// only cards on whole device pixels are put together.
+// only cards on whole device pixels are put together. The blur gives the pixels of a plain Gaussian, tap by tap.
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/shadow_cache.h"
@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace quillo {
 namespace {
@@ -52,6 +55,74 @@ TEST(ShadowCache, AWholeCardEqualsItsSlices)
         EXPECT_EQ(whole.cards(), c.whole ? 1 : 0);
         EXPECT_EQ(sliced.cards(), 0);
         EXPECT_EQ(fromWhole, fromSlices);
+    }
+}
+
+// The blur as its definition reads: for each pixel, the taps that fall on the image, in order, across then down.
+QImage blurredTapByTap(const QImage& source, qreal sigma)
+{
+    const int half = std::max(1, int(std::ceil(sigma * 3)));
+    std::vector<float> kernel;
+    float total = 0;
+    for (int i = -half; i <= half; ++i) {
+        kernel.push_back(float(std::exp(-(i * i) / (2 * sigma * sigma))));
+        total += kernel.back();
+    }
+    for (float& v : kernel) {
+        v /= total;
+    }
+    const int w = source.width();
+    const int h = source.height();
+    const auto alphaAt = [&](int x, int y) { return float(qAlpha(source.pixel(x, y))); };
+    std::vector<float> across(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -half; k <= half; ++k) {
+                if (x + k >= 0 && x + k < w) {
+                    sum += alphaAt(x + k, y) * kernel[size_t(k + half)];
+                }
+            }
+            across[size_t(y) * size_t(w) + size_t(x)] = sum;
+        }
+    }
+    QImage blurred(source.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -half; k <= half; ++k) {
+                if (y + k >= 0 && y + k < h) {
+                    sum += across[size_t(y + k) * size_t(w) + size_t(x)] * kernel[size_t(k + half)];
+                }
+            }
+            blurred.setPixel(x, y, qRgba(0, 0, 0, std::clamp(int(std::lround(sum)), 0, 255)));
+        }
+    }
+    return blurred;
+}
+
+TEST(ShadowCache, TheBlurGivesThePixelsOfEachTapInTurn)
+{
+    struct Case {
+        QSize size;
+        qreal sigma;
+    };
+    // Narrower and wider than the kernel, and widths that are no multiple of what is summed at once.
+    const Case cases[] = {{{3, 5}, 2}, {{17, 9}, 1.5}, {{64, 40}, 4}, {{131, 47}, 10}, {{9, 70}, 6.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height() << ", sigma " << c.sigma);
+        QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(Qt::black);
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QRectF(image.rect()).adjusted(0.7, 1.3, -1.1, -0.4));
+        }
+        const QImage expected = blurredTapByTap(image, c.sigma);
+        blurAlpha(image, c.sigma);
+        EXPECT_EQ(image, expected);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/button_styles.h"
 #include "app/gui/kit/hoverable_button.h"
+#include "app/gui/shell/app_style.h"
 #include "app/gui/shell/appearance_controller.h"
 #include "support/fake_desktop_appearance.h"
 #include "ui_test_support.h"
@@ -10,7 +11,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace quillo {
 namespace {
@@ -23,6 +27,26 @@ class Window : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), brandColor(BrandColor::windowBg, this)); }
 };
+
+TEST(Appearance, TheStyleDrawsEveryIconAsFusionDoes)
+{
+    const std::unique_ptr<QStyle> style(makeAppStyle());
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(style && fusion);
+    // The bars' overflow buttons, made when first shown, and icons the style hands out as they are.
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DialogOkButton, QStyle::SP_TitleBarCloseButton}) {
+        SCOPED_TRACE(testing::Message() << "icon " << int(which));
+        const QIcon icon = style->standardIcon(which);
+        const QIcon expected = fusion->standardIcon(which);
+        EXPECT_EQ(icon.isNull(), expected.isNull());
+        EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            EXPECT_EQ(icon.pixmap(QSize(16, 16), ratio).toImage(), expected.pixmap(QSize(16, 16), ratio).toImage());
+        }
+    }
+}
 
 TEST(Appearance, ForcedModesPickTheirSchemeAndSystemFollowsTheDesktop)
 {
