@@ -33,7 +33,7 @@ BrandSlider::BrandSlider(QWidget* parent)
 
 QSize BrandSlider::sizeHint() const
 {
-    return QSize(style::Controls::sliderPreferredWidth, int(std::ceil(knobDiameter + 2 * knobMargin)));
+    return QSize(style::Controls::slider.preferredWidth, int(std::ceil(knobDiameter + 2 * knobMargin)));
 }
 
 QSize BrandSlider::minimumSizeHint() const

@@ -37,7 +37,7 @@ public:
         row->setSpacing(style::Spacing::statusRowGap);
         const int line = int(std::ceil(QFontMetricsF(brandFont(style::TypeScale::fieldValue)).height()));
         auto* label = new ElidedLabel(title, brandFont(style::TypeScale::fieldLabel), BrandColor::secondary);
-        label->setFixedWidth(style::Controls::statusRowLabelWidth);
+        label->setFixedWidth(style::Controls::settings.statusRowLabelWidth);
         label->setFixedHeight(line);
         row->addWidget(label, 0, Qt::AlignTop);
         row->addWidget(m_value, 1);

@@ -100,7 +100,8 @@ HoverableButton* makeTrustPrompt(QWidget* canvas, AppModel& model)
     prompt->setObjectName(QStringLiteral("trustPromptButton"));
     prompt->setSymbol(SymbolName("hand.tap"));
     // Fills the column up to its cap, whichever label it shows; placed at the leading edge.
-    prompt->setMaximumWidth(std::max(style::Buttons::guideTrustPrompt.maximumWidth, prompt->sizeHint().width()));
+    prompt->setMaximumWidth(
+        std::max(style::Buttons::guideTrustPrompt.maximumWidth.value(), prompt->sizeHint().width()));
     QObject::connect(prompt, &QAbstractButton::clicked, prompt, [&model] { model.pair(); });
     return prompt;
 }
@@ -116,7 +117,8 @@ void addReveal(GuideStepColumn& parts, QVBoxLayout* column, AppModel& model)
                                        SecondaryButtonStyle{style::Buttons::guideRevealAction}, parts.reveal);
     button->setObjectName(QStringLiteral("revealDeveloperButton"));
     button->setSymbol(SymbolName("iphone"));
-    button->setMaximumWidth(std::max(style::Buttons::guideRevealAction.maximumWidth, button->sizeHint().width()));
+    button->setMaximumWidth(
+        std::max(style::Buttons::guideRevealAction.maximumWidth.value(), button->sizeHint().width()));
     QObject::connect(button, &QAbstractButton::clicked, button, [&model] { model.revealDeveloperMode(); });
     box->addWidget(button); // up to its cap, at the leading edge
     auto* caption =

@@ -66,7 +66,7 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
 {
     setObjectName(QStringLiteral("coordinateJump"));
     // The popover's bubble pads the card; the inset here adds to its padding.
-    setFixedWidth(style::Controls::coordinateJumpCardWidth - 2 * Popover::padding);
+    setFixedWidth(style::Controls::panels.coordinateJumpCardWidth - 2 * Popover::padding);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset,
                               style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset);
@@ -89,7 +89,7 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     m_field->setPlaceholderText(QStringLiteral("35.6595, 139.7004"));
     m_field->setFont(monoFont(style::TypeScale::coordinateField));
     m_field->setFrame(false);
-    m_field->setFixedHeight(style::Controls::coordinateFieldHeight);
+    m_field->setFixedHeight(style::TextFields::coordinate.height);
     m_field->setTextMargins(11, 0, 11, 0);
     // The rounded field is painted behind a transparent edit.
     QPalette clear = m_field->palette();

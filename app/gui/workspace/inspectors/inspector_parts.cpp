@@ -65,7 +65,7 @@ CoordinateCell::CoordinateCell(const QString& label, bool dark, QWidget* parent)
     , m_dark(dark)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(style::Controls::coordinateCellHeight);
+    setFixedHeight(style::Tiles::coordinateCell.height);
     // Focus from a click only, as a selectable label takes it: the copy key then reaches the cell.
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);
