@@ -16,8 +16,7 @@
 namespace quillo {
 namespace {
 
-// Room around the knob for its ring and shadow.
-constexpr qreal knobMargin = 3;
+constexpr qreal knobMargin = style::Controls::slider.knobMargin;
 constexpr qreal ringWidth = style::Stroke::sliderKnobRing;
 
 } // namespace

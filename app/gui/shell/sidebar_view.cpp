@@ -71,7 +71,7 @@ public:
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("sidebarLiveDot"));
-        setFixedSize(7, 7);
+        setFixedSize(style::Controls::sidebar.liveDot, style::Controls::sidebar.liveDot);
         setToolTip(QStringLiteral("Location simulation active"));
     }
 

@@ -21,7 +21,7 @@ namespace quillo {
 namespace {
 
 // The hairline between two of the zoom column's buttons.
-constexpr int kZoomDivider = 1;
+constexpr int kZoomDivider = style::Controls::mapControls.zoomDivider;
 
 OverlayButton::Look styleLook(const QString& title, bool selected)
 {

@@ -113,7 +113,7 @@ struct SliderMetrics {
     // Its width where its row leaves it free; its height follows from its knob.
     Px preferredWidth;
     PxF knobDiameter;
-    // Room around the knob for its shadow.
+    // Room around the knob for its ring and shadow.
     PxF knobMargin;
     PxF trackHeight;
 };
@@ -179,19 +179,33 @@ struct SettingsMetrics {
 };
 
 // The controls floating over the map: the capsules (the map style switch, the live session pill), the live pill's
-// pause button, the route hint and the zoom column's buttons, which a hairline parts.
+// pause button, the route hint and the zoom column's buttons, which a hairline parts; the search column's least and
+// greatest widths, the banner's greatest width and its gap below the top row, and the slot the pad leaves in the
+// bottom row when it is hidden.
 struct MapControlMetrics {
     Px capsuleHeight;
     Px livePauseButtonSide;
     Px routeHintHeight;
     ControlSize zoomButton;
     Px zoomDivider;
+    Px searchColumnMinimumWidth;
+    Px searchColumnMaximumWidth;
+    Px bannerMaximumWidth;
+    Px messageSlotGap;
+    Px emptyPadSlot;
 };
 
-// The search column over the map: its field, the text insets of a result row and of the empty notice (above and
-// below), and the notice's symbol.
+// The search column over the map: its field (the room at each end, the leading symbol's box and its gap to the
+// text, the text's line, the clear button and the spinner in its place), the text insets of a result row and of the
+// empty notice (above and below), and the notice's symbol.
 struct MapSearchMetrics {
     Px fieldHeight;
+    Px fieldPaddingX;
+    Px symbolBox;
+    Px symbolGap;
+    Px textHeight;
+    Px clearButton;
+    Px spinner;
     PxF rowInsetY;
     PxF noticeInsetY;
     PxF noticeSymbol;
@@ -266,9 +280,22 @@ inline constexpr MapControlMetrics mapControls{.capsuleHeight = 42_px,
                                                .livePauseButtonSide = 24_px,
                                                .routeHintHeight = 36_px,
                                                .zoomButton = {.width = 40_px, .height = 36_px},
-                                               .zoomDivider = 1_px};
-inline constexpr MapSearchMetrics mapSearch{
-    .fieldHeight = 42_px, .rowInsetY = 8_px, .noticeInsetY = 10_px, .noticeSymbol = 11.5_px};
+                                               .zoomDivider = 1_px,
+                                               .searchColumnMinimumWidth = 120_px,
+                                               .searchColumnMaximumWidth = 340_px,
+                                               .bannerMaximumWidth = 460_px,
+                                               .messageSlotGap = 8_px,
+                                               .emptyPadSlot = 44_px};
+inline constexpr MapSearchMetrics mapSearch{.fieldHeight = 42_px,
+                                            .fieldPaddingX = 14_px,
+                                            .symbolBox = 16_px,
+                                            .symbolGap = 8_px,
+                                            .textHeight = 24_px,
+                                            .clearButton = 20_px,
+                                            .spinner = 16_px,
+                                            .rowInsetY = 8_px,
+                                            .noticeInsetY = 10_px,
+                                            .noticeSymbol = 11.5_px};
 inline constexpr StatusBannerMetrics statusBanner{
     .leading = 10_px, .trailing = 8_px, .vertical = 9_px, .chip = 30_px, .close = 24_px};
 inline constexpr JoystickPadMetrics joystickPad{.capsuleHeight = 22_px,

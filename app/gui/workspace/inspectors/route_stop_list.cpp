@@ -29,9 +29,9 @@
 namespace quillo {
 namespace {
 
-constexpr qreal kSymbolGap = 5;
-constexpr int kBadgeSize = 22;
-constexpr int kSeparatorInset = 42;
+constexpr qreal kSymbolGap = style::Controls::stopList.symbolGap;
+constexpr int kBadgeSize = style::Controls::stopList.badge;
+constexpr int kSeparatorInset = style::Controls::stopList.separatorInset;
 
 // The button of the empty card that makes the selected place the first stop.
 class StartFromButton final : public KitButton {
