@@ -31,7 +31,7 @@ public:
     {
         setObjectName(QStringLiteral("statusRow"));
         auto* row = new QHBoxLayout(this);
-        // The dot (8 px) and its gap sit in the left margin; paintEvent draws the dot.
+        // The dot and its gap sit in the left margin; paintEvent draws the dot.
         row->setContentsMargins(8 + style::Spacing::statusDotGap, style::Spacing::statusRowPaddingY, 0,
                                 style::Spacing::statusRowPaddingY);
         row->setSpacing(style::Spacing::statusRowGap);
