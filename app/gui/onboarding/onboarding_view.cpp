@@ -39,14 +39,15 @@ namespace quillo {
 
 namespace {
 
-constexpr int topBarHeight = 56;
-constexpr int footerHeight = 72;
+constexpr style::GuidePageMetrics page = style::Controls::guidePage;
+constexpr int topBarHeight = page.topBarHeight;
+constexpr int footerHeight = page.footerHeight;
 constexpr int middleInsetX = style::Spacing::guideMiddleInsetX;
 constexpr int middleInsetY = style::Spacing::guideMiddleInsetY;
-constexpr int middleMaxWidth = 1080;
-constexpr int columnMaxWidth = 460;
+constexpr int middleMaxWidth = page.middleMaximumWidth;
+constexpr int columnMaxWidth = page.columnMaximumWidth;
 constexpr int columnGap = style::Spacing::guideColumnGap;
-constexpr QSize stagePanelSize{440, 500};
+constexpr QSize stagePanelSize{page.stagePanel.width, page.stagePanel.height};
 constexpr int stageInset = style::Spacing::guideStageInset;
 
 // Skipping records the guide as done through the model's own operation where the model offers it.
@@ -624,7 +625,8 @@ void OnboardingView::layoutMiddle()
     const int middleHeight = std::max(0, height() - topBarHeight - footerHeight);
     const int frameWidth = std::min(width(), middleMaxWidth);
     const int contentWidth = frameWidth - 2 * middleInsetX;
-    const int columnWidth = std::clamp(contentWidth - columnGap - stagePanelSize.width(), 160, columnMaxWidth);
+    const int columnWidth =
+        std::clamp(contentWidth - columnGap - stagePanelSize.width(), page.columnMinimumWidth.value(), columnMaxWidth);
     const int used = columnWidth + columnGap + stagePanelSize.width();
     const int left = (width() - used) / 2;
     const int room = GuideColumnCanvas::shadowRoom;
@@ -656,7 +658,8 @@ void OnboardingView::layoutMiddle()
     if (m_column.canvas) {
         m_column.canvas->setFixedSize(scrollWidth, contentHeight);
     }
-    m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - 28, scrollWidth, 28 + room);
+    const int fade = page.columnFadeHeight;
+    m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - fade, scrollWidth, fade + room);
     updateColumnFade();
     if (m_popover->isOpen()) {
         m_popover->showFor(m_help, m_popover->content(), Qt::TopEdge);

@@ -151,9 +151,11 @@ struct RouteProgressMetrics {
     Px statusDot;
 };
 
-// The sidebar: its expand and collapse buttons, its rows wide and collapsed, the dot of a live session and the
-// phone card.
+// The sidebar: its width expanded and collapsed, its expand and collapse buttons, its rows wide and collapsed, the
+// dot of a live session and the phone card.
 struct SidebarMetrics {
+    Px expandedWidth;
+    Px collapsedWidth;
     ControlSize expandButton;
     ControlSize collapseButton;
     ControlSize row;
@@ -243,6 +245,24 @@ struct GuideControlMetrics {
     Px statusPillMinimumWidth;
 };
 
+// The guide's page: its top bar and footer, the middle area at its widest, the column at its least and greatest
+// widths beside the stage panel, and the fade over a column that scrolls.
+struct GuidePageMetrics {
+    Px topBarHeight;
+    Px footerHeight;
+    Px middleMaximumWidth;
+    Px columnMinimumWidth;
+    Px columnMaximumWidth;
+    ControlSize stagePanel;
+    Px columnFadeHeight;
+};
+
+// The inspector column beside the map, and the symbols on its action bar's buttons.
+struct InspectorMetrics {
+    Px width;
+    PxF actionSymbol;
+};
+
 // Panels of a fixed width: the Developer Mode question and the coordinate popover's card.
 struct PanelMetrics {
     Px developerConfirmWidth;
@@ -265,7 +285,9 @@ inline constexpr StopListMetrics stopList{.rowButton = {.width = 18_px, .height 
 inline constexpr StatBadgeMetrics statBadge{
     .paddingX = 10_px, .paddingY = 6_px, .symbolSize = 10.5_px, .symbolGap = 5_px};
 inline constexpr RouteProgressMetrics routeProgress{.barHeight = 6_px, .trackHeight = 4_px, .statusDot = 8_px};
-inline constexpr SidebarMetrics sidebar{.expandButton = {.width = 34_px, .height = 28_px},
+inline constexpr SidebarMetrics sidebar{.expandedWidth = 218_px,
+                                        .collapsedWidth = 64_px,
+                                        .expandButton = {.width = 34_px, .height = 28_px},
                                         .collapseButton = {.width = 26_px, .height = 26_px},
                                         .row = {.width = 198_px, .height = 36_px},
                                         .rowCollapsed = {.width = 40_px, .height = 36_px},
@@ -310,6 +332,14 @@ inline constexpr GuideControlMetrics guide{.stepChipHeight = 30_px,
                                            .columnPartWidth = 440_px,
                                            .columnPartMinimumWidth = 200_px,
                                            .statusPillMinimumWidth = 120_px};
+inline constexpr GuidePageMetrics guidePage{.topBarHeight = 56_px,
+                                            .footerHeight = 72_px,
+                                            .middleMaximumWidth = 1080_px,
+                                            .columnMinimumWidth = 160_px,
+                                            .columnMaximumWidth = 460_px,
+                                            .stagePanel = {.width = 440_px, .height = 500_px},
+                                            .columnFadeHeight = 28_px};
+inline constexpr InspectorMetrics inspector{.width = 320_px, .actionSymbol = 12_px};
 inline constexpr PanelMetrics panels{.developerConfirmWidth = 400_px, .coordinateJumpCardWidth = 290_px};
 
 } // namespace Controls
