@@ -257,16 +257,28 @@ struct GuidePageMetrics {
     Px columnFadeHeight;
 };
 
-// The inspector column beside the map, and the symbols on its action bar's buttons.
+// The inspector column beside the map: its width, the symbols on its action bar's buttons (the route's own
+// controls and restoring have theirs), and the box a status dot's halo fills at rest.
 struct InspectorMetrics {
     Px width;
     PxF actionSymbol;
+    PxF routeActionSymbol;
+    PxF restoreActionSymbol;
+    Px statusPulseBox;
 };
 
-// Panels of a fixed width: the Developer Mode question and the coordinate popover's card.
+// The plain glyph buttons: the gap between a symbol and its text, and a tool's symbol in its square.
+struct GlyphButtonMetrics {
+    PxF symbolGap;
+    PxF toolSymbol;
+};
+
+// Panels of a fixed width: the Developer Mode question and the coordinate popover's card, with where the sentence
+// of a refused text starts after its symbol.
 struct PanelMetrics {
     Px developerConfirmWidth;
     Px coordinateJumpCardWidth;
+    Px coordinateErrorIndent;
 };
 
 namespace Controls {
@@ -339,8 +351,14 @@ inline constexpr GuidePageMetrics guidePage{.topBarHeight = 56_px,
                                             .columnMaximumWidth = 460_px,
                                             .stagePanel = {.width = 440_px, .height = 500_px},
                                             .columnFadeHeight = 28_px};
-inline constexpr InspectorMetrics inspector{.width = 320_px, .actionSymbol = 12_px};
-inline constexpr PanelMetrics panels{.developerConfirmWidth = 400_px, .coordinateJumpCardWidth = 290_px};
+inline constexpr InspectorMetrics inspector{.width = 320_px,
+                                            .actionSymbol = 12_px,
+                                            .routeActionSymbol = 11_px,
+                                            .restoreActionSymbol = 12_px,
+                                            .statusPulseBox = 14_px};
+inline constexpr GlyphButtonMetrics glyphButton{.symbolGap = 5_px, .toolSymbol = 12.5_px};
+inline constexpr PanelMetrics panels{
+    .developerConfirmWidth = 400_px, .coordinateJumpCardWidth = 290_px, .coordinateErrorIndent = 18_px};
 
 } // namespace Controls
 

@@ -35,7 +35,9 @@ public:
     {
         // The card's width is fixed, so whether the sentence needs a second line is known now.
         const QFontMetrics metrics(brandFont(style::TypeScale::fieldError));
-        const bool fits = metrics.horizontalAdvance(text) <= 290 - 2 * 16 - kTextLeft;
+        const int room = style::Controls::panels.coordinateJumpCardWidth -
+                         2 * (Popover::padding + style::Spacing::coordinateJumpInset) - kTextLeft;
+        const bool fits = metrics.horizontalAdvance(text) <= room;
         setFixedHeight((fits ? 1 : 2) * metrics.lineSpacing() + 2);
     }
 
@@ -54,7 +56,7 @@ protected:
     }
 
 private:
-    static constexpr int kTextLeft = 18;
+    static constexpr int kTextLeft = style::Controls::panels.coordinateErrorIndent;
     QString m_text;
 };
 

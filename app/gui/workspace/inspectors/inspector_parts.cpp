@@ -43,7 +43,7 @@ namespace {
 const QColor kLiveGreen(52, 211, 153);
 const QColor kLiveText(110, 231, 183);
 // The box the status dot takes in its row: the halo at rest fills it.
-constexpr int kPulseBox = 14;
+constexpr int kPulseBox = style::Controls::inspector.statusPulseBox;
 
 QColor white(qreal opacity)
 {
