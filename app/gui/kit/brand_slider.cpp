@@ -16,8 +16,7 @@
 namespace quillo {
 namespace {
 
-// Room around the knob for its ring and shadow.
-constexpr qreal knobMargin = 3;
+constexpr qreal knobMargin = style::Controls::slider.knobMargin;
 constexpr qreal ringWidth = style::Stroke::sliderKnobRing;
 
 } // namespace
@@ -33,7 +32,7 @@ BrandSlider::BrandSlider(QWidget* parent)
 
 QSize BrandSlider::sizeHint() const
 {
-    return QSize(style::Controls::sliderPreferredWidth, int(std::ceil(knobDiameter + 2 * knobMargin)));
+    return QSize(style::Controls::slider.preferredWidth, int(std::ceil(knobDiameter + 2 * knobMargin)));
 }
 
 QSize BrandSlider::minimumSizeHint() const

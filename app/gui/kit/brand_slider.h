@@ -1,9 +1,10 @@
 #pragma once
-// The window's horizontal slider, painted in the app's look rather than the platform's: a 4 px rounded track,
+// The window's horizontal slider, painted in the app's look rather than the platform's: a rounded track,
 // filled in the accent colour up to a round knob in the accent's counter colour with an accent ring (so it
 // reads on both appearances' track). A click on the track takes the knob there; dragging moves it; the keys,
 // the wheel and the value signals are the stock slider's.
 #include "app/gui/kit/focus_ring.h"
+#include "app/gui/kit/style/controls.h"
 
 #include <QSlider>
 
@@ -12,8 +13,8 @@ namespace quillo {
 class BrandSlider final : public QSlider {
     Q_OBJECT
 public:
-    static constexpr qreal knobDiameter = 16;
-    static constexpr qreal trackHeight = 4;
+    static constexpr qreal knobDiameter = style::Controls::slider.knobDiameter;
+    static constexpr qreal trackHeight = style::Controls::slider.trackHeight;
 
     explicit BrandSlider(QWidget* parent = nullptr);
 

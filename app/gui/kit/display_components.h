@@ -103,8 +103,8 @@ public:
 
     void setContent(SymbolName icon, const ColorRef& tint, const ColorRef& fill, const QString& title,
                     const QString& detail);
-    // Actions stand in a row under the text, left-aligned, 12 px apart, continuing on a second line when the card
-    // is too narrow for them; the row takes no space while empty.
+    // Actions stand in a row under the text, left-aligned, a button gap apart, continuing on a second line when the
+    // card is too narrow for them; the row takes no space while empty.
     void addAction(QWidget* action);
     // Removes and deletes every action.
     void clearActions();

@@ -1,6 +1,7 @@
 #include "app/gui/kit/glyph_button.h"
 
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
 
@@ -12,10 +13,8 @@
 namespace quillo {
 namespace {
 
-// Between a plain button's symbol and its text.
-constexpr qreal kSymbolGap = 5;
-// A tool's symbol in its 30 × 30 square.
-constexpr qreal kToolSymbol = 12.5;
+constexpr qreal kSymbolGap = style::Controls::glyphButton.symbolGap;
+constexpr qreal kToolSymbol = style::Controls::glyphButton.toolSymbol;
 
 } // namespace
 

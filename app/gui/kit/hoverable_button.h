@@ -1,6 +1,6 @@
 #pragma once
 // The framed button of the window: fill, 1-px outline, optional shadow, hover tint and press feedback (fill,
-// shadow and a slight shrink), all animated with a 0.14 s ease-out. The look comes from a ButtonStyle.
+// shadow and a slight shrink), all animated along the button hover and press curves. The look comes from a ButtonStyle.
 #include "app/gui/kit/button_styles.h"
 #include "app/gui/kit/kit_button.h"
 #include "app/gui/kit/symbols.h"

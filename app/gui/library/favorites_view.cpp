@@ -23,7 +23,7 @@ namespace {
 const QString placesWord = QStringLiteral("Places");
 const QString routesWord = QStringLiteral("Routes");
 
-// The capsule behind the two tabs: surface fill and a border outline, 3 px around the pills.
+// The capsule behind the two tabs: surface fill and a border outline, a little room around the pills.
 class TabSwitcher : public QWidget {
 public:
     TabSwitcher(TabPill* first, TabPill* second)

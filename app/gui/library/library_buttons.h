@@ -11,7 +11,7 @@ namespace quillo {
 
 class ChoiceState;
 
-// A symbol (12 px) centred on a surface-filled rounded square; the help text is the tooltip.
+// A symbol centred on a surface-filled rounded square; the help text is the tooltip.
 class SquareIconButton : public FocusableButton {
     Q_OBJECT
 public:

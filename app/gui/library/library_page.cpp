@@ -107,7 +107,7 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
     , m_clear(new GlyphButton(GlyphLook::inField, SymbolName("xmark.circle.fill"), 12.5, BrandColor::secondary, this))
 {
     setObjectName(QStringLiteral("librarySearchField"));
-    setFixedHeight(style::Controls::librarySearchFieldHeight);
+    setFixedHeight(style::TextFields::librarySearch.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(style::Spacing::searchFieldPaddingX + 12 + style::Spacing::searchFieldGlyphGap, 0,
@@ -210,7 +210,7 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
 
     // The badge is painted by the card; this spacer keeps its room.
     auto* badge = new QWidget;
-    badge->setFixedSize(style::Controls::emptyLibraryBadge, style::Controls::emptyLibraryBadge);
+    badge->setFixedSize(style::Controls::library.emptyBadge, style::Controls::library.emptyBadge);
     badge->setObjectName(QStringLiteral("emptyLibraryBadge"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     stack->addWidget(badge, 0, Qt::AlignHCenter);
@@ -223,7 +223,7 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
     auto* messageLabel =
         new ParagraphLabel(message, brandFont(style::TypeScale::emptyStateMessage), BrandColor::secondary, 2);
     messageLabel->setAlignment(Qt::AlignHCenter);
-    messageLabel->setMaximumWidth(style::Controls::emptyLibraryMessageMaxWidth);
+    messageLabel->setMaximumWidth(style::Controls::library.emptyMessageMaxWidth);
     messageLabel->setObjectName(QStringLiteral("emptyLibraryMessage"));
     texts->addWidget(titleLabel);
     // Centred by stretches rather than alignment, so the message keeps its height-for-width and wraps.

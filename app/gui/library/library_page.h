@@ -93,7 +93,7 @@ private:
     QWidget* m_badge = nullptr;
 };
 
-// The line shown when a filter leaves nothing (13 px, secondary, 8 px above).
+// The line shown when a filter leaves nothing, in the secondary colour, a little below the search field.
 class NoMatchLine : public QWidget {
     Q_OBJECT
 public:

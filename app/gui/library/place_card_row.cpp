@@ -33,7 +33,7 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
                         }))
     , m_caster(new ShadowCaster(
           this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(12, 12, 12, 14)))
-    , m_chip(new IconChip(m_fields.icon, m_fields.iconTint, style::Controls::libraryRowChip))
+    , m_chip(new IconChip(m_fields.icon, m_fields.iconTint, style::Controls::library.rowChip))
     , m_title(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowTitle), BrandColor::text))
     , m_subtitle(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowSubtitle), BrandColor::secondary))
     , m_meta(

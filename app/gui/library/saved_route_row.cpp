@@ -25,14 +25,14 @@ namespace {
 // The route symbol on a surface square (the place chip's tint would be the text colour at 0.12 here).
 class RouteChip : public QWidget {
 public:
-    RouteChip() { setFixedSize(style::Controls::libraryRowChip, style::Controls::libraryRowChip); }
+    RouteChip() { setFixedSize(style::Controls::library.rowChip, style::Controls::library.rowChip); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(0, 0, style::Controls::libraryRowChip, style::Controls::libraryRowChip);
+        const QRectF box(0, 0, style::Controls::library.rowChip, style::Controls::library.rowChip);
         painter.fillPath(preparedRoundedRect(box, style::Radius::iconTile), brandColor(BrandColor::surface, this));
         paintSymbol(painter, box, SymbolName("point.topleft.down.to.point.bottomright.curvepath"), 14,
                     brandColor(BrandColor::text, this));

@@ -89,7 +89,7 @@ InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
     row->setContentsMargins(0, style::Spacing::infoRowPaddingY, 0, style::Spacing::infoRowPaddingY);
     row->setSpacing(style::Spacing::infoRowGap);
     auto* labelWidget = new ElidedLabel(label, brandFont(style::TypeScale::fieldLabel), BrandColor::secondary);
-    labelWidget->setFixedWidth(style::Controls::infoRowLabelWidth);
+    labelWidget->setFixedWidth(style::Controls::settings.infoRowLabelWidth);
     // As tall as the value's first line, so the two texts share a baseline.
     labelWidget->setFixedHeight(int(std::ceil(QFontMetricsF(brandFont(style::TypeScale::fieldValue)).height())));
     row->addWidget(labelWidget, 0, Qt::AlignTop);
@@ -251,12 +251,12 @@ void AppearanceTile::setSelected(bool selected)
 QSize AppearanceTile::sizeHint() const
 {
     // 10 padding, 58 swatch, 10 gap, the caption line, 10 padding.
-    return QSize(style::Controls::appearanceTileWidth, 10 + 58 + 10 + 18 + 10);
+    return QSize(style::Controls::settings.appearanceTileWidth, 10 + 58 + 10 + 18 + 10);
 }
 
 QSize AppearanceTile::minimumSizeHint() const
 {
-    return QSize(style::Controls::appearanceTileMinimumWidth, sizeHint().height());
+    return QSize(style::Controls::settings.appearanceTileMinimumWidth, sizeHint().height());
 }
 
 void AppearanceTile::paintEvent(QPaintEvent*)

@@ -31,7 +31,7 @@ QWidget* section(const QString& title, QWidget* content)
     return box;
 }
 
-// A chip, two lines of text and a trailing control, 18 px in from every side.
+// A chip, two lines of text and a trailing control, the row's padding in from every side.
 QWidget* chipRow(IconChip* chip, ElidedLabel* title, QWidget* detail, QWidget* trailing, int lineSpacing)
 {
     auto* row = new QWidget;

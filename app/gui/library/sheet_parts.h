@@ -18,8 +18,9 @@ namespace quillo {
 
 class HoverableButton;
 
-// A sheet's content: 28 px padding, 20 px between elements, a fixed width, and a closing row whose "Done" button is
-// the default action (Return). It paints nothing: the sheet host's rounded window-coloured panel shows through.
+// A sheet's content: the sheet's padding and gaps between elements, a fixed width, and a closing row whose "Done"
+// button is the default action (Return). It paints nothing: the sheet host's rounded window-coloured panel shows
+// through.
 class SheetFrame : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ private:
     HoverableButton* m_done;
 };
 
-// A title (19 semibold) over a wrapping subtitle, after an optional 44 px chip.
+// A title over a wrapping subtitle, after an optional chip.
 QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, const QString& subtitle);
 
 // A rounded surface box holding read-only, selectable monospaced text that scrolls within a height, under the
@@ -44,9 +45,9 @@ class TextBox : public QWidget {
     Q_OBJECT
 public:
     enum class Sizing {
-        // 12 px of padding stay put around a scrolling view at most `height` tall.
+        // The padding stays put around a scrolling view at most `height` tall.
         viewAtMost,
-        // The box is exactly `height` tall and its 12 px padding scrolls with the text.
+        // The box is exactly `height` tall and its padding scrolls with the text.
         boxExactly,
     };
     static constexpr int padding = style::Spacing::textBoxPadding;

@@ -31,13 +31,13 @@ public:
     {
         setObjectName(QStringLiteral("statusRow"));
         auto* row = new QHBoxLayout(this);
-        // The dot (8 px) and its gap sit in the left margin; paintEvent draws the dot.
+        // The dot and its gap sit in the left margin; paintEvent draws the dot.
         row->setContentsMargins(8 + style::Spacing::statusDotGap, style::Spacing::statusRowPaddingY, 0,
                                 style::Spacing::statusRowPaddingY);
         row->setSpacing(style::Spacing::statusRowGap);
         const int line = int(std::ceil(QFontMetricsF(brandFont(style::TypeScale::fieldValue)).height()));
         auto* label = new ElidedLabel(title, brandFont(style::TypeScale::fieldLabel), BrandColor::secondary);
-        label->setFixedWidth(style::Controls::statusRowLabelWidth);
+        label->setFixedWidth(style::Controls::settings.statusRowLabelWidth);
         label->setFixedHeight(line);
         row->addWidget(label, 0, Qt::AlignTop);
         row->addWidget(m_value, 1);

@@ -161,13 +161,13 @@ int InstructionRow::heightForWidth(int width) const
 
 QSize InstructionRow::sizeHint() const
 {
-    return QSize(style::Controls::guideColumnPartWidth, heightForWidth(style::Controls::guideColumnPartWidth));
+    return QSize(style::Controls::guide.columnPartWidth, heightForWidth(style::Controls::guide.columnPartWidth));
 }
 
 QSize InstructionRow::minimumSizeHint() const
 {
     // The height follows the width (heightForWidth); the minimum only bounds the width.
-    return QSize(style::Controls::guideColumnPartMinimumWidth, int(badgeSide));
+    return QSize(style::Controls::guide.columnPartMinimumWidth, int(badgeSide));
 }
 
 QRectF InstructionRow::shape() const
@@ -281,7 +281,7 @@ int ReadySummaryCard::heightForWidth(int width) const
 
 QSize ReadySummaryCard::sizeHint() const
 {
-    return QSize(style::Controls::guideColumnPartWidth, heightForWidth(style::Controls::guideColumnPartWidth));
+    return QSize(style::Controls::guide.columnPartWidth, heightForWidth(style::Controls::guide.columnPartWidth));
 }
 
 void ReadySummaryCard::paintEvent(QPaintEvent*)
@@ -359,7 +359,7 @@ QSize GuideStatusPill::sizeHint() const
 
 QSize GuideStatusPill::minimumSizeHint() const
 {
-    return QSize(style::Controls::guideStatusPillMinimumWidth, int(20 + pillLead));
+    return QSize(style::Controls::guide.statusPillMinimumWidth, int(20 + pillLead));
 }
 
 void GuideStatusPill::paintEvent(QPaintEvent*)
@@ -479,7 +479,7 @@ QSize StepChip::sizeHint() const
     const qreal current = std::clamp(m_currentLook->value(), 0.0, 1.0);
     const qreal inner = 22 + current * (7 + textWidth(chipTitleFont(), text()));
     const qreal pad = 2 + current * 8;
-    return QSize(int(std::ceil(inner + 2 * pad)), style::Controls::guideStepChipHeight);
+    return QSize(int(std::ceil(inner + 2 * pad)), style::Controls::guide.stepChipHeight);
 }
 
 void StepChip::paintEvent(QPaintEvent*)
@@ -528,7 +528,7 @@ StepConnector::StepConnector(QWidget* parent)
     : QWidget(parent)
     , m_doneLook(new Tween(this, [this] { update(); }))
 {
-    setFixedSize(style::Controls::guideStepConnector.width, style::Controls::guideStepConnector.height);
+    setFixedSize(style::Controls::guide.stepConnector.width, style::Controls::guide.stepConnector.height);
 }
 
 void StepConnector::setDone(bool done, std::optional<Curve> curve)

@@ -9,22 +9,18 @@
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/popover.h"
 #include "app/gui/kit/refresh_coalescer.h"
-#include "app/gui/kit/shadow_cache.h"
-#include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
-#include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
-#include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
-#include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/style/type_scale.h"
 #include "app/gui/kit/text_labels.h"
 #include "app/gui/kit/typography.h"
+#include "app/gui/onboarding/guide_backdrops.h"
 #include "app/gui/onboarding/guide_column_canvas.h"
 #include "app/gui/onboarding/guide_parts.h"
+#include "app/gui/onboarding/guide_stage.h"
 #include "app/gui/onboarding/guide_texts.h"
 #include "app/gui/onboarding/help_tip.h"
-#include "app/gui/onboarding/phone_screens.h"
 #include "app/gui/onboarding/slim_scroll_bar.h"
 #include "app/gui/onboarding/stage_visuals.h"
 
@@ -32,29 +28,26 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quillo {
 
 namespace {
 
-constexpr int topBarHeight = 56;
-constexpr int footerHeight = 72;
+constexpr style::GuidePageMetrics page = style::Controls::guidePage;
+constexpr int topBarHeight = page.topBarHeight;
+constexpr int footerHeight = page.footerHeight;
 constexpr int middleInsetX = style::Spacing::guideMiddleInsetX;
 constexpr int middleInsetY = style::Spacing::guideMiddleInsetY;
-constexpr int middleMaxWidth = 1080;
-constexpr int columnMaxWidth = 460;
+constexpr int middleMaxWidth = page.middleMaximumWidth;
+constexpr int columnMaxWidth = page.columnMaximumWidth;
 constexpr int columnGap = style::Spacing::guideColumnGap;
-constexpr QSize stagePanelSize{440, 500};
+constexpr QSize stagePanelSize{page.stagePanel.width, page.stagePanel.height};
 constexpr int stageInset = style::Spacing::guideStageInset;
 
 // Skipping records the guide as done through the model's own operation where the model offers it.
@@ -66,81 +59,6 @@ void skipThroughModel(Model& model)
     } else {
         model.setShowOnboarding(false);
     }
-}
-
-// The footer's backdrop: the window colour at 85 % with a hairline along the top.
-class GuideFooter final : public QWidget {
-public:
-    explicit GuideFooter(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("guideFooter"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), withOpacity(brandColor(BrandColor::windowBg, this), 0.85));
-        p.fillRect(QRect(0, 0, width(), 1), brandColor(BrandColor::border, this));
-    }
-};
-
-// A soft fade over the bottom of the column while more of it lies below.
-class ColumnFade final : public QWidget {
-public:
-    explicit ColumnFade(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("guideColumnFade"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QLinearGradient fade(0, 0, 0, height());
-        const QColor back = brandColor(BrandColor::windowBg, this);
-        QColor clear = back;
-        clear.setAlpha(0);
-        fade.setColorAt(0, clear);
-        fade.setColorAt(1, back);
-        p.fillRect(rect(), fade);
-    }
-};
-
-// Paints a snapshot of the old middle area at a falling opacity over the new one.
-class CrossFade final : public QWidget {
-public:
-    CrossFade(QWidget* parent, const QPixmap& shot)
-        : QWidget(parent)
-        , m_shot(shot)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setProgress(qreal progress)
-    {
-        m_progress = progress;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setOpacity(1 - m_progress);
-        p.drawPixmap(0, 0, m_shot);
-    }
-
-private:
-    QPixmap m_shot;
-    qreal m_progress = 0;
-};
-
-QFont titleFont()
-{
-    return brandFont(style::TypeScale::guideTitle);
 }
 
 } // namespace
@@ -417,12 +335,13 @@ void OnboardingView::setDevGuideScreen(int index)
 
 void OnboardingView::selectRow(int index)
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        m_rows[i]->setSelected(i == index);
+    const QList<InstructionRow*>& rows = m_column.rows;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        rows[i]->setSelected(i == index);
     }
     // In a short window the chosen row may lie below the fold.
-    if (index >= 0 && index < m_rows.size()) {
-        m_columnScroll->ensureWidgetVisible(m_rows[index], 0, GuideColumnCanvas::shadowRoom);
+    if (index >= 0 && index < rows.size()) {
+        m_columnScroll->ensureWidgetVisible(rows[index], 0, GuideColumnCanvas::shadowRoom);
     }
 }
 
@@ -540,7 +459,7 @@ void OnboardingView::refresh()
         if (animated) {
             startCrossFade(*m_pendingCrossFade);
         }
-        rebuildStep(animated);
+        rebuildStep();
     }
     m_pendingCrossFade.reset();
 
@@ -563,7 +482,7 @@ void OnboardingView::refresh()
         m_popover->showFor(m_help, new HelpTip(guideTip(f.step)), Qt::TopEdge);
     }
 
-    updateColumn(f);
+    m_column.follow(f);
     if (m_connectVisual) {
         m_connectVisual->setDiagram(connectDiagram(f.phone, f.phase));
     }
@@ -591,7 +510,7 @@ void OnboardingView::startCrossFade(const Curve& curve)
     m_crossFadeTween->animateTo(1, curve);
 }
 
-void OnboardingView::rebuildStep(bool)
+void OnboardingView::rebuildStep()
 {
     m_shownStep = m_model.onboardingStep();
     buildColumn();
@@ -601,120 +520,18 @@ void OnboardingView::rebuildStep(bool)
 void OnboardingView::buildColumn()
 {
     const OnboardingStep step = *m_shownStep;
-    m_rows.clear();
-    auto* canvas = new GuideColumnCanvas;
-    auto* column = new QVBoxLayout(canvas);
-    const int room = GuideColumnCanvas::shadowRoom;
-    column->setContentsMargins(room, room, room, room);
-    column->setSpacing(style::Spacing::guideColumnSpacing);
-
-    column->addWidget(new StepEyebrow(guideEyebrow(step), canvas), 0, Qt::AlignLeft);
-    auto* title = new ParagraphLabel(guideTitle(step), titleFont(), BrandColor::text, 1, canvas);
-    title->setObjectName(QStringLiteral("guideTitle"));
-    column->addWidget(title);
-    auto* description = new ParagraphLabel(guideDescription(step), brandFont(style::TypeScale::guideDescription),
-                                           BrandColor::secondary, 4, canvas);
-    description->setObjectName(QStringLiteral("guideDescription"));
-    column->addWidget(description);
-
-    m_androidTools = nullptr;
-    m_readyCard = nullptr;
-    if (step != OnboardingStep::welcome) {
-        auto* block = new QWidget(canvas);
-        block->setObjectName(QStringLiteral("guideInstructions"));
-        auto* rows = new QVBoxLayout(block);
-        rows->setContentsMargins(0, style::Spacing::instructionsTop, 0, 0);
-        const QList<GuideInstruction> instructions = guideInstructions(step);
-        const bool clickable = guideInstructionsAreClickable(step);
-        rows->setSpacing(step == OnboardingStep::connect     ? style::Spacing::connectInstructionGap
-                         : step == OnboardingStep::developer ? style::Spacing::developerInstructionGap
-                                                             : style::Spacing::instructionGap);
-        for (qsizetype i = 0; i < instructions.size(); ++i) {
-            auto* row = new InstructionRow(int(i) + 1, instructions[i].title, instructions[i].detail, clickable, block);
-            row->setObjectName(QStringLiteral("instruction.%1").arg(i));
-            if (clickable) {
-                const int index = int(i);
-                connect(row, &QAbstractButton::clicked, this, [this, step, index] {
-                    step == OnboardingStep::trust ? setTrustGuideScreen(index) : setDevGuideScreen(index);
-                });
-            }
-            rows->addWidget(row);
-            m_rows.append(row);
-        }
-        if (step == OnboardingStep::connect) {
-            auto* box = new QWidget(block);
-            auto* boxLayout = new QVBoxLayout(box);
-            boxLayout->setContentsMargins(0, style::Spacing::androidToolsTop, 0, 0);
-            auto* button = new HoverableButton(QStringLiteral("Android (pending verification): set up USB tools"),
-                                               SecondaryButtonStyle{style::Buttons::guideToolsAction}, box);
-            button->setObjectName(QStringLiteral("androidToolsButton"));
-            button->setSymbol(SymbolName("arrow.down.circle"));
-            // No wider than its kind: a longer label takes a second line.
-            button->setMaximumWidth(style::Buttons::guideToolsAction.maximumWidth);
-            button->setLabelWraps(true);
-            connect(button, &QAbstractButton::clicked, this, [this] { m_model.setShowAndroidSetupSheet(true); });
-            boxLayout->addWidget(button, 0, Qt::AlignLeft);
-            rows->addWidget(box);
-            m_androidTools = box;
-        }
-        if (step == OnboardingStep::ready) {
-            m_readyCard = new ReadySummaryCard(block);
-            rows->addWidget(m_readyCard);
-        }
-        column->addWidget(block);
-    }
-
-    m_pill = new GuideStatusPill(canvas);
-    column->addWidget(m_pill, 0, Qt::AlignLeft);
-
-    m_trustPrompt = nullptr;
-    m_reveal = nullptr;
-    m_revealButton = nullptr;
-    if (step == OnboardingStep::trust) {
-        m_trustPrompt = new HoverableButton(trustPromptText(Busy::idle),
-                                            SecondaryButtonStyle{style::Buttons::guideTrustPrompt}, canvas);
-        m_trustPrompt->setObjectName(QStringLiteral("trustPromptButton"));
-        m_trustPrompt->setSymbol(SymbolName("hand.tap"));
-        // Fills the column up to its cap, whichever label it shows; placed at the leading edge.
-        m_trustPrompt->setMaximumWidth(
-            std::max(style::Buttons::guideTrustPrompt.maximumWidth, m_trustPrompt->sizeHint().width()));
-        connect(m_trustPrompt, &QAbstractButton::clicked, this, [this] { m_model.pair(); });
-        column->addWidget(m_trustPrompt);
-    }
-    if (step == OnboardingStep::developer) {
-        m_reveal = new QWidget(canvas);
-        auto* box = new QVBoxLayout(m_reveal);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(style::Spacing::revealGap);
-        m_revealButton = new HoverableButton(QStringLiteral("Reveal Developer Mode on iPhone"),
-                                             SecondaryButtonStyle{style::Buttons::guideRevealAction}, m_reveal);
-        m_revealButton->setObjectName(QStringLiteral("revealDeveloperButton"));
-        m_revealButton->setSymbol(SymbolName("iphone"));
-        m_revealButton->setMaximumWidth(
-            std::max(style::Buttons::guideRevealAction.maximumWidth, m_revealButton->sizeHint().width()));
-        connect(m_revealButton, &QAbstractButton::clicked, this, [this] { m_model.revealDeveloperMode(); });
-        box->addWidget(m_revealButton); // up to its cap, at the leading edge
-        auto* caption =
-            new ParagraphLabel(QStringLiteral("Don’t see Developer Mode in Privacy & Security? Click above first."),
-                               brandFont(style::TypeScale::guideCaption), BrandColor::secondary, 0, m_reveal);
-        caption->setObjectName(QStringLiteral("revealCaption"));
-        box->addWidget(caption);
-        column->addWidget(m_reveal);
-    }
-
-    if (step == OnboardingStep::trust || step == OnboardingStep::developer) {
-        const int selected = step == OnboardingStep::trust ? m_trustGuideScreen : m_devGuideScreen;
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            m_rows[i]->setSelected(i == selected);
-            // The row that is already chosen shows so at once, without its fade.
-        }
-    }
-    m_columnScroll->setWidget(canvas); // deletes the previous column
-    m_column = canvas;
+    const bool trust = step == OnboardingStep::trust;
+    m_column =
+        buildGuideStepColumn(step, trust ? m_trustGuideScreen : m_devGuideScreen, m_model, [this, trust](int index) {
+            trust ? setTrustGuideScreen(index) : setDevGuideScreen(index);
+        });
+    GuideColumnCanvas* canvas = m_column.canvas;
+    m_columnScroll->setWidget(canvas);    // deletes the previous column
     canvas->setAutoFillBackground(false); // the guide's backdrop shows through
     // The column's height follows its texts and live parts; the middle area is laid out again when it changes.
     canvas->installEventFilter(this);
-    for (InstructionRow* row : std::as_const(m_rows)) {
+    // The row that is already chosen shows so at once, without its fade.
+    for (InstructionRow* row : std::as_const(m_column.rows)) {
         if (row->isSelected()) {
             row->setSelected(false);
             row->setSelected(true);
@@ -729,63 +546,17 @@ void OnboardingView::buildStage()
         old->deleteLater();
         old->hide();
     }
-    m_connectVisual = nullptr;
-    m_phoneStage = nullptr;
-    QWidget* visual = nullptr;
-    switch (step) {
-    case OnboardingStep::welcome:
-        visual = new WelcomeVisual(m_stage);
-        break;
-    case OnboardingStep::connect:
-        m_connectVisual = new ConnectVisual(m_stage);
-        visual = m_connectVisual;
-        break;
-    case OnboardingStep::trust:
-        m_phoneStage = new PhoneStage(trustScreenLabels(), paintTrustScreen, m_stage);
-        m_phoneStage->setObjectName(QStringLiteral("trustVisual"));
-        m_phoneStage->setScreen(m_trustGuideScreen);
-        connect(m_phoneStage, &PhoneStage::screenChosen, this, &OnboardingView::setTrustGuideScreen);
-        visual = m_phoneStage;
-        break;
-    case OnboardingStep::developer:
-        m_phoneStage = new PhoneStage(developerScreenLabels(), paintDeveloperScreen, m_stage);
-        m_phoneStage->setObjectName(QStringLiteral("developerVisual"));
-        m_phoneStage->setScreen(m_devGuideScreen);
-        connect(m_phoneStage, &PhoneStage::screenChosen, this, &OnboardingView::setDevGuideScreen);
-        visual = m_phoneStage;
-        break;
-    case OnboardingStep::ready:
-        visual = new ReadyVisual(m_stage);
-        break;
+    QWidget* visual =
+        makeStepVisual(step, step == OnboardingStep::trust ? m_trustGuideScreen : m_devGuideScreen, m_stage);
+    m_connectVisual = qobject_cast<ConnectVisual*>(visual);
+    m_phoneStage = qobject_cast<PhoneStage*>(visual);
+    if (m_phoneStage) {
+        connect(m_phoneStage, &PhoneStage::screenChosen, this,
+                step == OnboardingStep::trust ? &OnboardingView::setTrustGuideScreen
+                                              : &OnboardingView::setDevGuideScreen);
     }
     visual->setGeometry(m_stage->rect().adjusted(stageInset, stageInset, -stageInset, -stageInset));
     visual->show();
-}
-
-void OnboardingView::updateColumn(const GuideFacts& f)
-{
-    if (!m_pill) {
-        return;
-    }
-    m_pill->setState(guidePill(f), guideStatusText(f));
-    const GuideAction action = guideAction(f);
-    if (m_androidTools) {
-        m_androidTools->setVisible(showsAndroidToolsButton(f));
-    }
-    if (m_readyCard) {
-        m_readyCard->setRows(guideReadyRows(f.phone));
-        m_readyCard->setVisible(f.phone.has_value());
-        m_readyCard->parentWidget()->setVisible(f.phone.has_value());
-    }
-    if (m_trustPrompt) {
-        m_trustPrompt->setVisible(action == GuideAction::trustPrompt);
-        m_trustPrompt->setText(trustPromptText(f.busy));
-        m_trustPrompt->setEnabled(f.busy == Busy::idle);
-    }
-    if (m_reveal) {
-        m_reveal->setVisible(action == GuideAction::revealDeveloperMode);
-        m_revealButton->setEnabled(f.busy == Busy::idle);
-    }
 }
 
 // ---- geometry and painting ---------------------------------------------------------------------------------
@@ -793,6 +564,56 @@ void OnboardingView::updateColumn(const GuideFacts& f)
 QRect OnboardingView::stagePanelRect() const
 {
     return m_stage->geometry();
+}
+
+// A short window makes room for the column without hiding any of it: first the middle area's insets above and
+// below the column narrow (down to the room its shadows need), then the column's gaps; a column still too tall
+// scrolls under the slim indicator.
+OnboardingView::ColumnFit OnboardingView::fitColumn(int scrollWidth, int middleHeight)
+{
+    const int room = GuideColumnCanvas::shadowRoom;
+    static constexpr int spacings[] = {style::Spacing::guideColumnSpacing, style::Spacing::guideColumnTightSpacing};
+    constexpr int tightestInsetY = room;
+    ColumnFit fit{middleInsetY, 0};
+    if (!m_column.canvas) {
+        return fit;
+    }
+    m_column.canvas->ensurePolished();
+    for (const int spacing : spacings) {
+        m_column.canvas->layout()->setSpacing(spacing);
+        // Measured now, before the posted layout requests run: every cached size in the column goes.
+        for (QWidget* part : m_column.canvas->findChildren<QWidget*>()) {
+            if (part->layout()) {
+                part->layout()->invalidate();
+                part->updateGeometry();
+            }
+        }
+        m_column.canvas->layout()->invalidate();
+        m_column.canvas->layout()->activate();
+        fit.contentHeight = m_column.canvas->layout()->totalHeightForWidth(scrollWidth);
+        const int visible = fit.contentHeight - 2 * room;
+        fit.insetY = std::clamp((middleHeight - visible) / 2, tightestInsetY, middleInsetY);
+        if (visible <= middleHeight - 2 * fit.insetY) {
+            break;
+        }
+    }
+    settleColumnLayout();
+    return fit;
+}
+
+// The column and its blocks are laid out here and now: the requests the tightening posted would only start it over.
+void OnboardingView::settleColumnLayout()
+{
+    const QList<QWidget*> parts = m_column.canvas->findChildren<QWidget*>();
+    for (QWidget* part : parts) {
+        if (part->layout()) {
+            part->layout()->activate();
+        }
+    }
+    QCoreApplication::removePostedEvents(m_column.canvas, QEvent::LayoutRequest);
+    for (QWidget* part : parts) {
+        QCoreApplication::removePostedEvents(part, QEvent::LayoutRequest);
+    }
 }
 
 void OnboardingView::layoutMiddle()
@@ -804,52 +625,14 @@ void OnboardingView::layoutMiddle()
     const int middleHeight = std::max(0, height() - topBarHeight - footerHeight);
     const int frameWidth = std::min(width(), middleMaxWidth);
     const int contentWidth = frameWidth - 2 * middleInsetX;
-    const int columnWidth = std::clamp(contentWidth - columnGap - stagePanelSize.width(), 160, columnMaxWidth);
+    const int columnWidth =
+        std::clamp(contentWidth - columnGap - stagePanelSize.width(), page.columnMinimumWidth.value(), columnMaxWidth);
     const int used = columnWidth + columnGap + stagePanelSize.width();
     const int left = (width() - used) / 2;
     const int room = GuideColumnCanvas::shadowRoom;
     const int scrollWidth = columnWidth + 2 * room;
 
-    // A short window makes room for the column without hiding any of it: first the middle area's insets above
-    // and below the column narrow (down to the room its shadows need), then the column's gaps; a column still too
-    // tall scrolls under the slim indicator.
-    static constexpr int spacings[] = {style::Spacing::guideColumnSpacing, style::Spacing::guideColumnTightSpacing};
-    constexpr int tightestInsetY = room;
-    int insetY = middleInsetY;
-    int contentHeight = 0;
-    if (m_column) {
-        m_column->ensurePolished();
-        for (const int spacing : spacings) {
-            m_column->layout()->setSpacing(spacing);
-            // Measured now, before the posted layout requests run: every cached size in the column goes.
-            for (QWidget* part : m_column->findChildren<QWidget*>()) {
-                if (part->layout()) {
-                    part->layout()->invalidate();
-                    part->updateGeometry();
-                }
-            }
-            m_column->layout()->invalidate();
-            m_column->layout()->activate();
-            contentHeight = m_column->layout()->totalHeightForWidth(scrollWidth);
-            const int visible = contentHeight - 2 * room;
-            insetY = std::clamp((middleHeight - visible) / 2, tightestInsetY, middleInsetY);
-            if (visible <= middleHeight - 2 * insetY) {
-                break;
-            }
-        }
-        // The column and its blocks are laid out here and now: the requests the tightening posted would only
-        // start it over.
-        const QList<QWidget*> parts = m_column->findChildren<QWidget*>();
-        for (QWidget* part : parts) {
-            if (part->layout()) {
-                part->layout()->activate();
-            }
-        }
-        QCoreApplication::removePostedEvents(m_column, QEvent::LayoutRequest);
-        for (QWidget* part : parts) {
-            QCoreApplication::removePostedEvents(part, QEvent::LayoutRequest);
-        }
-    }
+    const auto [insetY, contentHeight] = fitColumn(scrollWidth, middleHeight);
     const int available = std::max(0, middleHeight - 2 * insetY);
 
     const int stageTop =
@@ -872,10 +655,11 @@ void OnboardingView::layoutMiddle()
             QRect(left - room, middleTop + insetY - room, scrollWidth + SlimScrollBar::barWidth, available + 2 * room);
     }
     m_columnScroll->setGeometry(scroll);
-    if (m_column) {
-        m_column->setFixedSize(scrollWidth, contentHeight);
+    if (m_column.canvas) {
+        m_column.canvas->setFixedSize(scrollWidth, contentHeight);
     }
-    m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - 28, scrollWidth, 28 + room);
+    const int fade = page.columnFadeHeight;
+    m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - fade, scrollWidth, fade + room);
     updateColumnFade();
     if (m_popover->isOpen()) {
         m_popover->showFor(m_help, m_popover->content(), Qt::TopEdge);
@@ -906,29 +690,7 @@ void OnboardingView::resizeEvent(QResizeEvent*)
 void OnboardingView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), brandColor(BrandColor::windowBg, this));
-    // A soft glow from the top-trailing corner.
-    QRadialGradient glow(QPointF(width(), 0), 640);
-    const QColor strong = withOpacity(brandColor(BrandColor::surfaceStrong, this), 0.7);
-    QColor clear = strong;
-    clear.setAlpha(0);
-    glow.setColorAt(0, strong);
-    glow.setColorAt(30.0 / 640.0, strong);
-    glow.setColorAt(1, clear);
-    p.fillRect(rect(), glow);
-
-    const QRectF stage(m_stage->geometry());
-    ShadowCache::shared().paint(p, stage, style::Radius::onboardingStage,
-                                style::Elevation::onboardingStage.spec(schemeOf(this)));
-    const QPainterPath shape = preparedRoundedRect(stage, style::Radius::onboardingStage);
-    QLinearGradient fill(stage.topLeft(), stage.bottomRight());
-    fill.setColorAt(0, brandColor(BrandColor::surface, this));
-    fill.setColorAt(1, brandColor(BrandColor::sidebar, this));
-    p.fillPath(shape, fill);
-    p.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(preparedRoundedRect(stage.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::onboardingStage));
+    paintGuideBackdrop(p, *this, QRectF(m_stage->geometry()));
 }
 
 bool OnboardingView::eventFilter(QObject* watched, QEvent* event)
@@ -936,7 +698,7 @@ bool OnboardingView::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
     }
-    if (watched == m_column && event->type() == QEvent::LayoutRequest && !m_layoutQueued) {
+    if (watched == m_column.canvas && event->type() == QEvent::LayoutRequest && !m_layoutQueued) {
         m_layoutQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_layoutQueued = false;

@@ -7,6 +7,7 @@
 #include "app/core/model/modes.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/onboarding/guide_rules.h"
+#include "app/gui/onboarding/guide_step_column.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -79,11 +80,17 @@ private:
 
     GuideFacts facts() const;
     void refresh();
-    void rebuildStep(bool animated);
+    void rebuildStep();
     void buildColumn();
     void buildStage();
-    void updateColumn(const GuideFacts& facts);
     void layoutMiddle();
+    // The inset above and below the column, and the column's height with its shadows' room.
+    struct ColumnFit {
+        int insetY;
+        int contentHeight;
+    };
+    ColumnFit fitColumn(int scrollWidth, int middleHeight);
+    void settleColumnLayout();
     void selectRow(int index);
     void updateColumnFade();
     void followVisibility();
@@ -114,16 +121,9 @@ private:
     QAbstractButton* m_skip = nullptr;
     // Middle area.
     QScrollArea* m_columnScroll = nullptr;
-    QWidget* m_column = nullptr;
     QWidget* m_columnFade = nullptr;
     QWidget* m_stage = nullptr;
-    QList<InstructionRow*> m_rows;
-    QWidget* m_androidTools = nullptr;
-    GuideStatusPill* m_pill = nullptr;
-    ReadySummaryCard* m_readyCard = nullptr;
-    HoverableButton* m_trustPrompt = nullptr;
-    QWidget* m_reveal = nullptr;
-    HoverableButton* m_revealButton = nullptr;
+    GuideStepColumn m_column;
     ConnectVisual* m_connectVisual = nullptr;
     PhoneStage* m_phoneStage = nullptr;
     // Footer.

@@ -51,7 +51,7 @@ public:
     QSize sizeHint() const override
     {
         // Room for the bold face either way, so selecting a capsule never shifts its neighbours.
-        return QSize(int(textWidth(font(true), text())) + 20, style::Controls::guideScreenCapsuleHeight);
+        return QSize(int(textWidth(font(true), text())) + 20, style::Controls::guide.screenCapsuleHeight);
     }
 
 protected:
@@ -122,7 +122,7 @@ QSize ScreenSwitcher::sizeHint() const
         width += capsule->sizeHint().width();
     }
     width += std::max<int>(0, int(m_capsules.size()) - 1) * 6;
-    return QSize(width, m_capsules.isEmpty() ? 0 : style::Controls::guideScreenCapsuleHeight);
+    return QSize(width, m_capsules.isEmpty() ? 0 : style::Controls::guide.screenCapsuleHeight);
 }
 
 // ---- phone stage -------------------------------------------------------------------------------------------

@@ -334,7 +334,7 @@ QSize DeviceCard::sizeHint() const
         const int side = qCeil(collapsedSide + 2 * outerPaddingCollapsed);
         return QSize(side, side);
     }
-    return QSize(style::Controls::deviceCardWidth, heightForWidth(style::Controls::deviceCardWidth));
+    return QSize(style::Controls::sidebar.deviceCardWidth, heightForWidth(style::Controls::sidebar.deviceCardWidth));
 }
 
 void DeviceCard::resizeEvent(QResizeEvent* event)

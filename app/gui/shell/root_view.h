@@ -2,6 +2,7 @@
 // The main window's content: the sidebar, and beside it the work area of the map with the current inspector,
 // or a library page over the hidden map; above everything the first-run guide and the sheets. It keeps no
 // state of the app: every choice reads the model, and it starts the model when it first comes on screen.
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/shell/window_content.h"
 
 #include <QPointer>
@@ -16,9 +17,9 @@ class RefreshCoalescer;
 class SheetHost;
 class Tween;
 
-inline constexpr int expandedSidebarWidth = 218;
-inline constexpr int collapsedSidebarWidth = 64;
-inline constexpr int inspectorColumnWidth = 320;
+inline constexpr int expandedSidebarWidth = style::Controls::sidebar.expandedWidth;
+inline constexpr int collapsedSidebarWidth = style::Controls::sidebar.collapsedWidth;
+inline constexpr int inspectorColumnWidth = style::Controls::inspector.width;
 inline constexpr QSize minimumWindowContent{960, 680};
 
 class RootView final : public QWidget {

@@ -42,7 +42,7 @@ public:
             accessibleName() +
             QStringLiteral(" (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Backslash).toString(QKeySequence::NativeText)));
         const style::ControlSize size =
-            boxed ? style::Controls::sidebarExpandButton : style::Controls::sidebarCollapseButton;
+            boxed ? style::Controls::sidebar.expandButton : style::Controls::sidebar.collapseButton;
         setFixedSize(size.width, size.height);
         setCursor(Qt::PointingHandCursor);
     }
@@ -71,7 +71,7 @@ public:
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("sidebarLiveDot"));
-        setFixedSize(7, 7);
+        setFixedSize(style::Controls::sidebar.liveDot, style::Controls::sidebar.liveDot);
         setToolTip(QStringLiteral("Location simulation active"));
     }
 
@@ -186,7 +186,7 @@ QString SidebarRow::shownTitle() const
 
 QSize SidebarRow::sizeHint() const
 {
-    const style::ControlSize size = m_collapsed ? style::Controls::sidebarRowCollapsed : style::Controls::sidebarRow;
+    const style::ControlSize size = m_collapsed ? style::Controls::sidebar.rowCollapsed : style::Controls::sidebar.row;
     return QSize(size.width, size.height);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window's left column: the product header with the collapse control, the "Simulate" and "Library" rows
-// that choose the screen, and the phone card at the bottom. Expanded 218 px wide with titles, counts and hints;
-// collapsed 64 px with icons only. The window animates the width; the sidebar follows the model's flag.
+// that choose the screen, and the phone card at the bottom. Expanded with titles, counts and hints; collapsed
+// with icons only. The window animates the width; the sidebar follows the model's flag.
 #include "app/core/model/modes.h"
 #include "app/gui/kit/focusable_button.h"
 #include "app/gui/shell/sidebar_rows.h"

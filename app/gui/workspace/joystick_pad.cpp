@@ -4,6 +4,7 @@
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/spacing.h"
@@ -17,19 +18,26 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace quillo {
 
 namespace {
 
-constexpr qreal kPad = 128;
-constexpr qreal kKnob = 34;
-constexpr qreal kCapsuleHeight = 22;
+constexpr style::JoystickPadMetrics kPadMetrics = style::Controls::joystickPad;
+constexpr qreal kPad = kPadMetrics.padDiameter;
+constexpr qreal kKnob = kPadMetrics.knobDiameter;
+constexpr qreal kCapsuleHeight = kPadMetrics.capsuleHeight;
 constexpr qreal kStackGap = style::Spacing::joystickStackGap;
-constexpr qreal kLockHeight = 27;
-// Room around the pad for its shadow (blur 14, offset 5) inside the widget.
-constexpr qreal kShadowRoom = 20;
+constexpr qreal kLockHeight = kPadMetrics.lockHeight;
+
+// Room inside the widget beside and below the pad for the pad's shadow, and a pixel for the pad's antialiased edge.
+qreal shadowRoom()
+{
+    const QMarginsF reach = ShadowCache::extent(style::Elevation::joystickPad.spec(ColorScheme::light));
+    return std::max({reach.left(), reach.right(), reach.bottom()}) + 1;
+}
 
 } // namespace
 
@@ -96,8 +104,8 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
                         &AppModel::paceChanged, &AppModel::customKmhChanged, &AppModel::sessionChanged}) {
         connect(&m_model, signal, this, &FloatingJoystickHUD::refresh);
     }
-    setFixedSize(int(kPad + 2 * kShadowRoom),
-                 int(kCapsuleHeight + kStackGap + kPad + kStackGap + kLockHeight + kShadowRoom));
+    setFixedSize(int(kPad + 2 * shadowRoom()),
+                 int(kCapsuleHeight + kStackGap + kPad + kStackGap + kLockHeight + shadowRoom()));
     placeDrawing();
     refresh();
 }
@@ -173,7 +181,7 @@ QRectF FloatingJoystickHUD::stackRect() const
 
 QRectF FloatingJoystickHUD::padRect() const
 {
-    return QRectF(kShadowRoom, kCapsuleHeight + kStackGap, kPad, kPad);
+    return QRectF(shadowRoom(), kCapsuleHeight + kStackGap, kPad, kPad);
 }
 
 void FloatingJoystickHUD::refresh()

@@ -7,6 +7,7 @@
 #include "app/gui/kit/map_markers.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/refresh_coalescer.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/radii.h"
@@ -33,9 +34,6 @@ namespace quillo {
 namespace {
 
 constexpr int kInset = style::Spacing::mapChromeInset;
-constexpr int kPadRadius = 44;
-constexpr int kPadLift = 22;
-constexpr qreal kPadSize = 128;
 
 GeoRegion geoRegion(const MapRegion& region)
 {
@@ -105,7 +103,7 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_styleSwitch = new MapStyleSwitch(m_model, this);
     m_banner = new StatusBanner([this] { m_model.closeBanner(); }, this);
     m_routeHint = new RouteHint(m_model, this);
-    m_pad = new FloatingJoystickHUD(m_model, kPadRadius, this);
+    m_pad = new FloatingJoystickHUD(m_model, style::Controls::joystickPad.knobTravel, this);
     m_pill = new LiveSessionPill(m_model, this);
     m_zoomColumn = new ZoomColumn(
         m_model, [this](double factor) { zoom(factor); }, [this] { recenter(); }, this);
@@ -125,7 +123,8 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         {m_pill, {}, -1, style::Elevation::livePill},
         // The pad casts a shadow per shape: the capsule, the circle and the lock button.
         {m_pad, [this] { return m_pad->capsuleRect(); }, -1, style::Elevation::joystickCapsule},
-        {m_pad, [this] { return m_pad->padRect(); }, kPadSize / 2, style::Elevation::joystickPad},
+        {m_pad, [this] { return m_pad->padRect(); }, style::Controls::joystickPad.padDiameter / 2,
+         style::Elevation::joystickPad},
         {m_pad, [this] { return m_pad->lockRect(); }, -1, style::Elevation::joystickLock},
     });
 
@@ -247,41 +246,45 @@ void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presenc
 void MapWorkspace::relayout()
 {
     const QScopedValueRollback<bool> relayingOut(m_relayingOut, true);
+    const style::MapControlMetrics& controls = style::Controls::mapControls;
     const int w = width();
     const int h = height();
     m_map->setGeometry(rect());
     m_shadows->setGeometry(rect());
 
-    // Top row: the search column (at most 340 wide) and the style switch at the right.
+    // Top row: the search column and the style switch at the right.
     m_styleSwitch->move(w - kInset - m_styleSwitch->width(), kInset);
     // A floating row's margins and least spacer between the column and the switch.
     const int searchWidth =
-        std::clamp(w - 2 * kInset - m_styleSwitch->width() - style::Spacing::floatingRowGap, 120, 340);
+        std::clamp(w - 2 * kInset - m_styleSwitch->width() - style::Spacing::floatingRowGap,
+                   controls.searchColumnMinimumWidth.value(), controls.searchColumnMaximumWidth.value());
     m_searchColumn->setGeometry(kInset, kInset, searchWidth, m_searchColumn->columnHeight());
     const int topRow = std::max(m_searchColumn->columnHeight(), m_styleSwitch->height());
 
     // Message slot: the banner, else the route hint while it applies; each comes and goes with its presence.
-    const int slotTop = kInset + topRow + 8;
-    const int bannerWidth = std::min(460, w - 2 * kInset);
+    const int slotTop = kInset + topRow + controls.messageSlotGap;
+    const int bannerWidth = std::min(controls.bannerMaximumWidth.value(), w - 2 * kInset);
     placeInSlot(m_banner, QRect((w - bannerWidth) / 2, slotTop, bannerWidth, m_banner->heightForWidth(bannerWidth)),
                 m_bannerPresence->value());
     placeInSlot(m_routeHint, QRect(QPoint((w - m_routeHint->width()) / 2, slotTop), m_routeHint->size()),
                 m_hintPresence->value());
 
-    // Bottom row: the pad (or its empty 44-wide slot), the pill between, the zoom column at the right. It stands
+    // Bottom row: the pad (or the empty slot it leaves), the pill between, the zoom column at the right. It stands
     // on the map's footer, so the attribution stays readable at every width (two lines where it wraps).
     const int bottom = h - m_map->footerHeight() - kInset;
     m_zoomColumn->move(w - kInset - m_zoomColumn->width(), bottom - m_zoomColumn->height());
     const bool joystick = m_model.section() == AppSection::joystick;
     m_pad->setVisible(joystick);
-    int leftEnd = kInset + 44;
-    QRect leftItem(kInset, bottom - 1, 44, 1);
+    int leftEnd = kInset + controls.emptyPadSlot;
+    QRect leftItem(kInset, bottom - 1, controls.emptyPadSlot, 1);
     if (joystick) {
         const QRectF pad = m_pad->padRect();
         // The stack's leading edge, the capsule's where it is wider than the pad, keeps the inset.
         const QRectF stack = m_pad->stackRect();
-        const int bottomRoom = m_pad->height() - int(pad.bottom()) - 8 - m_pad->lockButton()->height();
-        m_pad->move(kInset - int(std::floor(stack.left())), bottom - kPadLift - m_pad->height() + bottomRoom);
+        const int bottomRoom =
+            m_pad->height() - int(pad.bottom()) - style::Spacing::joystickStackGap - m_pad->lockButton()->height();
+        m_pad->move(kInset - int(std::floor(stack.left())),
+                    bottom - style::Controls::joystickPad.lift - m_pad->height() + bottomRoom);
         leftEnd = m_pad->x() + int(std::ceil(stack.right()));
         leftItem = stack.translated(m_pad->pos()).toAlignedRect();
     }

@@ -5,6 +5,7 @@
 #include "app/gui/kit/cover_layer.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/spinner.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -21,12 +22,12 @@ namespace quillo {
 
 namespace {
 
-constexpr int kFieldHeight = 42;
+constexpr style::MapSearchMetrics kSearch = style::Controls::mapSearch;
+constexpr int kFieldHeight = kSearch.fieldHeight;
 constexpr int kGap = style::Spacing::searchResultsGap;
-// Insets of a result row's text and of the empty notice's line, above and below.
-constexpr qreal kRowInsetY = 8;
-constexpr qreal kNoticeInsetY = 10;
-constexpr qreal kNoticeSymbol = 11.5;
+constexpr qreal kRowInsetY = kSearch.rowInsetY;
+constexpr qreal kNoticeInsetY = kSearch.noticeInsetY;
+constexpr qreal kNoticeSymbol = kSearch.noticeSymbol;
 constexpr qreal kCardRadius = style::Radius::searchResults;
 
 } // namespace
@@ -169,7 +170,7 @@ SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
     look.symbol = SymbolName("xmark.circle.fill");
     look.symbolSize = 13;
     look.foreground = ColorRef(BrandColor::secondary, 0.65);
-    look.fixedSize = QSizeF(20, 20);
+    look.fixedSize = QSizeF(kSearch.clearButton, kSearch.clearButton);
     m_clear = new OverlayButton(look, this);
     m_clear->setObjectName(QStringLiteral("clearSearchButton"));
     m_clear->setToolTip(QStringLiteral("Clear"));
@@ -323,11 +324,17 @@ QRectF SearchColumn::noticeRect() const
 
 void SearchColumn::place()
 {
-    const int symbolRight = 14 + 16 + 8;
-    const int trailing = m_clear->isVisible() || m_search.searching() ? 20 + 8 : 0;
-    m_field->setGeometry(symbolRight, (kFieldHeight - 24) / 2, width() - symbolRight - 14 - trailing, 24);
-    m_clear->move(width() - 14 - 20, (kFieldHeight - 20) / 2);
-    m_spinner->setGeometry(width() - 14 - 18, (kFieldHeight - 16) / 2, 16, 16);
+    const int padding = kSearch.fieldPaddingX;
+    const int symbolRight = padding + kSearch.symbolBox + kSearch.symbolGap;
+    const int button = kSearch.clearButton;
+    const int trailing = m_clear->isVisible() || m_search.searching() ? button + kSearch.symbolGap : 0;
+    const int text = kSearch.textHeight;
+    m_field->setGeometry(symbolRight, (kFieldHeight - text) / 2, width() - symbolRight - padding - trailing, text);
+    m_clear->move(width() - padding - button, (kFieldHeight - button) / 2);
+    // The spinner stands in the middle of the clear button's place.
+    const int spinner = kSearch.spinner;
+    m_spinner->setGeometry(width() - padding - button + (button - spinner) / 2, (kFieldHeight - spinner) / 2, spinner,
+                           spinner);
     int y = kFieldHeight + kGap;
     const QPainterPath card = cardShape(cardRect());
     for (SearchResultRow* row : std::as_const(m_rows)) {
@@ -354,8 +361,8 @@ void SearchColumn::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF field = fieldRect().adjusted(0.5, 0.5, -0.5, -0.5);
     paintFloatingChrome(painter, preparedRoundedRect(field, style::Radius::floatingControl), this);
-    paintSymbol(painter, QRectF(14, 0, 16, kFieldHeight), SymbolName("magnifyingglass"), 14,
-                brandColor(BrandColor::secondary, this));
+    paintSymbol(painter, QRectF(kSearch.fieldPaddingX, 0, kSearch.symbolBox, kFieldHeight),
+                SymbolName("magnifyingglass"), 14, brandColor(BrandColor::secondary, this));
     if (m_fieldFocus.shown()) {
         paintFocusRing(painter, this,
                        preparedRoundedRect(fieldRect().adjusted(1, 1, -1, -1), style::Radius::floatingControl - 1));

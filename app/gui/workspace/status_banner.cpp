@@ -2,6 +2,7 @@
 
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -19,12 +20,13 @@ namespace quillo {
 
 namespace {
 
-constexpr int kLeading = 10;
-constexpr int kTrailing = 8;
-constexpr int kVertical = 9;
-constexpr int kChip = 30;
+constexpr style::StatusBannerMetrics kBanner = style::Controls::statusBanner;
+constexpr int kLeading = kBanner.leading;
+constexpr int kTrailing = kBanner.trailing;
+constexpr int kVertical = kBanner.vertical;
+constexpr int kChip = kBanner.chip;
 constexpr int kSpacing = style::Spacing::bannerGap;
-constexpr int kClose = 24;
+constexpr int kClose = kBanner.close;
 constexpr int kMinimumGap = style::Spacing::bannerMinimumGap;
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // The window's controls by kind: one style object per kind holds how high and how wide such a control is, the room
 // around its content and the type of its label, so a widget names its kind and a kind changes in one place. Values
-// are logical pixels. Two kinds that share a value today stay separate objects so that either can move on its own.
+// are lengths (`length.h`), so every one is written with its unit. Two kinds that share a value today stay separate
+// objects so that either can move on its own.
+#include "app/gui/kit/style/length.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
 
@@ -10,15 +12,15 @@ namespace quillo::style {
 // ---- framed buttons --------------------------------------------------------------------------------------------
 
 struct ButtonMetrics {
-    qreal height = 40;
+    PxF height = 40_px;
     // A width of its own; 0 leaves the width to the row the button sits in.
-    int width = 0;
+    Px width = 0_px;
     // The narrowest a row may squeeze it to, unless it hugs its label.
-    int minimumWidth = 40;
+    Px minimumWidth = 40_px;
     // The widest its owner lets it grow; 0: no such cap.
-    int maximumWidth = 0;
+    Px maximumWidth = 0_px;
     // Room on each side of the label.
-    qreal padding = Spacing::miniButtonHug;
+    PxF padding = PxF{Spacing::miniButtonHug};
     TextRole label = TypeScale::buttonLabel;
 };
 
@@ -26,51 +28,51 @@ namespace Buttons {
 
 inline constexpr ButtonMetrics standard{};
 // Hugs its label.
-inline constexpr ButtonMetrics mini{.height = 28, .label = TypeScale::miniButtonLabel};
+inline constexpr ButtonMetrics mini{.height = 28_px, .label = TypeScale::miniButtonLabel};
 // The actions at the foot of an inspector column: its main ones, and the route's lesser ones beside them.
-inline constexpr ButtonMetrics inspectorAction{.height = 42};
-inline constexpr ButtonMetrics inspectorSecondaryAction{.height = 38};
+inline constexpr ButtonMetrics inspectorAction{.height = 42_px};
+inline constexpr ButtonMetrics inspectorSecondaryAction{.height = 38_px};
 // Sheets and dialogs over the window.
-inline constexpr ButtonMetrics sheetAction{.height = 38};
-inline constexpr ButtonMetrics sheetDone{.height = 38, .width = 110};
-inline constexpr ButtonMetrics toolsSetupClose{.height = 38, .width = 100};
-inline constexpr ButtonMetrics toolsSetupInstall{.height = 38, .width = 190};
+inline constexpr ButtonMetrics sheetAction{.height = 38_px};
+inline constexpr ButtonMetrics sheetDone{.height = 38_px, .width = 110_px};
+inline constexpr ButtonMetrics toolsSetupClose{.height = 38_px, .width = 100_px};
+inline constexpr ButtonMetrics toolsSetupInstall{.height = 38_px, .width = 190_px};
 // The call to action of an empty Favorites or History page.
-inline constexpr ButtonMetrics emptyLibraryAction{.height = 40, .width = 170};
+inline constexpr ButtonMetrics emptyLibraryAction{.height = 40_px, .width = 170_px};
 // The guide's footer, and the actions inside a step's column.
-inline constexpr ButtonMetrics guideBack{.height = 42, .width = 100};
-inline constexpr ButtonMetrics guidePrimary{.height = 42, .width = 180};
-inline constexpr ButtonMetrics guideToolsAction{.height = 38, .maximumWidth = 310};
-inline constexpr ButtonMetrics guideTrustPrompt{.height = 38, .maximumWidth = 250};
-inline constexpr ButtonMetrics guideRevealAction{.height = 38, .maximumWidth = 260};
+inline constexpr ButtonMetrics guideBack{.height = 42_px, .width = 100_px};
+inline constexpr ButtonMetrics guidePrimary{.height = 42_px, .width = 180_px};
+inline constexpr ButtonMetrics guideToolsAction{.height = 38_px, .maximumWidth = 310_px};
+inline constexpr ButtonMetrics guideTrustPrompt{.height = 38_px, .maximumWidth = 250_px};
+inline constexpr ButtonMetrics guideRevealAction{.height = 38_px, .maximumWidth = 260_px};
 
 } // namespace Buttons
 
 // ---- choice pills ----------------------------------------------------------------------------------------------
 
 struct ChoicePillMetrics {
-    int height;
+    Px height;
     // Room on each side of the symbol and title.
-    int padding = Spacing::Step::m;
+    Px padding = Px{Spacing::Step::m};
     // The least width a row of pills may squeeze one to.
-    int minimumWidth = Spacing::Step::m;
-    qreal symbolSize;
-    qreal symbolGap;
+    Px minimumWidth = Px{Spacing::Step::m};
+    PxF symbolSize;
+    PxF symbolGap;
     TextRole label;
     TextRole selectedLabel;
 };
 
 namespace ChoicePills {
 
-inline constexpr ChoicePillMetrics regular{.height = 34,
-                                           .symbolSize = 10.5,
-                                           .symbolGap = 5,
+inline constexpr ChoicePillMetrics regular{.height = 34_px,
+                                           .symbolSize = 10.5_px,
+                                           .symbolGap = 5_px,
                                            .label = TypeScale::choicePill,
                                            .selectedLabel = TypeScale::choicePillSelected};
 // Rows of several choices in an inspector.
-inline constexpr ChoicePillMetrics compact{.height = 30,
-                                           .symbolSize = 10,
-                                           .symbolGap = 4,
+inline constexpr ChoicePillMetrics compact{.height = 30_px,
+                                           .symbolSize = 10_px,
+                                           .symbolGap = 4_px,
                                            .label = TypeScale::compactChoicePill,
                                            .selectedLabel = TypeScale::compactChoicePillSelected};
 
@@ -79,75 +81,284 @@ inline constexpr ChoicePillMetrics compact{.height = 30,
 // ---- other controls --------------------------------------------------------------------------------------------
 
 struct ControlSize {
-    int width;
-    int height;
+    Px width;
+    Px height;
+};
+
+struct TextFieldMetrics {
+    Px height;
+};
+
+namespace TextFields {
+
+inline constexpr TextFieldMetrics librarySearch{.height = 42_px};
+inline constexpr TextFieldMetrics coordinate{.height = 36_px};
+
+} // namespace TextFields
+
+// The inspectors' tiles: the pace pills, the joystick's nudge keys and the coordinate cells.
+struct TileMetrics {
+    Px height;
+};
+
+namespace Tiles {
+
+inline constexpr TileMetrics pace{.height = 54_px};
+inline constexpr TileMetrics nudge{.height = 46_px};
+inline constexpr TileMetrics coordinateCell{.height = 48_px};
+
+} // namespace Tiles
+
+struct SliderMetrics {
+    // Its width where its row leaves it free; its height follows from its knob.
+    Px preferredWidth;
+    PxF knobDiameter;
+    // Room around the knob for its ring and shadow.
+    PxF knobMargin;
+    PxF trackHeight;
+};
+
+// The session length stepper: its minus and plus buttons, and the value between them at its narrowest.
+struct StepperMetrics {
+    ControlSize button;
+    Px height;
+    Px valueMinimumWidth;
+};
+
+// A route's stop list: the glyph buttons of a stop's row, the list's reverse button, the "start from" button at
+// its least width, the stop's number badge and where the hairline between rows starts.
+struct StopListMetrics {
+    ControlSize rowButton;
+    Px reverseWidth;
+    Px startFromMinimumWidth;
+    Px badge;
+    Px separatorInset;
+    PxF symbolGap;
+};
+
+// A running route's card: its figures, each a capsule with a symbol, its progress bar with the track inside, and
+// the dot of its status line.
+struct StatBadgeMetrics {
+    PxF paddingX;
+    PxF paddingY;
+    PxF symbolSize;
+    PxF symbolGap;
+};
+
+struct RouteProgressMetrics {
+    Px barHeight;
+    PxF trackHeight;
+    Px statusDot;
+};
+
+// The sidebar: its width expanded and collapsed, its expand and collapse buttons, its rows wide and collapsed, the
+// dot of a live session and the phone card.
+struct SidebarMetrics {
+    Px expandedWidth;
+    Px collapsedWidth;
+    ControlSize expandButton;
+    ControlSize collapseButton;
+    ControlSize row;
+    ControlSize rowCollapsed;
+    Px liveDot;
+    Px deviceCardWidth;
+};
+
+// The library: the leading chip of a place or route row, the empty page's badge and the measure of its message.
+struct LibraryMetrics {
+    Px rowChip;
+    Px emptyBadge;
+    Px emptyMessageMaxWidth;
+};
+
+// Settings and troubleshooting: the appearance tiles at their preferred and least widths, and the label column of
+// a settings info row and of a troubleshooting status row.
+struct SettingsMetrics {
+    Px appearanceTileWidth;
+    Px appearanceTileMinimumWidth;
+    Px infoRowLabelWidth;
+    Px statusRowLabelWidth;
+};
+
+// The controls floating over the map: the capsules (the map style switch, the live session pill), the live pill's
+// pause button, the route hint and the zoom column's buttons, which a hairline parts; the search column's least and
+// greatest widths, the banner's greatest width and its gap below the top row, and the slot the pad leaves in the
+// bottom row when it is hidden.
+struct MapControlMetrics {
+    Px capsuleHeight;
+    Px livePauseButtonSide;
+    Px routeHintHeight;
+    ControlSize zoomButton;
+    Px zoomDivider;
+    Px searchColumnMinimumWidth;
+    Px searchColumnMaximumWidth;
+    Px bannerMaximumWidth;
+    Px messageSlotGap;
+    Px emptyPadSlot;
+};
+
+// The search column over the map: its field (the room at each end, the leading symbol's box and its gap to the
+// text, the text's line, the clear button and the spinner in its place), the text insets of a result row and of the
+// empty notice (above and below), and the notice's symbol.
+struct MapSearchMetrics {
+    Px fieldHeight;
+    Px fieldPaddingX;
+    Px symbolBox;
+    Px symbolGap;
+    Px textHeight;
+    Px clearButton;
+    Px spinner;
+    PxF rowInsetY;
+    PxF noticeInsetY;
+    PxF noticeSymbol;
+};
+
+// The banner over the map: its insets before the chip, after the close button and above and below, its leading
+// chip and its close button.
+struct StatusBannerMetrics {
+    Px leading;
+    Px trailing;
+    Px vertical;
+    Px chip;
+    Px close;
+};
+
+// The joystick over the map: the status capsule, the pad with its knob and the auto-move button below, stacked;
+// how far the knob travels from the centre, and how high the stack stands above the row it closes.
+struct JoystickPadMetrics {
+    PxF capsuleHeight;
+    PxF padDiameter;
+    PxF knobDiameter;
+    PxF lockHeight;
+    Px knobTravel;
+    Px lift;
+};
+
+// The guide: its step chips and the connectors between them, the stage's screen capsules, and the column's
+// instruction rows and ready card (at their preferred and least widths) and status pill (at its least width).
+struct GuideControlMetrics {
+    Px stepChipHeight;
+    ControlSize stepConnector;
+    Px screenCapsuleHeight;
+    Px columnPartWidth;
+    Px columnPartMinimumWidth;
+    Px statusPillMinimumWidth;
+};
+
+// The guide's page: its top bar and footer, the middle area at its widest, the column at its least and greatest
+// widths beside the stage panel, and the fade over a column that scrolls.
+struct GuidePageMetrics {
+    Px topBarHeight;
+    Px footerHeight;
+    Px middleMaximumWidth;
+    Px columnMinimumWidth;
+    Px columnMaximumWidth;
+    ControlSize stagePanel;
+    Px columnFadeHeight;
+};
+
+// The inspector column beside the map: its width, the symbols on its action bar's buttons (the route's own
+// controls and restoring have theirs), and the box a status dot's halo fills at rest.
+struct InspectorMetrics {
+    Px width;
+    PxF actionSymbol;
+    PxF routeActionSymbol;
+    PxF restoreActionSymbol;
+    Px statusPulseBox;
+};
+
+// The plain glyph buttons: the gap between a symbol and its text, and a tool's symbol in its square.
+struct GlyphButtonMetrics {
+    PxF symbolGap;
+    PxF toolSymbol;
+};
+
+// Panels of a fixed width: the Developer Mode question and the coordinate popover's card, with where the sentence
+// of a refused text starts after its symbol.
+struct PanelMetrics {
+    Px developerConfirmWidth;
+    Px coordinateJumpCardWidth;
+    Px coordinateErrorIndent;
 };
 
 namespace Controls {
 
-inline constexpr ControlSize toggleSwitch{36, 20};
-// The slider's width where its row leaves it free; its height follows from its knob.
-inline constexpr int sliderPreferredWidth = 160;
-
-// Text fields.
-inline constexpr int librarySearchFieldHeight = 42;
-inline constexpr int coordinateFieldHeight = 36;
-
-// The inspectors' tiles: the pace pills, the joystick's nudge keys and the coordinate cells.
-inline constexpr int pacePillHeight = 54;
-inline constexpr int nudgeButtonHeight = 46;
-inline constexpr int coordinateCellHeight = 48;
-
-// The session length stepper: its minus and plus buttons, and the value between them at its narrowest.
-inline constexpr ControlSize stepperButton{26, 28};
-inline constexpr int stepperHeight = 30;
-inline constexpr int stepperValueMinimumWidth = 30;
-
-// The glyph buttons of a route stop's row, and the list's reverse button.
-inline constexpr ControlSize stopRowButton{18, 20};
-inline constexpr int stopListReverseWidth = 18;
-
-// The sidebar: its expand and collapse buttons, its rows wide and collapsed, and the phone card.
-inline constexpr ControlSize sidebarExpandButton{34, 28};
-inline constexpr ControlSize sidebarCollapseButton{26, 26};
-inline constexpr ControlSize sidebarRow{198, 36};
-inline constexpr ControlSize sidebarRowCollapsed{40, 36};
-inline constexpr int deviceCardWidth = 218;
-
-// The library: the leading chip of a place or route row, the empty page's badge and the measure of its message,
-// and the appearance tiles of Settings at their preferred and least widths.
-inline constexpr int libraryRowChip = 40;
-inline constexpr int emptyLibraryBadge = 72;
-inline constexpr int emptyLibraryMessageMaxWidth = 380;
-inline constexpr int appearanceTileWidth = 160;
-inline constexpr int appearanceTileMinimumWidth = 120;
-
-// The label column of a settings info row and of a troubleshooting status row.
-inline constexpr int infoRowLabelWidth = 130;
-inline constexpr int statusRowLabelWidth = 150;
-
-// The controls floating over the map: the capsules (the map style switch, the live session pill), the live pill's
-// pause button, the route hint and the zoom column's buttons, which a hairline parts.
-inline constexpr int mapCapsuleHeight = 42;
-inline constexpr int livePauseButtonSide = 24;
-inline constexpr int routeHintHeight = 36;
-inline constexpr ControlSize zoomButton{40, 36};
-
-// The guide: its step chips and the connectors between them, the stage's screen capsules, and the column's
-// instruction rows and ready card (at their preferred and least widths) and status pill (at its least width).
-inline constexpr int guideStepChipHeight = 30;
-inline constexpr ControlSize guideStepConnector{30, 30};
-inline constexpr int guideScreenCapsuleHeight = 24;
-inline constexpr int guideColumnPartWidth = 440;
-inline constexpr int guideColumnPartMinimumWidth = 200;
-inline constexpr int guideStatusPillMinimumWidth = 120;
-
-// The route stop list's "start from" button at its least width.
-inline constexpr int startFromButtonMinimumWidth = 80;
-
-// Panels of a fixed width: the Developer Mode question and the coordinate popover's card.
-inline constexpr int developerConfirmWidth = 400;
-inline constexpr int coordinateJumpCardWidth = 290;
+inline constexpr ControlSize toggleSwitch{.width = 36_px, .height = 20_px};
+inline constexpr SliderMetrics slider{
+    .preferredWidth = 160_px, .knobDiameter = 16_px, .knobMargin = 3_px, .trackHeight = 4_px};
+inline constexpr StepperMetrics stepper{
+    .button = {.width = 26_px, .height = 28_px}, .height = 30_px, .valueMinimumWidth = 30_px};
+inline constexpr StopListMetrics stopList{.rowButton = {.width = 18_px, .height = 20_px},
+                                          .reverseWidth = 18_px,
+                                          .startFromMinimumWidth = 80_px,
+                                          .badge = 22_px,
+                                          .separatorInset = 42_px,
+                                          .symbolGap = 5_px};
+inline constexpr StatBadgeMetrics statBadge{
+    .paddingX = 10_px, .paddingY = 6_px, .symbolSize = 10.5_px, .symbolGap = 5_px};
+inline constexpr RouteProgressMetrics routeProgress{.barHeight = 6_px, .trackHeight = 4_px, .statusDot = 8_px};
+inline constexpr SidebarMetrics sidebar{.expandedWidth = 218_px,
+                                        .collapsedWidth = 64_px,
+                                        .expandButton = {.width = 34_px, .height = 28_px},
+                                        .collapseButton = {.width = 26_px, .height = 26_px},
+                                        .row = {.width = 198_px, .height = 36_px},
+                                        .rowCollapsed = {.width = 40_px, .height = 36_px},
+                                        .liveDot = 7_px,
+                                        .deviceCardWidth = 218_px};
+inline constexpr LibraryMetrics library{.rowChip = 40_px, .emptyBadge = 72_px, .emptyMessageMaxWidth = 380_px};
+inline constexpr SettingsMetrics settings{.appearanceTileWidth = 160_px,
+                                          .appearanceTileMinimumWidth = 120_px,
+                                          .infoRowLabelWidth = 130_px,
+                                          .statusRowLabelWidth = 150_px};
+inline constexpr MapControlMetrics mapControls{.capsuleHeight = 42_px,
+                                               .livePauseButtonSide = 24_px,
+                                               .routeHintHeight = 36_px,
+                                               .zoomButton = {.width = 40_px, .height = 36_px},
+                                               .zoomDivider = 1_px,
+                                               .searchColumnMinimumWidth = 120_px,
+                                               .searchColumnMaximumWidth = 340_px,
+                                               .bannerMaximumWidth = 460_px,
+                                               .messageSlotGap = 8_px,
+                                               .emptyPadSlot = 44_px};
+inline constexpr MapSearchMetrics mapSearch{.fieldHeight = 42_px,
+                                            .fieldPaddingX = 14_px,
+                                            .symbolBox = 16_px,
+                                            .symbolGap = 8_px,
+                                            .textHeight = 24_px,
+                                            .clearButton = 20_px,
+                                            .spinner = 16_px,
+                                            .rowInsetY = 8_px,
+                                            .noticeInsetY = 10_px,
+                                            .noticeSymbol = 11.5_px};
+inline constexpr StatusBannerMetrics statusBanner{
+    .leading = 10_px, .trailing = 8_px, .vertical = 9_px, .chip = 30_px, .close = 24_px};
+inline constexpr JoystickPadMetrics joystickPad{.capsuleHeight = 22_px,
+                                                .padDiameter = 128_px,
+                                                .knobDiameter = 34_px,
+                                                .lockHeight = 27_px,
+                                                .knobTravel = 44_px,
+                                                .lift = 22_px};
+inline constexpr GuideControlMetrics guide{.stepChipHeight = 30_px,
+                                           .stepConnector = {.width = 30_px, .height = 30_px},
+                                           .screenCapsuleHeight = 24_px,
+                                           .columnPartWidth = 440_px,
+                                           .columnPartMinimumWidth = 200_px,
+                                           .statusPillMinimumWidth = 120_px};
+inline constexpr GuidePageMetrics guidePage{.topBarHeight = 56_px,
+                                            .footerHeight = 72_px,
+                                            .middleMaximumWidth = 1080_px,
+                                            .columnMinimumWidth = 160_px,
+                                            .columnMaximumWidth = 460_px,
+                                            .stagePanel = {.width = 440_px, .height = 500_px},
+                                            .columnFadeHeight = 28_px};
+inline constexpr InspectorMetrics inspector{.width = 320_px,
+                                            .actionSymbol = 12_px,
+                                            .routeActionSymbol = 11_px,
+                                            .restoreActionSymbol = 12_px,
+                                            .statusPulseBox = 14_px};
+inline constexpr GlyphButtonMetrics glyphButton{.symbolGap = 5_px, .toolSymbol = 12.5_px};
+inline constexpr PanelMetrics panels{
+    .developerConfirmWidth = 400_px, .coordinateJumpCardWidth = 290_px, .coordinateErrorIndent = 18_px};
 
 } // namespace Controls
 

@@ -35,7 +35,9 @@ public:
     {
         // The card's width is fixed, so whether the sentence needs a second line is known now.
         const QFontMetrics metrics(brandFont(style::TypeScale::fieldError));
-        const bool fits = metrics.horizontalAdvance(text) <= 290 - 2 * 16 - kTextLeft;
+        const int room = style::Controls::panels.coordinateJumpCardWidth -
+                         2 * (Popover::padding + style::Spacing::coordinateJumpInset) - kTextLeft;
+        const bool fits = metrics.horizontalAdvance(text) <= room;
         setFixedHeight((fits ? 1 : 2) * metrics.lineSpacing() + 2);
     }
 
@@ -54,7 +56,7 @@ protected:
     }
 
 private:
-    static constexpr int kTextLeft = 18;
+    static constexpr int kTextLeft = style::Controls::panels.coordinateErrorIndent;
     QString m_text;
 };
 
@@ -66,7 +68,7 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
 {
     setObjectName(QStringLiteral("coordinateJump"));
     // The popover's bubble pads the card; the inset here adds to its padding.
-    setFixedWidth(style::Controls::coordinateJumpCardWidth - 2 * Popover::padding);
+    setFixedWidth(style::Controls::panels.coordinateJumpCardWidth - 2 * Popover::padding);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset,
                               style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset);
@@ -89,7 +91,7 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
     m_field->setPlaceholderText(QStringLiteral("35.6595, 139.7004"));
     m_field->setFont(monoFont(style::TypeScale::coordinateField));
     m_field->setFrame(false);
-    m_field->setFixedHeight(style::Controls::coordinateFieldHeight);
+    m_field->setFixedHeight(style::TextFields::coordinate.height);
     m_field->setTextMargins(11, 0, 11, 0);
     // The rounded field is painted behind a transparent edit.
     QPalette clear = m_field->palette();

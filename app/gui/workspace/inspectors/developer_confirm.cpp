@@ -21,7 +21,7 @@ DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("developerConfirm"));
-    setFixedWidth(style::Controls::developerConfirmWidth);
+    setFixedWidth(style::Controls::panels.developerConfirmWidth);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(style::Spacing::confirmPadding, style::Spacing::confirmPadding,
                               style::Spacing::confirmPadding, style::Spacing::confirmPadding);
@@ -36,7 +36,7 @@ DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
                                                      "Quillo can change locations once it restarts."),
                                       brandFont(style::TypeScale::sheetSubtitle), BrandColor::secondary, 2, this);
     detail->setMinimumHeight(
-        detail->heightForWidth(style::Controls::developerConfirmWidth - 2 * style::Spacing::confirmPadding));
+        detail->heightForWidth(style::Controls::panels.developerConfirmWidth - 2 * style::Spacing::confirmPadding));
     texts->addWidget(detail);
     stack->addLayout(texts);
 

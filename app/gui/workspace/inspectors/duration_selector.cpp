@@ -40,7 +40,7 @@ public:
         : FocusableButton(parent)
         , m_symbol(symbol)
     {
-        setFixedSize(style::Controls::stepperButton.width, style::Controls::stepperButton.height);
+        setFixedSize(style::Controls::stepper.button.width, style::Controls::stepper.button.height);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setAccessibleName(symbol.name());
@@ -116,11 +116,11 @@ CompactStepper::CompactStepper(const QString& label, int value, int minimum, int
         new ElidedLabel(label.toUpper(), brandFont(style::TypeScale::durationCaption), BrandColor::secondary, this);
     caption->setObjectName(QStringLiteral("stepperCaption"));
     column->addWidget(caption);
-    m_control->setFixedHeight(style::Controls::stepperHeight);
+    m_control->setFixedHeight(style::Controls::stepper.height);
     m_control->setObjectName(QStringLiteral("stepperControl"));
     auto* row = new QHBoxLayout(m_control);
     row->setContentsMargins(0, style::Spacing::durationStepperInset, 0, style::Spacing::durationStepperInset);
-    m_control->setMinimumWidth(2 * style::Controls::stepperButton.width + style::Controls::stepperValueMinimumWidth);
+    m_control->setMinimumWidth(2 * style::Controls::stepper.button.width + style::Controls::stepper.valueMinimumWidth);
     row->setSpacing(0);
     m_minus = new StepButton(SymbolName("minus"), m_control);
     m_minus->setObjectName(QStringLiteral("stepperMinus"));

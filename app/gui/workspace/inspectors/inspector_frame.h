@@ -3,6 +3,7 @@
 // area under a thin indicator (a stock bar would take width and make the text re-wrap), an action bar that
 // stays put with a hairline over its top edge, and the Developer Mode confirmation each column can present.
 
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/spacing.h"
 
 #include <QMargins>
@@ -17,11 +18,10 @@ namespace quillo {
 class AppModel;
 class DeveloperConfirmPresenter;
 
-inline constexpr int kInspectorWidth = 320;
+inline constexpr int kInspectorWidth = style::Controls::inspector.width;
 // The width the cards get in the scrolling column, between its gutters.
 inline constexpr int kInspectorContentWidth = kInspectorWidth - 2 * style::Spacing::inspectorGutter;
-// The symbols on the action bar's buttons, 12 beside 13-point labels.
-inline constexpr qreal kInspectorActionSymbol = 12;
+inline constexpr qreal kInspectorActionSymbol = style::Controls::inspector.actionSymbol;
 
 struct InspectorFrame {
     QScrollArea* scroll = nullptr;

@@ -43,7 +43,7 @@ namespace {
 const QColor kLiveGreen(52, 211, 153);
 const QColor kLiveText(110, 231, 183);
 // The box the status dot takes in its row: the halo at rest fills it.
-constexpr int kPulseBox = 14;
+constexpr int kPulseBox = style::Controls::inspector.statusPulseBox;
 
 QColor white(qreal opacity)
 {
@@ -65,7 +65,7 @@ CoordinateCell::CoordinateCell(const QString& label, bool dark, QWidget* parent)
     , m_dark(dark)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(style::Controls::coordinateCellHeight);
+    setFixedHeight(style::Tiles::coordinateCell.height);
     // Focus from a click only, as a selectable label takes it: the copy key then reaches the cell.
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);

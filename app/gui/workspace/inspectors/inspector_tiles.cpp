@@ -92,7 +92,7 @@ PacePill::PacePill(const QString& title, SymbolName symbol, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight(style::Controls::pacePillHeight);
+    setFixedHeight(style::Tiles::pace.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -153,7 +153,7 @@ NudgeButton::NudgeButton(SymbolName symbol, const QString& letter, QWidget* pare
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight(style::Controls::nudgeButtonHeight);
+    setFixedHeight(style::Tiles::nudge.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

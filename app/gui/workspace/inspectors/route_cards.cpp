@@ -2,6 +2,7 @@
 
 #include "app/gui/kit/color_scheme.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -19,8 +20,10 @@
 namespace quillo {
 namespace {
 
-constexpr qreal kBadgeSymbol = 10.5;
-constexpr qreal kBadgeGap = 5;
+constexpr style::StatBadgeMetrics kBadge = style::Controls::statBadge;
+constexpr qreal kBadgeSymbol = kBadge.symbolSize;
+constexpr qreal kBadgeGap = kBadge.symbolGap;
+constexpr qreal kBadgePaddingX = kBadge.paddingX;
 
 QFont badgeFont()
 {
@@ -48,8 +51,8 @@ void StatBadge::setText(const QString& text)
 
 QSize StatBadge::sizeHint() const
 {
-    const qreal width = 10 + kBadgeSymbol + kBadgeGap + tabularWidth(badgeFont(), m_text) + 10;
-    const qreal height = std::ceil(QFontMetricsF(badgeFont()).height()) + 12;
+    const qreal width = kBadgePaddingX + kBadgeSymbol + kBadgeGap + tabularWidth(badgeFont(), m_text) + kBadgePaddingX;
+    const qreal height = std::ceil(QFontMetricsF(badgeFont()).height()) + 2 * kBadge.paddingY;
     return QSize(int(std::ceil(width)), int(height));
 }
 
@@ -60,19 +63,20 @@ void StatBadge::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillPath(preparedCapsule(box), ColorRef(BrandColor::surface).resolve(this));
     painter.strokePath(preparedCapsule(box), QPen(ColorRef(BrandColor::border).resolve(this), style::Stroke::hairline));
-    paintSymbol(painter, QRectF(10, 0, kBadgeSymbol, height()), m_symbol, kBadgeSymbol,
+    paintSymbol(painter, QRectF(kBadgePaddingX, 0, kBadgeSymbol, height()), m_symbol, kBadgeSymbol,
                 ColorRef(BrandColor::accent).resolve(this));
     painter.setFont(badgeFont());
     painter.setPen(ColorRef(BrandColor::text).resolve(this));
-    const qreal x = 10 + kBadgeSymbol + kBadgeGap;
-    drawTabularText(painter, QRectF(x, 0, width() - x - 10, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    const qreal x = kBadgePaddingX + kBadgeSymbol + kBadgeGap;
+    drawTabularText(painter, QRectF(x, 0, width() - x - kBadgePaddingX, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    m_text);
 }
 
 RouteProgressBar::RouteProgressBar(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("routeProgressBar"));
-    setFixedHeight(6);
+    setFixedHeight(style::Controls::routeProgress.barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -90,7 +94,9 @@ void RouteProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(0, 1, width(), 4);
+    // The track runs along the middle of the bar.
+    const qreal trackHeight = style::Controls::routeProgress.trackHeight;
+    const QRectF track(0, (height() - trackHeight) / 2, width(), trackHeight);
     painter.fillPath(preparedCapsule(track), ColorRef(BrandColor::surfaceStrong).resolve(this));
     if (m_value > 0) {
         // A sliver shorter than the capsule's height is drawn at that height so it still reads as rounded.
@@ -105,7 +111,7 @@ public:
     explicit Dot(QWidget* parent)
         : QWidget(parent)
     {
-        setFixedSize(8, 8);
+        setFixedSize(style::Controls::routeProgress.statusDot, style::Controls::routeProgress.statusDot);
     }
     void setTone(const ColorRef& tone)
     {
@@ -123,7 +129,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_tone.resolve(this));
-        painter.drawEllipse(QRectF(0, 0, 8, 8));
+        painter.drawEllipse(QRectF(rect()));
     }
 
 private:

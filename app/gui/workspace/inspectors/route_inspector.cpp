@@ -32,8 +32,8 @@ namespace quillo {
 namespace {
 
 // The footer's symbol sizes: the route's own controls, and restoring.
-constexpr qreal kRouteSymbol = 11;
-constexpr qreal kRestoreSymbol = 12;
+constexpr qreal kRouteSymbol = style::Controls::inspector.routeActionSymbol;
+constexpr qreal kRestoreSymbol = style::Controls::inspector.restoreActionSymbol;
 
 std::optional<SymbolName> pathModeSymbol(RoutePathMode mode)
 {

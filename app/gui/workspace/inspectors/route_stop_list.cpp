@@ -29,9 +29,9 @@
 namespace quillo {
 namespace {
 
-constexpr qreal kSymbolGap = 5;
-constexpr int kBadgeSize = 22;
-constexpr int kSeparatorInset = 42;
+constexpr qreal kSymbolGap = style::Controls::stopList.symbolGap;
+constexpr int kBadgeSize = style::Controls::stopList.badge;
+constexpr int kSeparatorInset = style::Controls::stopList.separatorInset;
 
 // The button of the empty card that makes the selected place the first stop.
 class StartFromButton final : public KitButton {
@@ -53,7 +53,7 @@ public:
     }
     QSize minimumSizeHint() const override
     {
-        return QSize(style::Controls::startFromButtonMinimumWidth, sizeHint().height());
+        return QSize(style::Controls::stopList.startFromMinimumWidth, sizeHint().height());
     }
 
 protected:
@@ -168,7 +168,7 @@ StopRow::StopRow(QWidget* parent)
     auto makeButton = [this](SymbolName symbol, const QString& help, const char* name) {
         auto* button = new GlyphButton(GlyphLook::plain, symbol, 9.5, BrandColor::secondary, this);
         button->setLabel(QString(), brandFont(style::TypeScale::stopRowButton));
-        button->setFixedSize(style::Controls::stopRowButton.width, style::Controls::stopRowButton.height);
+        button->setFixedSize(style::Controls::stopList.rowButton.width, style::Controls::stopList.rowButton.height);
         button->setHelp(help);
         button->setObjectName(QString::fromLatin1(name));
         return button;
@@ -249,7 +249,7 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     m_reverse->setLabel(QString(), brandFont(style::TypeScale::stopListReverse));
     m_reverse->setObjectName(QStringLiteral("reverseStopsButton"));
     m_reverse->setHelp(QStringLiteral("Reverse route"));
-    m_reverse->setFixedWidth(style::Controls::stopListReverseWidth);
+    m_reverse->setFixedWidth(style::Controls::stopList.reverseWidth);
     m_clear = new GlyphButton(GlyphLook::plain, std::nullopt, 0, BrandColor::secondary, this);
     m_clear->setLabel(QStringLiteral("Clear"), brandFont(style::TypeScale::stopListClear));
     m_clear->setObjectName(QStringLiteral("clearStopsButton"));

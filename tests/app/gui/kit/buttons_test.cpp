@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using quillo::style::operator""_px;
+
 namespace quillo {
 namespace {
 
@@ -29,10 +31,10 @@ struct LookRow {
 TEST(ButtonStyles, EachStyleMapsOntoItsLook)
 {
     const LookRow rows[] = {
-        {PrimaryButtonStyle{true, 40}, BrandColor::accent, 40, 12, true, false, 13},
-        {PrimaryButtonStyle{false, 36}, BrandColor::surface, 36, 12, true, false, 13},
-        {SecondaryButtonStyle{38}, BrandColor::card, 38, 11, false, false, 13},
-        {DestructiveButtonStyle{40}, BrandColor::errorBg, 40, 12, false, false, 13},
+        {PrimaryButtonStyle{true, {.height = 40_px}}, BrandColor::accent, 40, 12, true, false, 13},
+        {PrimaryButtonStyle{false, {.height = 36_px}}, BrandColor::surface, 36, 12, true, false, 13},
+        {SecondaryButtonStyle{{.height = 38_px}}, BrandColor::card, 38, 11, false, false, 13},
+        {DestructiveButtonStyle{{.height = 40_px}}, BrandColor::errorBg, 40, 12, false, false, 13},
         {MiniButtonStyle{true}, BrandColor::accent, 28, 8, false, true, 12},
         {MiniButtonStyle{false}, BrandColor::card, 28, 8, false, true, 12},
     };
@@ -45,7 +47,7 @@ TEST(ButtonStyles, EachStyleMapsOntoItsLook)
         EXPECT_EQ(look.hugging, row.hugging);
         EXPECT_EQ(look.label.size, row.fontSize);
     }
-    const ButtonLook disabled = lookOf(PrimaryButtonStyle{false, 40});
+    const ButtonLook disabled = lookOf(PrimaryButtonStyle{false, {.height = 40_px}});
     EXPECT_FALSE(disabled.enabled);
     EXPECT_EQ(disabled.foreground.name(), BrandColor::tertiary);
     EXPECT_EQ(disabled.stroke.name(), BrandColor::border);
@@ -54,11 +56,22 @@ TEST(ButtonStyles, EachStyleMapsOntoItsLook)
     EXPECT_EQ(lookOf(DestructiveButtonStyle{}).pressed, ColorRef(BrandColor::error, 0.2));
 }
 
+// A size is a length, never a bare number: a number cannot fill a button kind's first field by its position.
+template <typename Style>
+concept FilledByNumber = requires
+{
+    Style{38};
+};
+static_assert(!FilledByNumber<SecondaryButtonStyle>);
+static_assert(!FilledByNumber<style::ButtonMetrics>);
+static_assert(!std::is_convertible_v<int, style::Px> && !std::is_convertible_v<double, style::PxF>);
+static_assert(FilledByNumber<style::Px> && style::Px{38} == 38);
+
 // A button kind with a width of its own holds the button at it, through a style change too; a kind without one
 // leaves the width its owner gave.
 TEST(ButtonStyles, AKindsWidthHoldsTheButton)
 {
-    constexpr style::ButtonMetrics wide{.height = 38, .width = 150};
+    constexpr style::ButtonMetrics wide{.height = 38_px, .width = 150_px};
     HoverableButton sized(QStringLiteral("A label wider than the kind allows, by far"), PrimaryButtonStyle{true, wide});
     EXPECT_EQ(sized.minimumWidth(), 150);
     EXPECT_EQ(sized.maximumWidth(), 150);
@@ -86,15 +99,18 @@ TEST_P(ButtonsShot, FillsProbedAndSizesHeld)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto* primary = new HoverableButton(QStringLiteral("Change Location"), PrimaryButtonStyle{true, 40});
-    auto* primaryHover = new HoverableButton(QStringLiteral("Hovered"), PrimaryButtonStyle{true, 40});
-    auto* primaryPressed = new HoverableButton(QStringLiteral("Pressed"), PrimaryButtonStyle{true, 40});
-    auto* primaryOff = new HoverableButton(QStringLiteral("Change Location"), PrimaryButtonStyle{false, 40});
+    auto* primary = new HoverableButton(QStringLiteral("Change Location"), PrimaryButtonStyle{true, {.height = 40_px}});
+    auto* primaryHover = new HoverableButton(QStringLiteral("Hovered"), PrimaryButtonStyle{true, {.height = 40_px}});
+    auto* primaryPressed = new HoverableButton(QStringLiteral("Pressed"), PrimaryButtonStyle{true, {.height = 40_px}});
+    auto* primaryOff =
+        new HoverableButton(QStringLiteral("Change Location"), PrimaryButtonStyle{false, {.height = 40_px}});
     primaryOff->setEnabled(false);
-    auto* secondary = new HoverableButton(QStringLiteral("Import GPX"), SecondaryButtonStyle{38});
+    auto* secondary = new HoverableButton(QStringLiteral("Import GPX"), SecondaryButtonStyle{{.height = 38_px}});
     secondary->setSymbol(SymbolName("square.and.arrow.down"));
-    auto* secondaryHover = new HoverableButton(QStringLiteral("Secondary hovered"), SecondaryButtonStyle{38});
-    auto* destructive = new HoverableButton(QStringLiteral("Restore Real Location"), DestructiveButtonStyle{40});
+    auto* secondaryHover =
+        new HoverableButton(QStringLiteral("Secondary hovered"), SecondaryButtonStyle{{.height = 38_px}});
+    auto* destructive =
+        new HoverableButton(QStringLiteral("Restore Real Location"), DestructiveButtonStyle{{.height = 40_px}});
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     auto* miniProminent = new HoverableButton(QStringLiteral("Save"), MiniButtonStyle{true});
@@ -105,7 +121,7 @@ TEST_P(ButtonsShot, FillsProbedAndSizesHeld)
     auto* quietHover = new QuietTextButton(QStringLiteral("Open USB Guide"), std::nullopt, BrandColor::text);
     auto* quietOff = new QuietTextButton(QStringLiteral("Waiting…"), SymbolName("hand.tap"), BrandColor::text);
     quietOff->setEnabled(false);
-    auto* secondaryOff = new HoverableButton(QStringLiteral("Export GPX"), SecondaryButtonStyle{38});
+    auto* secondaryOff = new HoverableButton(QStringLiteral("Export GPX"), SecondaryButtonStyle{{.height = 38_px}});
     secondaryOff->setEnabled(false);
     row->addWidget(miniProminent);
     row->addWidget(miniQuiet);
@@ -185,8 +201,8 @@ TEST(Buttons, HoverFollowsButtonsThatComeAndGoUnderAStillPointer)
     QWidget window;
     window.resize(300, 200);
     auto* column = new QVBoxLayout(&window);
-    auto* first = new HoverableButton(QStringLiteral("Restore"), SecondaryButtonStyle{38}, &window);
-    auto* second = new HoverableButton(QStringLiteral("Change"), SecondaryButtonStyle{38}, &window);
+    auto* first = new HoverableButton(QStringLiteral("Restore"), SecondaryButtonStyle{{.height = 38_px}}, &window);
+    auto* second = new HoverableButton(QStringLiteral("Change"), SecondaryButtonStyle{{.height = 38_px}}, &window);
     column->addWidget(first);
     column->addWidget(second);
     column->addStretch(1);
@@ -249,7 +265,7 @@ TEST(Buttons, SymbolTakesTheCallersSizeAndGap)
 
 TEST(Buttons, TheWholeShapeIsClickable)
 {
-    HoverableButton button(QStringLiteral("Go"), PrimaryButtonStyle{true, 40});
+    HoverableButton button(QStringLiteral("Go"), PrimaryButtonStyle{true, {.height = 40_px}});
     button.resize(200, button.sizeHint().height());
     QSignalSpy clicked(&button, &QAbstractButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(3, 38));

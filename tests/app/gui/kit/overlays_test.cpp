@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using quillo::style::operator""_px;
+
 namespace quillo {
 namespace {
 
@@ -61,7 +63,7 @@ QWidget* aboutView()
     layout->addWidget(new SectionEyebrow(QStringLiteral("About")));
     layout->addWidget(new ParagraphLabel(QStringLiteral("A sheet made fresh for every opening."),
                                          brandFont(15, QFont::DemiBold), BrandColor::text));
-    layout->addWidget(new HoverableButton(QStringLiteral("Done"), PrimaryButtonStyle{true, 36}));
+    layout->addWidget(new HoverableButton(QStringLiteral("Done"), PrimaryButtonStyle{true, {.height = 36_px}}));
     return view;
 }
 

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+using quillo::style::operator""_px;
+
 namespace quillo {
 namespace {
 
@@ -47,8 +49,8 @@ TEST(Focus, RingsShowForKeyboardFocusOnly)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto* clicked = new HoverableButton(QStringLiteral("Clicked"), SecondaryButtonStyle{36});
-    auto* tabbed = new HoverableButton(QStringLiteral("Tabbed to"), SecondaryButtonStyle{36});
+    auto* clicked = new HoverableButton(QStringLiteral("Clicked"), SecondaryButtonStyle{{.height = 36_px}});
+    auto* tabbed = new HoverableButton(QStringLiteral("Tabbed to"), SecondaryButtonStyle{{.height = 36_px}});
     auto* pill = new ChoicePill(QStringLiteral("Loop"), SymbolName("repeat"), false, true);
     layout->addWidget(clicked);
     layout->addWidget(tabbed);
@@ -94,7 +96,7 @@ TEST(Focus, ARingOnTheAccentFillShowsAgainstTheFillAndTheWindowAround)
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(10);
         auto* pill = new ChoicePill(QStringLiteral("30 min"), std::nullopt, true, false);
-        auto* primary = new HoverableButton(QStringLiteral("Done"), PrimaryButtonStyle{true, 38});
+        auto* primary = new HoverableButton(QStringLiteral("Done"), PrimaryButtonStyle{true, {.height = 38_px}});
         layout->addWidget(pill);
         layout->addWidget(primary);
         auto stage = uitest::stage(row, scheme, 360);
@@ -139,10 +141,10 @@ TEST(Focus, AHiddenButtonHandsItsFocusToNoOtherControl)
         SCOPED_TRACE(styled ? "styled" : "bare");
         QWidget window;
         auto* layout = new QHBoxLayout(&window);
-        QAbstractButton* clicked = styled ? static_cast<QAbstractButton*>(new HoverableButton(QStringLiteral("Restore"),
-                                                                                              SecondaryButtonStyle{36}))
+        QAbstractButton* clicked = styled ? static_cast<QAbstractButton*>(new HoverableButton(
+                                                QStringLiteral("Restore"), SecondaryButtonStyle{{.height = 36_px}}))
                                           : new BareButton;
-        auto* next = new HoverableButton(QStringLiteral("Next"), SecondaryButtonStyle{36});
+        auto* next = new HoverableButton(QStringLiteral("Next"), SecondaryButtonStyle{{.height = 36_px}});
         layout->addWidget(clicked);
         layout->addWidget(next);
         window.show();

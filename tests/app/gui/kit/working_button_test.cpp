@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using quillo::style::operator""_px;
+
 namespace quillo {
 namespace {
 
@@ -21,9 +23,9 @@ TEST(WorkingButton, SpinnerTakesTheButtonsTextColourInBothAppearances)
         const char* name;
     };
     const Row rows[] = {
-        {PrimaryButtonStyle{true, 42}, "primary"},
-        {PrimaryButtonStyle{false, 42}, "primary-disabled-look"},
-        {DestructiveButtonStyle{42}, "destructive"},
+        {PrimaryButtonStyle{true, {.height = 42_px}}, "primary"},
+        {PrimaryButtonStyle{false, {.height = 42_px}}, "primary-disabled-look"},
+        {DestructiveButtonStyle{{.height = 42_px}}, "destructive"},
     };
     for (const Row& row : rows) {
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -51,7 +53,7 @@ TEST(WorkingButton, SpinnerTakesTheButtonsTextColourInBothAppearances)
 TEST(WorkingButton, KeepsItsLookAndTakesNoClicksKeysOrShortcuts)
 {
     uitest::AnimationsOff still;
-    HoverableButton button(QStringLiteral("Changing location…"), PrimaryButtonStyle{true, 42});
+    HoverableButton button(QStringLiteral("Changing location…"), PrimaryButtonStyle{true, {.height = 42_px}});
     button.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     button.resize(280, 42);
     button.show();

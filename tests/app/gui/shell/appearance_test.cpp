@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using quillo::style::operator""_px;
+
 namespace quillo {
 namespace {
 
@@ -125,7 +127,7 @@ TEST(Appearance, OpenWidgetsRepaintInTheNewSchemeWithoutRebuilding)
     controller.apply(AppearanceMode::light);
     Window window;
     auto* layout = new QHBoxLayout(&window);
-    auto* button = new HoverableButton(QStringLiteral("Change Location"), PrimaryButtonStyle{true, 40});
+    auto* button = new HoverableButton(QStringLiteral("Change Location"), PrimaryButtonStyle{true, {.height = 40_px}});
     layout->addWidget(button);
     window.resize(300, 80);
     const QImage light = uitest::render(&window);

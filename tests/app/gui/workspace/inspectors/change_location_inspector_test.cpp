@@ -21,6 +21,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using quillo::style::operator""_px;
+
 namespace quillo {
 namespace {
 
@@ -148,7 +150,7 @@ TEST_F(ChangeLocationInspectorTest, TheButtonThatTakesRestoresPlaceIsHoveredAtOn
     // Drawn with the primary style's hover fill.
     const QImage shot = primary->grab().toImage();
     EXPECT_TRUE(uitest::near(uitest::probe(shot, QPointF(8, primary->height() / 2.0)),
-                             lookOf(PrimaryButtonStyle{true, 42}).hover.resolve(ColorScheme::light)));
+                             lookOf(PrimaryButtonStyle{true, {.height = 42_px}}).hover.resolve(ColorScheme::light)));
 }
 
 TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using quillo::style::operator""_px;
+
 namespace quillo {
 namespace {
 
@@ -268,7 +270,7 @@ TEST_F(JoystickInspectorTest, StartingShowsProgressAndTakesNoClicks)
     EXPECT_TRUE(start->working());
     // The text and the spinner keep the disabled look's colour, which shows on its fill in either appearance (white
     // would vanish on the light appearance's pale fill).
-    const ColorRef ink = lookOf(PrimaryButtonStyle{false, 42}).foreground;
+    const ColorRef ink = lookOf(PrimaryButtonStyle{false, {.height = 42_px}}).foreground;
     EXPECT_EQ(start->look().foreground, ink);
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         uitest::useScheme(inspector.get(), scheme);
