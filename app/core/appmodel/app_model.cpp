@@ -16,7 +16,7 @@ void notifyPublished(AppModel& model, PropertySignal signal)
     Q_EMIT model.changed();
 }
 
-class AppModel::Host final : public SessionHost, public SessionReports {
+class AppModel::Host final : public SessionHost, public SessionReports, public LibraryHost {
 public:
     explicit Host(AppModel& model)
         : m_model(model)
@@ -56,7 +56,7 @@ public:
     void reportSelected(const Place& place) override { m_model.m_selected.set(place); }
     void reportMapRegion(const MapRegion& region) override { m_model.m_mapRegion.set(region); }
     void askMapFocus() override { m_model.m_mapFocus.set(m_model.mapFocus() + 1); }
-    void reportPlaceRemembered() override { m_model.m_history.set(m_model.m_store.history); }
+    void reportPlaceRemembered() override { m_model.m_library.reloadHistory(); }
 
     void reportRouteStopsResumed(const QList<Place>& stops) override { m_model.m_routeStops.set(stops); }
     void reportPaceResumed(TravelPace pace) override { m_model.m_pace.set(pace); }
@@ -64,6 +64,11 @@ public:
     void reportRoadPathCleared() override { m_model.m_roadPath.forgetPath(); }
     void askResumedRoadLookup() override { m_model.lookUpResumedRoadPath(); }
     void askResumedRoadLookupCancelled() override { m_model.m_roadPath.cancelResumedLookup(); }
+
+    // ---- what the library reads and changes -----------------------------------------------------------------------
+    bool sessionLive() const override { return m_model.session().has_value(); }
+    QList<Coordinate> activeRouteCoordinates() const override { return m_model.activeRouteCoordinates(); }
+    void reportRouteLoaded(const QList<Place>& stops) override { m_model.loadRoute(stops); }
 
 private:
     AppModel& m_model;
@@ -75,8 +80,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_engine(std::move(services.engine))
     , m_androidEngine(std::move(services.androidEngine))
     , m_reverseGeocode(std::move(services.reverseGeocode))
-    , m_filePanels(std::move(services.filePanels))
-    , m_pasteboard(std::move(services.pasteboard))
     , m_applyAppearance(std::move(services.applyAppearance))
     , m_timing(services.timing)
     , m_clock(std::move(services.clock))
@@ -87,6 +90,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_devices(*m_engine, *m_androidEngine, m_sessions, m_timing,
                 [this](const QString& text) { m_technical.set(text); })
     , m_androidTools(*m_androidEngine, std::move(services.androidToolsInstaller), m_devices)
+    , m_library(*m_host, m_store, std::move(services.filePanels), std::move(services.pasteboard))
 {
     forwardPublishedValues();
     if (!m_clock) {
@@ -98,11 +102,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
             return std::uniform_real_distribution<double>(low, std::nextafter(high, high + 1.0))(*generator);
         };
     }
-    // The lists are the model's copies of the store's; each stored preference already holds its store field's
-    // value, copied when its member was built.
-    m_favorites.set(store.favorites);
-    m_savedRoutes.set(store.savedRoutes);
-    m_history.set(store.history);
+    // Each stored preference already holds its store field's value, copied when its member was built.
     m_showOnboarding.set(!store.onboardingDone);
     m_now.set(currentTime());
 
@@ -126,12 +126,15 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
 #define QUILLO_FORWARD_ANDROID_TOOLS_CHANGE(...) QUILLO_FORWARD_CHANGE(m_androidTools, AndroidToolsSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROAD_PATH_CHANGE(...) QUILLO_FORWARD_CHANGE(m_roadPath, RoadPathLookup, __VA_ARGS__)
+#define QUILLO_FORWARD_LIBRARY_CHANGE(...) QUILLO_FORWARD_CHANGE(m_library, PlaceLibrary, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
     QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_FORWARD_ANDROID_TOOLS_CHANGE)
     QUILLO_ROAD_PATH_VALUES(QUILLO_FORWARD_ROAD_PATH_CHANGE)
+    QUILLO_LIBRARY_VALUES(QUILLO_FORWARD_LIBRARY_CHANGE)
+#undef QUILLO_FORWARD_LIBRARY_CHANGE
 #undef QUILLO_FORWARD_ROAD_PATH_CHANGE
 #undef QUILLO_FORWARD_ANDROID_TOOLS_CHANGE
 #undef QUILLO_FORWARD_JOYSTICK_CHANGE

@@ -3,8 +3,8 @@
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given. The live session, from its start to its end, is
 // SessionLifecycle's, the phone in use with its phase is the device poll's, the route's road path is the road path
-// lookup's and the install of the Android tools is AndroidToolsSetup's: the model passes those operations on and
-// publishes their values as its own.
+// lookup's, the install of the Android tools is AndroidToolsSetup's and the favorites, history, saved routes and GPX
+// files are the place library's: the model passes those operations on and publishes their values as its own.
 //
 // Every published property is one line of a list (published.h), kept beside the object that owns the value.
 #include "app/core/appmodel/android_tools_setup.h"
@@ -14,6 +14,7 @@
 #include "app/core/appmodel/live_session.h"
 #include "app/core/appmodel/map_region.h"
 #include "app/core/appmodel/model_services.h"
+#include "app/core/appmodel/place_library.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/road_path_lookup.h"
 #include "app/core/appmodel/session_lifecycle.h"
@@ -44,9 +45,6 @@
 #define QUILLO_MODEL_VALUES(X)                                                                                         \
     X(section, Section, AppSection, AppSection::change, writable)                                                      \
     X(selected, Selected, std::optional<Place>, std::nullopt, readOnly)                                                \
-    X(favorites, Favorites, QList<Place>, {}, readOnly)                                                                \
-    X(savedRoutes, SavedRoutes, QList<SavedRoute>, {}, readOnly)                                                       \
-    X(history, History, QList<HistoryEntry>, {}, readOnly)                                                             \
     X(banner, Banner, std::optional<Banner>, std::nullopt, readOnly)                                                   \
     X(showOnboarding, ShowOnboarding, bool, false, writable)                                                           \
     X(onboardingStep, OnboardingStep, OnboardingStep, OnboardingStep::welcome, writable)                               \
@@ -92,6 +90,7 @@
 #define QUILLO_JOYSTICK_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_ANDROID_TOOLS_GETTER(...) QUILLO_FORWARDED_GETTER(m_androidTools, __VA_ARGS__)
 #define QUILLO_ROAD_PATH_GETTER(...) QUILLO_FORWARDED_GETTER(m_roadPath, __VA_ARGS__)
+#define QUILLO_LIBRARY_GETTER(...) QUILLO_FORWARDED_GETTER(m_library, __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, parameters, arguments)                                                    \
     void name parameters                                                                                               \
     {                                                                                                                  \
@@ -110,6 +109,7 @@ class AppModel final : public QObject {
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -124,6 +124,7 @@ public:
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_ANDROID_TOOLS_GETTER)
     QUILLO_ROAD_PATH_VALUES(QUILLO_ROAD_PATH_GETTER)
+    QUILLO_LIBRARY_VALUES(QUILLO_LIBRARY_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
@@ -209,19 +210,22 @@ public:
     void requestSearchFocus();
     void select(const Place& place, bool moveMap);
     void use(const Place& place);
-    bool isFavorite(const Place& place) const;
-    void removeHistory(const HistoryEntry& entry);
-    void clearHistory();
-    void removeFavoritePlace(const Place& place);
+    bool isFavorite(const Place& place) const { return m_library.isFavorite(place); }
+    void removeHistory(const HistoryEntry& entry) { m_library.removeHistory(entry); }
+    void clearHistory() { m_library.clearHistory(); }
+    void removeFavoritePlace(const Place& place) { m_library.removeFavoritePlace(place); }
     // Removes the place from the favorites when one lies at its spot, else adds it.
-    void toggleFavoritePlace(const Place& place);
-    void removeSavedRoute(const SavedRoute& route);
-    void copyCoordinates(const Place& place);
-    void saveCurrentRoute();
-    void loadSavedRoute(const SavedRoute& route);
+    void toggleFavoritePlace(const Place& place) { m_library.toggleFavoritePlace(place); }
+    void removeSavedRoute(const SavedRoute& route) { m_library.removeSavedRoute(route); }
+    void copyCoordinates(const Place& place) { m_library.copyCoordinates(place); }
+    void saveCurrentRoute() { m_library.saveCurrentRoute(); }
+    void loadSavedRoute(const SavedRoute& route) { m_library.loadSavedRoute(route); }
     void exportGPX(const std::optional<QString>& name = std::nullopt,
-                   const std::optional<QList<Coordinate>>& coordinates = std::nullopt);
-    void importGPX();
+                   const std::optional<QList<Coordinate>>& coordinates = std::nullopt)
+    {
+        m_library.exportGPX(name, coordinates);
+    }
+    void importGPX() { m_library.importGPX(); }
 
     // ---- the live session's operations: location change, restore, route motion and Move Freely ---------
     QUILLO_SESSION_OPERATIONS(QUILLO_SESSION_OPERATION)
@@ -241,6 +245,7 @@ Q_SIGNALS:
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -274,9 +279,8 @@ private:
     // ---- routes and the library -------------------------------------------------------------------------
     // Looks the road path of a resumed route up, as after an edit.
     void lookUpResumedRoadPath();
-    // Reads the chosen GPX file off the main thread, then makes its points the route.
-    QCoro::Task<> runGPXImport(QString location);
-    void refuseGPXImportDuringSession();
+    // The stops of a saved or imported route become the route being edited, shown in the route section.
+    void loadRoute(const QList<Place>& stops);
     QCoro::Task<> nameStopByGeocoding(Place place);
     QCoro::Task<> nameSelectionByGeocoding(Place place);
     // The names reverse geocoding gives the coordinate; none without a geocoder or when it failed. Touches
@@ -288,8 +292,6 @@ private:
     std::unique_ptr<DeviceEngineInterface> m_engine;
     std::unique_ptr<AndroidEngineInterface> m_androidEngine;
     std::function<QCoro::Task<PlaceNames>(Coordinate)> m_reverseGeocode;
-    std::unique_ptr<FilePanels> m_filePanels;
-    std::unique_ptr<Pasteboard> m_pasteboard;
     std::function<void(AppearanceMode)> m_applyAppearance;
     AppModelTiming m_timing;
     std::function<QDateTime()> m_clock;
@@ -306,8 +308,6 @@ private:
     bool m_started = false;
     std::unique_ptr<QTimer> m_clockTimer;
     std::optional<CancelToken> m_bannerTask;
-    // Imports started so far; only the newest one's file becomes the route.
-    quint64 m_gpxImports = 0;
 
     // ---- the road path, the live session, the device poll and the Android tools' install ------------------------
     RoadPathLookup m_roadPath;
@@ -315,6 +315,7 @@ private:
     SessionLifecycle m_sessions;
     DevicePoll m_devices;
     AndroidToolsSetup m_androidTools;
+    PlaceLibrary m_library;
 };
 
 } // namespace quillo
