@@ -16,7 +16,7 @@ void notifyPublished(AppModel& model, PropertySignal signal)
     Q_EMIT model.changed();
 }
 
-class AppModel::Host final : public SessionHost, public SessionReports, public LibraryHost {
+class AppModel::Host final : public SessionHost, public SessionReports, public LibraryHost, public PhoneSetupHost {
 public:
     explicit Host(AppModel& model)
         : m_model(model)
@@ -90,6 +90,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_devices(*m_engine, *m_androidEngine, m_sessions, m_timing,
                 [this](const QString& text) { m_technical.set(text); })
     , m_androidTools(*m_androidEngine, std::move(services.androidToolsInstaller), m_devices)
+    , m_phoneSetup(*m_host, *m_engine, m_devices, m_store)
     , m_library(*m_host, m_store, std::move(services.filePanels), std::move(services.pasteboard))
 {
     forwardPublishedValues();
@@ -103,7 +104,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
         };
     }
     // Each stored preference already holds its store field's value, copied when its member was built.
-    m_showOnboarding.set(!store.onboardingDone);
     m_now.set(currentTime());
 
     // Start where the user last was: the newest history place, else the first favorite.
@@ -127,6 +127,7 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_ANDROID_TOOLS_CHANGE(...) QUILLO_FORWARD_CHANGE(m_androidTools, AndroidToolsSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROAD_PATH_CHANGE(...) QUILLO_FORWARD_CHANGE(m_roadPath, RoadPathLookup, __VA_ARGS__)
 #define QUILLO_FORWARD_LIBRARY_CHANGE(...) QUILLO_FORWARD_CHANGE(m_library, PlaceLibrary, __VA_ARGS__)
+#define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
@@ -134,6 +135,8 @@ void AppModel::forwardPublishedValues()
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_FORWARD_ANDROID_TOOLS_CHANGE)
     QUILLO_ROAD_PATH_VALUES(QUILLO_FORWARD_ROAD_PATH_CHANGE)
     QUILLO_LIBRARY_VALUES(QUILLO_FORWARD_LIBRARY_CHANGE)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_FORWARD_PHONE_SETUP_CHANGE)
+#undef QUILLO_FORWARD_PHONE_SETUP_CHANGE
 #undef QUILLO_FORWARD_LIBRARY_CHANGE
 #undef QUILLO_FORWARD_ROAD_PATH_CHANGE
 #undef QUILLO_FORWARD_ANDROID_TOOLS_CHANGE

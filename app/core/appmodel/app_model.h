@@ -2,9 +2,10 @@
 // The one observable model of the app: every screen reads its published properties (each with a change
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given. The live session, from its start to its end, is
-// SessionLifecycle's, the phone in use with its phase is the device poll's, the route's road path is the road path
-// lookup's, the install of the Android tools is AndroidToolsSetup's and the favorites, history, saved routes and GPX
-// files are the place library's: the model passes those operations on and publishes their values as its own.
+// SessionLifecycle's, the phone in use with its phase is the device poll's, pairing, Developer Mode and the
+// first-run guide are the phone setup's, the route's road path is the road path lookup's, the install of the Android
+// tools is AndroidToolsSetup's and the favorites, history, saved routes and GPX files are the place library's: the
+// model passes those operations on and publishes their values as its own.
 //
 // Every published property is one line of a list (published.h), kept beside the object that owns the value.
 #include "app/core/appmodel/android_tools_setup.h"
@@ -14,6 +15,7 @@
 #include "app/core/appmodel/live_session.h"
 #include "app/core/appmodel/map_region.h"
 #include "app/core/appmodel/model_services.h"
+#include "app/core/appmodel/phone_setup.h"
 #include "app/core/appmodel/place_library.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/road_path_lookup.h"
@@ -46,8 +48,6 @@
     X(section, Section, AppSection, AppSection::change, writable)                                                      \
     X(selected, Selected, std::optional<Place>, std::nullopt, readOnly)                                                \
     X(banner, Banner, std::optional<Banner>, std::nullopt, readOnly)                                                   \
-    X(showOnboarding, ShowOnboarding, bool, false, writable)                                                           \
-    X(onboardingStep, OnboardingStep, OnboardingStep, OnboardingStep::welcome, writable)                               \
     X(busy, Busy, Busy, Busy::idle, readOnly)                                                                          \
     X(now, Now, QDateTime, QDateTime(), readOnly)                                                                      \
     X(focusSearch, FocusSearch, bool, false, writable)                                                                 \
@@ -91,6 +91,8 @@
 #define QUILLO_ANDROID_TOOLS_GETTER(...) QUILLO_FORWARDED_GETTER(m_androidTools, __VA_ARGS__)
 #define QUILLO_ROAD_PATH_GETTER(...) QUILLO_FORWARDED_GETTER(m_roadPath, __VA_ARGS__)
 #define QUILLO_LIBRARY_GETTER(...) QUILLO_FORWARDED_GETTER(m_library, __VA_ARGS__)
+#define QUILLO_PHONE_SETUP_GETTER(...) QUILLO_FORWARDED_GETTER(m_phoneSetup, __VA_ARGS__)
+#define QUILLO_PHONE_SETUP_SETTER(...) QUILLO_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, parameters, arguments)                                                    \
     void name parameters                                                                                               \
     {                                                                                                                  \
@@ -110,6 +112,7 @@ class AppModel final : public QObject {
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -125,11 +128,13 @@ public:
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_ANDROID_TOOLS_GETTER)
     QUILLO_ROAD_PATH_VALUES(QUILLO_ROAD_PATH_GETTER)
     QUILLO_LIBRARY_VALUES(QUILLO_LIBRARY_GETTER)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -172,14 +177,14 @@ public:
     QString activityTitle() const;
 
     // ---- pairing, Developer Mode and the first-run guide -----------------------------------------------
-    void pair();
-    void revealDeveloperMode();
-    void enableDeveloperMode();
-    bool onboardingCanContinue() const;
-    void advanceOnboarding();
-    void retreatOnboarding();
+    void pair() { m_phoneSetup.pair(); }
+    void revealDeveloperMode() { m_phoneSetup.revealDeveloperMode(); }
+    void enableDeveloperMode() { m_phoneSetup.enableDeveloperMode(); }
+    bool onboardingCanContinue() const { return m_phoneSetup.onboardingCanContinue(); }
+    void advanceOnboarding() { m_phoneSetup.advanceOnboarding(); }
+    void retreatOnboarding() { m_phoneSetup.retreatOnboarding(); }
     // Closes the guide for good without moving its step.
-    void skipOnboarding();
+    void skipOnboarding() { m_phoneSetup.skipOnboarding(); }
 
     // ---- route editing, pace and road path -------------------------------------------------------------
     void addStop(const Place& place);
@@ -246,6 +251,7 @@ Q_SIGNALS:
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -263,18 +269,8 @@ private:
     void tick();
 
     // ---- banners and failures ---------------------------------------------------------------------------
-    // The user sentence for a failure; reads `phone` for the Wi-Fi advice.
-    QString explain(const std::exception_ptr& error) const;
     void scheduleBannerDismiss();
     QCoro::Task<> runBannerDismiss(CancelToken token);
-
-    // ---- pairing and Developer Mode -----------------------------------------------------------------------
-    // The phone known now, with `busy` set to the action; none, and nothing changed, unless a phone is known
-    // and the model is idle.
-    std::optional<ConnectedPhone> claimPhoneAction(Busy action);
-    QCoro::Task<> runPair(ConnectedPhone phone);
-    QCoro::Task<> runRevealDeveloperMode(ConnectedPhone phone);
-    QCoro::Task<> runEnableDeveloperMode(ConnectedPhone phone);
 
     // ---- routes and the library -------------------------------------------------------------------------
     // Looks the road path of a resumed route up, as after an edit.
@@ -315,6 +311,7 @@ private:
     SessionLifecycle m_sessions;
     DevicePoll m_devices;
     AndroidToolsSetup m_androidTools;
+    PhoneSetup m_phoneSetup;
     PlaceLibrary m_library;
 };
 

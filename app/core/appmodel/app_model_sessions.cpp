@@ -3,18 +3,12 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/core/appmodel/detached_task.h"
 
-#include "app/core/appmodel/error_explanation.h"
 #include "app/core/appmodel/session_rules.h"
 #include "app/core/appmodel/session_texts.h"
 
 #include <QPointer>
 
 namespace quillo {
-
-QString AppModel::explain(const std::exception_ptr& error) const
-{
-    return explainFailureText(failureDescription(error), phone());
-}
 
 void AppModel::scheduleBannerDismiss()
 {
