@@ -16,7 +16,11 @@ void notifyPublished(AppModel& model, PropertySignal signal)
     Q_EMIT model.changed();
 }
 
-class AppModel::Host final : public SessionHost, public SessionReports, public LibraryHost, public PhoneSetupHost {
+class AppModel::Host final : public SessionHost,
+                             public SessionReports,
+                             public LibraryHost,
+                             public PhoneSetupHost,
+                             public RouteEditorHost {
 public:
     explicit Host(AppModel& model)
         : m_model(model)
@@ -58,17 +62,25 @@ public:
     void askMapFocus() override { m_model.m_mapFocus.set(m_model.mapFocus() + 1); }
     void reportPlaceRemembered() override { m_model.m_library.reloadHistory(); }
 
-    void reportRouteStopsResumed(const QList<Place>& stops) override { m_model.m_routeStops.set(stops); }
-    void reportPaceResumed(TravelPace pace) override { m_model.m_pace.set(pace); }
-    void reportCustomKmhResumed(double kmh) override { m_model.m_customKmh.set(kmh); }
+    void reportRouteStopsResumed(const QList<Place>& stops) override { m_model.m_route.showResumedStops(stops); }
+    void reportPaceResumed(TravelPace pace) override { m_model.m_route.showResumedPace(pace); }
+    void reportCustomKmhResumed(double kmh) override { m_model.m_route.showResumedCustomKmh(kmh); }
     void reportRoadPathCleared() override { m_model.m_roadPath.forgetPath(); }
-    void askResumedRoadLookup() override { m_model.lookUpResumedRoadPath(); }
+    void askResumedRoadLookup() override { m_model.m_route.lookUpResumedRoadPath(); }
     void askResumedRoadLookupCancelled() override { m_model.m_roadPath.cancelResumedLookup(); }
 
     // ---- what the library reads and changes -----------------------------------------------------------------------
     bool sessionLive() const override { return m_model.session().has_value(); }
     QList<Coordinate> activeRouteCoordinates() const override { return m_model.activeRouteCoordinates(); }
     void reportRouteLoaded(const QList<Place>& stops) override { m_model.loadRoute(stops); }
+
+    // ---- what the route editor reads and changes --------------------------------------------------------------------
+    QCoro::Task<std::optional<PlaceNames>> namesFor(Coordinate coordinate) override
+    {
+        return m_model.namesFor(coordinate);
+    }
+    void reportSection(AppSection section) override { m_model.m_section.set(section); }
+    void askRouteProgressCleared() override { m_model.m_sessions.motion().clearRouteProgress(); }
 
 private:
     AppModel& m_model;
@@ -91,6 +103,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
                 [this](const QString& text) { m_technical.set(text); })
     , m_androidTools(*m_androidEngine, std::move(services.androidToolsInstaller), m_devices)
     , m_phoneSetup(*m_host, *m_engine, m_devices, m_store)
+    , m_route(*m_host, m_roadPath)
     , m_library(*m_host, m_store, std::move(services.filePanels), std::move(services.pasteboard))
 {
     forwardPublishedValues();
@@ -128,6 +141,7 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_ROAD_PATH_CHANGE(...) QUILLO_FORWARD_CHANGE(m_roadPath, RoadPathLookup, __VA_ARGS__)
 #define QUILLO_FORWARD_LIBRARY_CHANGE(...) QUILLO_FORWARD_CHANGE(m_library, PlaceLibrary, __VA_ARGS__)
 #define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
+#define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
@@ -136,6 +150,8 @@ void AppModel::forwardPublishedValues()
     QUILLO_ROAD_PATH_VALUES(QUILLO_FORWARD_ROAD_PATH_CHANGE)
     QUILLO_LIBRARY_VALUES(QUILLO_FORWARD_LIBRARY_CHANGE)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_FORWARD_PHONE_SETUP_CHANGE)
+    QUILLO_ROUTE_VALUES(QUILLO_FORWARD_ROUTE_CHANGE)
+#undef QUILLO_FORWARD_ROUTE_CHANGE
 #undef QUILLO_FORWARD_PHONE_SETUP_CHANGE
 #undef QUILLO_FORWARD_LIBRARY_CHANGE
 #undef QUILLO_FORWARD_ROAD_PATH_CHANGE

@@ -3,9 +3,10 @@
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given. The live session, from its start to its end, is
 // SessionLifecycle's, the phone in use with its phase is the device poll's, pairing, Developer Mode and the
-// first-run guide are the phone setup's, the route's road path is the road path lookup's, the install of the Android
-// tools is AndroidToolsSetup's and the favorites, history, saved routes and GPX files are the place library's: the
-// model passes those operations on and publishes their values as its own.
+// first-run guide are the phone setup's, the route being edited with its pace is the route editor's, the route's
+// road path is the road path lookup's, the install of the Android tools is AndroidToolsSetup's and the favorites,
+// history, saved routes and GPX files are the place library's: the model passes those operations on and publishes
+// their values as its own.
 //
 // Every published property is one line of a list (published.h), kept beside the object that owns the value.
 #include "app/core/appmodel/android_tools_setup.h"
@@ -19,6 +20,7 @@
 #include "app/core/appmodel/place_library.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/road_path_lookup.h"
+#include "app/core/appmodel/route_editor.h"
 #include "app/core/appmodel/session_lifecycle.h"
 #include "app/core/engines/listed_device.h"
 #include "app/core/model/geo.h"
@@ -53,11 +55,6 @@
     X(focusSearch, FocusSearch, bool, false, writable)                                                                 \
     X(mapStyle, MapStyle, MapStyleOption, MapStyleOption::standard, writable)                                          \
     X(technical, Technical, QString, {}, readOnly)                                                                     \
-    X(routeStops, RouteStops, QList<Place>, {}, readOnly)                                                              \
-    X(routeShape, RouteShape, RouteShape, RouteShape::two, writable)                                                   \
-    X(routeLoopMode, RouteLoopMode, RouteLoopMode, RouteLoopMode::once, writable)                                      \
-    X(pace, Pace, TravelPace, TravelPace::walk, ownSetter)                                                             \
-    X(customKmh, CustomKmh, double, 18.0, writable)                                                                    \
     X(mapFocus, MapFocus, qint64, 0, writable)                                                                         \
     X(mapRegion, MapRegion, MapRegion, MapRegion(), writable)                                                          \
     X(showAboutSheet, ShowAboutSheet, bool, false, writable)                                                           \
@@ -93,6 +90,8 @@
 #define QUILLO_LIBRARY_GETTER(...) QUILLO_FORWARDED_GETTER(m_library, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_GETTER(...) QUILLO_FORWARDED_GETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_SETTER(...) QUILLO_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
+#define QUILLO_ROUTE_GETTER(...) QUILLO_FORWARDED_GETTER(m_route, __VA_ARGS__)
+#define QUILLO_ROUTE_SETTER(...) QUILLO_FORWARDED_SETTER(m_route, __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, parameters, arguments)                                                    \
     void name parameters                                                                                               \
     {                                                                                                                  \
@@ -113,6 +112,7 @@ class AppModel final : public QObject {
     QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -129,12 +129,14 @@ public:
     QUILLO_ROAD_PATH_VALUES(QUILLO_ROAD_PATH_GETTER)
     QUILLO_LIBRARY_VALUES(QUILLO_LIBRARY_GETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_GETTER)
+    QUILLO_ROUTE_VALUES(QUILLO_ROUTE_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_SETTER)
+    QUILLO_ROUTE_VALUES(QUILLO_ROUTE_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -187,25 +189,25 @@ public:
     void skipOnboarding() { m_phoneSetup.skipOnboarding(); }
 
     // ---- route editing, pace and road path -------------------------------------------------------------
-    void addStop(const Place& place);
-    void useSelectedAsRouteStart();
-    void addStopFromLibrary(const Place& place);
-    void removeStop(const Place& place);
-    void moveStop(qint64 index, qint64 delta);
-    void reverseStops();
-    void clearStops();
+    void addStop(const Place& place) { m_route.addStop(place); }
+    void useSelectedAsRouteStart() { m_route.useSelectedAsRouteStart(); }
+    void addStopFromLibrary(const Place& place) { m_route.addStopFromLibrary(place); }
+    void removeStop(const Place& place) { m_route.removeStop(place); }
+    void moveStop(qint64 index, qint64 delta) { m_route.moveStop(index, delta); }
+    void reverseStops() { m_route.reverseStops(); }
+    void clearStops() { m_route.clearStops(); }
     // The route inspector's shape choice: sets `routeShape`; choosing two stops without a session keeps only the
     // first two stops (the rest are dropped for good) and recalculates the road path.
-    void chooseRouteShape(RouteShape shape);
-    void recalculateRoadRoute();
+    void chooseRouteShape(RouteShape shape) { m_route.chooseRouteShape(shape); }
+    void recalculateRoadRoute() { m_route.recalculateRoadRoute(); }
     // Sets `routePathMode`, the store's preference, saves, then recalculates the road path.
     void chooseRoutePathMode(RoutePathMode value);
     // The pace is written through this operation (it also refreshes the road path when the walking rule
     // changes); it is also the property's setter.
-    void setPace(TravelPace pace);
-    double paceSpeed() const;
-    QString paceKmhLabel() const;
-    QList<Coordinate> activeRouteCoordinates() const;
+    void setPace(TravelPace pace) { m_route.setPace(pace); }
+    double paceSpeed() const { return m_route.paceSpeed(); }
+    QString paceKmhLabel() const { return m_route.paceKmhLabel(); }
+    QList<Coordinate> activeRouteCoordinates() const { return m_route.activeRouteCoordinates(); }
     double routeProgress() const;
     bool canStartRoute() const;
     bool canUseJoystick() const;
@@ -252,6 +254,7 @@ Q_SIGNALS:
     QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -273,11 +276,8 @@ private:
     QCoro::Task<> runBannerDismiss(CancelToken token);
 
     // ---- routes and the library -------------------------------------------------------------------------
-    // Looks the road path of a resumed route up, as after an edit.
-    void lookUpResumedRoadPath();
     // The stops of a saved or imported route become the route being edited, shown in the route section.
     void loadRoute(const QList<Place>& stops);
-    QCoro::Task<> nameStopByGeocoding(Place place);
     QCoro::Task<> nameSelectionByGeocoding(Place place);
     // The names reverse geocoding gives the coordinate; none without a geocoder or when it failed. Touches
     // nothing of the model after its wait.
@@ -312,6 +312,7 @@ private:
     DevicePoll m_devices;
     AndroidToolsSetup m_androidTools;
     PhoneSetup m_phoneSetup;
+    RouteEditor m_route;
     PlaceLibrary m_library;
 };
 

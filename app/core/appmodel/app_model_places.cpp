@@ -4,8 +4,6 @@
 
 #include <QPointer>
 
-#include "app/core/appmodel/route_stops.h"
-
 namespace quillo {
 
 namespace {
@@ -66,8 +64,7 @@ void AppModel::use(const Place& place)
 
 void AppModel::loadRoute(const QList<Place>& stops)
 {
-    m_routeShape.set(shapeForStopCount(stops.size()));
-    m_routeStops.set(stops);
+    m_route.load(stops);
     m_selected.set(stops.isEmpty() ? std::nullopt : std::optional<Place>(stops.front()));
     m_section.set(AppSection::route);
     m_mapFocus.set(mapFocus() + 1);
