@@ -53,8 +53,8 @@ public:
     // ---- what the session reports, applied at once -----------------------------------------------------------------
     void reportPhase(const DevicePhase& phase) override { m_model.m_devices.showPhase(phase); }
     void reportBusy(Busy busy) override { m_model.m_busy.set(busy); }
-    void reportBanner(const std::optional<Banner>& banner) override { m_model.m_banner.set(banner); }
-    void askBannerDismiss() override { m_model.scheduleBannerDismiss(); }
+    void reportBanner(const std::optional<Banner>& banner) override { m_model.m_bannerDisplay.show(banner); }
+    void askBannerDismiss() override { m_model.m_bannerDisplay.scheduleDismiss(); }
     void reportTechnical(const QString& text) override { m_model.m_technical.set(text); }
 
     void reportSelected(const Place& place) override { m_model.m_selected.set(place); }
@@ -96,6 +96,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_timing(services.timing)
     , m_clock(std::move(services.clock))
     , m_uniform(std::move(services.uniform))
+    , m_bannerDisplay(m_timing.bannerDismiss)
     , m_roadPath(std::move(services.resolveRoadPath))
     , m_host(std::make_unique<Host>(*this))
     , m_sessions(*m_host, *m_host, m_store, *m_engine, *m_androidEngine, m_timing)
@@ -142,6 +143,7 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_LIBRARY_CHANGE(...) QUILLO_FORWARD_CHANGE(m_library, PlaceLibrary, __VA_ARGS__)
 #define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
+#define QUILLO_FORWARD_BANNER_CHANGE(...) QUILLO_FORWARD_CHANGE(m_bannerDisplay, BannerDisplay, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
@@ -151,6 +153,8 @@ void AppModel::forwardPublishedValues()
     QUILLO_LIBRARY_VALUES(QUILLO_FORWARD_LIBRARY_CHANGE)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_FORWARD_PHONE_SETUP_CHANGE)
     QUILLO_ROUTE_VALUES(QUILLO_FORWARD_ROUTE_CHANGE)
+    QUILLO_BANNER_VALUES(QUILLO_FORWARD_BANNER_CHANGE)
+#undef QUILLO_FORWARD_BANNER_CHANGE
 #undef QUILLO_FORWARD_ROUTE_CHANGE
 #undef QUILLO_FORWARD_PHONE_SETUP_CHANGE
 #undef QUILLO_FORWARD_LIBRARY_CHANGE
@@ -170,14 +174,7 @@ void AppModel::applyAppearance()
     }
 }
 
-AppModel::~AppModel()
-{
-    // Every task left waiting on a sleep wakes up and ends: it holds the model weakly and finds it gone. A task
-    // left asleep would keep its frame, its timer and its sleep for the rest of the run.
-    if (m_bannerTask) {
-        m_bannerTask->cancel();
-    }
-}
+AppModel::~AppModel() = default;
 
 QDateTime AppModel::currentTime() const
 {

@@ -2,14 +2,15 @@
 // The one observable model of the app: every screen reads its published properties (each with a change
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given. The live session, from its start to its end, is
-// SessionLifecycle's, the phone in use with its phase is the device poll's, pairing, Developer Mode and the
-// first-run guide are the phone setup's, the route being edited with its pace is the route editor's, the route's
-// road path is the road path lookup's, the install of the Android tools is AndroidToolsSetup's and the favorites,
-// history, saved routes and GPX files are the place library's: the model passes those operations on and publishes
-// their values as its own.
+// SessionLifecycle's; the phone in use with its phase is the device poll's; pairing, Developer Mode and the
+// first-run guide are the phone setup's; the route being edited with its pace is the route editor's; the route's
+// road path is the road path lookup's; the install of the Android tools is AndroidToolsSetup's; the favorites,
+// history, saved routes and GPX files are the place library's; the banner over the map with its dismissal is the
+// banner display's. The model passes those operations on and publishes their values as its own.
 //
 // Every published property is one line of a list (published.h), kept beside the object that owns the value.
 #include "app/core/appmodel/android_tools_setup.h"
+#include "app/core/appmodel/banner_display.h"
 #include "app/core/appmodel/busy.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/device_poll.h"
@@ -49,7 +50,6 @@
 #define QUILLO_MODEL_VALUES(X)                                                                                         \
     X(section, Section, AppSection, AppSection::change, writable)                                                      \
     X(selected, Selected, std::optional<Place>, std::nullopt, readOnly)                                                \
-    X(banner, Banner, std::optional<Banner>, std::nullopt, readOnly)                                                   \
     X(busy, Busy, Busy, Busy::idle, readOnly)                                                                          \
     X(now, Now, QDateTime, QDateTime(), readOnly)                                                                      \
     X(focusSearch, FocusSearch, bool, false, writable)                                                                 \
@@ -88,6 +88,7 @@
 #define QUILLO_ANDROID_TOOLS_GETTER(...) QUILLO_FORWARDED_GETTER(m_androidTools, __VA_ARGS__)
 #define QUILLO_ROAD_PATH_GETTER(...) QUILLO_FORWARDED_GETTER(m_roadPath, __VA_ARGS__)
 #define QUILLO_LIBRARY_GETTER(...) QUILLO_FORWARDED_GETTER(m_library, __VA_ARGS__)
+#define QUILLO_BANNER_GETTER(...) QUILLO_FORWARDED_GETTER(m_bannerDisplay, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_GETTER(...) QUILLO_FORWARDED_GETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_SETTER(...) QUILLO_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_ROUTE_GETTER(...) QUILLO_FORWARDED_GETTER(m_route, __VA_ARGS__)
@@ -113,6 +114,7 @@ class AppModel final : public QObject {
     QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -130,6 +132,7 @@ public:
     QUILLO_LIBRARY_VALUES(QUILLO_LIBRARY_GETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_GETTER)
     QUILLO_ROUTE_VALUES(QUILLO_ROUTE_GETTER)
+    QUILLO_BANNER_VALUES(QUILLO_BANNER_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
@@ -168,9 +171,9 @@ public:
     void chooseSessionLength(SessionLength value);
     void setCustom(qint64 hours, qint64 minutes);
     // The banner's close button: cancels the pending dismissal and hides the banner.
-    void closeBanner();
+    void closeBanner() { m_bannerDisplay.close(); }
     // A failure of the shell's own (no browser for a web page): a failed banner that stays until it is closed.
-    void reportFailure(const QString& sentence);
+    void reportFailure(const QString& sentence) { m_bannerDisplay.showFailure(sentence); }
     bool canChange() const;
     bool canTeleportLive() const;
     bool canRestore() const;
@@ -255,6 +258,7 @@ Q_SIGNALS:
     QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -270,10 +274,6 @@ private:
     QDateTime currentTime() const;
     double randomUniform(double low, double high);
     void tick();
-
-    // ---- banners and failures ---------------------------------------------------------------------------
-    void scheduleBannerDismiss();
-    QCoro::Task<> runBannerDismiss(CancelToken token);
 
     // ---- routes and the library -------------------------------------------------------------------------
     // The stops of a saved or imported route become the route being edited, shown in the route section.
@@ -303,9 +303,9 @@ private:
     // ---- plain state -------------------------------------------------------------------------------------
     bool m_started = false;
     std::unique_ptr<QTimer> m_clockTimer;
-    std::optional<CancelToken> m_bannerTask;
 
     // ---- the road path, the live session, the device poll and the Android tools' install ------------------------
+    BannerDisplay m_bannerDisplay;
     RoadPathLookup m_roadPath;
     std::unique_ptr<Host> m_host;
     SessionLifecycle m_sessions;
