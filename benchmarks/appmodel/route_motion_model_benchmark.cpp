@@ -25,7 +25,7 @@ public:
     {
         model.m_devices.m_phone.set(phone);
         model.m_devices.m_phase.set(DevicePhase::ready());
-        model.m_routeStops.set(stops);
+        model.m_route.m_routeStops.set(stops);
     }
     static void goLive(AppModel& model, const QList<Coordinate>& roadPath, const LiveSession& session)
     {

@@ -16,7 +16,11 @@ void notifyPublished(AppModel& model, PropertySignal signal)
     Q_EMIT model.changed();
 }
 
-class AppModel::Host final : public SessionHost, public SessionReports {
+class AppModel::Host final : public SessionHost,
+                             public SessionReports,
+                             public LibraryHost,
+                             public PhoneSetupHost,
+                             public RouteEditorHost {
 public:
     explicit Host(AppModel& model)
         : m_model(model)
@@ -49,21 +53,34 @@ public:
     // ---- what the session reports, applied at once -----------------------------------------------------------------
     void reportPhase(const DevicePhase& phase) override { m_model.m_devices.showPhase(phase); }
     void reportBusy(Busy busy) override { m_model.m_busy.set(busy); }
-    void reportBanner(const std::optional<Banner>& banner) override { m_model.m_banner.set(banner); }
-    void askBannerDismiss() override { m_model.scheduleBannerDismiss(); }
+    void reportBanner(const std::optional<Banner>& banner) override { m_model.m_bannerDisplay.show(banner); }
+    void askBannerDismiss() override { m_model.m_bannerDisplay.scheduleDismiss(); }
     void reportTechnical(const QString& text) override { m_model.m_technical.set(text); }
 
     void reportSelected(const Place& place) override { m_model.m_selected.set(place); }
     void reportMapRegion(const MapRegion& region) override { m_model.m_mapRegion.set(region); }
     void askMapFocus() override { m_model.m_mapFocus.set(m_model.mapFocus() + 1); }
-    void reportPlaceRemembered() override { m_model.m_history.set(m_model.m_store.history); }
+    void reportPlaceRemembered() override { m_model.m_library.reloadHistory(); }
 
-    void reportRouteStopsResumed(const QList<Place>& stops) override { m_model.m_routeStops.set(stops); }
-    void reportPaceResumed(TravelPace pace) override { m_model.m_pace.set(pace); }
-    void reportCustomKmhResumed(double kmh) override { m_model.m_customKmh.set(kmh); }
+    void reportRouteStopsResumed(const QList<Place>& stops) override { m_model.m_route.showResumedStops(stops); }
+    void reportPaceResumed(TravelPace pace) override { m_model.m_route.showResumedPace(pace); }
+    void reportCustomKmhResumed(double kmh) override { m_model.m_route.showResumedCustomKmh(kmh); }
     void reportRoadPathCleared() override { m_model.m_roadPath.forgetPath(); }
-    void askResumedRoadLookup() override { m_model.lookUpResumedRoadPath(); }
+    void askResumedRoadLookup() override { m_model.m_route.lookUpResumedRoadPath(); }
     void askResumedRoadLookupCancelled() override { m_model.m_roadPath.cancelResumedLookup(); }
+
+    // ---- what the library reads and changes -----------------------------------------------------------------------
+    bool sessionLive() const override { return m_model.session().has_value(); }
+    QList<Coordinate> activeRouteCoordinates() const override { return m_model.activeRouteCoordinates(); }
+    void reportRouteLoaded(const QList<Place>& stops) override { m_model.loadRoute(stops); }
+
+    // ---- what the route editor reads and changes --------------------------------------------------------------------
+    QCoro::Task<std::optional<PlaceNames>> namesFor(Coordinate coordinate) override
+    {
+        return m_model.namesFor(coordinate);
+    }
+    void reportSection(AppSection section) override { m_model.m_section.set(section); }
+    void askRouteProgressCleared() override { m_model.m_sessions.motion().clearRouteProgress(); }
 
 private:
     AppModel& m_model;
@@ -75,18 +92,20 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_engine(std::move(services.engine))
     , m_androidEngine(std::move(services.androidEngine))
     , m_reverseGeocode(std::move(services.reverseGeocode))
-    , m_filePanels(std::move(services.filePanels))
-    , m_pasteboard(std::move(services.pasteboard))
     , m_applyAppearance(std::move(services.applyAppearance))
     , m_timing(services.timing)
     , m_clock(std::move(services.clock))
     , m_uniform(std::move(services.uniform))
+    , m_bannerDisplay(m_timing.bannerDismiss)
     , m_roadPath(std::move(services.resolveRoadPath))
     , m_host(std::make_unique<Host>(*this))
     , m_sessions(*m_host, *m_host, m_store, *m_engine, *m_androidEngine, m_timing)
     , m_devices(*m_engine, *m_androidEngine, m_sessions, m_timing,
                 [this](const QString& text) { m_technical.set(text); })
     , m_androidTools(*m_androidEngine, std::move(services.androidToolsInstaller), m_devices)
+    , m_phoneSetup(*m_host, *m_engine, m_devices, m_store)
+    , m_route(*m_host, m_roadPath)
+    , m_library(*m_host, m_store, std::move(services.filePanels), std::move(services.pasteboard))
 {
     forwardPublishedValues();
     if (!m_clock) {
@@ -98,12 +117,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
             return std::uniform_real_distribution<double>(low, std::nextafter(high, high + 1.0))(*generator);
         };
     }
-    // The lists are the model's copies of the store's; each stored preference already holds its store field's
-    // value, copied when its member was built.
-    m_favorites.set(store.favorites);
-    m_savedRoutes.set(store.savedRoutes);
-    m_history.set(store.history);
-    m_showOnboarding.set(!store.onboardingDone);
+    // Each stored preference already holds its store field's value, copied when its member was built.
     m_now.set(currentTime());
 
     // Start where the user last was: the newest history place, else the first favorite.
@@ -126,12 +140,24 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
 #define QUILLO_FORWARD_ANDROID_TOOLS_CHANGE(...) QUILLO_FORWARD_CHANGE(m_androidTools, AndroidToolsSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROAD_PATH_CHANGE(...) QUILLO_FORWARD_CHANGE(m_roadPath, RoadPathLookup, __VA_ARGS__)
+#define QUILLO_FORWARD_LIBRARY_CHANGE(...) QUILLO_FORWARD_CHANGE(m_library, PlaceLibrary, __VA_ARGS__)
+#define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
+#define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
+#define QUILLO_FORWARD_BANNER_CHANGE(...) QUILLO_FORWARD_CHANGE(m_bannerDisplay, BannerDisplay, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
     QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_FORWARD_ANDROID_TOOLS_CHANGE)
     QUILLO_ROAD_PATH_VALUES(QUILLO_FORWARD_ROAD_PATH_CHANGE)
+    QUILLO_LIBRARY_VALUES(QUILLO_FORWARD_LIBRARY_CHANGE)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_FORWARD_PHONE_SETUP_CHANGE)
+    QUILLO_ROUTE_VALUES(QUILLO_FORWARD_ROUTE_CHANGE)
+    QUILLO_BANNER_VALUES(QUILLO_FORWARD_BANNER_CHANGE)
+#undef QUILLO_FORWARD_BANNER_CHANGE
+#undef QUILLO_FORWARD_ROUTE_CHANGE
+#undef QUILLO_FORWARD_PHONE_SETUP_CHANGE
+#undef QUILLO_FORWARD_LIBRARY_CHANGE
 #undef QUILLO_FORWARD_ROAD_PATH_CHANGE
 #undef QUILLO_FORWARD_ANDROID_TOOLS_CHANGE
 #undef QUILLO_FORWARD_JOYSTICK_CHANGE
@@ -148,14 +174,7 @@ void AppModel::applyAppearance()
     }
 }
 
-AppModel::~AppModel()
-{
-    // Every task left waiting on a sleep wakes up and ends: it holds the model weakly and finds it gone. A task
-    // left asleep would keep its frame, its timer and its sleep for the rest of the run.
-    if (m_bannerTask) {
-        m_bannerTask->cancel();
-    }
-}
+AppModel::~AppModel() = default;
 
 QDateTime AppModel::currentTime() const
 {

@@ -2,20 +2,26 @@
 // The one observable model of the app: every screen reads its published properties (each with a change
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given. The live session, from its start to its end, is
-// SessionLifecycle's, the phone in use with its phase is the device poll's, the route's road path is the road path
-// lookup's and the install of the Android tools is AndroidToolsSetup's: the model passes those operations on and
-// publishes their values as its own.
+// SessionLifecycle's; the phone in use with its phase is the device poll's; pairing, Developer Mode and the
+// first-run guide are the phone setup's; the route being edited with its pace is the route editor's; the route's
+// road path is the road path lookup's; the install of the Android tools is AndroidToolsSetup's; the favorites,
+// history, saved routes and GPX files are the place library's; the banner over the map with its dismissal is the
+// banner display's. The model passes those operations on and publishes their values as its own.
 //
 // Every published property is one line of a list (published.h), kept beside the object that owns the value.
 #include "app/core/appmodel/android_tools_setup.h"
+#include "app/core/appmodel/banner_display.h"
 #include "app/core/appmodel/busy.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/device_poll.h"
 #include "app/core/appmodel/live_session.h"
 #include "app/core/appmodel/map_region.h"
 #include "app/core/appmodel/model_services.h"
+#include "app/core/appmodel/phone_setup.h"
+#include "app/core/appmodel/place_library.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/road_path_lookup.h"
+#include "app/core/appmodel/route_editor.h"
 #include "app/core/appmodel/session_lifecycle.h"
 #include "app/core/engines/listed_device.h"
 #include "app/core/model/geo.h"
@@ -44,22 +50,11 @@
 #define QUILLO_MODEL_VALUES(X)                                                                                         \
     X(section, Section, AppSection, AppSection::change, writable)                                                      \
     X(selected, Selected, std::optional<Place>, std::nullopt, readOnly)                                                \
-    X(favorites, Favorites, QList<Place>, {}, readOnly)                                                                \
-    X(savedRoutes, SavedRoutes, QList<SavedRoute>, {}, readOnly)                                                       \
-    X(history, History, QList<HistoryEntry>, {}, readOnly)                                                             \
-    X(banner, Banner, std::optional<Banner>, std::nullopt, readOnly)                                                   \
-    X(showOnboarding, ShowOnboarding, bool, false, writable)                                                           \
-    X(onboardingStep, OnboardingStep, OnboardingStep, OnboardingStep::welcome, writable)                               \
     X(busy, Busy, Busy, Busy::idle, readOnly)                                                                          \
     X(now, Now, QDateTime, QDateTime(), readOnly)                                                                      \
     X(focusSearch, FocusSearch, bool, false, writable)                                                                 \
     X(mapStyle, MapStyle, MapStyleOption, MapStyleOption::standard, writable)                                          \
     X(technical, Technical, QString, {}, readOnly)                                                                     \
-    X(routeStops, RouteStops, QList<Place>, {}, readOnly)                                                              \
-    X(routeShape, RouteShape, RouteShape, RouteShape::two, writable)                                                   \
-    X(routeLoopMode, RouteLoopMode, RouteLoopMode, RouteLoopMode::once, writable)                                      \
-    X(pace, Pace, TravelPace, TravelPace::walk, ownSetter)                                                             \
-    X(customKmh, CustomKmh, double, 18.0, writable)                                                                    \
     X(mapFocus, MapFocus, qint64, 0, writable)                                                                         \
     X(mapRegion, MapRegion, MapRegion, MapRegion(), writable)                                                          \
     X(showAboutSheet, ShowAboutSheet, bool, false, writable)                                                           \
@@ -92,6 +87,12 @@
 #define QUILLO_JOYSTICK_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_ANDROID_TOOLS_GETTER(...) QUILLO_FORWARDED_GETTER(m_androidTools, __VA_ARGS__)
 #define QUILLO_ROAD_PATH_GETTER(...) QUILLO_FORWARDED_GETTER(m_roadPath, __VA_ARGS__)
+#define QUILLO_LIBRARY_GETTER(...) QUILLO_FORWARDED_GETTER(m_library, __VA_ARGS__)
+#define QUILLO_BANNER_GETTER(...) QUILLO_FORWARDED_GETTER(m_bannerDisplay, __VA_ARGS__)
+#define QUILLO_PHONE_SETUP_GETTER(...) QUILLO_FORWARDED_GETTER(m_phoneSetup, __VA_ARGS__)
+#define QUILLO_PHONE_SETUP_SETTER(...) QUILLO_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
+#define QUILLO_ROUTE_GETTER(...) QUILLO_FORWARDED_GETTER(m_route, __VA_ARGS__)
+#define QUILLO_ROUTE_SETTER(...) QUILLO_FORWARDED_SETTER(m_route, __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, parameters, arguments)                                                    \
     void name parameters                                                                                               \
     {                                                                                                                  \
@@ -110,6 +111,10 @@ class AppModel final : public QObject {
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -124,11 +129,17 @@ public:
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_ANDROID_TOOLS_GETTER)
     QUILLO_ROAD_PATH_VALUES(QUILLO_ROAD_PATH_GETTER)
+    QUILLO_LIBRARY_VALUES(QUILLO_LIBRARY_GETTER)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_GETTER)
+    QUILLO_ROUTE_VALUES(QUILLO_ROUTE_GETTER)
+    QUILLO_BANNER_VALUES(QUILLO_BANNER_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_SETTER)
+    QUILLO_ROUTE_VALUES(QUILLO_ROUTE_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -160,9 +171,9 @@ public:
     void chooseSessionLength(SessionLength value);
     void setCustom(qint64 hours, qint64 minutes);
     // The banner's close button: cancels the pending dismissal and hides the banner.
-    void closeBanner();
+    void closeBanner() { m_bannerDisplay.close(); }
     // A failure of the shell's own (no browser for a web page): a failed banner that stays until it is closed.
-    void reportFailure(const QString& sentence);
+    void reportFailure(const QString& sentence) { m_bannerDisplay.showFailure(sentence); }
     bool canChange() const;
     bool canTeleportLive() const;
     bool canRestore() const;
@@ -171,35 +182,35 @@ public:
     QString activityTitle() const;
 
     // ---- pairing, Developer Mode and the first-run guide -----------------------------------------------
-    void pair();
-    void revealDeveloperMode();
-    void enableDeveloperMode();
-    bool onboardingCanContinue() const;
-    void advanceOnboarding();
-    void retreatOnboarding();
+    void pair() { m_phoneSetup.pair(); }
+    void revealDeveloperMode() { m_phoneSetup.revealDeveloperMode(); }
+    void enableDeveloperMode() { m_phoneSetup.enableDeveloperMode(); }
+    bool onboardingCanContinue() const { return m_phoneSetup.onboardingCanContinue(); }
+    void advanceOnboarding() { m_phoneSetup.advanceOnboarding(); }
+    void retreatOnboarding() { m_phoneSetup.retreatOnboarding(); }
     // Closes the guide for good without moving its step.
-    void skipOnboarding();
+    void skipOnboarding() { m_phoneSetup.skipOnboarding(); }
 
     // ---- route editing, pace and road path -------------------------------------------------------------
-    void addStop(const Place& place);
-    void useSelectedAsRouteStart();
-    void addStopFromLibrary(const Place& place);
-    void removeStop(const Place& place);
-    void moveStop(qint64 index, qint64 delta);
-    void reverseStops();
-    void clearStops();
+    void addStop(const Place& place) { m_route.addStop(place); }
+    void useSelectedAsRouteStart() { m_route.useSelectedAsRouteStart(); }
+    void addStopFromLibrary(const Place& place) { m_route.addStopFromLibrary(place); }
+    void removeStop(const Place& place) { m_route.removeStop(place); }
+    void moveStop(qint64 index, qint64 delta) { m_route.moveStop(index, delta); }
+    void reverseStops() { m_route.reverseStops(); }
+    void clearStops() { m_route.clearStops(); }
     // The route inspector's shape choice: sets `routeShape`; choosing two stops without a session keeps only the
     // first two stops (the rest are dropped for good) and recalculates the road path.
-    void chooseRouteShape(RouteShape shape);
-    void recalculateRoadRoute();
+    void chooseRouteShape(RouteShape shape) { m_route.chooseRouteShape(shape); }
+    void recalculateRoadRoute() { m_route.recalculateRoadRoute(); }
     // Sets `routePathMode`, the store's preference, saves, then recalculates the road path.
     void chooseRoutePathMode(RoutePathMode value);
     // The pace is written through this operation (it also refreshes the road path when the walking rule
     // changes); it is also the property's setter.
-    void setPace(TravelPace pace);
-    double paceSpeed() const;
-    QString paceKmhLabel() const;
-    QList<Coordinate> activeRouteCoordinates() const;
+    void setPace(TravelPace pace) { m_route.setPace(pace); }
+    double paceSpeed() const { return m_route.paceSpeed(); }
+    QString paceKmhLabel() const { return m_route.paceKmhLabel(); }
+    QList<Coordinate> activeRouteCoordinates() const { return m_route.activeRouteCoordinates(); }
     double routeProgress() const;
     bool canStartRoute() const;
     bool canUseJoystick() const;
@@ -209,19 +220,22 @@ public:
     void requestSearchFocus();
     void select(const Place& place, bool moveMap);
     void use(const Place& place);
-    bool isFavorite(const Place& place) const;
-    void removeHistory(const HistoryEntry& entry);
-    void clearHistory();
-    void removeFavoritePlace(const Place& place);
+    bool isFavorite(const Place& place) const { return m_library.isFavorite(place); }
+    void removeHistory(const HistoryEntry& entry) { m_library.removeHistory(entry); }
+    void clearHistory() { m_library.clearHistory(); }
+    void removeFavoritePlace(const Place& place) { m_library.removeFavoritePlace(place); }
     // Removes the place from the favorites when one lies at its spot, else adds it.
-    void toggleFavoritePlace(const Place& place);
-    void removeSavedRoute(const SavedRoute& route);
-    void copyCoordinates(const Place& place);
-    void saveCurrentRoute();
-    void loadSavedRoute(const SavedRoute& route);
+    void toggleFavoritePlace(const Place& place) { m_library.toggleFavoritePlace(place); }
+    void removeSavedRoute(const SavedRoute& route) { m_library.removeSavedRoute(route); }
+    void copyCoordinates(const Place& place) { m_library.copyCoordinates(place); }
+    void saveCurrentRoute() { m_library.saveCurrentRoute(); }
+    void loadSavedRoute(const SavedRoute& route) { m_library.loadSavedRoute(route); }
     void exportGPX(const std::optional<QString>& name = std::nullopt,
-                   const std::optional<QList<Coordinate>>& coordinates = std::nullopt);
-    void importGPX();
+                   const std::optional<QList<Coordinate>>& coordinates = std::nullopt)
+    {
+        m_library.exportGPX(name, coordinates);
+    }
+    void importGPX() { m_library.importGPX(); }
 
     // ---- the live session's operations: location change, restore, route motion and Move Freely ---------
     QUILLO_SESSION_OPERATIONS(QUILLO_SESSION_OPERATION)
@@ -241,6 +255,10 @@ Q_SIGNALS:
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -257,27 +275,9 @@ private:
     double randomUniform(double low, double high);
     void tick();
 
-    // ---- banners and failures ---------------------------------------------------------------------------
-    // The user sentence for a failure; reads `phone` for the Wi-Fi advice.
-    QString explain(const std::exception_ptr& error) const;
-    void scheduleBannerDismiss();
-    QCoro::Task<> runBannerDismiss(CancelToken token);
-
-    // ---- pairing and Developer Mode -----------------------------------------------------------------------
-    // The phone known now, with `busy` set to the action; none, and nothing changed, unless a phone is known
-    // and the model is idle.
-    std::optional<ConnectedPhone> claimPhoneAction(Busy action);
-    QCoro::Task<> runPair(ConnectedPhone phone);
-    QCoro::Task<> runRevealDeveloperMode(ConnectedPhone phone);
-    QCoro::Task<> runEnableDeveloperMode(ConnectedPhone phone);
-
     // ---- routes and the library -------------------------------------------------------------------------
-    // Looks the road path of a resumed route up, as after an edit.
-    void lookUpResumedRoadPath();
-    // Reads the chosen GPX file off the main thread, then makes its points the route.
-    QCoro::Task<> runGPXImport(QString location);
-    void refuseGPXImportDuringSession();
-    QCoro::Task<> nameStopByGeocoding(Place place);
+    // The stops of a saved or imported route become the route being edited, shown in the route section.
+    void loadRoute(const QList<Place>& stops);
     QCoro::Task<> nameSelectionByGeocoding(Place place);
     // The names reverse geocoding gives the coordinate; none without a geocoder or when it failed. Touches
     // nothing of the model after its wait.
@@ -288,8 +288,6 @@ private:
     std::unique_ptr<DeviceEngineInterface> m_engine;
     std::unique_ptr<AndroidEngineInterface> m_androidEngine;
     std::function<QCoro::Task<PlaceNames>(Coordinate)> m_reverseGeocode;
-    std::unique_ptr<FilePanels> m_filePanels;
-    std::unique_ptr<Pasteboard> m_pasteboard;
     std::function<void(AppearanceMode)> m_applyAppearance;
     AppModelTiming m_timing;
     std::function<QDateTime()> m_clock;
@@ -305,16 +303,17 @@ private:
     // ---- plain state -------------------------------------------------------------------------------------
     bool m_started = false;
     std::unique_ptr<QTimer> m_clockTimer;
-    std::optional<CancelToken> m_bannerTask;
-    // Imports started so far; only the newest one's file becomes the route.
-    quint64 m_gpxImports = 0;
 
     // ---- the road path, the live session, the device poll and the Android tools' install ------------------------
+    BannerDisplay m_bannerDisplay;
     RoadPathLookup m_roadPath;
     std::unique_ptr<Host> m_host;
     SessionLifecycle m_sessions;
     DevicePoll m_devices;
     AndroidToolsSetup m_androidTools;
+    PhoneSetup m_phoneSetup;
+    RouteEditor m_route;
+    PlaceLibrary m_library;
 };
 
 } // namespace quillo

@@ -60,11 +60,4 @@ void AppModel::setCustom(qint64 hours, qint64 minutes)
     m_store.save();
 }
 
-void AppModel::skipOnboarding()
-{
-    m_showOnboarding.set(false);
-    m_store.onboardingDone = true;
-    m_store.save();
-}
-
 } // namespace quillo

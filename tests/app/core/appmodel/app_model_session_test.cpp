@@ -1,4 +1,4 @@
-// Changing the location: full starts, live moves, the stored session, custom lengths and banners.
+// Changing the location: full starts, live moves, the stored session and custom lengths.
 #include "support/core_harness.h"
 #include "tests/support/event_drain.h"
 
@@ -245,25 +245,6 @@ TEST(SetCustom, ClampsAndStores)
         EXPECT_EQ(reread.customHours, expectedHours);
         EXPECT_EQ(reread.customMinutes, expectedMinutes);
     }
-}
-
-TEST(BannerDismissal, ClearsWhateverShowsAndOnlyTheNewestCounts)
-{
-    CoreHarness h;
-    AppModel& m = h.build();
-    AppModelProbe::setBanner(m, Banner::info(QStringLiteral("one")));
-    AppModelProbe::scheduleBannerDismiss(m);
-    AppModelProbe::setBanner(m, Banner::working(QStringLiteral("working")));
-    ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
-
-    // A newer dismissal replaces the older one; closing cancels it.
-    AppModelProbe::setBanner(m, Banner::info(QStringLiteral("two")));
-    AppModelProbe::scheduleBannerDismiss(m);
-    m.closeBanner();
-    EXPECT_FALSE(m.banner().has_value());
-    AppModelProbe::setBanner(m, Banner::failed(QStringLiteral("stays")));
-    ASSERT_TRUE(testsupport::drainPast(h.timing.bannerDismiss));
-    EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("stays")));
 }
 
 TEST(SessionTexts, RemainingFollowsTheModelClock)

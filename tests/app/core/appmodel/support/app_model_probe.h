@@ -18,7 +18,7 @@ public:
     // ---- the model's private steps and state ---------------------------------------------------------------
     static QCoro::Task<> refresh(AppModel& m) { return m.m_devices.refresh(); }
     static void tick(AppModel& m) { m.tick(); }
-    static void scheduleBannerDismiss(AppModel& m) { m.scheduleBannerDismiss(); }
+    static void scheduleBannerDismiss(AppModel& m) { m.m_bannerDisplay.scheduleDismiss(); }
     static bool hasClock(const AppModel& m) { return m.m_clockTimer != nullptr; }
     static bool roadLookupCancelled(const AppModel& m)
     {
@@ -42,6 +42,10 @@ public:
 #define QUILLO_PROBE_JOYSTICK_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_PROBE_ANDROID_TOOLS_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_androidTools, __VA_ARGS__)
 #define QUILLO_PROBE_ROAD_PATH_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_roadPath, __VA_ARGS__)
+#define QUILLO_PROBE_LIBRARY_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_library, __VA_ARGS__)
+#define QUILLO_PROBE_PHONE_SETUP_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
+#define QUILLO_PROBE_ROUTE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_route, __VA_ARGS__)
+#define QUILLO_PROBE_BANNER_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_bannerDisplay, __VA_ARGS__)
     QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
     QUILLO_STORED_PREFERENCES(QUILLO_PROBE_SETTER)
     QUILLO_DEVICE_VALUES(QUILLO_PROBE_DEVICE_SETTER)
@@ -50,6 +54,14 @@ public:
     QUILLO_JOYSTICK_VALUES(QUILLO_PROBE_JOYSTICK_SETTER)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PROBE_ANDROID_TOOLS_SETTER)
     QUILLO_ROAD_PATH_VALUES(QUILLO_PROBE_ROAD_PATH_SETTER)
+    QUILLO_LIBRARY_VALUES(QUILLO_PROBE_LIBRARY_SETTER)
+    QUILLO_PHONE_SETUP_VALUES(QUILLO_PROBE_PHONE_SETUP_SETTER)
+    QUILLO_ROUTE_VALUES(QUILLO_PROBE_ROUTE_SETTER)
+    QUILLO_BANNER_VALUES(QUILLO_PROBE_BANNER_SETTER)
+#undef QUILLO_PROBE_BANNER_SETTER
+#undef QUILLO_PROBE_ROUTE_SETTER
+#undef QUILLO_PROBE_PHONE_SETUP_SETTER
+#undef QUILLO_PROBE_LIBRARY_SETTER
 #undef QUILLO_PROBE_ROAD_PATH_SETTER
 #undef QUILLO_PROBE_ANDROID_TOOLS_SETTER
 #undef QUILLO_PROBE_JOYSTICK_SETTER

@@ -1,5 +1,5 @@
-// Places, library and GPX operations.
-#include "app/core/appmodel/app_model.h"
+// The library's lists, and the route's GPX export and import.
+#include "app/core/appmodel/place_library.h"
 #include "app/core/appmodel/detached_task.h"
 
 #include <QCoroSignal>
@@ -44,11 +44,6 @@ QCoro::Task<QList<Place>> readGPXInTheBackground(QString location)
     co_return watcher.result();
 }
 
-bool isLibrarySection(AppSection section)
-{
-    return section == AppSection::favorites || section == AppSection::history || section == AppSection::settings;
-}
-
 // Writes the whole text or nothing: the old file stays when any step fails.
 std::optional<QString> writeTextAtomically(const QString& path, const QString& text)
 {
@@ -70,79 +65,53 @@ std::optional<QString> writeTextAtomically(const QString& path, const QString& t
 
 } // namespace
 
-void AppModel::pick(const Coordinate& coordinate)
+PlaceLibrary::PlaceLibrary(LibraryHost& host, Store& store, std::unique_ptr<FilePanels> filePanels,
+                           std::unique_ptr<Pasteboard> pasteboard)
+    : m_host(host)
+    , m_store(store)
+    , m_filePanels(std::move(filePanels))
+    , m_pasteboard(std::move(pasteboard))
 {
-    const Place picked = Place::picked(coordinate);
-    m_selected.set(picked);
-    detach(nameSelectionByGeocoding(picked), "naming the selection");
+    // The lists are copies of the store's.
+    m_favorites.set(store.favorites);
+    m_savedRoutes.set(store.savedRoutes);
+    m_history.set(store.history);
 }
 
-QCoro::Task<> AppModel::nameSelectionByGeocoding(Place place)
+PlaceLibrary::~PlaceLibrary() = default;
+
+void PlaceLibrary::showInfo(const QString& sentence)
 {
-    QPointer<AppModel> self(this);
-    const std::optional<PlaceNames> names = co_await namesFor(place.coordinate());
-    // Another place chosen meanwhile keeps its own name.
-    if (!self || !names || !selected() || selected()->id != place.id) {
-        co_return;
-    }
-    place.title = names->title;
-    place.subtitle = names->subtitle;
-    m_selected.set(place);
+    m_host.reportBanner(Banner::info(sentence));
+    m_host.askBannerDismiss();
 }
 
-void AppModel::requestSearchFocus()
-{
-    if (isLibrarySection(section())) {
-        m_section.set(AppSection::change);
-    }
-    m_focusSearch.set(true);
-}
-
-void AppModel::select(const Place& place, bool moveMap)
-{
-    m_selected.set(place);
-    if (!moveMap) {
-        return;
-    }
-    if (isLibrarySection(section())) {
-        m_section.set(AppSection::change);
-    }
-    m_mapFocus.set(mapFocus() + 1);
-}
-
-void AppModel::use(const Place& place)
-{
-    m_selected.set(place);
-    m_section.set(AppSection::change);
-    m_mapFocus.set(mapFocus() + 1);
-}
-
-bool AppModel::isFavorite(const Place& place) const
+bool PlaceLibrary::isFavorite(const Place& place) const
 {
     return isNearFavorite(favorites(), place.latitude, place.longitude);
 }
 
-void AppModel::removeHistory(const HistoryEntry& entry)
+void PlaceLibrary::removeHistory(const HistoryEntry& entry)
 {
     m_store.history.removeIf([&](const HistoryEntry& kept) { return kept.id == entry.id; });
     m_store.save();
     m_history.set(m_store.history);
 }
 
-void AppModel::clearHistory()
+void PlaceLibrary::clearHistory()
 {
     m_store.history.clear();
     m_store.save();
     m_history.set({});
 }
 
-void AppModel::removeFavoritePlace(const Place& place)
+void PlaceLibrary::removeFavoritePlace(const Place& place)
 {
     m_store.removeFavorite(place);
     m_favorites.set(m_store.favorites);
 }
 
-void AppModel::toggleFavoritePlace(const Place& place)
+void PlaceLibrary::toggleFavoritePlace(const Place& place)
 {
     if (isFavorite(place)) {
         m_store.removeFavorite(place);
@@ -152,58 +121,50 @@ void AppModel::toggleFavoritePlace(const Place& place)
     m_favorites.set(m_store.favorites);
 }
 
-void AppModel::removeSavedRoute(const SavedRoute& route)
+void PlaceLibrary::removeSavedRoute(const SavedRoute& route)
 {
     m_store.removeRoute(route);
     m_savedRoutes.set(m_store.savedRoutes);
 }
 
-void AppModel::copyCoordinates(const Place& place)
+void PlaceLibrary::copyCoordinates(const Place& place)
 {
     const QString text = coordinateText(place.latitude, place.longitude);
     if (m_pasteboard) {
         m_pasteboard->setText(text);
     }
-    m_banner.set(Banner::info(QStringLiteral("Copied ") + text));
-    scheduleBannerDismiss();
+    showInfo(QStringLiteral("Copied ") + text);
 }
 
-void AppModel::saveCurrentRoute()
+void PlaceLibrary::saveCurrentRoute()
 {
-    if (routeStops().size() < 2) {
+    const QList<Place>& stops = m_host.routeStops();
+    if (stops.size() < 2) {
         return;
     }
-    const QString name = savedRouteName(routeStops());
-    m_store.saveRoute(SavedRoute{QUuid::createUuid(), name, routeStops(), currentTime()});
+    const QString name = savedRouteName(stops);
+    m_store.saveRoute(SavedRoute{QUuid::createUuid(), name, stops, m_host.currentTime()});
     m_savedRoutes.set(m_store.savedRoutes);
-    m_banner.set(Banner::info(QStringLiteral("Saved route \u201C") + name + QStringLiteral("\u201D.")));
-    scheduleBannerDismiss();
+    showInfo(QStringLiteral("Saved route \u201C") + name + QStringLiteral("\u201D."));
 }
 
-void AppModel::loadSavedRoute(const SavedRoute& route)
+void PlaceLibrary::loadSavedRoute(const SavedRoute& route)
 {
-    if (session()) {
-        m_banner.set(Banner::info(QStringLiteral("Restore the active session before loading another route.")));
-        scheduleBannerDismiss();
+    if (m_host.sessionLive()) {
+        showInfo(QStringLiteral("Restore the active session before loading another route."));
         return;
     }
-    m_routeShape.set(shapeForStopCount(route.stops.size()));
-    m_routeStops.set(route.stops);
-    m_selected.set(route.stops.isEmpty() ? std::nullopt : std::optional<Place>(route.stops.front()));
-    m_section.set(AppSection::route);
-    m_mapFocus.set(mapFocus() + 1);
-    recalculateRoadRoute();
+    m_host.reportRouteLoaded(route.stops);
 }
 
-void AppModel::exportGPX(const std::optional<QString>& name, const std::optional<QList<Coordinate>>& coordinates)
+void PlaceLibrary::exportGPX(const std::optional<QString>& name, const std::optional<QList<Coordinate>>& coordinates)
 {
-    const QList<Coordinate> points = coordinates ? *coordinates : activeRouteCoordinates();
+    const QList<Coordinate> points = coordinates ? *coordinates : m_host.activeRouteCoordinates();
     if (points.size() < 2) {
-        m_banner.set(Banner::info(QStringLiteral("Add at least two waypoints before exporting GPX.")));
-        scheduleBannerDismiss();
+        showInfo(QStringLiteral("Add at least two waypoints before exporting GPX."));
         return;
     }
-    const QString baseName = gpxExportBaseName(name, routeStops());
+    const QString baseName = gpxExportBaseName(name, m_host.routeStops());
     if (!m_filePanels) {
         return;
     }
@@ -213,16 +174,15 @@ void AppModel::exportGPX(const std::optional<QString>& name, const std::optional
         return;
     }
     if (const auto error = writeTextAtomically(*location, GPXExporter::generate(baseName, points))) {
-        m_banner.set(Banner::failed(QStringLiteral("Could not export GPX file: ") + *error));
+        m_host.reportBanner(Banner::failed(QStringLiteral("Could not export GPX file: ") + *error));
         return;
     }
-    m_banner.set(Banner::info(QStringLiteral("Exported ") + QFileInfo(*location).fileName() + QStringLiteral(".")));
-    scheduleBannerDismiss();
+    showInfo(QStringLiteral("Exported ") + QFileInfo(*location).fileName() + QStringLiteral("."));
 }
 
-void AppModel::importGPX()
+void PlaceLibrary::importGPX()
 {
-    if (session()) {
+    if (m_host.sessionLive()) {
         refuseGPXImportDuringSession();
         return;
     }
@@ -234,22 +194,21 @@ void AppModel::importGPX()
         return;
     }
     // The modal panel ran its own event loop: a session may have started (a resume) while it was open.
-    if (session()) {
+    if (m_host.sessionLive()) {
         refuseGPXImportDuringSession();
         return;
     }
     detach(runGPXImport(*location), "the GPX import");
 }
 
-void AppModel::refuseGPXImportDuringSession()
+void PlaceLibrary::refuseGPXImportDuringSession()
 {
-    m_banner.set(Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
-    scheduleBannerDismiss();
+    showInfo(QStringLiteral("Restore the active session before importing a GPX route."));
 }
 
-QCoro::Task<> AppModel::runGPXImport(QString location)
+QCoro::Task<> PlaceLibrary::runGPXImport(QString location)
 {
-    QPointer<AppModel> self(this);
+    QPointer<PlaceLibrary> self(this);
     // The newest import wins: a file chosen while another is still being read replaces it.
     const quint64 ticket = ++m_gpxImports;
     const QList<Place> places = co_await readGPXInTheBackground(location);
@@ -257,25 +216,18 @@ QCoro::Task<> AppModel::runGPXImport(QString location)
         co_return;
     }
     // A session may have started while the file was read.
-    if (session()) {
+    if (m_host.sessionLive()) {
         refuseGPXImportDuringSession();
         co_return;
     }
     if (places.size() < 2) {
-        m_banner.set(Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
-        scheduleBannerDismiss();
+        m_host.reportBanner(Banner::failed(QStringLiteral("No valid route points found in that GPX file.")));
+        m_host.askBannerDismiss();
         co_return;
     }
-    m_routeShape.set(shapeForStopCount(places.size()));
-    m_routeStops.set(places);
-    m_selected.set(places.front());
-    m_section.set(AppSection::route);
-    m_mapFocus.set(mapFocus() + 1);
-    recalculateRoadRoute();
-    m_banner.set(Banner::info(QStringLiteral("Imported ") + QString::number(places.size()) +
-                              QStringLiteral(" waypoints from ") + QFileInfo(location).fileName() +
-                              QStringLiteral(".")));
-    scheduleBannerDismiss();
+    m_host.reportRouteLoaded(places);
+    showInfo(QStringLiteral("Imported ") + QString::number(places.size()) + QStringLiteral(" waypoints from ") +
+             QFileInfo(location).fileName() + QStringLiteral("."));
 }
 
 } // namespace quillo
