@@ -43,7 +43,7 @@ std::optional<QString> DeviceEngine::lookUpMover()
 // ended here.
 DeviceEngine::~DeviceEngine()
 {
-    QProcess* tunnel = m_state.tunnel;
+    QProcess* tunnel = m_tunnel.process();
     bool sessionStillStopping = false;
     for (QProcess* process : findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly)) {
         process->disconnect(this);
@@ -56,15 +56,7 @@ DeviceEngine::~DeviceEngine()
             sessionStillStopping = true;
         }
     }
-    if (isRunning(tunnel)) {
-        auto* helper = qobject_cast<HelperProcess*>(tunnel);
-        if (sessionStillStopping && helper) {
-            helper->release();
-        } else {
-            tunnel->kill();
-            tunnel->waitForFinished(1000);
-        }
-    }
+    m_tunnel.leave(sessionStillStopping);
 }
 
 QString DeviceEngine::preparedWorkingDirectory() const
@@ -74,9 +66,11 @@ QString DeviceEngine::preparedWorkingDirectory() const
     return folder;
 }
 
-void DeviceEngine::configure(QProcess& process) const
+QProcess* DeviceEngine::newHelperProcess()
 {
-    process.setWorkingDirectory(preparedWorkingDirectory());
+    auto* process = new HelperProcess(this);
+    process->setWorkingDirectory(preparedWorkingDirectory());
+    return process;
 }
 
 QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milliseconds timeout)
@@ -204,6 +198,7 @@ void DeviceEngine::letFinish(const QPointer<QProcess>& process, bool interrupt)
     guard->setParent(process.data());
 }
 
+// Bounded by the guard, which ends a hung one.
 QCoro::Task<void> DeviceEngine::awaitFinishing()
 {
     m_finishing.removeAll(nullptr);

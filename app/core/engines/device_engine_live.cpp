@@ -58,7 +58,7 @@ QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, d
         if (!self) {
             throw EngineError::shuttingDown();
         }
-        co_await recycleTunnel();
+        co_await m_tunnel.recycle();
         if (!self) {
             throw EngineError::shuttingDown();
         }
@@ -109,8 +109,7 @@ QCoro::Task<void> DeviceEngine::launchSession(QPointer<QProcess> own, QIODevice:
 
 QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringList& arguments)
 {
-    auto* process = new HelperProcess(this);
-    configure(*process);
+    QProcess* process = newHelperProcess();
     process->setProgram(program);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -142,7 +141,7 @@ QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringL
 QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
 {
     QPointer<DeviceEngine> self(this);
-    const TunnelEndpoint endpoint = co_await ensureTunnel(udid);
+    const TunnelEndpoint endpoint = co_await m_tunnel.ensure(udid);
     if (!self) {
         throw EngineError::shuttingDown();
     }
@@ -353,19 +352,7 @@ QCoro::Task<void> DeviceEngine::shutdown()
     if (!self) {
         co_return;
     }
-    QPointer<QProcess> tunnel = m_state.tunnel;
-    if (isRunning(tunnel)) {
-        interruptProcess(tunnel);
-        co_await waitUntilExit(tunnel, m_options.timings.tunnelShutdownWait, m_options.timings.sessionPoll,
-                               m_options.clock);
-        if (isRunning(tunnel)) {
-            tunnel->terminate();
-            killIfStillRunningAfter(tunnel, m_options.timings.killGrace, m_options.clock);
-        }
-    }
-    if (self) {
-        m_state.tunnel.clear();
-    }
+    co_await m_tunnel.shutdown();
 }
 
 } // namespace quillo

@@ -180,7 +180,7 @@ TEST_F(LiveSession, AFailurePointingAtTheTunnelEarnsOneRetryOnTheOtherPort)
     DeviceEngine engine(options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_EQ(moverStarts(), 2);
-    EXPECT_EQ(engine.tunnelPort(), 28110);
+    EXPECT_EQ(engine.tunnel().port(), 28110);
     awaitVoid(engine.shutdown());
 }
 
@@ -415,7 +415,7 @@ TEST_F(LiveSession, ShutdownKeepsTheTunnelUntilAStoppingMoverHasEnded)
     fakes.setMover({{"stop", "ignore"}, {"stopAfterSignals", 2}, {"stopWait", 1}});
     DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
-    ASSERT_TRUE(isRunning(engine.state().tunnel));
+    ASSERT_TRUE(isRunning(engine.tunnel().process()));
     QPointer<QProcess> mover = engine.state().holder;
     qsizetype tunnelSignalsWhenTheMoverEnded = -1;
     QObject::connect(mover, &QProcess::finished, [&] {
