@@ -57,9 +57,9 @@ public:
     void askBannerDismiss() override { m_model.m_bannerDisplay.scheduleDismiss(); }
     void reportTechnical(const QString& text) override { m_model.m_technical.set(text); }
 
-    void reportSelected(const Place& place) override { m_model.m_selected.set(place); }
-    void reportMapRegion(const MapRegion& region) override { m_model.m_mapRegion.set(region); }
-    void askMapFocus() override { m_model.m_mapFocus.set(m_model.mapFocus() + 1); }
+    void reportSelected(const Place& place) override { m_model.m_placeChoice.select(place, false); }
+    void reportMapRegion(const MapRegion& region) override { m_model.m_placeChoice.setMapRegion(region); }
+    void askMapFocus() override { m_model.m_placeChoice.focusMap(); }
     void reportPlaceRemembered() override { m_model.m_library.reloadHistory(); }
 
     void reportRouteStopsResumed(const QList<Place>& stops) override { m_model.m_route.showResumedStops(stops); }
@@ -77,9 +77,9 @@ public:
     // ---- what the route editor reads and changes --------------------------------------------------------------------
     QCoro::Task<std::optional<PlaceNames>> namesFor(Coordinate coordinate) override
     {
-        return m_model.namesFor(coordinate);
+        return m_model.m_placeChoice.namesFor(coordinate);
     }
-    void reportSection(AppSection section) override { m_model.m_section.set(section); }
+    void reportSection(AppSection section) override { m_model.m_placeChoice.setSection(section); }
     void askRouteProgressCleared() override { m_model.m_sessions.motion().clearRouteProgress(); }
 
 private:
@@ -91,11 +91,11 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_store(store)
     , m_engine(std::move(services.engine))
     , m_androidEngine(std::move(services.androidEngine))
-    , m_reverseGeocode(std::move(services.reverseGeocode))
     , m_applyAppearance(std::move(services.applyAppearance))
     , m_timing(services.timing)
     , m_clock(std::move(services.clock))
     , m_uniform(std::move(services.uniform))
+    , m_placeChoice(std::move(services.reverseGeocode))
     , m_bannerDisplay(m_timing.bannerDismiss)
     , m_roadPath(std::move(services.resolveRoadPath))
     , m_host(std::make_unique<Host>(*this))
@@ -117,16 +117,17 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
             return std::uniform_real_distribution<double>(low, std::nextafter(high, high + 1.0))(*generator);
         };
     }
-    // Each stored preference already holds its store field's value, copied when its member was built.
+    // Each stored preference already holds its store field's value, copied when the preferences were built.
     m_now.set(currentTime());
 
     // Start where the user last was: the newest history place, else the first favorite.
     if (!history().isEmpty()) {
-        m_selected.set(history().first().place);
+        m_placeChoice.startAt(history().first().place);
     } else if (!favorites().isEmpty()) {
-        m_selected.set(favorites().first());
+        m_placeChoice.startAt(favorites().first());
+    } else {
+        m_placeChoice.startAt(std::nullopt);
     }
-    m_mapRegion.set(selected() ? regionAround(selected()->latitude, selected()->longitude, 0.05) : defaultRegion());
 }
 
 void AppModel::forwardPublishedValues()
@@ -134,6 +135,8 @@ void AppModel::forwardPublishedValues()
     // Each change of another object's value is the model's, in the same order.
 #define QUILLO_FORWARD_CHANGE(owner, Owner, name, ...)                                                                 \
     connect(&owner, &Owner::name##Changed, this, [this] { notifyPublished(*this, &AppModel::name##Changed); });
+#define QUILLO_FORWARD_PREFERENCE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_preferences, Preferences, __VA_ARGS__)
+#define QUILLO_FORWARD_PLACE_CHOICE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_placeChoice, PlaceChoice, __VA_ARGS__)
 #define QUILLO_FORWARD_DEVICE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_devices, DevicePoll, __VA_ARGS__)
 #define QUILLO_FORWARD_RECORD_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.record(), SessionRecord, __VA_ARGS__)
 #define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
@@ -144,6 +147,8 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
 #define QUILLO_FORWARD_BANNER_CHANGE(...) QUILLO_FORWARD_CHANGE(m_bannerDisplay, BannerDisplay, __VA_ARGS__)
+    QUILLO_STORED_PREFERENCES(QUILLO_FORWARD_PREFERENCE_CHANGE)
+    QUILLO_PLACE_CHOICE_VALUES(QUILLO_FORWARD_PLACE_CHOICE_CHANGE)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
@@ -164,7 +169,16 @@ void AppModel::forwardPublishedValues()
 #undef QUILLO_FORWARD_MOTION_CHANGE
 #undef QUILLO_FORWARD_RECORD_CHANGE
 #undef QUILLO_FORWARD_DEVICE_CHANGE
+#undef QUILLO_FORWARD_PREFERENCE_CHANGE
+#undef QUILLO_FORWARD_PLACE_CHOICE_CHANGE
 #undef QUILLO_FORWARD_CHANGE
+}
+
+void AppModel::loadRoute(const QList<Place>& stops)
+{
+    m_route.load(stops);
+    m_placeChoice.showLoadedRoute(stops);
+    recalculateRoadRoute();
 }
 
 void AppModel::applyAppearance()

@@ -28,6 +28,10 @@
     X(availableDevices, AvailableDevices, QList<ListedDevice>, {}, readOnly)                                           \
     X(selectedUDID, SelectedUDID, std::optional<QString>, std::nullopt, readOnly)                                      \
     X(engineVersion, EngineVersion, QString, {}, readOnly)
+// The operations the model offers the views as they are, one line each (see published.h).
+#define QUILLO_DEVICE_OPERATIONS(X)                                                                                    \
+    X(retryDeviceCheck, (), ())                                                                                        \
+    X(selectDevice, (const QString& udid), (udid))
 
 namespace quillo {
 

@@ -18,6 +18,15 @@
 #define QUILLO_PHONE_SETUP_VALUES(X)                                                                                   \
     X(showOnboarding, ShowOnboarding, bool, false, writable)                                                           \
     X(onboardingStep, OnboardingStep, OnboardingStep, OnboardingStep::welcome, writable)
+// The operations and readings the model offers the views as they are, one line each (see published.h).
+#define QUILLO_PHONE_SETUP_OPERATIONS(X)                                                                               \
+    X(pair, (), ())                                                                                                    \
+    X(revealDeveloperMode, (), ())                                                                                     \
+    X(enableDeveloperMode, (), ())                                                                                     \
+    X(advanceOnboarding, (), ())                                                                                       \
+    X(retreatOnboarding, (), ())                                                                                       \
+    X(skipOnboarding, (), ())
+#define QUILLO_PHONE_SETUP_READINGS(X) X(onboardingCanContinue, bool)
 
 namespace quillo {
 

@@ -26,6 +26,22 @@
     X(favorites, Favorites, QList<Place>, {}, readOnly)                                                                \
     X(savedRoutes, SavedRoutes, QList<SavedRoute>, {}, readOnly)                                                       \
     X(history, History, QList<HistoryEntry>, {}, readOnly)
+// The operations the model offers the views as they are, one line each (see published.h); an export without a name
+// or points takes the route's.
+#define QUILLO_LIBRARY_OPERATIONS(X)                                                                                   \
+    X(removeHistory, (const HistoryEntry& entry), (entry))                                                             \
+    X(clearHistory, (), ())                                                                                            \
+    X(removeFavoritePlace, (const Place& place), (place))                                                              \
+    X(toggleFavoritePlace, (const Place& place), (place))                                                              \
+    X(removeSavedRoute, (const SavedRoute& route), (route))                                                            \
+    X(copyCoordinates, (const Place& place), (place))                                                                  \
+    X(saveCurrentRoute, (), ())                                                                                        \
+    X(loadSavedRoute, (const SavedRoute& route), (route))                                                              \
+    X(exportGPX,                                                                                                       \
+      (const std::optional<QString>& name = std::nullopt,                                                              \
+       const std::optional<QList<Coordinate>>& coordinates = std::nullopt),                                            \
+      (name, coordinates))                                                                                             \
+    X(importGPX, (), ())
 
 namespace quillo {
 

@@ -63,11 +63,11 @@ private:
 
 // A published preference that the store keeps in the state file. It starts from the store's field; the views
 // see a new value before the store holds it, and keep() then copies it into the store's field (the caller saves).
-template <typename T>
-class StoredPreference : public Published<T> {
+template <typename T, typename Owner>
+class StoredPreference : public Published<T, Owner> {
 public:
-    StoredPreference(AppModel* model, PropertySignal signal, T& field)
-        : Published<T>(model, signal, field)
+    StoredPreference(Owner* owner, typename Published<T, Owner>::Signal signal, T& field)
+        : Published<T, Owner>(owner, signal, field)
         , m_field(field)
     {}
 
@@ -120,3 +120,19 @@ private:
 #define QUILLO_FORWARDED_SETTER(owner, name, Name, Type, initial, access)                                              \
     QUILLO_IF_MADE_SETTER(                                                                                             \
         access, void set##Name(::quillo::PublishedRead<Type> value) { owner.set##Name(value); })
+
+// ---- the operations and readings another object offers the views through the model -------------------------------
+//
+// Kept, like the values, as lists beside the object that carries them out: an operation's line gives its name, its
+// parameters and the arguments they pass on; a reading's line its name and the type read. In the model each line
+// becomes the operation or reading passed on to `owner`.
+#define QUILLO_FORWARDED_OPERATION(owner, name, parameters, arguments)                                                 \
+    void name parameters                                                                                               \
+    {                                                                                                                  \
+        owner.name arguments;                                                                                          \
+    }
+#define QUILLO_FORWARDED_READING(owner, name, Type)                                                                    \
+    Type name() const                                                                                                  \
+    {                                                                                                                  \
+        return owner.name();                                                                                           \
+    }

@@ -23,6 +23,22 @@
     X(routeLoopMode, RouteLoopMode, RouteLoopMode, RouteLoopMode::once, writable)                                      \
     X(pace, Pace, TravelPace, TravelPace::walk, ownSetter)                                                             \
     X(customKmh, CustomKmh, double, 18.0, writable)
+// The operations and readings the model offers the views as they are, one line each (see published.h).
+#define QUILLO_ROUTE_OPERATIONS(X)                                                                                     \
+    X(addStop, (const Place& place), (place))                                                                          \
+    X(useSelectedAsRouteStart, (), ())                                                                                 \
+    X(addStopFromLibrary, (const Place& place), (place))                                                               \
+    X(removeStop, (const Place& place), (place))                                                                       \
+    X(moveStop, (qint64 index, qint64 delta), (index, delta))                                                          \
+    X(reverseStops, (), ())                                                                                            \
+    X(clearStops, (), ())                                                                                              \
+    X(chooseRouteShape, (RouteShape shape), (shape))                                                                   \
+    X(recalculateRoadRoute, (), ())                                                                                    \
+    X(setPace, (TravelPace pace), (pace))
+#define QUILLO_ROUTE_READINGS(X)                                                                                       \
+    X(paceSpeed, double)                                                                                               \
+    X(paceKmhLabel, QString)                                                                                           \
+    X(activeRouteCoordinates, QList<Coordinate>)
 
 namespace quillo {
 

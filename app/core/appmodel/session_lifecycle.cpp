@@ -18,6 +18,7 @@ SessionLifecycle::SessionLifecycle(SessionHost& host, SessionReports& reports, S
     , m_resume(host, reports, store, m_gate, m_record, m_motion)
     , m_starts(host, reports, m_gate, m_record, m_motion, m_joystick, m_recovery, engine, androidEngine, timing)
     , m_stops(host, reports, m_gate, m_record, m_motion, m_joystick, m_recovery, engine)
+    , m_controls(host, m_record, m_motion, m_joystick)
 {}
 
 void SessionLifecycle::clockTick()

@@ -3,12 +3,13 @@
 // with the stops' claims and the phones owed a stop (SessionGate), the session and its stored copy (SessionRecord),
 // the motion loop with the route's values (SessionMotion), Move Freely's pad (SessionJoystick), the recovery of a
 // dropped channel with missed polls and drop (SessionRecovery), the resume of an earlier run's session and its
-// stranded phones (SessionResume), the starts (SessionStarts) and the stops (SessionStops). This object builds them,
-// ties them together, and adds the clock's part.
+// stranded phones (SessionResume), the starts (SessionStarts), the stops (SessionStops), and what the session's
+// buttons and texts show (SessionControls). This object builds them, ties them together, and adds the clock's part.
 //
 // The parts read the rest of the app as values through SessionHost and change it through SessionReports, both of
 // which the model implements.
 #include "app/core/appmodel/app_model_timing.h"
+#include "app/core/appmodel/session_controls.h"
 #include "app/core/appmodel/session_gate.h"
 #include "app/core/appmodel/session_joystick.h"
 #include "app/core/appmodel/session_motion.h"
@@ -22,6 +23,20 @@
 #include "app/core/model/store.h"
 
 #include <QCoroTask>
+
+// The operations of the live session that the model offers the views as they are, one line each (see published.h),
+// with the part of the session that carries it out after the name.
+#define QUILLO_SESSION_OPERATIONS(X)                                                                                   \
+    X(changeLocation, starts, (), ())                                                                                  \
+    X(restore, stops, (), ())                                                                                          \
+    X(startRoute, starts, (), ())                                                                                      \
+    X(toggleRoutePause, motion, (), ())                                                                                \
+    X(restartRoute, motion, (), ())                                                                                    \
+    X(startJoystickSession, starts, (), ())                                                                            \
+    X(setJoystick, joystick, (std::optional<double> bearing, double fraction, QSizeF offset),                          \
+      (bearing, fraction, offset))                                                                                     \
+    X(toggleJoystickLock, joystick, (), ())                                                                            \
+    X(nudgeJoystick, joystick, (double dx, double dy), (dx, dy))
 
 namespace quillo {
 
@@ -49,6 +64,7 @@ public:
     const SessionResume& resume() const { return m_resume; }
     SessionStarts& starts() { return m_starts; }
     SessionStops& stops() { return m_stops; }
+    const SessionControls& controls() const { return m_controls; }
 
     // After the clock renewed `now`: ends an expired session, or starts the recovery of a dropped channel.
     void clockTick();
@@ -68,6 +84,7 @@ private:
     SessionResume m_resume;
     SessionStarts m_starts;
     SessionStops m_stops;
+    SessionControls m_controls;
 };
 
 } // namespace quillo

@@ -43,10 +43,11 @@ std::optional<QString> DeviceEngine::lookUpMover()
 // ended here.
 DeviceEngine::~DeviceEngine()
 {
-    QProcess* tunnel = m_state.tunnel;
+    QProcess* tunnel = m_tunnel.process();
     bool sessionStillStopping = false;
     for (QProcess* process : findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly)) {
         process->disconnect(this);
+        process->disconnect(&m_session);
         if (process == tunnel || !isRunning(process)) {
             continue;
         }
@@ -56,15 +57,7 @@ DeviceEngine::~DeviceEngine()
             sessionStillStopping = true;
         }
     }
-    if (isRunning(tunnel)) {
-        auto* helper = qobject_cast<HelperProcess*>(tunnel);
-        if (sessionStillStopping && helper) {
-            helper->release();
-        } else {
-            tunnel->kill();
-            tunnel->waitForFinished(1000);
-        }
-    }
+    m_tunnel.leave(sessionStillStopping);
 }
 
 QString DeviceEngine::preparedWorkingDirectory() const
@@ -74,9 +67,11 @@ QString DeviceEngine::preparedWorkingDirectory() const
     return folder;
 }
 
-void DeviceEngine::configure(QProcess& process) const
+QProcess* DeviceEngine::newHelperProcess()
 {
-    process.setWorkingDirectory(preparedWorkingDirectory());
+    auto* process = new HelperProcess(this);
+    process->setWorkingDirectory(preparedWorkingDirectory());
+    return process;
 }
 
 QCoro::Task<QString> DeviceEngine::run(QStringList arguments, std::chrono::milliseconds timeout)
@@ -168,51 +163,18 @@ QCoro::Task<void> DeviceEngine::enableDeveloperMode(QString udid)
     co_await run(arguments, m_options.timings.enableTimeout);
 }
 
-EngineHealth DeviceEngine::health() const
+QCoro::Task<void> DeviceEngine::shutdown()
 {
-    EngineHealth report;
-    report.alive = isRunning(m_state.holder) && m_state.confirmed && !m_state.ended;
-    report.confirmed = m_state.confirmed;
-    report.droppedUnexpectedly = m_state.ended && m_state.confirmed && !m_state.intentional;
-    report.technical = m_state.technical();
-    return report;
-}
-
-void DeviceEngine::letFinish(const QPointer<QProcess>& process, bool interrupt)
-{
-    if (!isRunning(process)) {
-        return;
+    QPointer<DeviceEngine> self(this);
+    co_await m_session.stop();
+    if (!self) {
+        co_return;
     }
-    process->closeWriteChannel(); // the mover's own stop
-    if (interrupt) {
-        interruptProcess(process);
+    co_await m_session.awaitFinishing();
+    if (!self) {
+        co_return;
     }
-    m_finishing.removeAll(nullptr);
-    if (m_finishing.contains(process)) {
-        return; // already asked, and guarded since
-    }
-    m_finishing.append(process);
-    // The guard lives as long as the process: it is called off when the process ends first.
-    QObject* guard = m_options.clock
-                         ->after(m_options.timings.hungSessionGuard, process.data(),
-                                 [process] {
-                                     if (isRunning(process)) {
-                                         process->kill(); // hung: a stopping mover has long ended by now
-                                     }
-                                 })
-                         .release();
-    guard->setParent(process.data());
-}
-
-QCoro::Task<void> DeviceEngine::awaitFinishing()
-{
-    m_finishing.removeAll(nullptr);
-    const QList<QPointer<QProcess>> finishing = m_finishing;
-    const auto timings = m_options.timings;
-    const auto clock = m_options.clock;
-    for (const QPointer<QProcess>& process : finishing) {
-        co_await waitUntilExit(process, timings.hungSessionGuard, timings.sessionPoll, clock);
-    }
+    co_await m_tunnel.shutdown();
 }
 
 } // namespace quillo

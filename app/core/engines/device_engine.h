@@ -1,12 +1,12 @@
 #pragma once
-// The iPhone engine: runs the device tool and the location mover as child processes, keeps the developer
-// tunnel open, feeds live positions and reports the channel's health. One instance, on the main thread.
+// The iPhone engine: runs the device tool's one-shot commands, and lends the developer tunnel (DeviceTunnel) and the
+// live session (DeviceSession) the device tool, the mover and its helper processes. One instance, on the main thread.
 #include "app/core/engines/device_engine_interface.h"
 #include "app/core/engines/device_engine_timings.h"
+#include "app/core/engines/device_session.h"
+#include "app/core/engines/device_tunnel.h"
 #include "app/core/engines/engine_clock.h"
-#include "app/core/engines/engine_state.h"
 #include "app/core/engines/helper_lookup.h"
-#include "app/core/engines/tunnel_endpoint.h"
 
 #include <QObject>
 #include <QProcess>
@@ -15,9 +15,6 @@
 #include <optional>
 
 namespace quillo {
-
-inline constexpr int primaryTunnelInfoPort = 28100;
-inline constexpr int alternateTunnelInfoPort = 28110;
 
 struct DeviceEngineOptions {
     DeviceEngineTimings timings;
@@ -35,7 +32,7 @@ struct DeviceEngineOptions {
     static QString defaultWorkingDirectory();
 };
 
-class DeviceEngine : public QObject, public DeviceEngineInterface {
+class DeviceEngine : public QObject, public DeviceEngineInterface, private TunnelNeeds, private SessionNeeds {
     Q_OBJECT
 public:
     explicit DeviceEngine(DeviceEngineOptions options = {}, QObject* parent = nullptr);
@@ -45,9 +42,10 @@ public:
     QString helperRefusals() const override;
     QString version() const override { return m_version; }
     std::optional<QString> binary() const { return m_binary; }
-    int tunnelPort() const { return m_tunnelPort; }
-    EngineState& state() { return m_state; }
-    const EngineState& state() const { return m_state; }
+    DeviceTunnel& tunnel() override { return m_tunnel; }
+    const DeviceTunnel& tunnel() const { return m_tunnel; }
+    DeviceSession& session() { return m_session; }
+    const DeviceSession& session() const { return m_session; }
 
     QCoro::Task<void> loadVersion() override;
     QCoro::Task<QList<ListedDevice>> listDevices() override;
@@ -57,73 +55,39 @@ public:
     QCoro::Task<void> revealDeveloperMode(QString udid) override;
     QCoro::Task<void> enableDeveloperMode(QString udid) override;
 
-    QCoro::Task<void> startSimulation(QString udid, double latitude, double longitude) override;
-    bool liveChannelOpen() const override { return m_state.liveChannelOpen(); }
+    // ---- the live session (DeviceSession) ------------------------------------------------------------------------
+    QCoro::Task<void> startSimulation(QString udid, double latitude, double longitude) override
+    {
+        return m_session.start(udid, latitude, longitude);
+    }
+    bool liveChannelOpen() const override { return m_session.state().liveChannelOpen(); }
     [[nodiscard]] bool writeLive(double latitude, double longitude) override
     {
-        return m_state.writeLive(latitude, longitude);
+        return m_session.state().writeLive(latitude, longitude);
     }
-    QCoro::Task<bool> stopSimulation() override;
+    QCoro::Task<bool> stopSimulation() override { return m_session.stop(); }
+    // The session's stop, the wait for every process still stopping the phone, then the tunnel's end.
     QCoro::Task<void> shutdown() override;
-    EngineHealth health() const override;
-
-    // The tunnel: a running one for the phone, started when needed; and the switch to the other port.
-    QCoro::Task<TunnelEndpoint> ensureTunnel(QString udid);
-    QCoro::Task<std::optional<TunnelEndpoint>> tunnelEndpoint(int port, QString udid);
-    QCoro::Task<void> recycleTunnel();
-
-    // The two paths of a start: the mover with a live input, or the device tool holding one location.
-    QCoro::Task<void> startLive(QString udid, double latitude, double longitude);
-    QCoro::Task<void> startFixed(QString udid, double latitude, double longitude);
+    EngineHealth health() const override { return m_session.health(); }
 
 private:
-    // One device-tool command to its end: its merged output, or an EngineError.
-    QCoro::Task<QString> run(QStringList arguments, std::chrono::milliseconds timeout);
+    // ---- what the tunnel and the session need ---------------------------------------------------------------------
+    const std::optional<QString>& deviceTool() const override { return m_binary; }
+    QCoro::Task<QString> run(QStringList arguments, std::chrono::milliseconds timeout) override;
+    QProcess* newHelperProcess() override;
+    QCoro::Task<void> awaitFinishing() override { return m_session.awaitFinishing(); }
+    // Keeps the lookup's refusals for helperRefusals().
+    std::optional<QString> lookUpMover() override;
+
     QString preparedWorkingDirectory() const;
-    // The working directory of a helper process; whether it ends with the app is each caller's to say.
-    void configure(QProcess& process) const;
-    // The tunnel's endpoint, with any earlier session ended.
-    QCoro::Task<TunnelEndpoint> prepareSession(QString udid);
-    QProcess* newSessionProcess(const QString& program, const QStringList& arguments);
-    // Starts a start's own session process: fails the start when it cannot be launched, or when a stop or a newer
-    // start took the session over meanwhile (the process is then asked to stop).
-    QCoro::Task<void> launchSession(QPointer<QProcess> own, QIODevice::OpenMode mode, quint64 request);
-    QCoro::Task<void> awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request);
-    // Ends the session's process; the stop of `stopSimulation()` and the first step of every start. True when
-    // the process confirmed the stop.
-    QCoro::Task<bool> endSession();
-    // A stop or a newer start came after the start of this request number and took the session over.
-    bool overtakenSince(quint64 request) const { return m_sessionRequests != request; }
-    // Gives up a start's own process: the state forgets it only while it is still the session's.
-    void releaseOwn(const QPointer<QProcess>& process);
-    // After a failed start that followed a confirmed channel: the channel counts as dropped.
-    void markChannelLost(const QString& reason);
-    // A session process asked to stop (its input closed, and interrupted when `interrupt`) winds down on its own;
-    // it stays a child of the engine until it ends, and only the guard against a hung one ever kills it.
-    void letFinish(const QPointer<QProcess>& process, bool interrupt);
-    // Waits until every session process asked to stop has ended: while one still stops the phone it needs the
-    // tunnel. Bounded by the guard, which ends a hung one.
-    QCoro::Task<void> awaitFinishing();
-    QCoro::Task<void> terminateTunnel();
-    // A new tunnel process for the phone, its output kept in the state as it comes; not yet started.
-    QProcess* newTunnelProcess(const QString& udid);
-    // The started tunnel's endpoint once it has negotiated, within the tunnel's time to get ready.
-    QCoro::Task<TunnelEndpoint> awaitTunnelReady(QPointer<QProcess> tunnel, QString udid);
-    // The mover as a start finds it now; keeps the lookup's refusals for helperRefusals().
-    std::optional<QString> lookUpMover();
 
     DeviceEngineOptions m_options;
     std::optional<QString> m_binary;
     QStringList m_deviceToolRefusals;
     QStringList m_moverRefusals; // of the latest mover lookup
     QString m_version;
-    EngineState m_state;
-    int m_tunnelPort = primaryTunnelInfoPort;
-    // Counts the starts and stops asked for; a start that sees it move on has been overtaken by another
-    // request, and its failure says nothing about the session that request left.
-    quint64 m_sessionRequests = 0;
-    // Session processes asked to stop that may still be stopping the phone.
-    QList<QPointer<QProcess>> m_finishing;
+    DeviceTunnel m_tunnel{*this, m_options.timings, m_options.clock, m_options.tunnelKeeper};
+    DeviceSession m_session{*this, m_options.timings, m_options.clock};
 };
 
 } // namespace quillo

@@ -6,17 +6,6 @@
 
 namespace quillo {
 
-namespace {
-
-void capLog(QString& log)
-{
-    if (log.size() > childOutputLimit) {
-        log = log.right(childOutputKeep);
-    }
-}
-
-} // namespace
-
 bool EngineState::writeLive(double latitude, double longitude)
 {
     QPointer<QProcess> process = input;
@@ -52,14 +41,8 @@ void EngineState::append(const QString& chunk)
             failure = summarizeOutput(line);
         }
     }
-    capLog(sessionLog);
-    capLog(pendingLine); // a flood without line feeds must not grow without bound either
-}
-
-void EngineState::appendTunnel(const QString& chunk)
-{
-    tunnelText += chunk;
-    capLog(tunnelText);
+    capKeptOutput(sessionLog);
+    capKeptOutput(pendingLine); // a flood without line feeds must not grow without bound either
 }
 
 QString EngineState::technical() const

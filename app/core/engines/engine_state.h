@@ -1,5 +1,5 @@
 #pragma once
-// The iPhone engine's session state: the two long-lived child processes and what their output has told us.
+// The iPhone engine's session state: the session's process and what its output has told us.
 // Lives on the main thread with its engine; the fields are plain (no lock) because every reader and writer
 // runs there.
 #include <QPointer>
@@ -11,17 +11,14 @@ namespace quillo {
 
 class EngineState {
 public:
-    QPointer<QProcess> holder;     // the session's process: the mover or the fixed-location command
-    QPointer<QProcess> tunnel;     // the tunnel process
-    std::optional<int> tunnelPort; // the information port of that tunnel
-    QString sessionLog;            // the session process's output as complete lines
-    QString pendingLine;           // output after the last line feed
-    QString tunnelText;            // the tunnel's output
-    bool confirmed = false;        // the phone confirmed the location
-    bool ended = false;            // the session's process or its channel has ended
-    bool intentional = false;      // the engine itself is ending the session
-    QString failure;               // condensed text of the session's first failure line
-    QPointer<QProcess> input;      // the process whose standard input is the live mover's open input
+    QPointer<QProcess> holder; // the session's process: the mover or the fixed-location command
+    QString sessionLog;        // the session process's output as complete lines
+    QString pendingLine;       // output after the last line feed
+    bool confirmed = false;    // the phone confirmed the location
+    bool ended = false;        // the session's process or its channel has ended
+    bool intentional = false;  // the engine itself is ending the session
+    QString failure;           // condensed text of the session's first failure line
+    QPointer<QProcess> input;  // the process whose standard input is the live mover's open input
 
     // One later position as a "%.7f %.7f" line. False when there is no open input or the write failed.
     [[nodiscard]] bool writeLive(double latitude, double longitude);
@@ -29,7 +26,6 @@ public:
     bool liveChannelOpen() const;
     // Takes a chunk of the session's output and reacts to each complete line.
     void append(const QString& chunk);
-    void appendTunnel(const QString& chunk);
     // The first failure, or the condensed session log; never empty.
     QString technical() const;
     // Closing the mover's input tells it to stop the simulation and exit.

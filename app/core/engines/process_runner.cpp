@@ -300,4 +300,11 @@ QCoro::Task<ChildRun> runChild(QString program, QStringList arguments, ChildOpti
     co_return watch.collect();
 }
 
+void capKeptOutput(QString& output)
+{
+    if (output.size() > childOutputLimit) {
+        output = output.right(childOutputKeep);
+    }
+}
+
 } // namespace quillo

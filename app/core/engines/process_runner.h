@@ -21,6 +21,8 @@ namespace quillo {
 // the command and fails it instead.
 inline constexpr qsizetype childOutputLimit = 24'000;
 inline constexpr qsizetype childOutputKeep = 12'000;
+// Cuts output kept as it comes back to its last childOutputKeep characters once it passed childOutputLimit.
+void capKeptOutput(QString& output);
 
 struct ChildOptions {
     // Zero means no time-out. At the time-out the process is terminated, and killed after the grace when it

@@ -110,11 +110,9 @@ void boundBearing(std::optional<double>& bearing)
     }
 }
 
-} // namespace
-
-void makeUsable(StoreSnapshot& snapshot)
+// Entries off the earth go (a start there would only time out); the rest of the file is kept.
+void dropEntriesOffTheEarth(StoreSnapshot& snapshot)
 {
-    // Entries off the earth go (a start there would only time out); the rest of the file is kept.
     dropUnusable(snapshot.favorites, placeIsUsable, "favorites");
     dropUnusable(
         snapshot.history, [](const HistoryEntry& entry) { return placeIsUsable(entry.place); }, "history entries");
@@ -127,7 +125,10 @@ void makeUsable(StoreSnapshot& snapshot)
         qCWarning(storeLog) << "Dropped the stored session with a coordinate out of range";
         snapshot.session.reset();
     }
+}
 
+void shortenLongTexts(StoreSnapshot& snapshot)
+{
     Shortened shortened;
     shortened.bound(snapshot.favorites);
     for (HistoryEntry& entry : snapshot.history) {
@@ -148,7 +149,10 @@ void makeUsable(StoreSnapshot& snapshot)
     if (shortened.count > 0) {
         qCWarning(storeLog) << "Shortened" << shortened.count << "texts to" << maximumTitleLength << "characters";
     }
+}
 
+void boundDates(StoreSnapshot& snapshot)
+{
     DateBounds dates;
     for (HistoryEntry& entry : snapshot.history) {
         dates.bound(entry.usedAt);
@@ -167,11 +171,25 @@ void makeUsable(StoreSnapshot& snapshot)
     if (dates.count > 0) {
         qCWarning(storeLog) << "Bounded" << dates.count << "dates to the years 1 to 9999";
     }
+}
 
+// The stored session's speed, distance and bearing, kept to what the app writes.
+void boundSessionNumbers(StoredSession& session)
+{
+    boundSpeed(session.paceMetersPerSecond);
+    boundTraveledMeters(session.traveledMeters);
+    boundBearing(session.bearing);
+}
+
+} // namespace
+
+void makeUsable(StoreSnapshot& snapshot)
+{
+    dropEntriesOffTheEarth(snapshot);
+    shortenLongTexts(snapshot);
+    boundDates(snapshot);
     if (snapshot.session) {
-        boundSpeed(snapshot.session->paceMetersPerSecond);
-        boundTraveledMeters(snapshot.session->traveledMeters);
-        boundBearing(snapshot.session->bearing);
+        boundSessionNumbers(*snapshot.session);
     }
 }
 

@@ -134,12 +134,13 @@ TEST(DeviceEngineEndToEnd, MovesTheFakePhoneTwiceThroughTheRealMoverAndStops)
     const QString udid = rig.udid();
 
     const auto started = awaitVoid(engine.startSimulation(udid, 48.8566, 2.3522));
-    ASSERT_EQ(started, std::nullopt) << engine.state().sessionLog.toStdString();
+    ASSERT_EQ(started, std::nullopt) << engine.session().state().sessionLog.toStdString();
     EXPECT_TRUE(engine.health().alive);
     EXPECT_TRUE(engine.writeLive(51.5007, -0.1246));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return engine.state().sessionLog.contains(QLatin1String("applied 51.5007000 -0.1246000")); }, 10'000))
-        << engine.state().sessionLog.toStdString();
+        [&] { return engine.session().state().sessionLog.contains(QLatin1String("applied 51.5007000 -0.1246000")); },
+        10'000))
+        << engine.session().state().sessionLog.toStdString();
 
     EXPECT_TRUE(QCoro::waitFor(engine.stopSimulation())); // the mover exited 0: the phone confirmed the stop
     EXPECT_FALSE(engine.health().alive);
@@ -170,7 +171,7 @@ TEST_P(DeviceEngineRefusedStop, IsNotConfirmedAndCarriesTheMoversFailure)
     DeviceEngine engine(rig.engineOptions(c.mover));
 
     ASSERT_EQ(awaitVoid(engine.startSimulation(rig.udid(), 48.8566, 2.3522)), std::nullopt)
-        << engine.state().sessionLog.toStdString();
+        << engine.session().state().sessionLog.toStdString();
     EXPECT_FALSE(QCoro::waitFor(engine.stopSimulation()));
     const EngineHealth health = engine.health();
     EXPECT_FALSE(health.alive);
@@ -199,11 +200,11 @@ TEST(DeviceEngineEndToEnd, AStopWhileAPositionIsPendingLetsTheMoverStopThePhone)
     DeviceEngine engine(options);
 
     ASSERT_EQ(awaitVoid(engine.startSimulation(rig.udid(), 48.8566, 2.3522)), std::nullopt)
-        << engine.state().sessionLog.toStdString();
+        << engine.session().state().sessionLog.toStdString();
     ASSERT_TRUE(phoneReports(rig.phone, {"dtx_location_call", "48.8566"}));
     EXPECT_TRUE(engine.writeLive(51.5007, -0.1246));
     ASSERT_TRUE(phoneReports(rig.phone, {"dtx_location_call", "51.5007"}));
-    const auto ending = watchEnding(engine.state().holder);
+    const auto ending = watchEnding(engine.session().state().holder);
 
     const auto stopped = inBackground(engine.stopSimulation());
     ASSERT_TRUE(phoneReports(rig.phone, {"dtx_stop"})); // sent without waiting for the position's answer
@@ -235,7 +236,7 @@ TEST(DeviceEngineEndToEnd, AConfirmationTimeOutLetsTheMoverStopThePhone)
 
     const auto started = inBackground(engine.startSimulation(rig.udid(), 48.8566, 2.3522));
     ASSERT_TRUE(phoneReports(rig.phone, {"dtx_location_call", "48.8566"}));
-    const auto ending = watchEnding(engine.state().holder);
+    const auto ending = watchEnding(engine.session().state().holder);
     slow.clock->advance(options.timings.confirmWait);
     ASSERT_TRUE(QTest::qWaitFor([&] { return started->done; }, 30'000));
     EXPECT_TRUE(started->error);

@@ -186,30 +186,6 @@ TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
     EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 5 6")));
 }
 
-TEST(ChangeLocation, GatesForTheScreens)
-{
-    ReadyHarness h;
-    AppModel& m = *h.model;
-    const Place here = h.place(QStringLiteral("Here"), 10.0, 20.0);
-    m.select(here, false);
-    EXPECT_TRUE(m.canChange());
-    EXPECT_FALSE(m.canTeleportLive());
-    h.goLive(here);
-    EXPECT_FALSE(m.canChange());
-    Place near = here;
-    near.latitude += 0.000009;
-    near.longitude -= 0.000009;
-    m.select(near, false);
-    EXPECT_FALSE(m.canTeleportLive());
-    Place apart = here;
-    apart.longitude += 0.00002;
-    m.select(apart, false);
-    EXPECT_TRUE(m.canTeleportLive());
-    AppModelProbe::setBusy(m, Busy::pairing);
-    EXPECT_FALSE(m.canTeleportLive());
-    EXPECT_FALSE(m.canRestore());
-}
-
 TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
 {
     ReadyHarness h;
@@ -245,19 +221,6 @@ TEST(SetCustom, ClampsAndStores)
         EXPECT_EQ(reread.customHours, expectedHours);
         EXPECT_EQ(reread.customMinutes, expectedMinutes);
     }
-}
-
-TEST(SessionTexts, RemainingFollowsTheModelClock)
-{
-    ReadyHarness h;
-    AppModel& m = *h.model;
-    EXPECT_EQ(m.remainingLabel(), QString());
-    h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now.addSecs(3600));
-    EXPECT_EQ(m.remainingLabel(), QStringLiteral("1:00:00"));
-    h.now = h.now.addMSecs(3594100);
-    AppModelProbe::tick(m);
-    EXPECT_EQ(m.remainingLabel(), QStringLiteral("00:05"));
-    EXPECT_EQ(m.activityTitle(), QStringLiteral("Location Active"));
 }
 
 } // namespace

@@ -43,6 +43,7 @@ TEST(AppModelSurface, EveryPublishedValueIsAPropertyThatNotifies)
         EXPECT_EQ(property.isWritable(), QByteArray(#access) != "readOnly") << #value;                                 \
     }
     QUILLO_MODEL_VALUES(QUILLO_EXPECT_PROPERTY)
+    QUILLO_PLACE_CHOICE_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_DEVICE_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_EXPECT_PROPERTY)

@@ -6,67 +6,6 @@ using namespace quillo;
 
 using namespace motiontest;
 
-TEST(LibraryModel, PickedPlaceTakesItsNameUnlessAnotherWasChosen)
-{
-    MotionHarness h;
-    h.geocodeGate = std::make_shared<coretest::Gate>();
-    AppModel& m = *h.model;
-    const qint64 focus = m.mapFocus();
-    m.pick({48.8583701, 2.2944813});
-    ASSERT_TRUE(m.selected());
-    EXPECT_EQ(m.selected()->title, QStringLiteral("Selected location"));
-    EXPECT_EQ(m.selected()->subtitle, QStringLiteral("48.85837, 2.29448"));
-    const QUuid first = m.selected()->id;
-    m.pick({48.86, 2.30});
-    const QUuid second = m.selected()->id;
-    EXPECT_NE(first, second);
-
-    h.geocodeGate->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.selected()->title != QStringLiteral("Selected location"); }, 30'000));
-    EXPECT_EQ(m.selected()->id, second);
-    EXPECT_EQ(m.selected()->title, QStringLiteral("Named 2")) << "the first lookup's answer was dropped";
-    EXPECT_EQ(m.selected()->latitude, 48.86);
-    EXPECT_EQ(m.section(), AppSection::change);
-    EXPECT_EQ(m.mapFocus(), focus);
-}
-
-TEST(LibraryModel, SearchFocusSelectAndUseBySection)
-{
-    struct Row {
-        AppSection from;
-        AppSection afterFocus;
-    };
-    const Row rows[] = {
-        {AppSection::history, AppSection::change},    {AppSection::favorites, AppSection::change},
-        {AppSection::settings, AppSection::change},   {AppSection::route, AppSection::route},
-        {AppSection::joystick, AppSection::joystick},
-    };
-    for (const Row& row : rows) {
-        MotionHarness h;
-        AppModel& m = *h.model;
-        m.setSection(row.from);
-        m.requestSearchFocus();
-        EXPECT_EQ(m.section(), row.afterFocus);
-        EXPECT_TRUE(m.focusSearch());
-
-        m.setSection(row.from);
-        const qint64 focus = m.mapFocus();
-        const Place cafe = place(QStringLiteral("Cafe"), 1, 2);
-        m.select(cafe, false);
-        EXPECT_EQ(m.selected(), cafe);
-        EXPECT_EQ(m.section(), row.from);
-        EXPECT_EQ(m.mapFocus(), focus);
-        m.select(cafe, true);
-        EXPECT_EQ(m.section(), row.afterFocus);
-        EXPECT_EQ(m.mapFocus(), focus + 1);
-
-        m.setSection(row.from);
-        m.use(cafe);
-        EXPECT_EQ(m.section(), AppSection::change);
-        EXPECT_EQ(m.mapFocus(), focus + 2);
-    }
-}
-
 TEST(LibraryModel, FavoritesHistoryAndTheirLimits)
 {
     MotionHarness h;

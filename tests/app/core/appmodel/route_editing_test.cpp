@@ -225,35 +225,6 @@ TEST(RouteEditing, PaceChangesLookUpOnlyWhenTheTransportChanges)
     EXPECT_EQ(h.roads.requests.size(), 3u) << "but the path being travelled stays";
 }
 
-TEST(RouteEditing, ProgressAndGates)
-{
-    MotionHarness h;
-    AppModel& m = *h.model;
-    AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
-    const auto a = place(QStringLiteral("A"), 0.0, 0.0);
-    AppModelProbe::setRouteStops(m, {a});
-    EXPECT_FALSE(m.canStartRoute());
-    AppModelProbe::setRouteStops(m, {a, place(QStringLiteral("B"), Geo::destination({0, 0}, 0, 100).latitude, 0.0)});
-    EXPECT_FALSE(m.canStartRoute()) << "no phone ready";
-    h.readyIPhone();
-    EXPECT_TRUE(m.canStartRoute());
-    EXPECT_TRUE(m.canUseJoystick());
-
-    AppModelProbe::setTraveledMeters(m, 25.0);
-    EXPECT_NEAR(m.routeProgress(), 0.25, 1e-9);
-    AppModelProbe::setTraveledMeters(m, 150.0);
-    EXPECT_EQ(m.routeProgress(), 1.0);
-    AppModelProbe::setRouteStops(m, {a, place(QStringLiteral("Near"), Geo::destination({0, 0}, 0, 0.9).latitude, 0.0)});
-    EXPECT_EQ(m.routeProgress(), 0.0) << "a path of a metre or less shows no progress";
-
-    AppModelProbe::setRouteStops(m, {a, place(QStringLiteral("B"), 1, 1)});
-    AppModelProbe::setBusy(m, Busy::pairing);
-    EXPECT_FALSE(m.canStartRoute());
-    AppModelProbe::setBusy(m, Busy::idle);
-    makeLive(h);
-    EXPECT_FALSE(m.canStartRoute());
-}
-
 TEST(RouteEditing, PickedStopTakesItsGeocodedNameUnlessRemoved)
 {
     MotionHarness h;

@@ -1,6 +1,6 @@
 // Whether a route may start is one rule over the app's values. The model's route button and the session's start
-// apply it, and so does the session on its own beside the fake of the rest of the app, which keeps no copy of it:
-// a change of the rule (the slowest route speed among its terms) changes all of them at once.
+// apply it, and so do the session's controls and start on their own beside the fake of the rest of the app, which
+// keeps no copy of it: a change of the rule (the slowest route speed among its terms) changes all of them at once.
 #include "support/core_harness.h"
 #include "support/session_rig.h"
 
@@ -89,6 +89,7 @@ TEST_P(RouteStart, TheSessionBesideTheFakeFollowsTheRule)
     h.host.setRouteStops(stopsOf(row.stops));
     h.host.setBusy(row.busy);
 
+    EXPECT_EQ(h.lifecycle.controls().canStartRoute(), ruleAllows(row));
     h.lifecycle.starts().startRoute();
     EXPECT_EQ(startedOn(h.engine), ruleAllows(row));
 }

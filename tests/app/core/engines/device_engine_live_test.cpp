@@ -112,7 +112,7 @@ TEST_F(LiveSession, AConfirmedStartKeepsTheInputOpenForLaterPositions)
     ASSERT_TRUE(QTest::qWaitFor([&] { return moverEvents("line", "text").size() == 2; }, 30'000));
     EXPECT_EQ(moverEvents("line", "text"), (QStringList{"48.8566000 2.3522000", "-33.8688197 151.2092955"}));
 
-    QPointer<QProcess> mover = engine.state().holder;
+    QPointer<QProcess> mover = engine.session().state().holder;
     EXPECT_TRUE(QCoro::waitFor(engine.stopSimulation())); // the mover confirmed the stop
     EXPECT_FALSE(isRunning(mover));
     EXPECT_FALSE(moverEvents("signal", "signal").contains("SIGTERM")); // input closed and an interrupt sufficed
@@ -130,7 +130,7 @@ TEST_F(LiveSession, AFailureLineBeforeTheConfirmationEndsTheStartAtOnce)
     EXPECT_EQ(clock->now(), std::chrono::milliseconds(0)); // without waiting for the confirmation
     EXPECT_EQ(moverStarts(), 1);                           // nothing in it points at the tunnel: no second attempt
     EXPECT_FALSE(engine.liveChannelOpen());
-    EXPECT_EQ(engine.state().holder, nullptr);
+    EXPECT_EQ(engine.session().state().holder, nullptr);
 }
 
 // A mover that floods its output (here a megabyte without a line feed before its confirmation) keeps only the
@@ -140,9 +140,9 @@ TEST_F(LiveSession, AFloodingMoverKeepsOnlyTheEndOfItsLog)
     fakes.setMover({{"startLines", QJsonArray{QString(1'000'000, QLatin1Char('x'))}}});
     DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
-    EXPECT_LE(engine.state().sessionLog.size(), childOutputLimit);
-    EXPECT_LE(engine.state().pendingLine.size(), childOutputLimit);
-    EXPECT_TRUE(engine.state().sessionLog.contains(QLatin1String("Channel open LocationSimulation\n")));
+    EXPECT_LE(engine.session().state().sessionLog.size(), childOutputLimit);
+    EXPECT_LE(engine.session().state().pendingLine.size(), childOutputLimit);
+    EXPECT_TRUE(engine.session().state().sessionLog.contains(QLatin1String("Channel open LocationSimulation\n")));
     QCoro::waitFor(engine.stopSimulation());
 }
 
@@ -159,7 +159,7 @@ TEST_F(LiveSession, NoConfirmationInTimeInterruptsThenTerminates)
     fakes.setMover({{"confirmText", "Channel open Elsewhere"}, {"ignore", QJsonArray{"SIGINT"}}});
     DeviceEngine engine(options());
     const auto started = inBackground(engine.startSimulation("u1", 1, 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.state().technical().contains("applied"); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.session().state().technical().contains("applied"); }, 30'000));
     EXPECT_FALSE(started->done); // the answer is no confirmation: still waiting for one
     clock->advance(IphoneFakes::shortTimings().confirmWait);
     ASSERT_TRUE(QTest::qWaitFor([&] { return started->done; }, 30'000));
@@ -180,7 +180,7 @@ TEST_F(LiveSession, AFailurePointingAtTheTunnelEarnsOneRetryOnTheOtherPort)
     DeviceEngine engine(options());
     EXPECT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_EQ(moverStarts(), 2);
-    EXPECT_EQ(engine.tunnelPort(), 28110);
+    EXPECT_EQ(engine.tunnel().port(), 28110);
     awaitVoid(engine.shutdown());
 }
 
@@ -202,9 +202,9 @@ TEST_F(LiveSession, AFailureAfterTheConfirmationIsKeptButDoesNotEndTheSession)
     DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
     EXPECT_TRUE(engine.writeLive(3, 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.state().failure.isEmpty(); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.session().state().failure.isEmpty(); }, 30'000));
     // Both slips read: the second one had its chance to replace the first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.state().sessionLog.contains("second slip"); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.session().state().sessionLog.contains("second slip"); }, 30'000));
     const EngineHealth health = engine.health();
     EXPECT_TRUE(health.alive);
     EXPECT_EQ(health.technical, "first slip");
@@ -278,12 +278,12 @@ TEST_F(LiveSession, StoppingAStubbornMoverInterruptsThenTerminates)
     fakes.setMover({{"ignore", QJsonArray{"SIGINT"}}, {"hangOnEof", true}});
     DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
-    QPointer<QProcess> mover = engine.state().holder;
+    QPointer<QProcess> mover = engine.session().state().holder;
     ASSERT_TRUE(stopStubbornMover(engine, false));
     EXPECT_FALSE(isRunning(mover));
     EXPECT_EQ(moverEvents("signal", "signal"), (QStringList{"SIGINT", "SIGTERM"}));
-    EXPECT_EQ(engine.state().holder, nullptr);
-    EXPECT_TRUE(engine.state().ended);
+    EXPECT_EQ(engine.session().state().holder, nullptr);
+    EXPECT_TRUE(engine.session().state().ended);
 }
 
 namespace {
@@ -374,7 +374,7 @@ TEST_F(LiveSession, AHungMoverIsKilledOnlyByItsGuard)
     fakes.setMover({{"ignore", QJsonArray{"SIGINT", "SIGTERM"}}, {"hangOnEof", true}});
     DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
-    QPointer<QProcess> mover = engine.state().holder;
+    QPointer<QProcess> mover = engine.session().state().holder;
     const auto pid = static_cast<pid_t>(mover->processId());
     std::optional<bool> confirmed;
     ASSERT_TRUE(stopStubbornMover(engine, true, &confirmed));
@@ -415,8 +415,8 @@ TEST_F(LiveSession, ShutdownKeepsTheTunnelUntilAStoppingMoverHasEnded)
     fakes.setMover({{"stop", "ignore"}, {"stopAfterSignals", 2}, {"stopWait", 1}});
     DeviceEngine engine(options());
     ASSERT_EQ(awaitVoid(engine.startSimulation("u1", 1, 2)), std::nullopt);
-    ASSERT_TRUE(isRunning(engine.state().tunnel));
-    QPointer<QProcess> mover = engine.state().holder;
+    ASSERT_TRUE(isRunning(engine.tunnel().process()));
+    QPointer<QProcess> mover = engine.session().state().holder;
     qsizetype tunnelSignalsWhenTheMoverEnded = -1;
     QObject::connect(mover, &QProcess::finished, [&] {
         tunnelSignalsWhenTheMoverEnded = IphoneFakes::events(fakes.deviceToolLog(), "signal").size();
@@ -458,8 +458,8 @@ TEST_F(LiveSession, StoppingWithoutASessionOnlyRecordsTheRequest)
 {
     DeviceEngine engine(options());
     EXPECT_FALSE(QCoro::waitFor(engine.stopSimulation()));
-    EXPECT_TRUE(engine.state().intentional);
-    EXPECT_FALSE(engine.state().ended);
+    EXPECT_TRUE(engine.session().state().intentional);
+    EXPECT_FALSE(engine.session().state().ended);
     EXPECT_TRUE(fakes.moverLog().isEmpty());
 }
 

@@ -49,10 +49,10 @@ TEST_F(Tunnel, ATunnelAlreadyListeningIsUsedAndNoneIsStarted)
     endpoint["udid"] = "u1";
     registerTunnel(28100, endpoint);
     DeviceEngine engine(fakes.options());
-    const auto result = await(engine.ensureTunnel("u1"));
+    const auto result = await(engine.tunnel().ensure("u1"));
     ASSERT_TRUE(result.value) << result.error->description().toStdString();
     EXPECT_EQ(*result.value, (TunnelEndpoint{28100, "fd00::1", 58783, 61000}));
-    EXPECT_EQ(engine.state().tunnelPort, 28100);
+    EXPECT_EQ(engine.tunnel().infoPort(), 28100);
     EXPECT_TRUE(toolArgs("tunnel start").isEmpty());
     EXPECT_EQ(toolArgs("tunnel ls"), (QJsonArray{QJsonValue(QJsonArray{"tunnel", "ls", "--tunnel-info-port=28100"})}));
 }
@@ -64,13 +64,13 @@ TEST_F(Tunnel, AStartedTunnelReportingAnotherPortIsQueriedThereFromThenOn)
                                       {"reportPort", 28110},
                                       {"tunnel", tunnelEndpoint}}}});
     DeviceEngine engine(fakes.options());
-    const auto first = await(engine.ensureTunnel("u1"));
+    const auto first = await(engine.tunnel().ensure("u1"));
     ASSERT_TRUE(first.value) << first.error->description().toStdString();
     EXPECT_EQ(*first.value, (TunnelEndpoint{28110, "fd00::1", 58783, 61000}));
     EXPECT_EQ(toolArgs("tunnel start"), (QJsonArray{QJsonValue(QJsonArray{"tunnel", "start", "--userspace", "--udid=u1",
                                                                           "--tunnel-info-port=28100"})}));
 
-    const auto second = await(engine.ensureTunnel("u1"));
+    const auto second = await(engine.tunnel().ensure("u1"));
     ASSERT_TRUE(second.value);
     EXPECT_EQ(second.value->infoPort, 28110);
     const QJsonArray lookups = toolArgs("tunnel ls");
@@ -85,7 +85,7 @@ TEST_F(Tunnel, NegotiatedBeforeListedKeepsLooking)
         {{"tunnel start",
           QJsonObject{{"negotiatedFirst", true}, {"registerAfterLookups", 3}, {"tunnel", tunnelEndpoint}}}});
     DeviceEngine engine(fakes.options());
-    const auto result = await(engine.ensureTunnel("u1"));
+    const auto result = await(engine.tunnel().ensure("u1"));
     ASSERT_TRUE(result.value) << result.error->description().toStdString();
     EXPECT_EQ(result.value->rsdPort, 58783);
     EXPECT_GE(toolArgs("tunnel ls").size(), 3); // the first lookup, and at least two polls
@@ -99,10 +99,10 @@ TEST_F(Tunnel, AFloodingTunnelKeepsOnlyTheEndOfItsOutput)
     fakes.setDeviceTool(
         {{"tunnel start", QJsonObject{{"output", QString(1'000'000, QLatin1Char('x'))}, {"tunnel", tunnelEndpoint}}}});
     DeviceEngine engine(fakes.options());
-    const auto result = await(engine.ensureTunnel("u1"));
+    const auto result = await(engine.tunnel().ensure("u1"));
     ASSERT_TRUE(result.value) << result.error->description().toStdString();
-    EXPECT_LE(engine.state().tunnelText.size(), childOutputLimit);
-    EXPECT_TRUE(engine.state().tunnelText.contains(QLatin1String("userspace tunnel negotiated")));
+    EXPECT_LE(engine.tunnel().output().size(), childOutputLimit);
+    EXPECT_TRUE(engine.tunnel().output().contains(QLatin1String("userspace tunnel negotiated")));
     awaitVoid(engine.shutdown());
 }
 
@@ -115,7 +115,7 @@ TEST_F(Tunnel, ATunnelThatEndsEarlyFailsWithItsCondensedOutput)
                                       {"exitAfter", 0},
                                       {"exit", 1}}}});
     DeviceEngine engine(fakes.options());
-    EXPECT_EQ(await(engine.ensureTunnel("u1")).error,
+    EXPECT_EQ(await(engine.tunnel().ensure("u1")).error,
               EngineError::failed("could not start tunnel device this iPhone not paired"));
 }
 
@@ -126,7 +126,7 @@ TEST_F(Tunnel, NoEndpointInTimeIsATimeOutAndTheTunnelIsKept)
     const auto clock = std::make_shared<ManualClock>();
     options.clock = clock;
     DeviceEngine engine(options);
-    const auto ensured = inBackground(engine.ensureTunnel("u1"));
+    const auto ensured = inBackground(engine.tunnel().ensure("u1"));
     // The tunnel runs and handles signals, but never reports an endpoint: the wait for one runs out.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !IphoneFakes::events(fakes.deviceToolLog(), "listening").isEmpty(); }, 30'000));
@@ -134,9 +134,9 @@ TEST_F(Tunnel, NoEndpointInTimeIsATimeOutAndTheTunnelIsKept)
     clock->advance(options.timings.tunnelReady);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ensured->done; }, 30'000));
     EXPECT_EQ(ensured->error, EngineError::timedOut());
-    EXPECT_TRUE(isRunning(engine.state().tunnel));
+    EXPECT_TRUE(isRunning(engine.tunnel().process()));
     awaitVoid(engine.shutdown());
-    EXPECT_EQ(engine.state().tunnel, nullptr);
+    EXPECT_EQ(engine.tunnel().process(), nullptr);
     const auto received = IphoneFakes::events(fakes.deviceToolLog(), "signal");
     ASSERT_FALSE(received.isEmpty());
     EXPECT_EQ(received.first()["signal"].toString(), "SIGINT"); // quit asks the tunnel politely first
@@ -146,19 +146,19 @@ TEST_F(Tunnel, RecycleStopsTheTunnelAndSwitchesBetweenTheTwoPorts)
 {
     fakes.setDeviceTool({{"tunnel start", QJsonObject{{"tunnel", tunnelEndpoint}}}});
     DeviceEngine engine(fakes.options());
-    ASSERT_TRUE(await(engine.ensureTunnel("u1")).value);
-    QPointer<QProcess> tunnel = engine.state().tunnel;
+    ASSERT_TRUE(await(engine.tunnel().ensure("u1")).value);
+    QPointer<QProcess> tunnel = engine.tunnel().process();
     ASSERT_TRUE(isRunning(tunnel));
 
-    awaitVoid(engine.recycleTunnel());
+    awaitVoid(engine.tunnel().recycle());
     EXPECT_FALSE(isRunning(tunnel));
-    EXPECT_EQ(engine.state().tunnel, nullptr);
-    EXPECT_EQ(engine.state().tunnelPort, std::nullopt);
-    EXPECT_EQ(engine.tunnelPort(), 28110);
+    EXPECT_EQ(engine.tunnel().process(), nullptr);
+    EXPECT_EQ(engine.tunnel().infoPort(), std::nullopt);
+    EXPECT_EQ(engine.tunnel().port(), 28110);
     EXPECT_EQ(IphoneFakes::events(fakes.deviceToolLog(), "signal").first()["signal"].toString(), "SIGTERM");
 
-    awaitVoid(engine.recycleTunnel());
-    EXPECT_EQ(engine.tunnelPort(), 28100);
+    awaitVoid(engine.tunnel().recycle());
+    EXPECT_EQ(engine.tunnel().port(), 28100);
 }
 
 TEST_F(Tunnel, AnEngineGoingAwayTakesItsTunnelWithIt)
@@ -167,8 +167,8 @@ TEST_F(Tunnel, AnEngineGoingAwayTakesItsTunnelWithIt)
     qint64 pid = 0;
     {
         DeviceEngine engine(fakes.options());
-        ASSERT_TRUE(await(engine.ensureTunnel("u1")).value);
-        pid = engine.state().tunnel->processId();
+        ASSERT_TRUE(await(engine.tunnel().ensure("u1")).value);
+        pid = engine.tunnel().process()->processId();
     }
     ASSERT_GT(pid, 0);
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0); // no such process any more

@@ -49,8 +49,6 @@ TEST(EngineState, TheLogsAreCutToTheirLastTwelveThousandCharacters)
     EXPECT_EQ(state.sessionLog.size(), 24'000);
     state.append(line);
     EXPECT_EQ(state.sessionLog.size(), 12'000);
-    state.appendTunnel(QString(24'001, QLatin1Char('t')));
-    EXPECT_EQ(state.tunnelText.size(), 12'000);
 }
 
 TEST(EngineState, ResetClearsTheSessionButNotTheProcesses)
@@ -58,11 +56,9 @@ TEST(EngineState, ResetClearsTheSessionButNotTheProcesses)
     EngineState state;
     state.append("Channel open LocationSimulation\nDTX Connection with EOF\npartial");
     state.intentional = true;
-    state.tunnelText = "kept";
     state.resetSession();
     EXPECT_FALSE(state.confirmed || state.ended || state.intentional);
     EXPECT_TRUE(state.sessionLog.isEmpty() && state.pendingLine.isEmpty() && state.failure.isEmpty());
-    EXPECT_EQ(state.tunnelText, "kept");
 }
 
 TEST(EngineState, WritingWithoutAnOpenInputFails)

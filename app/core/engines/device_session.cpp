@@ -1,10 +1,11 @@
-// The live session: the mover (or the device tool's fixed-location command) holding the phone's position.
-#include "app/core/engines/device_engine.h"
+#include "app/core/engines/device_session.h"
 
 #include "app/core/engines/device_output.h"
 #include "app/core/engines/engine_error.h"
 #include "app/core/engines/process_runner.h"
 #include "common/posix_number.h"
+
+#include <utility>
 
 namespace quillo {
 
@@ -35,15 +36,22 @@ bool pointsAtTunnel(const QString& description)
 
 } // namespace
 
-QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, double longitude)
+DeviceSession::DeviceSession(SessionNeeds& engine, const DeviceEngineTimings& timings,
+                             std::shared_ptr<EngineClock> clock)
+    : m_engine(engine)
+    , m_timings(timings)
+    , m_clock(std::move(clock))
+{}
+
+QCoro::Task<void> DeviceSession::start(QString udid, double latitude, double longitude)
 {
-    QPointer<DeviceEngine> self(this);
+    QPointer<DeviceSession> self(this);
     // A start that follows a confirmed channel the caller did not stop is a replacement or a recovery.
     const bool followsLiveChannel = m_state.confirmed && !m_state.intentional;
-    const quint64 request = ++m_sessionRequests;
+    const quint64 request = ++m_requests;
     std::optional<EngineError> failure;
     try {
-        if (!lookUpMover()) {
+        if (!m_engine.lookUpMover()) {
             co_await startFixed(udid, latitude, longitude);
             co_return;
         }
@@ -58,7 +66,7 @@ QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, d
         if (!self) {
             throw EngineError::shuttingDown();
         }
-        co_await recycleTunnel();
+        co_await m_engine.tunnel().recycle();
         if (!self) {
             throw EngineError::shuttingDown();
         }
@@ -71,13 +79,13 @@ QCoro::Task<void> DeviceEngine::startSimulation(QString udid, double latitude, d
         failure = error;
     }
     // Only while no stop or newer start came since: theirs is the session now.
-    if (self && followsLiveChannel && request == m_sessionRequests) {
+    if (self && followsLiveChannel && request == m_requests) {
         markChannelLost(failure->description());
     }
     throw *failure;
 }
 
-void DeviceEngine::markChannelLost(const QString& reason)
+void DeviceSession::markChannelLost(const QString& reason)
 {
     // Without this a failed restart would leave the channel neither alive nor dropped, and the model's clock
     // would never retry or give the session up.
@@ -89,9 +97,9 @@ void DeviceEngine::markChannelLost(const QString& reason)
     }
 }
 
-QCoro::Task<void> DeviceEngine::launchSession(QPointer<QProcess> own, QIODevice::OpenMode mode, quint64 request)
+QCoro::Task<void> DeviceSession::launch(QPointer<QProcess> own, QIODevice::OpenMode mode, quint64 request)
 {
-    QPointer<DeviceEngine> self(this);
+    QPointer<DeviceSession> self(this);
     const std::optional<QString> launchError = co_await launchProcess(own, mode);
     if (!self) {
         throw EngineError::shuttingDown(); // the process went with the engine
@@ -107,10 +115,9 @@ QCoro::Task<void> DeviceEngine::launchSession(QPointer<QProcess> own, QIODevice:
     }
 }
 
-QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringList& arguments)
+QProcess* DeviceSession::newSessionProcess(const QString& program, const QStringList& arguments)
 {
-    auto* process = new HelperProcess(this);
-    configure(*process);
+    QProcess* process = m_engine.newHelperProcess();
     process->setProgram(program);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -139,14 +146,14 @@ QProcess* DeviceEngine::newSessionProcess(const QString& program, const QStringL
     return process;
 }
 
-QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
+QCoro::Task<TunnelEndpoint> DeviceSession::prepare(QString udid)
 {
-    QPointer<DeviceEngine> self(this);
-    const TunnelEndpoint endpoint = co_await ensureTunnel(udid);
+    QPointer<DeviceSession> self(this);
+    const TunnelEndpoint endpoint = co_await m_engine.tunnel().ensure(udid);
     if (!self) {
         throw EngineError::shuttingDown();
     }
-    co_await endSession(); // any earlier session ends before the new one starts
+    co_await end(); // any earlier session ends before the new one starts
     if (!self) {
         throw EngineError::shuttingDown();
     }
@@ -158,14 +165,14 @@ QCoro::Task<TunnelEndpoint> DeviceEngine::prepareSession(QString udid)
     co_return endpoint;
 }
 
-QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double longitude)
+QCoro::Task<void> DeviceSession::startLive(QString udid, double latitude, double longitude)
 {
-    const quint64 request = m_sessionRequests;
-    const TunnelEndpoint endpoint = co_await prepareSession(udid);
+    const quint64 request = m_requests;
+    const TunnelEndpoint endpoint = co_await prepare(udid);
     if (overtakenSince(request)) {
         throw overtaken(); // a stop or a newer start came while the tunnel was made ready
     }
-    const auto mover = lookUpMover();
+    const auto mover = m_engine.lookUpMover();
     if (!mover) {
         throw EngineError::missingBinary();
     }
@@ -184,7 +191,7 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
     m_state.input = process;
 
     QPointer<QProcess> own = process;
-    co_await launchSession(own, QIODevice::ReadWrite, request);
+    co_await launch(own, QIODevice::ReadWrite, request);
     if (!m_state.writeLive(latitude, longitude)) {
         if (own) {
             own->terminate();
@@ -196,14 +203,14 @@ QCoro::Task<void> DeviceEngine::startLive(QString udid, double latitude, double 
     co_await awaitConfirmation(own, true, request);
 }
 
-QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double longitude)
+QCoro::Task<void> DeviceSession::startFixed(QString udid, double latitude, double longitude)
 {
-    const quint64 request = m_sessionRequests;
-    const TunnelEndpoint endpoint = co_await prepareSession(udid);
+    const quint64 request = m_requests;
+    const TunnelEndpoint endpoint = co_await prepare(udid);
     if (overtakenSince(request)) {
         throw overtaken(); // a stop or a newer start came while the tunnel was made ready
     }
-    if (!m_binary) {
+    if (!m_engine.deviceTool()) {
         throw EngineError::missingBinary();
     }
     QStringList arguments{QStringLiteral("-v"),
@@ -219,21 +226,21 @@ QCoro::Task<void> DeviceEngine::startFixed(QString udid, double latitude, double
     if (endpoint.userspacePort >= 1) {
         arguments << QStringLiteral("--userspace-port=") + QString::number(endpoint.userspacePort);
     }
-    QProcess* process = newSessionProcess(*m_binary, arguments);
+    QProcess* process = newSessionProcess(*m_engine.deviceTool(), arguments);
     endWithTheApp(*process); // it has no input to learn from
     m_state.resetSession();
     m_state.holder = process;
 
     QPointer<QProcess> own = process;
-    co_await launchSession(own, QIODevice::ReadOnly, request);
+    co_await launch(own, QIODevice::ReadOnly, request);
     co_await awaitConfirmation(own, false, request);
 }
 
-QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request)
+QCoro::Task<void> DeviceSession::awaitConfirmation(QPointer<QProcess> process, bool hasInput, quint64 request)
 {
-    QPointer<DeviceEngine> self(this);
-    const auto& timings = m_options.timings;
-    ClockDeadline deadline(m_options.clock, timings.confirmWait);
+    QPointer<DeviceSession> self(this);
+    const auto& timings = m_timings;
+    ClockDeadline deadline(m_clock, timings.confirmWait);
     while (!deadline.expired()) {
         if (overtakenSince(request)) {
             // A stop or a newer start took the session over and ends this process itself; the state, its
@@ -274,7 +281,7 @@ QCoro::Task<void> DeviceEngine::awaitConfirmation(QPointer<QProcess> process, bo
     throw EngineError::failed(text);
 }
 
-void DeviceEngine::releaseOwn(const QPointer<QProcess>& process)
+void DeviceSession::releaseOwn(const QPointer<QProcess>& process)
 {
     if (!process) {
         return;
@@ -287,12 +294,12 @@ void DeviceEngine::releaseOwn(const QPointer<QProcess>& process)
     }
 }
 
-QCoro::Task<bool> DeviceEngine::stopSimulation()
+QCoro::Task<bool> DeviceSession::stop()
 {
-    QPointer<DeviceEngine> self(this);
-    ++m_sessionRequests;
+    QPointer<DeviceSession> self(this);
+    ++m_requests;
     const bool hadProcess = isRunning(m_state.holder);
-    const bool confirmed = co_await endSession();
+    const bool confirmed = co_await end();
     // A stop that ended without the helper's own failure line still needs a word for the troubleshooting text:
     // the phone may keep the simulated position.
     if (self && hadProcess && !confirmed && m_state.failure.isEmpty()) {
@@ -301,9 +308,9 @@ QCoro::Task<bool> DeviceEngine::stopSimulation()
     co_return confirmed;
 }
 
-QCoro::Task<bool> DeviceEngine::endSession()
+QCoro::Task<bool> DeviceSession::end()
 {
-    QPointer<DeviceEngine> self(this);
+    QPointer<DeviceSession> self(this);
     QPointer<QProcess> holder = m_state.holder;
     // The exit status is caught as the process ends: it deletes itself soon after, maybe before the wait looks.
     auto exitedCleanly = std::make_shared<bool>(false);
@@ -318,8 +325,8 @@ QCoro::Task<bool> DeviceEngine::endSession()
     if (!holder) {
         co_return false;
     }
-    const auto timings = m_options.timings;
-    const auto clock = m_options.clock;
+    const auto timings = m_timings;
+    const auto clock = m_clock;
     bool confirmed = false;
     if (running) {
         letFinish(holder, true);
@@ -342,29 +349,50 @@ QCoro::Task<bool> DeviceEngine::endSession()
     co_return confirmed;
 }
 
-QCoro::Task<void> DeviceEngine::shutdown()
+EngineHealth DeviceSession::health() const
 {
-    QPointer<DeviceEngine> self(this);
-    co_await stopSimulation();
-    if (!self) {
-        co_return;
+    EngineHealth report;
+    report.alive = isRunning(m_state.holder) && m_state.confirmed && !m_state.ended;
+    report.confirmed = m_state.confirmed;
+    report.droppedUnexpectedly = m_state.ended && m_state.confirmed && !m_state.intentional;
+    report.technical = m_state.technical();
+    return report;
+}
+
+void DeviceSession::letFinish(const QPointer<QProcess>& process, bool interrupt)
+{
+    if (!isRunning(process)) {
+        return;
     }
-    co_await awaitFinishing();
-    if (!self) {
-        co_return;
+    process->closeWriteChannel(); // the mover's own stop
+    if (interrupt) {
+        interruptProcess(process);
     }
-    QPointer<QProcess> tunnel = m_state.tunnel;
-    if (isRunning(tunnel)) {
-        interruptProcess(tunnel);
-        co_await waitUntilExit(tunnel, m_options.timings.tunnelShutdownWait, m_options.timings.sessionPoll,
-                               m_options.clock);
-        if (isRunning(tunnel)) {
-            tunnel->terminate();
-            killIfStillRunningAfter(tunnel, m_options.timings.killGrace, m_options.clock);
-        }
+    m_finishing.removeAll(nullptr);
+    if (m_finishing.contains(process)) {
+        return; // already asked, and guarded since
     }
-    if (self) {
-        m_state.tunnel.clear();
+    m_finishing.append(process);
+    // The guard lives as long as the process: it is called off when the process ends first.
+    QObject* guard = m_clock
+                         ->after(m_timings.hungSessionGuard, process.data(),
+                                 [process] {
+                                     if (isRunning(process)) {
+                                         process->kill(); // hung: a stopping mover has long ended by now
+                                     }
+                                 })
+                         .release();
+    guard->setParent(process.data());
+}
+
+QCoro::Task<void> DeviceSession::awaitFinishing()
+{
+    m_finishing.removeAll(nullptr);
+    const QList<QPointer<QProcess>> finishing = m_finishing;
+    const auto timings = m_timings;
+    const auto clock = m_clock;
+    for (const QPointer<QProcess>& process : finishing) {
+        co_await waitUntilExit(process, timings.hungSessionGuard, timings.sessionPoll, clock);
     }
 }
 

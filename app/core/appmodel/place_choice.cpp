@@ -1,8 +1,11 @@
-// Choosing places, and a route the library loads.
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/place_choice.h"
+
 #include "app/core/appmodel/detached_task.h"
+#include "app/core/appmodel/failure_log.h"
 
 #include <QPointer>
+
+#include <utility>
 
 namespace quillo {
 
@@ -15,16 +18,28 @@ bool isLibrarySection(AppSection section)
 
 } // namespace
 
-void AppModel::pick(const Coordinate& coordinate)
+PlaceChoice::PlaceChoice(ReverseGeocode reverseGeocode)
+    : m_reverseGeocode(std::move(reverseGeocode))
+{}
+
+void PlaceChoice::startAt(const std::optional<Place>& place)
+{
+    if (place) {
+        m_selected.set(place);
+    }
+    m_mapRegion.set(selected() ? regionAround(selected()->latitude, selected()->longitude, 0.05) : defaultRegion());
+}
+
+void PlaceChoice::pick(const Coordinate& coordinate)
 {
     const Place picked = Place::picked(coordinate);
     m_selected.set(picked);
     detach(nameSelectionByGeocoding(picked), "naming the selection");
 }
 
-QCoro::Task<> AppModel::nameSelectionByGeocoding(Place place)
+QCoro::Task<> PlaceChoice::nameSelectionByGeocoding(Place place)
 {
-    QPointer<AppModel> self(this);
+    QPointer<PlaceChoice> self(this);
     const std::optional<PlaceNames> names = co_await namesFor(place.coordinate());
     // Another place chosen meanwhile keeps its own name.
     if (!self || !names || !selected() || selected()->id != place.id) {
@@ -35,7 +50,21 @@ QCoro::Task<> AppModel::nameSelectionByGeocoding(Place place)
     m_selected.set(place);
 }
 
-void AppModel::requestSearchFocus()
+QCoro::Task<std::optional<PlaceNames>> PlaceChoice::namesFor(Coordinate coordinate)
+{
+    if (!m_reverseGeocode) {
+        co_return std::nullopt;
+    }
+    const auto geocode = m_reverseGeocode;
+    try {
+        co_return co_await geocode(coordinate);
+    } catch (...) {
+        logCaughtFailure("reverse geocoding");
+        co_return std::nullopt;
+    }
+}
+
+void PlaceChoice::requestSearchFocus()
 {
     if (isLibrarySection(section())) {
         m_section.set(AppSection::change);
@@ -43,7 +72,7 @@ void AppModel::requestSearchFocus()
     m_focusSearch.set(true);
 }
 
-void AppModel::select(const Place& place, bool moveMap)
+void PlaceChoice::select(const Place& place, bool moveMap)
 {
     m_selected.set(place);
     if (!moveMap) {
@@ -52,23 +81,21 @@ void AppModel::select(const Place& place, bool moveMap)
     if (isLibrarySection(section())) {
         m_section.set(AppSection::change);
     }
-    m_mapFocus.set(mapFocus() + 1);
+    focusMap();
 }
 
-void AppModel::use(const Place& place)
+void PlaceChoice::use(const Place& place)
 {
     m_selected.set(place);
     m_section.set(AppSection::change);
-    m_mapFocus.set(mapFocus() + 1);
+    focusMap();
 }
 
-void AppModel::loadRoute(const QList<Place>& stops)
+void PlaceChoice::showLoadedRoute(const QList<Place>& stops)
 {
-    m_route.load(stops);
     m_selected.set(stops.isEmpty() ? std::nullopt : std::optional<Place>(stops.front()));
     m_section.set(AppSection::route);
-    m_mapFocus.set(mapFocus() + 1);
-    recalculateRoadRoute();
+    focusMap();
 }
 
 } // namespace quillo
