@@ -94,7 +94,7 @@ RowMetrics rowMetrics(bool clickable)
             brandFont(style::TypeScale::instructionNumber)};
 }
 
-constexpr qreal badgeSide = 26;
+constexpr qreal badgeSide = style::Controls::guide.instructionBadge;
 constexpr qreal badgeGap = style::Spacing::instructionBadgeGap;
 
 } // namespace
@@ -234,8 +234,8 @@ qreal readyRowHeight()
     return std::max<qreal>(lineHeight(readyValueFont()), 17);
 }
 constexpr qreal readyInset = style::Spacing::readyCardInset;
-constexpr qreal readyLabelWidth = 120;
-constexpr qreal readyCheckSize = 14;
+constexpr qreal readyLabelWidth = style::Controls::guide.readyLabelWidth;
+constexpr qreal readyCheckSize = style::Controls::guide.readyCheck;
 constexpr qreal readyGap = style::Spacing::readyCardGap;
 
 qreal readyValueLeft()
@@ -316,7 +316,7 @@ QFont pillFont()
 {
     return brandFont(style::TypeScale::guideStatusPill);
 }
-constexpr qreal pillLead = 14;
+constexpr qreal pillLead = style::Controls::guide.statusPillLead;
 } // namespace
 
 GuideStatusPill::GuideStatusPill(QWidget* parent)

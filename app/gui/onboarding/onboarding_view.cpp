@@ -112,7 +112,7 @@ void OnboardingView::addTopBar()
     // The brand: the mark and the product name. The mark's shadow falls on the bar around it.
     auto* brand = new QHBoxLayout;
     brand->setSpacing(style::Spacing::guideBrandGap);
-    auto* mark = new BrandLogoMark(26, m_topBar);
+    auto* mark = new BrandLogoMark(page.brandMark, m_topBar);
     mark->setObjectName(QStringLiteral("guideBrand"));
     brand->addWidget(mark);
     auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::guideWordmark), BrandColor::text,
@@ -183,7 +183,7 @@ void OnboardingView::addFooter()
                                      BrandColor::secondary, m_footer);
     help->setObjectName(QStringLiteral("helpButton"));
     help->setFont(brandFont(style::TypeScale::guideQuietButton));
-    help->setSymbolSize(13, 6);
+    help->setSymbolSize(page.helpSymbol, page.helpSymbolGap);
     connect(help, &QAbstractButton::clicked, this, [this] {
         // A press on the button while the popover is open already closed it (a click outside): that click
         // must not open it again.
@@ -474,7 +474,7 @@ void OnboardingView::refresh()
     m_back->setVisible(f.step != OnboardingStep::welcome);
     const GuidePrimaryLabel label = guidePrimaryLabel(f.step);
     m_primary->setText(label.text);
-    m_primary->setTrailingSymbol(SymbolName::find(label.symbol), 11.5, 7);
+    m_primary->setTrailingSymbol(SymbolName::find(label.symbol), page.primarySymbol, page.primarySymbolGap);
     m_primary->setButtonStyle(PrimaryButtonStyle{f.canContinue, style::Buttons::guidePrimary});
     m_primary->setEnabled(f.canContinue);
     const auto* shownTip = m_popover->isOpen() ? qobject_cast<HelpTip*>(m_popover->content()) : nullptr;

@@ -128,8 +128,8 @@ QSize ScreenSwitcher::sizeHint() const
 // ---- phone stage -------------------------------------------------------------------------------------------
 
 namespace {
-constexpr qreal phoneToSwitcher = 12;
-constexpr qreal switcherHeight = 24;
+constexpr qreal phoneToSwitcher = style::Controls::guideStage.phoneToSwitcher;
+constexpr qreal switcherHeight = style::Controls::guideStage.switcherHeight;
 } // namespace
 
 PhoneStage::PhoneStage(const QStringList& labels, ScreenPainter screen, QWidget* parent)
@@ -206,7 +206,8 @@ void WelcomeVisual::paintEvent(QPaintEvent*)
     }
     qreal y = std::round((height() - total) / 2);
 
-    paintBrandLogoMark(p, QPointF(0, y + (headerHeight - 46) / 2), 46);
+    constexpr qreal mark = style::Controls::guideStage.readyBrandMark;
+    paintBrandLogoMark(p, QPointF(0, y + (headerHeight - mark) / 2), mark);
     const qreal headerText = lineHeight(titleFont) + 2 + lineHeight(subtitleFont);
     qreal ty = y + (headerHeight - headerText) / 2;
     p.setFont(titleFont);
@@ -265,7 +266,7 @@ void ConnectVisual::paintEvent(QPaintEvent*)
     const QFont captionFont = brandFont(style::TypeScale::connectCaption);
     const QFont cableFont = brandFont(style::TypeScale::connectCableLabel);
     const QString computerCaption = QStringLiteral("Computer");
-    constexpr qreal symbolSize = 38;
+    constexpr qreal symbolSize = style::Controls::guideStage.connectSymbol;
 
     BrandColor cableColor = BrandColor::dotIdle;
     BrandColor labelColor = BrandColor::secondary;
