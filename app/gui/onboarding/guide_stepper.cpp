@@ -16,6 +16,8 @@
 namespace quillo {
 
 namespace {
+constexpr style::GuideControlMetrics chip = style::Controls::guide;
+
 QFont chipTitleFont()
 {
     return brandFont(style::TypeScale::stepChipTitle);
@@ -85,8 +87,8 @@ void StepChip::follow()
 QSize StepChip::sizeHint() const
 {
     const qreal current = std::clamp(m_currentLook->value(), 0.0, 1.0);
-    const qreal inner = 22 + current * (7 + textWidth(chipTitleFont(), text()));
-    const qreal pad = 2 + current * 8;
+    const qreal inner = chip.stepBadge + current * (chip.stepTitleGap + textWidth(chipTitleFont(), text()));
+    const qreal pad = chip.stepChipPadding + current * chip.stepChipPaddingGrowth;
     return QSize(int(std::ceil(inner + 2 * pad)), style::Controls::guide.stepChipHeight);
 }
 
@@ -99,7 +101,8 @@ void StepChip::paintEvent(QPaintEvent*)
     if (current > 0) {
         p.fillPath(preparedCapsule(QRectF(rect())), ink(this, BrandColor::surface, current));
     }
-    const QRectF badge(2 + current * 8, 4, 22, 22);
+    const QRectF badge(chip.stepChipPadding + current * chip.stepChipPaddingGrowth, chip.stepBadgeTop, chip.stepBadge,
+                       chip.stepBadge);
     const QColor resting = blendInk(ink(this, BrandColor::surfaceStrong), ink(this, BrandColor::success), done);
     p.setPen(Qt::NoPen);
     p.setBrush(blendInk(resting, ink(this, BrandColor::accent), current));
@@ -116,7 +119,7 @@ void StepChip::paintEvent(QPaintEvent*)
     if (done > 0) {
         p.save();
         p.setOpacity(done);
-        paintSymbol(p, badge, "checkmark", 10, ink(this, BrandColor::onStatus));
+        paintSymbol(p, badge, "checkmark", chip.stepCheck, ink(this, BrandColor::onStatus));
         p.restore();
     }
     if (current > 0) {
@@ -125,7 +128,7 @@ void StepChip::paintEvent(QPaintEvent*)
         p.setClipRect(rect());
         p.setFont(chipTitleFont());
         p.setPen(ink(this, BrandColor::text));
-        p.drawText(QRectF(badge.right() + 7, 0, textWidth(chipTitleFont(), text()) + 2, height()),
+        p.drawText(QRectF(badge.right() + chip.stepTitleGap, 0, textWidth(chipTitleFont(), text()) + 2, height()),
                    Qt::AlignLeft | Qt::AlignVCenter, text());
         p.restore();
     }
@@ -154,7 +157,8 @@ void StepConnector::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar(4, height() / 2.0 - 1, 22, 2);
+    constexpr style::ControlSize size = chip.stepConnectorBar;
+    const QRectF bar((width() - size.width) / 2.0, height() / 2.0 - size.height / 2.0, size.width, size.height);
     p.fillPath(preparedCapsule(bar), blendInk(ink(this, BrandColor::border), ink(this, BrandColor::success, 0.6),
                                               std::clamp(m_doneLook->value(), 0.0, 1.0)));
 }

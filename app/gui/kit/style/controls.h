@@ -198,12 +198,16 @@ struct DeviceCardMetrics {
 };
 
 // The scroll indicator over a scrolling text: its strip's width, the handle's inset in it and the handle's least
-// length; and the guide column's slim scroll bar.
+// length; and the guide column's slim scroll bar with its thumb at rest and under the pointer, and the thumb's inset
+// at each end.
 struct ScrollIndicatorMetrics {
     Px width;
     PxF inset;
     PxF minimumHandle;
     Px slimBarWidth;
+    PxF slimThumb;
+    PxF slimThumbActive;
+    PxF slimThumbInset;
 };
 
 // A popover's bubble: its arrow, the room kept around it for its shadow and the least gap to its host's edge.
@@ -309,13 +313,22 @@ struct JoystickPadMetrics {
     Px lift;
 };
 
-// The guide: its step chips and the connectors between them, the stage's screen capsules, and the column's
+// The guide: its step chips (the number badge with its top, the check in it and the gap to the title, and the room
+// at each end at rest and how much it grows while current) and the connectors between them with their bar, the
+// stage's screen capsules, and the column's
 // instruction rows and ready card (at their preferred and least widths), the room kept around the column's parts
 // for their shadows, an instruction row's number badge, the ready card's label column and check marks, and the
 // status pill (at its least width) with the room before its text.
 struct GuideControlMetrics {
     Px stepChipHeight;
+    PxF stepBadge;
+    PxF stepBadgeTop;
+    PxF stepCheck;
+    PxF stepTitleGap;
+    PxF stepChipPadding;
+    PxF stepChipPaddingGrowth;
     ControlSize stepConnector;
+    ControlSize stepConnectorBar;
     Px screenCapsuleHeight;
     Px columnPartWidth;
     Px columnPartMinimumWidth;
@@ -418,8 +431,13 @@ inline constexpr DeviceCardMetrics deviceCard{.outerPaddingExpanded = 12_px,
                                               .tileCollapsed = 40_px,
                                               .dotRoom = 4_px,
                                               .switchRingRoom = 4_px};
-inline constexpr ScrollIndicatorMetrics scrollIndicator{
-    .width = 10_px, .inset = 3_px, .minimumHandle = 28_px, .slimBarWidth = 10_px};
+inline constexpr ScrollIndicatorMetrics scrollIndicator{.width = 10_px,
+                                                        .inset = 3_px,
+                                                        .minimumHandle = 28_px,
+                                                        .slimBarWidth = 10_px,
+                                                        .slimThumb = 4_px,
+                                                        .slimThumbActive = 6_px,
+                                                        .slimThumbInset = 2_px};
 inline constexpr PopoverMetrics popover{
     .arrowHeight = 8_px, .arrowWidth = 16_px, .shadowRoom = 14_px, .edgeMargin = 8_px};
 inline constexpr CheckBoxMetrics checkBox{.box = 16_px};
@@ -476,7 +494,14 @@ inline constexpr JoystickPadMetrics joystickPad{.capsuleHeight = 22_px,
                                                 .knobTravel = 44_px,
                                                 .lift = 22_px};
 inline constexpr GuideControlMetrics guide{.stepChipHeight = 30_px,
+                                           .stepBadge = 22_px,
+                                           .stepBadgeTop = 4_px,
+                                           .stepCheck = 10_px,
+                                           .stepTitleGap = 7_px,
+                                           .stepChipPadding = 2_px,
+                                           .stepChipPaddingGrowth = 8_px,
                                            .stepConnector = {.width = 30_px, .height = 30_px},
+                                           .stepConnectorBar = {.width = 22_px, .height = 2_px},
                                            .screenCapsuleHeight = 24_px,
                                            .columnPartWidth = 440_px,
                                            .columnPartMinimumWidth = 200_px,
