@@ -305,12 +305,16 @@ QFont pillFont()
 {
     return brandFont(style::TypeScale::guideStatusPill);
 }
-constexpr qreal pillLead = style::Controls::guide.statusPillLead;
+constexpr style::GuideControlMetrics pill = style::Controls::guide;
+constexpr qreal pillLead = pill.statusPillLead;
+constexpr qreal pillPadX = pill.statusPillPaddingX;
+constexpr qreal pillPadY = pill.statusPillPaddingY;
+constexpr qreal pillGap = pill.statusPillGap;
 } // namespace
 
 GuideStatusPill::GuideStatusPill(QWidget* parent)
     : QWidget(parent)
-    , m_spinner(new Spinner(12.8, BrandColor::secondary, this)) // the small spinner at 80 %
+    , m_spinner(new Spinner(pill.statusPillSpinner, BrandColor::secondary, this))
 {
     setObjectName(QStringLiteral("guideStatusPill"));
     QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -331,24 +335,25 @@ void GuideStatusPill::setState(GuidePill state, const QString& text)
 
 qreal GuideStatusPill::textWidthFor(int width) const
 {
-    return std::max<qreal>(40, width - 28 - pillLead - 10);
+    return std::max<qreal>(pill.statusPillTextMinimum, width - 2 * pillPadX - pillLead - pillGap);
 }
 
 int GuideStatusPill::heightForWidth(int width) const
 {
     const qreal text = textBlockHeight({m_text, pillFont(), 0, Qt::AlignLeft}, textWidthFor(width));
-    return int(std::ceil(20 + std::max(pillLead, text)));
+    return int(std::ceil(2 * pillPadY + std::max(pillLead, text)));
 }
 
 QSize GuideStatusPill::sizeHint() const
 {
-    const int width = int(28 + pillLead + 10 + textBlockNaturalWidth({m_text, pillFont(), 0, Qt::AlignLeft}) + 1);
+    const int width =
+        int(2 * pillPadX + pillLead + pillGap + textBlockNaturalWidth({m_text, pillFont(), 0, Qt::AlignLeft}) + 1);
     return QSize(width, heightForWidth(width));
 }
 
 QSize GuideStatusPill::minimumSizeHint() const
 {
-    return QSize(style::Controls::guide.statusPillMinimumWidth, int(20 + pillLead));
+    return QSize(style::Controls::guide.statusPillMinimumWidth, int(2 * pillPadY + pillLead));
 }
 
 void GuideStatusPill::paintEvent(QPaintEvent*)
@@ -368,29 +373,31 @@ void GuideStatusPill::paintEvent(QPaintEvent*)
     p.fillPath(preparedRoundedRect(shape, style::Radius::card), ink(this, fill));
     strokeInside(p, shape, style::Radius::card, outline);
 
-    const QRectF lead(14, 0, pillLead, height());
+    const QRectF lead(pillPadX, 0, pillLead, height());
     switch (m_state) {
     case GuidePill::passed:
-        paintSymbol(p, lead, "checkmark.circle.fill", 14, ink(this, BrandColor::success));
+        paintSymbol(p, lead, "checkmark.circle.fill", pill.statusPillCheck, ink(this, BrandColor::success));
         break;
     case GuidePill::warning:
     case GuidePill::waiting:
         break; // the spinner child
-    case GuidePill::idle:
+    case GuidePill::idle: {
         p.setPen(Qt::NoPen);
         p.setBrush(ink(this, BrandColor::dotIdle));
-        p.drawEllipse(QRectF(lead.center().x() - 4, lead.center().y() - 4, 8, 8));
+        constexpr qreal dot = pill.statusPillDot;
+        p.drawEllipse(QRectF(lead.center().x() - dot / 2, lead.center().y() - dot / 2, dot, dot));
         break;
+    }
     }
     const qreal textW = textWidthFor(width());
     const qreal textH = textBlockHeight({m_text, pillFont(), 0, Qt::AlignLeft}, textW);
     paintTextBlock(p, {m_text, pillFont(), 0, Qt::AlignLeft},
-                   QRectF(lead.right() + 10, (height() - textH) / 2, textW, textH), ink(this, BrandColor::text));
+                   QRectF(lead.right() + pillGap, (height() - textH) / 2, textW, textH), ink(this, BrandColor::text));
 }
 
 void GuideStatusPill::resizeEvent(QResizeEvent*)
 {
-    m_spinner->move(int(std::round(14 + pillLead / 2 - m_spinner->width() / 2.0)),
+    m_spinner->move(int(std::round(pillPadX + pillLead / 2 - m_spinner->width() / 2.0)),
                     int(std::round(height() / 2.0 - m_spinner->height() / 2.0)));
 }
 

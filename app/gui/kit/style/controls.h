@@ -318,7 +318,8 @@ struct JoystickPadMetrics {
 // stage's screen capsules, and the column's
 // instruction rows and ready card (at their preferred and least widths), the room kept around the column's parts
 // for their shadows, an instruction row's number badge, the ready card's label column and check marks, and the
-// status pill (at its least width) with the room before its text.
+// status pill (at its least width) with the room around its content, its leading symbol's box, the gap to its text
+// and its text's least width, and the check, dot and spinner in the symbol's box.
 struct GuideControlMetrics {
     Px stepChipHeight;
     PxF stepBadge;
@@ -337,7 +338,14 @@ struct GuideControlMetrics {
     PxF readyLabelWidth;
     PxF readyCheck;
     Px statusPillMinimumWidth;
+    PxF statusPillPaddingX;
+    PxF statusPillPaddingY;
     PxF statusPillLead;
+    PxF statusPillGap;
+    PxF statusPillTextMinimum;
+    PxF statusPillCheck;
+    PxF statusPillDot;
+    PxF statusPillSpinner;
 };
 
 // The guide's stage: the gap between the phone and the screen switcher below it, the switcher's height, the brand
@@ -510,7 +518,14 @@ inline constexpr GuideControlMetrics guide{.stepChipHeight = 30_px,
                                            .readyLabelWidth = 120_px,
                                            .readyCheck = 14_px,
                                            .statusPillMinimumWidth = 120_px,
-                                           .statusPillLead = 14_px};
+                                           .statusPillPaddingX = 14_px,
+                                           .statusPillPaddingY = 10_px,
+                                           .statusPillLead = 14_px,
+                                           .statusPillGap = 10_px,
+                                           .statusPillTextMinimum = 40_px,
+                                           .statusPillCheck = 14_px,
+                                           .statusPillDot = 8_px,
+                                           .statusPillSpinner = 12.8_px};
 inline constexpr GuideStageMetrics guideStage{
     .phoneToSwitcher = 12_px, .switcherHeight = 24_px, .readyBrandMark = 46_px, .connectSymbol = 38_px};
 inline constexpr GuidePageMetrics guidePage{.topBarHeight = 56_px,
