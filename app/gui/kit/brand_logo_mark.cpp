@@ -94,15 +94,13 @@ BrandLogoMark::BrandLogoMark(qreal size, QWidget* parent)
     setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
     setAccessibleName(QStringLiteral("Quillo"));
     // The shadow falls outside the mark's box and takes no room in the layout: the parent paints it.
-    const QMarginsF reach = ShadowCache::extent(logoShadow(size));
     new ShadowCaster(
         this,
         [this](QPainter& painter) {
             painter.setRenderHint(QPainter::Antialiasing);
             ShadowCache::shared().paint(painter, markRect(), 0.28 * m_size, logoShadow(m_size));
         },
-        QMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
-                 int(std::ceil(reach.bottom()))));
+        ShadowCache::reach(logoShadow(size)));
 }
 
 QRectF BrandLogoMark::markRect() const

@@ -12,17 +12,6 @@
 #include <cmath>
 
 namespace quillo {
-namespace {
-
-QMargins roomFor(const ShadowSpec& shadow)
-{
-    const QMarginsF extent = ShadowCache::extent(shadow);
-    return QMargins(int(std::ceil(extent.left())), int(std::ceil(extent.top())), int(std::ceil(extent.right())),
-                    int(std::ceil(extent.bottom())));
-}
-
-} // namespace
-
 ShadowSpec cardShadow(ColorScheme scheme)
 {
     return style::Elevation::card.spec(scheme);
@@ -58,7 +47,7 @@ CardSurface::CardSurface(const CardStyle& style, QWidget* parent)
                   ShadowCache::shared().paint(painter, shapeRect(), m_style.radius, cardShadow(schemeOf(this)));
               }
           },
-          roomFor(cardShadow(ColorScheme::dark))))
+          ShadowCache::reach(cardShadow(ColorScheme::dark))))
 {
     m_layout->setSpacing(0);
     updateMargins();
@@ -81,7 +70,8 @@ void CardSurface::setShadowRoom(bool keep)
 
 void CardSurface::updateMargins()
 {
-    const QMargins room = m_style.shadow && m_shadowRoom ? roomFor(cardShadow(ColorScheme::light)) : QMargins();
+    const QMargins room =
+        m_style.shadow && m_shadowRoom ? ShadowCache::reach(cardShadow(ColorScheme::light)) : QMargins();
     setContentsMargins(room);
     const int pad = int(std::lround(m_style.padding));
     m_layout->setContentsMargins(pad, pad, pad, pad);

@@ -46,8 +46,7 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
     , m_compact(compact)
     , m_caster(new ShadowCaster(
           this, [this](QPainter& painter) { paintShadow(painter); },
-          ShadowCache::extent(style::Elevation::choicePillSelected.spec(ColorScheme::light)).toMargins() +
-              QMargins(1, 1, 1, 1)))
+          style::Elevation::choicePillSelected.reach() + pillMetrics(compact).shadowSlack.margins()))
     , m_selection(new Tween(
           this,
           [this] {

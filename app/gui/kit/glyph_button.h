@@ -12,8 +12,8 @@
 namespace quillo {
 
 enum class GlyphLook {
-    // A tool action in a panel's title row: a 30 × 30 square that the pointer fills and darkens, with the focus
-    // ring on the square.
+    // A tool action in a panel's title row: a square that the pointer fills and darkens, with the focus ring on the
+    // square.
     tool,
     // A symbol and/or a short text that the pointer changes nothing of, with the focus ring round the button.
     plain,

@@ -7,6 +7,7 @@
 #include "app/gui/kit/shadow_caster.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/spinner.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/strokes.h"
@@ -27,9 +28,10 @@ namespace {
 
 const Curve pressCurve = style::Motion::buttonPress;
 const Curve hoverCurve = style::Motion::buttonHover;
-constexpr qreal defaultSymbolGap = 6;
-constexpr qreal spinnerSize = 14;
-constexpr qreal spinnerGap = 8;
+constexpr style::FramedButtonMetrics framed = style::Controls::framedButton;
+constexpr qreal defaultSymbolGap = framed.symbolGap;
+constexpr qreal spinnerSize = framed.spinner;
+constexpr qreal spinnerGap = framed.spinnerGap;
 
 // A label row's symbol: which, how big, how far from the text, and on which side of it.
 struct LabelSymbol {
@@ -155,7 +157,8 @@ HoverableButton::HoverableButton(const QString& text, const ButtonStyle& style, 
                             m_caster->refresh();
                         }))
     , m_caster(new ShadowCaster(
-          this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(8, 6, 8, 10)))
+          this, [this](QPainter& painter) { paintShadow(painter); },
+          style::Elevation::button.reach() + framed.shadowSlack.margins()))
 {
     setText(text);
     setAttribute(Qt::WA_Hover);

@@ -3,6 +3,7 @@
 // shadow and a slight shrink), all animated along the button hover and press curves. The look comes from a ButtonStyle.
 #include "app/gui/kit/button_styles.h"
 #include "app/gui/kit/kit_button.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/symbols.h"
 
 #include <QStringList>
@@ -81,7 +82,7 @@ private:
     std::optional<SymbolName> m_symbol;
     bool m_symbolTrailing = false;
     std::optional<qreal> m_symbolSize;
-    qreal m_symbolGap = 6;
+    qreal m_symbolGap = style::Controls::framedButton.symbolGap;
     bool m_working = false;
     bool m_labelWraps = false;
     Pulse* m_spin;
@@ -89,8 +90,8 @@ private:
     ShadowCaster* m_caster;
 };
 
-// A frameless text link with an optional symbol, in a tint that dims to 0.72 under the pointer. It draws its
-// title in 12 semibold with an 11 symbol 5 before it, unless given a font (setFont) or a symbol size and gap.
+// A frameless text link with an optional symbol, in a tint that dims under the pointer. It draws its title in the
+// quiet button's type with its symbol before it, unless given a font (setFont) or a symbol size and gap.
 class QuietTextButton : public KitButton {
     Q_OBJECT
 public:
@@ -115,8 +116,8 @@ protected:
 private:
     std::optional<SymbolName> m_symbol;
     ColorRef m_tint;
-    qreal m_symbolSize = 11;
-    qreal m_symbolGap = 5;
+    qreal m_symbolSize = style::Controls::quietButton.symbol;
+    qreal m_symbolGap = style::Controls::quietButton.symbolGap;
 };
 
 } // namespace quillo

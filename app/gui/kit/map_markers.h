@@ -38,7 +38,6 @@ struct HaloState {
 };
 HaloState liveHaloAt(qreal cycleProgress);
 inline constexpr qreal liveHaloPeriod = style::Motion::liveHaloPeriod;
-inline constexpr qreal liveMarkerExtent = 44 * 1.25; // the largest the halo gets across
 
 // Paints the live marker centred on a point, with the halo at a cycle progress.
 void paintLiveLocationMarker(QPainter& painter, QPointF centre, qreal cycleProgress, ColorScheme scheme);

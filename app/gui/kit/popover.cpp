@@ -18,8 +18,8 @@ namespace quillo {
 namespace {
 
 constexpr qreal bubbleRadius = style::Radius::popover;
-constexpr int shadowRoom = 14;
-constexpr int edgeMargin = 8;
+constexpr int shadowRoom = style::Controls::popover.shadowRoom;
+constexpr int edgeMargin = style::Controls::popover.edgeMargin;
 
 } // namespace
 

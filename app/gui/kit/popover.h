@@ -3,6 +3,7 @@
 // separate top-level), closes on Esc, on a click outside it, when its anchor is hidden (by itself or with a view
 // around it) or goes, and when dismiss() is called. Whoever opens one over the window deletes it with the view that
 // holds its anchor.
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/spacing.h"
 
 #include <QPointer>
@@ -25,8 +26,8 @@ public:
     // The tip of the arrow in the popover's parent's coordinates.
     QPointF arrowTip() const;
 
-    static constexpr int arrowHeight = 8;
-    static constexpr int arrowWidth = 16;
+    static constexpr int arrowHeight = style::Controls::popover.arrowHeight;
+    static constexpr int arrowWidth = style::Controls::popover.arrowWidth;
     static constexpr int padding = style::Spacing::popoverPadding;
 
 Q_SIGNALS:

@@ -1,6 +1,7 @@
 #include "app/gui/kit/scroll_indicator.h"
 
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/style/controls.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -13,9 +14,9 @@
 namespace quillo {
 namespace {
 
-constexpr int indicatorWidth = 10;
-constexpr qreal inset = 3;
-constexpr qreal minimumHandle = 28;
+constexpr int indicatorWidth = style::Controls::scrollIndicator.width;
+constexpr qreal inset = style::Controls::scrollIndicator.inset;
+constexpr qreal minimumHandle = style::Controls::scrollIndicator.minimumHandle;
 
 } // namespace
 

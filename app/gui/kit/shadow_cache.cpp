@@ -125,6 +125,13 @@ QMarginsF ShadowCache::extent(const ShadowSpec& shadow)
                      std::max(0.0, s + shadow.offset.x()), std::max(0.0, s + shadow.offset.y()));
 }
 
+QMargins ShadowCache::reach(const ShadowSpec& shadow)
+{
+    const QMarginsF e = extent(shadow);
+    return QMargins(int(std::ceil(e.left())), int(std::ceil(e.top())), int(std::ceil(e.right())),
+                    int(std::ceil(e.bottom())));
+}
+
 void ShadowCache::clear()
 {
     m_images.clear();

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 
@@ -41,6 +42,8 @@ public:
 
     // How far a shadow reaches beyond its shape on each side (blur spread plus offset).
     static QMarginsF extent(const ShadowSpec& shadow);
+    // The extent in whole pixels, rounded out: the room a parent repaints or keeps around the shadow.
+    static QMargins reach(const ShadowSpec& shadow);
 
     qint64 bytes() const { return m_bytes + m_cardBytes; }
     int entries() const { return m_images.size(); }

@@ -4,6 +4,7 @@
 #include "app/gui/kit/brand_logo_mark.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -70,7 +71,7 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     auto* identity = new QVBoxLayout;
     identity->setContentsMargins(0, style::Spacing::aboutIdentityTop, 0, 0);
     identity->setSpacing(style::Spacing::aboutIdentityGap);
-    auto* mark = new BrandLogoMark(72);
+    auto* mark = new BrandLogoMark(style::Controls::panels.aboutBrandMark);
     mark->setObjectName(QStringLiteral("aboutLogoMark"));
     identity->addWidget(mark, 0, Qt::AlignHCenter);
     auto* names = new QVBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -16,9 +17,7 @@ namespace quillo {
 
 namespace {
 
-// Flush with the text above it.
-constexpr qreal boxLeft = 0;
-constexpr qreal boxSide = 16;
+constexpr qreal boxSide = style::Controls::checkBox.box;
 constexpr qreal boxRadius = style::Radius::checkBox;
 constexpr int labelGap = style::Spacing::checkBoxLabelGap;
 
@@ -35,7 +34,7 @@ QSize AgreementCheckBox::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const int height = std::max(int(boxSide) + 2, metrics.height());
-    return {int(boxLeft + boxSide) + labelGap + metrics.horizontalAdvance(text()) + 2, height};
+    return {int(boxSide) + labelGap + metrics.horizontalAdvance(text()) + 2, height};
 }
 
 QSize AgreementCheckBox::minimumSizeHint() const
@@ -65,7 +64,8 @@ void AgreementCheckBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal opacity = isEnabled() ? 1.0 : 0.45;
-    const QRectF box(boxLeft, (height() - boxSide) / 2, boxSide, boxSide);
+    // Flush with the text above it.
+    const QRectF box(0, (height() - boxSide) / 2, boxSide, boxSide);
     const QPainterPath shape = preparedRoundedRect(box, boxRadius);
     const bool ticked = isChecked();
     if (ticked) {

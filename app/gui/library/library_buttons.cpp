@@ -2,6 +2,7 @@
 
 #include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/type_scale.h"
 #include "app/gui/kit/typography.h"
 
@@ -13,7 +14,7 @@
 namespace quillo {
 namespace {
 
-constexpr qreal pillHeight = 30;
+constexpr qreal pillHeight = style::Controls::library.filterPillHeight;
 
 QFont clearFont()
 {

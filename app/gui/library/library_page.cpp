@@ -24,7 +24,7 @@
 namespace quillo {
 namespace {
 
-constexpr int columnMaxWidth = 820;
+constexpr int columnMaxWidth = style::Controls::library.columnMaximumWidth;
 
 // The scroll area's content: the window background under the whole page, not only under the column.
 class PageCanvas : public QWidget {
@@ -110,8 +110,10 @@ LibrarySearchField::LibrarySearchField(const QString& placeholder, QWidget* pare
     setFixedHeight(style::TextFields::librarySearch.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(style::Spacing::searchFieldPaddingX + 12 + style::Spacing::searchFieldGlyphGap, 0,
-                            style::Spacing::searchFieldPaddingX, 0);
+    // The text starts after the glyph's whole pixels.
+    row->setContentsMargins(style::Spacing::searchFieldPaddingX + int(style::Controls::library.searchGlyph) +
+                                style::Spacing::searchFieldGlyphGap,
+                            0, style::Spacing::searchFieldPaddingX, 0);
     row->setSpacing(style::Spacing::searchFieldItemGap);
     m_edit->setObjectName(QStringLiteral("libraryFilterEdit"));
     m_edit->setFrame(false);
@@ -189,8 +191,9 @@ void LibrarySearchField::paintEvent(QPaintEvent*)
     painter.fillPath(preparedRoundedRect(box, style::Radius::field), brandColor(BrandColor::surface, this));
     painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::field - 0.5));
-    paintSymbol(painter, QRectF(14, 0, 12.5, height()), SymbolName("magnifyingglass"), 12.5,
-                brandColor(BrandColor::secondary, this));
+    constexpr qreal glyph = style::Controls::library.searchGlyph;
+    paintSymbol(painter, QRectF(style::Spacing::searchFieldPaddingX, 0, glyph, height()), SymbolName("magnifyingglass"),
+                glyph, brandColor(BrandColor::secondary, this));
     if (m_editFocus.shown()) {
         paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::field - 1));
     }

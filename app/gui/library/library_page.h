@@ -17,8 +17,8 @@ class GlyphButton;
 class HoverableButton;
 class ParagraphLabel;
 
-// A scroll area over the window background holding one column: 56 above, 36 at the sides, 40 below, at most
-// 820 wide and centred in wider windows. Elements go into column() with the page's spacing between them.
+// A scroll area over the window background holding one column inside the page's insets, no wider than the
+// library's column and centred in wider windows. Elements go into column() with the page's spacing between them.
 class LibraryPage : public QWidget {
     Q_OBJECT
 public:

@@ -32,21 +32,22 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
                             fadeHoverButtons();
                         }))
     , m_caster(new ShadowCaster(
-          this, [this](QPainter& painter) { paintShadow(painter); }, QMargins(12, 12, 12, 14)))
+          this, [this](QPainter& painter) { paintShadow(painter); },
+          style::Elevation::listRowHovered.reach() + style::Controls::library.rowShadowSlack.margins()))
     , m_chip(new IconChip(m_fields.icon, m_fields.iconTint, style::Controls::library.rowChip))
     , m_title(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowTitle), BrandColor::text))
     , m_subtitle(new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowSubtitle), BrandColor::secondary))
     , m_meta(
           new ElidedLabel(QString(), brandFont(style::TypeScale::placeRowMeta), ColorRef(BrandColor::secondary, 0.85)))
-    , m_favorite(
-          new SquareIconButton(SymbolName("star"), BrandColor::secondary, QString(), 30, style::Radius::placeRowAction))
+    , m_favorite(new SquareIconButton(SymbolName("star"), BrandColor::secondary, QString(),
+                                      style::Controls::library.placeRowAction, style::Radius::placeRowAction))
     , m_copy(new SquareIconButton(SymbolName("doc.on.doc"), BrandColor::secondary, QStringLiteral("Copy coordinates"),
-                                  30, style::Radius::placeRowAction))
+                                  style::Controls::library.placeRowAction, style::Radius::placeRowAction))
     , m_route(new SquareIconButton(SymbolName("point.topleft.down.to.point.bottomright.curvepath"),
-                                   BrandColor::secondary, QStringLiteral("Add to Simulate Route"), 30,
-                                   style::Radius::placeRowAction))
-    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove"), 30,
-                                    style::Radius::placeRowAction))
+                                   BrandColor::secondary, QStringLiteral("Add to Simulate Route"),
+                                   style::Controls::library.placeRowAction, style::Radius::placeRowAction))
+    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove"),
+                                    style::Controls::library.placeRowAction, style::Radius::placeRowAction))
     , m_use(new HoverableButton(QStringLiteral("Change location"), MiniButtonStyle{true}))
 {
     setObjectName(QStringLiteral("placeCardRow"));

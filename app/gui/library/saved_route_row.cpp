@@ -53,13 +53,14 @@ SavedRouteRow::SavedRouteRow(const SavedRoute& route, const AbbreviatedDates& da
               ShadowCache::shared().paint(painter, QRectF(rect()), style::Radius::listRow,
                                           style::Elevation::listRow.spec(schemeOf(this)));
           },
-          QMargins(8, 8, 8, 10)))
+          style::Elevation::listRow.reach() + style::Controls::library.rowShadowSlack.margins()))
     , m_name(new ElidedLabel(QString(), brandFont(style::TypeScale::savedRouteName), BrandColor::text))
     , m_detail(new ElidedLabel(QString(), brandFont(style::TypeScale::savedRouteDetail), BrandColor::secondary))
     , m_export(new SquareIconButton(SymbolName("square.and.arrow.up"), BrandColor::secondary,
-                                    QStringLiteral("Export GPX"), 28, style::Radius::routeRowAction))
-    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove route"), 28,
+                                    QStringLiteral("Export GPX"), style::Controls::library.routeRowAction,
                                     style::Radius::routeRowAction))
+    , m_remove(new SquareIconButton(SymbolName("trash"), BrandColor::secondary, QStringLiteral("Remove route"),
+                                    style::Controls::library.routeRowAction, style::Radius::routeRowAction))
     , m_load(new HoverableButton(QStringLiteral("Load route"), MiniButtonStyle{true}))
 {
     setObjectName(QStringLiteral("savedRouteRow"));

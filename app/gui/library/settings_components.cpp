@@ -24,7 +24,7 @@ namespace quillo {
 namespace {
 
 // The chevron at a row's end: its drawn part, not the symbol's whole box, keeps the row's gaps.
-constexpr qreal chevronSize = 10;
+constexpr qreal chevronSize = style::Controls::settings.linkChevron;
 SymbolName chevronSymbol()
 {
     return SymbolName("chevron.right");

@@ -97,7 +97,7 @@ public:
 };
 
 // The scroll indicator's strip: the handle stays clear of the text beside it.
-constexpr int indicatorRoom = 10;
+constexpr int indicatorRoom = style::Controls::scrollIndicator.width;
 
 } // namespace
 

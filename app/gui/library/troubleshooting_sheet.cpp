@@ -32,8 +32,8 @@ public:
         setObjectName(QStringLiteral("statusRow"));
         auto* row = new QHBoxLayout(this);
         // The dot and its gap sit in the left margin; paintEvent draws the dot.
-        row->setContentsMargins(8 + style::Spacing::statusDotGap, style::Spacing::statusRowPaddingY, 0,
-                                style::Spacing::statusRowPaddingY);
+        row->setContentsMargins(style::Controls::settings.statusDot + style::Spacing::statusDotGap,
+                                style::Spacing::statusRowPaddingY, 0, style::Spacing::statusRowPaddingY);
         row->setSpacing(style::Spacing::statusRowGap);
         const int line = int(std::ceil(QFontMetricsF(brandFont(style::TypeScale::fieldValue)).height()));
         auto* label = new ElidedLabel(title, brandFont(style::TypeScale::fieldLabel), BrandColor::secondary);
@@ -72,7 +72,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(brandColor(m_dot, this));
         // On the first text line, 1 px above its centre.
-        painter.drawEllipse(QRectF(0, 12 + m_lineHeight / 2.0 - 4 - 1, 8, 8));
+        constexpr qreal dot = style::Controls::settings.statusDot;
+        painter.drawEllipse(QRectF(0, style::Spacing::statusRowPaddingY + m_lineHeight / 2.0 - dot / 2 - 1, dot, dot));
     }
 
 private:

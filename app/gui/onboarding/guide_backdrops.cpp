@@ -38,19 +38,6 @@ void paintGuideBackdrop(QPainter& p, const QWidget& guide, const QRectF& stage)
     p.drawPath(preparedRoundedRect(stage.adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::onboardingStage));
 }
 
-GuideFooter::GuideFooter(QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("guideFooter"));
-}
-
-void GuideFooter::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), withOpacity(brandColor(BrandColor::windowBg, this), 0.85));
-    p.fillRect(QRect(0, 0, width(), 1), brandColor(BrandColor::border, this));
-}
-
 ColumnFade::ColumnFade(QWidget* parent)
     : QWidget(parent)
 {
@@ -73,20 +60,28 @@ void ColumnFade::paintEvent(QPaintEvent*)
 CrossFade::CrossFade(QWidget* parent, const QPixmap& shot)
     : QWidget(parent)
     , m_shot(shot)
+    , m_progress(new Tween(this, [this] {
+        if (m_progress->value() >= 1) {
+            deleteLater();
+        } else {
+            update();
+        }
+    }))
 {
+    setObjectName(QStringLiteral("guideCrossFade"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void CrossFade::setProgress(qreal progress)
+void CrossFade::start(const Curve& curve)
 {
-    m_progress = progress;
-    update();
+    m_progress->jumpTo(0);
+    m_progress->animateTo(1, curve);
 }
 
 void CrossFade::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setOpacity(1 - m_progress);
+    p.setOpacity(1 - m_progress->value());
     p.drawPixmap(0, 0, m_shot);
 }
 

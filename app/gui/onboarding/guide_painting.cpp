@@ -15,6 +15,13 @@ QColor ink(const QWidget* widget, BrandColor name, qreal opacity)
     return withOpacity(brandColor(name, widget), opacity);
 }
 
+QColor blendInk(const QColor& a, const QColor& b, qreal t)
+{
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
 qreal lineHeight(const QFont& font)
 {
     return std::ceil(QFontMetricsF(font).height());

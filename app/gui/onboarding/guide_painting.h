@@ -16,6 +16,9 @@ namespace quillo {
 // A palette colour in the widget's scheme, at an opacity.
 QColor ink(const QWidget* widget, BrandColor name, qreal opacity = 1.0);
 
+// The colour a fraction t of the way from a to b, each component and the alpha mixed on its own.
+QColor blendInk(const QColor& a, const QColor& b, qreal t);
+
 // The height of one line in the font, rounded up to whole pixels.
 qreal lineHeight(const QFont& font);
 

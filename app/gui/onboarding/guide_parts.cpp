@@ -27,17 +27,6 @@
 
 namespace quillo {
 
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    return QColor::fromRgbF(
-        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-} // namespace
-
 // ---- eyebrow -----------------------------------------------------------------------------------------------
 
 namespace {
@@ -94,7 +83,7 @@ RowMetrics rowMetrics(bool clickable)
             brandFont(style::TypeScale::instructionNumber)};
 }
 
-constexpr qreal badgeSide = 26;
+constexpr qreal badgeSide = style::Controls::guide.instructionBadge;
 constexpr qreal badgeGap = style::Spacing::instructionBadgeGap;
 
 } // namespace
@@ -198,8 +187,8 @@ void InstructionRow::paintEvent(QPaintEvent*)
     QColor badgeFill = ink(this, BrandColor::accent);
     QColor badgeText = ink(this, BrandColor::onAccent);
     if (m_clickable) {
-        badgeFill = mix(ink(this, BrandColor::surfaceStrong), ink(this, BrandColor::accent), t);
-        badgeText = mix(ink(this, BrandColor::text), ink(this, BrandColor::onAccent), t);
+        badgeFill = blendInk(ink(this, BrandColor::surfaceStrong), ink(this, BrandColor::accent), t);
+        badgeText = blendInk(ink(this, BrandColor::text), ink(this, BrandColor::onAccent), t);
     }
     p.setPen(Qt::NoPen);
     p.setBrush(badgeFill);
@@ -234,8 +223,8 @@ qreal readyRowHeight()
     return std::max<qreal>(lineHeight(readyValueFont()), 17);
 }
 constexpr qreal readyInset = style::Spacing::readyCardInset;
-constexpr qreal readyLabelWidth = 120;
-constexpr qreal readyCheckSize = 14;
+constexpr qreal readyLabelWidth = style::Controls::guide.readyLabelWidth;
+constexpr qreal readyCheckSize = style::Controls::guide.readyCheck;
 constexpr qreal readyGap = style::Spacing::readyCardGap;
 
 qreal readyValueLeft()
@@ -316,12 +305,16 @@ QFont pillFont()
 {
     return brandFont(style::TypeScale::guideStatusPill);
 }
-constexpr qreal pillLead = 14;
+constexpr style::GuideControlMetrics pill = style::Controls::guide;
+constexpr qreal pillLead = pill.statusPillLead;
+constexpr qreal pillPadX = pill.statusPillPaddingX;
+constexpr qreal pillPadY = pill.statusPillPaddingY;
+constexpr qreal pillGap = pill.statusPillGap;
 } // namespace
 
 GuideStatusPill::GuideStatusPill(QWidget* parent)
     : QWidget(parent)
-    , m_spinner(new Spinner(12.8, BrandColor::secondary, this)) // the small spinner at 80 %
+    , m_spinner(new Spinner(pill.statusPillSpinner, BrandColor::secondary, this))
 {
     setObjectName(QStringLiteral("guideStatusPill"));
     QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -342,24 +335,25 @@ void GuideStatusPill::setState(GuidePill state, const QString& text)
 
 qreal GuideStatusPill::textWidthFor(int width) const
 {
-    return std::max<qreal>(40, width - 28 - pillLead - 10);
+    return std::max<qreal>(pill.statusPillTextMinimum, width - 2 * pillPadX - pillLead - pillGap);
 }
 
 int GuideStatusPill::heightForWidth(int width) const
 {
     const qreal text = textBlockHeight({m_text, pillFont(), 0, Qt::AlignLeft}, textWidthFor(width));
-    return int(std::ceil(20 + std::max(pillLead, text)));
+    return int(std::ceil(2 * pillPadY + std::max(pillLead, text)));
 }
 
 QSize GuideStatusPill::sizeHint() const
 {
-    const int width = int(28 + pillLead + 10 + textBlockNaturalWidth({m_text, pillFont(), 0, Qt::AlignLeft}) + 1);
+    const int width =
+        int(2 * pillPadX + pillLead + pillGap + textBlockNaturalWidth({m_text, pillFont(), 0, Qt::AlignLeft}) + 1);
     return QSize(width, heightForWidth(width));
 }
 
 QSize GuideStatusPill::minimumSizeHint() const
 {
-    return QSize(style::Controls::guide.statusPillMinimumWidth, int(20 + pillLead));
+    return QSize(style::Controls::guide.statusPillMinimumWidth, int(2 * pillPadY + pillLead));
 }
 
 void GuideStatusPill::paintEvent(QPaintEvent*)
@@ -379,176 +373,32 @@ void GuideStatusPill::paintEvent(QPaintEvent*)
     p.fillPath(preparedRoundedRect(shape, style::Radius::card), ink(this, fill));
     strokeInside(p, shape, style::Radius::card, outline);
 
-    const QRectF lead(14, 0, pillLead, height());
+    const QRectF lead(pillPadX, 0, pillLead, height());
     switch (m_state) {
     case GuidePill::passed:
-        paintSymbol(p, lead, "checkmark.circle.fill", 14, ink(this, BrandColor::success));
+        paintSymbol(p, lead, "checkmark.circle.fill", pill.statusPillCheck, ink(this, BrandColor::success));
         break;
     case GuidePill::warning:
     case GuidePill::waiting:
         break; // the spinner child
-    case GuidePill::idle:
+    case GuidePill::idle: {
         p.setPen(Qt::NoPen);
         p.setBrush(ink(this, BrandColor::dotIdle));
-        p.drawEllipse(QRectF(lead.center().x() - 4, lead.center().y() - 4, 8, 8));
+        constexpr qreal dot = pill.statusPillDot;
+        p.drawEllipse(QRectF(lead.center().x() - dot / 2, lead.center().y() - dot / 2, dot, dot));
         break;
+    }
     }
     const qreal textW = textWidthFor(width());
     const qreal textH = textBlockHeight({m_text, pillFont(), 0, Qt::AlignLeft}, textW);
     paintTextBlock(p, {m_text, pillFont(), 0, Qt::AlignLeft},
-                   QRectF(lead.right() + 10, (height() - textH) / 2, textW, textH), ink(this, BrandColor::text));
+                   QRectF(lead.right() + pillGap, (height() - textH) / 2, textW, textH), ink(this, BrandColor::text));
 }
 
 void GuideStatusPill::resizeEvent(QResizeEvent*)
 {
-    m_spinner->move(int(std::round(14 + pillLead / 2 - m_spinner->width() / 2.0)),
+    m_spinner->move(int(std::round(pillPadX + pillLead / 2 - m_spinner->width() / 2.0)),
                     int(std::round(height() / 2.0 - m_spinner->height() / 2.0)));
-}
-
-// ---- stepper -----------------------------------------------------------------------------------------------
-
-namespace {
-QFont chipTitleFont()
-{
-    return brandFont(style::TypeScale::stepChipTitle);
-}
-} // namespace
-
-namespace {
-
-// Moves a look to on or off: along the curve when there is one (and the part is on screen), else at once. A look
-// already headed there keeps its course.
-void restyle(Tween& look, bool on, const std::optional<Curve>& curve, bool visible)
-{
-    const qreal target = on ? 1 : 0;
-    if (look.target() == target) {
-        return;
-    }
-    if (curve && visible) {
-        look.animateTo(target, *curve);
-    } else {
-        look.jumpTo(target);
-    }
-}
-
-} // namespace
-
-StepChip::StepChip(OnboardingStep step, QWidget* parent)
-    : FocusableButton(parent)
-    , m_step(step)
-    , m_currentLook(new Tween(this, [this] { follow(); }))
-    , m_doneLook(new Tween(this, [this] { follow(); }))
-{
-    setText(guideChipTitle(step));
-    setObjectName(QStringLiteral("stepChip.%1").arg(rawValue(step)));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setFixedSize(sizeHint());
-}
-
-void StepChip::setLook(bool current, bool done, std::optional<Curve> curve)
-{
-    m_current = current;
-    m_done = done;
-    for (const auto& [tween, on] : {std::pair{m_currentLook, current}, std::pair{m_doneLook, done}}) {
-        restyle(*tween, on, curve, isVisible());
-    }
-}
-
-qreal StepChip::currentAmount() const
-{
-    return m_currentLook->value();
-}
-
-qreal StepChip::doneAmount() const
-{
-    return m_doneLook->value();
-}
-
-void StepChip::follow()
-{
-    // The chip widens with its title as the current look comes in.
-    if (sizeHint() != size()) {
-        setFixedSize(sizeHint());
-    }
-    update();
-}
-
-QSize StepChip::sizeHint() const
-{
-    const qreal current = std::clamp(m_currentLook->value(), 0.0, 1.0);
-    const qreal inner = 22 + current * (7 + textWidth(chipTitleFont(), text()));
-    const qreal pad = 2 + current * 8;
-    return QSize(int(std::ceil(inner + 2 * pad)), style::Controls::guide.stepChipHeight);
-}
-
-void StepChip::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal current = std::clamp(m_currentLook->value(), 0.0, 1.0);
-    const qreal done = std::clamp(m_doneLook->value(), 0.0, 1.0);
-    if (current > 0) {
-        p.fillPath(preparedCapsule(QRectF(rect())), ink(this, BrandColor::surface, current));
-    }
-    const QRectF badge(2 + current * 8, 4, 22, 22);
-    const QColor resting = mix(ink(this, BrandColor::surfaceStrong), ink(this, BrandColor::success), done);
-    p.setPen(Qt::NoPen);
-    p.setBrush(mix(resting, ink(this, BrandColor::accent), current));
-    p.drawEllipse(badge);
-    // The number and the check cross-fade.
-    if (done < 1) {
-        p.save();
-        p.setOpacity(1 - done);
-        p.setFont(brandFont(style::TypeScale::stepNumber));
-        p.setPen(mix(ink(this, BrandColor::secondary), ink(this, BrandColor::onAccent), current));
-        drawTabularText(p, badge, Qt::AlignCenter, QString::number(guideStepNumber(m_step)));
-        p.restore();
-    }
-    if (done > 0) {
-        p.save();
-        p.setOpacity(done);
-        paintSymbol(p, badge, "checkmark", 10, ink(this, BrandColor::onStatus));
-        p.restore();
-    }
-    if (current > 0) {
-        p.save();
-        p.setOpacity(current);
-        p.setClipRect(rect());
-        p.setFont(chipTitleFont());
-        p.setPen(ink(this, BrandColor::text));
-        p.drawText(QRectF(badge.right() + 7, 0, textWidth(chipTitleFont(), text()) + 2, height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, text());
-        p.restore();
-    }
-    paintKeyboardFocus(p, preparedCapsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
-}
-
-StepConnector::StepConnector(QWidget* parent)
-    : QWidget(parent)
-    , m_doneLook(new Tween(this, [this] { update(); }))
-{
-    setFixedSize(style::Controls::guide.stepConnector.width, style::Controls::guide.stepConnector.height);
-}
-
-void StepConnector::setDone(bool done, std::optional<Curve> curve)
-{
-    m_done = done;
-    restyle(*m_doneLook, done, curve, isVisible());
-}
-
-qreal StepConnector::doneAmount() const
-{
-    return m_doneLook->value();
-}
-
-void StepConnector::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar(4, height() / 2.0 - 1, 22, 2);
-    p.fillPath(preparedCapsule(bar), mix(ink(this, BrandColor::border), ink(this, BrandColor::success, 0.6),
-                                         std::clamp(m_doneLook->value(), 0.0, 1.0)));
 }
 
 } // namespace quillo

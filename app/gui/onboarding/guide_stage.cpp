@@ -1,5 +1,6 @@
 #include "app/gui/onboarding/guide_stage.h"
 
+#include "app/gui/onboarding/guide_texts.h"
 #include "app/gui/onboarding/phone_screens.h"
 #include "app/gui/onboarding/stage_visuals.h"
 

@@ -1,6 +1,7 @@
 #include "app/gui/onboarding/help_tip.h"
 
 #include "app/gui/kit/popover.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/type_scale.h"
 #include "app/gui/kit/text_labels.h"
@@ -11,8 +12,8 @@
 namespace quillo {
 
 namespace {
-// The popover is 340 wide with 18 of room inside; the popover's own padding is part of that room.
-constexpr int bubbleWidth = 340;
+// The popover's own padding is part of the tip's room inside it.
+constexpr int bubbleWidth = style::Controls::panels.helpTipWidth;
 constexpr int inset = style::Spacing::helpTipRoom - Popover::padding;
 constexpr int contentWidth = bubbleWidth - 2 * Popover::padding;
 } // namespace

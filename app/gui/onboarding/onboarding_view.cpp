@@ -1,8 +1,6 @@
 #include "app/gui/onboarding/onboarding_view.h"
 
 #include "app/core/appmodel/app_model.h"
-#include "app/gui/kit/brand_color.h"
-#include "app/gui/kit/brand_logo_mark.h"
 #include "app/gui/kit/cover_layer.h"
 #include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/hoverable_button.h"
@@ -12,25 +10,21 @@
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/motion_values.h"
 #include "app/gui/kit/style/spacing.h"
-#include "app/gui/kit/style/type_scale.h"
-#include "app/gui/kit/text_labels.h"
-#include "app/gui/kit/typography.h"
 #include "app/gui/onboarding/guide_backdrops.h"
 #include "app/gui/onboarding/guide_column_canvas.h"
+#include "app/gui/onboarding/guide_column_scroll.h"
+#include "app/gui/onboarding/guide_fade_out.h"
+#include "app/gui/onboarding/guide_footer.h"
+#include "app/gui/onboarding/guide_middle_layout.h"
 #include "app/gui/onboarding/guide_parts.h"
 #include "app/gui/onboarding/guide_stage.h"
 #include "app/gui/onboarding/guide_texts.h"
+#include "app/gui/onboarding/guide_top_bar.h"
 #include "app/gui/onboarding/help_tip.h"
-#include "app/gui/onboarding/slim_scroll_bar.h"
 #include "app/gui/onboarding/stage_visuals.h"
 
-#include <QApplication>
-#include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,12 +36,6 @@ namespace {
 constexpr style::GuidePageMetrics page = style::Controls::guidePage;
 constexpr int topBarHeight = page.topBarHeight;
 constexpr int footerHeight = page.footerHeight;
-constexpr int middleInsetX = style::Spacing::guideMiddleInsetX;
-constexpr int middleInsetY = style::Spacing::guideMiddleInsetY;
-constexpr int middleMaxWidth = page.middleMaximumWidth;
-constexpr int columnMaxWidth = page.columnMaximumWidth;
-constexpr int columnGap = style::Spacing::guideColumnGap;
-constexpr QSize stagePanelSize{page.stagePanel.width, page.stagePanel.height};
 constexpr int stageInset = style::Spacing::guideStageInset;
 
 // Skipping records the guide as done through the model's own operation where the model offers it.
@@ -76,7 +64,8 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     addMiddle();
     addFooter();
     addHelpPopover();
-    addFades();
+    m_fadeOut = new GuideFadeOut(this);
+    connect(m_fadeOut, &GuideFadeOut::finished, this, &OnboardingView::finished);
 
     // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
     // reads the step, the phone and the phase).
@@ -99,92 +88,28 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     }
 }
 
-// The top bar: room for the window's own corner, the brand, the stepper in the middle, "Skip setup".
 void OnboardingView::addTopBar()
 {
-    m_topBar = new QWidget(this);
-    m_topBar->setObjectName(QStringLiteral("guideTopBar"));
-    auto* top = new QHBoxLayout(m_topBar);
-    top->setContentsMargins(style::Spacing::guideBarPaddingX, 0, style::Spacing::guideBarPaddingX, 0);
-    top->setSpacing(style::Spacing::guideTopBarGap);
-    // A spacer takes no spacing of its own in a box layout: the corner's room and the gap after it are one spacer.
-    top->addSpacing(style::Spacing::guideTopBarCornerRoom + style::Spacing::guideTopBarGap);
-    // The brand: the mark and the product name. The mark's shadow falls on the bar around it.
-    auto* brand = new QHBoxLayout;
-    brand->setSpacing(style::Spacing::guideBrandGap);
-    auto* mark = new BrandLogoMark(26, m_topBar);
-    mark->setObjectName(QStringLiteral("guideBrand"));
-    brand->addWidget(mark);
-    auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::guideWordmark), BrandColor::text,
-                                 m_topBar);
-    name->setObjectName(QStringLiteral("guideBrandName"));
-    brand->addWidget(name);
-    top->addLayout(brand);
-    top->addStretch(1);
-    auto* stepper = new QWidget(m_topBar);
-    stepper->setObjectName(QStringLiteral("guideStepper"));
-    auto* steps = new QHBoxLayout(stepper);
-    steps->setContentsMargins(0, 0, 0, 0);
-    steps->setSpacing(0);
-    for (const OnboardingStep step : allOnboardingSteps()) {
-        if (!m_chips.isEmpty()) {
-            auto* connector = new StepConnector(stepper);
-            connector->setObjectName(QStringLiteral("stepConnector.%1").arg(m_connectors.size()));
-            steps->addWidget(connector);
-            m_connectors.append(connector);
-        }
-        auto* chip = new StepChip(step, stepper);
-        connect(chip, &QAbstractButton::clicked, this, [this, step] { chooseStep(step); });
-        steps->addWidget(chip);
-        m_chips.append(chip);
-    }
-    top->addWidget(stepper);
-    top->addStretch(1);
-    auto* skip = new QuietTextButton(QStringLiteral("Skip setup"), std::nullopt, BrandColor::secondary, m_topBar);
-    skip->setObjectName(QStringLiteral("skipSetupButton"));
-    skip->setFont(brandFont(style::TypeScale::guideQuietButton));
-    connect(skip, &QAbstractButton::clicked, this, &OnboardingView::skip);
-    m_skip = skip;
-    top->addWidget(skip);
-    top->addSpacing(style::Spacing::guideTopBarTrailing);
+    m_topBar = new GuideTopBar(this);
+    connect(m_topBar, &GuideTopBar::stepChosen, this, &OnboardingView::chooseStep);
+    connect(m_topBar, &GuideTopBar::skipRequested, this, &OnboardingView::skip);
 }
 
 // The middle area: the column, which scrolls only when the window is too short for it, and the stage.
 void OnboardingView::addMiddle()
 {
-    m_columnScroll = new QScrollArea(this);
-    m_columnScroll->setObjectName(QStringLiteral("guideColumnScroll"));
-    m_columnScroll->setFrameShape(QFrame::NoFrame);
-    // The column's controls are stops, the area around them is none.
-    m_columnScroll->setFocusPolicy(Qt::NoFocus);
-    // The column gets exactly the height its width needs (see layoutMiddle), so the scroll area never resizes it.
-    m_columnScroll->setWidgetResizable(false);
-    m_columnScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_columnScroll->setVerticalScrollBar(new SlimScrollBar);
-    m_columnScroll->verticalScrollBar()->show(); // a bar put in after construction starts hidden
-    m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_columnScroll->viewport()->setAutoFillBackground(false);
-    m_columnScroll->setAutoFillBackground(false);
+    m_columnScroll = new GuideColumnScroll(this);
     m_columnFade = new ColumnFade(this);
     m_columnFade->hide();
-    connect(m_columnScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &OnboardingView::updateColumnFade);
-    connect(m_columnScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OnboardingView::updateColumnFade);
+    connect(m_columnScroll, &GuideColumnScroll::scrolled, this, &OnboardingView::updateColumnFade);
     m_stage = new QWidget(this);
     m_stage->setObjectName(QStringLiteral("stagePanel"));
 }
 
-// The footer: help, then Back and the primary button on the right.
 void OnboardingView::addFooter()
 {
     m_footer = new GuideFooter(this);
-    auto* foot = new QHBoxLayout(m_footer);
-    foot->setContentsMargins(style::Spacing::guideFooterPaddingX, 0, style::Spacing::guideFooterPaddingX, 0);
-    auto* help = new QuietTextButton(QStringLiteral("Need help?"), SymbolName("questionmark.circle"),
-                                     BrandColor::secondary, m_footer);
-    help->setObjectName(QStringLiteral("helpButton"));
-    help->setFont(brandFont(style::TypeScale::guideQuietButton));
-    help->setSymbolSize(13, 6);
-    connect(help, &QAbstractButton::clicked, this, [this] {
+    connect(m_footer, &GuideFooter::helpClicked, this, [this] {
         // A press on the button while the popover is open already closed it (a click outside): that click
         // must not open it again.
         if (m_helpDismissedByPress.isValid() && m_helpDismissedByPress.elapsed() < 800) {
@@ -193,22 +118,8 @@ void OnboardingView::addFooter()
         }
         setShowTroubleshoot(!m_showTroubleshoot);
     });
-    m_help = help;
-    foot->addWidget(help);
-    foot->addStretch(1);
-    m_back = new HoverableButton(QStringLiteral("Back"), SecondaryButtonStyle{style::Buttons::guideBack}, m_footer);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    QSizePolicy keepRoom = m_back->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    m_back->setSizePolicy(keepRoom);
-    connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
-    m_primary = new HoverableButton(QStringLiteral("Get Started"),
-                                    PrimaryButtonStyle{true, style::Buttons::guidePrimary}, m_footer);
-    m_primary->setObjectName(QStringLiteral("primaryButton"));
-    connect(m_primary, &QAbstractButton::clicked, this, &OnboardingView::goForward);
-    foot->addWidget(m_back);
-    foot->addSpacing(style::Spacing::guideFooterButtonGap);
-    foot->addWidget(m_primary);
+    connect(m_footer, &GuideFooter::backClicked, this, &OnboardingView::goBack);
+    connect(m_footer, &GuideFooter::primaryClicked, this, &OnboardingView::goForward);
 }
 
 void OnboardingView::addHelpPopover()
@@ -217,43 +128,11 @@ void OnboardingView::addHelpPopover()
     m_popover->setObjectName(QStringLiteral("helpPopover"));
     m_popover->hide();
     connect(m_popover, &Popover::dismissed, this, [this] {
-        if (m_help->underMouse()) {
+        if (m_footer->help()->underMouse()) {
             m_helpDismissedByPress.start();
         }
         m_showTroubleshoot = false;
     });
-}
-
-// The cross-fade of the middle area between steps, and the whole guide's fade.
-void OnboardingView::addFades()
-{
-    m_crossFadeTween = new Tween(this, [this] {
-        if (!m_crossFade) {
-            return;
-        }
-        if (m_crossFadeTween->value() >= 1) {
-            m_crossFade->deleteLater();
-            m_crossFade = nullptr;
-        } else {
-            static_cast<CrossFade*>(m_crossFade)->setProgress(m_crossFadeTween->value());
-        }
-    });
-    m_fade = new Tween(
-        this,
-        [this] {
-            if (m_opacity) {
-                m_opacity->setOpacity(m_fade->value());
-            }
-            if (m_fade->value() == m_fadeTarget) {
-                if (m_fade->value() <= 0) {
-                    hide();
-                    Q_EMIT finished();
-                }
-                setGraphicsEffect(nullptr); // deletes the effect
-                m_opacity = nullptr;
-            }
-        },
-        1);
 }
 
 OnboardingView::~OnboardingView() = default;
@@ -288,8 +167,8 @@ void OnboardingView::keyPressEvent(QKeyEvent* event)
     // Return is the default action while the guide is the top layer. It comes here from the focus inside the guide
     // only, so a sheet over the guide keeps its own Return.
     if (isDefaultActionKey(event)) {
-        if (m_primary->isEnabled()) {
-            m_primary->click();
+        if (m_footer->primary()->isEnabled()) {
+            m_footer->primary()->click();
         }
         return;
     }
@@ -305,7 +184,7 @@ void OnboardingView::setShowTroubleshoot(bool show)
     }
     m_showTroubleshoot = show;
     if (show) {
-        m_popover->showFor(m_help, new HelpTip(guideTip(m_model.onboardingStep())), Qt::TopEdge);
+        m_popover->showFor(m_footer->help(), new HelpTip(guideTip(m_model.onboardingStep())), Qt::TopEdge);
     } else {
         m_popover->dismiss();
     }
@@ -314,22 +193,24 @@ void OnboardingView::setShowTroubleshoot(bool show)
 void OnboardingView::setTrustGuideScreen(int index)
 {
     m_trustGuideScreen = index;
-    if (m_shownStep == OnboardingStep::trust) {
-        selectRow(index);
-        if (m_phoneStage) {
-            m_phoneStage->setScreen(index);
-        }
-    }
+    showScreen(OnboardingStep::trust, index);
 }
 
 void OnboardingView::setDevGuideScreen(int index)
 {
     m_devGuideScreen = index;
-    if (m_shownStep == OnboardingStep::developer) {
-        selectRow(index);
-        if (m_phoneStage) {
-            m_phoneStage->setScreen(index);
-        }
+    showScreen(OnboardingStep::developer, index);
+}
+
+// A screen picked on its own step shows at once: its row is chosen and the phone shows it.
+void OnboardingView::showScreen(OnboardingStep step, int index)
+{
+    if (m_shownStep != step) {
+        return;
+    }
+    selectRow(index);
+    if (m_phoneStage) {
+        m_phoneStage->setScreen(index);
     }
 }
 
@@ -400,11 +281,8 @@ void OnboardingView::skip()
 void OnboardingView::followVisibility()
 {
     if (m_model.showOnboarding()) {
-        if (m_opacity && m_fadeTarget == 0) {
-            // Asked for again while fading out: it stays, whole.
-            m_fadeTarget = 1;
-            m_fade->jumpTo(1);
-        }
+        // Asked for again while fading out: it stays, whole.
+        m_fadeOut->cancel();
         if (isHidden()) {
             // Shown again (the Setup Guide): the guide starts afresh.
             m_popover->dismiss();
@@ -422,29 +300,17 @@ void OnboardingView::followVisibility()
         }
         return;
     }
-    if (isHidden() || (m_opacity && m_fadeTarget == 0)) {
+    if (isHidden() || m_fadeOut->running()) {
         return;
     }
     setShowTroubleshoot(false);
     if (m_closingAnimated) {
-        fadeTo(0, style::Motion::guideFade);
+        m_fadeOut->start(style::Motion::guideFade);
     } else {
         hide();
         Q_EMIT finished();
     }
     m_closingAnimated = false;
-}
-
-void OnboardingView::fadeTo(qreal opacity, const Curve& curve)
-{
-    m_fadeTarget = opacity;
-    if (!m_opacity) {
-        m_opacity = new QGraphicsOpacityEffect(this);
-        m_opacity->setOpacity(opacity > 0 ? 0 : 1);
-        setGraphicsEffect(m_opacity);
-        m_fade->jumpTo(m_opacity->opacity());
-    }
-    m_fade->animateTo(opacity, curve);
 }
 
 void OnboardingView::refresh()
@@ -463,23 +329,11 @@ void OnboardingView::refresh()
     }
     m_pendingCrossFade.reset();
 
-    for (StepChip* chip : m_chips) {
-        const bool current = chip->step() == f.step;
-        chip->setLook(current, !current && quillo::isStepCompleted(chip->step(), f), restyle);
-    }
-    for (qsizetype i = 0; i < m_connectors.size(); ++i) {
-        m_connectors[i]->setDone(quillo::isStepCompleted(m_chips[i]->step(), f), restyle);
-    }
-
-    m_back->setVisible(f.step != OnboardingStep::welcome);
-    const GuidePrimaryLabel label = guidePrimaryLabel(f.step);
-    m_primary->setText(label.text);
-    m_primary->setTrailingSymbol(SymbolName::find(label.symbol), 11.5, 7);
-    m_primary->setButtonStyle(PrimaryButtonStyle{f.canContinue, style::Buttons::guidePrimary});
-    m_primary->setEnabled(f.canContinue);
+    m_topBar->follow(f, restyle);
+    m_footer->follow(f.step, f.canContinue);
     const auto* shownTip = m_popover->isOpen() ? qobject_cast<HelpTip*>(m_popover->content()) : nullptr;
     if (shownTip && shownTip->tip() != guideTip(f.step)) {
-        m_popover->showFor(m_help, new HelpTip(guideTip(f.step)), Qt::TopEdge);
+        m_popover->showFor(m_footer->help(), new HelpTip(guideTip(f.step)), Qt::TopEdge);
     }
 
     m_column.follow(f);
@@ -501,13 +355,11 @@ void OnboardingView::startCrossFade(const Curve& curve)
     }
     const QPixmap shot = grab(middle);
     m_crossFade = new CrossFade(this, shot);
-    m_crossFade->setObjectName(QStringLiteral("guideCrossFade"));
     m_crossFade->setGeometry(middle);
     m_crossFade->show();
     m_crossFade->raise();
     m_popover->raise();
-    m_crossFadeTween->jumpTo(0);
-    m_crossFadeTween->animateTo(1, curve);
+    m_crossFade->start(curve);
 }
 
 void OnboardingView::rebuildStep()
@@ -566,56 +418,6 @@ QRect OnboardingView::stagePanelRect() const
     return m_stage->geometry();
 }
 
-// A short window makes room for the column without hiding any of it: first the middle area's insets above and
-// below the column narrow (down to the room its shadows need), then the column's gaps; a column still too tall
-// scrolls under the slim indicator.
-OnboardingView::ColumnFit OnboardingView::fitColumn(int scrollWidth, int middleHeight)
-{
-    const int room = GuideColumnCanvas::shadowRoom;
-    static constexpr int spacings[] = {style::Spacing::guideColumnSpacing, style::Spacing::guideColumnTightSpacing};
-    constexpr int tightestInsetY = room;
-    ColumnFit fit{middleInsetY, 0};
-    if (!m_column.canvas) {
-        return fit;
-    }
-    m_column.canvas->ensurePolished();
-    for (const int spacing : spacings) {
-        m_column.canvas->layout()->setSpacing(spacing);
-        // Measured now, before the posted layout requests run: every cached size in the column goes.
-        for (QWidget* part : m_column.canvas->findChildren<QWidget*>()) {
-            if (part->layout()) {
-                part->layout()->invalidate();
-                part->updateGeometry();
-            }
-        }
-        m_column.canvas->layout()->invalidate();
-        m_column.canvas->layout()->activate();
-        fit.contentHeight = m_column.canvas->layout()->totalHeightForWidth(scrollWidth);
-        const int visible = fit.contentHeight - 2 * room;
-        fit.insetY = std::clamp((middleHeight - visible) / 2, tightestInsetY, middleInsetY);
-        if (visible <= middleHeight - 2 * fit.insetY) {
-            break;
-        }
-    }
-    settleColumnLayout();
-    return fit;
-}
-
-// The column and its blocks are laid out here and now: the requests the tightening posted would only start it over.
-void OnboardingView::settleColumnLayout()
-{
-    const QList<QWidget*> parts = m_column.canvas->findChildren<QWidget*>();
-    for (QWidget* part : parts) {
-        if (part->layout()) {
-            part->layout()->activate();
-        }
-    }
-    QCoreApplication::removePostedEvents(m_column.canvas, QEvent::LayoutRequest);
-    for (QWidget* part : parts) {
-        QCoreApplication::removePostedEvents(part, QEvent::LayoutRequest);
-    }
-}
-
 void OnboardingView::layoutMiddle()
 {
     m_topBar->setGeometry(0, 0, width(), topBarHeight);
@@ -623,46 +425,28 @@ void OnboardingView::layoutMiddle()
 
     const int middleTop = topBarHeight;
     const int middleHeight = std::max(0, height() - topBarHeight - footerHeight);
-    const int frameWidth = std::min(width(), middleMaxWidth);
-    const int contentWidth = frameWidth - 2 * middleInsetX;
-    const int columnWidth =
-        std::clamp(contentWidth - columnGap - stagePanelSize.width(), page.columnMinimumWidth.value(), columnMaxWidth);
-    const int used = columnWidth + columnGap + stagePanelSize.width();
-    const int left = (width() - used) / 2;
-    const int room = GuideColumnCanvas::shadowRoom;
-    const int scrollWidth = columnWidth + 2 * room;
+    const GuideColumnBox column = guideColumnBox(width());
+    const GuideColumnFit fit = fitGuideColumn(m_column.canvas, column.scrollWidth, middleHeight);
 
-    const auto [insetY, contentHeight] = fitColumn(scrollWidth, middleHeight);
-    const int available = std::max(0, middleHeight - 2 * insetY);
-
-    const int stageTop =
-        middleTop + middleInsetY + std::max(0, (middleHeight - 2 * middleInsetY - stagePanelSize.height()) / 2);
-    m_stage->setGeometry(QRect(QPoint(left + columnWidth + columnGap, stageTop), stagePanelSize));
+    m_stage->setGeometry(guideStageRect(column, middleTop, middleHeight));
     for (QWidget* visual : m_stage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         visual->setGeometry(m_stage->rect().adjusted(stageInset, stageInset, -stageInset, -stageInset));
     }
 
-    const int visible = contentHeight - 2 * room;
-    // The scroll bar only shows when the column is taller than the room; it then sits beside the column in the
-    // gap before the stage, so the column keeps its width (and its texts their line breaks).
-    QRect scroll;
-    if (visible <= available) {
-        m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll = QRect(left - room, middleTop + insetY + (available - visible) / 2 - room, scrollWidth, contentHeight);
-    } else {
-        m_columnScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll =
-            QRect(left - room, middleTop + insetY - room, scrollWidth + SlimScrollBar::barWidth, available + 2 * room);
-    }
+    // The scroll bar only shows when the column is taller than the room.
+    const GuideColumnPlacement placed = placeGuideColumn(column, fit, middleTop, middleHeight);
+    m_columnScroll->setVerticalScrollBarPolicy(placed.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const QRect scroll = placed.scroll;
     m_columnScroll->setGeometry(scroll);
     if (m_column.canvas) {
-        m_column.canvas->setFixedSize(scrollWidth, contentHeight);
+        m_column.canvas->setFixedSize(column.scrollWidth, fit.contentHeight);
     }
+    const int room = GuideColumnCanvas::shadowRoom;
     const int fade = page.columnFadeHeight;
-    m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - fade, scrollWidth, fade + room);
+    m_columnFade->setGeometry(scroll.left(), scroll.bottom() + 1 - room - fade, column.scrollWidth, fade + room);
     updateColumnFade();
     if (m_popover->isOpen()) {
-        m_popover->showFor(m_help, m_popover->content(), Qt::TopEdge);
+        m_popover->showFor(m_footer->help(), m_popover->content(), Qt::TopEdge);
     }
     if (m_crossFade) {
         m_crossFade->raise();
@@ -673,9 +457,7 @@ void OnboardingView::layoutMiddle()
 
 void OnboardingView::updateColumnFade()
 {
-    const QScrollBar* bar = m_columnScroll->verticalScrollBar();
-    const bool moreBelow =
-        m_columnScroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn && bar->value() < bar->maximum();
+    const bool moreBelow = m_columnScroll->moreBelow();
     m_columnFade->setVisible(moreBelow);
     if (moreBelow) {
         m_columnFade->raise();

@@ -10,30 +10,23 @@
 #include "app/gui/onboarding/guide_step_column.h"
 
 #include <QElapsedTimer>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class QAbstractButton;
-class QScrollArea;
-class QGraphicsOpacityEffect;
-
 namespace quillo {
 
 class AppModel;
-class RefreshCoalescer;
-class Popover;
-class HoverableButton;
-class InstructionRow;
-class GuideStatusPill;
-class PhoneStage;
-class ReadySummaryCard;
-class StepChip;
-class StepConnector;
-class Tween;
 class ConnectVisual;
+class CrossFade;
+class GuideFadeOut;
+class GuideColumnScroll;
+class GuideFooter;
+class GuideTopBar;
+class PhoneStage;
+class Popover;
+class RefreshCoalescer;
 
 class OnboardingView final : public QWidget {
     Q_OBJECT
@@ -73,7 +66,6 @@ private:
     void addMiddle();
     void addFooter();
     void addHelpPopover();
-    void addFades();
 
     // Puts the keyboard focus on the guide's first control, for no keyboard reason.
     void takeFocus();
@@ -84,18 +76,11 @@ private:
     void buildColumn();
     void buildStage();
     void layoutMiddle();
-    // The inset above and below the column, and the column's height with its shadows' room.
-    struct ColumnFit {
-        int insetY;
-        int contentHeight;
-    };
-    ColumnFit fitColumn(int scrollWidth, int middleHeight);
-    void settleColumnLayout();
+    void showScreen(OnboardingStep step, int index);
     void selectRow(int index);
     void updateColumnFade();
     void followVisibility();
     void startCrossFade(const Curve& curve);
-    void fadeTo(qreal opacity, const Curve& curve);
 
     // Clicks: each sets how the resulting model change animates.
     void chooseStep(OnboardingStep step);
@@ -114,33 +99,21 @@ private:
     std::optional<Curve> m_pendingCrossFade; // the cross-fade the next step change gets, if any
     bool m_closingAnimated = false;
 
-    // Top bar.
-    QWidget* m_topBar = nullptr;
-    QList<StepChip*> m_chips;
-    QList<StepConnector*> m_connectors;
-    QAbstractButton* m_skip = nullptr;
+    GuideTopBar* m_topBar = nullptr;
     // Middle area.
-    QScrollArea* m_columnScroll = nullptr;
+    GuideColumnScroll* m_columnScroll = nullptr;
     QWidget* m_columnFade = nullptr;
     QWidget* m_stage = nullptr;
     GuideStepColumn m_column;
     ConnectVisual* m_connectVisual = nullptr;
     PhoneStage* m_phoneStage = nullptr;
-    // Footer.
-    QWidget* m_footer = nullptr;
-    QAbstractButton* m_help = nullptr;
-    HoverableButton* m_back = nullptr;
-    HoverableButton* m_primary = nullptr;
+    GuideFooter* m_footer = nullptr;
     Popover* m_popover = nullptr;
     QElapsedTimer m_helpDismissedByPress;
 
     // The old middle area fading out over the new one.
-    QWidget* m_crossFade = nullptr;
-    QPixmap m_crossFadeShot;
-    Tween* m_crossFadeTween = nullptr;
-    QGraphicsOpacityEffect* m_opacity = nullptr;
-    Tween* m_fade = nullptr;
-    qreal m_fadeTarget = 1;
+    QPointer<CrossFade> m_crossFade;
+    GuideFadeOut* m_fadeOut = nullptr;
 };
 
 } // namespace quillo

@@ -32,8 +32,10 @@ void SlimScrollBar::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool active = underMouse() || isSliderDown();
-    const qreal thumbWidth = active ? 6 : 4;
-    const QRectF thumb(width() / 2.0 - thumbWidth / 2, slider.top() + 2, thumbWidth, slider.height() - 4);
+    constexpr style::ScrollIndicatorMetrics bar = style::Controls::scrollIndicator;
+    const qreal thumbWidth = active ? bar.slimThumbActive : bar.slimThumb;
+    const qreal inset = bar.slimThumbInset;
+    const QRectF thumb(width() / 2.0 - thumbWidth / 2, slider.top() + inset, thumbWidth, slider.height() - 2 * inset);
     p.fillPath(preparedCapsule(thumb), withOpacity(brandColor(BrandColor::secondary, this), active ? 0.6 : 0.35));
 }
 

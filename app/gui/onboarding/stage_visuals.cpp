@@ -128,8 +128,8 @@ QSize ScreenSwitcher::sizeHint() const
 // ---- phone stage -------------------------------------------------------------------------------------------
 
 namespace {
-constexpr qreal phoneToSwitcher = 12;
-constexpr qreal switcherHeight = 24;
+constexpr qreal phoneToSwitcher = style::Controls::guideStage.phoneToSwitcher;
+constexpr qreal switcherHeight = style::Controls::guideStage.switcherHeight;
 } // namespace
 
 PhoneStage::PhoneStage(const QStringList& labels, ScreenPainter screen, QWidget* parent)
@@ -206,7 +206,8 @@ void WelcomeVisual::paintEvent(QPaintEvent*)
     }
     qreal y = std::round((height() - total) / 2);
 
-    paintBrandLogoMark(p, QPointF(0, y + (headerHeight - 46) / 2), 46);
+    constexpr qreal mark = style::Controls::guideStage.readyBrandMark;
+    paintBrandLogoMark(p, QPointF(0, y + (headerHeight - mark) / 2), mark);
     const qreal headerText = lineHeight(titleFont) + 2 + lineHeight(subtitleFont);
     qreal ty = y + (headerHeight - headerText) / 2;
     p.setFont(titleFont);
@@ -265,15 +266,7 @@ void ConnectVisual::paintEvent(QPaintEvent*)
     const QFont captionFont = brandFont(style::TypeScale::connectCaption);
     const QFont cableFont = brandFont(style::TypeScale::connectCableLabel);
     const QString computerCaption = QStringLiteral("Computer");
-    constexpr qreal symbolSize = 38;
-
-    BrandColor cableColor = BrandColor::dotIdle;
-    BrandColor labelColor = BrandColor::secondary;
-    if (m_diagram.cable == ConnectDiagram::Cable::usb) {
-        cableColor = labelColor = BrandColor::success;
-    } else if (m_diagram.cable == ConnectDiagram::Cable::wifiOnly) {
-        cableColor = labelColor = BrandColor::warning;
-    }
+    constexpr qreal symbolSize = style::Controls::guideStage.connectSymbol;
 
     const qreal sideWidth = std::max(
         {symbolSize + 12, textWidth(captionFont, computerCaption), textWidth(captionFont, m_diagram.phoneCaption)});
@@ -282,15 +275,7 @@ void ConnectVisual::paintEvent(QPaintEvent*)
     const qreal columnHeight = symbolSize + 8 + lineHeight(captionFont);
     const QSizeF cardSize(rowWidth + 56, columnHeight + 56);
 
-    const QFont statusFont = brandFont(style::TypeScale::connectStatus);
-    const QFont hintFont = brandFont(style::TypeScale::connectHint);
-    const QFont waitingFont = brandFont(style::TypeScale::connectWaiting);
-    qreal statusHeight = lineHeight(waitingFont);
-    if (m_diagram.cable == ConnectDiagram::Cable::usb) {
-        statusHeight = lineHeight(statusFont);
-    } else if (m_diagram.cable == ConnectDiagram::Cable::wifiOnly) {
-        statusHeight = lineHeight(statusFont) + 4 + lineHeight(hintFont);
-    }
+    const qreal statusHeight = this->statusHeight();
     const qreal total = cardSize.height() + 20 + statusHeight;
     const qreal top = std::round((height() - total) / 2);
     const QRectF card(std::round((width() - cardSize.width()) / 2), top, cardSize.width(), cardSize.height());
@@ -317,18 +302,51 @@ void ConnectVisual::paintEvent(QPaintEvent*)
     const qreal cableLeft = left + sideWidth + 22;
     const qreal cableBlock = 5 + 5 + lineHeight(cableFont);
     const qreal cableTop = rowTop + (columnHeight - cableBlock) / 2;
-    const qreal dotsLeft = cableLeft + (cableWidth - (4 * 5 + 3 * 4)) / 2;
+    paintCable(p, QRectF(cableLeft, cableTop, cableWidth, cableBlock));
+    paintStatus(p, card.bottom() + 20, statusHeight);
+}
+
+// The status under the card: its lines in the fonts of the cable's state.
+qreal ConnectVisual::statusHeight() const
+{
+    const QFont statusFont = brandFont(style::TypeScale::connectStatus);
+    if (m_diagram.cable == ConnectDiagram::Cable::usb) {
+        return lineHeight(statusFont);
+    }
+    if (m_diagram.cable == ConnectDiagram::Cable::wifiOnly) {
+        return lineHeight(statusFont) + 4 + lineHeight(brandFont(style::TypeScale::connectHint));
+    }
+    return lineHeight(brandFont(style::TypeScale::connectWaiting));
+}
+
+// The cable between the computer and the phone: a row of dots over its label, in the colour of its state.
+void ConnectVisual::paintCable(QPainter& p, const QRectF& cable)
+{
+    BrandColor cableColor = BrandColor::dotIdle;
+    BrandColor labelColor = BrandColor::secondary;
+    if (m_diagram.cable == ConnectDiagram::Cable::usb) {
+        cableColor = labelColor = BrandColor::success;
+    } else if (m_diagram.cable == ConnectDiagram::Cable::wifiOnly) {
+        cableColor = labelColor = BrandColor::warning;
+    }
+    const QFont cableFont = brandFont(style::TypeScale::connectCableLabel);
+    const qreal dotsLeft = cable.left() + (cable.width() - (4 * 5 + 3 * 4)) / 2;
     p.setPen(Qt::NoPen);
     p.setBrush(ink(this, cableColor));
     for (int i = 0; i < 4; ++i) {
-        p.drawEllipse(QRectF(dotsLeft + i * 9, cableTop, 5, 5));
+        p.drawEllipse(QRectF(dotsLeft + i * 9, cable.top(), 5, 5));
     }
     p.setFont(cableFont);
     p.setPen(ink(this, labelColor));
-    p.drawText(QRectF(cableLeft - 10, cableTop + 10, cableWidth + 20, lineHeight(cableFont)), Qt::AlignCenter,
+    p.drawText(QRectF(cable.left() - 10, cable.top() + 10, cable.width() + 20, lineHeight(cableFont)), Qt::AlignCenter,
                m_diagram.cableLabel);
+}
 
-    qreal y = card.bottom() + 20;
+void ConnectVisual::paintStatus(QPainter& p, qreal y, qreal statusHeight)
+{
+    const QFont statusFont = brandFont(style::TypeScale::connectStatus);
+    const QFont hintFont = brandFont(style::TypeScale::connectHint);
+    const QFont waitingFont = brandFont(style::TypeScale::connectWaiting);
     const QRectF line(0, y, width(), statusHeight);
     switch (m_diagram.cable) {
     case ConnectDiagram::Cable::usb: {

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace quillo {
 
 // The row of labelled capsules under the phone. Clicking one reports its position; the owner stores it and calls
@@ -77,6 +79,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    qreal statusHeight() const;
+    void paintCable(QPainter& painter, const QRectF& cable);
+    void paintStatus(QPainter& painter, qreal top, qreal height);
+
     ConnectDiagram m_diagram;
 };
 

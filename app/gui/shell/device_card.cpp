@@ -27,17 +27,18 @@ namespace quillo {
 
 namespace {
 
-constexpr qreal outerPaddingExpanded = 12;
-constexpr qreal outerPaddingCollapsed = 8;
+constexpr style::DeviceCardMetrics card = style::Controls::deviceCard;
+constexpr qreal outerPaddingExpanded = card.outerPaddingExpanded;
+constexpr qreal outerPaddingCollapsed = card.outerPaddingCollapsed;
 constexpr qreal padding = style::Spacing::deviceCardPadding;
-constexpr qreal tileSide = 28;
-constexpr qreal collapsedSide = 40;
+constexpr qreal tileSide = card.tile;
+constexpr qreal collapsedSide = card.tileCollapsed;
 // The tile's widget reaches past the square's top and trailing edge, where the status dot hangs over them.
-constexpr qreal dotRoom = 4;
+constexpr qreal dotRoom = card.dotRoom;
 const QString phoneMenuCheckmark = QStringLiteral("\u2713");
 // The "Switch device" button reaches this far past its label on every side, where its focus ring runs clear of
 // the text.
-constexpr int switchRingRoom = 4;
+constexpr int switchRingRoom = card.switchRingRoom;
 
 QFont titleFont()
 {

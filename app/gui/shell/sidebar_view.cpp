@@ -287,7 +287,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     header->setContentsMargins(style::Spacing::sidebarHeaderPaddingX, style::Spacing::sidebarTop,
                                style::Spacing::sidebarHeaderPaddingX, style::Spacing::sidebarHeaderBottom);
     header->setSpacing(style::Spacing::sidebarHeaderGap);
-    auto* mark = new BrandLogoMark(32, m_expandedHeader);
+    auto* mark = new BrandLogoMark(style::Controls::sidebar.brandMark, m_expandedHeader);
     mark->setObjectName(QStringLiteral("sidebarLogoMark"));
     header->addWidget(mark);
     auto* names = new QVBoxLayout;
@@ -314,7 +314,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     auto* small = new QVBoxLayout(m_collapsedHeader);
     small->setContentsMargins(0, style::Spacing::sidebarTop, 0, style::Spacing::collapsedHeaderBottom);
     small->setSpacing(style::Spacing::collapsedHeaderGap);
-    auto* smallMark = new BrandLogoMark(28, m_collapsedHeader);
+    auto* smallMark = new BrandLogoMark(style::Controls::sidebar.brandMarkCollapsed, m_collapsedHeader);
     smallMark->setObjectName(QStringLiteral("sidebarCollapsedLogoMark"));
     small->addWidget(smallMark, 0, Qt::AlignHCenter);
     auto* expand = new SidebarToggleButton(true, m_collapsedHeader);

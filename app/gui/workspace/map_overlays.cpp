@@ -20,6 +20,7 @@ namespace quillo {
 
 namespace {
 
+constexpr style::MapControlMetrics kControls = style::Controls::mapControls;
 // The hairline between two of the zoom column's buttons.
 constexpr int kZoomDivider = style::Controls::mapControls.zoomDivider;
 
@@ -32,7 +33,7 @@ OverlayButton::Look styleLook(const QString& title, bool selected)
     look.background = selected ? ColorRef(BrandColor::accent) : ColorRef::clear();
     look.horizontalPadding = style::Spacing::mapStyleChoicePaddingX;
     const qreal width = QFontMetricsF(look.font).horizontalAdvance(title) + 2 * style::Spacing::mapStyleChoicePaddingX;
-    look.fixedSize = QSizeF(std::ceil(width), 34);
+    look.fixedSize = QSizeF(std::ceil(width), kControls.styleChoiceHeight);
     return look;
 }
 
@@ -59,15 +60,15 @@ MapStyleSwitch::MapStyleSwitch(AppModel& model, QWidget* parent)
 void MapStyleSwitch::refresh()
 {
     const QString titles[] = {QStringLiteral("Map"), QStringLiteral("Hybrid"), QStringLiteral("Satellite")};
-    int x = 3;
+    int x = kControls.styleSwitchInsetX;
     for (int i = 0; i < 3; ++i) {
         const bool selected = static_cast<int>(m_model.mapStyle()) == i;
         m_buttons[i]->setLook(styleLook(titles[i], selected));
         m_choices[i]->setChosen(selected);
-        m_buttons[i]->move(x, 4);
-        x += m_buttons[i]->width() + 2;
+        m_buttons[i]->move(x, kControls.styleSwitchInsetY);
+        x += m_buttons[i]->width() + kControls.styleChoiceGap;
     }
-    setFixedSize(x - 2 + 3, style::Controls::mapControls.capsuleHeight);
+    setFixedSize(x - kControls.styleChoiceGap + kControls.styleSwitchInsetX, kControls.capsuleHeight);
     update();
 }
 
@@ -95,8 +96,8 @@ QString RouteHint::text() const
 void RouteHint::refresh()
 {
     const qreal width = QFontMetricsF(brandFont(style::TypeScale::routeHint)).horizontalAdvance(text());
-    setFixedSize(int(std::ceil(style::Spacing::routeHintPaddingX + 11 + style::Spacing::routeHintGlyphGap + width +
-                               style::Spacing::routeHintPaddingX)),
+    setFixedSize(int(std::ceil(style::Spacing::routeHintPaddingX + kControls.routeHintGlyph +
+                               style::Spacing::routeHintGlyphGap + width + style::Spacing::routeHintPaddingX)),
                  style::Controls::mapControls.routeHintHeight);
     update();
 }
@@ -106,11 +107,13 @@ void RouteHint::paintEvent(QPaintEvent*)
     QPainter painter(this);
     paintFloatingChrome(painter, preparedCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
     const QColor ink = brandColor(BrandColor::text, this);
-    paintSymbol(painter, QRectF(style::Spacing::routeHintPaddingX, 0, 11, height()), SymbolName("hand.tap"), 11, ink);
+    constexpr qreal glyph = kControls.routeHintGlyph;
+    paintSymbol(painter, QRectF(style::Spacing::routeHintPaddingX, 0, glyph, height()), SymbolName("hand.tap"), glyph,
+                ink);
     painter.setFont(brandFont(style::TypeScale::routeHint));
     painter.setPen(ink);
     painter.drawText(
-        QRectF(style::Spacing::routeHintPaddingX + 11 + style::Spacing::routeHintGlyphGap, 0, width(), height()),
+        QRectF(style::Spacing::routeHintPaddingX + glyph + style::Spacing::routeHintGlyphGap, 0, width(), height()),
         Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
@@ -135,8 +138,9 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
     restoreLook.font = brandFont(style::TypeScale::liveSessionRestore);
     restoreLook.foreground = BrandColor::restoreText;
     restoreLook.background = ColorRef(BrandColor::restoreTint, 0.22);
-    restoreLook.fixedSize = QSizeF(std::ceil(QFontMetricsF(restoreLook.font).horizontalAdvance(restoreLook.text) + 18),
-                                   std::ceil(QFontMetricsF(restoreLook.font).height() + 8));
+    restoreLook.fixedSize =
+        QSizeF(std::ceil(QFontMetricsF(restoreLook.font).horizontalAdvance(restoreLook.text) + kControls.restoreRoomX),
+               std::ceil(QFontMetricsF(restoreLook.font).height() + kControls.restoreRoomY));
     m_restore = new OverlayButton(restoreLook, this);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     connect(m_restore, &QAbstractButton::clicked, this, [this] { m_model.restore(); });
@@ -175,8 +179,8 @@ LiveSessionPill::Row LiveSessionPill::layoutRow() const
     const QFontMetricsF metrics(font);
     const auto titleWidth = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
     const auto remainingWidth = [&font](const QString& text) { return tabularWidth(font, text); };
-    constexpr qreal dot = 8;
-    constexpr qreal divider = 1;
+    constexpr qreal dot = kControls.liveDot;
+    constexpr qreal divider = kControls.liveDivider.width;
     const qreal gap = style::Spacing::liveSessionItemGap;
     const bool pause = m_model.motion().is(MotionMode::Kind::route);
     // The items that always show: the dot, the buttons and the ends.
@@ -296,7 +300,8 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
     const qreal middle = height() / 2.0;
     painter.setPen(Qt::NoPen);
     painter.setBrush(brandColor(m_model.isRoutePaused() ? BrandColor::warning : BrandColor::success, this));
-    painter.drawEllipse(QRectF(style::Spacing::liveSessionLeading, middle - 4, 8, 8));
+    constexpr qreal dot = kControls.liveDot;
+    painter.drawEllipse(QRectF(style::Spacing::liveSessionLeading, middle - dot / 2, dot, dot));
     const QFont font = brandFont(style::TypeScale::liveSessionTitle);
     painter.setFont(font);
     if (!row.title.isEmpty()) {
@@ -306,7 +311,8 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
                          row.title);
     }
     if (!row.remaining.isEmpty()) {
-        painter.fillRect(QRectF(row.dividerLeft, middle - 7, 1, 14),
+        constexpr style::ControlSize divider = kControls.liveDivider;
+        painter.fillRect(QRectF(row.dividerLeft, middle - divider.height / 2.0, divider.width, divider.height),
                          withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.18));
         painter.setPen(withOpacity(brandColor(BrandColor::onLiveChrome, this), 0.78));
         drawTabularText(painter, QRectF(row.remainingLeft, 0, tabularWidth(font, row.remaining), height()),

@@ -48,6 +48,22 @@ inline constexpr ButtonMetrics guideRevealAction{.height = 38_px, .maximumWidth 
 
 } // namespace Buttons
 
+// What every framed button shares: the gap between its label and a symbol beside it unless it names its own, its
+// working spinner with the spinner's gap to the label, and how much farther than its resting elevation the repaint
+// around its shadow reaches.
+struct FramedButtonMetrics {
+    PxF symbolGap;
+    PxF spinner;
+    PxF spinnerGap;
+    PxMargins shadowSlack;
+};
+
+// A frameless text link: its symbol and the symbol's gap to the title, unless it names its own.
+struct QuietButtonMetrics {
+    PxF symbol;
+    PxF symbolGap;
+};
+
 // ---- choice pills ----------------------------------------------------------------------------------------------
 
 struct ChoicePillMetrics {
@@ -60,6 +76,8 @@ struct ChoicePillMetrics {
     PxF symbolGap;
     TextRole label;
     TextRole selectedLabel;
+    // How much farther than the selected elevation the repaint around the shadow reaches.
+    PxMargins shadowSlack = {1_px, 1_px, 1_px, 1_px};
 };
 
 namespace ChoicePills {
@@ -99,12 +117,14 @@ inline constexpr TextFieldMetrics coordinate{.height = 36_px};
 // The inspectors' tiles: the pace pills, the joystick's nudge keys and the coordinate cells.
 struct TileMetrics {
     Px height;
+    // How much farther than its largest elevation the repaint around its shadow reaches.
+    PxMargins shadowSlack = {0_px, 0_px, 0_px, 0_px};
 };
 
 namespace Tiles {
 
-inline constexpr TileMetrics pace{.height = 54_px};
-inline constexpr TileMetrics nudge{.height = 46_px};
+inline constexpr TileMetrics pace{.height = 54_px, .shadowSlack = {3_px, 5_px, 3_px, 3_px}};
+inline constexpr TileMetrics nudge{.height = 46_px, .shadowSlack = {4_px, 5_px, 4_px, 3_px}};
 inline constexpr TileMetrics coordinateCell{.height = 48_px};
 
 } // namespace Tiles
@@ -152,7 +172,7 @@ struct RouteProgressMetrics {
 };
 
 // The sidebar: its width expanded and collapsed, its expand and collapse buttons, its rows wide and collapsed, the
-// dot of a live session and the phone card.
+// dot of a live session, the phone card and the brand mark over the expanded and the collapsed list.
 struct SidebarMetrics {
     Px expandedWidth;
     Px collapsedWidth;
@@ -162,32 +182,91 @@ struct SidebarMetrics {
     ControlSize rowCollapsed;
     Px liveDot;
     Px deviceCardWidth;
+    PxF brandMark;
+    PxF brandMarkCollapsed;
 };
 
-// The library: the leading chip of a place or route row, the empty page's badge and the measure of its message.
+// The phone card at the foot of the sidebar: the room around it expanded and collapsed, its phone tile wide and
+// collapsed, the room its status dot keeps, and the room around its switch for the switch's focus ring.
+struct DeviceCardMetrics {
+    PxF outerPaddingExpanded;
+    PxF outerPaddingCollapsed;
+    PxF tile;
+    PxF tileCollapsed;
+    PxF dotRoom;
+    Px switchRingRoom;
+};
+
+// The scroll indicator over a scrolling text: its strip's width, the handle's inset in it and the handle's least
+// length; and the guide column's slim scroll bar with its thumb at rest and under the pointer, and the thumb's inset
+// at each end.
+struct ScrollIndicatorMetrics {
+    Px width;
+    PxF inset;
+    PxF minimumHandle;
+    Px slimBarWidth;
+    PxF slimThumb;
+    PxF slimThumbActive;
+    PxF slimThumbInset;
+};
+
+// A popover's bubble: its arrow, the room kept around it for its shadow and the least gap to its host's edge.
+struct PopoverMetrics {
+    Px arrowHeight;
+    Px arrowWidth;
+    Px shadowRoom;
+    Px edgeMargin;
+};
+
+// The agreement check box: its box's side.
+struct CheckBoxMetrics {
+    PxF box;
+};
+
+// The library: the page's column at its widest, the leading chip of a place or route row, the square actions of a
+// place row and of a saved route row, how much farther than a row's largest elevation the repaint around its shadow
+// reaches, the filter pills, the empty page's badge and the measure of its message, and the search field's glyph.
 struct LibraryMetrics {
+    Px columnMaximumWidth;
     Px rowChip;
+    PxF placeRowAction;
+    PxF routeRowAction;
+    PxMargins rowShadowSlack;
+    PxF filterPillHeight;
     Px emptyBadge;
     Px emptyMessageMaxWidth;
+    PxF searchGlyph;
 };
 
-// Settings and troubleshooting: the appearance tiles at their preferred and least widths, and the label column of
-// a settings info row and of a troubleshooting status row.
+// Settings and troubleshooting: the appearance tiles at their preferred and least widths, the label column of a
+// settings info row and of a troubleshooting status row, a status row's dot and a link row's chevron.
 struct SettingsMetrics {
     Px appearanceTileWidth;
     Px appearanceTileMinimumWidth;
     Px infoRowLabelWidth;
     Px statusRowLabelWidth;
+    Px statusDot;
+    PxF linkChevron;
 };
 
-// The controls floating over the map: the capsules (the map style switch, the live session pill), the live pill's
-// pause button, the route hint and the zoom column's buttons, which a hairline parts; the search column's least and
-// greatest widths, the banner's greatest width and its gap below the top row, and the slot the pad leaves in the
-// bottom row when it is hidden.
+// The controls floating over the map: the capsules (the map style switch, the live session pill); the style switch's
+// choices with the room around them and the gap between them; the live pill's status dot, the hairline before its
+// time, its pause button and the room its Restore button adds around its label; the route hint with its glyph and
+// the zoom column's buttons, which a hairline parts; the search column's least and greatest widths, the banner's
+// greatest width and its gap below the top row, and the slot the pad leaves in the bottom row when it is hidden.
 struct MapControlMetrics {
     Px capsuleHeight;
+    PxF styleChoiceHeight;
+    Px styleSwitchInsetX;
+    Px styleSwitchInsetY;
+    Px styleChoiceGap;
+    PxF liveDot;
+    ControlSize liveDivider;
     Px livePauseButtonSide;
+    PxF restoreRoomX;
+    PxF restoreRoomY;
     Px routeHintHeight;
+    PxF routeHintGlyph;
     ControlSize zoomButton;
     Px zoomDivider;
     Px searchColumnMinimumWidth;
@@ -234,22 +313,61 @@ struct JoystickPadMetrics {
     Px lift;
 };
 
-// The guide: its step chips and the connectors between them, the stage's screen capsules, and the column's
-// instruction rows and ready card (at their preferred and least widths) and status pill (at its least width).
+// The guide: its step chips (the number badge with its top, the check in it and the gap to the title, and the room
+// at each end at rest and how much it grows while current) and the connectors between them with their bar, the
+// stage's screen capsules, and the column's
+// instruction rows and ready card (at their preferred and least widths), the room kept around the column's parts
+// for their shadows, an instruction row's number badge, the ready card's label column and check marks, and the
+// status pill (at its least width) with the room around its content, its leading symbol's box, the gap to its text
+// and its text's least width, and the check, dot and spinner in the symbol's box.
 struct GuideControlMetrics {
     Px stepChipHeight;
+    PxF stepBadge;
+    PxF stepBadgeTop;
+    PxF stepCheck;
+    PxF stepTitleGap;
+    PxF stepChipPadding;
+    PxF stepChipPaddingGrowth;
     ControlSize stepConnector;
+    ControlSize stepConnectorBar;
     Px screenCapsuleHeight;
     Px columnPartWidth;
     Px columnPartMinimumWidth;
+    Px columnShadowRoom;
+    PxF instructionBadge;
+    PxF readyLabelWidth;
+    PxF readyCheck;
     Px statusPillMinimumWidth;
+    PxF statusPillPaddingX;
+    PxF statusPillPaddingY;
+    PxF statusPillLead;
+    PxF statusPillGap;
+    PxF statusPillTextMinimum;
+    PxF statusPillCheck;
+    PxF statusPillDot;
+    PxF statusPillSpinner;
 };
 
-// The guide's page: its top bar and footer, the middle area at its widest, the column at its least and greatest
-// widths beside the stage panel, and the fade over a column that scrolls.
+// The guide's stage: the gap between the phone and the screen switcher below it, the switcher's height, the brand
+// mark on the ready step's card and the symbol of the connect step's diagram.
+struct GuideStageMetrics {
+    PxF phoneToSwitcher;
+    PxF switcherHeight;
+    PxF readyBrandMark;
+    PxF connectSymbol;
+};
+
+// The guide's page: its top bar with the brand mark, its footer with the help button's symbol and the primary
+// button's trailing one (each with its gap to the text), the middle area at its widest, the column at its least and
+// greatest widths beside the stage panel, and the fade over a column that scrolls.
 struct GuidePageMetrics {
     Px topBarHeight;
+    PxF brandMark;
     Px footerHeight;
+    PxF helpSymbol;
+    PxF helpSymbolGap;
+    PxF primarySymbol;
+    PxF primarySymbolGap;
     Px middleMaximumWidth;
     Px columnMinimumWidth;
     Px columnMaximumWidth;
@@ -273,16 +391,24 @@ struct GlyphButtonMetrics {
     PxF toolSymbol;
 };
 
-// Panels of a fixed width: the Developer Mode question and the coordinate popover's card, with where the sentence
-// of a refused text starts after its symbol.
+// Panels of a fixed width: the Developer Mode question, the guide's help tip, and the coordinate popover's card with
+// where the sentence of a refused text starts after its symbol and the room kept below its refused text and below
+// its two-line detail; and the brand mark of the About sheet.
 struct PanelMetrics {
     Px developerConfirmWidth;
+    Px helpTipWidth;
     Px coordinateJumpCardWidth;
     Px coordinateErrorIndent;
+    Px coordinateErrorSlack;
+    Px coordinateDetailSlack;
+    PxF aboutBrandMark;
 };
 
 namespace Controls {
 
+inline constexpr FramedButtonMetrics framedButton{
+    .symbolGap = 6_px, .spinner = 14_px, .spinnerGap = 8_px, .shadowSlack = {2_px, 3_px, 2_px, 1_px}};
+inline constexpr QuietButtonMetrics quietButton{.symbol = 11_px, .symbolGap = 5_px};
 inline constexpr ControlSize toggleSwitch{.width = 36_px, .height = 20_px};
 inline constexpr SliderMetrics slider{
     .preferredWidth = 160_px, .knobDiameter = 16_px, .knobMargin = 3_px, .trackHeight = 4_px};
@@ -304,15 +430,52 @@ inline constexpr SidebarMetrics sidebar{.expandedWidth = 218_px,
                                         .row = {.width = 198_px, .height = 36_px},
                                         .rowCollapsed = {.width = 40_px, .height = 36_px},
                                         .liveDot = 7_px,
-                                        .deviceCardWidth = 218_px};
-inline constexpr LibraryMetrics library{.rowChip = 40_px, .emptyBadge = 72_px, .emptyMessageMaxWidth = 380_px};
+                                        .deviceCardWidth = 218_px,
+                                        .brandMark = 32_px,
+                                        .brandMarkCollapsed = 28_px};
+inline constexpr DeviceCardMetrics deviceCard{.outerPaddingExpanded = 12_px,
+                                              .outerPaddingCollapsed = 8_px,
+                                              .tile = 28_px,
+                                              .tileCollapsed = 40_px,
+                                              .dotRoom = 4_px,
+                                              .switchRingRoom = 4_px};
+inline constexpr ScrollIndicatorMetrics scrollIndicator{.width = 10_px,
+                                                        .inset = 3_px,
+                                                        .minimumHandle = 28_px,
+                                                        .slimBarWidth = 10_px,
+                                                        .slimThumb = 4_px,
+                                                        .slimThumbActive = 6_px,
+                                                        .slimThumbInset = 2_px};
+inline constexpr PopoverMetrics popover{
+    .arrowHeight = 8_px, .arrowWidth = 16_px, .shadowRoom = 14_px, .edgeMargin = 8_px};
+inline constexpr CheckBoxMetrics checkBox{.box = 16_px};
+inline constexpr LibraryMetrics library{.columnMaximumWidth = 820_px,
+                                        .rowChip = 40_px,
+                                        .placeRowAction = 30_px,
+                                        .routeRowAction = 28_px,
+                                        .rowShadowSlack = {4_px, 6_px, 4_px, 4_px},
+                                        .filterPillHeight = 30_px,
+                                        .emptyBadge = 72_px,
+                                        .emptyMessageMaxWidth = 380_px,
+                                        .searchGlyph = 12.5_px};
 inline constexpr SettingsMetrics settings{.appearanceTileWidth = 160_px,
                                           .appearanceTileMinimumWidth = 120_px,
                                           .infoRowLabelWidth = 130_px,
-                                          .statusRowLabelWidth = 150_px};
+                                          .statusRowLabelWidth = 150_px,
+                                          .statusDot = 8_px,
+                                          .linkChevron = 10_px};
 inline constexpr MapControlMetrics mapControls{.capsuleHeight = 42_px,
+                                               .styleChoiceHeight = 34_px,
+                                               .styleSwitchInsetX = 3_px,
+                                               .styleSwitchInsetY = 4_px,
+                                               .styleChoiceGap = 2_px,
+                                               .liveDot = 8_px,
+                                               .liveDivider = {.width = 1_px, .height = 14_px},
                                                .livePauseButtonSide = 24_px,
+                                               .restoreRoomX = 18_px,
+                                               .restoreRoomY = 8_px,
                                                .routeHintHeight = 36_px,
+                                               .routeHintGlyph = 11_px,
                                                .zoomButton = {.width = 40_px, .height = 36_px},
                                                .zoomDivider = 1_px,
                                                .searchColumnMinimumWidth = 120_px,
@@ -339,13 +502,39 @@ inline constexpr JoystickPadMetrics joystickPad{.capsuleHeight = 22_px,
                                                 .knobTravel = 44_px,
                                                 .lift = 22_px};
 inline constexpr GuideControlMetrics guide{.stepChipHeight = 30_px,
+                                           .stepBadge = 22_px,
+                                           .stepBadgeTop = 4_px,
+                                           .stepCheck = 10_px,
+                                           .stepTitleGap = 7_px,
+                                           .stepChipPadding = 2_px,
+                                           .stepChipPaddingGrowth = 8_px,
                                            .stepConnector = {.width = 30_px, .height = 30_px},
+                                           .stepConnectorBar = {.width = 22_px, .height = 2_px},
                                            .screenCapsuleHeight = 24_px,
                                            .columnPartWidth = 440_px,
                                            .columnPartMinimumWidth = 200_px,
-                                           .statusPillMinimumWidth = 120_px};
+                                           .columnShadowRoom = 12_px,
+                                           .instructionBadge = 26_px,
+                                           .readyLabelWidth = 120_px,
+                                           .readyCheck = 14_px,
+                                           .statusPillMinimumWidth = 120_px,
+                                           .statusPillPaddingX = 14_px,
+                                           .statusPillPaddingY = 10_px,
+                                           .statusPillLead = 14_px,
+                                           .statusPillGap = 10_px,
+                                           .statusPillTextMinimum = 40_px,
+                                           .statusPillCheck = 14_px,
+                                           .statusPillDot = 8_px,
+                                           .statusPillSpinner = 12.8_px};
+inline constexpr GuideStageMetrics guideStage{
+    .phoneToSwitcher = 12_px, .switcherHeight = 24_px, .readyBrandMark = 46_px, .connectSymbol = 38_px};
 inline constexpr GuidePageMetrics guidePage{.topBarHeight = 56_px,
+                                            .brandMark = 26_px,
                                             .footerHeight = 72_px,
+                                            .helpSymbol = 13_px,
+                                            .helpSymbolGap = 6_px,
+                                            .primarySymbol = 11.5_px,
+                                            .primarySymbolGap = 7_px,
                                             .middleMaximumWidth = 1080_px,
                                             .columnMinimumWidth = 160_px,
                                             .columnMaximumWidth = 460_px,
@@ -357,8 +546,13 @@ inline constexpr InspectorMetrics inspector{.width = 320_px,
                                             .restoreActionSymbol = 12_px,
                                             .statusPulseBox = 14_px};
 inline constexpr GlyphButtonMetrics glyphButton{.symbolGap = 5_px, .toolSymbol = 12.5_px};
-inline constexpr PanelMetrics panels{
-    .developerConfirmWidth = 400_px, .coordinateJumpCardWidth = 290_px, .coordinateErrorIndent = 18_px};
+inline constexpr PanelMetrics panels{.developerConfirmWidth = 400_px,
+                                     .helpTipWidth = 340_px,
+                                     .coordinateJumpCardWidth = 290_px,
+                                     .coordinateErrorIndent = 18_px,
+                                     .coordinateErrorSlack = 2_px,
+                                     .coordinateDetailSlack = 4_px,
+                                     .aboutBrandMark = 72_px};
 
 } // namespace Controls
 

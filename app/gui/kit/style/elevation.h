@@ -22,6 +22,9 @@ struct ElevationSpec {
         const QColor tone = brandColor(color, scheme);
         return ShadowSpec{alpha == 1 ? tone : withOpacity(tone, alpha), blur, offset};
     }
+
+    // How far the shadow falls outside its shape, in whole pixels on each side (the same in every scheme).
+    QMargins reach() const { return ShadowCache::reach(ShadowSpec{QColor(), blur, offset}); }
 };
 
 struct Elevation {

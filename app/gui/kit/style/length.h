@@ -2,6 +2,7 @@
 // A length of the style tables, in logical pixels. It is made only by name (`38_px`, `Px{38}`), never from a bare
 // number, so a number cannot slip into a style's first field by its position; once made it reads as the number it
 // holds. Whole pixels size widgets; fractional ones place painted geometry.
+#include <QMargins>
 #include <QtGlobal>
 
 #include <type_traits>
@@ -29,6 +30,16 @@ private:
 
 using Px = Length<int>;
 using PxF = Length<qreal>;
+
+// Room on each side of a rectangle, in whole lengths.
+struct PxMargins {
+    Px left;
+    Px top;
+    Px right;
+    Px bottom;
+
+    constexpr QMargins margins() const { return QMargins(left, top, right, bottom); }
+};
 
 constexpr Px operator""_px(unsigned long long value)
 {

@@ -38,7 +38,7 @@ public:
         const int room = style::Controls::panels.coordinateJumpCardWidth -
                          2 * (Popover::padding + style::Spacing::coordinateJumpInset) - kTextLeft;
         const bool fits = metrics.horizontalAdvance(text) <= room;
-        setFixedHeight((fits ? 1 : 2) * metrics.lineSpacing() + 2);
+        setFixedHeight((fits ? 1 : 2) * metrics.lineSpacing() + style::Controls::panels.coordinateErrorSlack);
     }
 
 protected:
@@ -82,7 +82,8 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
                                       brandFont(style::TypeScale::popoverDetail), BrandColor::secondary, 0, this);
     // The popover has a fixed width, so the text's two lines are known before it is laid out.
     // Two lines at this fixed width; reserved so that the popover's first layout pass already leaves room.
-    detail->setMinimumHeight(2 * QFontMetrics(brandFont(style::TypeScale::popoverDetail)).lineSpacing() + 4);
+    detail->setMinimumHeight(2 * QFontMetrics(brandFont(style::TypeScale::popoverDetail)).lineSpacing() +
+                             style::Controls::panels.coordinateDetailSlack);
     heading->addWidget(detail);
     stack->addLayout(heading);
 

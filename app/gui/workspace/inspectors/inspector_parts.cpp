@@ -50,13 +50,6 @@ QColor white(qreal opacity)
     return withOpacity(brandColor(BrandColor::onLiveChrome, ColorScheme::dark), opacity);
 }
 
-QMargins shadowReach(const ShadowSpec& shadow)
-{
-    const QMarginsF extent = ShadowCache::extent(shadow);
-    return QMargins(int(std::ceil(extent.left())), int(std::ceil(extent.top())), int(std::ceil(extent.right())),
-                    int(std::ceil(extent.bottom())));
-}
-
 } // namespace
 
 CoordinateCell::CoordinateCell(const QString& label, bool dark, QWidget* parent)
@@ -243,7 +236,7 @@ PulseDot::PulseDot(QColor color, QWidget* parent)
 
 QMargins PulseDot::overhang()
 {
-    // How far the grown halo's radius, 1.5 × 7, reaches past the box's 7, its antialiased edge included.
+    // How far the grown halo's radius reaches past half the box, its antialiased edge included.
     const int reach = int(std::ceil(kPulseBox / 2.0 * 1.5 - kPulseBox / 2.0));
     return QMargins(reach, reach, reach, reach);
 }
@@ -313,7 +306,7 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
               ShadowCache::shared().paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
                                           style::Radius::liveCard, shadow());
           },
-          shadowReach(shadow())))
+          ShadowCache::reach(shadow())))
 {
     setObjectName(QStringLiteral("liveSessionCard"));
     auto* layout = new QVBoxLayout(this);

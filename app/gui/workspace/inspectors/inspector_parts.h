@@ -66,9 +66,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A dot with a halo that grows from 0.8 to 1.5 times its size while fading out, every 1.6 s. The dot takes a
-// 14 × 14 box; the grown halo reaches past it, so the widget is larger by overhang() on every side and is laid out
-// with that overhang (addWithOverhang), the halo drawn whole over what lies around the box.
+// A dot with a halo that grows past its size while fading out, once every live dot's period. The dot takes the
+// inspector's status pulse box; the grown halo reaches past it, so the widget is larger by overhang() on every side and
+// is laid out with that overhang (addWithOverhang), the halo drawn whole over what lies around the box.
 class PulseDot : public QWidget {
     Q_OBJECT
 public:

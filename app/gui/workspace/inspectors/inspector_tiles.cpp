@@ -84,7 +84,7 @@ PacePill::PacePill(const QString& title, SymbolName symbol, QWidget* parent)
           [this](QPainter& painter) {
               ShadowCache::shared().paint(painter, QRectF(rect()), tileRadius, paceShadow(m_selected, schemeOf(this)));
           },
-          QMargins(8, 8, 8, 10)))
+          style::Elevation::paceTileSelected.reach() + style::Tiles::pace.shadowSlack.margins()))
     , m_choice(new ChoiceState(this))
 {
     setText(title);
@@ -147,7 +147,7 @@ NudgeButton::NudgeButton(SymbolName symbol, const QString& letter, QWidget* pare
               painter.setOpacity(isEnabled() ? 1.0 : 0.45);
               ShadowCache::shared().paint(painter, QRectF(rect()), tileRadius, nudgeShadow(schemeOf(this)));
           },
-          QMargins(8, 8, 8, 8)))
+          style::Elevation::nudgeTile.reach() + style::Tiles::nudge.shadowSlack.margins()))
 {
     setText(letter);
     setAttribute(Qt::WA_Hover);

@@ -1,8 +1,10 @@
 // Cards from the shadow cache: one put together whole gives the very pixels its slices give drawn one by one, and
-// only cards on whole device pixels are put together. The blur gives the pixels of a plain Gaussian, tap by tap.
+// only cards on whole device pixels are put together. The blur gives the pixels of a plain Gaussian, tap by tap. A
+// shadow's reach is its extent rounded out to whole pixels.
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/shadow_cache.h"
+#include "app/gui/kit/style/elevation.h"
 
 #include <QImage>
 #include <QPainter>
@@ -99,6 +101,29 @@ QImage blurredTapByTap(const QImage& source, qreal sigma)
         }
     }
     return blurred;
+}
+
+TEST(ShadowCache, TheReachIsTheExtentRoundedOutOnEachSide)
+{
+    struct Case {
+        qreal blur;
+        QPointF offset;
+        QMargins reach;
+    };
+    const Case cases[] = {
+        {6, {0, 3}, QMargins(6, 3, 6, 9)},
+        {2.5, {0.5, 1}, QMargins(3, 2, 4, 4)}, // a spread of 3: 2.5, 2, 3.5 and 4 rounded out
+        {3, {-1.5, 5}, QMargins(5, 0, 2, 8)},  // an offset past the spread leaves no reach on its side
+        {0, {0, 0}, QMargins()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShadowCache::reach(ShadowSpec{Qt::black, c.blur, c.offset}), c.reach) << c.blur;
+    }
+    // An elevation's reach is its shadow's in every scheme.
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        EXPECT_EQ(style::Elevation::listRowHovered.reach(),
+                  ShadowCache::reach(style::Elevation::listRowHovered.spec(scheme)));
+    }
 }
 
 TEST(ShadowCache, TheBlurGivesThePixelsOfEachTapInTurn)

@@ -5,6 +5,7 @@
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/popover.h"
 #include "app/gui/onboarding/guide_parts.h"
+#include "app/gui/onboarding/guide_stepper.h"
 #include "app/gui/onboarding/help_tip.h"
 #include "app/gui/onboarding/stage_visuals.h"
 
