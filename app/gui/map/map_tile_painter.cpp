@@ -11,6 +11,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 #include <bit>
@@ -77,7 +78,7 @@ MapTilePainter::MapTilePainter(QWidget& view, const MapCameraController& camera,
     fetchOptions.timeout = options.tileTimeout;
     m_fetcher = new TileFetcher(m_network, fetchOptions, this);
     connect(m_fetcher, &TileFetcher::tileLoaded, this, &MapTilePainter::onTileLoaded);
-    connect(m_fetcher, &TileFetcher::tileMissing, this, &MapTilePainter::invalidateBase);
+    connect(m_fetcher, &TileFetcher::tileMissing, this, &MapTilePainter::invalidateFrame);
 
     m_refineTimer.setSingleShot(true);
     m_refineTimer.setInterval(kRefineMs);
@@ -97,7 +98,7 @@ bool MapTilePainter::setStyle(MapStyle style)
     m_style = style;
     m_sources = sourcesForStyle(m_style, m_templates);
     scheduleTileRequests();
-    invalidateBase();
+    invalidateFrame();
     return true;
 }
 
@@ -106,7 +107,7 @@ void MapTilePainter::setTileTemplates(const TileTemplates& templates)
     m_templates = templates;
     m_sources = sourcesForStyle(m_style, m_templates);
     scheduleTileRequests();
-    invalidateBase();
+    invalidateFrame();
 }
 
 QString MapTilePainter::attributionText() const
@@ -123,7 +124,7 @@ QString MapTilePainter::attributionText() const
 void MapTilePainter::setPolyline(std::optional<MapPolyline> polyline)
 {
     if (m_route.setPolyline(std::move(polyline))) {
-        invalidateBase();
+        invalidateFrame();
     }
 }
 
@@ -133,7 +134,7 @@ void MapTilePainter::setBackgroundColor(const QColor& color)
         return;
     }
     m_background = color;
-    invalidateBase();
+    invalidateFrame();
 }
 
 void MapTilePainter::scheduleTileRequests()
@@ -197,12 +198,6 @@ bool MapTilePainter::isComplete() const
 void MapTilePainter::onTileLoaded(const QString& key, const QImage& image)
 {
     m_cache.insert(key, QPixmap::fromImage(image));
-    invalidateBase();
-}
-
-void MapTilePainter::invalidateBase()
-{
-    m_baseValid = false;
     invalidateFrame();
 }
 
@@ -276,104 +271,86 @@ void MapTilePainter::paint(QPainter& painter, const QPaintEvent& event)
 
 void MapTilePainter::prepareFrame(const QPainter& target, double ratio)
 {
-    const QSize pixels = (QSizeF(m_view.size()) * ratio).toSize();
-    if (m_baseCamera != m_camera.shownCamera()) {
+    const CameraState& shown = m_camera.shownCamera();
+    if (m_frameCamera != shown) {
         movePicture(target, ratio);
     }
-    if (!m_baseValid || m_baseCamera != m_camera.shownCamera() || m_base.size() != pixels ||
-        m_base.devicePixelRatio() != ratio) {
-        m_base = QPixmap(pixels);
-        m_base.setDevicePixelRatio(ratio);
-        QPainter basePainter(&m_base);
-        paintBase(basePainter, true);
-        m_baseValid = true;
-        m_baseCamera = m_camera.shownCamera();
-        m_frameValid = false;
-    }
+    const QSize pixels = (QSizeF(m_view.size()) * ratio).toSize();
     const qsizetype still = m_layer.stillAnnotations();
     const bool withTop = still == m_layer.annotations().size();
     const QImage::Format format = paintFormat(target);
     // The ratio the view's painter reports for its device: the widget's, also when the view is rendered into an
     // image of another ratio. Painters of annotations read it (the shadow cache), so the picture reports it too.
     const double deviceRatio = target.device()->devicePixelRatioF();
-    if (m_frameValid && m_frame.size() == pixels && m_frame.devicePixelRatio() == ratio && m_frame.format() == format &&
-        m_frameDeviceRatio == deviceRatio && m_frameAnnotations == still && m_frameHasTop == withTop) {
+    if (m_frameValid && m_frameCamera == shown && m_frame.size() == pixels && m_frame.devicePixelRatio() == ratio &&
+        m_frame.format() == format && m_frameDeviceRatio == deviceRatio && m_frameAnnotations == still &&
+        m_frameHasTop == withTop) {
         return;
     }
     if (m_frame.size() != pixels || m_frame.format() != format) {
         m_frame = QImage(pixels, format);
     }
-    m_frame.setDevicePixelRatio(deviceRatio);
+    m_frameDeviceRatio = deviceRatio;
+    m_frameAnnotations = still;
+    m_frameHasTop = withTop;
+    drawFrame(QRectF(m_view.rect()), true, ratio);
+    m_frameCamera = shown;
+    m_frameValid = true;
+    forgetPulseFrames();
+    ++m_frameDraws;
+}
+
+void MapTilePainter::drawFrame(const QRectF& area, bool whole, double ratio)
+{
+    // The tiles and the route are drawn at the ratio of the pixels, as a paint straight onto them would be.
+    m_frame.setDevicePixelRatio(ratio);
     {
         QPainter painter(&m_frame);
-        painter.scale(ratio / deviceRatio, ratio / deviceRatio);
-        painter.drawPixmap(0, 0, m_base);
+        if (!whole) {
+            painter.setClipRect(area);
+        }
+        paintBase(painter, true);
+    }
+    m_frame.setDevicePixelRatio(m_frameDeviceRatio);
+    {
+        QPainter painter(&m_frame);
+        painter.scale(ratio / m_frameDeviceRatio, ratio / m_frameDeviceRatio);
+        if (!whole) {
+            painter.setClipRect(area);
+        }
         painter.setRenderHint(QPainter::Antialiasing, true);
-        const QRectF all(m_view.rect());
-        m_layer.paintAnnotations(painter, 0, still, all);
-        if (withTop) {
-            m_layer.paintLabels(painter, all, true);
+        m_layer.paintAnnotations(painter, 0, m_frameAnnotations, area);
+        if (m_frameHasTop) {
+            m_layer.paintLabels(painter, area, true);
         }
     }
     m_frame.setDevicePixelRatio(ratio);
-    m_frameDeviceRatio = deviceRatio;
-    m_frameValid = true;
-    forgetPulseFrames();
-    m_frameAnnotations = still;
-    m_frameHasTop = withTop;
-    ++m_frameDraws;
 }
 
 bool MapTilePainter::movePicture(const QPainter& target, double ratio)
 {
     const CameraState& shown = m_camera.shownCamera();
     const QSize pixels = (QSizeF(m_view.size()) * ratio).toSize();
-    if (!m_camera.following() || shown.zoom != m_baseCamera.zoom || !m_baseValid || m_base.size() != pixels ||
-        m_base.devicePixelRatio() != ratio) {
+    // The picture moves where it holds nothing fixed to the view: the labels and the footer stay where they are.
+    const qsizetype still = m_layer.stillAnnotations();
+    if (!m_camera.following() || shown.zoom != m_frameCamera.zoom || !m_frameValid || m_frame.size() != pixels ||
+        m_frame.devicePixelRatio() != ratio || m_frame.format() != paintFormat(target) ||
+        m_frameDeviceRatio != target.device()->devicePixelRatioF() || m_frameAnnotations != still || m_frameHasTop ||
+        still == m_layer.annotations().size()) {
         return false;
     }
-    const QPointF offset = (m_baseCamera.center - shown.center) * worldScale(shown.zoom) * ratio;
+    const QPointF offset = (m_frameCamera.center - shown.center) * worldScale(shown.zoom) * ratio;
     const QPoint delta(qRound(offset.x()), qRound(offset.y()));
     if (std::abs(offset.x() - delta.x()) > 1e-6 || std::abs(offset.y() - delta.y()) > 1e-6 ||
         std::abs(delta.x()) >= pixels.width() || std::abs(delta.y()) >= pixels.height()) {
         return false;
     }
-    // The picture over the base moves too where it holds nothing fixed to the view (the labels and the footer stay
-    // where they are); otherwise it is drawn afresh from the moved base.
-    const qsizetype still = m_layer.stillAnnotations();
-    const bool frameMoves = m_frameValid && m_frame.size() == pixels && m_frame.devicePixelRatio() == ratio &&
-                            m_frame.format() == paintFormat(target) &&
-                            m_frameDeviceRatio == target.device()->devicePixelRatioF() && m_frameAnnotations == still &&
-                            !m_frameHasTop && still < m_layer.annotations().size();
-    QRegion uncovered;
-    m_base.scroll(delta.x(), delta.y(), m_base.rect(), &uncovered);
-    m_baseCamera = shown;
-    if (frameMoves) {
-        scrollImage(m_frame, delta);
-    } else {
-        m_frameValid = false;
-    }
-    // What came into view, in the logical pixels the pictures are painted in.
+    const QRegion uncovered = scrollImage(m_frame, delta);
+    m_frameCamera = shown;
+    // What came into view, in the logical pixels the picture is painted in.
     for (const QRect& strip : uncovered) {
-        const QRectF area(strip.x() / ratio, strip.y() / ratio, strip.width() / ratio, strip.height() / ratio);
-        {
-            QPainter basePainter(&m_base);
-            basePainter.setClipRect(area);
-            paintBase(basePainter, true);
-        }
-        if (!frameMoves) {
-            continue;
-        }
-        m_frame.setDevicePixelRatio(m_frameDeviceRatio);
-        {
-            QPainter painter(&m_frame);
-            painter.scale(ratio / m_frameDeviceRatio, ratio / m_frameDeviceRatio);
-            painter.setClipRect(area);
-            painter.drawPixmap(0, 0, m_base);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            m_layer.paintAnnotations(painter, 0, still, area);
-        }
-        m_frame.setDevicePixelRatio(ratio);
+        drawFrame(QRectF(strip.x() / ratio, strip.y() / ratio, strip.width() / ratio, strip.height() / ratio), false,
+                  ratio);
     }
     forgetPulseFrames();
     ++m_pictureMoves;

@@ -15,13 +15,13 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QPixmap>
 #include <QTimer>
 #include <vector>
 
 class QNetworkAccessManager;
 class QPaintEvent;
 class QPainter;
+class QRectF;
 class QRegion;
 class QWidget;
 
@@ -53,9 +53,7 @@ public:
     // Every visible tile of every layer is loaded or known to be missing.
     bool isComplete() const;
 
-    // The cached pictures must be painted afresh before they are shown again: the base (tiles and route) with the
-    // rest, or only the rest.
-    void invalidateBase();
+    // The cached picture must be painted afresh before it is shown again.
     void invalidateFrame();
     // The annotations were set again: the picture is drawn afresh where it holds one that changed.
     void annotationsChanged(const MapAnnotationChange& change);
@@ -76,12 +74,15 @@ private:
     void onTileLoaded(const QString& key, const QImage& image);
     bool highDensity(const TileSource& source) const;
     QString tileKey(const TileSource& source, TileCoordinate tile, bool highDensity) const;
-    // Paints the cached pictures of a camera at rest that are out of date, for a paint onto the painter's device.
+    // Paints the cached picture of a camera at rest when it is out of date, for a paint onto the painter's device.
     void prepareFrame(const QPainter& target, double ratio);
-    // Moves the cached base to the shown camera, a whole number of device pixels from its own, and the picture over it
-    // where that holds nothing fixed to the view, drawing what the move uncovers. False where the base cannot be moved
-    // so (not following, another zoom or scale, too far): it is then drawn afresh.
+    // Moves the cached picture to the shown camera, a whole number of device pixels from its own, where it holds
+    // nothing fixed to the view, drawing what the move uncovers. False where it cannot be moved so (not following,
+    // another zoom or scale, too far, labels in it): it is then drawn afresh.
     bool movePicture(const QPainter& target, double ratio);
+    // Draws the picture within an area of the view (in its logical pixels): the tiles and the route, then the
+    // annotations and labels it holds.
+    void drawFrame(const QRectF& area, bool whole, double ratio);
     // A paint within the area of the one animated annotation of a map at rest: a copy of the area as it was at the
     // same phase, drawn and kept the first time. False where this does not apply.
     bool paintPulseFrame(QPainter& painter, const QRegion& region, double ratio);
@@ -106,15 +107,13 @@ private:
     QList<QImage> m_motionImages;
     std::vector<int> m_nearestColumns;
 
-    // Tiles and route of a camera at rest.
-    QPixmap m_base;
-    bool m_baseValid = false;
-    CameraState m_baseCamera;
-    // The picture of a camera at rest: the base with the annotations before the first animated one over it, and
-    // when none animates also the labels; in the format of what the view is painted on, so that it holds exactly
-    // the pixels a paint straight onto it would. A repaint at rest copies it and draws the rest (the footer always).
+    // The picture of a camera at rest: the tiles and the route, the annotations before the first animated one over
+    // them, and when none animates also the labels; in the format of what the view is painted on, so that it holds
+    // exactly the pixels a paint straight onto it would. A repaint at rest copies it and draws the rest (the footer
+    // always).
     QImage m_frame;
     bool m_frameValid = false;
+    CameraState m_frameCamera;
     qsizetype m_frameAnnotations = 0;
     bool m_frameHasTop = false; // the labels
     double m_frameDeviceRatio = 0;
