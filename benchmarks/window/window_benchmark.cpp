@@ -6,6 +6,7 @@
 #include "app/core/appmodel/platform_services.h"
 #include "app/core/model/geo.h"
 #include "app/core/model/store.h"
+#include "app/gui/kit/symbol_font_file.h"
 #include "app/gui/shell/first_frame.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/root_view.h"
@@ -623,6 +624,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     StallTimingApplication app(argc, argv);
+    // The fonts are read as the app reads them.
+    quillo::readSymbolFontFromTrueTypeFile();
     if (argc == 3 && qstrcmp(argv[1], kIdleChildArgument) == 0) {
         return idleLiveWindow(app, std::max(10, QByteArray(argv[2]).toInt()));
     }

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #ifdef QUILLO_TEST_MAIN_WIDGETS
+#include "app/gui/kit/symbol_font_file.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -86,6 +88,10 @@ int main(int argc, char** argv)
     }
 #endif
     TestApplication app(argc, argv);
+#ifdef QUILLO_TEST_MAIN_WIDGETS
+    // The symbols are drawn from the file the app reads them from.
+    quillo::readSymbolFontFromTrueTypeFile();
+#endif
     ::testing::InitGoogleMock(&argc, argv);
     const int failures = RUN_ALL_TESTS();
     const QList<pid_t> leftRunning = settleLeftovers();

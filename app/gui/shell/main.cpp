@@ -4,6 +4,7 @@
 #include "app/core/model/store.h"
 #include "app/gui/desktop_services/status_notifier_host_watch.h"
 #include "app/gui/kit/app_icon.h"
+#include "app/gui/kit/symbol_font_file.h"
 #include "app/gui/shell/app_identity.h"
 #include "app/gui/shell/app_runtime.h"
 #include "app/gui/shell/command_line.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    readSymbolFontFromTrueTypeFile();
     // The application name is also the window class (StartupWMClass of the desktop entry).
     QApplication::setApplicationName(appName);
     QApplication::setApplicationDisplayName(appName);
