@@ -20,7 +20,8 @@ class Tween;
 inline constexpr int expandedSidebarWidth = style::Controls::sidebar.expandedWidth;
 inline constexpr int collapsedSidebarWidth = style::Controls::sidebar.collapsedWidth;
 inline constexpr int inspectorColumnWidth = style::Controls::inspector.width;
-inline constexpr QSize minimumWindowContent{960, 680};
+inline constexpr QSize minimumWindowContent{style::Controls::window.minimumContentWidth,
+                                            style::Controls::window.minimumContentHeight};
 
 class RootView final : public QWidget {
     Q_OBJECT

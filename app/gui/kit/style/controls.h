@@ -404,8 +404,15 @@ struct PanelMetrics {
     PxF aboutBrandMark;
 };
 
+// The window: the least size its content is laid out at (the window is never made smaller).
+struct WindowMetrics {
+    Px minimumContentWidth;
+    Px minimumContentHeight;
+};
+
 namespace Controls {
 
+inline constexpr WindowMetrics window{.minimumContentWidth = 960_px, .minimumContentHeight = 680_px};
 inline constexpr FramedButtonMetrics framedButton{
     .symbolGap = 6_px, .spinner = 14_px, .spinnerGap = 8_px, .shadowSlack = {2_px, 3_px, 2_px, 1_px}};
 inline constexpr QuietButtonMetrics quietButton{.symbol = 11_px, .symbolGap = 5_px};
