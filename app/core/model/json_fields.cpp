@@ -42,6 +42,17 @@ int digitsValue(QStringView digits)
     return value;
 }
 
+// The number the hexadecimal digits of a text that hasLayout() checked spell.
+uint hexValue(QStringView digits)
+{
+    uint value = 0;
+    for (const QChar c : digits) {
+        const char16_t digit = c.unicode();
+        value = value * 16 + (isAsciiDigit(digit) ? digit - u'0' : (digit | 0x20) - u'a' + 10);
+    }
+    return value;
+}
+
 } // namespace
 
 QString uuidText(const QUuid& id)
@@ -58,7 +69,10 @@ std::optional<QUuid> readUuid(const QJsonValue& value)
     if (!hasLayout(text, u"xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx")) {
         return std::nullopt;
     }
-    return QUuid::fromString(text);
+    const auto hex = [&](qsizetype at, qsizetype digits) { return hexValue(QStringView(text).sliced(at, digits)); };
+    const auto byte = [&](qsizetype at) { return static_cast<uchar>(hex(at, 2)); };
+    return QUuid(hex(0, 8), static_cast<ushort>(hex(9, 4)), static_cast<ushort>(hex(14, 4)), byte(19), byte(21),
+                 byte(24), byte(26), byte(28), byte(30), byte(32), byte(34));
 }
 
 QString dateText(const QDateTime& instant)

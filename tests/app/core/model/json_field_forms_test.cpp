@@ -29,6 +29,8 @@ TEST(JsonFieldForms, Identifiers)
         {QStringLiteral("00000000-0000-0000-0000-000000000000"), QUuid()},
         {QStringLiteral("FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF"),
          QUuid(0xffffffff, 0xffff, 0xffff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff)},
+        {QStringLiteral("abcdef09-ABCD-EF90-a1B2-c3D4e5F6a7B8"),
+         QUuid(0xabcdef09, 0xabcd, 0xef90, 0xa1, 0xb2, 0xc3, 0xd4, 0xe5, 0xf6, 0xa7, 0xb8)},
         {QStringLiteral("{123E4567-E89B-12D3-A456-426614174000}"), std::nullopt},
         {QStringLiteral("123E4567E89B12D3A456426614174000"), std::nullopt},
         {QStringLiteral("123E4567-E89B-12D3-A456-42661417400"), std::nullopt},
