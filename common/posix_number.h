@@ -58,4 +58,15 @@ inline std::optional<double> parseFiniteDouble(std::string_view text)
     return value;
 }
 
+// The digits of machine numbers and identifiers: ASCII only, whatever other scripts count as digits.
+constexpr bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+constexpr bool isAsciiHexDigit(char16_t c)
+{
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 } // namespace quillo

@@ -1,11 +1,12 @@
 #include "app/core/engines/device_output.h"
 
+#include "common/posix_number.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QMap>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,62 @@ std::optional<QJsonObject> firstPayload(const QString& output)
     return objects.first();
 }
 
+// Every match, left to right and none overlapping, replaced: `matchAt` gives the length of a match at a position,
+// 0 for none.
+template <typename MatchAt>
+QString replaced(QStringView text, MatchAt matchAt, QLatin1StringView replacement)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = matchAt(text, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        result += text.sliced(copied, at - copied);
+        result += replacement;
+        at += length;
+        copied = at;
+    }
+    result += text.sliced(copied);
+    return result;
+}
+
+// How many characters from `at` on satisfy `test`.
+template <typename Test>
+qsizetype runLength(QStringView text, qsizetype at, Test test)
+{
+    qsizetype end = at;
+    while (end < text.size() && test(text[end].unicode())) {
+        ++end;
+    }
+    return end - at;
+}
+
+// A phone's identifier as the device tool writes it: 8 hexadecimal digits, a hyphen and 16 more.
+qsizetype phoneIdentifierAt(QStringView text, qsizetype at)
+{
+    constexpr qsizetype length = 25;
+    const bool found = text.size() - at >= length && runLength(text.first(at + 8), at, isAsciiHexDigit) == 8 &&
+                       text[at + 8] == u'-' && runLength(text.first(at + length), at + 9, isAsciiHexDigit) == 16;
+    return found ? length : 0;
+}
+
+// Ten ASCII digits or more, all of the run.
+qsizetype longNumberAt(QStringView text, qsizetype at)
+{
+    const qsizetype digits = runLength(text, at, isAsciiDigit);
+    return digits >= 10 ? digits : 0;
+}
+
+// Tab, line feed, vertical tab, form feed, carriage return and space; other spaces are no white space here.
+qsizetype whiteSpaceAt(QStringView text, qsizetype at)
+{
+    return runLength(text, at, [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); });
+}
+
 } // namespace
 
 QList<QJsonObject> payloadObjects(const QString& output)
@@ -166,13 +223,10 @@ QList<ListedDevice> parseDevices(const QString& output)
 
 QString summarizeOutput(const QString& output)
 {
-    static const QRegularExpression phoneIdentifier(QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{16}"));
-    static const QRegularExpression longNumber(QStringLiteral("\\d{10,}"));
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
     QString text = condensationCandidate(output);
-    text.replace(phoneIdentifier, QStringLiteral("this iPhone"));
-    text.remove(longNumber);
-    text.replace(whiteSpace, QStringLiteral(" "));
+    text = replaced(text, phoneIdentifierAt, QLatin1StringView("this iPhone"));
+    text = replaced(text, longNumberAt, QLatin1StringView());
+    text = replaced(text, whiteSpaceAt, QLatin1StringView(" "));
     text = text.trimmed();
     if (text.isEmpty()) {
         return QStringLiteral("The iPhone could not complete the request.");
@@ -208,18 +262,20 @@ std::optional<qint64> digitsIn(const QString& text)
 
 std::optional<int> tunnelInfoPortIn(const QString& log)
 {
-    static const QRegularExpression escaped(QStringLiteral(R"(tunnelInfoPort\\":\d+)"));
-    static const QRegularExpression plain(QStringLiteral(R"(tunnelInfoPort":\d+)"));
-    for (const QRegularExpression* pattern : {&escaped, &plain}) {
-        const QRegularExpressionMatch match = pattern->match(log);
-        if (!match.hasMatch()) {
-            continue;
+    for (const QLatin1StringView key :
+         {QLatin1StringView(R"(tunnelInfoPort\":)"), QLatin1StringView(R"(tunnelInfoPort":)")}) {
+        for (qsizetype at = log.indexOf(key); at >= 0; at = log.indexOf(key, at + 1)) {
+            const qsizetype digitsAt = at + key.size();
+            const qsizetype digits = runLength(log, digitsAt, isAsciiDigit);
+            if (digits == 0) {
+                continue;
+            }
+            const auto number = digitsIn(log.sliced(digitsAt, digits));
+            if (!number || *number > std::numeric_limits<int>::max()) {
+                return std::nullopt;
+            }
+            return static_cast<int>(*number);
         }
-        const auto number = digitsIn(match.captured(0));
-        if (!number || *number > std::numeric_limits<int>::max()) {
-            return std::nullopt;
-        }
-        return static_cast<int>(*number);
     }
     return std::nullopt;
 }

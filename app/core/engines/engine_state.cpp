@@ -47,7 +47,14 @@ void EngineState::append(const QString& chunk)
 
 QString EngineState::technical() const
 {
-    return failure.isEmpty() ? summarizeOutput(sessionLog) : failure;
+    if (!failure.isEmpty()) {
+        return failure;
+    }
+    if (m_condensed.isEmpty() || m_condensedLog != sessionLog) {
+        m_condensed = summarizeOutput(sessionLog);
+        m_condensedLog = sessionLog;
+    }
+    return m_condensed;
 }
 
 void EngineState::closeLiveInput()

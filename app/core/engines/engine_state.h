@@ -26,11 +26,16 @@ public:
     bool liveChannelOpen() const;
     // Takes a chunk of the session's output and reacts to each complete line.
     void append(const QString& chunk);
-    // The first failure, or the condensed session log; never empty.
+    // The first failure, or the condensed session log; never empty. The health the one-second clock reads asks for
+    // it each tick: the log is condensed again only when it changed.
     QString technical() const;
     // Closing the mover's input tells it to stop the simulation and exit.
     void closeLiveInput();
     void resetSession();
+
+private:
+    mutable QString m_condensedLog; // the session log technical() last condensed, and what it came to
+    mutable QString m_condensed;
 };
 
 } // namespace quillo

@@ -4,21 +4,47 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace quillo {
+
+namespace {
+
+bool isAsciiLower(QChar c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
+bool isAsciiUpper(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// The atomic write's temporary name: the file's own name, a point and six random letters, which nearly always mix
+// upper and lower case; a name a person gives a copy (state.json.backup) hardly ever does, and stays.
+bool isTemporaryName(QStringView name, QStringView stateName)
+{
+    constexpr qsizetype randomLetters = 6;
+    if (name.size() != stateName.size() + 1 + randomLetters || !name.startsWith(stateName) ||
+        name[stateName.size()] != u'.') {
+        return false;
+    }
+    const QStringView letters = name.last(randomLetters);
+    return std::all_of(letters.begin(), letters.end(), [](QChar c) { return isAsciiLower(c) || isAsciiUpper(c); }) &&
+           std::any_of(letters.begin(), letters.end(), isAsciiLower) &&
+           std::any_of(letters.begin(), letters.end(), isAsciiUpper);
+}
+
+} // namespace
 
 QStringList clearInterruptedSaves(const QString& stateFilePath)
 {
     const QFileInfo state(stateFilePath);
-    // The atomic write's temporary name: the file's own name, a point and six random letters, which nearly always mix
-    // upper and lower case; a name a person gives a copy (state.json.backup) hardly ever does, and stays.
-    const QRegularExpression temporary(QStringLiteral("\\A") + QRegularExpression::escape(state.fileName()) +
-                                       QStringLiteral("\\.(?=[a-zA-Z]*[a-z])(?=[a-zA-Z]*[A-Z])[A-Za-z]{6}\\z"));
+    const QString stateName = state.fileName();
     QStringList removed;
     QDir folder = state.dir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (temporary.match(name).hasMatch() && folder.remove(name)) {
+        if (isTemporaryName(name, stateName) && folder.remove(name)) {
             removed.append(name);
         }
     }

@@ -91,7 +91,32 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"PhoneIdentifier", "device 00008110-001A2B3C4D5E6F70 is locked", "device this iPhone is locked"},
         SummaryCase{"LongNumbersGo", "code 123456789012 and 123456789", "code and 123456789"},
         SummaryCase{"OnlyWhiteSpace", " \n\t \n", "The iPhone could not complete the request."},
-        SummaryCase{"CutAt220", QString(300, QLatin1Char('x')), QString(220, QLatin1Char('x'))}),
+        SummaryCase{"CutAt220", QString(300, QLatin1Char('x')), QString(220, QLatin1Char('x'))},
+        SummaryCase{"NeverCutsASurrogatePair", QString(219, QLatin1Char('x')) + QString::fromUtf8("\U0001F600") + "yy",
+                    QString(219, QLatin1Char('x'))},
+        SummaryCase{"IdentifiersInAnyCaseWithoutWordBreaks", "a00008110-001a2b3c4d5e6f70b", "athis iPhoneb"},
+        SummaryCase{"IdentifiersSideBySide", "00008110-001A2B3C4D5E6F7000008110-001A2B3C4D5E6F70",
+                    "this iPhonethis iPhone"},
+        SummaryCase{"IdentifierFoundPastALeadingDigit", "100008110-001A2B3C4D5E6F70F", "1this iPhoneF"},
+        SummaryCase{"TooShortForAnIdentifier", "00008110-001A2B3C4D5E6F7 or 0008110-001A2B3C4D5E6F70",
+                    "00008110-001A2B3C4D5E6F7 or 0008110-001A2B3C4D5E6F70"},
+        SummaryCase{"AnIdentifierOfDigitsIsNoLongNumber", "phone 12345678-1234567890123456 gone",
+                    "phone this iPhone gone"},
+        SummaryCase{"RunsOfTenDigitsOrMoreGo", "x1234567890y 123456789 abc12345678901234567890def",
+                    "xy 123456789 abcdef"},
+        SummaryCase{"OnlyAsciiDigitsAreDigits",
+                    QString::fromUtf8("\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19\uFF10\uFF11 "
+                                      "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660"),
+                    QString::fromUtf8("\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19\uFF10\uFF11 "
+                                      "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660")},
+        SummaryCase{"RemovedNumbersLeaveOneSpace", "a 1234567890 \t 12345678901 b", "a b"},
+        SummaryCase{"AsciiWhiteSpaceCollapses", "a\v\f\r\n\t b", "a b"},
+        SummaryCase{"OtherSpacesStayInsideAndGoAtTheEnds",
+                    QString::fromUtf8("\u3000a\u00A0\u00A0 \u2003b\u0085c\u3000"),
+                    QString::fromUtf8("a\u00A0\u00A0 \u2003b\u0085c")},
+        SummaryCase{"AnUnpairedSurrogateChangesNothingElse",
+                    QStringLiteral(R"({"msg":"device 00008110-001A2B3C4D5E6F70   is\ud800 locked 1234567890"})"),
+                    QStringLiteral("device this iPhone is") + QChar(0xD800) + QStringLiteral(" locked")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Digits, ReadsTheDigitsOfATextAsOneNumber)
@@ -108,6 +133,11 @@ TEST(TunnelInfoPort, PrefersTheEscapedKey)
     EXPECT_EQ(tunnelInfoPortIn(R"({"tunnelInfoPort":28100})"), 28100);
     EXPECT_EQ(tunnelInfoPortIn(R"({"tunnelInfoPort":28100} then {\"tunnelInfoPort\":28110})"), 28110);
     EXPECT_EQ(tunnelInfoPortIn("tunnel up on 28100"), std::nullopt);
+    EXPECT_EQ(tunnelInfoPortIn(R"({\"tunnelInfoPort\":null} {\"tunnelInfoPort\":28120x})"), 28120);
+    EXPECT_EQ(tunnelInfoPortIn(R"({\"tunnelInfoPort\":} {"tunnelInfoPort":28100})"), 28100);
+    EXPECT_EQ(tunnelInfoPortIn(R"({"tunnelInfoPort": 28100} {"TunnelInfoPort":28100})"), std::nullopt);
+    EXPECT_EQ(tunnelInfoPortIn(R"({\"tunnelInfoPort\":2147483648} {"tunnelInfoPort":28100})"), std::nullopt);
+    EXPECT_EQ(tunnelInfoPortIn(R"({"tunnelInfoPort":0002147483647})"), 2147483647);
 }
 
 TEST(TunnelList, TakesTheFirstUsableTunnelOfThePhone)

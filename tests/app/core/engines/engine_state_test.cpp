@@ -37,6 +37,15 @@ TEST(EngineState, TechnicalFallsBackToTheCondensedLog)
     EXPECT_EQ(state.technical(), "The iPhone could not complete the request.");
     state.append("applied 1.0000000 2.0000000\n  lost   it\n");
     EXPECT_EQ(state.technical(), "applied 1.0000000 2.0000000 lost it");
+    EXPECT_EQ(state.technical(), "applied 1.0000000 2.0000000 lost it");
+    state.append("and   more");
+    EXPECT_EQ(state.technical(), "applied 1.0000000 2.0000000 lost it"); // no complete line yet
+    state.append("\n");
+    EXPECT_EQ(state.technical(), "applied 1.0000000 2.0000000 lost it and more");
+    state.resetSession();
+    EXPECT_EQ(state.technical(), "The iPhone could not complete the request.");
+    state.append("again\n");
+    EXPECT_EQ(state.technical(), "again");
 }
 
 TEST(EngineState, TheLogsAreCutToTheirLastTwelveThousandCharacters)

@@ -27,7 +27,8 @@ TEST(InterruptedSaves, TheTemporaryCopiesGoAndEverythingElseStays)
     const QDir folder(dir.path());
     const QString state = folder.filePath(QStringLiteral("state.json"));
     writeFileAtomically(state, "{}");
-    const QStringList leftBySaves = {QStringLiteral("state.json.aBcDeF"), QStringLiteral("state.json.QwErTy")};
+    const QStringList leftBySaves = {QStringLiteral("state.json.aBcDeF"), QStringLiteral("state.json.QwErTy"),
+                                     QStringLiteral("state.json.abcdeF"), QStringLiteral("state.json.Zzzzzz")};
     const QStringList others = {
         QStringLiteral("state.json"),
         QStringLiteral("state.json.lock"),
@@ -35,6 +36,15 @@ TEST(InterruptedSaves, TheTemporaryCopiesGoAndEverythingElseStays)
         QStringLiteral("state.json.backup"), // a copy a person made
         QStringLiteral("state.json.BACKUP"),
         QStringLiteral("state.json.aBcDeFg"),
+        QStringLiteral("state.json.aBcDe"),
+        QStringLiteral("state.json.aBc1eF"),
+        QStringLiteral("state.json.aBc eF"),
+        QString::fromUtf8("state.json.aBcDe\u00C9"),
+        QString::fromUtf8("state.json.\u00E9BcDeF"),
+        QStringLiteral("state.json-aBcDeF"),
+        QStringLiteral("state.jsonaaBcDeF"),
+        QStringLiteral("State.json.aBcDeF"),
+        QStringLiteral("xstate.json.aBcDeF"),
         QStringLiteral("other.json.aBcDeF"),
     };
     for (const QString& name : leftBySaves + others) {
