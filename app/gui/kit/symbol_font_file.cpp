@@ -5,17 +5,15 @@
 
 namespace quillo {
 
-namespace {
-
-// Where Debian's Material Icons package installs the TrueType form of the font.
-constexpr const char* symbolFontTrueTypeFile =
-    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-
-} // namespace
+const char* symbolFontTrueTypeFile()
+{
+    // Where Debian's Material Icons package installs the TrueType form of the font.
+    return "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+}
 
 void readSymbolFontFromTrueTypeFile()
 {
-    const QString file = QString::fromLatin1(symbolFontTrueTypeFile);
+    const QString file = QString::fromLatin1(symbolFontTrueTypeFile());
     if (!QFile::exists(file)) {
         return;
     }

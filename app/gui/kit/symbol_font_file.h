@@ -9,4 +9,7 @@ namespace quillo {
 // text is measured or drawn, as a file added empties the font caches. Where the file is missing nothing changes.
 void readSymbolFontFromTrueTypeFile();
 
+// The symbol font's TrueType file, where the package installs it.
+const char* symbolFontTrueTypeFile();
+
 } // namespace quillo

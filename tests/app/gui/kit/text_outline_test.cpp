@@ -1,12 +1,17 @@
 // Outlines of glyphs (the traced symbols, the map labels' halos) are the same whatever was painted before them, and
 // lie where QPainterPath::addText lays the same text.
+#include "app/gui/kit/symbol_font_file.h"
 #include "app/gui/kit/symbols.h"
 #include "app/gui/kit/text_outline.h"
 #include "app/gui/kit/typography.h"
 
+#include <QFile>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -89,6 +94,47 @@ TEST(TextOutline, ATracedSymbolIsTheSamePictureWhateverWasPaintedBefore)
     for (const qreal fraction : {0.25, 0.5, 0.75}) {
         drawOffTheGrid(symbolFont(13), SymbolName("dpad").glyph(), ++pixelSize, fraction);
         EXPECT_TRUE(traced() == first) << "after glyphs drawn " << fraction << " px off the grid";
+    }
+}
+
+// The outline of one glyph as a face of the font's own file, which nothing draws with, gives it: the glyph at the pen
+// position the text's layout gives it.
+QPainterPath outlineFromFile(QPointF baseline, const QFont& font, QChar glyph, const QString& file)
+{
+    QTextLayout layout(QString(glyph), font);
+    QTextOption option = layout.textOption();
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != 1) {
+        return {};
+    }
+    const QRawFont shown = runs.front().rawFont();
+    const QRawFont fromFile(file, shown.pixelSize(), shown.hintingPreference());
+    return fromFile.pathForGlyph(runs.front().glyphIndexes().front())
+        .translated(baseline - QPointF(0, line.ascent()) + runs.front().positions().front());
+}
+
+TEST(TextOutline, OfEverySymbolIsTheOneItsFontFileGives)
+{
+    const QString file = QString::fromLatin1(symbolFontTrueTypeFile());
+    if (!QFile::exists(file)) {
+        GTEST_SKIP() << "the symbol font's TrueType file is not installed";
+    }
+    const QPointF baseline(2.5, 19.25);
+    for (const qreal size : {13.0, 17.0}) {
+        for (const SymbolEntry& symbol : allSymbols()) {
+            SCOPED_TRACE(std::string(symbol.name));
+            const QFont font = symbolFont(size);
+            const QChar glyph(symbol.glyph);
+            const QPainterPath expected = outlineFromFile(baseline, font, glyph, file);
+            ASSERT_GT(expected.elementCount(), 0);
+            const QPainterPath outline = textOutline(baseline, font, QString(glyph));
+            EXPECT_TRUE(outline == expected) << describe(outline) << ", the file's " << describe(expected);
+        }
     }
 }
 
