@@ -137,6 +137,7 @@ void ShadowCache::clear()
     m_images.clear();
     m_bytes = 0;
     m_cards.clear();
+    m_cardsPaintedOnce.clear();
     m_cardBytes = 0;
 }
 
@@ -293,6 +294,15 @@ bool ShadowCache::paintWholeCard(QPainter& painter, Key key, const QImage& slice
     }
     const QImage* card = m_cards.find(key);
     if (!card) {
+        // A card painted once (most cards of a window at rest) is drawn from its slices, which give the same pixels:
+        // only a card painted again is worth an image of its size.
+        if (!m_cardsPaintedOnce.find(key)) {
+            m_cardsPaintedOnce.insert(key, true);
+            if (m_cardsPaintedOnce.size() > kCardsRemembered) {
+                m_cardsPaintedOnce.removeOldest();
+            }
+            return false;
+        }
         QImage image(QSize(key.width, key.height), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);

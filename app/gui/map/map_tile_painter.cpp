@@ -204,8 +204,18 @@ void MapTilePainter::onTileLoaded(const QString& key, const QImage& image)
 void MapTilePainter::invalidateFrame()
 {
     m_frameValid = false;
+    m_straight.done = false;
     forgetPulseFrames();
     m_view.update();
+}
+
+void MapTilePainter::releasePictures()
+{
+    m_frame = QImage();
+    m_frameValid = false;
+    m_straight.done = false;
+    forgetPulseFrames();
+    m_pulseFrames.images.squeeze();
 }
 
 void MapTilePainter::forgetPulseFrames()
@@ -227,6 +237,7 @@ void MapTilePainter::annotationsChanged(const MapAnnotationChange& change)
     if (change.stillAfter != change.stillBefore ||
         (change.firstChange >= 0 && change.firstChange < change.stillAfter)) {
         m_frameValid = false;
+        m_straight.done = false;
     }
 }
 
@@ -245,11 +256,18 @@ void MapTilePainter::paint(QPainter& painter, const QPaintEvent& event)
         m_refineTimer.start(); // once the camera rests, one filtered frame follows
         // Frames in motion filter tiles only once the motion ends: scaling without filtering is several times
         // cheaper and its softness is invisible while the map moves.
-        paintBase(painter, false);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        m_layer.paintAnnotations(painter, 0, count, area);
-        m_layer.paintLabels(painter, area, false);
-        m_layer.paintFooter(painter, area);
+        paintWhole(painter, area, false);
+        return;
+    }
+    if (m_refineTimer.isActive() && QRegion(m_view.rect()).subtracted(event.region()).isEmpty()) {
+        m_refineTimer.stop(); // this paint draws the filtered frame the camera at rest was waiting for
+    }
+    if (paintsStraight(painter, event.region(), ratio)) {
+        // No picture is kept for a paint that may be the map's only one: the next paint of it keeps one.
+        releasePictures();
+        m_straight = {true, shown, (QSizeF(m_view.size()) * ratio).toSize()};
+        ++m_straightPaints;
+        paintWhole(painter, area, true);
         return;
     }
     prepareFrame(painter, ratio);
@@ -269,24 +287,49 @@ void MapTilePainter::paint(QPainter& painter, const QPaintEvent& event)
     m_layer.paintFooter(painter, area);
 }
 
+bool MapTilePainter::frameCurrent(const QPainter& target, double ratio) const
+{
+    const qsizetype still = m_layer.stillAnnotations();
+    // The ratio the view's painter reports for its device: the widget's, also when the view is rendered into an
+    // image of another ratio. Painters of annotations read it (the shadow cache), so the picture reports it too.
+    return m_frameValid && m_frameCamera == m_camera.shownCamera() &&
+           m_frame.size() == (QSizeF(m_view.size()) * ratio).toSize() && m_frame.devicePixelRatio() == ratio &&
+           m_frame.format() == paintFormat(target) && m_frameDeviceRatio == target.device()->devicePixelRatioF() &&
+           m_frameAnnotations == still && m_frameHasTop == (still == m_layer.annotations().size());
+}
+
+bool MapTilePainter::paintsStraight(const QPainter& painter, const QRegion& region, double ratio) const
+{
+    const CameraState& shown = m_camera.shownCamera();
+    const QSize pixels = (QSizeF(m_view.size()) * ratio).toSize();
+    // Scaled images (the shadows) are drawn with other roundings within a clip of many rectangles (a part of the
+    // view hidden under opaque widgets) than within one.
+    if (region.rectCount() != 1 || m_camera.following() || m_layer.stillAnnotations() != m_layer.annotations().size() ||
+        (m_straight.done && m_straight.camera == shown && m_straight.pixels == pixels) ||
+        frameCurrent(painter, ratio)) {
+        return false;
+    }
+    // Where the view stands on fractional device pixels, the picture lands on whole ones: a paint straight onto
+    // the device would give other pixels than the repaints from the picture that may follow it.
+    const QTransform device = painter.deviceTransform();
+    return device.type() <= QTransform::TxScale && device.m11() == ratio && device.m22() == ratio &&
+           device.dx() == std::round(device.dx()) && device.dy() == std::round(device.dy());
+}
+
 void MapTilePainter::prepareFrame(const QPainter& target, double ratio)
 {
     const CameraState& shown = m_camera.shownCamera();
     if (m_frameCamera != shown) {
         movePicture(target, ratio);
     }
+    if (frameCurrent(target, ratio)) {
+        return;
+    }
     const QSize pixels = (QSizeF(m_view.size()) * ratio).toSize();
     const qsizetype still = m_layer.stillAnnotations();
     const bool withTop = still == m_layer.annotations().size();
     const QImage::Format format = paintFormat(target);
-    // The ratio the view's painter reports for its device: the widget's, also when the view is rendered into an
-    // image of another ratio. Painters of annotations read it (the shadow cache), so the picture reports it too.
     const double deviceRatio = target.device()->devicePixelRatioF();
-    if (m_frameValid && m_frameCamera == shown && m_frame.size() == pixels && m_frame.devicePixelRatio() == ratio &&
-        m_frame.format() == format && m_frameDeviceRatio == deviceRatio && m_frameAnnotations == still &&
-        m_frameHasTop == withTop) {
-        return;
-    }
     if (m_frame.size() != pixels || m_frame.format() != format) {
         m_frame = QImage(pixels, format);
     }
@@ -419,6 +462,23 @@ bool MapTilePainter::paintPulseFrame(QPainter& painter, const QRegion& region, d
         frames.images.insert(phase, std::move(image));
     }
     return true;
+}
+
+void MapTilePainter::paintWhole(QPainter& painter, const QRectF& area, bool atRest)
+{
+    if (atRest) {
+        // What is over the tiles is drawn as in the picture, by a painter the tiles left no state in (their
+        // filtering would scale a shadow's image otherwise).
+        painter.save();
+        paintBase(painter, true);
+        painter.restore();
+    } else {
+        paintBase(painter, false);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    m_layer.paintAnnotations(painter, 0, m_layer.annotations().size(), area);
+    m_layer.paintLabels(painter, area, atRest);
+    m_layer.paintFooter(painter, area);
 }
 
 void MapTilePainter::paintBase(QPainter& painter, bool smooth)

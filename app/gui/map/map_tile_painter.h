@@ -4,6 +4,8 @@
 // one cached picture of everything that does not move on its own, so a repaint for a marker, a label or a control over
 // the map copies pixels and draws only what animates; the frames of a single pulsing marker are kept by phase and
 // copied. A camera that follows a moving place moves that picture by whole device pixels instead of drawing it again.
+// The picture pays only for repaints of the same map: the first paint of a map that nothing animates in draws
+// straight onto the device, and the picture is drawn for the next paint of that map.
 #include "app/gui/map/map_camera.h"
 #include "app/gui/map/map_route_line.h"
 #include "app/gui/map/map_view_options.h"
@@ -59,6 +61,8 @@ public:
     void annotationsChanged(const MapAnnotationChange& change);
 
     void paint(QPainter& painter, const QPaintEvent& event);
+    // Nothing is shown until the next paint: the cached pictures are let go.
+    void releasePictures();
 
     TilePixmapCache& tileCache() { return m_cache; }
     TileFetcher& fetcher() { return *m_fetcher; }
@@ -68,12 +72,22 @@ public:
     int pulseFrameDraws() const { return m_pulseFrames.draws; }
     // How often a followed camera moved the cached picture rather than having it drawn afresh.
     int pictureMoves() const { return m_pictureMoves; }
+    // How often the map at rest was painted straight onto the device, with no picture kept.
+    int straightPaints() const { return m_straightPaints; }
+    // The bytes of the cached picture of the map at rest (none when there is none).
+    qsizetype pictureBytes() const { return m_frame.sizeInBytes(); }
 
 private:
     void requestTiles();
     void onTileLoaded(const QString& key, const QImage& image);
     bool highDensity(const TileSource& source) const;
     QString tileKey(const TileSource& source, TileCoordinate tile, bool highDensity) const;
+    // Whether the cached picture shows what a paint onto the painter's device at the ratio shows now.
+    bool frameCurrent(const QPainter& target, double ratio) const;
+    // A paint at rest of a map that nothing animates in, with no picture of it at hand and not painted straight
+    // before, within one rectangle of a device it stands on at whole device pixels (where the picture lands): it is
+    // then drawn straight onto the device.
+    bool paintsStraight(const QPainter& painter, const QRegion& region, double ratio) const;
     // Paints the cached picture of a camera at rest when it is out of date, for a paint onto the painter's device.
     void prepareFrame(const QPainter& target, double ratio);
     // Moves the cached picture to the shown camera, a whole number of device pixels from its own, where it holds
@@ -87,6 +101,9 @@ private:
     // same phase, drawn and kept the first time. False where this does not apply.
     bool paintPulseFrame(QPainter& painter, const QRegion& region, double ratio);
     void forgetPulseFrames();
+    // Everything within the area straight onto the painter's device: at rest with filtered tiles and each label's
+    // halo drawn for where it stands, in motion without.
+    void paintWhole(QPainter& painter, const QRectF& area, bool atRest);
     void paintBase(QPainter& painter, bool smooth);
     // Fills m_tileDraws for a source's visible tiles.
     void collectDraws(const TileSource& source, double ratio);
@@ -131,6 +148,14 @@ private:
     PulseFrames m_pulseFrames;
     int m_frameDraws = 0;
     int m_pictureMoves = 0;
+    // The camera and device pixels of the map last painted straight, until what it shows changes.
+    struct StraightPaint {
+        bool done = false;
+        CameraState camera;
+        QSize pixels;
+    };
+    StraightPaint m_straight;
+    int m_straightPaints = 0;
     CameraState m_lastPaintCamera;
 
     QTimer m_requestTimer;

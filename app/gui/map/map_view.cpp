@@ -187,8 +187,11 @@ bool MapView::event(QEvent* event)
         }
         return true;
     case QEvent::Show:
+        m_painter->scheduleTileRequests();
+        break;
     case QEvent::Hide:
         m_painter->scheduleTileRequests();
+        m_painter->releasePictures(); // shown again, the map is painted whole
         break;
     case QEvent::FontChange:
         m_layer.relayoutFooter(); // the attribution is set in the view's font

@@ -87,6 +87,9 @@ public:
     int pulseFrameDraws() const { return m_painter->pulseFrameDraws(); }
     // How often a followed camera moved the cached picture rather than having it drawn afresh.
     int pictureMoves() const { return m_painter->pictureMoves(); }
+    // How often the map at rest was painted with no picture kept, and the bytes of the picture kept now.
+    int straightPaints() const { return m_painter->straightPaints(); }
+    qsizetype pictureBytes() const { return m_painter->pictureBytes(); }
 
 Q_SIGNALS:
     // The camera changed (every frame of a gesture or animation).

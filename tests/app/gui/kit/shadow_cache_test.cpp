@@ -1,6 +1,6 @@
 // Cards from the shadow cache: one put together whole gives the very pixels its slices give drawn one by one, and
-// only cards on whole device pixels are put together. The blur gives the pixels of a plain Gaussian, tap by tap. A
-// shadow's reach is its extent rounded out to whole pixels.
+// only cards on whole device pixels painted more than once are put together. The blur gives the pixels of a plain
+// Gaussian, tap by tap. A shadow's reach is its extent rounded out to whole pixels.
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/shadow_cache.h"
@@ -58,6 +58,27 @@ TEST(ShadowCache, AWholeCardEqualsItsSlices)
         EXPECT_EQ(sliced.cards(), 0);
         EXPECT_EQ(fromWhole, fromSlices);
     }
+}
+
+// A card painted once is drawn from its slices; painted again (another of its size, or the same one repainted), it
+// is put together whole, and the card of another size is painted once from its slices again.
+TEST(ShadowCache, OnlyACardPaintedAgainIsPutTogetherWhole)
+{
+    ShadowCache cache;
+    QImage image(QSize(300, 400), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const auto card = [&](const QRectF& shape) {
+        cache.paintCard(painter, shape, 14, Qt::white, Qt::gray, cardShadow(ColorScheme::light));
+    };
+    card(QRectF(16, 12, 240, 60));
+    EXPECT_EQ(cache.cards(), 0);
+    card(QRectF(16, 100, 240, 60));
+    EXPECT_EQ(cache.cards(), 1);
+    card(QRectF(16, 200, 240, 90));
+    EXPECT_EQ(cache.cards(), 1);
+    card(QRectF(16, 200, 240, 90));
+    EXPECT_EQ(cache.cards(), 2);
 }
 
 // The blur as its definition reads: for each pixel, the taps that fall on the image, in order, across then down.

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -49,10 +50,12 @@ struct PainterRig {
         }
     }
 
-    QImage paint(QRect area = QRect(0, 0, 512, 512))
+    // Paints the area, onto an image the view stands on at `offset` (in device pixels).
+    QImage paint(const QRegion& area = QRect(0, 0, 512, 512), QPointF offset = QPointF())
     {
         image.fill(Qt::black);
         QPainter on(&image);
+        on.translate(offset);
         const QPaintEvent event(area);
         painter.paint(on, event);
         return image;
@@ -66,7 +69,7 @@ bool near(QColor a, QColor b)
            std::abs(a.blue() - b.blue()) <= 2;
 }
 
-TEST(MapTilePainter, AtRestItDrawsOnePictureAndRepaintsCopyIt)
+TEST(MapTilePainter, AtRestItPaintsStraightOnceThenDrawsOnePictureAndRepaintsCopyIt)
 {
     PainterRig rig;
     EXPECT_FALSE(rig.painter.isComplete());
@@ -74,22 +77,78 @@ TEST(MapTilePainter, AtRestItDrawsOnePictureAndRepaintsCopyIt)
     EXPECT_TRUE(rig.painter.isComplete());
     rig.paint(); // the camera just moved: a frame in motion, no picture
     EXPECT_EQ(rig.painter.framePictureDraws(), 0);
+    // The first paint at rest goes straight onto the device and keeps nothing; the next paint of the same map
+    // draws the picture, the ones after copy it.
     const QImage first = rig.paint();
-    EXPECT_EQ(rig.painter.framePictureDraws(), 1);
+    EXPECT_EQ(rig.painter.straightPaints(), 1);
+    EXPECT_EQ(rig.painter.framePictureDraws(), 0);
+    EXPECT_EQ(rig.painter.pictureBytes(), 0);
     EXPECT_TRUE(near(first.pixelColor(60, 60), levelColour(3)));
     EXPECT_TRUE(near(first.pixelColor(450, 300), levelColour(3)));
     EXPECT_EQ(rig.paint(), first);
     EXPECT_EQ(rig.painter.framePictureDraws(), 1);
+    EXPECT_EQ(rig.painter.pictureBytes(), 512 * 512 * 4);
+    EXPECT_EQ(rig.paint(), first);
+    EXPECT_EQ(rig.painter.framePictureDraws(), 1);
+    EXPECT_EQ(rig.painter.straightPaints(), 1);
 
-    // What goes into the picture paints it afresh: the route, the background, a label style.
+    // What goes into the picture paints the map afresh: the route, the background, a label style. The picture kept
+    // is let go.
     rig.painter.setPolyline(MapPolyline{{GeoPoint{0, -60}, GeoPoint{0, 60}}, QColor(20, 90, 200), 6});
     const QImage routed = rig.paint();
-    EXPECT_EQ(rig.painter.framePictureDraws(), 2);
+    EXPECT_EQ(rig.painter.straightPaints(), 2);
+    EXPECT_EQ(rig.painter.pictureBytes(), 0);
     EXPECT_EQ(routed.pixelColor(100, 256), QColor(20, 90, 200)); // along the equator
     EXPECT_TRUE(near(routed.pixelColor(100, 200), levelColour(3)));
+    EXPECT_EQ(rig.paint(), routed);
+    EXPECT_EQ(rig.painter.framePictureDraws(), 2);
     rig.painter.setPolyline(MapPolyline{{GeoPoint{0, -60}, GeoPoint{0, 60}}, QColor(20, 90, 200), 6}); // the same line
     rig.paint();
     EXPECT_EQ(rig.painter.framePictureDraws(), 2);
+
+    // Let go (the view hidden), the map is painted straight again.
+    rig.painter.releasePictures();
+    EXPECT_EQ(rig.painter.pictureBytes(), 0);
+    EXPECT_EQ(rig.paint(), routed);
+    EXPECT_EQ(rig.painter.straightPaints(), 3);
+    EXPECT_EQ(rig.painter.framePictureDraws(), 2);
+}
+
+// A map with something animated in it is repainted from the picture at once, and so is a view on fractional device
+// pixels, where the picture's pixels (on whole ones) would not match a paint straight onto the device, and a paint
+// within several rectangles, where scaled images come out rounded otherwise.
+TEST(MapTilePainter, OnlyAStillMapOnWholeDevicePixelsIsPaintedStraight)
+{
+    struct Case {
+        const char* name;
+        QRegion area;
+        QPointF offset;
+        bool animated;
+        bool straight;
+    };
+    const QRect whole(0, 0, 512, 512);
+    for (const Case& row :
+         {Case{"the whole view", whole, QPointF(), false, true},
+          Case{"the whole view, a whole pixel off", whole, QPointF(3, -2), false, true},
+          Case{"a part of the view", QRect(10, 10, 100, 80), QPointF(), false, true},
+          Case{"several rectangles", QRegion(10, 10, 100, 80) + QRect(200, 200, 50, 50), QPointF(), false, false},
+          Case{"on fractional device pixels", whole, QPointF(0.5, 0), false, false},
+          Case{"an animated annotation", whole, QPointF(), true, false}}) {
+        SCOPED_TRACE(row.name);
+        PainterRig rig;
+        rig.loadLevel(3);
+        MapAnnotation dot;
+        dot.id = QStringLiteral("dot");
+        dot.coordinate = {0, 0};
+        dot.size = QSizeF(20, 20);
+        dot.animated = row.animated;
+        dot.paint = [](QPainter& painter, const QRectF& box) { painter.fillRect(box, Qt::red); };
+        rig.painter.annotationsChanged(rig.layer.setAnnotations({dot}));
+        rig.paint(); // in motion
+        rig.paint(row.area, row.offset);
+        EXPECT_EQ(rig.painter.straightPaints(), row.straight ? 1 : 0);
+        EXPECT_EQ(rig.painter.framePictureDraws(), row.straight ? 0 : 1);
+    }
 }
 
 TEST(MapTilePainter, LoadedTilesOfOtherLevelsStandInWhileTheRightOnesLoad)

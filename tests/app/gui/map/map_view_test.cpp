@@ -488,16 +488,19 @@ TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
                        QStringLiteral("green")};
     live.animated = true;
 
-    // Nothing animates: the annotations and their labels are part of the picture, and a repaint is one copy.
+    // Nothing animates: the annotations and their labels are part of the picture, and a repaint is one copy. The
+    // first paint goes straight onto the device; the picture is drawn for the second.
     map->setAnnotations({pin});
     QImage first = map->grab().toImage();
+    EXPECT_EQ(stillPaints, 1);
+    EXPECT_EQ(map->grab().toImage(), first);
+    EXPECT_EQ(stillPaints, 2);
     const int pictures = map->framePictureDraws();
     const int halos = map->labelCache().haloDraws();
-    EXPECT_EQ(stillPaints, 1);
     EXPECT_EQ(map->grab().toImage(), first);
     EXPECT_EQ(map->framePictureDraws(), pictures);
     EXPECT_EQ(map->labelCache().haloDraws(), halos);
-    EXPECT_EQ(stillPaints, 1);
+    EXPECT_EQ(stillPaints, 2);
 
     // An animated annotation stays out of the picture and is drawn on every paint that reaches it.
     map->setAnnotations({pin, live});
@@ -533,6 +536,29 @@ TEST(MapView, AtRestItCopiesOnePictureAndDrawsOnlyWhatAnimates)
     map->setAnnotations({pin, live});
     map->grab();
     EXPECT_EQ(map->framePictureDraws(), pictures + 2);
+}
+
+// Hidden (the window closed to the tray), the map keeps no picture of itself; shown again, it shows what it showed.
+TEST(MapView, HiddenItKeepsNoPicture)
+{
+    TileServer server;
+    auto map = labelledMapAtRest(server);
+    ASSERT_TRUE(map);
+    map->setAnnotations({MapAnnotation{QStringLiteral("pin"),
+                                       {48.86, 2.30},
+                                       QSizeF(20, 20),
+                                       MapAnnotation::Anchor::center,
+                                       QStringLiteral("Pin"),
+                                       [](QPainter& painter, const QRectF& box) { painter.fillRect(box, Qt::black); },
+                                       QStringLiteral("black")}});
+    const QImage shown = map->grab().toImage();
+    map->grab();
+    EXPECT_GT(map->pictureBytes(), 0);
+    map->hide();
+    EXPECT_EQ(map->pictureBytes(), 0);
+    map->show();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(map->grab().toImage(), shown);
 }
 
 // A camera that follows a place moving by small steps keeps the picture of the map: steps under half a pixel change
