@@ -4,6 +4,7 @@
 // made, without waiting, and then followed through the portal's SettingChanged signal. Without a portal there is no
 // preference.
 #include "app/gui/desktop_services/desktop_appearance.h"
+#include "app/gui/desktop_services/desktop_session_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusVariant>
@@ -27,7 +28,7 @@ public:
     // Asks the portal at once. The first read of the preference waits for its answer until `firstAnswerWait` after
     // that question at most (the window's first frame is drawn in the desktop's scheme when the portal answers in time,
     // and is never held up longer); an answer that comes later is followed as a change.
-    explicit SettingsPortalAppearance(QDBusConnection bus = QDBusConnection::sessionBus(),
+    explicit SettingsPortalAppearance(QDBusConnection bus = desktopSessionBus(),
                                       std::chrono::milliseconds firstAnswerWait = std::chrono::milliseconds(100),
                                       QObject* parent = nullptr);
 

@@ -103,6 +103,8 @@ QString usageText()
                           "  XDG_DATA_HOME              the folder that holds the app's Quillo folder\n"
                           "  XDG_CACHE_HOME             the folder that holds the map tile cache\n"
                           "  XDG_CONFIG_HOME            the folder that holds the settings file\n"
+                          "  DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR\n"
+                          "                             the desktop's session bus (colour scheme, tray)\n"
                           "  QUILLO_IOS_BINARY          the device tool to try first\n"
                           "  QUILLO_MOVE_BINARY         the location mover to try first\n"
                           "  QUILLO_ADB_BINARY          the adb to try first\n"
