@@ -185,6 +185,7 @@ CalloutCard::CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& 
     , m_actionsRow(new QWidget(this))
     , m_actions(
           new WrappingRowLayout(style::Spacing::calloutActionGap, style::Spacing::calloutActionLineGap, m_actionsRow))
+    , m_column(new QVBoxLayout)
 {
     m_chip->setObjectName(QStringLiteral("calloutIcon"));
     m_title->setObjectName(QStringLiteral("calloutTitle"));
@@ -195,16 +196,15 @@ CalloutCard::CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& 
                             style::Spacing::calloutPadding, style::Spacing::calloutPadding);
     row->setSpacing(style::Spacing::calloutIconGap);
     row->addWidget(m_chip, 0, Qt::AlignTop);
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(style::Spacing::calloutTextGap);
-    column->addWidget(m_title);
-    column->addWidget(m_detail);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(style::Spacing::calloutTextGap);
+    m_column->addWidget(m_title);
+    m_column->addWidget(m_detail);
     m_actions->setContentsMargins(0, style::Spacing::calloutActionsTop, 0, 0);
-    column->addWidget(m_actionsRow);
+    m_column->addWidget(m_actionsRow);
     // Aligned to the top: a lone title sits level with the top of the chip, not centred beside it.
-    column->addStretch(1);
-    row->addLayout(column, 1);
+    m_column->addStretch(1);
+    row->addLayout(m_column, 1);
     m_detail->setVisible(!detail.isEmpty());
     m_actionsRow->setVisible(false);
     // Its height follows its width through the wrapped text; a Fixed policy would cap it at the size hint's
@@ -222,6 +222,7 @@ void CalloutCard::setContent(SymbolName icon, const ColorRef& tint, const ColorR
     m_title->setText(title);
     m_detail->setText(detail);
     m_detail->setVisible(!detail.isEmpty());
+    remeasure();
     update();
 }
 
@@ -229,6 +230,7 @@ void CalloutCard::addAction(QWidget* action)
 {
     m_actions->addWidget(action);
     m_actionsRow->setVisible(true);
+    remeasure();
 }
 
 void CalloutCard::clearActions()
@@ -239,6 +241,16 @@ void CalloutCard::clearActions()
         delete item;
     }
     m_actionsRow->setVisible(false);
+    remeasure();
+}
+
+// The texts and actions stand in a layout nested in the card's. A change in them marks only the outer layout stale:
+// until the card is next laid out, the column and whoever asked the card for its height would go on with the old
+// figures (a window shown for the first time would lay the card out a title's line short, then again a frame later).
+void CalloutCard::remeasure()
+{
+    m_column->invalidate();
+    updateGeometry();
 }
 
 int CalloutCard::actionCount() const

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace quillo {
 
 class ParagraphLabel;
@@ -118,6 +120,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void remeasure();
+
     ColorRef m_tint;
     ColorRef m_fill;
     IconChip* m_chip;
@@ -125,6 +129,7 @@ private:
     ParagraphLabel* m_detail;
     QWidget* m_actionsRow;
     WrappingRowLayout* m_actions;
+    QVBoxLayout* m_column;
 };
 
 } // namespace quillo

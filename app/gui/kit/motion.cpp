@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointF>
 #include <QVariantAnimation>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +143,7 @@ void Tween::animateTo(qreal target, const Curve& curve)
     if (target == m_to && (running() || m_value == target)) {
         return;
     }
-    if (!MotionSwitch::animationsEnabled() || curve.seconds() <= 0) {
+    if (!MotionSwitch::animationsEnabled() || curve.seconds() <= 0 || !ownerOnScreen()) {
         jumpTo(target);
         return;
     }
@@ -152,6 +153,12 @@ void Tween::animateTo(qreal target, const Curve& curve)
     m_to = target;
     m_animation->setDuration(std::max(1, int(std::lround(curve.seconds() * 1000))));
     m_animation->start();
+}
+
+bool Tween::ownerOnScreen() const
+{
+    const auto* widget = qobject_cast<const QWidget*>(parent());
+    return !widget || widget->isVisible();
 }
 
 void Tween::jumpTo(qreal target)

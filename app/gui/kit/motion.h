@@ -50,7 +50,9 @@ private:
     bool m_enabled = true;
 };
 
-// An animated number a widget owns. onUpdate runs on every frame (typically the widget's update()).
+// An animated number a widget owns. onUpdate runs on every frame (typically the widget's update()). A change nobody
+// can see does not animate: while the owning widget is not on screen (not shown yet, or hidden), animateTo() takes
+// its target at once, so a window shows its state as it is from its first frame.
 class Tween final : public QObject {
     Q_OBJECT
 public:
@@ -73,6 +75,8 @@ Q_SIGNALS:
 
 private:
     void step(qreal fraction);
+    // Whether the owner is a widget on screen, or no widget at all.
+    bool ownerOnScreen() const;
 
     std::function<void()> m_onUpdate;
     QVariantAnimation* m_animation;

@@ -282,10 +282,13 @@ void MapAnnotationLayer::setAttribution(const QString& text)
 
 const MapAnnotationLayer::Footer& MapAnnotationLayer::footer() const
 {
-    if (m_footer) {
+    // Keyed to the view's size as well: a view resized while it is not shown yet gets its resize event only when it
+    // is shown, and whoever lays out around it in between asks for the footer of its new size.
+    if (m_footer && m_footer->viewSize == m_view.size()) {
         return *m_footer;
     }
     Footer& footer = m_footer.emplace();
+    footer.viewSize = m_view.size();
     footer.font = m_view.font();
     footer.font.setPixelSize(int(style::TypeScale::mapAttribution.size));
     const QFontMetricsF metrics(footer.font);

@@ -84,6 +84,7 @@ private:
     QList<bool> labelsShown() const;
 
     struct Footer {
+        QSize viewSize; // the view's size it was laid out for
         QFont font;
         QRectF notice;
         QRectF attribution;

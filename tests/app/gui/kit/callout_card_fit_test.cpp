@@ -46,5 +46,30 @@ TEST(CalloutCardFit, NarrowCardsStackActionsAndKeepEveryLine)
     }
 }
 
+// A card not laid out yet answers for what it holds now: its texts and actions stand in a layout of their own inside
+// the card's, which keeps the figures it worked out before a change unless the change reaches it. A window that opens
+// on such a card lays it out right the first time.
+TEST(CalloutCardFit, ItsHeightFollowsNewContentBeforeItIsShown)
+{
+    uitest::AnimationsOff still;
+    const QString title = QStringLiteral("Trust this computer");
+    const QString detail = QStringLiteral("Unlock your iPhone, tap Trust, and enter your passcode.");
+    const auto action = [] {
+        return new QuietTextButton(QStringLiteral("How to Trust"), SymbolName("iphone"), BrandColor::text);
+    };
+    CalloutCard expected(SymbolName("lock.fill"), BrandColor::error, BrandColor::errorBg, title, detail);
+    expected.addAction(action());
+    CalloutCard changed(SymbolName("cable.connector"), BrandColor::text, BrandColor::surface, QString(), QString());
+    const int width = 280;
+    const int empty = changed.heightForWidth(width);
+    changed.setContent(SymbolName("lock.fill"), BrandColor::error, BrandColor::errorBg, title, detail);
+    EXPECT_GT(changed.heightForWidth(width), empty);
+    changed.addAction(action());
+    EXPECT_EQ(changed.heightForWidth(width), expected.heightForWidth(width));
+    changed.clearActions();
+    CalloutCard textsOnly(SymbolName("lock.fill"), BrandColor::error, BrandColor::errorBg, title, detail);
+    EXPECT_EQ(changed.heightForWidth(width), textsOnly.heightForWidth(width));
+}
+
 } // namespace
 } // namespace quillo

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSignalSpy>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -157,6 +158,43 @@ TEST(Motion, TheSwitchEndsRunningAnimationsAtTheirTarget)
     EXPECT_DOUBLE_EQ(tween.value(), 0);
     EXPECT_GE(updates, 2);
     MotionSwitch::setAnimationsEnabled(true);
+}
+
+// A change nobody can see takes its end at once; one on screen animates. A tween owned by no widget always animates.
+TEST(Motion, ATweenAnimatesOnlyWhileItsWidgetIsOnScreen)
+{
+    MotionSwitch::setAnimationsEnabled(true);
+    struct Row {
+        const char* owner;
+        bool animates;
+    };
+    for (const Row row : {Row{"a window not shown", false}, Row{"in a window not shown", false}, Row{"shown", true},
+                          Row{"hidden again", false}, Row{"no widget", true}}) {
+        const std::string name = row.owner;
+        QWidget window;
+        auto* widget = new QWidget(&window);
+        QObject plain;
+        QObject* owner = widget;
+        if (name == "shown" || name == "hidden again") {
+            window.show();
+        }
+        if (name == "hidden again") {
+            widget->hide();
+        }
+        if (name == "a window not shown") {
+            owner = &window;
+        }
+        if (name == "no widget") {
+            owner = &plain;
+        }
+        int updates = 0;
+        Tween tween(owner, [&] { ++updates; });
+        tween.animateTo(1, Curve::easeOut(10));
+        EXPECT_EQ(tween.running(), row.animates) << row.owner;
+        EXPECT_DOUBLE_EQ(tween.value(), row.animates ? 0 : 1) << row.owner;
+        EXPECT_DOUBLE_EQ(tween.target(), 1) << row.owner;
+        EXPECT_EQ(updates, row.animates ? 0 : 1) << row.owner;
+    }
 }
 
 TEST(Motion, CurvesStartAtZeroEndAtOneAndSpringsSettle)

@@ -32,6 +32,8 @@ TEST(Hover, FillFadesInOverAFractionOfASecond)
     testsupport::SteppedAnimationClock clock;
     ChoicePill pill(QStringLiteral("30 min"), std::nullopt, false, false);
     pill.resize(100, 34);
+    // On screen, as a pointer finds it: a widget not shown takes a new state at once.
+    pill.show();
     uitest::hover(&pill);
     const auto fill = [&] { return probe(uitest::render(&pill), QPointF(5, 17)); };
     // Right after entering the fill is still the card colour, then it settles on surface.

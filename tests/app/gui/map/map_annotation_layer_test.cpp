@@ -136,6 +136,21 @@ TEST(MapAnnotationLayer, EachAnnotationOnTheViewHasANamedStandIn)
     EXPECT_EQ(rig.view.findChildren<QWidget*>(QStringLiteral("mapAnnotation")).size(), 1);
 }
 
+// A view resized before it is shown hears of it only when shown; whoever lays out around it in between (the map pane
+// placing its controls above the footer) gets the footer of its new size, not of the old one.
+TEST(MapAnnotationLayer, TheFooterFollowsTheViewsSizeBeforeTheViewIsShown)
+{
+    LayerRig rig;
+    rig.layer.setAttribution(QStringLiteral("© OpenStreetMap contributors"));
+    rig.view.resize(60, 40);
+    const int narrow = rig.layer.footerHeight();
+    ASSERT_FALSE(rig.view.isVisible());
+    rig.view.resize(400, 300);
+    EXPECT_LT(rig.layer.footerHeight(), narrow);
+    EXPECT_NEAR(rig.layer.attributionRect().right(), 400, 1e-9);
+    EXPECT_NEAR(rig.layer.attributionRect().bottom(), 300, 1e-9);
+}
+
 TEST(MapAnnotationLayer, TheFooterTakesTheBottomAndTheOfflineNoticeJoinsTheAttribution)
 {
     LayerRig rig;
