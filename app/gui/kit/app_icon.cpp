@@ -1,7 +1,7 @@
 #include "app/gui/kit/app_icon.h"
 
 #include "app/gui/kit/brand_logo_mark.h"
-#include "app/gui/kit/deferred_icon.h"
+#include "app/gui/kit/painted_sizes_icon.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -112,28 +112,12 @@ QByteArray appIconSvg()
     return svg.toUtf8();
 }
 
-namespace {
-
-QIcon paintedAppIcon()
-{
-    QIcon icon;
-    for (const int size : appIconSizes) {
-        icon.addPixmap(QPixmap::fromImage(appIconImage(size)));
-    }
-    return icon;
-}
-
-} // namespace
-
 QIcon appIcon()
 {
-    // Only a platform that shows window icons, and the tray, ever asks for the pixels: the window's first frame
-    // never waits for nine paintings up to 512 pixels.
-    QList<QSize> sizes;
-    for (const int size : appIconSizes) {
-        sizes.append(QSize(size, size));
-    }
-    return deferredIcon(paintedAppIcon, sizes);
+    // Only a platform that shows window icons, and the tray, ever asks for the pixels, a size at a time: the window's
+    // first frame never waits for them, and the large sizes a window manager reads once are not kept.
+    constexpr int keptUpTo = 64;
+    return paintedSizesIcon(appIconImage, appIconSizes, keptUpTo);
 }
 
 } // namespace quillo

@@ -19,7 +19,7 @@ QImage appIconImage(int size);
 // The same drawing as a scalable SVG document (a 256 × 256 canvas).
 QByteArray appIconSvg();
 
-// Every size in one icon, painted when its pixels are first asked for.
+// Every size in one icon, each painted when its pixels are asked for.
 QIcon appIcon();
 
 } // namespace quillo
