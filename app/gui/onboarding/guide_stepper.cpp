@@ -26,15 +26,15 @@ QFont chipTitleFont()
 
 namespace {
 
-// Moves a look to on or off: along the curve when there is one (and the part is on screen), else at once. A look
-// already headed there keeps its course.
-void restyle(Tween& look, bool on, const std::optional<Curve>& curve, bool visible)
+// Moves a look to on or off: along the curve when there is one (a part not on screen takes it at once), else at
+// once. A look already headed there keeps its course.
+void restyle(Tween& look, bool on, const std::optional<Curve>& curve)
 {
     const qreal target = on ? 1 : 0;
     if (look.target() == target) {
         return;
     }
-    if (curve && visible) {
+    if (curve) {
         look.animateTo(target, *curve);
     } else {
         look.jumpTo(target);
@@ -61,7 +61,7 @@ void StepChip::setLook(bool current, bool done, std::optional<Curve> curve)
     m_current = current;
     m_done = done;
     for (const auto& [tween, on] : {std::pair{m_currentLook, current}, std::pair{m_doneLook, done}}) {
-        restyle(*tween, on, curve, isVisible());
+        restyle(*tween, on, curve);
     }
 }
 
@@ -145,7 +145,7 @@ StepConnector::StepConnector(QWidget* parent)
 void StepConnector::setDone(bool done, std::optional<Curve> curve)
 {
     m_done = done;
-    restyle(*m_doneLook, done, curve, isVisible());
+    restyle(*m_doneLook, done, curve);
 }
 
 qreal StepConnector::doneAmount() const
