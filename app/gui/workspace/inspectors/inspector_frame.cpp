@@ -123,6 +123,18 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        // An action or hint shown or hidden changes the bar's height. Qt would lay the column out for it an event
+        // later, after a frame that shows the bar at its old height: the column is laid out now.
+        if (event->type() == QEvent::LayoutRequest && parentWidget() && parentWidget()->isVisible() &&
+            parentWidget()->layout()) {
+            parentWidget()->layout()->activate();
+        }
+        return handled;
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
