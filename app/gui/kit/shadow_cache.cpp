@@ -137,7 +137,7 @@ void ShadowCache::clear()
     m_images.clear();
     m_bytes = 0;
     m_cards.clear();
-    m_cardsPaintedOnce.clear();
+    m_cardPaintsFromSlices.clear();
     m_cardBytes = 0;
 }
 
@@ -294,13 +294,18 @@ bool ShadowCache::paintWholeCard(QPainter& painter, Key key, const QImage& slice
     }
     const QImage* card = m_cards.find(key);
     if (!card) {
-        // A card painted once (most cards of a window at rest) is drawn from its slices, which give the same pixels:
-        // only a card painted again is worth an image of its size.
-        if (!m_cardsPaintedOnce.find(key)) {
-            m_cardsPaintedOnce.insert(key, true);
-            if (m_cardsPaintedOnce.size() > kCardsRemembered) {
-                m_cardsPaintedOnce.removeOldest();
+        // Most cards of a window at rest are painted once or twice (its first frame, and again as the phone's state
+        // arrives): they are drawn from their slices, which give the same pixels. Only a card painted more often than
+        // that is worth an image of its size.
+        int* paints = m_cardPaintsFromSlices.find(key);
+        if (!paints) {
+            paints = &m_cardPaintsFromSlices.insert(key, 0);
+            if (m_cardPaintsFromSlices.size() > kCardsRemembered) {
+                m_cardPaintsFromSlices.removeOldest();
             }
+        }
+        if (*paints < kPaintsFromSlices) {
+            ++*paints;
             return false;
         }
         QImage image(QSize(key.width, key.height), QImage::Format_ARGB32_Premultiplied);

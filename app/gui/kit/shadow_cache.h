@@ -2,8 +2,8 @@
 // Soft shadows under rounded shapes, from one cache of blurred masks. A mask is blurred once per corner radius,
 // blur, colour and pixel ratio and then painted in nine slices at any size, so a list of cards costs a few image
 // draws a frame and no blurring. Shapes too small for slicing get a mask of their own size. A card that sits on
-// whole device pixels and is painted more than once is drawn from an image of its own size put together from those
-// slices once: one unscaled draw a frame.
+// whole device pixels and is painted often is drawn from an image of its own size put together from those slices
+// once: one unscaled draw a frame.
 #include "app/gui/kit/lru_cache.h"
 
 #include <QColor>
@@ -84,9 +84,11 @@ private:
     qint64 m_cardBudget;
     qint64 m_cardBytes = 0;
     LruCache<Key, QImage> m_cards;
-    // The whole cards painted once from their slices: the next paint of one puts it together.
+    // How often each whole card has been painted from its slices: the paint after the last of those puts it
+    // together.
     static constexpr int kCardsRemembered = 64;
-    LruCache<Key, bool> m_cardsPaintedOnce;
+    static constexpr int kPaintsFromSlices = 2;
+    LruCache<Key, int> m_cardPaintsFromSlices;
 };
 
 // Blurs the alpha of a premultiplied image in place (a Gaussian of the standard deviation, in pixels).

@@ -1,5 +1,5 @@
 // Cards from the shadow cache: one put together whole gives the very pixels its slices give drawn one by one, and
-// only cards on whole device pixels painted more than once are put together. The blur gives the pixels of a plain
+// only cards on whole device pixels painted more than twice are put together. The blur gives the pixels of a plain
 // Gaussian, tap by tap. A shadow's reach is its extent rounded out to whole pixels.
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/card_surface.h"
@@ -18,13 +18,13 @@ namespace {
 
 QImage paintedCards(ShadowCache& cache, qreal ratio, const QRectF& shape, ColorScheme scheme, bool antialiased)
 {
-    QImage image((QSizeF(300, 160) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((QSizeF(300, 230) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(brandColor(BrandColor::windowBg, scheme));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
-    // Twice: the second comes from what the first prepared.
-    for (int i = 0; i < 2; ++i) {
+    // Three times: the third comes from what the first two prepared.
+    for (int i = 0; i < 3; ++i) {
         cache.paintCard(painter, shape.translated(0, i * 70), 14, brandColor(BrandColor::card, scheme),
                         brandColor(BrandColor::border, scheme), cardShadow(scheme));
     }
@@ -60,9 +60,9 @@ TEST(ShadowCache, AWholeCardEqualsItsSlices)
     }
 }
 
-// A card painted once is drawn from its slices; painted again (another of its size, or the same one repainted), it
-// is put together whole, and the card of another size is painted once from its slices again.
-TEST(ShadowCache, OnlyACardPaintedAgainIsPutTogetherWhole)
+// A card painted once or twice is drawn from its slices; painted a third time (cards of its size, or the same one
+// repainted), it is put together whole, and a card of another size is painted from its slices again.
+TEST(ShadowCache, OnlyACardPaintedAThirdTimeIsPutTogetherWhole)
 {
     ShadowCache cache;
     QImage image(QSize(300, 400), QImage::Format_ARGB32_Premultiplied);
@@ -72,9 +72,11 @@ TEST(ShadowCache, OnlyACardPaintedAgainIsPutTogetherWhole)
         cache.paintCard(painter, shape, 14, Qt::white, Qt::gray, cardShadow(ColorScheme::light));
     };
     card(QRectF(16, 12, 240, 60));
-    EXPECT_EQ(cache.cards(), 0);
     card(QRectF(16, 100, 240, 60));
+    EXPECT_EQ(cache.cards(), 0);
+    card(QRectF(16, 12, 240, 60));
     EXPECT_EQ(cache.cards(), 1);
+    card(QRectF(16, 200, 240, 90));
     card(QRectF(16, 200, 240, 90));
     EXPECT_EQ(cache.cards(), 1);
     card(QRectF(16, 200, 240, 90));
