@@ -24,23 +24,27 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#include <algorithm>
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace {
 
-// The test program's child processes that still run. A child that has ended but was never waited for (a helper the
-// engine let go to finish on its own) is reaped here, so it does not count as running.
-QList<pid_t> runningChildren()
-{
+// The test program's child processes, as they stand: still running, or ended and not yet reaped.
+struct Children {
     QList<pid_t> running;
+    QList<pid_t> ended;
+};
+
+Children children()
+{
+    Children found;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(tasks.filePath(task + QStringLiteral("/children")));
-        if (!children.open(QIODevice::ReadOnly)) {
+        QFile list(tasks.filePath(task + QStringLiteral("/children")));
+        if (!list.open(QIODevice::ReadOnly)) {
             continue;
         }
-        const QList<QByteArray> pids = children.readAll().simplified().split(' ');
+        const QList<QByteArray> pids = list.readAll().simplified().split(' ');
         for (const QByteArray& text : pids) {
             const pid_t pid = text.toInt();
             if (pid <= 0) {
@@ -51,29 +55,35 @@ QList<pid_t> runningChildren()
             const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
             const qsizetype nameEnd = line.lastIndexOf(')');
             const bool zombie = nameEnd >= 0 && line.mid(nameEnd + 2, 1) == "Z";
-            if (!zombie || ::waitpid(pid, nullptr, WNOHANG) != pid) {
-                running.append(pid);
-            }
+            (zombie ? found.ended : found.running).append(pid);
         }
     }
-    return running;
+    return found;
 }
 
 // What the last test left in flight (a sleep woken by its cancellation, a child process still ending, objects
 // deleted later) runs to its end, as it would in the app, so that the leak check at exit reports only what nothing
-// would ever free. Returns the children still running after that: a test that leaves a helper running has left the
-// machine in a state no user would find.
+// would ever free. A child that has just ended is given one more turn of the loop: the QProcess that started it learns
+// of its end from there, and the task waiting on it runs on; reaping it here first would leave that task waiting for
+// good. One still unreaped after that turn is a helper the engine let go to finish on its own. Returns the children
+// still running after all that: a test that leaves a helper running has left the machine in a state no user would
+// find.
 QList<pid_t> settleLeftovers()
 {
     const QDeadlineTimer limit(std::chrono::seconds(10));
+    QList<pid_t> endedBefore;
     while (!limit.hasExpired()) {
         const bool idle = testsupport::drainUntilIdle();
-        if (idle && runningChildren().isEmpty()) {
+        const Children now = children();
+        const bool endsSeen =
+            std::all_of(now.ended.begin(), now.ended.end(), [&](pid_t pid) { return endedBefore.contains(pid); });
+        if (idle && now.running.isEmpty() && endsSeen) {
             return {};
         }
+        endedBefore = now.ended;
         testsupport::drainPast(std::chrono::milliseconds(20));
     }
-    return runningChildren();
+    return children().running;
 }
 
 } // namespace
