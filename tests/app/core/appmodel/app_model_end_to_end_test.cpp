@@ -77,7 +77,7 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     EXPECT_EQ(model.banner(), std::optional<Banner>(Banner::restored()));
     EXPECT_FALSE(Store(folder.path()).session().has_value());
 
-    QCoro::waitFor(model.shutdownForQuit());
+    ASSERT_TRUE(quitAndSettle(model));
     const auto report = rig.phone.finish();
     EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
     const auto moved = RealMoverRig::positions(report);
@@ -106,7 +106,7 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     EXPECT_EQ(AppModelProbe::sessions(model).recovery().failedAttempts(), 0); // the restart succeeded
     EXPECT_NE(model.banner(), std::optional<Banner>(Banner::dropped()));
 
-    QCoro::waitFor(model.shutdownForQuit());
+    ASSERT_TRUE(quitAndSettle(model));
     const auto report = rig.phone.finish();
     EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
     EXPECT_EQ(report.eventsWith({"\"dtx_fault\""}).size(), 1u);
@@ -148,7 +148,7 @@ TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedSaysSo)
               QStringLiteral("StopSimulateLocation: failed to stop the simulated location: ") + c.failure);
     EXPECT_FALSE(Store(folder.path()).session().has_value());
 
-    QCoro::waitFor(model.shutdownForQuit());
+    ASSERT_TRUE(quitAndSettle(model));
     const auto report = rig.phone.finish();
     EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
     EXPECT_EQ(report.eventsWith({"\"dtx_stop\""}).size(), 1u);

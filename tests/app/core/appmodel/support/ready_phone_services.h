@@ -5,9 +5,11 @@
 #include "app/core/engines/android_engine.h"
 #include "app/core/engines/device_engine.h"
 #include "real_mover_rig.h"
+#include "tests/app/core/appmodel/support/app_model_probe.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 
 #include <chrono>
 #include <memory>
@@ -43,6 +45,14 @@ inline AppModelServices readyPhoneServices(const RealMoverRig& rig, const QStrin
     services.timing.pollInterval = std::chrono::milliseconds(200);
     services.timing.bannerDismiss = std::chrono::milliseconds(300);
     return services;
+}
+
+// Quits as the app does, then lets a device listing still running come back. The app's quit leaves that listing to
+// end with the app; a test ends with the loop done, so that nothing of it is left suspended when the run ends.
+inline bool quitAndSettle(AppModel& model)
+{
+    QCoro::waitFor(model.shutdownForQuit());
+    return QTest::qWaitFor([&] { return !AppModelProbe::devices(model).refreshing(); }, 15'000);
 }
 
 } // namespace quillo::testing

@@ -115,7 +115,7 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
     inspector->refresh();
     EXPECT_TRUE(column->findChild<HoverableButton*>(QStringLiteral("startRouteButton"))->isVisible());
 
-    QCoro::waitFor(model.shutdownForQuit());
+    ASSERT_TRUE(quitAndSettle(model));
     const auto report = rig.phone.finish();
     EXPECT_TRUE(report.deviations.empty()) << (report.deviations.empty() ? "" : report.deviations.front());
     const auto moved = RealMoverRig::positions(report);
