@@ -10,41 +10,40 @@ namespace quillo {
 
 namespace {
 
-bool isAsciiLower(QChar c)
+constexpr qsizetype kRandomCharacters = 6;
+
+bool isAsciiLetterOrDigit(QChar c)
 {
-    return c >= u'a' && c <= u'z';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-bool isAsciiUpper(QChar c)
+bool isTemporaryName(QStringView name, QStringView prefix)
 {
-    return c >= u'A' && c <= u'Z';
-}
-
-// The atomic write's temporary name: the file's own name, a point and six random letters, which nearly always mix
-// upper and lower case; a name a person gives a copy (state.json.backup) hardly ever does, and stays.
-bool isTemporaryName(QStringView name, QStringView stateName)
-{
-    constexpr qsizetype randomLetters = 6;
-    if (name.size() != stateName.size() + 1 + randomLetters || !name.startsWith(stateName) ||
-        name[stateName.size()] != u'.') {
+    if (name.size() != prefix.size() + kRandomCharacters || !name.startsWith(prefix)) {
         return false;
     }
-    const QStringView letters = name.last(randomLetters);
-    return std::all_of(letters.begin(), letters.end(), [](QChar c) { return isAsciiLower(c) || isAsciiUpper(c); }) &&
-           std::any_of(letters.begin(), letters.end(), isAsciiLower) &&
-           std::any_of(letters.begin(), letters.end(), isAsciiUpper);
+    const QStringView random = name.last(kRandomCharacters);
+    return std::all_of(random.begin(), random.end(), isAsciiLetterOrDigit);
 }
 
 } // namespace
 
+QString interruptedSavePrefix(const QString& fileName)
+{
+    return QLatin1Char('.') + fileName + QStringLiteral(".quillo-save-");
+}
+
 QStringList clearInterruptedSaves(const QString& stateFilePath)
 {
     const QFileInfo state(stateFilePath);
-    const QString stateName = state.fileName();
+    const QString prefix = interruptedSavePrefix(state.fileName());
     QStringList removed;
     QDir folder = state.dir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isTemporaryName(name, stateName) && folder.remove(name)) {
+    const QFileInfoList candidates = folder.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& candidate : candidates) {
+        // A save writes a plain file, never a link.
+        const QString name = candidate.fileName();
+        if (!candidate.isSymLink() && isTemporaryName(name, prefix) && folder.remove(name)) {
             removed.append(name);
         }
     }

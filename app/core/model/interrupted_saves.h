@@ -1,10 +1,15 @@
 #pragma once
-// A save writes a temporary copy beside the state file (state.json.XXXXXX) and then renames it over the file; a
-// kill or a power loss between the two leaves the copy there for good.
+// A save writes a temporary copy beside the state file and then renames it over the file; a kill or a power loss
+// between the two leaves the copy there for good. The copy's name is one no other program or person gives a file:
+// a hidden name made of the state file's own, "quillo-save" and six random letters or digits
+// (.state.json.quillo-save-a1B2c3). Only such names are ever cleared.
 #include <QString>
 #include <QStringList>
 
 namespace quillo {
+
+// The start of the temporary copy's name for the file named `fileName`; six random letters or digits complete it.
+QString interruptedSavePrefix(const QString& fileName);
 
 // Removes the temporary copies beside the state file at `stateFilePath`; returns the names it removed. Only the copy
 // of the app that holds the data folder may call it, before its store loads: a save under way in another copy has

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,47 +20,81 @@ void touch(const QDir& folder, const QString& name)
     file.write("{}");
 }
 
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
 } // namespace
 
-TEST(InterruptedSaves, TheTemporaryCopiesGoAndEverythingElseStays)
+// Only the names a save gives its temporary copy go; whatever a person or another program put beside the state file
+// stays, whatever its name looks like.
+TEST(InterruptedSaves, OnlyTheSavesOwnCopiesGo)
 {
     QTemporaryDir dir;
     const QDir folder(dir.path());
     const QString state = folder.filePath(QStringLiteral("state.json"));
     writeFileAtomically(state, "{}");
-    const QStringList leftBySaves = {QStringLiteral("state.json.aBcDeF"), QStringLiteral("state.json.QwErTy"),
-                                     QStringLiteral("state.json.abcdeF"), QStringLiteral("state.json.Zzzzzz")};
+    const QStringList leftBySaves = {QStringLiteral(".state.json.quillo-save-aBcDeF"),
+                                     QStringLiteral(".state.json.quillo-save-a1B2c3"),
+                                     QStringLiteral(".state.json.quillo-save-000000")};
     const QStringList others = {
         QStringLiteral("state.json"),
         QStringLiteral("state.json.lock"),
         QStringLiteral("state.json.unreadable-20260301-090000"),
-        QStringLiteral("state.json.backup"), // a copy a person made
-        QStringLiteral("state.json.BACKUP"),
-        QStringLiteral("state.json.aBcDeFg"),
-        QStringLiteral("state.json.aBcDe"),
-        QStringLiteral("state.json.aBc1eF"),
-        QStringLiteral("state.json.aBc eF"),
-        QString::fromUtf8("state.json.aBcDe\u00C9"),
-        QString::fromUtf8("state.json.\u00E9BcDeF"),
-        QStringLiteral("state.json-aBcDeF"),
-        QStringLiteral("state.jsonaaBcDeF"),
-        QStringLiteral("State.json.aBcDeF"),
-        QStringLiteral("xstate.json.aBcDeF"),
-        QStringLiteral("other.json.aBcDeF"),
+        QStringLiteral("state.json.Backup"), // copies a person made
+        QStringLiteral("state.json.OldMac"),
+        QStringLiteral("state.json.MyCopy"),
+        QStringLiteral("state.json.aBcDeF"),
+        QStringLiteral("state.json.bak"),
+        QStringLiteral(".state.json.quillo-save-aBcDeFg"),
+        QStringLiteral(".state.json.quillo-save-aBcDe"),
+        QStringLiteral(".state.json.quillo-save-aBc eF"),
+        QString::fromUtf8(".state.json.quillo-save-aBcDe\u00C9"),
+        QStringLiteral(".state.json.quillo-save-aBc-eF"),
+        QStringLiteral("state.json.quillo-save-aBcDeF"),
+        QStringLiteral(".other.json.quillo-save-aBcDeF"),
     };
     for (const QString& name : leftBySaves + others) {
         touch(folder, name);
     }
+    // A link under a save's name is no copy a save wrote.
+    ASSERT_TRUE(QFile::link(state, folder.filePath(QStringLiteral(".state.json.quillo-save-link00"))));
 
-    QStringList removed = clearInterruptedSaves(state);
-    removed.sort();
-    QStringList expected = leftBySaves;
-    expected.sort();
-    EXPECT_EQ(removed, expected);
-    QStringList remaining = folder.entryList(QDir::Files);
-    QStringList kept = others;
-    remaining.sort();
-    kept.sort();
-    EXPECT_EQ(remaining, kept);
+    EXPECT_EQ(sorted(clearInterruptedSaves(state)), sorted(leftBySaves));
+    EXPECT_EQ(sorted(folder.entryList(QDir::Files | QDir::Hidden)),
+              sorted(others + QStringList{QStringLiteral(".state.json.quillo-save-link00")}));
     EXPECT_TRUE(clearInterruptedSaves(state).isEmpty());
+}
+
+// A save leaves nothing beside the file, also when it cannot replace it; it keeps the file's permissions and writes
+// through a link to the file's target.
+TEST(InterruptedSaves, ASaveLeavesOnlyTheFile)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString state = folder.filePath(QStringLiteral("state.json"));
+    writeFileAtomically(state, "{\"a\":1}");
+    ASSERT_TRUE(QFile::setPermissions(state, QFile::ReadOwner | QFile::WriteOwner));
+    writeFileAtomically(state, "{\"a\":2}");
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("state.json")});
+    EXPECT_EQ(QFile::permissions(state) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+    QFile written(state);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "{\"a\":2}");
+
+    // A folder in the file's place cannot be replaced by a file: the save fails and takes its copy with it.
+    const QString blocked = folder.filePath(QStringLiteral("blocked.json"));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("blocked.json/inside")));
+    writeFileAtomically(blocked, "{}");
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("state.json")});
+
+    const QString link = folder.filePath(QStringLiteral("linked.json"));
+    ASSERT_TRUE(QFile::link(state, link));
+    writeFileAtomically(link, "{\"a\":3}");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile target(state);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "{\"a\":3}");
 }

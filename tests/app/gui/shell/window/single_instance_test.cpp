@@ -209,7 +209,7 @@ TEST_P(LockNobodyHolds, NeverKeepsTheAppWaiting)
         file.write(lock.contents);
     }
     // The same power loss cut a save short: its temporary copy is still there.
-    const QString cutShort = appFolder.filePath(QStringLiteral("state.json.qKzTwA"));
+    const QString cutShort = appFolder.filePath(QStringLiteral(".state.json.quillo-save-qKzTwA"));
     windowtest::writeJson(cutShort, QJsonObject{});
 
     QProcess app;
