@@ -1,5 +1,6 @@
 #include "app/core/model/store.h"
 
+#include "app/core/model/android_stops_owed.h"
 #include "app/core/model/store_log.h"
 #include "app/core/model/usable_state.h"
 
@@ -50,11 +51,12 @@ void Store::load()
 {
     const bool existed = QFileInfo::exists(m_path);
     QFile file(m_path);
-    std::optional<StoreSnapshot> decoded;
+    QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
-        decoded = StoreSnapshot::decode(file.readAll());
+        bytes = file.readAll();
         file.close();
     }
+    std::optional<StoreSnapshot> decoded = StoreSnapshot::decode(bytes);
     if (decoded) {
         makeUsable(*decoded);
         adopt(*decoded);
@@ -64,16 +66,23 @@ void Store::load()
         save();
         return;
     }
+    setAsideUnreadableFile(bytes);
+}
+
+void Store::setAsideUnreadableFile(const QByteArray& unreadable)
+{
     // A file that is there but does not read is kept for the user, never silently replaced by defaults. The
     // defaults are written at once, so a legacy file it was copied from is not copied in again next launch.
-    m_writable = setAsideUnreadableFile();
-    if (m_writable) {
-        qCWarning(storeLog).noquote() << "Unreadable state file moved to" << m_setAsidePath;
-        save();
-    } else {
+    m_writable = moveUnreadableFileAside();
+    if (!m_writable) {
         qCWarning(storeLog).noquote() << "Unreadable state file" << m_path
                                       << "could not be moved aside; changes stay in memory";
+        return;
     }
+    qCWarning(storeLog).noquote() << "Unreadable state file moved to" << m_setAsidePath;
+    // A phone still on a test location gets its stop whatever else of the file is lost.
+    androidStopsOwed = androidStopsOwedIn(unreadable);
+    save();
 }
 
 void Store::adopt(const StoreSnapshot& snapshot)
@@ -94,7 +103,7 @@ void Store::adopt(const StoreSnapshot& snapshot)
     customMinutes = std::clamp<qint64>(customMinutes, 0, 59);
 }
 
-bool Store::setAsideUnreadableFile()
+bool Store::moveUnreadableFileAside()
 {
     const QString stamp = m_now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_path + QStringLiteral(".unreadable-") + stamp;
@@ -188,6 +197,20 @@ void Store::removeRoute(const SavedRoute& route)
 {
     savedRoutes.removeIf([&](const SavedRoute& r) { return r.id == route.id; });
     save();
+}
+
+void Store::oweAndroidStop(const QString& serial)
+{
+    if (addAndroidStopOwed(androidStopsOwed, serial)) {
+        save();
+    }
+}
+
+void Store::settleAndroidStop(const QString& serial)
+{
+    if (androidStopsOwed.removeAll(serial) > 0) {
+        save();
+    }
 }
 
 } // namespace quillo

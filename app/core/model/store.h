@@ -36,8 +36,8 @@ public:
     QList<HistoryEntry> history;
     bool onboardingDone = false;
     qint64 onboardingVersion = 0;
-    // The Android phones given a test location whose removal none of them has confirmed yet (adb serials): each is
-    // owed a stop, across launches, quits and crashes, until it takes one.
+    // The Android phones given a test location whose removal none of them has confirmed yet (adb serials), oldest
+    // first: each is owed a stop, across launches, quits and crashes, until it takes one (android_stops_owed.h).
     QStringList androidStopsOwed;
     // The stored preferences, each at its initial value until a file is loaded.
 #define QUILLO_STORE_PREFERENCE(name, Name, Type, initial, presence) Type name = initial;
@@ -70,6 +70,10 @@ public:
     // Newest first, at most 40.
     void saveRoute(const SavedRoute& route);
     void removeRoute(const SavedRoute& route);
+    // The phone is owed a stop from now on, the newest of at most androidStopsOwedLimit; saves when it was not.
+    void oweAndroidStop(const QString& serial);
+    // The phone took its stop; saves when it was owed one.
+    void settleAndroidStop(const QString& serial);
 
     // Both coordinates closer than 0.00001 degrees.
     static bool sameSpot(const Place& a, const Place& b);
@@ -97,7 +101,9 @@ private:
     }
 
     void load();
-    bool setAsideUnreadableFile();
+    // Moves an unreadable file aside before defaults replace it; the phones it still owes a stop stay owed.
+    void setAsideUnreadableFile(const QByteArray& unreadable);
+    bool moveUnreadableFileAside();
     void adopt(const StoreSnapshot& snapshot);
     // The document to write, with the fields copied into the snapshot; none when it cannot be written.
     std::optional<QByteArray> document();

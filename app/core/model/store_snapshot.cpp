@@ -1,5 +1,6 @@
 #include "app/core/model/store_snapshot.h"
 
+#include "app/core/model/android_stops_owed.h"
 #include "app/core/model/json_fields.h"
 
 #include <QJsonDocument>
@@ -31,25 +32,6 @@ std::optional<T> readPreference(const QJsonValue& value)
     } else {
         return enumFromJson<T>(value);
     }
-}
-
-// Phone serials: non-empty texts, each once.
-std::optional<QStringList> readSerials(const QJsonValue& value)
-{
-    if (!value.isArray()) {
-        return std::nullopt;
-    }
-    QStringList serials;
-    for (const QJsonValue& element : value.toArray()) {
-        const std::optional<QString> serial = JsonFields::readText(element);
-        if (!serial || serial->isEmpty()) {
-            return std::nullopt;
-        }
-        if (!serials.contains(*serial)) {
-            serials.append(*serial);
-        }
-    }
-    return serials;
 }
 
 // A snapshot member's preference type, and whether its key may be absent.
@@ -155,7 +137,8 @@ std::optional<StoreSnapshot> StoreSnapshot::decode(const QByteArray& bytes)
     if (!everythingRead) {
         return std::nullopt;
     }
-    JsonFields::readTolerantly(root, QLatin1StringView("androidStopsOwed"), readSerials, snapshot.androidStopsOwed);
+    JsonFields::readTolerantly(root, QLatin1StringView("androidStopsOwed"), readAndroidStopsOwed,
+                               snapshot.androidStopsOwed);
     return snapshot;
 }
 

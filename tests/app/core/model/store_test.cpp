@@ -1,3 +1,4 @@
+#include "app/core/model/android_stops_owed.h"
 #include "app/core/model/json_fields.h"
 #include "app/core/model/store.h"
 
@@ -378,21 +379,90 @@ TEST_F(StoreTest, PhonesOwedAStopAreKeptWhileThereAreAny)
         store.save();
         EXPECT_FALSE(stateObject().contains("androidStopsOwed"));
     }
+}
 
-    for (const QJsonValue& later :
-         {QJsonValue("R58M12ABC"), QJsonValue(QJsonArray{"R58M12ABC", 7}),
-          QJsonValue(QJsonArray{QJsonObject{{"serial", "R58M12ABC"}}}), QJsonValue(QJsonArray{""})}) {
+// A value of the list this version cannot read costs the owed phones nothing it can read: the serials among its
+// elements stay owed, each once, and each kind of loss leaves one log line.
+TEST_F(StoreTest, TheOwedPhonesAmongAListsElementsStayOwed)
+{
+    const QString serial = QStringLiteral("R58M12ABC");
+    struct Case {
+        const char* name;
+        QJsonValue value;
+        QStringList owed;
+        int logLines;
+    } cases[] = {
+        {"not a list", QJsonValue(serial), {}, 1},
+        {"a number among them", QJsonValue(QJsonArray{serial, 12, ""}), {serial}, 1},
+        {"records of a later version", QJsonValue(QJsonArray{QJsonObject{{"serial", serial}}}), {}, 1},
+        {"an empty text", QJsonValue(QJsonArray{""}), {}, 1},
+        {"the same phone twice", QJsonValue(QJsonArray{serial, "emulator-5554", serial}), {serial, "emulator-5554"}, 0},
+    };
+    for (const Case& c : cases) {
         QJsonObject root = minimalState();
         root["favorites"] = QJsonArray{*placeAt(1, 2).toJson()};
-        root["androidStopsOwed"] = later;
+        root["androidStopsOwed"] = c.value;
         writeState(root);
         CapturedLog log("quillo.store");
         Store store(dir.path());
-        EXPECT_TRUE(store.setAsidePath().isEmpty());
-        EXPECT_EQ(store.favorites.size(), 1);
-        EXPECT_TRUE(store.androidStopsOwed.isEmpty());
-        EXPECT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(store.setAsidePath().isEmpty()) << c.name;
+        EXPECT_EQ(store.favorites.size(), 1) << c.name;
+        EXPECT_EQ(store.androidStopsOwed, c.owed) << c.name;
+        EXPECT_EQ(log.lines.size(), c.logLines) << c.name;
     }
+}
+
+// A user has a handful of phones: the list keeps the newest of them, read from a file or owed in this run, so that a
+// long list can hold up neither the start nor the quit.
+TEST_F(StoreTest, TheNewestPhonesOwedAStopAreKept)
+{
+    QJsonArray many;
+    QStringList newest;
+    for (int i = 0; i < 100'000; ++i) {
+        const QString serial = QStringLiteral("SERIAL%1").arg(i);
+        many.append(serial);
+        if (i >= 100'000 - androidStopsOwedLimit) {
+            newest.append(serial);
+        }
+    }
+    QJsonObject root = minimalState();
+    root["androidStopsOwed"] = many;
+    writeState(root);
+    CapturedLog log("quillo.store");
+    Store store(dir.path());
+    EXPECT_EQ(store.androidStopsOwed, newest);
+    EXPECT_EQ(log.lines.size(), 1);
+
+    store.oweAndroidStop(QStringLiteral("NEW"));
+    newest.removeFirst();
+    newest.append(QStringLiteral("NEW"));
+    EXPECT_EQ(Store(dir.path()).androidStopsOwed, newest);
+    store.oweAndroidStop(newest.first()); // owed already: it keeps its place
+    store.settleAndroidStop(QStringLiteral("NEW"));
+    newest.removeLast();
+    EXPECT_EQ(Store(dir.path()).androidStopsOwed, newest);
+}
+
+// A file set aside takes nothing of the phones it owes a stop: those it lists and the Android phone of the session it
+// stored stay owed in the file written in its place.
+TEST_F(StoreTest, AFileSetAsideKeepsThePhonesItOwes)
+{
+    QJsonObject root = minimalState();
+    root["appearance"] = "sepia"; // a value this version does not know fails the whole file
+    root["androidStopsOwed"] = QJsonArray{"R58M12ABC", 7};
+    root["session"] = QJsonObject{{"udid", "emulator-5554"}, {"platform", "android"}};
+    writeState(root);
+    Store store(dir.path());
+    ASSERT_FALSE(store.setAsidePath().isEmpty());
+    EXPECT_EQ(store.appearance, AppearanceMode::light);
+    EXPECT_EQ(store.androidStopsOwed, (QStringList{"R58M12ABC", "emulator-5554"}));
+    EXPECT_EQ(stateObject()["androidStopsOwed"], (QJsonArray{"R58M12ABC", "emulator-5554"}));
+
+    // An iPhone's session owes no Android stop.
+    root.remove("androidStopsOwed");
+    root["session"] = QJsonObject{{"udid", "00008110-1234"}, {"platform", "ios"}};
+    writeState(root);
+    EXPECT_TRUE(Store(dir.path()).androidStopsOwed.isEmpty());
 }
 
 // A save in the background returns before the disk is reached; whatever comes after it, the file ends as the last save

@@ -1,0 +1,82 @@
+#include "app/core/model/android_stops_owed.h"
+
+#include "app/core/model/json_fields.h"
+#include "app/core/model/phone.h"
+#include "app/core/model/store_log.h"
+
+#include <QJsonDocument>
+#include <QSet>
+
+namespace quillo {
+
+namespace {
+
+void keepNewest(QStringList& owed)
+{
+    if (owed.size() > androidStopsOwedLimit) {
+        const qsizetype dropped = owed.size() - androidStopsOwedLimit;
+        qCWarning(storeLog).noquote() << "Gave up the stops owed to the" << dropped
+                                      << "oldest Android phones, beyond the newest" << androidStopsOwedLimit;
+        owed.remove(0, dropped);
+    }
+}
+
+} // namespace
+
+std::optional<QStringList> readAndroidStopsOwed(const QJsonValue& value)
+{
+    if (!value.isArray()) {
+        return std::nullopt;
+    }
+    const QJsonArray array = value.toArray();
+    QStringList owed;
+    QSet<QString> seen;
+    qsizetype skipped = 0;
+    for (const QJsonValue& element : array) {
+        const std::optional<QString> serial = JsonFields::readText(element);
+        if (!serial || serial->isEmpty()) {
+            ++skipped;
+            continue;
+        }
+        if (!seen.contains(*serial)) {
+            seen.insert(*serial);
+            owed.append(*serial);
+        }
+    }
+    if (skipped > 0) {
+        qCWarning(storeLog).noquote() << "Skipped" << skipped << "values of androidStopsOwed that are no phone serial";
+    }
+    keepNewest(owed);
+    return owed;
+}
+
+bool addAndroidStopOwed(QStringList& owed, const QString& serial)
+{
+    if (owed.contains(serial)) {
+        return false;
+    }
+    owed.append(serial);
+    keepNewest(owed);
+    return true;
+}
+
+QStringList androidStopsOwedIn(const QByteArray& file)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(file);
+    if (!document.isObject()) {
+        return {};
+    }
+    const QJsonObject root = document.object();
+    QStringList owed = readAndroidStopsOwed(root.value(QLatin1StringView("androidStopsOwed"))).value_or(QStringList{});
+    // A file an older app wrote records its Android phone only with the session it held.
+    const QJsonObject session = root.value(QLatin1StringView("session")).toObject();
+    const std::optional<DevicePlatform> platform =
+        enumFromJson<DevicePlatform>(session.value(QLatin1StringView("platform")));
+    const std::optional<QString> udid = JsonFields::readText(session.value(QLatin1StringView("udid")));
+    if (platform == DevicePlatform::android && udid && !udid->isEmpty()) {
+        addAndroidStopOwed(owed, *udid);
+    }
+    return owed;
+}
+
+} // namespace quillo
