@@ -3,10 +3,13 @@
 #include "app/core/appmodel/attempt.h"
 #include "app/core/appmodel/session_reports.h"
 #include "app/core/engines/engine_error.h"
+#include "app/core/model/android_stops_owed.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quillo {
 
@@ -18,9 +21,8 @@ SessionGate::SessionGate(Store& store, DeviceEngineInterface& engine, AndroidEng
     // Read before this run can store a session of its own: a stored Android session means the last run ended
     // without its quit while that phone was simulated. A file an older app wrote records it only there.
     const std::optional<StoredSession> stored = m_store.session();
-    if (stored && stored->platform == DevicePlatform::android && stored->udid && !stored->udid->isEmpty() &&
-        !m_store.androidStopsOwed.contains(*stored->udid)) {
-        m_store.androidStopsOwed.append(*stored->udid);
+    if (stored && stored->platform == DevicePlatform::android && stored->udid && !stored->udid->isEmpty()) {
+        addAndroidStopOwed(m_store.androidStopsOwed, *stored->udid);
     }
 }
 
@@ -51,7 +53,7 @@ void SessionGate::beginQuit()
 
 // ---- starts -------------------------------------------------------------------------------------------------------
 
-QCoro::Task<> SessionGate::start(ConnectedPhone phone, Place place)
+QCoro::Task<> SessionGate::start(ConnectedPhone phone, Place place, Holder holder)
 {
     QPointer<SessionGate> self(this);
     const LocationGate::Turn turn = co_await m_turns.enter();
@@ -63,7 +65,7 @@ QCoro::Task<> SessionGate::start(ConnectedPhone phone, Place place)
     if (startsRefused()) {
         throw EngineError::shuttingDown();
     }
-    co_await startInTurn(phone, std::move(place));
+    co_await startInTurn(phone, std::move(place), holder);
     if (!self) {
         co_return;
     }
@@ -79,17 +81,33 @@ QCoro::Task<> SessionGate::start(ConnectedPhone phone, Place place)
     }
 }
 
-QCoro::Task<> SessionGate::startInTurn(ConnectedPhone phone, Place place)
+QCoro::Task<> SessionGate::startInTurn(ConnectedPhone phone, Place place, Holder holder)
 {
     if (phone.platform == DevicePlatform::android) {
-        QPointer<SessionGate> self(this);
-        co_await m_androidEngine.startOrUpdate(phone.udid, place.latitude, place.longitude, place.title);
-        // The phone keeps its test location until it takes a stop, however this run ends.
-        if (self) {
-            oweStop(phone.udid);
-        }
+        co_await startAndroid(std::move(phone), std::move(place), holder);
     } else {
         co_await m_engine.startSimulation(phone.udid, place.latitude, place.longitude);
+    }
+}
+
+QCoro::Task<> SessionGate::startAndroid(ConnectedPhone phone, Place place, Holder holder)
+{
+    QPointer<SessionGate> self(this);
+    // Written before the set-up is sent: one that fails half-way, answers after its time-out or dies with the app
+    // may already have put the test provider in place, and the phone keeps it until it takes a stop.
+    oweStop(phone.udid);
+    std::exception_ptr failure;
+    try {
+        co_await m_androidEngine.startOrUpdate(phone.udid, place.latitude, place.longitude, place.title);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self && holder == Holder::nobody) {
+        // The failure is reported as it came; the stop's own outcome only settles what the phone is owed.
+        (void)co_await stopAndroid(phone.udid);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 
@@ -130,6 +148,33 @@ QCoro::Task<AndroidStopResult> SessionGate::stopAndroid(std::optional<QString> s
     co_return stop;
 }
 
+QCoro::Task<> SessionGate::stopListedOwedPhones()
+{
+    QPointer<SessionGate> self(this);
+    if (m_store.androidStopsOwed.isEmpty() || !m_androidEngine.isAvailable()) {
+        co_return;
+    }
+    QList<ListedAndroidDevice> listed;
+    try {
+        listed = co_await m_androidEngine.listDevices();
+    } catch (...) {
+        logCaughtFailure("the listing of the Android phones owed a stop");
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    std::vector<QCoro::Task<AndroidStopResult>> stops;
+    for (const QString& serial : QStringList(m_store.androidStopsOwed)) {
+        if (listedReady(listed, serial)) {
+            stops.push_back(stopAndroid(serial));
+        }
+    }
+    for (QCoro::Task<AndroidStopResult>& stop : stops) {
+        (void)co_await stop;
+    }
+}
+
 QCoro::Task<> SessionGate::shutDownIPhone()
 {
     return quietly(m_engine.shutdown(), "shutting the iPhone engine down");
@@ -150,17 +195,19 @@ StopOutcome SessionGate::judgeStop(bool androidSession, bool iPhoneConfirmed,
 
 void SessionGate::oweStop(const QString& serial)
 {
-    if (!m_store.androidStopsOwed.contains(serial)) {
-        m_store.androidStopsOwed.append(serial);
-        m_store.save();
-    }
+    m_store.oweAndroidStop(serial);
 }
 
 void SessionGate::settleStop(const QString& serial)
 {
-    if (m_store.androidStopsOwed.removeAll(serial) > 0) {
-        m_store.save();
-    }
+    m_store.settleAndroidStop(serial);
+}
+
+bool listedReady(const QList<ListedAndroidDevice>& listed, const QString& serial)
+{
+    return std::any_of(listed.cbegin(), listed.cend(), [&](const ListedAndroidDevice& phone) {
+        return phone.serial == serial && phone.readyForCommands();
+    });
 }
 
 void showStopEnd(SessionReports& reports, const StopOutcome& outcome, const Banner& confirmedBanner)

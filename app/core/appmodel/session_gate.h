@@ -61,11 +61,15 @@ public:
     bool startsRefused() const { return stopping() || m_quitting; }
 
     // ---- starts -------------------------------------------------------------------------------------------------
+    // Who holds the phone a start is for. An Android phone is owed a stop from the moment its set-up is sent; when
+    // the set-up fails, a phone nobody holds gets that stop at once, and one a live session holds gets it from that
+    // session's own stop (its restore, its drop or the quit).
+    enum class Holder { nobody, liveSession };
     // The start on the phone's own engine, in its turn. A quit or update that came first refuses it; a stop asked
     // for while it ran gives the phone back before the turn passes on, and refuses it too.
-    QCoro::Task<> start(ConnectedPhone phone, Place place);
+    QCoro::Task<> start(ConnectedPhone phone, Place place, Holder holder = Holder::nobody);
     // The start on the phone's own engine, without waiting for a turn (the caller holds one).
-    QCoro::Task<> startInTurn(ConnectedPhone phone, Place place);
+    QCoro::Task<> startInTurn(ConnectedPhone phone, Place place, Holder holder);
 
     // ---- stops --------------------------------------------------------------------------------------------------
     // In its turn: stops the iPhone's live channel, then the Android provider of the serial (none: whatever the
@@ -76,6 +80,9 @@ public:
     // Every stop of an Android test provider: of the serial, or without one of whatever the engine runs; without a
     // turn. A phone that took it is owed no stop any more.
     QCoro::Task<AndroidStopResult> stopAndroid(std::optional<QString> serial);
+    // The quit's last try for the phones still owed a stop: those `adb` lists ready for commands, side by side, so
+    // that the quit waits for one stop at most however many are owed; without a turn. The others keep their debt.
+    QCoro::Task<> stopListedOwedPhones();
     // Ends the iPhone engine's mover and tunnel for good; without a turn.
     QCoro::Task<> shutDownIPhone();
     // Judges the two engines' stops for a session on an Android phone or (androidSession false) an iPhone.
@@ -88,6 +95,8 @@ public:
 
 private:
     void settleStop(const QString& serial);
+    // The Android set-up, owed its stop before it is sent; a failed one on a phone nobody holds is stopped at once.
+    QCoro::Task<> startAndroid(ConnectedPhone phone, Place place, Holder holder);
 
     Store& m_store;
     DeviceEngineInterface& m_engine;
@@ -96,6 +105,9 @@ private:
     std::shared_ptr<int> m_claims = std::make_shared<int>(0);
     bool m_quitting = false;
 };
+
+// Whether `adb` listed the phone ready for commands.
+bool listedReady(const QList<ListedAndroidDevice>& listed, const QString& serial);
 
 // The end banner of a stop: the given one when the phone confirmed it, else the unconfirmed one with the cause
 // kept for the troubleshooting text.

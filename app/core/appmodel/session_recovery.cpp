@@ -68,7 +68,7 @@ QCoro::Task<> SessionRecovery::recoverActiveSession()
     const ConnectedPhone phone = *m_host.phone();
     const Place place = m_record.session()->place;
     // Through the platform's own start, so an Android session recovers too.
-    const Attempt restarted = co_await attempt(m_gate.startInTurn(phone, place));
+    const Attempt restarted = co_await attempt(m_gate.startInTurn(phone, place, SessionGate::Holder::liveSession));
     if (!self) {
         co_return;
     }

@@ -122,6 +122,14 @@ QCoro::Task<> SessionResume::resume(ConnectedPhone phone, StoredSession stored)
 void SessionResume::takeUp(const StoredSession& stored, const ConnectedPhone& phone)
 {
     m_record.begin(LiveSession{stored.place, stored.startedAt, stored.expiresAt}, phone);
+    // The phone that now holds it, which a file an older app wrote does not name: a launch after a crash gives that
+    // phone its stop, or resumes the session on it.
+    StoredSession held = stored;
+    held.udid = phone.udid;
+    held.platform = phone.platform;
+    if (held != stored) {
+        m_record.store(held);
+    }
     m_reports.reportRouteStopsResumed(stored.stops.value_or(QList<Place>{}));
     m_motion.resumeDistance(stored.traveledMeters.value_or(0.0));
     if (stored.pace) {
@@ -195,10 +203,7 @@ QCoro::Task<> SessionResume::stopStrandedAndroid(QList<ListedAndroidDevice> list
 {
     QPointer<SessionResume> self(this);
     for (const QString& serial : strandedAndroid()) {
-        const bool reachable = std::any_of(listed.cbegin(), listed.cend(), [&](const ListedAndroidDevice& phone) {
-            return phone.serial == serial && phone.state == QStringLiteral("device");
-        });
-        if (!reachable || m_gate.startsRefused()) {
+        if (!listedReady(listed, serial) || m_gate.startsRefused()) {
             continue;
         }
         co_await stopStranded(serial);

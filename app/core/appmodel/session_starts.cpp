@@ -132,7 +132,10 @@ void SessionStarts::launchStart(SessionStart start, const QString& workingText)
 QCoro::Task<> SessionStarts::runStart(SessionStart start)
 {
     QPointer<SessionStarts> self(this);
-    const Attempt started = co_await attempt(m_gate.start(start.phone, start.place));
+    // A change of a live session's place that falls back to a full start: the session keeps the phone if it fails.
+    const bool heldBySession = m_record.session() && m_record.androidSerial() == start.phone.udid;
+    const Attempt started = co_await attempt(m_gate.start(
+        start.phone, start.place, heldBySession ? SessionGate::Holder::liveSession : SessionGate::Holder::nobody));
     if (!self) {
         co_return;
     }

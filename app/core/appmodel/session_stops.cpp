@@ -170,13 +170,8 @@ QCoro::Task<> SessionStops::stopOwedPhones()
     if (!self) {
         co_return;
     }
-    // Every other phone still owed a stop gets one more try; one that does not take it stays owed.
-    for (const QString& serial : QStringList(m_gate.androidStopsOwed())) {
-        (void)co_await m_gate.stopAndroid(serial);
-        if (!self) {
-            co_return;
-        }
-    }
+    // Every other phone still owed a stop that `adb` lists gets one more try; one that does not take it stays owed.
+    co_await m_gate.stopListedOwedPhones();
 }
 
 } // namespace quillo

@@ -36,7 +36,7 @@ private:
     QCoro::Task<> runRestore(SessionGate::StopClaim claim);
     // Ends the banner of a restore that found the session already ended by a stop before it.
     void endRestoreOfEndedSession();
-    // Every phone still owed a stop gets one more try at the quit.
+    // The quit's stop of whatever the Android engine runs, and one more try for the listed phones still owed one.
     QCoro::Task<> stopOwedPhones();
 
     SessionHost& m_host;

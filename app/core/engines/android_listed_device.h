@@ -16,6 +16,8 @@ struct ListedAndroidDevice {
     QString probeOutput;
 
     QString id() const { return QStringLiteral("android:") + serial; }
+    // The phone takes shell commands.
+    bool readyForCommands() const { return state == QStringLiteral("device"); }
 
     friend bool operator==(const ListedAndroidDevice&, const ListedAndroidDevice&) = default;
 };

@@ -108,7 +108,7 @@ TEST(SessionGate, AnAndroidPhoneIsOwedAStopFromItsStartUntilItTakesOne)
     GateRig h;
     const ConnectedPhone phone = readyPhone(DevicePlatform::android);
     listAndroidPhoneOnce(h.android, phone.udid);
-    run(h.gate->startInTurn(phone, kCafe));
+    run(h.gate->startInTurn(phone, kCafe, SessionGate::Holder::nobody));
     EXPECT_EQ(h.gate->androidStopsOwed(), QStringList{phone.udid});
     EXPECT_EQ(h.owedInTheFile(), QStringList{phone.udid});
 
@@ -121,6 +121,31 @@ TEST(SessionGate, AnAndroidPhoneIsOwedAStopFromItsStartUntilItTakesOne)
     EXPECT_TRUE(run(h.gate->stopAndroid(phone.udid)).confirmed);
     EXPECT_TRUE(h.gate->androidStopsOwed().isEmpty());
     EXPECT_TRUE(h.owedInTheFile().isEmpty());
+}
+
+// A failed set-up may have left the test provider in place: a phone nobody holds takes its stop at once, while the
+// phone of a live session keeps it until that session's own stop. Either way it stays owed until a stop is confirmed.
+TEST(SessionGate, AFailedAndroidSetUpOnAPhoneNobodyHoldsIsStoppedAtOnce)
+{
+    const struct {
+        SessionGate::Holder holder;
+        QList<std::optional<QString>> stops;
+        bool owedAfter;
+    } cases[] = {
+        {SessionGate::Holder::nobody, {readyPhone(DevicePlatform::android).udid}, false},
+        {SessionGate::Holder::liveSession, {}, true},
+    };
+    for (const auto& c : cases) {
+        GateRig h;
+        const ConnectedPhone phone = readyPhone(DevicePlatform::android);
+        listAndroidPhoneOnce(h.android, phone.udid);
+        h.android.startFailures.push_back(EngineError::failed(QStringLiteral("Exception")));
+        const Attempt started = run(attempt(h.gate->startInTurn(phone, kCafe, c.holder)));
+        ASSERT_FALSE(started.succeeded());
+        EXPECT_EQ(failureDescription(started.failure), QStringLiteral("Exception"));
+        EXPECT_EQ(h.android.stops, c.stops);
+        EXPECT_EQ(h.owedInTheFile(), c.owedAfter ? QStringList{phone.udid} : QStringList{});
+    }
 }
 
 TEST(SessionGate, APhoneThatHeldTheLastRunsSessionIsOwedItsStop)

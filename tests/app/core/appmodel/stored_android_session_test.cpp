@@ -127,6 +127,26 @@ TEST(StoredAndroidSession, AnUnexpiredOneResumesOnTheAdoptedPhone)
     }
 }
 
+// A session taken up from a file that names no phone is stored again with the phone that holds it now: after the next
+// crash, the launch resumes it on that phone rather than taking the phone for one another session left behind.
+TEST(StoredAndroidSession, OneTakenUpFromAnOlderFileResumesAgainAfterTheNextCrash)
+{
+    RelaunchWithAndroidPhone h(kLater, Recorded::nothing);
+    coretest::run(h.devices().refresh());
+    ASSERT_TRUE(h.model->session().has_value());
+    const std::optional<StoredSession> stored = Store(h.folder.path()).session();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->udid, kStoredSerial);
+    EXPECT_EQ(stored->platform, DevicePlatform::android);
+    EXPECT_EQ(stored->startedAt, h.now.addSecs(-600));
+
+    h.relaunch(); // no quit ran
+    coretest::run(h.devices().refresh());
+    ASSERT_TRUE(h.model->session().has_value());
+    EXPECT_EQ(h.model->banner(), Banner::info(QStringLiteral("Previous session resumed.")));
+    EXPECT_EQ(h.shellCommandsOnThePhone(), (QStringList{adb::setupCommand(45.0, 7.0), adb::setupCommand(45.0, 7.0)}));
+}
+
 TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDiscarded)
 {
     RelaunchWithAndroidPhone h(kPast);
