@@ -27,12 +27,17 @@ SingleInstance::SingleInstance(const QString& appFolder, QObject* parent)
     : QObject(parent)
     , m_appFolder(appFolder)
     , m_lock(lockPath(appFolder))
+    , m_address(appFolder)
 {
     // Only a lock whose process is gone is stale: a copy that runs for weeks keeps it.
     m_lock.setStaleLockTime(0);
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // Before the lock goes with the members.
+    m_address.withdraw();
+}
 
 QString SingleInstance::lockPath(const QString& appFolder)
 {
@@ -49,13 +54,25 @@ QString SingleInstance::serverName(const QString& appFolder)
     if (runtime.isEmpty()) {
         runtime = QDir::tempPath();
     }
-    return QDir(runtime).filePath(QStringLiteral("app.quillo.Quillo-") + QString::fromLatin1(digest));
+    return QDir(runtime).filePath(instanceSocketPrefix + QString::fromLatin1(digest));
+}
+
+bool SingleInstance::askToComeForward(const QString& socketPath)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(kConnectWaitMs)) {
+        return false;
+    }
+    socket.disconnectFromServer();
+    return true;
 }
 
 SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
 {
     QDir().mkpath(m_appFolder);
     const QString name = serverName(m_appFolder);
+    const QString socketName = QFileInfo(name).fileName();
     const QDeadlineTimer deadline(patience);
     bool waitingSaid = false;
     for (;;) {
@@ -68,10 +85,9 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
             qCWarning(instanceLog) << "Cannot lock" << m_lock.fileName() << "- running without the one-copy guard";
             return Claim::first;
         }
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (socket.waitForConnected(kConnectWaitMs)) {
-            socket.disconnectFromServer();
+        // Where the copy that holds the lock says it answers, then where a copy started like this one would.
+        const std::optional<QString> recorded = m_address.recorded(socketName);
+        if ((recorded && askToComeForward(*recorded)) || (recorded != name && askToComeForward(name))) {
             return Claim::handedOver;
         }
         if (decideUnanswered()) {
@@ -138,6 +154,7 @@ bool SingleInstance::listen()
         qCWarning(instanceLog) << "Cannot listen on" << name << ":" << m_server->errorString();
         return false;
     }
+    m_address.record(m_server->fullServerName());
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             socket->disconnectFromServer();

@@ -1,12 +1,16 @@
 #pragma once
 // One running copy per data folder. Two copies would each rewrite the whole state file from what they hold (the
 // last save wins, so one copy's new favorites are lost) and drive the same phone. The first start holds a lock
-// file beside the state file and listens on a local socket named after the folder; a later start finds the lock
-// held, connects to that socket (the connection itself asks the running copy to come forward) and ends. A copy
-// that is quitting no longer listens; a later start waits until it has ended. A lock left by a copy that died is
+// file beside the state file, listens on a local socket named after the folder and records that socket's path
+// beside the lock (instance_address.h), since a later start may come from another environment; a later start finds
+// the lock held, connects to the recorded socket or to the one it would have listened on itself (the connection
+// itself asks the running copy to come forward) and ends. A copy that is quitting no longer listens; a later start
+// waits until it has ended. A lock left by a copy that died is
 // taken over, and so is one whose owner cannot be read (a power loss just after a start leaves it empty) when no
 // copy answers for the folder. A lock that names another computer (a home folder shared between computers) is
 // refused at once: whether Quillo still runs there cannot be known from here.
+#include "app/gui/shell/instance_address.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -48,8 +52,9 @@ public:
     QString otherComputer() const { return m_otherComputer; }
     QString otherComputerMessage() const;
 
-    // The local socket's name: in the user's runtime folder, named after the data folder as it really lies (a path
-    // through a symbolic link names the same socket).
+    // The local socket's name: in the runtime folder of this start's environment (without XDG_RUNTIME_DIR, Qt's
+    // stand-in in the temporary folder), named after the data folder as it really lies (a path through a symbolic
+    // link names the same socket).
     static QString serverName(const QString& appFolder);
     static QString lockPath(const QString& appFolder);
 
@@ -59,12 +64,15 @@ Q_SIGNALS:
 
 private:
     bool listen();
+    // Whether a copy answers on the socket; the connection itself asks it to come forward.
+    static bool askToComeForward(const QString& socketPath);
     // The lock is held and no copy answered: takes over a lock whose owner cannot be read, or notes the other
     // computer a lock names. False when a copy on this computer may still hold it.
     bool decideUnanswered();
 
     QString m_appFolder;
     QLockFile m_lock;
+    InstanceAddress m_address;
     QString m_otherComputer;
     QLocalServer* m_server = nullptr;
 };

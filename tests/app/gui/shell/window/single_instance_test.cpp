@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <optional>
 #include <signal.h>
 
 using namespace quillo;
@@ -35,11 +36,14 @@ struct Sandbox {
 
     Sandbox()
     {
-        for (const char* folder : {".local/share", ".config", ".cache", "runtime", "first", "second"}) {
+        for (const char* folder :
+             {".local/share", ".config", ".cache", "runtime", "elsewhere", "tmp", "first", "second"}) {
             root.mkpath(QString::fromLatin1(folder));
         }
-        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const char* folder : {"runtime", "elsewhere"}) {
+            QFile::setPermissions(root.filePath(QString::fromLatin1(folder)),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
         // Each start has its own fake tools and logs, so what the second start ran shows on its own.
         for (const char* who : {"first", "second"}) {
             const QDir fakes(root.filePath(QString::fromLatin1(who)));
@@ -145,6 +149,63 @@ TEST(SingleInstance, ASecondStartHandsOverAndTheFirstKeepsEveryFavorite)
             return kept.id == place.id;
         })) << place.title.toStdString();
     }
+}
+
+// A second start from a shell whose runtime folder is not the first copy's (su, ssh, a cron job: XDG_RUNTIME_DIR unset
+// or another one) hands over to the copy that runs, as one from the same desktop does, and ends at once.
+TEST(SingleInstance, AStartFromAnotherShellHandsOver)
+{
+    Sandbox box;
+    QProcess first;
+    box.start(first, QStringLiteral("first"));
+    ASSERT_TRUE(first.waitForStarted(10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("first")); }, 30'000))
+        << "the first copy never looked for a phone";
+    const QByteArray stateBefore = readAll(box.statePath());
+    first.setReadChannel(QProcess::StandardError);
+    QByteArray firstLog;
+
+    const struct {
+        const char* name;
+        std::optional<QString> runtimeFolder; // nullopt: unset
+    } shells[] = {{"without XDG_RUNTIME_DIR", std::nullopt},
+                  {"with another XDG_RUNTIME_DIR", box.root.filePath(QStringLiteral("elsewhere"))}};
+    int asked = 0;
+    for (const auto& shell : shells) {
+        SCOPED_TRACE(shell.name);
+        QProcessEnvironment environment = box.environment(QStringLiteral("second"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (shell.runtimeFolder) {
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), *shell.runtimeFolder);
+        }
+        // Qt's stand-in for a missing runtime folder goes in the temporary folder: the sandbox's.
+        environment.insert(QStringLiteral("TMPDIR"), box.root.filePath(QStringLiteral("tmp")));
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.setWorkingDirectory(box.home.path());
+        second.start(QStringLiteral(QUILLO_APP_BINARY), {});
+        ASSERT_TRUE(second.waitForStarted(10'000));
+        ASSERT_TRUE(endsBy(second, 15'000)) << "the start from another shell kept running beside the first";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        EXPECT_EQ(QDir(box.root.filePath(QStringLiteral("second")))
+                      .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("ios.json"), QStringLiteral("move.json")}))
+            << "the start from another shell ran a phone tool";
+        EXPECT_EQ(readAll(box.statePath()), stateBefore) << "the start from another shell wrote the state file";
+        ++asked;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                firstLog += first.readAllStandardError();
+                return firstLog.count("Another start asked for the window") == asked;
+            },
+            10'000))
+            << firstLog.toStdString();
+    }
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(30'000));
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 TEST(SingleInstance, ALockLeftByACopyThatDiedIsTakenOver)
