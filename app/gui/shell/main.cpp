@@ -12,6 +12,7 @@
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/quit_sequence.h"
 #include "app/gui/shell/single_instance.h"
+#include "app/gui/shell/start_refusal.h"
 #include "app/gui/shell/termination_signals.h"
 #include "app/gui/shell/tray_controller.h"
 #include "app/gui/shell/tray_icon.h"
@@ -89,10 +90,10 @@ int main(int argc, char** argv)
     case SingleInstance::Claim::handedOver:
         return 0;
     case SingleInstance::Claim::unanswered:
-        print(stderr, QStringLiteral("quillo: Quillo already runs for this data folder but does not answer.\n"));
+        refuseStart(QStringLiteral("Quillo already runs for this data folder but does not answer."));
         return 1;
     case SingleInstance::Claim::otherComputer:
-        print(stderr, QStringLiteral("quillo: ") + instance.otherComputerMessage());
+        refuseStart(instance.otherComputerMessage());
         return 1;
     case SingleInstance::Claim::first:
         break;

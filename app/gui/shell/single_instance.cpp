@@ -132,7 +132,7 @@ bool SingleInstance::decideUnanswered()
 QString SingleInstance::otherComputerMessage() const
 {
     return QStringLiteral("Quillo runs for this data folder on the computer \"%1\", as its lock file %2 says.\n"
-                          "If Quillo no longer runs there, delete that file and start Quillo again.\n")
+                          "If Quillo no longer runs there, delete that file and start Quillo again.")
         .arg(m_otherComputer, QFileInfo(m_lock.fileName()).absoluteFilePath());
 }
 

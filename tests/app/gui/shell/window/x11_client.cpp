@@ -141,6 +141,16 @@ std::optional<uint8_t> X11Client::keycodeFor(uint32_t keysym)
 
 bool X11Client::sendControlKey(uint32_t window, uint32_t keysym)
 {
+    return sendKeyWith(window, keysym, XCB_MOD_MASK_CONTROL);
+}
+
+bool X11Client::sendKey(uint32_t window, uint32_t keysym)
+{
+    return sendKeyWith(window, keysym, 0);
+}
+
+bool X11Client::sendKeyWith(uint32_t window, uint32_t keysym, uint16_t modifiers)
+{
     const std::optional<uint8_t> keycode = keycodeFor(keysym);
     if (!keycode) {
         return false;
@@ -157,7 +167,7 @@ bool X11Client::sendControlKey(uint32_t window, uint32_t keysym)
         event.event = window;
         event.child = XCB_NONE;
         event.same_screen = 1;
-        event.state = XCB_MOD_MASK_CONTROL;
+        event.state = modifiers;
         xcb_send_event(m_connection, 1, window,
                        type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                        reinterpret_cast<const char*>(&event));

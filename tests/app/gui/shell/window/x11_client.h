@@ -34,10 +34,13 @@ public:
     QImage grab(uint32_t window);
     // Presses and releases the key of the Latin-1 symbol with the Control modifier held.
     bool sendControlKey(uint32_t window, uint32_t keysym);
+    // Presses and releases the key of the symbol (Latin-1, or a function key such as Return) alone.
+    bool sendKey(uint32_t window, uint32_t keysym);
 
 private:
     QString titleOf(uint32_t window);
     std::optional<uint8_t> keycodeFor(uint32_t keysym);
+    bool sendKeyWith(uint32_t window, uint32_t keysym, uint16_t modifiers);
 
     xcb_connection_t* m_connection = nullptr;
     uint32_t m_root = 0;
