@@ -126,6 +126,10 @@ TEST(ChildOutput, AFloodingDeviceToolOrAdbFailsWithAClearText)
 }
 
 // However the app ends (here SIGKILL, which leaves it no chance to clean up), a child it started gets SIGTERM.
+//
+// The child waits for the signal with it blocked, so it stays pending until the wait takes it. Python runs a signal
+// handler only between two steps of the script: one that comes just before a long sleep begins would wait for the
+// sleep's end, and the child would seem to have had no signal.
 TEST(ChildProcesses, GetSigtermWhenTheAppDies)
 {
     QTemporaryDir dir;
@@ -133,17 +137,15 @@ TEST(ChildProcesses, GetSigtermWhenTheAppDies)
     const QString ready = dir.filePath(QStringLiteral("ready"));
     const QString record = dir.filePath(QStringLiteral("record"));
     const QString child = QStringLiteral(R"(
-import os, signal, sys, time
+import os, signal, sys
 record, ready = sys.argv[1], sys.argv[2]
-def on_term(number, frame):
-    with open(record, "a") as out:
-        out.write("SIGTERM\n")
-    os._exit(0)
-signal.signal(signal.SIGTERM, on_term)
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM})
 with open(record, "a") as out:
     out.write("pid %d\n" % os.getpid())
 open(ready, "w").close()
-time.sleep(60)
+if signal.sigtimedwait({signal.SIGTERM}, 60) is not None:
+    with open(record, "a") as out:
+        out.write("SIGTERM\n")
 )");
     QProcess app;
     app.start(QStringLiteral(QUILLO_BIN_DIR "/engines_dying_parent"),
