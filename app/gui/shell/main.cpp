@@ -73,6 +73,20 @@ int main(int argc, char** argv)
         break;
     }
 
+    // One copy per data folder, before the store reads the state file or the model looks for a phone, and before the
+    // application connects to a display: a start from a shell without one hands over all the same.
+    SingleInstance instance(QFileInfo(Store::stateFilePath(Store::defaultBaseFolder())).absolutePath());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::unanswered:
+        return refuseStart(argc, argv, QStringLiteral("Quillo already runs for this data folder but does not answer."));
+    case SingleInstance::Claim::otherComputer:
+        return refuseStart(argc, argv, instance.otherComputerMessage());
+    case SingleInstance::Claim::first:
+        break;
+    }
+
     QApplication app(argc, argv);
     readSymbolFontFromTrueTypeFile();
     // The application name is also the window class (StartupWMClass of the desktop entry).
@@ -84,20 +98,7 @@ int main(int argc, char** argv)
     // The window's close and every other trigger end the app through the quit sequence, never directly.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // One copy per data folder, before the store reads the state file or the model looks for a phone.
-    SingleInstance instance(QFileInfo(Store::stateFilePath(Store::defaultBaseFolder())).absolutePath());
-    switch (instance.claim()) {
-    case SingleInstance::Claim::handedOver:
-        return 0;
-    case SingleInstance::Claim::unanswered:
-        refuseStart(QStringLiteral("Quillo already runs for this data folder but does not answer."));
-        return 1;
-    case SingleInstance::Claim::otherComputer:
-        refuseStart(instance.otherComputerMessage());
-        return 1;
-    case SingleInstance::Claim::first:
-        break;
-    }
+    instance.answer();
 
     AppRuntime runtime;
     AppModel& model = runtime.model();

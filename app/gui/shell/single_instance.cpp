@@ -77,7 +77,6 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
     bool waitingSaid = false;
     for (;;) {
         if (m_lock.tryLock(0)) {
-            listen();
             return Claim::first;
         }
         if (m_lock.error() != QLockFile::LockFailedError) {
@@ -134,6 +133,13 @@ QString SingleInstance::otherComputerMessage() const
     return QStringLiteral("Quillo runs for this data folder on the computer \"%1\", as its lock file %2 says.\n"
                           "If Quillo no longer runs there, delete that file and start Quillo again.")
         .arg(m_otherComputer, QFileInfo(m_lock.fileName()).absoluteFilePath());
+}
+
+void SingleInstance::answer()
+{
+    if (m_lock.isLocked() && !m_server) {
+        listen();
+    }
 }
 
 void SingleInstance::stopAnswering()

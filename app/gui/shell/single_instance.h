@@ -25,7 +25,7 @@ class SingleInstance final : public QObject {
     Q_OBJECT
 public:
     enum class Claim {
-        first,         // this copy runs: it holds the lock and listens
+        first,         // this copy runs: it holds the lock, and answers later starts once answer() is called
         handedOver,    // a running copy was asked to come forward; this one ends
         unanswered,    // a running copy holds the lock but does not answer
         otherComputer, // the lock names another computer (otherComputer() says which); this one ends
@@ -41,8 +41,11 @@ public:
     static constexpr std::chrono::milliseconds quitPatience = std::chrono::seconds(60);
 
     // Takes the folder or hands over to the copy that has it, trying for at most `patience` while the other copy
-    // holds the folder without answering.
+    // holds the folder without answering. It needs no application object, so a start without a display (one from
+    // ssh or a cron job) still hands over.
     Claim claim(std::chrono::milliseconds patience = quitPatience);
+    // After Claim::first, once the application's event loop can serve them: later starts are answered.
+    void answer();
 
     // The quit has begun: later starts get no answer, so they wait for this copy to end and then open their own
     // window, rather than hand over to a copy that is going.

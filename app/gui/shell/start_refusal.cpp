@@ -1,5 +1,8 @@
 #include "app/gui/shell/start_refusal.h"
 
+#include "app/gui/shell/app_identity.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -26,13 +29,28 @@ void showStartRefusal(const QString& message)
     box.exec();
 }
 
-void refuseStart(const QString& message)
+bool environmentShowsWindows()
+{
+    const bool displayNamed =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // QT_QPA_PLATFORM may list fallbacks after the first choice ("wayland;xcb") and options after a colon.
+    const QString platform =
+        qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
+    return displayNamed && (platform.isEmpty() || platformShowsWindows(platform));
+}
+
+int refuseStart(int& argc, char** argv, const QString& message)
 {
     std::fputs(QStringLiteral("quillo: %1\n").arg(message).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
-    if (platformShowsWindows(QGuiApplication::platformName())) {
-        showStartRefusal(message);
+    if (environmentShowsWindows()) {
+        QApplication app(argc, argv);
+        QApplication::setApplicationDisplayName(appName);
+        if (platformShowsWindows(QGuiApplication::platformName())) {
+            showStartRefusal(message);
+        }
     }
+    return 1;
 }
 
 } // namespace quillo

@@ -11,11 +11,15 @@ namespace quillo {
 // scripts and tests run the app with.
 bool platformShowsWindows(QStringView platformName);
 
+// Whether an application started in this environment would show its windows to someone: a display is named, and the
+// platform chosen, if any, is one whose windows are seen. A start from ssh or a cron job names none.
+bool environmentShowsWindows();
+
 // Shows the message in a dialog and returns once the user has dismissed it.
 void showStartRefusal(const QString& message);
 
-// Writes "quillo: " and the message on standard error, then shows it as above where windows are seen. The start then
-// ends with exit status 1.
-void refuseStart(const QString& message);
+// Writes "quillo: " and the message on standard error, then, where the environment shows windows, makes the
+// application and shows the message as above. Returns the start's exit status, 1.
+int refuseStart(int& argc, char** argv, const QString& message);
 
 } // namespace quillo

@@ -133,6 +133,7 @@ TEST(SingleInstanceClaim, AStartThroughASymbolicLinkHandsOver)
 
     SingleInstance running(root.filePath(QStringLiteral("real/Quillo")));
     ASSERT_EQ(running.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::first);
+    running.answer();
     SingleInstance second(root.filePath(QStringLiteral("linked/Quillo")));
     EXPECT_EQ(second.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::handedOver);
 }
@@ -200,6 +201,7 @@ TEST_P(StartFromAnotherShell, HandsOverToTheCopyThatRuns)
         const InShell shell(root, row.first);
         running.emplace(appFolder);
         ASSERT_EQ(running->claim(std::chrono::milliseconds(0)), SingleInstance::Claim::first);
+        running->answer();
         runningSocket = SingleInstance::serverName(appFolder);
     }
     QSignalSpy asked(&*running, &SingleInstance::activationRequested);
@@ -301,6 +303,7 @@ TEST_P(FileWhereTheRecordGoes, IsReplacedOnlyWhenTheAppWroteIt)
     {
         SingleInstance running(appFolder);
         ASSERT_EQ(running.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::first);
+        running.answer();
         EXPECT_EQ(contents(), row.replaced ? addressRecord(SingleInstance::serverName(appFolder)) : row.contents);
     }
     EXPECT_EQ(contents(), row.replaced ? std::nullopt : std::optional(row.contents));

@@ -3,6 +3,7 @@
 #include "app/gui/kit/color_scheme.h"
 #include "app/gui/shell/start_refusal.h"
 #include "screenshot_check.h"
+#include "tests/support/scoped_env.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,29 @@ TEST(StartRefusal, ShowsOnlyWherePlatformsShowWindows)
                 {"offscreen", false}, {"minimal", false}, {"minimalegl", false}, {"", false}};
     for (const auto& row : rows) {
         EXPECT_EQ(platformShowsWindows(QString::fromLatin1(row.platform)), row.shows) << row.platform;
+    }
+}
+
+// Only an environment that names a display can show the dialog: a start from ssh or a cron job names none, and is
+// refused on standard error alone.
+TEST(StartRefusal, ShowsOnlyWhereTheEnvironmentNamesADisplay)
+{
+    const struct {
+        const char* display;
+        const char* waylandDisplay;
+        const char* platform;
+        bool shows;
+    } rows[] = {
+        {":0", "", "", true},           {"", "wayland-0", "", true},
+        {":0", "", "xcb", true},        {"", "wayland-0", "wayland;xcb", true},
+        {":0", "", "offscreen", false}, {"", "", "", false},
+        {"", "", "xcb", false},         {":0", "", "minimal:enable_fonts", false},
+    };
+    for (const auto& row : rows) {
+        const testsupport::ScopedEnv display("DISPLAY", row.display);
+        const testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", row.waylandDisplay);
+        const testsupport::ScopedEnv platform("QT_QPA_PLATFORM", row.platform);
+        EXPECT_EQ(environmentShowsWindows(), row.shows) << row.display << row.waylandDisplay << " " << row.platform;
     }
 }
 

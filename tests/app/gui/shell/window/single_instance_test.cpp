@@ -168,8 +168,10 @@ TEST(SingleInstance, AStartFromAnotherShellHandsOver)
     const struct {
         const char* name;
         std::optional<QString> runtimeFolder; // nullopt: unset
-    } shells[] = {{"without XDG_RUNTIME_DIR", std::nullopt},
-                  {"with another XDG_RUNTIME_DIR", box.root.filePath(QStringLiteral("elsewhere"))}};
+        bool display; // false: a shell that names no display, as a cron job or ssh without forwarding
+    } shells[] = {{"without XDG_RUNTIME_DIR", std::nullopt, true},
+                  {"with another XDG_RUNTIME_DIR", box.root.filePath(QStringLiteral("elsewhere")), true},
+                  {"without a display or XDG_RUNTIME_DIR", std::nullopt, false}};
     int asked = 0;
     for (const auto& shell : shells) {
         SCOPED_TRACE(shell.name);
@@ -180,6 +182,12 @@ TEST(SingleInstance, AStartFromAnotherShellHandsOver)
         }
         // Qt's stand-in for a missing runtime folder goes in the temporary folder: the sandbox's.
         environment.insert(QStringLiteral("TMPDIR"), box.root.filePath(QStringLiteral("tmp")));
+        if (!shell.display) {
+            // The desktop's own platform, which cannot start without a display.
+            environment.remove(QStringLiteral("DISPLAY"));
+            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
         QProcess second;
         second.setProcessEnvironment(environment);
         second.setWorkingDirectory(box.home.path());
