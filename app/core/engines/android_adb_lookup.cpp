@@ -13,15 +13,22 @@ AdbSearch AdbSearch::fromEnvironment(const QString& installDirectory)
 QStringList AdbSearch::systemCandidates(const QString& homeDirectory)
 {
     const QDir home(homeDirectory);
+#ifdef Q_OS_MACOS
     return {
         home.filePath(QStringLiteral("Library/Android/sdk/platform-tools/adb")),
-        // Android Studio's SDK folder on Linux.
-        home.filePath(QStringLiteral("Android/Sdk/platform-tools/adb")),
         QStringLiteral("/opt/homebrew/bin/adb"),
+        QStringLiteral("/usr/local/bin/adb"),
+    };
+#else
+    // The Mac's SDK and Homebrew folders are no places of this system.
+    return {
+        // Android Studio's SDK folder.
+        home.filePath(QStringLiteral("Android/Sdk/platform-tools/adb")),
         QStringLiteral("/usr/local/bin/adb"),
         // Where Debian's adb package puts it.
         QStringLiteral("/usr/bin/adb"),
     };
+#endif
 }
 
 QStringList adbCandidates(const AdbSearch& search)

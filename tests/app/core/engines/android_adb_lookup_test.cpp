@@ -30,11 +30,43 @@ TEST(AndroidAdbLookup, CandidatesInOrder)
     EXPECT_EQ(adbCandidates(search),
               (QStringList{"/custom/adb", "/data/android-tools/platform-tools/adb", "/a/adb", "/b/adb"}));
     EXPECT_EQ(adbCandidates({"", "/t", {}}), (QStringList{"/t/platform-tools/adb"}));
-    const QStringList system = AdbSearch::systemCandidates("/home/u");
-    EXPECT_EQ(system.first(), QStringLiteral("/home/u/Library/Android/sdk/platform-tools/adb"));
-    EXPECT_TRUE(system.contains(QStringLiteral("/opt/homebrew/bin/adb")));
-    EXPECT_TRUE(system.contains(QStringLiteral("/usr/local/bin/adb")));
-    EXPECT_EQ(system.last(), QStringLiteral("/usr/bin/adb"));
+#ifndef Q_OS_MACOS
+    // Android Studio's folder and the system's own places; none of the Mac's.
+    EXPECT_EQ(AdbSearch::systemCandidates("/home/u"),
+              (QStringList{"/home/u/Android/Sdk/platform-tools/adb", "/usr/local/bin/adb", "/usr/bin/adb"}));
+#endif
+}
+
+// The paths the manual page gives for adb after the installed platform-tools, with "~" for the home folder: the
+// italic words of the QUILLO_ADB_BINARY item that end in "/adb".
+QStringList manPageAdbPaths()
+{
+    QFile page(QStringLiteral(QUILLO_MAN_PAGE));
+    if (!page.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("\n.B QUILLO_ADB_BINARY\n"));
+    if (start < 0) {
+        return {};
+    }
+    const qsizetype end = text.indexOf(QStringLiteral("\n.TP\n"), start);
+    QStringList paths;
+    for (const QString& line : text.mid(start, end - start).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String(".I ")) && !line.startsWith(QLatin1String(".IR "))) {
+            continue;
+        }
+        const QString word = line.section(QLatin1Char(' '), 1, 1).replace(QLatin1String("\\-"), QLatin1String("-"));
+        if (word.endsWith(QLatin1String("/adb"))) {
+            paths.append(word);
+        }
+    }
+    return paths;
+}
+
+TEST(AndroidAdbLookup, TheManualPageNamesThePlacesSearched)
+{
+    EXPECT_EQ(manPageAdbPaths(), AdbSearch::systemCandidates(QStringLiteral("~"))) << "in " << QUILLO_MAN_PAGE;
 }
 
 TEST(AndroidAdbLookup, FirstExecutableFileWins)
