@@ -113,7 +113,7 @@ TEST(Http2Carrier, FirstFrameThatIsNotSettingsIsLoggedAndDropped)
     EXPECT_EQ(s.stream->writes().size(), 3u); // no SETTINGS ACK
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0],
-                HasSubstr("WARN expected setttings frame module=tetherkit/http frame=\"[FrameHeader PING len=8]\""));
+                HasSubstr("WARN expected settings frame module=tetherkit/http frame=\"[FrameHeader PING len=8]\""));
 }
 
 TEST(Http2Carrier, SetUpFailureTexts)

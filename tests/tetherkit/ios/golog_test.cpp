@@ -11,7 +11,7 @@ TEST(Golog, LinesCarryLevelMessageAndQuotedValues)
     std::vector<std::string> lines;
     golog::setSinkForTesting([&](std::string_view line) { lines.emplace_back(line); });
     golog::info("Looking for device", "module", "tetherkit", "udid", "abc-1");
-    golog::warn("expected setttings frame", "module", "tetherkit/http", "frame", "[FrameHeader PING len=8]");
+    golog::warn("expected settings frame", "module", "tetherkit/http", "frame", "[FrameHeader PING len=8]");
     golog::error("Failed sending", "module", "tetherkit", "error", base::Error::make("write: broken pipe"), "n", 3);
     golog::debug("never", "module", "tetherkit");
     golog::trace("never", "module", "tetherkit");
@@ -25,7 +25,7 @@ TEST(Golog, LinesCarryLevelMessageAndQuotedValues)
     }
     EXPECT_EQ(lines[0].substr(20), "INFO Looking for device module=tetherkit udid=abc-1\n");
     EXPECT_EQ(lines[1].substr(20),
-              "WARN expected setttings frame module=tetherkit/http frame=\"[FrameHeader PING len=8]\"\n");
+              "WARN expected settings frame module=tetherkit/http frame=\"[FrameHeader PING len=8]\"\n");
     EXPECT_EQ(lines[2].substr(20), "ERROR Failed sending module=tetherkit error=\"write: broken pipe\" n=3\n");
     EXPECT_EQ(lines[3].substr(20), "INFO odd module=tetherkit =\"a=b\"\n");
 }

@@ -53,7 +53,7 @@ base::Result<std::unique_ptr<HttpConnection>> newHttpConnection(std::unique_ptr<
             }
         }
     } else {
-        golog::warn("expected setttings frame", "module", kModule, "frame", frame.value.header.describe());
+        golog::warn("expected settings frame", "module", kModule, "frame", frame.value.header.describe());
     }
     return {std::move(h), {}};
 }
