@@ -58,6 +58,9 @@ constexpr std::array<Entry, brandColorCount> entries{{
     // White on coloured marks in both appearances: rings of map markers, symbols on status badges, switch knobs.
     {BrandColor::markerRing, "markerRing", 0xFFFFFF, 1, 0xFFFFFF, 1},
     {BrandColor::onStatus, "onStatus", 0xFFFFFF, 1, 0xFFFFFF, 1},
+    // A spinner on the disabled primary fill: white shows on the dark appearance's, where the tertiary ink reads
+    // dim; on the light appearance's pale fill white would vanish, so it keeps that ink there.
+    {BrandColor::spinnerOnDisabled, "spinnerOnDisabled", 0x96969E, 1, 0xFFFFFF, 1},
     {BrandColor::switchKnob, "switchKnob", 0xFFFFFF, 1, 0xFFFFFF, 1},
     {BrandColor::phoneIsland, "phoneIsland", 0x000000, 1, 0x000000, 1},
     // The logo mark (window, tray and icon files) looks the same in both appearances.

@@ -50,6 +50,7 @@ enum class BrandColor {
     restoreTint,
     markerRing,
     onStatus,
+    spinnerOnDisabled,
     switchKnob,
     phoneIsland,
     logoBodyTop,
@@ -58,7 +59,7 @@ enum class BrandColor {
     logoTarget,
 };
 
-inline constexpr int brandColorCount = 40;
+inline constexpr int brandColorCount = 41;
 
 // Every name, in declaration order (for tests and pickers).
 const std::array<BrandColor, brandColorCount>& allBrandColors();

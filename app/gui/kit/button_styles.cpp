@@ -19,6 +19,9 @@ ButtonLook lookFor(const PrimaryButtonStyle& style)
     look.hover = BrandColor::accentHover;
     look.pressed = BrandColor::accentHover;
     look.foreground = style.isEnabled ? ColorRef(BrandColor::onAccent) : ColorRef(BrandColor::tertiary);
+    if (!style.isEnabled) {
+        look.spinner = BrandColor::spinnerOnDisabled;
+    }
     look.stroke = style.isEnabled ? ColorRef::clear() : ColorRef(BrandColor::border);
     takeSize(look, style.size);
     look.radius = style::Radius::button;

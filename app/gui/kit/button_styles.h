@@ -6,6 +6,7 @@
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/type_scale.h"
 
+#include <optional>
 #include <variant>
 
 namespace quillo {
@@ -15,6 +16,8 @@ struct ButtonLook {
     ColorRef hover = BrandColor::surface;
     ColorRef pressed = BrandColor::surfaceStrong;
     ColorRef foreground = BrandColor::text;
+    // The working spinner's ink; none: the foreground's.
+    std::optional<ColorRef> spinner;
     ColorRef stroke = ColorRef::clear();
     qreal height = style::Buttons::standard.height;
     // A fixed width, or 0 for the width the button's row gives it.

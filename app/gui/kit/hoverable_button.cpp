@@ -131,10 +131,10 @@ QRectF spinnerSquare(const QRectF& box, const QFont& font, const QString& text)
 }
 
 void paintWorkingRow(QPainter& painter, const QRectF& box, const QFont& font, const QString& text, qreal turn,
-                     const QColor& color)
+                     const QColor& color, const QColor& spinnerColor)
 {
     const QRectF spinner = spinnerSquare(box, font, text);
-    paintSpinnerRing(painter, spinner, color, turn);
+    paintSpinnerRing(painter, spinner, spinnerColor, turn);
     if (text.isEmpty()) {
         return;
     }
@@ -423,7 +423,8 @@ void HoverableButton::paintEvent(QPaintEvent*)
     }
     const QRectF label = labelBox(shape);
     if (m_working) {
-        paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme));
+        paintWorkingRow(painter, label, brandFont(l.label), text(), m_spin->progress(), l.foreground.resolve(scheme),
+                        l.spinner.value_or(l.foreground).resolve(scheme));
     } else {
         const LabelSymbol symbol{m_symbol, m_symbolSize.value_or(l.label.size), m_symbolGap, m_symbolTrailing};
         const QRectF padded = shape.adjusted(l.padding, 0, -l.padding, 0);

@@ -37,10 +37,11 @@ public:
     qreal symbolGap() const { return m_symbolGap; }
     bool symbolTrailing() const { return m_symbolTrailing; }
 
-    // While working, a small spinner stands before the text (in place of the symbol), drawn in the button's own
-    // text colour (on an accent fill the accent's own ink, which shows on the near-white accent of the dark
-    // appearance as on the black one of the light); the button keeps the look its style and enabled state give it
-    // and takes no clicks, keys or shortcuts, while its owner's action runs.
+    // While working, a small spinner stands before the text (in place of the symbol), drawn in the look's spinner
+    // ink, which is the button's own text colour but on the disabled primary fill (on an accent fill the accent's
+    // own ink, which shows on the near-white accent of the dark appearance as on the black one of the light); the
+    // button keeps the look its style and enabled state give it and takes no clicks, keys or shortcuts, while its
+    // owner's action runs.
     void setWorking(bool working);
     bool working() const { return m_working; }
     // Where the spinner turns while working, in the button's coordinates.

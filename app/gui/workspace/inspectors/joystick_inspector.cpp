@@ -223,7 +223,8 @@ void JoystickInspector::refresh()
                        kInspectorActionSymbol, style::Spacing::actionSymbolGap);
     m_start->setButtonStyle(PrimaryButtonStyle{view.startEnabled, style::Buttons::inspectorAction});
     m_start->setEnabled(view.startEnabled);
-    // The spinner is white on either look, the disabled one included.
+    // Starting, the button has the disabled look: its spinner is white on the dark appearance and keeps the
+    // tertiary ink on the light one's pale fill, where white would vanish.
     m_start->setWorking(view.startWorking);
 
     m_teleport->setVisible(view.showTeleport);

@@ -30,16 +30,16 @@ TEST(Palette, OpaqueNamesHaveTheirValuesInBothSchemes)
         {BrandColor::onLiveChrome, 0xFFFFFF, 0xFFFFFF},   {BrandColor::liveCardTop, 0x1C1C20, 0x1C1C20},
         {BrandColor::liveCardBottom, 0x0A0A0C, 0x0A0A0C}, {BrandColor::restoreText, 0xFCA5A5, 0xFCA5A5},
         {BrandColor::restoreTint, 0xFF3B30, 0xFF3B30},    {BrandColor::markerRing, 0xFFFFFF, 0xFFFFFF},
-        {BrandColor::onStatus, 0xFFFFFF, 0xFFFFFF},       {BrandColor::switchKnob, 0xFFFFFF, 0xFFFFFF},
-        {BrandColor::phoneIsland, 0x000000, 0x000000},    {BrandColor::logoBodyTop, 0x333333, 0x333333},
-        {BrandColor::logoTarget, 0xFFFFFF, 0xFFFFFF},
+        {BrandColor::onStatus, 0xFFFFFF, 0xFFFFFF},       {BrandColor::spinnerOnDisabled, 0x96969E, 0xFFFFFF},
+        {BrandColor::switchKnob, 0xFFFFFF, 0xFFFFFF},     {BrandColor::phoneIsland, 0x000000, 0x000000},
+        {BrandColor::logoBodyTop, 0x333333, 0x333333},    {BrandColor::logoTarget, 0xFFFFFF, 0xFFFFFF},
     };
     for (const Expected& row : table) {
         SCOPED_TRACE(brandColorName(row.name).toStdString());
         EXPECT_EQ(brandColor(row.name, ColorScheme::light), QColor(row.light));
         EXPECT_EQ(brandColor(row.name, ColorScheme::dark), QColor(row.dark));
     }
-    EXPECT_EQ(allBrandColors().size(), 40u);
+    EXPECT_EQ(allBrandColors().size(), 41u);
 }
 
 TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)

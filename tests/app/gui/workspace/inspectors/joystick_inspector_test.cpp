@@ -268,18 +268,37 @@ TEST_F(JoystickInspectorTest, StartingShowsProgressAndTakesNoClicks)
     EXPECT_FALSE(start->isEnabled());
     EXPECT_EQ(start->text(), QStringLiteral("Starting…"));
     EXPECT_TRUE(start->working());
-    // The text and the spinner keep the disabled look's colour, which shows on its fill in either appearance (white
-    // would vanish on the light appearance's pale fill).
+    // The text keeps the disabled look's colour. The spinner is white on the dark appearance's fill, where that
+    // colour reads dim, and keeps it on the light appearance's pale fill, where white would vanish.
     const ColorRef ink = lookOf(PrimaryButtonStyle{false, {.height = 42_px}}).foreground;
     EXPECT_EQ(start->look().foreground, ink);
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         uitest::useScheme(inspector.get(), scheme);
         const QImage shot = uitest::render(inspector.get());
         const QRectF spinner = start->spinnerRect().translated(uitest::positionIn(start, inspector.get()));
-        EXPECT_TRUE(uitest::holdsColor(shot, spinner, ink.resolve(scheme), 24));
-        // On the dark fill the ink is a grey that a white arc's soft edge would pass through too: no white there.
+        const QRectF text = QRectF(spinner.right() + 2, spinner.top(), 40, spinner.height());
+        EXPECT_TRUE(uitest::holdsColor(shot, text, ink.resolve(scheme), 24));
         if (scheme == ColorScheme::dark) {
-            EXPECT_FALSE(uitest::holdsColor(shot, spinner, Qt::white, 24));
+            EXPECT_TRUE(uitest::holdsColor(shot, spinner, Qt::white, 12));
+        } else {
+            EXPECT_TRUE(uitest::holdsColor(shot, spinner, ink.resolve(scheme), 24));
+            EXPECT_FALSE(uitest::holdsColor(shot, spinner, Qt::white, 4));
+        }
+        // The button and what lies round it, at each pixel ratio.
+        const QRect around = QRect(start->mapTo(inspector.get(), QPoint()), start->size()).adjusted(-12, -12, 12, 12);
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            const QImage whole = uitest::render(inspector.get(), ratio);
+            QImage button =
+                whole.copy(QRectF(QPointF(around.topLeft()) * ratio, QSizeF(around.size()) * ratio).toAlignedRect());
+            button.setDevicePixelRatio(ratio);
+            EXPECT_EQ(uitest::holdsColor(whole, spinner, Qt::white, scheme == ColorScheme::dark ? 12 : 4),
+                      scheme == ColorScheme::dark)
+                << ratio;
+            uitest::saveScreenshot(
+                button, QStringLiteral("inspectors"),
+                QStringLiteral("joystick-starting-button-%1@%2x")
+                    .arg(scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                    .arg(ratio));
         }
     }
     uitest::useScheme(inspector.get(), ColorScheme::light);
