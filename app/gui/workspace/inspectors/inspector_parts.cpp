@@ -247,6 +247,14 @@ void PulseDot::showEvent(QShowEvent* event)
     m_pulse->start();
 }
 
+void PulseDot::restart()
+{
+    m_pulse->stop();
+    if (isVisible()) {
+        m_pulse->start();
+    }
+}
+
 void PulseDot::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -316,7 +324,8 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
 
     auto* status = new QHBoxLayout;
     status->setSpacing(style::Spacing::liveStatusGap);
-    addWithOverhang(*status, new PulseDot(kLiveGreen, this), PulseDot::overhang());
+    m_pulse = new PulseDot(kLiveGreen, this);
+    addWithOverhang(*status, m_pulse, PulseDot::overhang());
     status->addWidget(new ElidedLabel(QStringLiteral("LOCATION ACTIVE"), brandFont(style::TypeScale::liveStatus),
                                       ColorRef::fixed(kLiveText), this));
     status->addStretch(1);
@@ -374,6 +383,11 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
 void LiveSessionCard::setContent(const LiveSession& session, const QString& remaining,
                                  const std::optional<QString>& ends)
 {
+    // The card stays for the next session: its dot is a new one then.
+    if (session.startedAt != m_sessionStart) {
+        m_sessionStart = session.startedAt;
+        m_pulse->restart();
+    }
     m_title->setText(session.place.title);
     m_subtitle->setText(session.place.subtitle);
     m_subtitle->setVisible(!session.place.subtitle.isEmpty());

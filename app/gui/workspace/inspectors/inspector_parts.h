@@ -74,6 +74,8 @@ class PulseDot : public QWidget {
 public:
     explicit PulseDot(QColor color, QWidget* parent = nullptr);
     static QMargins overhang();
+    // Starts the cycle again from the resting halo, as a new dot does (shown now, or when it next comes on screen).
+    void restart();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +121,9 @@ private:
     QSpacerItem* m_endsDrop;
     CoordinateCell* m_latitude;
     CoordinateCell* m_longitude;
+    PulseDot* m_pulse;
+    // When the session shown began: a card showing a new session pulses from rest.
+    QDateTime m_sessionStart;
     QImage m_face;
     QColor m_faceTop;
     QColor m_faceBottom;

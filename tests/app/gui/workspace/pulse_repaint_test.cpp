@@ -15,6 +15,7 @@
 #include "support/map_test_support.h"
 #include "support/pane_services.h"
 #include "support/tile_server.h"
+#include "tests/app/core/appmodel/support/app_model_probe.h"
 #include "tests/support/event_drain.h"
 #include "tests/support/stepped_animation_clock.h"
 #include "ui_test_support.h"
@@ -149,6 +150,47 @@ TEST(LivePulse, TheStatusDotsHaloIsDrawnWholePastItsBox)
     }
     EXPECT_TRUE(grown) << "the grown halo reaches 8.5 from the centre across and along the diagonal";
     EXPECT_FALSE(beyondTinted) << "nothing past the largest circle, 10.5 from the centre";
+}
+
+// The live card stays for the next session, but its dot is a new one: it starts again from the resting halo (0.8
+// times its box, 0.8 opaque), whether the card was hidden between the two sessions or a session replaced another.
+TEST(LivePulse, ANewSessionsDotStartsFromRest)
+{
+    ASSERT_TRUE(MotionSwitch::animationsEnabled());
+    coretest::ReadyHarness harness;
+    const Place tower = harness.place(QStringLiteral("Tower"), 48.8584, 2.2945);
+    harness.goLive(tower);
+    testsupport::SteppedAnimationClock clock;
+    ChangeLocationInspector inspector(*harness.model);
+    inspector.resize(320, 900);
+    inspector.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+    auto* dot = inspector.findChild<PulseDot*>();
+    ASSERT_TRUE(dot && dot->isVisible());
+    // The first frame of the first dot: the resting halo.
+    clock.advanceBy(std::chrono::milliseconds(0));
+    const QImage rest = dot->grab().toImage();
+    const struct {
+        const char* how;
+        bool hiddenBetween;
+    } cases[] = {{"after a restore", true}, {"replacing the last", false}};
+    for (const auto& next : cases) {
+        SCOPED_TRACE(next.how);
+        // Well into a cycle: the halo has grown and faded.
+        clock.advanceBy(std::chrono::milliseconds(700));
+        ASSERT_NE(dot->grab().toImage(), rest);
+        if (next.hiddenBetween) {
+            AppModelProbe::setSession(*harness.model, std::nullopt);
+            inspector.refresh();
+            ASSERT_FALSE(dot->isVisible());
+            clock.advanceBy(std::chrono::milliseconds(300));
+        }
+        harness.now = harness.now.addSecs(60);
+        harness.goLive(tower);
+        inspector.refresh();
+        ASSERT_TRUE(dot->isVisible());
+        EXPECT_EQ(dot->grab().toImage(), rest);
+    }
 }
 
 } // namespace
