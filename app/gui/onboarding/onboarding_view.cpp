@@ -380,6 +380,8 @@ void OnboardingView::buildColumn()
     GuideColumnCanvas* canvas = m_column.canvas;
     m_columnScroll->setWidget(canvas);    // deletes the previous column
     canvas->setAutoFillBackground(false); // the guide's backdrop shows through
+    // Made after the footer, the column would come last on Tab: it is read after the top bar.
+    placeInTreeOrder(canvas);
     // The column's height follows its texts and live parts; the middle area is laid out again when it changes.
     canvas->installEventFilter(this);
     // The row that is already chosen shows so at once, without its fade.
@@ -409,6 +411,7 @@ void OnboardingView::buildStage()
     }
     visual->setGeometry(m_stage->rect().adjusted(stageInset, stageInset, -stageInset, -stageInset));
     visual->show();
+    placeInTreeOrder(visual);
 }
 
 // ---- geometry and painting ---------------------------------------------------------------------------------

@@ -2,10 +2,13 @@
 // and the guide closes through its primary button or "Skip setup".
 #include "support/guide_harness.h"
 
+#include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/popover.h"
+#include "app/gui/onboarding/guide_footer.h"
 #include "app/gui/onboarding/guide_parts.h"
 #include "app/gui/onboarding/guide_stepper.h"
+#include "app/gui/onboarding/guide_top_bar.h"
 #include "app/gui/onboarding/help_tip.h"
 #include "app/gui/onboarding/stage_visuals.h"
 
@@ -13,12 +16,14 @@
 #include "app/gui/kit/typography.h"
 #include "tests/support/stepped_animation_clock.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -532,6 +537,45 @@ TEST(Guide, ChipsRestyleAlongTheStepChangeTheUserStarts)
     EXPECT_EQ(trust->currentAmount(), 0);
     EXPECT_EQ(connector->doneAmount(), 0);
     MotionSwitch::setAnimationsEnabled(false);
+}
+
+// Tab reads the guide as it is laid out: the top bar, then the step's own content (its column and its stage, built
+// anew for each step), then the footer.
+TEST(Guide, TabReadsTheTopBarThenTheStepThenTheFooter)
+{
+    GuideHarness g;
+    g.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.window.get()));
+    goTo(g, OnboardingStep::connect);
+    goTo(g, OnboardingStep::trust);
+    const auto* topBar = g.view->findChild<GuideTopBar*>();
+    const auto* footer = g.view->findChild<GuideFooter*>();
+    ASSERT_TRUE(topBar && footer);
+    const auto partOf = [&](const QWidget* stop) {
+        return topBar->isAncestorOf(stop) ? 0 : footer->isAncestorOf(stop) ? 2 : 1;
+    };
+
+    ASSERT_TRUE(focusFirstStop(g.view, Qt::TabFocusReason));
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    QList<int> parts;
+    QStringList names;
+    for (QWidget* stop = first; names.size() < 40;) {
+        parts.append(partOf(stop));
+        names.append(stop->objectName());
+        QTest::keyClick(stop, Qt::Key_Tab);
+        stop = QApplication::focusWidget();
+        ASSERT_NE(stop, nullptr);
+        if (stop == first) {
+            break;
+        }
+    }
+    const std::string order = names.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(std::is_sorted(parts.cbegin(), parts.cend())) << order;
+    EXPECT_TRUE(parts.contains(0) && parts.contains(2)) << order;
+    for (const QString& content : {QStringLiteral("instruction.0"), QStringLiteral("instruction.1")}) {
+        EXPECT_TRUE(names.contains(content)) << order;
+    }
 }
 
 // The guide shows whole at once, at start-up and when opened again; only its finish fades.

@@ -145,7 +145,8 @@ bool ringToneOn(const QImage& window, QWidget* root, QWidget* stop)
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb pixel = window.pixel(x, y);
-            if (qBlue(pixel) - qRed(pixel) > 40) {
+            // The ring's blue, not the green of a done step's badge.
+            if (qBlue(pixel) - qRed(pixel) > 40 && qBlue(pixel) - qGreen(pixel) > 40) {
                 return true;
             }
         }

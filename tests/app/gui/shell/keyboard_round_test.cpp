@@ -515,6 +515,9 @@ class KeyboardRoundMouseOnly : public ::testing::TestWithParam<MouseSequence> {}
 // the focus on, but no key was pressed, so no control shows the keyboard's ring.
 TEST_P(KeyboardRoundMouseOnly, NoRingShowsAfterTheSequence)
 {
+    // A control's look is taken with and without the focus, a moment apart: nothing may be on its way meanwhile (the
+    // guide's chips restyle along a step change, and the focus that leaves a disabled button may land on one).
+    uitest::AnimationsOff still;
     RoundRig rig(AppSection::change);
     GetParam().run(rig);
     ASSERT_TRUE(testsupport::drainUntilIdle());
