@@ -95,6 +95,7 @@ StatusPill::StatusPill(const QString& text, const ColorRef& color, bool filled, 
     , m_filled(filled)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    readPaintedTexts();
 }
 
 void StatusPill::setText(const QString& text)
@@ -102,6 +103,7 @@ void StatusPill::setText(const QString& text)
     m_text = text;
     updateGeometry();
     update();
+    announceWords(this);
 }
 
 void StatusPill::setColor(const ColorRef& color)
@@ -146,6 +148,7 @@ SectionEyebrow::SectionEyebrow(const QString& title, QWidget* parent)
     , m_title(title)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    readPaintedTexts();
 }
 
 void SectionEyebrow::setTitle(const QString& title)
@@ -153,6 +156,7 @@ void SectionEyebrow::setTitle(const QString& title)
     m_title = title;
     updateGeometry();
     update();
+    announceWords(this);
 }
 
 QString SectionEyebrow::shownText() const
@@ -210,6 +214,7 @@ CalloutCard::CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& 
     // Its height follows its width through the wrapped text; a Fixed policy would cap it at the size hint's
     // height, measured at the text's natural width.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    readPaintedTexts();
 }
 
 void CalloutCard::setContent(SymbolName icon, const ColorRef& tint, const ColorRef& fill, const QString& title,
@@ -219,11 +224,36 @@ void CalloutCard::setContent(SymbolName icon, const ColorRef& tint, const ColorR
     m_fill = fill;
     m_chip->setSymbol(icon);
     m_chip->setTint(tint);
+    const bool changed = title != m_title->text() || detail != m_detail->text();
     m_title->setText(title);
     m_detail->setText(detail);
     m_detail->setVisible(!detail.isEmpty());
     remeasure();
     update();
+    if (changed) {
+        announceWords(this);
+        announceAlert();
+    }
+}
+
+void CalloutCard::setAccessibleRole(QAccessible::Role role)
+{
+    m_role = role;
+    announceWords(this);
+}
+
+void CalloutCard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    announceAlert();
+}
+
+void CalloutCard::announceAlert()
+{
+    if (m_role == QAccessible::AlertMessage && isVisible()) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void CalloutCard::addAction(QWidget* action)

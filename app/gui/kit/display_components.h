@@ -2,6 +2,7 @@
 // Small stateless display components: rules, a symbol chip, a status capsule, a section caption and a message
 // card with an actions slot.
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/kit/symbols.h"
 
 #include <QWidget>
@@ -56,7 +57,7 @@ private:
 };
 
 // A dot and a short text in one colour, optionally on a capsule of that colour at 0.12.
-class StatusPill : public QWidget {
+class StatusPill : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     StatusPill(const QString& text, const ColorRef& color, bool filled, QWidget* parent = nullptr);
@@ -65,6 +66,7 @@ public:
     void setColor(const ColorRef& color);
     void setFilled(bool filled);
     QString text() const { return m_text; }
+    QString spokenText() const override { return m_text; }
 
     QSize sizeHint() const override;
 
@@ -77,8 +79,8 @@ private:
     bool m_filled;
 };
 
-// A small caption in capitals with tracking.
-class SectionEyebrow : public QWidget {
+// A small caption in capitals with tracking (screen readers hear the title as written).
+class SectionEyebrow : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     explicit SectionEyebrow(const QString& title, QWidget* parent = nullptr);
@@ -86,6 +88,7 @@ public:
     void setTitle(const QString& title);
     // The text as shown (upper case).
     QString shownText() const;
+    QString spokenText() const override { return m_title; }
 
     QSize sizeHint() const override;
 
@@ -96,8 +99,9 @@ private:
     QString m_title;
 };
 
-// A tinted message card: an icon chip, a title, an optional detail and a row of actions.
-class CalloutCard : public QWidget {
+// A tinted message card: an icon chip, a title, an optional detail and a row of actions. Screen readers hear it as
+// a status message named by its title, with the detail said after it; a card that asks for action is an alert.
+class CalloutCard : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     CalloutCard(SymbolName icon, const ColorRef& tint, const ColorRef& fill, const QString& title,
@@ -116,12 +120,22 @@ public:
     QString detail() const;
     bool detailShown() const;
 
+    // QAccessible::StatusBar (the default) or QAccessible::AlertMessage.
+    void setAccessibleRole(QAccessible::Role role);
+    QString spokenText() const override { return title(); }
+    QString spokenDescription() const override { return detail(); }
+    QAccessible::Role spokenRole() const override { return m_role; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void remeasure();
+    // An alert that shows or changes is said at once.
+    void announceAlert();
 
+    QAccessible::Role m_role = QAccessible::StatusBar;
     ColorRef m_tint;
     ColorRef m_fill;
     IconChip* m_chip;

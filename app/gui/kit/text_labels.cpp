@@ -30,6 +30,7 @@ ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const ColorRef&
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     updateTooltip();
+    readPaintedTexts();
 }
 
 void ElidedLabel::setText(const QString& text)
@@ -45,6 +46,13 @@ void ElidedLabel::setText(const QString& text)
     }
     updateTooltip();
     update();
+    announceWords(this);
+}
+
+void ElidedLabel::setAccessibleRole(QAccessible::Role role)
+{
+    m_role = role;
+    announceWords(this);
 }
 
 void ElidedLabel::setColor(const ColorRef& color)
@@ -140,6 +148,7 @@ ParagraphLabel::ParagraphLabel(const QString& text, const QFont& font, const Col
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    readPaintedTexts();
 }
 
 void ParagraphLabel::setText(const QString& text)
@@ -150,6 +159,13 @@ void ParagraphLabel::setText(const QString& text)
     m_text = text;
     updateGeometry();
     update();
+    announceWords(this);
+}
+
+void ParagraphLabel::setAccessibleRole(QAccessible::Role role)
+{
+    m_role = role;
+    announceWords(this);
 }
 
 void ParagraphLabel::setColor(const ColorRef& color)

@@ -2,6 +2,7 @@
 // Plain-text labels painted in brand colours. Outside text (place titles, phone names, error sentences) is never
 // read as markup here: both labels lay out the string as it is.
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/painted_text.h"
 
 #include <QWidget>
 
@@ -11,8 +12,9 @@ namespace quillo {
 // text that does is escaped; any other text is kept as it is.
 QString plainToolTip(const QString& text);
 
-// One line, cut with an ellipsis when it does not fit; the full text is then the tooltip.
-class ElidedLabel : public QWidget {
+// One line, cut with an ellipsis when it does not fit; the full text is then the tooltip. Screen readers hear the full
+// text, as static text or in the role given (a heading).
+class ElidedLabel : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     ElidedLabel(const QString& text, const QFont& font, const ColorRef& color, QWidget* parent = nullptr);
@@ -26,6 +28,10 @@ public:
     // The text as painted at the current width.
     QString shownText() const;
     bool isElided() const { return shownText() != m_text; }
+    void setAccessibleRole(QAccessible::Role role);
+
+    QString spokenText() const override { return m_text; }
+    QAccessible::Role spokenRole() const override { return m_role; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,11 +48,12 @@ private:
     ColorRef m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_tabular = false;
+    QAccessible::Role m_role = QAccessible::StaticText;
 };
 
 // Wrapping text with extra line spacing and an optional line limit (the last shown line then ends with an
-// ellipsis). Its height follows its width.
-class ParagraphLabel : public QWidget {
+// ellipsis). Its height follows its width. Screen readers hear the whole text, as static text or in the role given.
+class ParagraphLabel : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     ParagraphLabel(const QString& text, const QFont& font, const ColorRef& color, qreal lineSpacing = 0,
@@ -62,6 +69,10 @@ public:
 
     // Lines the text takes at a width (after the limit).
     int lineCount(int width) const;
+    void setAccessibleRole(QAccessible::Role role);
+
+    QString spokenText() const override { return m_text; }
+    QAccessible::Role spokenRole() const override { return m_role; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -81,6 +92,7 @@ private:
     qreal m_lineSpacing = 0;
     int m_maxLines = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    QAccessible::Role m_role = QAccessible::StaticText;
 };
 
 } // namespace quillo

@@ -78,6 +78,7 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     names->setSpacing(style::Spacing::aboutNameGap);
     auto* name = new ElidedLabel(QStringLiteral("Quillo"), brandFont(style::TypeScale::aboutAppName), BrandColor::text);
     name->setObjectName(QStringLiteral("aboutName"));
+    name->setAccessibleRole(QAccessible::Heading);
     name->setAlignment(Qt::AlignCenter);
     auto* version = new ElidedLabel(QStringLiteral("Version ") + appVersion(),
                                     brandFont(style::TypeScale::aboutVersion), BrandColor::secondary);

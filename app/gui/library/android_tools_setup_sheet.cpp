@@ -154,6 +154,7 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     m_progress->setObjectName(QStringLiteral("installProgress"));
     m_success->setObjectName(QStringLiteral("installSuccess"));
     m_failure->setObjectName(QStringLiteral("installFailure"));
+    m_failure->setAccessibleRole(QAccessible::AlertMessage);
     body->addWidget(m_progress);
     body->addWidget(m_success);
     body->addWidget(m_failure);

@@ -87,6 +87,7 @@ LibraryHeader::LibraryHeader(const QString& title, const QString& subtitle, QWid
     texts->setSpacing(style::Spacing::libraryHeaderTextGap);
     auto* titleLabel = new ParagraphLabel(title, brandFont(style::TypeScale::pageTitle), BrandColor::text);
     titleLabel->setObjectName(QStringLiteral("libraryTitle"));
+    titleLabel->setAccessibleRole(QAccessible::Heading);
     auto* subtitleLabel =
         new ParagraphLabel(subtitle, brandFont(style::TypeScale::pageSubtitle), BrandColor::secondary);
     subtitleLabel->setObjectName(QStringLiteral("librarySubtitle"));
@@ -223,6 +224,7 @@ EmptyLibraryCard::EmptyLibraryCard(SymbolName icon, const QString& title, const 
     auto* titleLabel = new ParagraphLabel(title, brandFont(style::TypeScale::emptyStateTitle), BrandColor::text);
     titleLabel->setAlignment(Qt::AlignHCenter);
     titleLabel->setObjectName(QStringLiteral("emptyLibraryTitle"));
+    titleLabel->setAccessibleRole(QAccessible::Heading);
     auto* messageLabel =
         new ParagraphLabel(message, brandFont(style::TypeScale::emptyStateMessage), BrandColor::secondary, 2);
     messageLabel->setAlignment(Qt::AlignHCenter);

@@ -74,6 +74,7 @@ QWidget* makeSheetHeader(std::optional<SymbolName> icon, const QString& title, c
     texts->setSpacing(style::Spacing::sheetTitleGap);
     auto* titleLabel = new ParagraphLabel(title, brandFont(style::TypeScale::sheetTitle), BrandColor::text);
     titleLabel->setObjectName(QStringLiteral("sheetTitle"));
+    titleLabel->setAccessibleRole(QAccessible::Heading);
     auto* subtitleLabel =
         new ParagraphLabel(subtitle, brandFont(style::TypeScale::sheetSubtitle), BrandColor::secondary);
     subtitleLabel->setObjectName(QStringLiteral("sheetSubtitle"));

@@ -42,6 +42,7 @@ StepEyebrow::StepEyebrow(const QString& text, QWidget* parent)
 {
     setObjectName(QStringLiteral("guideEyebrow"));
     setFixedSize(sizeHint());
+    readPaintedTexts();
 }
 
 QSize StepEyebrow::sizeHint() const
@@ -249,6 +250,7 @@ ReadySummaryCard::ReadySummaryCard(QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    readPaintedTexts();
 }
 
 void ReadySummaryCard::setRows(const QList<GuideReadyRow>& rows)
@@ -256,6 +258,16 @@ void ReadySummaryCard::setRows(const QList<GuideReadyRow>& rows)
     m_rows = rows;
     updateGeometry();
     update();
+    announceWords(this);
+}
+
+QString ReadySummaryCard::spokenText() const
+{
+    QStringList lines;
+    for (const GuideReadyRow& row : m_rows) {
+        lines.append(row.label + QStringLiteral(": ") + row.value);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 int ReadySummaryCard::heightForWidth(int width) const
@@ -320,6 +332,7 @@ GuideStatusPill::GuideStatusPill(QWidget* parent)
     QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    readPaintedTexts();
 }
 
 void GuideStatusPill::setState(GuidePill state, const QString& text)
@@ -330,6 +343,7 @@ void GuideStatusPill::setState(GuidePill state, const QString& text)
         m_text = text;
         updateGeometry();
         update();
+        announceWords(this);
     }
 }
 

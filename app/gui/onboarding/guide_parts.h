@@ -4,6 +4,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/motion.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/onboarding/guide_rules.h"
 
 #include <QAbstractButton>
@@ -18,11 +19,12 @@ class Spinner;
 class Tween;
 
 // "STEP 2 OF 5" on a surface capsule.
-class StepEyebrow final : public QWidget {
+class StepEyebrow final : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     explicit StepEyebrow(const QString& text, QWidget* parent = nullptr);
     QString text() const { return m_text; }
+    QString spokenText() const override { return m_text; }
     QSize sizeHint() const override;
 
 protected:
@@ -65,12 +67,14 @@ private:
 };
 
 // The ready step's summary: phone, system, cable and Developer Mode lines, each with a green check.
-class ReadySummaryCard final : public QWidget {
+class ReadySummaryCard final : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     explicit ReadySummaryCard(QWidget* parent = nullptr);
     void setRows(const QList<GuideReadyRow>& rows);
     const QList<GuideReadyRow>& rows() const { return m_rows; }
+    // Each line as "label: value", one to a line.
+    QString spokenText() const override;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -83,13 +87,14 @@ private:
 };
 
 // The live status: a check, a spinner or an idle dot beside the status sentence, tinted by state.
-class GuideStatusPill final : public QWidget {
+class GuideStatusPill final : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     explicit GuideStatusPill(QWidget* parent = nullptr);
     void setState(GuidePill state, const QString& text);
     GuidePill state() const { return m_state; }
     QString text() const { return m_text; }
+    QString spokenText() const override { return m_text; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

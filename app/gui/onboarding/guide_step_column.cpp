@@ -25,6 +25,7 @@ void addHeading(QVBoxLayout* column, OnboardingStep step, QWidget* canvas)
     auto* title =
         new ParagraphLabel(guideTitle(step), brandFont(style::TypeScale::guideTitle), BrandColor::text, 1, canvas);
     title->setObjectName(QStringLiteral("guideTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
     column->addWidget(title);
     auto* description = new ParagraphLabel(guideDescription(step), brandFont(style::TypeScale::guideDescription),
                                            BrandColor::secondary, 4, canvas);

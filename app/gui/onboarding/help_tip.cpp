@@ -29,6 +29,7 @@ HelpTip::HelpTip(const QString& tip, QWidget* parent)
     auto* heading = new ParagraphLabel(QStringLiteral("Troubleshooting"), brandFont(style::TypeScale::helpTipHeading),
                                        BrandColor::text, 0, this);
     heading->setObjectName(QStringLiteral("helpHeading"));
+    heading->setAccessibleRole(QAccessible::Heading);
     m_tip->setObjectName(QStringLiteral("helpTipText"));
     column->addWidget(heading);
     column->addWidget(m_tip);

@@ -75,6 +75,8 @@ DeviceAttentionBanner::DeviceAttentionBanner(AppModel& model, QWidget* parent)
     m_card = new CalloutCard(SymbolName("cable.connector"), BrandColor::text, BrandColor::surface, QString(), QString(),
                              this);
     m_card->setObjectName(QStringLiteral("deviceAttentionCard"));
+    // It says what the phone needs before anything can move it.
+    m_card->setAccessibleRole(QAccessible::AlertMessage);
     layout->addWidget(m_card);
     for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::busyChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);

@@ -213,6 +213,18 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
+    readPaintedTexts();
+}
+
+QString DeviceCard::spokenText() const
+{
+    return m_collapsed ? QString() : m_texts.title;
+}
+
+QString DeviceCard::spokenDescription() const
+{
+    return m_collapsed ? QString()
+                       : QStringList(QStringList{m_texts.detail} + m_texts.badges).join(QStringLiteral(", "));
 }
 
 void DeviceCard::setCollapsed(bool collapsed)
@@ -257,6 +269,7 @@ void DeviceCard::refresh()
     if (same) {
         return;
     }
+    announceWords(this);
     // Only the card's own texts change it: the one-second clock never repaints it.
     updateGeometry();
     placeChildren();

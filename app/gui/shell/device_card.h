@@ -2,6 +2,7 @@
 // The phone status card at the foot of the sidebar: which phone, what it needs next, a coloured dot, and a
 // menu to switch phones when several iPhones are plugged in. Collapsed, a 40-px tile whose tooltip carries the
 // two lines and whose click expands the sidebar again.
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/kit/typography.h"
 #include "app/gui/shell/device_status_texts.h"
 
@@ -15,11 +16,15 @@ namespace quillo {
 class AppModel;
 class RefreshCoalescer;
 
-class DeviceCard final : public QWidget {
+// Screen readers hear the expanded card's lines: its title, then the detail and the badges; collapsed, the tile
+// speaks for it.
+class DeviceCard final : public QWidget, public PaintedText {
     Q_OBJECT
 
 public:
     DeviceCard(AppModel& model, bool collapsed, QWidget* parent = nullptr);
+    QString spokenText() const override;
+    QString spokenDescription() const override;
 
     void setCollapsed(bool collapsed);
     bool collapsed() const { return m_collapsed; }

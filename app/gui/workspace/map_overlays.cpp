@@ -85,6 +85,7 @@ RouteHint::RouteHint(AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("routeHint"));
     connect(&m_model, &AppModel::routeShapeChanged, this, &RouteHint::refresh);
     refresh();
+    readPaintedTexts();
 }
 
 QString RouteHint::text() const
@@ -100,6 +101,7 @@ void RouteHint::refresh()
                                style::Spacing::routeHintGlyphGap + width + style::Spacing::routeHintPaddingX)),
                  style::Controls::mapControls.routeHintHeight);
     update();
+    announceWords(this);
 }
 
 void RouteHint::paintEvent(QPaintEvent*)
@@ -152,6 +154,17 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
         connect(&m_model, signal, this, &LiveSessionPill::refresh);
     }
     refresh();
+    readPaintedTexts();
+}
+
+QString LiveSessionPill::spokenText() const
+{
+    return m_model.session() ? m_model.session()->place.title : QString();
+}
+
+QString LiveSessionPill::spokenDescription() const
+{
+    return m_model.remainingLabel();
 }
 
 namespace {
@@ -269,12 +282,16 @@ void LiveSessionPill::refresh()
     if (face == m_face) {
         return;
     }
-    if (face.paused != m_face.paused || face.title != m_face.title) {
+    const bool newTitle = face.title != m_face.title;
+    if (face.paused != m_face.paused || newTitle) {
         update();
     } else {
         update(m_face.remainingRect.united(face.remainingRect).toAlignedRect());
     }
     m_face = face;
+    if (newTitle) {
+        announceWords(this);
+    }
 }
 
 QRectF LiveSessionPill::remainingRect() const

@@ -2,6 +2,7 @@
 // The small controls floating over the map: the style switch, the route hint, the live-session pill and the
 // zoom column. They hold no state: they draw from the model and act through it or through the pane's camera.
 #include "app/core/model/modes.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/workspace/overlay_button.h"
 
 #include <QWidget>
@@ -28,11 +29,12 @@ private:
     ChoiceState* m_choices[3] = {};
 };
 
-class RouteHint final : public QWidget {
+class RouteHint final : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     explicit RouteHint(AppModel& model, QWidget* parent = nullptr);
     QString text() const;
+    QString spokenText() const override { return text(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,10 +44,14 @@ private:
     AppModel& m_model;
 };
 
-class LiveSessionPill final : public QWidget {
+// Screen readers hear it as the session's status: the place's whole title, then the time left.
+class LiveSessionPill final : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     explicit LiveSessionPill(AppModel& model, QWidget* parent = nullptr);
+    QString spokenText() const override;
+    QString spokenDescription() const override;
+    QAccessible::Role spokenRole() const override { return QAccessible::StatusBar; }
     OverlayButton* pauseButton() const { return m_pause; }
     OverlayButton* restoreButton() const { return m_restore; }
     // Where the remaining time is drawn: the one-second clock repaints this and nothing else of the pill.

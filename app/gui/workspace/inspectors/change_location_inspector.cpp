@@ -57,8 +57,11 @@ void ChangeLocationInspector::addHeader()
     auto* header = new QVBoxLayout;
     header->setSpacing(style::Spacing::changeLocationHeaderGap);
     header->setContentsMargins(0, 0, 0, style::Spacing::changeLocationHeaderBottom);
-    header->addWidget(new ElidedLabel(QStringLiteral("Change Location"), brandFont(style::TypeScale::inspectorTitle),
-                                      BrandColor::text, content));
+    auto* title = new ElidedLabel(QStringLiteral("Change Location"), brandFont(style::TypeScale::inspectorTitle),
+                                  BrandColor::text, content);
+    title->setObjectName(QStringLiteral("inspectorTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
+    header->addWidget(title);
     m_subtitle = new ParagraphLabel(QString(), brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0,
                                     content);
     m_subtitle->setObjectName(QStringLiteral("inspectorSubtitle"));

@@ -4,6 +4,7 @@
 #include "app/core/model/geocoder.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/hoverable_button.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/kit/popover.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
@@ -27,12 +28,13 @@ namespace quillo {
 namespace {
 
 // The symbol and the sentence of a refused text, in the error colour.
-class ErrorLine : public QWidget {
+class ErrorLine : public QWidget, public PaintedText {
 public:
     ErrorLine(const QString& text, QWidget* parent)
         : QWidget(parent)
         , m_text(text)
     {
+        readPaintedTexts();
         // The card's width is fixed, so whether the sentence needs a second line is known now.
         const QFontMetrics metrics(brandFont(style::TypeScale::fieldError));
         const int room = style::Controls::panels.coordinateJumpCardWidth -
@@ -40,6 +42,10 @@ public:
         const bool fits = metrics.horizontalAdvance(text) <= room;
         setFixedHeight((fits ? 1 : 2) * metrics.lineSpacing() + style::Controls::panels.coordinateErrorSlack);
     }
+
+    QString spokenText() const override { return m_text; }
+    // A refused entry is said at once.
+    QAccessible::Role spokenRole() const override { return QAccessible::AlertMessage; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -76,8 +82,10 @@ CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* pa
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(style::Spacing::coordinateJumpHeadingGap);
-    heading->addWidget(new ElidedLabel(QStringLiteral("Jump to coordinates"), brandFont(style::TypeScale::popoverTitle),
-                                       BrandColor::text, this));
+    auto* title = new ElidedLabel(QStringLiteral("Jump to coordinates"), brandFont(style::TypeScale::popoverTitle),
+                                  BrandColor::text, this);
+    title->setAccessibleRole(QAccessible::Heading);
+    heading->addWidget(title);
     auto* detail = new ParagraphLabel(QStringLiteral("Paste latitude and longitude, or a Google or Apple Maps link."),
                                       brandFont(style::TypeScale::popoverDetail), BrandColor::secondary, 0, this);
     // The popover has a fixed width, so the text's two lines are known before it is laid out.

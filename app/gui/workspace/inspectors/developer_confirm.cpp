@@ -30,8 +30,10 @@ DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(style::Spacing::confirmTextGap);
-    texts->addWidget(new ElidedLabel(QStringLiteral("Turn on Developer Mode?"), brandFont(style::TypeScale::sheetTitle),
-                                     BrandColor::text, this));
+    auto* title = new ElidedLabel(QStringLiteral("Turn on Developer Mode?"), brandFont(style::TypeScale::sheetTitle),
+                                  BrandColor::text, this);
+    title->setAccessibleRole(QAccessible::Heading);
+    texts->addWidget(title);
     auto* detail = new ParagraphLabel(QStringLiteral("Your iPhone will restart and ask you to confirm Developer Mode. "
                                                      "Quillo can change locations once it restarts."),
                                       brandFont(style::TypeScale::sheetSubtitle), BrandColor::secondary, 2, this);

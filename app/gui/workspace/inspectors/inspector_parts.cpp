@@ -62,6 +62,7 @@ CoordinateCell::CoordinateCell(const QString& label, bool dark, QWidget* parent)
     // Focus from a click only, as a selectable label takes it: the copy key then reaches the cell.
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);
+    readPaintedTexts();
 }
 
 void CoordinateCell::setValue(double degrees)
@@ -74,6 +75,7 @@ void CoordinateCell::setValue(double degrees)
     m_value = value;
     m_anchor = m_position = 0;
     update();
+    announceWords(this);
 }
 
 QRectF CoordinateCell::valueRect() const

@@ -3,6 +3,7 @@
 // live-session card.
 
 #include "app/core/appmodel/live_session.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/kit/shadow_cache.h"
 
 #include <QHash>
@@ -22,12 +23,14 @@ class ShadowCaster;
 
 // A label in capitals over a monospaced value, on a rounded cell (light on the surface colour, or dark on white
 // at 0.07 for the live-session card).
-class CoordinateCell : public QWidget {
+class CoordinateCell : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     CoordinateCell(const QString& label, bool dark, QWidget* parent = nullptr);
     void setValue(double degrees);
     QString value() const { return m_value; }
+    // "Latitude: 35.65860".
+    QString spokenText() const override { return m_label + QStringLiteral(": ") + m_value; }
     QSize sizeHint() const override { return {120, 48}; }
 
     // The value is selectable as text: dragged over with the mouse (a double click takes it whole) and copied

@@ -80,8 +80,11 @@ void JoystickInspector::addHeader()
     QWidget* content = frame().content;
     auto* header = new QVBoxLayout;
     header->setSpacing(style::Spacing::inspectorHeaderGap);
-    header->addWidget(new ElidedLabel(QStringLiteral("Move Freely"), brandFont(style::TypeScale::inspectorTitle),
-                                      BrandColor::text, content));
+    auto* title = new ElidedLabel(QStringLiteral("Move Freely"), brandFont(style::TypeScale::inspectorTitle),
+                                  BrandColor::text, content);
+    title->setObjectName(QStringLiteral("inspectorTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
+    header->addWidget(title);
     auto* explanation = new ParagraphLabel(
         QStringLiteral("Drag the pad on the map to steer in 360°, or use Auto-walk to keep going hands-free."),
         brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0, content);

@@ -37,6 +37,7 @@ StatBadge::StatBadge(SymbolName symbol, QWidget* parent)
     , m_symbol(symbol)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    readPaintedTexts();
 }
 
 void StatBadge::setText(const QString& text)
@@ -47,6 +48,7 @@ void StatBadge::setText(const QString& text)
     m_text = text;
     updateGeometry();
     update();
+    announceWords(this);
 }
 
 QSize StatBadge::sizeHint() const

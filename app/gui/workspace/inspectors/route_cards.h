@@ -4,6 +4,7 @@
 
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/card_surface.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/kit/symbols.h"
 
 #include <QWidget>
@@ -13,13 +14,14 @@ namespace quillo {
 class ElidedLabel;
 
 // A symbol in the accent colour and a text with even digits on a capsule.
-class StatBadge : public QWidget {
+class StatBadge : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     StatBadge(SymbolName symbol, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     QString text() const { return m_text; }
+    QString spokenText() const override { return m_text; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

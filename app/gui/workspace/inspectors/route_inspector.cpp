@@ -112,9 +112,11 @@ void RouteInspector::addHeader()
     header->setSpacing(style::Spacing::inspectorHeaderGap);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(style::Spacing::titleRowGap);
-    titleRow->addWidget(new ElidedLabel(QStringLiteral("Simulate Route"), brandFont(style::TypeScale::inspectorTitle),
-                                        BrandColor::text, content),
-                        1);
+    auto* title = new ElidedLabel(QStringLiteral("Simulate Route"), brandFont(style::TypeScale::inspectorTitle),
+                                  BrandColor::text, content);
+    title->setObjectName(QStringLiteral("inspectorTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
+    titleRow->addWidget(title, 1);
     m_headerButtons = new QWidget(content);
     auto* glyphs = new QHBoxLayout(m_headerButtons);
     // The buttons' own padding would misalign them with the cards' right edge: their row reaches past it by the

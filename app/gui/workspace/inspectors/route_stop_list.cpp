@@ -8,6 +8,7 @@
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/kit_button.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/motion_values.h"
@@ -111,7 +112,7 @@ private:
 };
 
 // A symbol and a text side by side, both secondary: the empty card's sentence.
-class SymbolCaption final : public QWidget {
+class SymbolCaption final : public QWidget, public PaintedText {
 public:
     SymbolCaption(SymbolName symbol, const QString& text, QWidget* parent)
         : QWidget(parent)
@@ -119,7 +120,10 @@ public:
         , m_text(text)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        readPaintedTexts();
     }
+
+    QString spokenText() const override { return m_text; }
 
     QSize sizeHint() const override
     {
