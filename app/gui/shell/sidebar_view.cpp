@@ -3,7 +3,6 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/brand_logo_mark.h"
-#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/motion.h"
@@ -18,8 +17,10 @@
 #include "app/gui/kit/text_labels.h"
 #include "app/gui/kit/typography.h"
 #include "app/gui/shell/device_card.h"
+#include "app/gui/shell/sidebar_accessible.h"
 #include "app/gui/shell/sidebar_toggle.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -100,7 +101,7 @@ SidebarRow::SidebarRow(const SidebarRowInfo& info, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_selection = new Tween(this, [this] { update(); });
-    m_choice = new ChoiceState(this);
+    readSidebarSections();
 }
 
 void SidebarRow::setSelected(bool selected)
@@ -109,9 +110,9 @@ void SidebarRow::setSelected(bool selected)
         return;
     }
     m_selected = selected;
-    m_choice->setChosen(selected);
     m_selection->animateTo(selected ? 1.0 : 0.0, style::Motion::rowSelection);
     update();
+    announceSelection(this);
 }
 
 void SidebarRow::setCollapsed(bool collapsed)
@@ -132,6 +133,8 @@ void SidebarRow::setBadge(std::optional<qsizetype> badge)
     }
     m_badge = badge;
     update();
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 namespace {
@@ -334,11 +337,17 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
         eyebrowLayout->addWidget(new SectionEyebrow(caption, eyebrowHolder));
         rows->addWidget(eyebrowHolder);
         m_eyebrows.append(eyebrowHolder);
+        // The rows stand in a list of their own, which screen readers hear as the list of sections it is.
+        auto* list = new SidebarSectionList(caption, group);
+        auto* listRows = new QVBoxLayout(list);
+        listRows->setContentsMargins(0, 0, 0, 0);
+        listRows->setSpacing(style::Spacing::sidebarRowGap);
+        rows->addWidget(list);
         for (const SidebarRowInfo& info : rowInfos) {
-            auto* row = new SidebarRow(info, group);
+            auto* row = new SidebarRow(info, list);
             connect(row, &QAbstractButton::clicked, this,
                     [this, section = info.section] { m_model.setSection(section); });
-            rows->addWidget(row);
+            listRows->addWidget(row);
             m_rows.append(row);
         }
         m_groups.append(group);

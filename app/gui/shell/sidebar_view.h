@@ -13,7 +13,6 @@
 namespace quillo {
 
 class AppModel;
-class ChoiceState;
 class RefreshCoalescer;
 class DeviceCard;
 class Tween;
@@ -42,8 +41,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    // It shows its owner's choice (see choice_state.h): a click never flips it.
-    void nextCheckState() override {}
 
 private:
     // Width left for the title beside the count or the hint.
@@ -55,7 +52,6 @@ private:
     bool m_hovering = false;
     std::optional<qsizetype> m_badge;
     Tween* m_selection = nullptr;
-    ChoiceState* m_choice = nullptr;
 };
 
 class SidebarView final : public QWidget {

@@ -1,6 +1,7 @@
-// What a screen reader learns of the window's choices: the chosen session length, map style, pace, appearance,
-// sidebar section and library tab each say they are checkable and whether they are checked, and a change of the
-// choice is announced on both the option left and the option taken. A reader's "toggle" chooses as a click does.
+// What a screen reader learns of the window's choices: the chosen session length, map style, pace, appearance and
+// library tab each say they are checkable and whether they are checked, and a change of the choice is announced on
+// both the option left and the option taken. A reader's "toggle" chooses as a click does. (The sidebar's sections
+// are a list with one item selected: screen_reader_test.cpp.)
 #include "app/gui/library/settings_components.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/update_controller.h"
@@ -132,7 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"pace", AppSection::route, named("pacePill-walk"), named("pacePill-drive")},
         Choice{"appearance", AppSection::settings, appearanceTile(AppearanceMode::light),
                appearanceTile(AppearanceMode::dark)},
-        Choice{"sidebarSection", AppSection::change, named("sidebarRow_change"), named("sidebarRow_history")},
         Choice{"libraryTab", AppSection::favorites, named("favoritesPlacesTab"), named("favoritesRoutesTab")}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -1,6 +1,6 @@
 // What a screen reader hears of the window, read through Qt's accessibility interfaces as a reader's bridge reads
 // them: every text the window paints says its words in a fitting role (the attention banner's message as an alert,
-// titles as headings, the rest as static text).
+// titles as headings, the rest as static text), and the sidebar's sections are a list with one item selected.
 #include "app/gui/kit/text_labels.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/update_controller.h"
@@ -130,4 +130,55 @@ TEST(ScreenReader, TitlesAreHeadingsAndEveryLabelSaysItsWords)
             EXPECT_FALSE(faceOf(subtitle)->text(QAccessible::Name).isEmpty());
         }
     }
+}
+
+TEST(ScreenReader, TheSidebarIsAListOfSectionsWithOneSelected)
+{
+    ReaderRig rig;
+    const auto rowsOf = [&](const char* listName) {
+        QList<QAccessibleInterface*> rows;
+        QAccessibleInterface* list = faceOf(rig.named(listName));
+        EXPECT_NE(list, nullptr) << listName;
+        if (!list) {
+            return rows;
+        }
+        EXPECT_EQ(list->role(), QAccessible::List) << listName;
+        for (int i = 0; i < list->childCount(); ++i) {
+            rows << list->child(i);
+        }
+        return rows;
+    };
+    EXPECT_EQ(faceOf(rig.named("sidebarList_Simulate"))->text(QAccessible::Name), QStringLiteral("Simulate"));
+    EXPECT_EQ(faceOf(rig.named("sidebarList_Library"))->text(QAccessible::Name), QStringLiteral("Library"));
+    const QList<QAccessibleInterface*> rows = rowsOf("sidebarList_Simulate") + rowsOf("sidebarList_Library");
+    ASSERT_EQ(rows.size(), 6);
+    const auto selectedTitles = [&rows] {
+        QStringList titles;
+        for (QAccessibleInterface* row : rows) {
+            EXPECT_EQ(row->role(), QAccessible::ListItem) << row->text(QAccessible::Name).toStdString();
+            EXPECT_TRUE(row->state().selectable);
+            EXPECT_FALSE(row->state().checkable) << "no check box";
+            if (row->state().selected) {
+                titles << row->text(QAccessible::Name);
+            }
+        }
+        return titles;
+    };
+    EXPECT_EQ(selectedTitles(), QStringList{QStringLiteral("Change Location")});
+    EXPECT_EQ(rows[1]->text(QAccessible::Name), QStringLiteral("Simulate Route"));
+    EXPECT_EQ(rows[4]->text(QAccessible::Accelerator),
+              QKeySequence(Qt::CTRL | Qt::Key_5).toString(QKeySequence::NativeText));
+
+    rig.model->setSection(AppSection::history);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(selectedTitles(), QStringList{QStringLiteral("History")});
+
+    // A reader's press chooses the row, as a click does.
+    QAccessibleActionInterface* actions = rows[1]->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(rig.model->section(), AppSection::route);
+    EXPECT_EQ(selectedTitles(), QStringList{QStringLiteral("Simulate Route")});
 }
