@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -138,6 +142,64 @@ TEST(Appearance, OpenWidgetsRepaintInTheNewSchemeWithoutRebuilding)
     const QImage dark = uitest::render(&window);
     EXPECT_TRUE(near(probe(dark, inside), QColor(0xF6F6F7)));
     EXPECT_TRUE(near(probe(dark, QPointF(2, 2)), QColor(0x111112)));
+    QApplication::setPalette(QPalette());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+}
+
+// The menu bar strip and its menus are stock widgets drawn by the style with the application palette: they take the
+// chosen appearance as the window's own views do, forced or from a dark desktop, and back.
+TEST(Appearance, TheMenuBarAndItsMenusFollowTheChosenAppearance)
+{
+    shelltest::FakeDesktopAppearance desktop(DesktopColorPreference::dark);
+    AppearanceController controller(&desktop);
+    controller.apply(AppearanceMode::light);
+    QMainWindow window;
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Quillo"));
+    menu->addAction(QStringLiteral("About Quillo"));
+    window.setCentralWidget(new Window);
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The window with its menu bar, and the open menu, at each pixel ratio.
+    const auto shoot = [&](const QString& scheme) {
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            for (QWidget* widget : {static_cast<QWidget*>(&window), static_cast<QWidget*>(menu)}) {
+                QImage shot((QSizeF(widget->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                shot.setDevicePixelRatio(ratio);
+                shot.fill(Qt::transparent);
+                widget->render(&shot);
+                uitest::saveScreenshot(
+                    shot, QStringLiteral("window"),
+                    QStringLiteral("%1-%2@%3x")
+                        .arg(widget == menu ? QStringLiteral("menu") : QStringLiteral("menu-bar"), scheme)
+                        .arg(ratio));
+            }
+        }
+    };
+    const auto barAndMenu = [&] {
+        const QImage bar = window.menuBar()->grab().toImage();
+        menu->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage open = menu->grab().toImage();
+        shoot(schemeOf(&window) == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        menu->hide();
+        return std::pair{bar.pixelColor(bar.width() - 4, bar.height() / 2),
+                         open.pixelColor(open.width() - 4, open.height() - 3)};
+    };
+    const auto [lightBar, lightMenu] = barAndMenu();
+    EXPECT_EQ(lightBar, QColor(0xFFFFFF));
+    EXPECT_GT(lightMenu.lightness(), 200);
+    for (const AppearanceMode mode : {AppearanceMode::dark, AppearanceMode::system}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        controller.apply(mode);
+        const auto [bar, open] = barAndMenu();
+        EXPECT_EQ(bar, QColor(0x111112));
+        EXPECT_LT(open.lightness(), 50) << open.name().toStdString();
+        EXPECT_EQ(window.menuBar()->palette().color(QPalette::WindowText), QColor(0xF4F4F6));
+        EXPECT_EQ(menu->palette().color(QPalette::Text), QColor(0xF4F4F6));
+        controller.apply(AppearanceMode::light);
+        EXPECT_EQ(barAndMenu().first, QColor(0xFFFFFF));
+    }
     QApplication::setPalette(QPalette());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
