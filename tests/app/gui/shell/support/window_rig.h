@@ -2,6 +2,7 @@
 // The whole window as a user meets it: the model's own polls find a ready iPhone on USB, the map search finds the
 // Eiffel Tower for any text, and keys go to the window as the user types them (a shortcut, else the focused
 // control). In an appearance, for screenshots.
+#include "app/gui/kit/color_scheme.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/update_controller.h"
 
