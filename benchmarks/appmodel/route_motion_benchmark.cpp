@@ -6,9 +6,9 @@
 #include <cmath>
 #include <random>
 
-#include "app/core/appmodel/drift_source.h"
-#include "app/core/appmodel/measured_path.h"
-#include "app/core/appmodel/route_motion.h"
+#include "app/core/appmodel/session/drift_source.h"
+#include "app/core/appmodel/session/measured_path.h"
+#include "app/core/appmodel/session/route_motion.h"
 #include "benchmarks/appmodel/road_path.h"
 
 using namespace quillo;

@@ -1,8 +1,8 @@
 // Construction, and what the model lends its session.
 #include "app/core/appmodel/app_model.h"
 
-#include "app/core/appmodel/session_host.h"
-#include "app/core/appmodel/session_reports.h"
+#include "app/core/appmodel/session/session_host.h"
+#include "app/core/appmodel/session/session_reports.h"
 
 #include <optional>
 #include <random>

@@ -5,7 +5,7 @@
 #include "app/core/appmodel/error_explanation.h"
 #include "app/core/appmodel/failure_log.h"
 #include "app/core/appmodel/scope_exit.h"
-#include "app/core/appmodel/session_lifecycle.h"
+#include "app/core/appmodel/session/session_lifecycle.h"
 
 #include <QPointer>
 

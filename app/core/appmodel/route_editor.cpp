@@ -8,7 +8,7 @@
 
 #include "app/core/appmodel/pace_rules.h"
 #include "app/core/appmodel/route_stops.h"
-#include "app/core/appmodel/session_rules.h"
+#include "app/core/appmodel/session/session_rules.h"
 #include "app/core/model/place_list.h"
 
 namespace quillo {

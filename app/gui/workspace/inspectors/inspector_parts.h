@@ -2,7 +2,7 @@
 // Small painted parts of the inspectors: coordinate cells, the dashed empty-selection card and the dark
 // live-session card.
 
-#include "app/core/appmodel/live_session.h"
+#include "app/core/appmodel/session/live_session.h"
 #include "app/gui/kit/painted_text.h"
 #include "app/gui/kit/shadow_cache.h"
 

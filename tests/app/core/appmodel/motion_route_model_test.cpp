@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/appmodel/pace_rules.h"
-#include "app/core/appmodel/route_motion.h"
+#include "app/core/appmodel/session/route_motion.h"
 #include "support/motion_harness.h"
 
 using namespace quillo;

@@ -3,7 +3,7 @@
 // which a test then drives through their own public operations, the model's private steps, and every published
 // value forced to the state a test needs before it acts (a setter for each line of the value lists).
 #include "app/core/appmodel/app_model.h"
-#include "tests/app/core/appmodel/support/session_probe.h"
+#include "tests/app/core/appmodel/session/support/session_probe.h"
 
 namespace quillo {
 

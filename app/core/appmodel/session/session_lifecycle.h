@@ -1,0 +1,90 @@
+#pragma once
+// The live session from its start to its end, as objects of one job each: the gate of the phone's starts and stops
+// with the stops' claims and the phones owed a stop (SessionGate), the session and its stored copy (SessionRecord),
+// the motion loop with the route's values (SessionMotion), Move Freely's pad (SessionJoystick), the recovery of a
+// dropped channel with missed polls and drop (SessionRecovery), the resume of an earlier run's session and its
+// stranded phones (SessionResume), the starts (SessionStarts), the stops (SessionStops), and what the session's
+// buttons and texts show (SessionControls). This object builds them, ties them together, and adds the clock's part.
+//
+// The parts read the rest of the app as values through SessionHost and change it through SessionReports, both of
+// which the model implements.
+#include "app/core/appmodel/app_model_timing.h"
+#include "app/core/appmodel/session/session_controls.h"
+#include "app/core/appmodel/session/session_gate.h"
+#include "app/core/appmodel/session/session_joystick.h"
+#include "app/core/appmodel/session/session_motion.h"
+#include "app/core/appmodel/session/session_record.h"
+#include "app/core/appmodel/session/session_recovery.h"
+#include "app/core/appmodel/session/session_resume.h"
+#include "app/core/appmodel/session/session_starts.h"
+#include "app/core/appmodel/session/session_stops.h"
+#include "app/core/engines/android_engine_interface.h"
+#include "app/core/engines/device_engine_interface.h"
+#include "app/core/model/store.h"
+
+#include <QCoroTask>
+
+// The operations of the live session that the model offers the views as they are, one line each (see published.h),
+// with the part of the session that carries it out after the name.
+#define QUILLO_SESSION_OPERATIONS(X)                                                                                   \
+    X(changeLocation, starts, (), ())                                                                                  \
+    X(restore, stops, (), ())                                                                                          \
+    X(startRoute, starts, (), ())                                                                                      \
+    X(toggleRoutePause, motion, (), ())                                                                                \
+    X(restartRoute, motion, (), ())                                                                                    \
+    X(startJoystickSession, starts, (), ())                                                                            \
+    X(setJoystick, joystick, (std::optional<double> bearing, double fraction, QSizeF offset),                          \
+      (bearing, fraction, offset))                                                                                     \
+    X(toggleJoystickLock, joystick, (), ())                                                                            \
+    X(nudgeJoystick, joystick, (double dx, double dy), (dx, dy))
+
+namespace quillo {
+
+class SessionHost;
+class SessionReports;
+
+class SessionLifecycle final : private MotionNeeds, private JoystickNeeds {
+public:
+    SessionLifecycle(SessionHost& host, SessionReports& reports, Store& store, DeviceEngineInterface& engine,
+                     AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
+    SessionLifecycle(const SessionLifecycle&) = delete;
+    SessionLifecycle& operator=(const SessionLifecycle&) = delete;
+
+    SessionGate& gate() { return m_gate; }
+    const SessionGate& gate() const { return m_gate; }
+    SessionRecord& record() { return m_record; }
+    const SessionRecord& record() const { return m_record; }
+    SessionMotion& motion() { return m_motion; }
+    const SessionMotion& motion() const { return m_motion; }
+    SessionJoystick& joystick() { return m_joystick; }
+    const SessionJoystick& joystick() const { return m_joystick; }
+    SessionRecovery& recovery() { return m_recovery; }
+    const SessionRecovery& recovery() const { return m_recovery; }
+    SessionResume& resume() { return m_resume; }
+    const SessionResume& resume() const { return m_resume; }
+    SessionStarts& starts() { return m_starts; }
+    SessionStops& stops() { return m_stops; }
+    const SessionControls& controls() const { return m_controls; }
+
+    // After the clock renewed `now`: ends an expired session, or starts the recovery of a dropped channel.
+    void clockTick();
+
+private:
+    bool recovering() const override { return m_recovery.recovering(); }
+    QCoro::Task<> recoverChannel() override { return m_recovery.recover(); }
+    void startJoystickSession() override { m_starts.startJoystickSession(); }
+
+    SessionHost& m_host;
+    DeviceEngineInterface& m_engine;
+    SessionGate m_gate;
+    SessionRecord m_record;
+    SessionMotion m_motion;
+    SessionJoystick m_joystick;
+    SessionRecovery m_recovery;
+    SessionResume m_resume;
+    SessionStarts m_starts;
+    SessionStops m_stops;
+    SessionControls m_controls;
+};
+
+} // namespace quillo
