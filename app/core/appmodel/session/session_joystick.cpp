@@ -10,12 +10,8 @@
 
 namespace quillo {
 
-SessionJoystick::SessionJoystick(SessionHost& host, SessionRecord& record, const SessionGate& gate,
-                                 SessionMotion& motion, JoystickNeeds& needs)
-    : m_host(host)
-    , m_record(record)
-    , m_gate(gate)
-    , m_motion(motion)
+SessionJoystick::SessionJoystick(SessionContext& session, JoystickNeeds& needs)
+    : m_session(session)
     , m_needs(needs)
 {}
 
@@ -28,25 +24,25 @@ void SessionJoystick::setJoystick(std::optional<double> bearing, double fraction
             return;
         }
         release();
-        if (m_motion.endSteering()) {
-            m_record.persist(m_motion);
+        if (m_session.motion.endSteering()) {
+            m_session.record.persist(m_session.motion);
         }
         return;
     }
     // A stop under way ends the session: steering now would take up the motion it has just cancelled.
-    if (m_record.session() && m_gate.stopping()) {
+    if (m_session.record.session() && m_session.gate.stopping()) {
         return;
     }
     m_joystickOffset.set(offset);
     m_joystickBearing.set(bearing);
     m_joystickFraction.set(fraction);
-    if (!m_record.session()) {
-        if (m_host.busy() == Busy::idle && canUseJoystick()) {
+    if (!m_session.record.session()) {
+        if (m_session.host.busy() == Busy::idle && canUseJoystick()) {
             m_needs.startJoystickSession();
         }
         return;
     }
-    m_motion.steer(*bearing, fraction);
+    m_session.motion.steer(*bearing, fraction);
 }
 
 void SessionJoystick::toggleJoystickLock()
@@ -61,7 +57,7 @@ void SessionJoystick::toggleJoystickLock()
         return;
     }
     release();
-    m_motion.endSteering();
+    m_session.motion.endSteering();
 }
 
 void SessionJoystick::nudgeJoystick(double dx, double dy)
@@ -70,26 +66,26 @@ void SessionJoystick::nudgeJoystick(double dx, double dy)
         return;
     }
     const double bearing = nudgeBearing(dx, dy);
-    if (!m_record.session()) {
+    if (!m_session.record.session()) {
         m_joystickBearing.set(bearing);
         m_joystickFraction.set(0.0);
         m_needs.startJoystickSession();
         return;
     }
-    if (m_host.busy() != Busy::idle || m_gate.stopping()) {
+    if (m_session.host.busy() != Busy::idle || m_session.gate.stopping()) {
         return;
     }
-    const double meters = nudgeDistance(paceSpeed(m_host.pace(), m_host.customKmh()));
-    Place place = m_record.session()->place;
+    const double meters = nudgeDistance(paceSpeed(m_session.host.pace(), m_session.host.customKmh()));
+    Place place = m_session.record.session()->place;
     const Coordinate moved = Geo::destination(place.coordinate(), bearing, meters);
     place.latitude = moved.latitude;
     place.longitude = moved.longitude;
     place.subtitle = nudgeSubtitle(bearing, meters);
-    m_record.moveTo(place);
+    m_session.record.moveTo(place);
     m_joystickBearing.set(bearing);
-    m_motion.countMove();
+    m_session.motion.countMove();
     // A nudge is a single jump: a refused one is neither retried nor a reason to recover the channel.
-    [[maybe_unused]] const bool taken = m_motion.pushPosition(place);
+    [[maybe_unused]] const bool taken = m_session.motion.pushPosition(place);
 }
 
 void SessionJoystick::release()
@@ -107,7 +103,7 @@ void SessionJoystick::letGo()
 
 bool SessionJoystick::canUseJoystick() const
 {
-    return quillo::canUseJoystick(m_host.phase());
+    return quillo::canUseJoystick(m_session.host.phase());
 }
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 // is released, and the nudges of the arrow keys. Steering hands the bearing to the motion; used without a session,
 // the pad starts one.
 #include "app/core/appmodel/published.h"
+#include "app/core/appmodel/session/session_context.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -19,11 +20,6 @@
 
 namespace quillo {
 
-class SessionGate;
-class SessionHost;
-class SessionMotion;
-class SessionRecord;
-
 // What the pad asks of the rest of the session: a Move Freely session, when it is used without one.
 class JoystickNeeds {
 public:
@@ -37,8 +33,7 @@ class SessionJoystick final : public QObject {
     Q_OBJECT
 
 public:
-    SessionJoystick(SessionHost& host, SessionRecord& record, const SessionGate& gate, SessionMotion& motion,
-                    JoystickNeeds& needs);
+    SessionJoystick(SessionContext& session, JoystickNeeds& needs);
 
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_GETTER)
     // The views' own values.
@@ -66,10 +61,7 @@ private:
 
     bool canUseJoystick() const;
 
-    SessionHost& m_host;
-    SessionRecord& m_record;
-    const SessionGate& m_gate;
-    SessionMotion& m_motion;
+    SessionContext& m_session;
     JoystickNeeds& m_needs;
 
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_MEMBER)

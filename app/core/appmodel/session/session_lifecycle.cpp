@@ -8,16 +8,15 @@ namespace quillo {
 SessionLifecycle::SessionLifecycle(SessionHost& host, SessionReports& reports, Store& store,
                                    DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine,
                                    const AppModelTiming& timing)
-    : m_host(host)
-    , m_engine(engine)
+    : m_context{host, reports, store, engine, androidEngine, timing, m_gate, m_record, m_motion, m_joystick, m_recovery}
     , m_gate(store, engine, androidEngine)
     , m_record(host, reports, store, m_gate)
-    , m_motion(host, m_record, m_gate, *this, engine, androidEngine, timing)
-    , m_joystick(host, m_record, m_gate, m_motion, *this)
-    , m_recovery(host, reports, m_gate, m_record, m_motion, m_joystick)
-    , m_resume(host, reports, store, m_gate, m_record, m_motion)
-    , m_starts(host, reports, m_gate, m_record, m_motion, m_joystick, m_recovery, engine, androidEngine, timing)
-    , m_stops(host, reports, m_gate, m_record, m_motion, m_joystick, m_recovery, engine)
+    , m_motion(m_context, *this)
+    , m_joystick(m_context, *this)
+    , m_recovery(m_context)
+    , m_resume(m_context)
+    , m_starts(m_context)
+    , m_stops(m_context)
     , m_controls(host, m_record, m_motion, m_joystick)
 {}
 
@@ -27,19 +26,19 @@ void SessionLifecycle::clockTick()
         return;
     }
     const std::optional<LiveSession>& session = m_record.session();
-    if (session && session->expiresAt && m_host.now() >= *session->expiresAt) {
-        if (m_host.busy() == Busy::idle) {
+    if (session && session->expiresAt && m_context.host.now() >= *session->expiresAt) {
+        if (m_context.host.busy() == Busy::idle) {
             m_stops.restore();
             return;
         }
         // Busy: the restore is tried again at the next tick.
     }
-    const EngineHealth health = m_engine.health();
+    const EngineHealth health = m_context.engine.health();
     if (!m_record.session()) {
         return;
     }
     if (health.droppedUnexpectedly) {
-        if (m_host.busy() != Busy::idle || m_recovery.recovering() || m_gate.startsRefused()) {
+        if (m_context.host.busy() != Busy::idle || m_recovery.recovering() || m_gate.startsRefused()) {
             return;
         }
         detach(m_recovery.recover(), "the recovery");

@@ -7,8 +7,10 @@
 // buttons and texts show (SessionControls). This object builds them, ties them together, and adds the clock's part.
 //
 // The parts read the rest of the app as values through SessionHost and change it through SessionReports, both of
-// which the model implements.
+// which the model implements. The parts that act across the session reach those, the engines and their neighbours
+// through the one SessionContext this object builds beside them.
 #include "app/core/appmodel/app_model_timing.h"
+#include "app/core/appmodel/session/session_context.h"
 #include "app/core/appmodel/session/session_controls.h"
 #include "app/core/appmodel/session/session_gate.h"
 #include "app/core/appmodel/session/session_joystick.h"
@@ -74,8 +76,8 @@ private:
     QCoro::Task<> recoverChannel() override { return m_recovery.recover(); }
     void startJoystickSession() override { m_starts.startJoystickSession(); }
 
-    SessionHost& m_host;
-    DeviceEngineInterface& m_engine;
+    // Handed to the parts, which it names: declared first, it refers to them before they are built.
+    SessionContext m_context;
     SessionGate m_gate;
     SessionRecord m_record;
     SessionMotion m_motion;

@@ -2,14 +2,12 @@
 // The motion of a live session: the loop that moves the phone every step along the route or the joystick's bearing,
 // and the values of the route's travel that the views show. The loop runs until it is cancelled (a restore, a change
 // of location, a drop, the quit, a new loop), also while its steps are skipped.
-#include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/session/drift_source.h"
 #include "app/core/appmodel/session/measured_path.h"
+#include "app/core/appmodel/session/session_context.h"
 #include "app/core/appmodel/session/session_record.h"
-#include "app/core/engines/android_engine_interface.h"
-#include "app/core/engines/device_engine_interface.h"
 #include "app/core/model/modes.h"
 #include "app/core/model/place.h"
 
@@ -29,9 +27,6 @@
 
 namespace quillo {
 
-class SessionGate;
-class SessionHost;
-
 // What the motion asks of the rest of the session.
 class MotionNeeds {
 public:
@@ -48,8 +43,7 @@ class SessionMotion final : public QObject {
     Q_OBJECT
 
 public:
-    SessionMotion(SessionHost& host, SessionRecord& record, const SessionGate& gate, MotionNeeds& needs,
-                  DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
+    SessionMotion(SessionContext& session, MotionNeeds& needs);
     ~SessionMotion() override;
 
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_GETTER)
@@ -121,13 +115,8 @@ private:
     // The active route path in the direction of travel, measured once per path.
     const MeasuredPath& measuredRoute();
 
-    SessionHost& m_host;
-    SessionRecord& m_record;
-    const SessionGate& m_gate;
+    SessionContext& m_session;
     MotionNeeds& m_needs;
-    DeviceEngineInterface& m_engine;
-    AndroidEngineInterface& m_androidEngine;
-    const AppModelTiming& m_timing;
 
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_MEMBER)
     qint64 m_steps = 0;

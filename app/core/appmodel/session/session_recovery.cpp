@@ -14,14 +14,8 @@
 
 namespace quillo {
 
-SessionRecovery::SessionRecovery(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                                 SessionMotion& motion, SessionJoystick& joystick)
-    : m_host(host)
-    , m_reports(reports)
-    , m_gate(gate)
-    , m_record(record)
-    , m_motion(motion)
-    , m_joystick(joystick)
+SessionRecovery::SessionRecovery(SessionContext& session)
+    : m_session(session)
 {}
 
 // ---- recovery -----------------------------------------------------------------------------------------------------
@@ -35,28 +29,29 @@ QCoro::Task<> SessionRecovery::recover()
 QCoro::Task<> SessionRecovery::recoverActiveSession()
 {
     QPointer<SessionRecovery> self(this);
+    const SessionHost& host = m_session.host;
     ScopeExit clearRecovering([self] {
         if (self) {
             self->m_recovering = false;
         }
     });
-    if (m_gate.startsRefused() || !m_record.session() || !m_host.phone()) {
+    if (m_session.gate.startsRefused() || !m_session.record.session() || !host.phone()) {
         co_return;
     }
-    if (m_host.busy() != Busy::idle && m_host.busy() != Busy::changing) {
+    if (host.busy() != Busy::idle && host.busy() != Busy::changing) {
         co_return;
     }
-    if (!m_host.phase().is(DevicePhase::Kind::ready) && !m_host.phase().is(DevicePhase::Kind::reconnecting)) {
+    if (!host.phase().is(DevicePhase::Kind::ready) && !host.phase().is(DevicePhase::Kind::reconnecting)) {
         co_await dropSession();
         co_return;
     }
-    LocationGate::Turn turn = co_await m_gate.enter();
+    LocationGate::Turn turn = co_await m_session.gate.enter();
     if (!self) {
         co_return;
     }
     // A restore, drop or quit that took its turn first has ended the session: there is nothing to bring back,
     // and a start now would hold the phone with no session shown.
-    if (m_gate.startsRefused() || !m_record.session() || !m_host.phone()) {
+    if (m_session.gate.startsRefused() || !m_session.record.session() || !host.phone()) {
         co_return;
     }
     if (!holdsShownPhone()) {
@@ -65,10 +60,11 @@ QCoro::Task<> SessionRecovery::recoverActiveSession()
         co_return;
     }
     // The session and phone as they are now: a change made while waiting is where the phone belongs.
-    const ConnectedPhone phone = *m_host.phone();
-    const Place place = m_record.session()->place;
+    const ConnectedPhone phone = *host.phone();
+    const Place place = m_session.record.session()->place;
     // Through the platform's own start, so an Android session recovers too.
-    const Attempt restarted = co_await attempt(m_gate.startInTurn(phone, place, SessionGate::Holder::liveSession));
+    const Attempt restarted =
+        co_await attempt(m_session.gate.startInTurn(phone, place, SessionGate::Holder::liveSession));
     if (!self) {
         co_return;
     }
@@ -76,24 +72,24 @@ QCoro::Task<> SessionRecovery::recoverActiveSession()
     if (restarted.succeeded()) {
         m_failedAttempts = 0;
         // A stop queued behind this start ends the session; the motion stays put for it.
-        if (m_record.session() && !m_gate.stopping() && !m_motion.hasLoop() &&
-            !m_motion.motion().is(MotionMode::Kind::hold)) {
-            m_motion.beginLoop();
+        if (m_session.record.session() && !m_session.gate.stopping() && !m_session.motion.hasLoop() &&
+            !m_session.motion.motion().is(MotionMode::Kind::hold)) {
+            m_session.motion.beginLoop();
         }
         co_return;
     }
     ++m_failedAttempts;
-    m_reports.reportTechnical(explainFailureText(failureDescription(restarted.failure), m_host.phone()));
+    m_session.reports.reportTechnical(explainFailureText(failureDescription(restarted.failure), host.phone()));
     // A restore or quit under way ends the session itself.
-    if (m_failedAttempts > 1 && m_record.session() && !m_gate.stopping()) {
+    if (m_failedAttempts > 1 && m_session.record.session() && !m_session.gate.stopping()) {
         co_await dropSession();
     }
 }
 
 bool SessionRecovery::holdsShownPhone() const
 {
-    const std::optional<SessionRecord::SessionPhone> held = m_record.sessionPhone();
-    const std::optional<ConnectedPhone>& shown = m_host.phone();
+    const std::optional<SessionRecord::SessionPhone> held = m_session.record.sessionPhone();
+    const std::optional<ConnectedPhone>& shown = m_session.host.phone();
     return held && shown && held->udid == shown->udid && held->platform == shown->platform;
 }
 
@@ -101,12 +97,12 @@ bool SessionRecovery::holdsShownPhone() const
 
 QCoro::Task<bool> SessionRecovery::missPoll()
 {
-    if (!m_record.session() || m_gate.stopping() || m_host.busy() != Busy::idle) {
+    if (!m_session.record.session() || m_session.gate.stopping() || m_session.host.busy() != Busy::idle) {
         m_missedPolls = 0;
         co_return false;
     }
     ++m_missedPolls;
-    m_reports.reportPhase(DevicePhase::reconnecting());
+    m_session.reports.reportPhase(DevicePhase::reconnecting());
     if (m_missedPolls > 2) {
         co_await dropSession();
     }
@@ -120,20 +116,20 @@ QCoro::Task<> SessionRecovery::dropSession()
     QPointer<SessionRecovery> self(this);
     // Held for the whole stop, as every stop holds one: a move or start meanwhile would set the phone up again
     // behind the stop, with no session left to end it.
-    const SessionGate::StopClaim claim = m_gate.claimStop();
-    m_motion.cancelLoop();
-    m_reports.askResumedRoadLookupCancelled();
-    m_motion.settleDropped();
-    m_joystick.unlock();
-    const StopOutcome stopped = co_await m_gate.stopPhone(m_record.androidSerial());
+    const SessionGate::StopClaim claim = m_session.gate.claimStop();
+    m_session.motion.cancelLoop();
+    m_session.reports.askResumedRoadLookupCancelled();
+    m_session.motion.settleDropped();
+    m_session.joystick.unlock();
+    const StopOutcome stopped = co_await m_session.gate.stopPhone(m_session.record.androidSerial());
     if (!self) {
         co_return;
     }
-    m_record.forget();
+    m_session.record.forget();
     m_missedPolls = 0;
-    showStopEnd(m_reports, stopped, Banner::dropped());
-    if (!m_host.phone()) {
-        m_reports.reportPhase(DevicePhase::noDevice());
+    showStopEnd(m_session.reports, stopped, Banner::dropped());
+    if (!m_session.host.phone()) {
+        m_session.reports.reportPhase(DevicePhase::noDevice());
     }
 }
 

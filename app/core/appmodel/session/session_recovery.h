@@ -2,24 +2,18 @@
 // A live session whose phone the user does not control: the recovery of an iPhone's or Android phone's live channel
 // that ended without being asked to, the polls that miss the session's phone, and the drop of a session whose phone
 // or channel is gone for good.
+#include "app/core/appmodel/session/session_context.h"
+
 #include <QCoroTask>
 #include <QObject>
 
 namespace quillo {
 
-class SessionGate;
-class SessionHost;
-class SessionJoystick;
-class SessionMotion;
-class SessionRecord;
-class SessionReports;
-
 class SessionRecovery final : public QObject {
     Q_OBJECT
 
 public:
-    SessionRecovery(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                    SessionMotion& motion, SessionJoystick& joystick);
+    explicit SessionRecovery(SessionContext& session);
 
     // ---- recovery -----------------------------------------------------------------------------------------------
     // Recovers a dropped live channel, `recovering` set until it ends. A failure counts; the second in a row drops
@@ -54,12 +48,7 @@ private:
     // Whether the session's own phone is the one shown: only that phone is brought back.
     bool holdsShownPhone() const;
 
-    SessionHost& m_host;
-    SessionReports& m_reports;
-    SessionGate& m_gate;
-    SessionRecord& m_record;
-    SessionMotion& m_motion;
-    SessionJoystick& m_joystick;
+    SessionContext& m_session;
 
     bool m_recovering = false;
     qint64 m_failedAttempts = 0;

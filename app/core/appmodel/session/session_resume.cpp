@@ -29,14 +29,8 @@ bool travelsBackwards(const QList<Coordinate>& path, double traveled, const Coor
 
 } // namespace
 
-SessionResume::SessionResume(SessionHost& host, SessionReports& reports, Store& store, SessionGate& gate,
-                             SessionRecord& record, SessionMotion& motion)
-    : m_host(host)
-    , m_reports(reports)
-    , m_store(store)
-    , m_gate(gate)
-    , m_record(record)
-    , m_motion(motion)
+SessionResume::SessionResume(SessionContext& session)
+    : m_session(session)
 {}
 
 // ---- the stored session -------------------------------------------------------------------------------------------
@@ -49,7 +43,7 @@ QCoro::Task<> SessionResume::maybeResume()
     }
     // Offered once per run, whether or not a session was stored.
     m_resumeStarted = true;
-    const std::optional<StoredSession> stored = m_store.session();
+    const std::optional<StoredSession> stored = m_session.store.session();
     if (!stored) {
         co_return;
     }
@@ -57,10 +51,10 @@ QCoro::Task<> SessionResume::maybeResume()
         settleEndedStoredSession(*stored);
         co_return;
     }
-    if (!m_host.phone()) {
+    if (!m_session.host.phone()) {
         co_return;
     }
-    const ConnectedPhone phone = *m_host.phone();
+    const ConnectedPhone phone = *m_session.host.phone();
     // A phone owed a stop by another session takes that stop; this session never resumes on it.
     const bool storedOnThisPhone = stored->platform == phone.platform && stored->udid == phone.udid;
     if (phone.platform == DevicePlatform::android && strandedAndroid().contains(phone.udid) && !storedOnThisPhone) {
@@ -71,16 +65,16 @@ QCoro::Task<> SessionResume::maybeResume()
 
 bool SessionResume::mayOffer() const
 {
-    return m_host.phase().is(DevicePhase::Kind::ready) && !m_record.session() && m_host.busy() == Busy::idle &&
-           !m_resumeStarted && !m_gate.startsRefused();
+    return m_session.host.phase().is(DevicePhase::Kind::ready) && !m_session.record.session() &&
+           m_session.host.busy() == Busy::idle && !m_resumeStarted && !m_session.gate.startsRefused();
 }
 
 void SessionResume::settleEndedStoredSession(const StoredSession& stored)
 {
     // A file that records no phone: the Android phone shown is taken for the one that held the session.
-    const std::optional<ConnectedPhone>& shown = m_host.phone();
+    const std::optional<ConnectedPhone>& shown = m_session.host.phone();
     if (!stored.platform && strandedAndroid().isEmpty() && shown && shown->platform == DevicePlatform::android) {
-        m_gate.oweStop(shown->udid);
+        m_session.gate.oweStop(shown->udid);
     }
     // An Android phone keeps its test provider when Quillo ended without its quit: the session is over only
     // once that phone has taken its stop, which the poll gives it as soon as `adb` lists it.
@@ -92,79 +86,80 @@ void SessionResume::settleEndedStoredSession(const StoredSession& stored)
 QCoro::Task<> SessionResume::resume(ConnectedPhone phone, StoredSession stored)
 {
     QPointer<SessionResume> self(this);
-    m_reports.reportBusy(Busy::changing);
-    m_reports.reportBanner(Banner::working(QStringLiteral("Resuming previous session…")));
-    const Attempt resumed = co_await attempt(m_gate.start(phone, stored.place));
+    m_session.reports.reportBusy(Busy::changing);
+    m_session.reports.reportBanner(Banner::working(QStringLiteral("Resuming previous session…")));
+    const Attempt resumed = co_await attempt(m_session.gate.start(phone, stored.place));
     if (!self) {
         co_return;
     }
-    if (m_gate.startsRefused()) {
+    if (m_session.gate.startsRefused()) {
         abandonResume();
         co_return;
     }
     if (!resumed.succeeded()) {
-        m_reports.reportBusy(Busy::idle);
-        m_record.store(std::nullopt);
-        const QString sentence = explainFailureText(failureDescription(resumed.failure), m_host.phone());
-        m_reports.reportTechnical(sentence);
-        m_reports.reportBanner(Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
+        m_session.reports.reportBusy(Busy::idle);
+        m_session.record.store(std::nullopt);
+        const QString sentence = explainFailureText(failureDescription(resumed.failure), m_session.host.phone());
+        m_session.reports.reportTechnical(sentence);
+        m_session.reports.reportBanner(
+            Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
         co_return;
     }
     takeUp(stored, phone);
-    m_reports.reportSelected(stored.place);
-    m_reports.askMapFocus();
-    m_reports.reportBusy(Busy::idle);
-    m_reports.reportBanner(Banner::info(QStringLiteral("Previous session resumed.")));
-    m_reports.askBannerDismiss();
-    m_reports.askResumedRoadLookup();
+    m_session.reports.reportSelected(stored.place);
+    m_session.reports.askMapFocus();
+    m_session.reports.reportBusy(Busy::idle);
+    m_session.reports.reportBanner(Banner::info(QStringLiteral("Previous session resumed.")));
+    m_session.reports.askBannerDismiss();
+    m_session.reports.askResumedRoadLookup();
 }
 
 void SessionResume::takeUp(const StoredSession& stored, const ConnectedPhone& phone)
 {
-    m_record.begin(LiveSession{stored.place, stored.startedAt, stored.expiresAt}, phone);
+    m_session.record.begin(LiveSession{stored.place, stored.startedAt, stored.expiresAt}, phone);
     // The phone that now holds it, which a file an older app wrote does not name: a launch after a crash gives that
     // phone its stop, or resumes the session on it.
     StoredSession held = stored;
     held.udid = phone.udid;
     held.platform = phone.platform;
     if (held != stored) {
-        m_record.store(held);
+        m_session.record.store(held);
     }
-    m_reports.reportRouteStopsResumed(stored.stops.value_or(QList<Place>{}));
-    m_motion.resumeDistance(stored.traveledMeters.value_or(0.0));
+    m_session.reports.reportRouteStopsResumed(stored.stops.value_or(QList<Place>{}));
+    m_session.motion.resumeDistance(stored.traveledMeters.value_or(0.0));
     if (stored.pace) {
-        m_reports.reportPaceResumed(*stored.pace);
+        m_session.reports.reportPaceResumed(*stored.pace);
     }
-    if (m_host.pace() == TravelPace::custom && stored.paceMetersPerSecond && *stored.paceMetersPerSecond > 0) {
+    if (m_session.host.pace() == TravelPace::custom && stored.paceMetersPerSecond && *stored.paceMetersPerSecond > 0) {
         // std::round takes halves away from zero.
-        m_reports.reportCustomKmhResumed(std::max(1.0, std::round(*stored.paceMetersPerSecond * 3.6)));
+        m_session.reports.reportCustomKmhResumed(std::max(1.0, std::round(*stored.paceMetersPerSecond * 3.6)));
     }
 
     // A route goes on when distance is left on the straight segments between its stops. The road path is looked
     // up once the session runs, as after an edit, and the motion takes it up when it comes: a restore, an expiry
     // or a quit never waits for the lookup.
-    m_reports.reportRoadPathCleared();
-    const QList<Coordinate> straight = PlaceList::coordinates(m_host.routeStops());
-    const double traveled = m_motion.traveledMeters();
-    const bool continueRoute =
-        stored.motion == QStringLiteral("route") && m_host.routeStops().size() >= 2 && traveled < Geo::length(straight);
+    m_session.reports.reportRoadPathCleared();
+    const QList<Coordinate> straight = PlaceList::coordinates(m_session.host.routeStops());
+    const double traveled = m_session.motion.traveledMeters();
+    const bool continueRoute = stored.motion == QStringLiteral("route") && m_session.host.routeStops().size() >= 2 &&
+                               traveled < Geo::length(straight);
     // The direction of travel from the stored place, so that the first step continues where the phone is.
-    m_motion.resumeMotion(continueRoute,
-                          continueRoute && travelsBackwards(straight, traveled, stored.place.coordinate()));
+    m_session.motion.resumeMotion(continueRoute,
+                                  continueRoute && travelsBackwards(straight, traveled, stored.place.coordinate()));
 }
 
 void SessionResume::abandonResume()
 {
-    m_motion.cancelLoop();
-    m_motion.hold();
-    m_record.clear();
-    m_reports.reportBusy(Busy::idle);
-    m_reports.reportBanner(std::nullopt);
+    m_session.motion.cancelLoop();
+    m_session.motion.hold();
+    m_session.record.clear();
+    m_session.reports.reportBusy(Busy::idle);
+    m_session.reports.reportBanner(std::nullopt);
 }
 
 bool SessionResume::storedSessionEnded(const StoredSession& stored) const
 {
-    return stored.ending || (stored.expiresAt && *stored.expiresAt <= m_host.currentTime());
+    return stored.ending || (stored.expiresAt && *stored.expiresAt <= m_session.host.currentTime());
 }
 
 bool SessionResume::heldByStrandedAndroid(const StoredSession& stored) const
@@ -179,21 +174,23 @@ bool SessionResume::heldByStrandedAndroid(const StoredSession& stored) const
 
 void SessionResume::forgetEndedStoredSession(const StoredSession& stored)
 {
-    m_record.store(std::nullopt);
+    m_session.record.store(std::nullopt);
     if (stored.ending) {
         return; // the user quit: a quit leaves nothing to say at the next launch
     }
-    m_reports.reportBanner(Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
-    m_reports.askBannerDismiss();
+    m_session.reports.reportBanner(
+        Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
+    m_session.reports.askBannerDismiss();
 }
 
 // ---- Android phones left on their test location -------------------------------------------------------------------
 
 QStringList SessionResume::strandedAndroid() const
 {
-    QStringList stranded = m_gate.androidStopsOwed();
+    QStringList stranded = m_session.gate.androidStopsOwed();
     // The live session's own phone is ended by that session's stops.
-    if (const std::optional<QString> held = m_record.session() ? m_record.androidSerial() : std::nullopt) {
+    if (const std::optional<QString> held =
+            m_session.record.session() ? m_session.record.androidSerial() : std::nullopt) {
         stranded.removeAll(*held);
     }
     return stranded;
@@ -203,7 +200,7 @@ QCoro::Task<> SessionResume::stopStrandedAndroid(QList<ListedAndroidDevice> list
 {
     QPointer<SessionResume> self(this);
     for (const QString& serial : strandedAndroid()) {
-        if (!listedReady(listed, serial) || m_gate.startsRefused()) {
+        if (!listedReady(listed, serial) || m_session.gate.startsRefused()) {
             continue;
         }
         co_await stopStranded(serial);
@@ -217,30 +214,30 @@ QCoro::Task<> SessionResume::stopStranded(QString serial)
 {
     QPointer<SessionResume> self(this);
     // In its turn: a start on that phone asked for meanwhile comes after this stop, never before it.
-    const LocationGate::Turn turn = co_await m_gate.enter();
+    const LocationGate::Turn turn = co_await m_session.gate.enter();
     if (!self) {
         co_return;
     }
     // A session that took the phone up while this waited holds it now, and a quit gives it its own stop.
-    if (!strandedAndroid().contains(serial) || m_gate.startsRefused()) {
+    if (!strandedAndroid().contains(serial) || m_session.gate.startsRefused()) {
         co_return;
     }
-    const std::optional<StoredSession> stored = m_store.session();
+    const std::optional<StoredSession> stored = m_session.store.session();
     const bool heldEndedSession = stored && storedSessionEnded(*stored) && heldByStrandedAndroid(*stored);
-    const AndroidStopResult stop = co_await m_gate.stopAndroid(serial);
+    const AndroidStopResult stop = co_await m_session.gate.stopAndroid(serial);
     if (!self) {
         co_return;
     }
     if (!stop.confirmed) {
         // Still on its simulated location: the next poll, the quit or the next launch tries again.
-        m_reports.reportTechnical(stop.failure);
+        m_session.reports.reportTechnical(stop.failure);
         if (!m_strandedRefusalShown) {
             m_strandedRefusalShown = true;
-            m_reports.reportBanner(Banner::unconfirmed());
+            m_session.reports.reportBanner(Banner::unconfirmed());
         }
         co_return;
     }
-    if (heldEndedSession && stored == m_store.session() && !heldByStrandedAndroid(*stored)) {
+    if (heldEndedSession && stored == m_session.store.session() && !heldByStrandedAndroid(*stored)) {
         forgetEndedStoredSession(*stored);
     }
 }

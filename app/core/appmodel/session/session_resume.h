@@ -3,6 +3,7 @@
 // and the Android phones still on a test location that no session of this run holds, which get their stop as soon
 // as `adb` lists them. A stored session that ended without its phone's confirmed stop (it expired, or a quit marked
 // it as ending) is never resumed.
+#include "app/core/appmodel/session/session_context.h"
 #include "app/core/engines/android_listed_device.h"
 #include "app/core/model/store.h"
 
@@ -13,18 +14,11 @@
 
 namespace quillo {
 
-class SessionGate;
-class SessionHost;
-class SessionMotion;
-class SessionRecord;
-class SessionReports;
-
 class SessionResume final : public QObject {
     Q_OBJECT
 
 public:
-    SessionResume(SessionHost& host, SessionReports& reports, Store& store, SessionGate& gate, SessionRecord& record,
-                  SessionMotion& motion);
+    explicit SessionResume(SessionContext& session);
 
     // ---- the stored session -------------------------------------------------------------------------------------
     // Offers the stored session once per run, once the phone is ready.
@@ -66,12 +60,7 @@ private:
     // Gives one stranded phone its stop, in its turn.
     QCoro::Task<> stopStranded(QString serial);
 
-    SessionHost& m_host;
-    SessionReports& m_reports;
-    Store& m_store;
-    SessionGate& m_gate;
-    SessionRecord& m_record;
-    SessionMotion& m_motion;
+    SessionContext& m_session;
 
     bool m_resumeStarted = false;
     // The unconfirmed-stop banner of the stranded phone is shown once; later refusals only renew the detail.

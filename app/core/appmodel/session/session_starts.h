@@ -2,9 +2,7 @@
 // The starts of the three kinds of session: a location (or the move of a live session to another place), a route,
 // and Move Freely. Each runs in its turn at the gate, shows a working banner meanwhile, and publishes the session
 // once the phone has confirmed it; a stop that came first, or meanwhile, leaves nothing shown as live.
-#include "app/core/appmodel/app_model_timing.h"
-#include "app/core/engines/android_engine_interface.h"
-#include "app/core/engines/device_engine_interface.h"
+#include "app/core/appmodel/session/session_context.h"
 #include "app/core/model/phone.h"
 #include "app/core/model/place.h"
 
@@ -18,21 +16,11 @@
 
 namespace quillo {
 
-class SessionGate;
-class SessionHost;
-class SessionJoystick;
-class SessionMotion;
-class SessionRecord;
-class SessionRecovery;
-class SessionReports;
-
 class SessionStarts final : public QObject {
     Q_OBJECT
 
 public:
-    SessionStarts(SessionHost& host, SessionReports& reports, SessionGate& gate, SessionRecord& record,
-                  SessionMotion& motion, SessionJoystick& joystick, SessionRecovery& recovery,
-                  DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
+    explicit SessionStarts(SessionContext& session);
 
     // Moves the phone to the chosen place: a new session, or the live one moved over its open channel (a full start
     // when the channel is gone).
@@ -60,16 +48,7 @@ private:
     void abandonStart();
     std::optional<QDateTime> sessionEndTime() const;
 
-    SessionHost& m_host;
-    SessionReports& m_reports;
-    SessionGate& m_gate;
-    SessionRecord& m_record;
-    SessionMotion& m_motion;
-    SessionJoystick& m_joystick;
-    SessionRecovery& m_recovery;
-    DeviceEngineInterface& m_engine;
-    AndroidEngineInterface& m_androidEngine;
-    const AppModelTiming& m_timing;
+    SessionContext& m_session;
 };
 
 } // namespace quillo
