@@ -47,7 +47,7 @@ public:
     {
         model.m_devices.m_phone.set(phone);
         model.m_devices.m_phase.set(DevicePhase::ready());
-        model.m_sessions.record().begin(session, phone);
+        model.m_sessions.m_record.begin(session, phone);
     }
     static void setNow(AppModel& model, const QDateTime& now) { model.m_now.set(now); }
 };

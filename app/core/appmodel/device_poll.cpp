@@ -88,7 +88,7 @@ void DevicePoll::selectDevice(const QString& udid)
     if (selectedUDID() == udid) {
         return;
     }
-    if (m_sessions.record().session()) {
+    if (m_sessions.sessionLive()) {
         return; // the phone cannot be switched during a session
     }
     m_selectedUDID.set(udid);
@@ -125,7 +125,7 @@ QCoro::Task<> DevicePoll::refresh()
 QCoro::Task<> DevicePoll::stopStrandedAndroid()
 {
     QPointer<DevicePoll> self(this);
-    if (m_sessions.resume().strandedAndroid().isEmpty()) {
+    if (!m_sessions.owesStrandedStops()) {
         co_return;
     }
     if (!m_androidListedThisPoll) {
@@ -134,7 +134,7 @@ QCoro::Task<> DevicePoll::stopStrandedAndroid()
             co_return;
         }
     }
-    co_await m_sessions.resume().stopStrandedAndroid(*m_androidListedThisPoll);
+    co_await m_sessions.stopStrandedAndroid(*m_androidListedThisPoll);
 }
 
 QCoro::Task<> DevicePoll::refreshStep()
@@ -157,7 +157,7 @@ QCoro::Task<> DevicePoll::refreshStep()
 
     // The selection as it is when the listing returns.
     std::optional<ListedDevice> chosen = chooseListedDevice(*listing, selectedUDID());
-    if (chosen && !m_sessions.record().showsListedIPhone(chosen->udid)) {
+    if (chosen && !m_sessions.showsListedIPhone(chosen->udid)) {
         chosen.reset();
     }
     if (chosen && hasUsb(chosen->connections)) {
@@ -196,7 +196,7 @@ QCoro::Task<> DevicePoll::showIPhoneOnUsb(ListedDevice device)
 {
     QPointer<DevicePoll> self(this);
     m_selectedUDID.set(device.udid);
-    m_sessions.recovery().resetMissedPolls();
+    m_sessions.phoneFound();
     if (phone() && phone()->udid == device.udid && phone()->developerMode.has_value()) {
         const ConnectedPhone updated = updatedFromListing(*phone(), device);
         m_phone.set(updated);
@@ -212,7 +212,7 @@ QCoro::Task<> DevicePoll::showIPhoneOnUsb(ListedDevice device)
     if (!self) {
         co_return;
     }
-    co_await m_sessions.resume().maybeResume();
+    co_await m_sessions.maybeResume();
 }
 
 QCoro::Task<> DevicePoll::showWithoutUsbIPhone(std::optional<ListedDevice> chosen)
@@ -226,10 +226,10 @@ QCoro::Task<> DevicePoll::showWithoutUsbIPhone(std::optional<ListedDevice> chose
     if (adopted) {
         // An Android phone's stored session is offered as an iPhone's is: a crash may have left the phone on
         // its simulated location, and only the resume or its stop ends that.
-        co_await m_sessions.resume().maybeResume();
+        co_await m_sessions.maybeResume();
         co_return;
     }
-    if (co_await m_sessions.recovery().missPoll()) {
+    if (co_await m_sessions.missPoll()) {
         co_return;
     }
     if (!chosen) {
@@ -359,12 +359,12 @@ QCoro::Task<bool> DevicePoll::adoptUSBAndroidIfPresent()
         co_return false;
     }
     // Without the session's own phone the poll counts a miss.
-    const std::optional<qsizetype> index = m_sessions.record().adoptableAndroid(phones);
+    const std::optional<qsizetype> index = m_sessions.adoptableAndroid(phones);
     if (!index) {
         co_return false;
     }
     const ListedAndroidDevice& adopted = phones[*index];
-    m_sessions.recovery().resetMissedPolls();
+    m_sessions.phoneFound();
     m_phone.set(phoneFromAndroid(adopted));
     const DevicePhase phase = androidPhase(adopted);
     if (phase.is(DevicePhase::Kind::needsAndroidCompanion)) {

@@ -2,7 +2,8 @@
 // The device poll: which phone is in use and what it needs next. Every poll interval, and when asked, it lists the
 // iPhones through the device tool, chooses one, names it, asks for its Developer Mode and works out its phase; it
 // adopts an Android phone when no iPhone is on USB, tells the live session what the listing means for it (a missed
-// poll, the phone found again, the stored session to offer), and gives a stranded Android phone its stop.
+// poll, the phone found again, the stored session to offer), and gives a stranded Android phone its stop. It asks the
+// session through the session's own operations for the poll, never through its parts.
 #include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/phase_rules.h"

@@ -21,10 +21,16 @@
 #include "app/core/appmodel/session/session_starts.h"
 #include "app/core/appmodel/session/session_stops.h"
 #include "app/core/engines/android_engine_interface.h"
+#include "app/core/engines/android_listed_device.h"
 #include "app/core/engines/device_engine_interface.h"
 #include "app/core/model/store.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
 
 // The operations of the live session that the model offers the views as they are, one line each (see published.h),
 // with the part of the session that carries it out after the name.
@@ -52,17 +58,16 @@ public:
     SessionLifecycle(const SessionLifecycle&) = delete;
     SessionLifecycle& operator=(const SessionLifecycle&) = delete;
 
-    SessionGate& gate() { return m_gate; }
+    // ---- the parts ------------------------------------------------------------------------------------------------
+    // Changed from outside only through the operations the model passes on to the views (the motion's, the pad's, the
+    // starts' and the stops'); the others are read.
     const SessionGate& gate() const { return m_gate; }
-    SessionRecord& record() { return m_record; }
     const SessionRecord& record() const { return m_record; }
     SessionMotion& motion() { return m_motion; }
     const SessionMotion& motion() const { return m_motion; }
     SessionJoystick& joystick() { return m_joystick; }
     const SessionJoystick& joystick() const { return m_joystick; }
-    SessionRecovery& recovery() { return m_recovery; }
     const SessionRecovery& recovery() const { return m_recovery; }
-    SessionResume& resume() { return m_resume; }
     const SessionResume& resume() const { return m_resume; }
     SessionStarts& starts() { return m_starts; }
     SessionStops& stops() { return m_stops; }
@@ -71,10 +76,38 @@ public:
     // After the clock renewed `now`: ends an expired session, or starts the recovery of a dropped channel.
     void clockTick();
 
+    // ---- what the device poll asks of the session -------------------------------------------------------------------
+    // A session is live: the phone cannot be switched.
+    bool sessionLive() const { return m_record.session().has_value(); }
+    // During a session only its own phone is shown: whether the poll may show the listed iPhone it chose.
+    bool showsListedIPhone(const QString& udid) const { return m_record.showsListedIPhone(udid); }
+    // The Android phone the poll may adopt among those listed: the first, or during a session only its own.
+    std::optional<qsizetype> adoptableAndroid(const QList<ListedAndroidDevice>& phones) const
+    {
+        return m_record.adoptableAndroid(phones);
+    }
+    // The poll shows the phone it found, which during a session is the session's own: the missed polls start over.
+    void phoneFound() { m_recovery.resetMissedPolls(); }
+    // The poll did not find the session's phone. During a session it counts as a missed poll (the third in a row drops
+    // the session), and true says the poll ends there; otherwise the poll goes on to show that no phone is there.
+    QCoro::Task<bool> missPoll() { return m_recovery.missPoll(); }
+    // Offers the stored session once per run, once the phone is ready.
+    QCoro::Task<> maybeResume() { return m_resume.maybeResume(); }
+    // Some Android phone is still owed a stop that no session of this run holds.
+    bool owesStrandedStops() const { return !m_resume.strandedAndroid().isEmpty(); }
+    // Gives each of those that `adb` lists ready for commands its stop.
+    QCoro::Task<> stopStrandedAndroid(QList<ListedAndroidDevice> listed)
+    {
+        return m_resume.stopStrandedAndroid(std::move(listed));
+    }
+
 private:
     bool recovering() const override { return m_recovery.recovering(); }
     QCoro::Task<> recoverChannel() override { return m_recovery.recover(); }
     void startJoystickSession() override { m_starts.startJoystickSession(); }
+
+    friend class AppModelProbe; // tests and benchmarks set a session up without a start
+    friend class SessionProbe;  // tests drive the parts only the session calls
 
     // Handed to the parts, which it names: declared first, it refers to them before they are built.
     SessionContext m_context;

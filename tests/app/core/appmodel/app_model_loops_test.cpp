@@ -98,7 +98,7 @@ TEST(Tick, StoppingOnlyRenewsTheTime)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 1, 1), h.now);
     h.engine->dropChannel();
-    const SessionGate::StopClaim claim = h.sessions().gate().claimStop();
+    const SessionGate::StopClaim claim = SessionProbe::gate(h.sessions()).claimStop();
     h.now = h.now.addSecs(5);
     AppModelProbe::tick(m);
     EXPECT_EQ(m.now(), h.now);

@@ -92,7 +92,7 @@ const PollSequenceRow pollSequenceRows[] = {
      [](CoreHarness& h) {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
-         h.sessions().record().persist(h.sessions().motion());
+         SessionProbe::record(h.sessions()).persist(h.sessions().motion());
          h.android->available = true;
          h.android->phones = {androidPhone(QStringLiteral("SERIAL-9"))};
          h.engine->dropChannel();
@@ -505,7 +505,7 @@ struct ResumedRouteRig : CoreHarness {
         };
         build();
         showReadyPhone();
-        resume = AppModelProbe::sessions(*model).resume().maybeResume();
+        resume = AppModelProbe::sessions(*model).maybeResume();
     }
 
     // The resume has ended with the route moving on, the lookup still out.
@@ -587,7 +587,10 @@ const LookupRow lookupRows[] = {
          return std::nullopt;
      },
      std::optional<Banner>(Banner::restored())},
-    {"drop", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.sessions().recovery().dropSession(); },
+    {"drop",
+     [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> {
+         return SessionProbe::recovery(h.sessions()).dropSession();
+     },
      std::optional<Banner>(Banner::dropped())},
     {"quit", [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> { return h.model->shutdownForQuit(); },
      std::nullopt},

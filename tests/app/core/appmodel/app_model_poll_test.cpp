@@ -338,7 +338,7 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
         std::optional<SessionGate::StopClaim> claim;
         if (stopping) {
-            claim.emplace(h.sessions().gate().claimStop());
+            claim.emplace(SessionProbe::gate(h.sessions()).claimStop());
         } else {
             AppModelProbe::setBusy(m, Busy::restoring);
         }

@@ -123,7 +123,7 @@ TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
     h.engine->dropChannel();
     SessionProbe::setFailedAttempts(h.sessions(), 1);
-    run(h.sessions().recovery().recover());
+    run(SessionProbe::recovery(h.sessions()).recover());
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")));
     EXPECT_EQ(h.sessions().recovery().failedAttempts(), 0);
     EXPECT_FALSE(h.sessions().recovery().recovering());
@@ -138,7 +138,7 @@ TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
         AppModel& m = *h.model;
         h.goLive(h.place(QStringLiteral("P"), 3, 4));
         AppModelProbe::setMotion(m, moving ? MotionMode::joystick(0.0, 0.5) : MotionMode::hold());
-        run(h.sessions().recovery().recover());
+        run(SessionProbe::recovery(h.sessions()).recover());
         EXPECT_EQ(h.sessions().motion().hasLoop(), moving);
         run(m.shutdownForQuit()); // ends the loop
     }
@@ -148,7 +148,7 @@ TEST(Recovery, AndroidSessionRecoversThroughItsOwnEngine)
 {
     ReadyHarness h(DevicePlatform::android);
     h.goLive(h.place(QStringLiteral("P"), 3, 4));
-    run(h.sessions().recovery().recover());
+    run(SessionProbe::recovery(h.sessions()).recover());
     EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("start SERIAL-1 3 4")});
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("start SERIAL-1 3 4")));
 }
@@ -168,7 +168,7 @@ TEST(Recovery, ASessionWhosePhoneIsNoLongerShownIsDroppedNotMoved)
                                               {QStringLiteral("USB")},
                                               true,
                                               DevicePlatform::android});
-    run(h.sessions().recovery().recover());
+    run(SessionProbe::recovery(h.sessions()).recover());
     EXPECT_TRUE(h.android->calls.filter(QStringLiteral("start")).isEmpty());
     EXPECT_TRUE(h.engine->calls.filter(QStringLiteral("start")).isEmpty());
     EXPECT_FALSE(m.session().has_value());
@@ -185,13 +185,13 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
     h.store->setSession(StoredSession{});
     h.engine->startFailures = {EngineError::failed(QStringLiteral("tunnel gone")),
                                EngineError::failed(QStringLiteral("tunnel gone"))};
-    run(h.sessions().recovery().recover());
+    run(SessionProbe::recovery(h.sessions()).recover());
     EXPECT_EQ(h.sessions().recovery().failedAttempts(), 1);
     EXPECT_TRUE(m.session().has_value());
     EXPECT_EQ(m.technical(),
               QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and try again."));
     EXPECT_FALSE(m.banner().has_value());
-    run(h.sessions().recovery().recover());
+    run(SessionProbe::recovery(h.sessions()).recover());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.banner(), Banner::dropped());
@@ -218,7 +218,7 @@ TEST(Recovery, EndsOrDropsByState)
         std::optional<SessionGate::StopClaim> claim;
         switch (row.state) {
         case Case::stopping:
-            claim.emplace(h.sessions().gate().claimStop());
+            claim.emplace(SessionProbe::gate(h.sessions()).claimStop());
             break;
         case Case::noSession:
             AppModelProbe::setSession(m, std::nullopt);
@@ -236,7 +236,7 @@ TEST(Recovery, EndsOrDropsByState)
             AppModelProbe::setBusy(m, Busy::changing);
             break;
         }
-        run(h.sessions().recovery().recover());
+        run(SessionProbe::recovery(h.sessions()).recover());
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")), row.restarts)
             << static_cast<int>(row.state);
         EXPECT_EQ(m.banner() == std::optional<Banner>(Banner::dropped()), row.drops) << static_cast<int>(row.state);
@@ -253,7 +253,7 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     SessionProbe::setMissedPolls(h.sessions(), 3);
     SessionProbe::setFailedAttempts(h.sessions(), 1);
     AppModelProbe::setJoystickLocked(m, true);
-    run(h.sessions().recovery().dropSession());
+    run(SessionProbe::recovery(h.sessions()).dropSession());
     EXPECT_EQ(m.phase(), DevicePhase::noDevice());
     EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
     EXPECT_EQ(h.sessions().recovery().failedAttempts(), 1);
@@ -291,7 +291,7 @@ TEST(DropSession, SaysWhetherThePhoneTookTheStop)
         }
         h.android->stopFailure = row.androidFails;
         AppModelProbe::setTechnical(m, before);
-        run(h.sessions().recovery().dropSession());
+        run(SessionProbe::recovery(h.sessions()).dropSession());
         EXPECT_FALSE(m.session().has_value()) << row.name;
         EXPECT_EQ(m.banner(), row.expected) << row.name;
         EXPECT_EQ(m.technical(), row.technical) << row.name;
@@ -317,7 +317,7 @@ TEST(Resume, ExpiredStoredSessionIsDiscardedWithABanner)
         ReadyHarness h;
         AppModel& m = *h.model;
         h.store->setSession(storedAt(h, h.now.addSecs(offset)));
-        run(h.sessions().resume().maybeResume());
+        run(h.sessions().maybeResume());
         EXPECT_TRUE(h.engine->calls.isEmpty());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
@@ -336,7 +336,7 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     h.store->setSession(stored);
     h.store->save();
     const qint64 focus = m.mapFocus();
-    run(h.sessions().resume().maybeResume());
+    run(h.sessions().maybeResume());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("start UDID-1 45 7")});
     ASSERT_TRUE(m.session().has_value());
     EXPECT_EQ(m.session()->startedAt, stored.startedAt);
@@ -358,19 +358,19 @@ TEST(Resume, OfferedOncePerRunAndOnlyWhenReadyIdleAndFree)
     AppModel& m = *h.model;
     AppModelProbe::setPhase(m, DevicePhase::connecting());
     h.store->setSession(storedAt(h, h.now.addSecs(600)));
-    run(h.sessions().resume().maybeResume());
+    run(h.sessions().maybeResume());
     EXPECT_FALSE(h.sessions().resume().resumeStarted());
     AppModelProbe::setPhase(m, DevicePhase::ready());
     AppModelProbe::setBusy(m, Busy::pairing);
-    run(h.sessions().resume().maybeResume());
+    run(h.sessions().maybeResume());
     EXPECT_FALSE(h.sessions().resume().resumeStarted());
     AppModelProbe::setBusy(m, Busy::idle);
 
     ReadyHarness nothingStored;
-    run(nothingStored.sessions().resume().maybeResume());
+    run(nothingStored.sessions().maybeResume());
     EXPECT_TRUE(nothingStored.sessions().resume().resumeStarted());
     nothingStored.store->setSession(storedAt(nothingStored, std::nullopt));
-    run(nothingStored.sessions().resume().maybeResume());
+    run(nothingStored.sessions().maybeResume());
     EXPECT_TRUE(nothingStored.engine->calls.isEmpty());
 }
 
@@ -380,7 +380,7 @@ TEST(Resume, FailureDiscardsTheStoredSessionAndExplains)
     AppModel& m = *h.model;
     h.store->setSession(storedAt(h, h.now.addSecs(600)));
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("PasswordProtected")));
-    run(h.sessions().resume().maybeResume());
+    run(h.sessions().maybeResume());
     const QString sentence = QStringLiteral("Unlock your iPhone and keep the screen on while Quillo connects.");
     EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
     EXPECT_EQ(m.technical(), sentence);
@@ -408,7 +408,7 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
         stored.stops = stops;
         stored.traveledMeters = row.traveled;
         h.store->setSession(stored);
-        run(h.sessions().resume().maybeResume());
+        run(h.sessions().maybeResume());
         EXPECT_EQ(m.motion() == MotionMode::route(), row.continues) << row.stops << " " << row.traveled;
         EXPECT_EQ(m.routeStops().size(), row.stops);
     }
@@ -440,7 +440,7 @@ TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
     h.store->setSession(stored);
 
     // The resume is done while the lookup is still out: the route moves on along its stops.
-    run(h.sessions().resume().maybeResume());
+    run(h.sessions().maybeResume());
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(m.motion(), MotionMode::route());

@@ -190,13 +190,13 @@ TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
 {
     ReadyHarness h;
     AppModel& m = *h.model;
-    h.sessions().record().persist(h.sessions().motion());
+    SessionProbe::record(h.sessions()).persist(h.sessions().motion());
     EXPECT_FALSE(h.store->session().has_value()); // no session yet
     h.goLive(h.place(QStringLiteral("Park"), 1, 2), h.now.addSecs(60));
     AppModelProbe::setMotion(m, MotionMode::joystick(1.25, 0.5));
     AppModelProbe::setTraveledMeters(m, 33.0);
     AppModelProbe::setRouteStops(m, {h.place(QStringLiteral("A"), 1, 1)});
-    h.sessions().record().persist(h.sessions().motion());
+    SessionProbe::record(h.sessions()).persist(h.sessions().motion());
     const StoredSession stored = *h.store->session();
     EXPECT_EQ(stored.motion, std::optional<QString>(QStringLiteral("joystick")));
     EXPECT_EQ(stored.bearing, std::optional<double>(1.25));

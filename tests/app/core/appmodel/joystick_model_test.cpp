@@ -234,7 +234,7 @@ TEST(JoystickModel, NudgesWaitWhileBusyOrStopping)
     AppModelProbe::setBusy(m, Busy::restoring);
     m.nudgeJoystick(1, 0);
     AppModelProbe::setBusy(m, Busy::idle);
-    const SessionGate::StopClaim claim = h.sessions().gate().claimStop();
+    const SessionGate::StopClaim claim = SessionProbe::gate(h.sessions()).claimStop();
     m.nudgeJoystick(1, 0);
     EXPECT_EQ(m.session()->place, at);
     EXPECT_TRUE(h.engine->writes.isEmpty());

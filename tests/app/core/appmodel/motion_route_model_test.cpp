@@ -312,7 +312,7 @@ TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
     AppModelProbe::setBusy(m, Busy::pairing);
     h.step();
     AppModelProbe::setBusy(m, Busy::idle);
-    SessionGate::StopClaim claim = h.sessions().gate().claimStop();
+    SessionGate::StopClaim claim = SessionProbe::gate(h.sessions()).claimStop();
     h.step();
     claim.release();
     EXPECT_TRUE(h.engine->writes.isEmpty());

@@ -28,7 +28,7 @@ TEST(Resume, HugeStoredSpeedResumesAtTheFastestCustomSpeedAndLaterSavesGoThrough
     AppModel& m = h.build();
     h.showReadyPhone();
 
-    run(h.sessions().resume().maybeResume());
+    run(h.sessions().maybeResume());
     ASSERT_TRUE(m.session().has_value());
     EXPECT_EQ(m.customKmh(), 120.0);
     // A move writes the session with the pace's speed, then a favorite is added.

@@ -38,7 +38,7 @@ void resumeStoredSession(CoreHarness& h, AppModel& m)
     stored.startedAt = h.now.addSecs(-60);
     stored.motion = QStringLiteral("hold");
     h.store->setSession(stored);
-    AppModelProbe::sessions(m).resume().maybeResume();
+    AppModelProbe::sessions(m).maybeResume();
 }
 
 TEST(WorkingBanner, EachPendingStartSaysWhatItIsDoing)

@@ -75,7 +75,7 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
     AppModelProbe::setPhone(model, coretest::readyPhone(DevicePlatform::ios));
     AppModelProbe::setPhase(model, DevicePhase::ready());
     AppModelProbe::setSession(model, LiveSession{tower, QDateTime::currentDateTimeUtc(), std::nullopt});
-    AppModelProbe::sessions(model).record().persist(AppModelProbe::sessions(model).motion());
+    SessionProbe::record(AppModelProbe::sessions(model)).persist(AppModelProbe::sessions(model).motion());
     ASSERT_TRUE(store.session().has_value());
 
     int exits = 0;

@@ -172,7 +172,7 @@ TEST(ResumeDuringQuit, AResumeStartOnItsWayIsStoppedByTheQuit)
     h.showReadyPhone();
     h.engine.startGate = std::make_shared<Gate>();
 
-    QCoro::Task<> resume = h.lifecycle.resume().maybeResume();
+    QCoro::Task<> resume = h.lifecycle.maybeResume();
     ASSERT_EQ(h.host.busy(), Busy::changing);
     QCoro::Task<> quit = h.quit();
     h.engine.startGate->open();
@@ -346,7 +346,7 @@ struct DroppingRig : SessionRig {
         (platform == DevicePlatform::android ? android.stopGate : engine.stopGate) = stopGate;
         iPhoneCallsBefore = engine.calls.size();
         androidCallsBefore = android.calls.size();
-        drop = lifecycle.recovery().dropSession();
+        drop = SessionProbe::recovery(lifecycle).dropSession();
     }
 
     bool dropStopPending() const

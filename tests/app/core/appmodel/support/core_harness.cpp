@@ -49,7 +49,8 @@ void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     // As a confirmed start leaves it: the phone shown holds the session.
     if (model->phone()) {
-        AppModelProbe::sessions(*model).record().begin(LiveSession{place, now, expiresAt}, *model->phone());
+        SessionProbe::record(AppModelProbe::sessions(*model))
+            .begin(LiveSession{place, now, expiresAt}, *model->phone());
     } else {
         AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
     }

@@ -38,7 +38,7 @@ void SessionRig::showReadyPhone(DevicePlatform platform)
 void SessionRig::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     const ConnectedPhone& phone = *host.phone();
-    lifecycle.record().begin(LiveSession{place, now, expiresAt}, phone);
+    SessionProbe::record(lifecycle).begin(LiveSession{place, now, expiresAt}, phone);
     if (phone.platform == DevicePlatform::android) {
         android.holding.insert(phone.udid);
         android.activeSerial = phone.udid;
@@ -61,13 +61,13 @@ void SessionRig::tick()
 
 QCoro::Task<> SessionRig::pollFindingThePhone()
 {
-    lifecycle.recovery().resetMissedPolls();
-    co_await lifecycle.resume().maybeResume();
+    lifecycle.phoneFound();
+    co_await lifecycle.maybeResume();
 }
 
 QCoro::Task<> SessionRig::pollFindingNoPhone()
 {
-    const bool missed = co_await lifecycle.recovery().missPoll();
+    const bool missed = co_await lifecycle.missPoll();
     if (missed) {
         co_return;
     }

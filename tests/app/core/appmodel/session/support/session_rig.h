@@ -1,9 +1,10 @@
 #pragma once
 // The live session on its own: the session class on the scripted engines and a fake of the rest of the app, with
 // no model. The rig plays the little the model adds around the session's operations: the clock's tick, the
-// session's part of a poll, and the quit.
+// poll's questions to the session (the operations the device poll calls), and the quit.
 #include "core_basics.h"
 #include "fake_engines.h"
+#include "session_probe.h"
 #include "settle.h"
 
 #include "app/core/appmodel/app_model_timing.h"
@@ -120,8 +121,8 @@ struct SessionRig {
     // ---- the model's part around the session ---------------------------------------------------------------
     // The clock's tick: `now` renewed, then the session's turn.
     void tick();
-    // The session's part of a poll that listed the shown phone on USB: the missed polls start over and the
-    // stored session is offered.
+    // The session's part of a poll that listed the shown phone on USB, as the poll asks for it: the missed polls start
+    // over and the stored session is offered.
     QCoro::Task<> pollFindingThePhone();
     // The session's part of a poll that listed no phone; when the session did not count it a missed poll, no phone
     // is shown.
@@ -129,7 +130,10 @@ struct SessionRig {
     // The quit, once the model has stopped its loops.
     QCoro::Task<> quit() { return lifecycle.stops().shutdownForQuit(); }
     // The live session written to the state file, as its start and every few steps write it.
-    void persistSession(SessionSave save = SessionSave::now) { lifecycle.record().persist(lifecycle.motion(), save); }
+    void persistSession(SessionSave save = SessionSave::now)
+    {
+        SessionProbe::record(lifecycle).persist(lifecycle.motion(), save);
+    }
 
     QTemporaryDir folder;
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
