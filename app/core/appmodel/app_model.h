@@ -2,12 +2,13 @@
 // The one observable model of the app: every screen reads its published properties (each with a change
 // signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
 // owns the two phone engines and keeps the store it was given. The live session, from its start to its end, is
-// SessionLifecycle's, and what its buttons and texts show is its SessionControls'; the phone in use with its phase is
-// the device poll's; pairing, Developer Mode and the first-run guide are the phone setup's; the route being edited
-// with its pace is the route editor's; the route's road path is the road path lookup's; the install of the Android
-// tools is AndroidToolsSetup's; the favorites, history, saved routes and GPX files are the place library's; the banner
-// over the map with its dismissal is the banner display's; the preferences the state file keeps are Preferences'. The
-// model passes those operations on and publishes their values as its own.
+// SessionLifecycle's (it and its parts are in session/), and what its buttons and texts show is its
+// SessionControls'; the phone in use with its phase is the device poll's, which asks the session through the
+// session's own operations; pairing, Developer Mode and the first-run guide are the phone setup's; the route being
+// edited with its pace is the route editor's; the route's road path is the road path lookup's; the install of the
+// Android tools is AndroidToolsSetup's; the favorites, history, saved routes and GPX files are the place library's; the
+// banner over the map with its dismissal is the banner display's; the preferences the state file keeps are
+// Preferences'. The model passes those operations on and publishes their values as its own.
 //
 // Every published property, and every operation or reading passed on as it is, is one line of a list (published.h),
 // kept beside the object that owns it.

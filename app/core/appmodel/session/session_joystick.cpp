@@ -7,12 +7,12 @@
 #include "app/core/appmodel/session/session_motion.h"
 #include "app/core/appmodel/session/session_record.h"
 #include "app/core/appmodel/session/session_rules.h"
+#include "app/core/appmodel/session/session_starts.h"
 
 namespace quillo {
 
-SessionJoystick::SessionJoystick(SessionContext& session, JoystickNeeds& needs)
+SessionJoystick::SessionJoystick(SessionContext& session)
     : m_session(session)
-    , m_needs(needs)
 {}
 
 void SessionJoystick::setJoystick(std::optional<double> bearing, double fraction, QSizeF offset)
@@ -38,7 +38,7 @@ void SessionJoystick::setJoystick(std::optional<double> bearing, double fraction
     m_joystickFraction.set(fraction);
     if (!m_session.record.session()) {
         if (m_session.host.busy() == Busy::idle && canUseJoystick()) {
-            m_needs.startJoystickSession();
+            m_session.starts.startJoystickSession();
         }
         return;
     }
@@ -69,7 +69,7 @@ void SessionJoystick::nudgeJoystick(double dx, double dy)
     if (!m_session.record.session()) {
         m_joystickBearing.set(bearing);
         m_joystickFraction.set(0.0);
-        m_needs.startJoystickSession();
+        m_session.starts.startJoystickSession();
         return;
     }
     if (m_session.host.busy() != Busy::idle || m_session.gate.stopping()) {

@@ -20,20 +20,11 @@
 
 namespace quillo {
 
-// What the pad asks of the rest of the session: a Move Freely session, when it is used without one.
-class JoystickNeeds {
-public:
-    virtual void startJoystickSession() = 0;
-
-protected:
-    ~JoystickNeeds() = default;
-};
-
 class SessionJoystick final : public QObject {
     Q_OBJECT
 
 public:
-    SessionJoystick(SessionContext& session, JoystickNeeds& needs);
+    explicit SessionJoystick(SessionContext& session);
 
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_GETTER)
     // The views' own values.
@@ -62,7 +53,6 @@ private:
     bool canUseJoystick() const;
 
     SessionContext& m_session;
-    JoystickNeeds& m_needs;
 
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_MEMBER)
 };

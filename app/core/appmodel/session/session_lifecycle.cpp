@@ -8,11 +8,12 @@ namespace quillo {
 SessionLifecycle::SessionLifecycle(SessionHost& host, SessionReports& reports, Store& store,
                                    DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine,
                                    const AppModelTiming& timing)
-    : m_context{host, reports, store, engine, androidEngine, timing, m_gate, m_record, m_motion, m_joystick, m_recovery}
+    : m_context{host,   reports,  store,    engine,     androidEngine, timing,
+                m_gate, m_record, m_motion, m_joystick, m_recovery,    m_starts}
     , m_gate(store, engine, androidEngine)
     , m_record(host, reports, store, m_gate)
-    , m_motion(m_context, *this)
-    , m_joystick(m_context, *this)
+    , m_motion(m_context)
+    , m_joystick(m_context)
     , m_recovery(m_context)
     , m_resume(m_context)
     , m_starts(m_context)

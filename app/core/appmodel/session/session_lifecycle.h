@@ -1,14 +1,17 @@
 #pragma once
-// The live session from its start to its end, as objects of one job each: the gate of the phone's starts and stops
-// with the stops' claims and the phones owed a stop (SessionGate), the session and its stored copy (SessionRecord),
-// the motion loop with the route's values (SessionMotion), Move Freely's pad (SessionJoystick), the recovery of a
-// dropped channel with missed polls and drop (SessionRecovery), the resume of an earlier run's session and its
-// stranded phones (SessionResume), the starts (SessionStarts), the stops (SessionStops), and what the session's
-// buttons and texts show (SessionControls). This object builds them, ties them together, and adds the clock's part.
+// The live session from its start to its end. Its state lies in parts of one job each: the gate of the phone's starts
+// and stops with the stops' claims and the phones owed a stop (SessionGate), the session and its stored copy
+// (SessionRecord), the motion loop with the route's values (SessionMotion), Move Freely's pad (SessionJoystick), the
+// recovery of a dropped channel with missed polls and drop (SessionRecovery), and the resume of an earlier run's
+// session with its stranded phones (SessionResume). The starts (SessionStarts) and the stops (SessionStops) hold no
+// state: they change those parts in the gate's turns. What the session's buttons and texts show is read from them
+// (SessionControls). This object builds the parts, adds the clock's part, and answers the device poll through
+// operations of its own.
 //
 // The parts read the rest of the app as values through SessionHost and change it through SessionReports, both of
-// which the model implements. The parts that act across the session reach those, the engines and their neighbours
-// through the one SessionContext this object builds beside them.
+// which the model implements. Those that act across the session reach the rest of the app, the engines and each
+// other through the one SessionContext this object builds beside them; the gate and the record, below them all, and
+// the controls, which only read, take the few references they use.
 #include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/session/session_context.h"
 #include "app/core/appmodel/session/session_controls.h"
@@ -51,7 +54,7 @@ namespace quillo {
 class SessionHost;
 class SessionReports;
 
-class SessionLifecycle final : private MotionNeeds, private JoystickNeeds {
+class SessionLifecycle final {
 public:
     SessionLifecycle(SessionHost& host, SessionReports& reports, Store& store, DeviceEngineInterface& engine,
                      AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
@@ -102,10 +105,6 @@ public:
     }
 
 private:
-    bool recovering() const override { return m_recovery.recovering(); }
-    QCoro::Task<> recoverChannel() override { return m_recovery.recover(); }
-    void startJoystickSession() override { m_starts.startJoystickSession(); }
-
     friend class AppModelProbe; // tests and benchmarks set a session up without a start
     friend class SessionProbe;  // tests drive the parts only the session calls
 

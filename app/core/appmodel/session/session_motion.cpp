@@ -6,6 +6,7 @@
 #include "app/core/appmodel/session/route_motion.h"
 #include "app/core/appmodel/session/session_gate.h"
 #include "app/core/appmodel/session/session_host.h"
+#include "app/core/appmodel/session/session_recovery.h"
 #include "app/core/appmodel/session/session_rules.h"
 
 #include <QPointer>
@@ -26,9 +27,8 @@ QDateTime distantPast()
 
 } // namespace
 
-SessionMotion::SessionMotion(SessionContext& session, MotionNeeds& needs)
+SessionMotion::SessionMotion(SessionContext& session)
     : m_session(session)
-    , m_needs(needs)
     , m_lastStepAt(distantPast())
 {}
 
@@ -118,7 +118,7 @@ void SessionMotion::cancelLoop()
 QCoro::Task<> SessionMotion::step(double interval)
 {
     if (!m_session.record.session() || m_session.host.busy() != Busy::idle || m_session.gate.stopping() ||
-        m_needs.recovering() || isRoutePaused() || m_motion().is(MotionMode::Kind::hold)) {
+        m_session.recovery.recovering() || isRoutePaused() || m_motion().is(MotionMode::Kind::hold)) {
         co_return;
     }
     const QDateTime now = m_session.host.currentTime();
@@ -139,7 +139,8 @@ QCoro::Task<> SessionMotion::step(double interval)
     countMove();
 
     if (!pushPosition(place)) {
-        co_await m_needs.recoverChannel();
+        // A refused position means the channel is gone: the step waits for its recovery.
+        co_await m_session.recovery.recover();
         co_return;
     }
     ++m_steps;

@@ -27,23 +27,11 @@
 
 namespace quillo {
 
-// What the motion asks of the rest of the session.
-class MotionNeeds {
-public:
-    // A recovery of the live channel is running: steps wait for it.
-    virtual bool recovering() const = 0;
-    // Recovers the channel that refused a position.
-    virtual QCoro::Task<> recoverChannel() = 0;
-
-protected:
-    ~MotionNeeds() = default;
-};
-
 class SessionMotion final : public QObject {
     Q_OBJECT
 
 public:
-    SessionMotion(SessionContext& session, MotionNeeds& needs);
+    explicit SessionMotion(SessionContext& session);
     ~SessionMotion() override;
 
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_GETTER)
@@ -116,7 +104,6 @@ private:
     const MeasuredPath& measuredRoute();
 
     SessionContext& m_session;
-    MotionNeeds& m_needs;
 
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_MEMBER)
     qint64 m_steps = 0;
