@@ -105,6 +105,8 @@ QString usageText()
                           "  XDG_CONFIG_HOME            the folder that holds the settings file\n"
                           "  DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR\n"
                           "                             the desktop's session bus (colour scheme, tray)\n"
+                          "  DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM\n"
+                          "                             the display and Qt's platform for it\n"
                           "  QUILLO_IOS_BINARY          the device tool to try first\n"
                           "  QUILLO_MOVE_BINARY         the location mover to try first\n"
                           "  QUILLO_ADB_BINARY          the adb to try first\n"
