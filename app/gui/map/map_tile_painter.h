@@ -52,6 +52,8 @@ public:
 
     // Asks, once the events at hand are handled, for the tiles the camera shown needs.
     void scheduleTileRequests();
+    // Asks for them at once: a map shown again wants its tiles, and knows whether their server fails, before it paints.
+    void requestTiles();
     // Every visible tile of every layer is loaded or known to be missing.
     bool isComplete() const;
 
@@ -78,7 +80,6 @@ public:
     qsizetype pictureBytes() const { return m_frame.sizeInBytes(); }
 
 private:
-    void requestTiles();
     void onTileLoaded(const QString& key, const QImage& image);
     bool highDensity(const TileSource& source) const;
     QString tileKey(const TileSource& source, TileCoordinate tile, bool highDensity) const;

@@ -187,7 +187,7 @@ bool MapView::event(QEvent* event)
         }
         return true;
     case QEvent::Show:
-        m_painter->scheduleTileRequests();
+        m_painter->requestTiles(); // hidden, it wanted none
         break;
     case QEvent::Hide:
         m_painter->scheduleTileRequests();

@@ -72,11 +72,15 @@ void TileFetcher::setWanted(const QList<QUrl>& urls)
         }
     }
     pump();
+    reportFailing();
 }
 
 bool TileFetcher::isFailing() const
 {
-    return std::any_of(m_hosts.cbegin(), m_hosts.cend(), [](const HostState& host) { return host.failing; });
+    return std::any_of(m_wanted.cbegin(), m_wanted.cend(), [this](const QUrl& url) {
+        const auto host = m_hosts.constFind(url.host());
+        return host != m_hosts.cend() && host->failing;
+    });
 }
 
 void TileFetcher::pump()

@@ -37,7 +37,8 @@ public:
     // from the queue; tiles already known to be missing are not asked for again.
     void setWanted(const QList<QUrl>& urls);
 
-    // True while some host failed at the network level and waits for its retry.
+    // True while a host that wanted tiles come from failed at the network level and waits for its retry. A host
+    // failing for tiles no longer wanted (those of another style) says nothing about what the view shows.
     bool isFailing() const;
     int requestsInFlight() const { return static_cast<int>(m_replies.size()); }
     int abortedCount() const { return m_aborted; }

@@ -265,6 +265,60 @@ TEST(MapView, RefusedConnectionsMeanOfflineUntilTheServerIsBack)
     ASSERT_TRUE(waitUntil([&] { return !map->isOffline() && map->tileCache().count() == 4; }, 10s));
 }
 
+// The notice speaks for the style on show: a labels server that fails in Hybrid takes the notice with it when the map
+// goes back to the standard style, whose tiles all came, and Hybrid brings it back.
+TEST(MapView, TheOfflineNoticeSpeaksForTheStyleOnShow)
+{
+    TileServer server;
+    TileTemplates templates;
+    templates.standard = server.tileTemplate(QStringLiteral("base"));
+    templates.imagery = server.tileTemplate(QStringLiteral("imagery"));
+    // Another loopback address, where nothing listens: the labels' server refuses every connection.
+    templates.labels = QStringLiteral("http://127.0.0.2:%1/labels/{z}/{x}/{y}.png").arg(server.port());
+    MapView map(templates, testing::testMapOptions());
+    map.resize(512, 512);
+    map.show();
+    map.setCamera(cameraAt({0.5, 0.5}, 3.0));
+    ASSERT_TRUE(waitUntilAtRest(map));
+    ASSERT_FALSE(map.isOffline());
+    // Where the notice stands in the footer's left corner: the tile under it, or the notice's pale plate.
+    const QPointF notice(6, map.height() - 6);
+    const auto showsTheTile = [&] {
+        return colorNear(uitest::probe(map.grab().toImage(), notice), TileServer::levelColor(3));
+    };
+    EXPECT_TRUE(showsTheTile());
+
+    const auto shoot = [&](const QString& name, bool withNotice) {
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            const QImage shot = uitest::saveScreenshot(&map, QStringLiteral("map"),
+                                                       name + QStringLiteral("-dpr") + QString::number(ratio), ratio);
+            EXPECT_EQ(colorNear(uitest::probe(shot, notice), TileServer::levelColor(3)), !withNotice) << ratio;
+        }
+    };
+
+    map.setStyle(MapStyle::hybrid);
+    // The imagery comes (four tiles beside the standard style's four); the labels do not.
+    ASSERT_TRUE(waitUntil([&] { return map.isOffline() && map.tileCache().count() == 8; }));
+    EXPECT_FALSE(showsTheTile());
+    shoot(QStringLiteral("widget-hybrid-labels-failing"), true);
+
+    map.setStyle(MapStyle::standard);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(map.isComplete());
+    EXPECT_FALSE(map.isOffline());
+    EXPECT_TRUE(showsTheTile());
+    shoot(QStringLiteral("widget-standard-after-hybrid-failing"), false);
+
+    map.setStyle(MapStyle::hybrid);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(map.isOffline());
+    // Hidden, the map wants no tiles; shown again, it wants them, and says so, before it paints.
+    map.hide();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    map.show();
+    EXPECT_TRUE(map.isOffline());
+}
+
 TEST(MapView, ClickIsToldApartFromDrag)
 {
     TileServer server;
