@@ -45,23 +45,26 @@ bool looksTheSame(const MapAnnotation& a, const MapAnnotation& b)
            bool(a.paint) == bool(b.paint) && a.labelRank == b.labelRank;
 }
 
-QList<bool> shownLabels(const QList<QRectF>& labels, const QList<int>& ranks)
+QList<bool> shownLabels(const QList<LabelPlace>& labels)
 {
     QList<qsizetype> order(labels.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&ranks](qsizetype a, qsizetype b) { return ranks[a] > ranks[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&labels](qsizetype a, qsizetype b) { return labels[a].rank > labels[b].rank; });
     QList<bool> shown(labels.size(), false);
-    QList<QRectF> taken;
+    QList<const LabelPlace*> taken;
     for (const qsizetype index : std::as_const(order)) {
-        const QRectF& label = labels[index];
-        if (label.isEmpty()) {
+        const LabelPlace& place = labels[index];
+        if (place.label.isEmpty()) {
             continue;
         }
-        const bool free = std::none_of(taken.cbegin(), taken.cend(),
-                                       [&label](const QRectF& other) { return other.intersects(label); });
+        const bool free = std::none_of(taken.cbegin(), taken.cend(), [&place](const LabelPlace* other) {
+            return other->label.intersects(place.label) ||
+                   (other->text == place.text && other->marker.intersects(place.marker));
+        });
         if (free) {
             shown[index] = true;
-            taken.append(label);
+            taken.append(&place);
         }
     }
     return shown;

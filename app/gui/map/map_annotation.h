@@ -37,8 +37,8 @@ struct MapAnnotation {
     // Where an animated annotation is in its cycle, on a grid of frames: frames at the same phase look the same,
     // so the map keeps each one it has painted and copies it when the phase comes round again.
     std::function<qreal()> phase = {};
-    // Where labels would overlap, the one of higher rank is drawn and the other is left out while they overlap;
-    // between equal ranks the earlier annotation wins.
+    // Where labels would overlap, or annotations on one another would both say the same, the label of higher rank is
+    // drawn and the other is left out meanwhile; between equal ranks the earlier annotation wins.
     int labelRank = 0;
 };
 
@@ -67,8 +67,17 @@ QString annotationLabelText(const QString& title, const MapLabelStyle& style);
 // Where the label of an annotation whose coordinate lies at `anchorPoint` stands (empty without a title).
 QRectF annotationLabelRect(const MapAnnotation& annotation, QPointF anchorPoint, const MapLabelStyle& style);
 
-// Which of the labels at these places (halo included) are drawn, given their ranks: none overlaps another.
-QList<bool> shownLabels(const QList<QRectF>& labels, const QList<int>& ranks);
+// A label as the choice of which labels are drawn sees it.
+struct LabelPlace {
+    QRectF label; // where it stands, halo included; empty without a title
+    int rank = 0;
+    QString text;  // what it says
+    QRectF marker; // the box of its annotation
+};
+
+// Which labels are drawn, given their ranks: none overlaps another, and of annotations that stand on one another,
+// only one says a text they would both say.
+QList<bool> shownLabels(const QList<LabelPlace>& labels);
 
 // What an annotation's painter may cover around its box: shadows and antialiased edges reach past it.
 inline constexpr double kAnnotationPaintMargin = 12.0;

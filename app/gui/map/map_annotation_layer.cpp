@@ -157,7 +157,12 @@ QRect MapAnnotationLayer::repaintRect(const QString& id) const
 
 QRectF MapAnnotationLayer::labelRect(const MapAnnotation& annotation, QPointF anchorPoint) const
 {
-    const MapLabelCache::Line& line = m_labels.line(annotation.title, m_labelStyle);
+    return labelRect(m_labels.line(annotation.title, m_labelStyle), annotation, anchorPoint);
+}
+
+QRectF MapAnnotationLayer::labelRect(const MapLabelCache::Line& line, const MapAnnotation& annotation,
+                                     QPointF anchorPoint)
+{
     if (line.text.isEmpty()) {
         return {};
     }
@@ -201,16 +206,16 @@ QList<bool> MapAnnotationLayer::labelsShown() const
 {
     // Judged over every label, not only those a repaint reaches, so a partial repaint leaves out the same ones.
     const double halo = style::Stroke::mapLabelHalo / 2.0;
-    QList<QRectF> labels;
-    QList<int> ranks;
+    QList<LabelPlace> labels;
     labels.reserve(m_annotations.size());
-    ranks.reserve(m_annotations.size());
     for (const MapAnnotation& annotation : std::as_const(m_annotations)) {
-        const QRectF label = labelRect(annotation, anchorPoint(annotation));
-        labels.append(label.isEmpty() ? label : label.adjusted(-halo, -halo, halo, halo));
-        ranks.append(annotation.labelRank);
+        const QPointF anchor = anchorPoint(annotation);
+        const MapLabelCache::Line& line = m_labels.line(annotation.title, m_labelStyle);
+        const QRectF label = labelRect(line, annotation, anchor);
+        labels.append({label.isEmpty() ? label : label.adjusted(-halo, -halo, halo, halo), annotation.labelRank,
+                       line.text, annotationBox(annotation, anchor)});
     }
-    return shownLabels(labels, ranks);
+    return shownLabels(labels);
 }
 
 bool MapAnnotationLayer::labelShown(const QString& id) const

@@ -1,9 +1,9 @@
 #pragma once
 // What the map draws over its tiles and route: the annotations, their labels (each left out while it overlaps one of
-// higher rank) and the footer with the attribution and the offline notice. It keeps one unpainted, click-through child
-// of the view per annotation over its box, so that assistive technology finds the markers by name and place. It works
-// out where everything stands on the camera the view shows, and paints what a repaint reaches; which of it goes into a
-// cached picture is the painter's business.
+// higher rank, or says what one of higher rank says on the same spot) and the footer with the attribution and the
+// offline notice. It keeps one unpainted, click-through child of the view per annotation over its box, so that
+// assistive technology finds the markers by name and place. It works out where everything stands on the camera the
+// view shows, and paints what a repaint reaches; which of it goes into a cached picture is the painter's business.
 #include "app/gui/map/map_annotation.h"
 #include "app/gui/map/map_label_cache.h"
 
@@ -80,6 +80,8 @@ public:
 
 private:
     QRectF labelRect(const MapAnnotation& annotation, QPointF anchorPoint) const;
+    // The same for the annotation's line as the label cache sets it.
+    static QRectF labelRect(const MapLabelCache::Line& line, const MapAnnotation& annotation, QPointF anchorPoint);
     QRect paintRect(const MapAnnotation& annotation) const;
     QList<bool> labelsShown() const;
 

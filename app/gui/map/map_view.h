@@ -62,7 +62,8 @@ public:
     void updateAnnotation(const QString& id);
     // The area updateAnnotation() repaints, in the view's coordinates (empty when it is not shown).
     QRect annotationRepaintRect(const QString& id) const { return m_layer.repaintRect(id); }
-    // Whether the annotation's label is drawn: not while it overlaps one of higher rank.
+    // Whether the annotation's label is drawn: not while it overlaps one of higher rank, nor while one of higher rank
+    // says the same on the same spot.
     bool labelShown(const QString& id) const { return m_layer.labelShown(id); }
     const QList<MapAnnotation>& annotations() const { return m_layer.annotations(); }
     void setLabelStyle(const MapLabelStyle& style);

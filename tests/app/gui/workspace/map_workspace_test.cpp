@@ -388,6 +388,47 @@ TEST_F(MapWorkspaceTest, LiveMarkerOnAStopKeepsItsOwnLabel)
     EXPECT_TRUE(map->labelShown(QStringLiteral("selected")));
 }
 
+// Move Freely from a route's first stop: the pin and the live marker stand on one another, both named after the stop.
+// The name shows once, under the live marker; a pin of another name there keeps its own label, and so does a pin of
+// the same name elsewhere.
+TEST_F(MapWorkspaceTest, APinOnTheLiveMarkerSaysItsNameOnlyWhereItDiffers)
+{
+    harness.model->setSection(AppSection::joystick);
+    const Place start = harness.place(QStringLiteral("GPX Start"), 48.8584, 2.2945);
+    harness.model->select(start, false);
+    // A step away from the stop: too far for the pin to give way to the live marker, close enough to stand on it.
+    harness.goLive(harness.place(QStringLiteral("GPX Start"), start.latitude + 0.00002, start.longitude));
+    auto pane = makePane();
+    QCoreApplication::processEvents();
+    MapView* map = pane->map();
+    ASSERT_EQ(map->annotations().size(), 2);
+    EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
+    EXPECT_FALSE(map->labelShown(QStringLiteral("selected")));
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString name = QStringLiteral("pane-pin-on-live-same-name");
+        shoot(*pane, scheme, name);
+        const QString look = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const qreal ratio : {1.0, 1.5}) {
+            const QString file = QStringLiteral("%1-%2-dpr%3").arg(name, look).arg(ratio);
+            const QImage shot = uitest::saveScreenshot(pane.get(), QStringLiteral("map"), file, ratio);
+            EXPECT_TRUE(uitest::screenshotWritten(shot, QStringLiteral("map"), file)) << file.toStdString();
+        }
+    }
+
+    const struct {
+        const char* title;
+        double northOfTheStop;
+    } pins[] = {{"Trocadéro Gardens", 0.0}, {"GPX Start", 0.01}};
+    for (const auto& pin : pins) {
+        SCOPED_TRACE(pin.title);
+        harness.model->select(
+            harness.place(QString::fromUtf8(pin.title), start.latitude + pin.northOfTheStop, start.longitude), false);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
+        EXPECT_TRUE(map->labelShown(QStringLiteral("selected")));
+    }
+}
+
 TEST_F(MapWorkspaceTest, ProgressRingShowsWhileSearchingInPlaceOfTheClearButton)
 {
     const Place found = harness.place(QStringLiteral("Rome"), 41.9, 12.5);
