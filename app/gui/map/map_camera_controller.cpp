@@ -48,7 +48,7 @@ MapCameraController::MapCameraController(QWidget& view)
             const CameraState target = m_glide->to;
             m_glide.reset();
             m_glideTimer.stop();
-            applyCamera(target, true);
+            restGlide(target);
             endMovement();
         }
     });
@@ -166,12 +166,24 @@ void MapCameraController::stepGlide()
     if (elapsed >= duration) {
         const CameraState target = m_glide->to;
         m_glide.reset();
-        applyCamera(target, true);
+        restGlide(target);
         endMovement();
         return;
     }
     applyCamera(interpolatedCamera(m_glide->from, m_glide->to, m_glide->curve.valueAt(elapsed / duration)), true);
     scheduleGlide();
+}
+
+void MapCameraController::restGlide(const CameraState& camera)
+{
+    // On the whole-pixel step the map shows, not between two: the camera and the region are then what is drawn. A map
+    // drawn afresh for a camera between two pixels (after a resize, say) would round some tile edges and markers the
+    // other way, a pixel off the picture the glide left.
+    if (m_following && camera.zoom == m_shown.zoom) {
+        applyCamera(pixelStepFrom(m_shown, clampedCamera(camera), m_view.devicePixelRatioF()), true);
+    } else {
+        applyCamera(camera, true);
+    }
 }
 
 bool MapCameraController::isAnimating() const
@@ -222,7 +234,13 @@ void MapCameraController::stopAnimation(bool reportEnd)
         const Glide glide = *std::exchange(m_glide, std::nullopt);
         m_glideTimer.stop();
         const double progress = std::min(1.0, elapsed / glide.curve.seconds());
-        applyCamera(interpolatedCamera(glide.from, glide.to, glide.curve.valueAt(progress)), true);
+        const CameraState reached = interpolatedCamera(glide.from, glide.to, glide.curve.valueAt(progress));
+        // Stopped for good (a press), it rests; any other move takes over from where the glide has come to.
+        if (reportEnd) {
+            restGlide(reached);
+        } else {
+            applyCamera(reached, true);
+        }
     } else {
         m_animation->stop();
     }

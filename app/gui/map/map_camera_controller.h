@@ -31,7 +31,7 @@ public:
     // A region is fitted to the view (the larger span fills its side); region() is what is shown.
     GeoRegion region() const;
     const CameraState& camera() const { return m_camera; }
-    // The camera the map is drawn for: camera(), or while following the whole-pixel step nearest to it.
+    // The camera the map is drawn for: camera(), or while a follow's glide runs the whole-pixel step nearest to it.
     const CameraState& shownCamera() const { return m_following ? m_shown : m_camera; }
     // While following (see followTo()), what animates is drawn on whole device pixels.
     bool following() const { return m_following; }
@@ -73,6 +73,9 @@ Q_SIGNALS:
 private:
     // `follow`: a step of followTo(), which keeps the picture while the map follows.
     void applyCamera(const CameraState& camera, bool follow = false);
+    // Where a glide that ends or is stopped at `camera` leaves the camera: while following, on the whole-pixel step
+    // the map shows.
+    void restGlide(const CameraState& camera);
     // The glide's next move: when the camera shown moves next, or its end.
     void scheduleGlide();
     void stepGlide();

@@ -26,17 +26,17 @@ public:
     // Camera. A region is fitted to the view (the larger span fills its side); region() is what is shown.
     GeoRegion region() const { return m_camera->region(); }
     CameraState camera() const { return m_camera->camera(); }
-    // The camera the map is drawn for: camera(), or while following the whole-pixel step nearest to it.
+    // The camera the map is drawn for: camera(), or while a follow's glide runs the whole-pixel step nearest to it.
     const CameraState& shownCamera() const { return m_camera->shownCamera(); }
     void setRegion(const GeoRegion& region) { m_camera->setRegion(region); }
     // With the window's animations off (MotionSwitch) an animated move lands at once.
     void animateToRegion(const GeoRegion& region, const Curve& curve) { m_camera->animateToRegion(region, curve); }
     // Glides after a place that moves by small steps, keeping the picture of the map at rest: the tiles, the route
     // line and the annotations that do not animate move with the camera by whole device pixels, and only what that
-    // uncovers is drawn. The glide wakes only when the picture moves, and at its end. The map then shows a camera
-    // less than half a device pixel from region(), until the camera moves otherwise. A zoom change too small to see is
-    // left out, so that the picture keeps its scale. With the window's animations off the move lands at once and the
-    // map is drawn afresh, as animateToRegion() does.
+    // uncovers is drawn. The glide wakes only when the picture moves, and at its end, where the camera comes to rest on
+    // the whole-pixel step the map shows: region() is then less than half a device pixel from the region asked for,
+    // and it is what is drawn. A zoom change too small to see is left out, so that the picture keeps its scale. With
+    // the window's animations off the move lands at once and the map is drawn afresh, as animateToRegion() does.
     void followTo(const GeoRegion& region, const Curve& curve) { m_camera->followTo(region, curve); }
     void setCamera(const CameraState& camera) { m_camera->setCamera(camera); }
     void animateToCamera(const CameraState& camera, const Curve& curve) { m_camera->animateToCamera(camera, curve); }

@@ -215,7 +215,8 @@ TEST(MapCameraController, FollowingShowsTheCameraOnWholeDevicePixelsUntilAnother
         EXPECT_EQ(rig.camera.shownCamera(), rig.camera.camera());
         order.append(QStringLiteral("started"));
     });
-    GeoRegion region = rig.camera.region();
+    const GeoRegion start = rig.camera.region();
+    GeoRegion region = start;
     const double degreesPerPixel = region.latitudeDelta / 300;
     const double ratio = rig.view.devicePixelRatioF();
     for (const double pixels : {0.2, 3.1}) {
@@ -225,14 +226,18 @@ TEST(MapCameraController, FollowingShowsTheCameraOnWholeDevicePixelsUntilAnother
         EXPECT_TRUE(rig.camera.isAnimating());
         clock.advanceBy(2ms); // a wait rounded to whole milliseconds may end it a millisecond late
         EXPECT_FALSE(rig.camera.isAnimating());
-        EXPECT_NEAR(rig.camera.region().centerLatitude, region.centerLatitude, 1e-9);
-        // The camera shown is a whole number of device pixels from where the following began, and the nearest
-        // such camera to the one reached.
-        EXPECT_EQ(rig.camera.shownCamera(), pixelStepFrom(rig.camera.shownCamera(), rig.camera.camera(), ratio));
+        // The glide rests on the camera shown, a whole number of device pixels from where the following began and
+        // the nearest such camera to the one asked for.
+        EXPECT_EQ(rig.camera.camera(), rig.camera.shownCamera());
+        EXPECT_EQ(rig.camera.shownCamera(),
+                  pixelStepFrom(rig.camera.shownCamera(), glideTarget(region, rig.camera.camera()), ratio));
+        EXPECT_NEAR(rig.camera.region().centerLatitude, region.centerLatitude, 0.5 * degreesPerPixel / ratio + 1e-9);
     }
     EXPECT_EQ(order, (QList<QString>{QStringLiteral("starts"), QStringLiteral("started")}));
-    EXPECT_NE(rig.camera.shownCamera(), rig.camera.camera()); // 3.3 pixels: not a whole one
-    EXPECT_FALSE(rig.camera.inMotion());                      // a followed map is drawn at rest
+    // 3.3 pixels show as 3, and the camera stands there.
+    EXPECT_NEAR(rig.camera.region().centerLatitude, start.centerLatitude + 3 * degreesPerPixel / ratio,
+                0.01 * degreesPerPixel);
+    EXPECT_FALSE(rig.camera.inMotion()); // a followed map is drawn at rest
 
     // With animations off the move lands at once, and the map shows the camera itself again.
     region.centerLatitude += 2 * degreesPerPixel;
@@ -244,7 +249,8 @@ TEST(MapCameraController, FollowingShowsTheCameraOnWholeDevicePixelsUntilAnother
 }
 
 // A follow's glide on the stepped clock, frame by frame: the camera moves only when the map shown reaches the next
-// whole device pixel, each time as soon as the glide gets there, and at the glide's end; a press stops it where it is.
+// whole device pixel, each time as soon as the glide gets there, and at the glide's end, where it rests on the pixel
+// shown; a press stops it on the pixel it shows.
 TEST(MapCameraController, AFollowGlideMovesTheMapShownAPixelAtATimeOnTheMotionClock)
 {
     Rig rig;
@@ -278,11 +284,12 @@ TEST(MapCameraController, AFollowGlideMovesTheMapShownAPixelAtATimeOnTheMotionCl
     }
     clock.advanceBy(11ms);
     EXPECT_FALSE(rig.camera.isAnimating());
-    EXPECT_EQ(rig.camera.camera(), target);
     EXPECT_EQ(rig.ended.size(), 1);
-    // The end moved the camera but not the map shown: 3.1 pixels show as 3.
+    // The end moved the camera but not the map shown: 3.1 pixels show as 3, and the camera rests there.
     EXPECT_EQ(rig.changed.size(), 4);
     ASSERT_EQ(frames.size(), 3);
+    EXPECT_EQ(rig.camera.camera(), frames.back().shown);
+    EXPECT_EQ(rig.camera.camera(), pixelStepFrom(frames.back().shown, target, ratio));
     CameraState shownBefore = start;
     for (const Frame& frame : std::as_const(frames)) {
         SCOPED_TRACE(frame.seconds);
@@ -298,7 +305,7 @@ TEST(MapCameraController, AFollowGlideMovesTheMapShownAPixelAtATimeOnTheMotionCl
         shownBefore = frame.shown;
     }
 
-    // A press halfway through the way back stops the camera at the glide's halfway point.
+    // A press halfway through the way back stops the camera on the whole pixel nearest to the glide's halfway point.
     GeoRegion back = region;
     back.centerLatitude -= 3.1 * region.latitudeDelta / 300 / ratio;
     const CameraState from = rig.camera.camera();
@@ -306,7 +313,9 @@ TEST(MapCameraController, AFollowGlideMovesTheMapShownAPixelAtATimeOnTheMotionCl
     clock.advanceBy(50ms);
     mouse(rig.camera, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
     EXPECT_FALSE(rig.camera.isAnimating());
-    EXPECT_EQ(rig.camera.camera(), interpolatedCamera(from, glideTarget(back, from), curve.valueAt(0.05 / 0.1)));
+    const CameraState halfway = interpolatedCamera(from, glideTarget(back, from), curve.valueAt(0.05 / 0.1));
+    EXPECT_EQ(rig.camera.camera(), pixelStepFrom(from, halfway, ratio));
+    EXPECT_EQ(rig.camera.camera(), rig.camera.shownCamera());
     EXPECT_EQ(rig.ended.size(), 2);
 }
 

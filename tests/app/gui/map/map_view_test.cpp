@@ -617,7 +617,7 @@ TEST(MapView, HiddenItKeepsNoPicture)
 
 // A camera that follows a place moving by small steps keeps the picture of the map: steps under half a pixel change
 // nothing on screen (the place itself is drawn on whole pixels), and a longer one moves the picture by whole pixels
-// and draws only what came into view. Apart from the place, it shows what a map drawn afresh on the same camera shows.
+// and draws only what came into view. Apart from the place, it shows what a map drawn afresh on its camera shows.
 TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
 {
     TileServer server;
@@ -662,7 +662,9 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
         clock.advanceBy(2ms); // a wait rounded to whole milliseconds may end it a millisecond late
         EXPECT_FALSE(map->isAnimating());
         ASSERT_TRUE(testsupport::drainUntilIdle());
-        EXPECT_NEAR(map->region().centerLatitude, region.centerLatitude, 1e-9);
+        // The camera rests on the whole pixel the map shows, the nearest to where it was going.
+        EXPECT_EQ(map->camera(), map->shownCamera());
+        EXPECT_NEAR(map->region().centerLatitude, region.centerLatitude, 0.5 * degreesPerPixel + 1e-9);
     };
 
     // The following begins: the place goes to its whole pixel, the one repaint. Then nothing changes on screen.
@@ -678,7 +680,6 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(regions.events(), 0);
     EXPECT_EQ(map->pictureMoves(), 0);
-    EXPECT_NE(map->shownCamera(), map->camera());
 
     follow(5.3);
     QImage followed = map->grab().toImage();
@@ -688,7 +689,7 @@ TEST(MapView, FollowingMovesThePictureByWholePixelsInsteadOfDrawingItAfresh)
 
     auto fresh = testing::mapOnServer(server, map->size());
     fresh->setLabelStyle(map->labelStyle());
-    fresh->setCamera(map->shownCamera());
+    fresh->setCamera(map->camera());
     ASSERT_TRUE(waitUntilAtRest(*fresh));
     content(*fresh);
     QImage drawnAfresh = fresh->grab().toImage();

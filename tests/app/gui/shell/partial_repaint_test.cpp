@@ -1,10 +1,12 @@
 // What the window's partial repaints leave on screen during a live session (the clock's time texts every second,
-// the live marker's and the status dot's pulses), when a session starts and ends, and while a route runs (the
-// marker's steps, the map gliding after it, the progress card's numbers) is what a full repaint of the same state
-// draws, at whole and fractional device pixel ratios alike. The ratio of a run is fixed when the application starts,
-// so each ratio is checked in a run of this program of its own, which also starts with nothing cached by other tests.
+// the live marker's and the status dot's pulses), when a session starts and ends, while a route runs (the marker's
+// steps, the map gliding after it, the progress card's numbers) and after the map followed Move Freely is what a full
+// repaint of the same state draws, at whole and fractional device pixel ratios alike. The ratio of a run is fixed when
+// the application starts, so each ratio is checked in a run of this program of its own, which also starts with nothing
+// cached by other tests.
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/motion.h"
+#include "app/gui/map/map_view.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/update_controller.h"
 #include "app/gui/shell/window_content.h"
@@ -12,7 +14,9 @@
 
 #include "core_harness.h"
 #include "support/shell_harness.h"
+#include "support/tile_server.h"
 #include "tests/support/event_drain.h"
+#include "tests/support/stepped_animation_clock.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 using namespace quillo;
 
@@ -55,41 +60,54 @@ void runAtRatio(qreal ratio)
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-// Device pixels where the window on screen differs from a fresh full render of it.
-int pixelsOffFromFullRender(QWidget& window)
+// The window as its repaints left it, in device pixels.
+QImage onScreen(QWidget& window)
 {
-    // The window's backing store holds what the repaints left, in device pixels.
     QPaintDevice* store = window.backingStore()->paintDevice();
     if (store->devType() != QInternal::Image) {
         ADD_FAILURE() << "the backing store is not an image";
-        return -1;
+        return {};
     }
-    const QImage onScreen = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
-    const QImage full = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (onScreen.size() != full.size()) {
-        ADD_FAILURE() << "the grab is " << onScreen.width() << "x" << onScreen.height() << ", the render "
-                      << full.width() << "x" << full.height();
+    // A copy of its own: the store's pixels go on changing.
+    QImage image = static_cast<QImage*>(store)->copy().convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(window.devicePixelRatioF());
+    return image;
+}
+
+// Device pixels where two pictures of the window differ, outside an area left out (in logical pixels).
+int pixelsApart(const QImage& shown, const QImage& full, const QRectF& leftOut = QRectF())
+{
+    if (shown.size() != full.size()) {
+        ADD_FAILURE() << "one is " << shown.width() << "x" << shown.height() << ", the other " << full.width() << "x"
+                      << full.height();
         return full.width() * full.height();
     }
+    const qreal ratio = full.devicePixelRatio();
+    const QRect skipped = QRectF(leftOut.topLeft() * ratio, leftOut.size() * ratio).toAlignedRect();
     int different = 0;
     QRect where;
     for (int y = 0; y < full.height(); ++y) {
         for (int x = 0; x < full.width(); ++x) {
-            if (onScreen.pixel(x, y) != full.pixel(x, y)) {
+            if (shown.pixel(x, y) != full.pixel(x, y) && !skipped.contains(x, y)) {
                 ++different;
                 where |= QRect(x, y, 1, 1);
             }
         }
     }
     if (different > 0) {
-        const qreal ratio = full.devicePixelRatio();
         const QRectF logical(where.x() / ratio, where.y() / ratio, where.width() / ratio, where.height() / ratio);
         ADD_FAILURE() << different << " device pixels differ, within " << logical.x() << "," << logical.y() << " "
                       << logical.width() << "x" << logical.height() << " (logical)";
-        uitest::saveScreenshot(onScreen, QStringLiteral("window"), QStringLiteral("partial-repaint-screen"));
+        uitest::saveScreenshot(shown, QStringLiteral("window"), QStringLiteral("partial-repaint-screen"));
         uitest::saveScreenshot(full, QStringLiteral("window"), QStringLiteral("partial-repaint-full"));
     }
     return different;
+}
+
+// Device pixels where the window on screen differs from a fresh full render of it.
+int pixelsOffFromFullRender(QWidget& window)
+{
+    return pixelsApart(onScreen(window), window.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 // Three seconds in half seconds: the remaining time changes on every other step, and the pulses run in between.
@@ -121,11 +139,14 @@ protected:
     }
 
     // Shows the window at 1220 × 780 and lets it settle.
-    void show()
+    void show(MapWorkspaceServices services = offlineMapServices(), std::optional<ColorScheme> scheme = {})
     {
         window =
-            std::make_unique<MainWindow>(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
+            std::make_unique<MainWindow>(*harness.model, updater, WindowContent::standard(std::move(services)), [] {});
         window->resize(1220, 780);
+        if (scheme) {
+            uitest::useScheme(window.get(), *scheme);
+        }
         window->show();
         ASSERT_TRUE(testsupport::drainUntilIdle());
         EXPECT_EQ(window->devicePixelRatio(), GetParam().ratio);
@@ -226,6 +247,75 @@ TEST_P(WholeWindowRepaint, RunningRouteMatchesAFullRender)
     uitest::AnimationsOff still;
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(pixelsOffFromFullRender(*window), 0);
+}
+
+// Move Freely steered north with Auto-Move while the map follows the live pin, over striped, numbered tiles on which a
+// picture a pixel off shows. Each glide moves the map's picture by whole device pixels and patches what that uncovers;
+// once the pad is let go and the last glide has ended, a resize and back draws the map afresh on its camera. It shows
+// what the glides left on screen, apart from the followed place itself (drawn on whole pixels while followed).
+TEST_P(WholeWindowRepaint, FollowGlideMatchesAFullRender)
+{
+    if (!atRatio()) {
+        return;
+    }
+    quillo::testing::TileServer server;
+    harness.model->setSection(AppSection::joystick);
+    harness.model->setPace(TravelPace::drive);
+    harness.model->select(harness.place(QStringLiteral("GPX Start"), 48.8584, 2.2945), false);
+    MapWorkspaceServices services = offlineMapServices();
+    const QString stripes = server.tileTemplate(QStringLiteral("stripes"));
+    services.tileTemplates = TileTemplates{stripes, stripes, stripes};
+    show(std::move(services), ColorScheme::dark);
+    auto* map = window->findChild<MapView*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(settle([&] { return map->isComplete(); }));
+
+    testsupport::SteppedAnimationClock clock;
+    const auto frames = [&clock](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            clock.advanceBy(std::chrono::milliseconds(16));
+        }
+    };
+    harness.model->startJoystickSession();
+    ASSERT_TRUE(settle([&] { return harness.model->session().has_value(); }));
+    frames(25);
+    harness.model->toggleJoystickLock(); // Auto-Move, north
+    const double startLatitude = harness.model->session()->place.latitude;
+    for (int step = 1; step <= 13; ++step) {
+        const qint64 before = harness.model->liveMoveTick();
+        harness.now = harness.now.addMSecs(350);
+        ASSERT_TRUE(settle([&] { return harness.model->liveMoveTick() > before; }));
+        frames(22);
+    }
+    harness.model->toggleJoystickLock();
+    frames(30);
+    ASSERT_FALSE(map->isAnimating());
+    ASSERT_GT(map->pictureMoves(), 0);
+    ASSERT_GT(harness.model->session()->place.latitude, startLatitude);
+    ASSERT_TRUE(settle([&] { return map->isComplete(); }));
+    uitest::AnimationsOff still;
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const QImage followed = onScreen(*window);
+
+    window->resize(window->width() + 1, window->height());
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    window->resize(window->width() - 1, window->height());
+    ASSERT_TRUE(settle([&] { return map->isComplete(); }));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    const QPointF live = map->mapTo(window.get(), map->pointFor({harness.model->session()->place.latitude,
+                                                                 harness.model->session()->place.longitude}));
+    // The marker, its halo and its label below it.
+    const QRectF place(live - QPointF(60, 40), QSizeF(120, 90));
+    EXPECT_EQ(pixelsApart(followed, onScreen(*window), place), 0);
+    const QString ratio = QString::number(GetParam().ratio);
+    uitest::saveScreenshot(followed, QStringLiteral("window"), QStringLiteral("move-freely-followed-dark-dpr") + ratio);
+
+    // The same in the light appearance, repainted whole.
+    uitest::useScheme(window.get(), ColorScheme::light);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(pixelsOffFromFullRender(*window), 0);
+    uitest::saveScreenshot(onScreen(*window), QStringLiteral("window"),
+                           QStringLiteral("move-freely-followed-light-dpr") + ratio);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, WholeWindowRepaint,

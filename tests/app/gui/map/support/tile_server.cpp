@@ -55,6 +55,20 @@ QByteArray TileServer::tilePng(const QString& layer, int z, int x, int y)
         painter.setPen(QColor(20, 20, 20));
         painter.drawText(QRect(0, 200, 256, 40), Qt::AlignCenter,
                          QStringLiteral("label %1/%2/%3").arg(z).arg(x).arg(y));
+    } else if (layer == QLatin1StringView("stripes")) {
+        // Diagonal stripes three pixels wide: a picture one pixel off in either direction differs almost everywhere.
+        image.fill(levelColor(z));
+        const QColor stripe = levelColor(z).darker(130);
+        for (int row = 0; row < 256; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int column = 0; column < 256; ++column) {
+                if ((row + column) % 6 < 3) {
+                    line[column] = stripe.rgba();
+                }
+            }
+        }
+        painter.setPen(QColor(20, 20, 20));
+        painter.drawText(QRect(0, 0, 256, 256), Qt::AlignCenter, QStringLiteral("%1/%2/%3").arg(z).arg(x).arg(y));
     } else {
         image.fill(levelColor(z));
         painter.setPen(QColor(255, 255, 255, 160));

@@ -1,8 +1,9 @@
 #pragma once
 // A loopback HTTP server holding a generated tile pyramid: GET /<layer>/<z>/<x>/<y>.png answers a 256 px PNG
-// whose colour tells its level and whose label tells its address. A handler may replace any answer (a 404, a
-// body that is no image, a huge body, a delay, no answer at all). It counts what a polite client must respect:
-// requests in flight at once, open connections at once, and requests the client gave up before the answer.
+// whose colour tells its level and whose label tells its address (the layer "stripes" striped as well). A handler may
+// replace any answer (a 404, a body that is no image, a huge body, a delay, no answer at all). It counts what a polite
+// client must respect: requests in flight at once, open connections at once, and requests the client gave up before the
+// answer.
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
