@@ -2,6 +2,7 @@
 
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/focus_chain.h"
+#include "app/gui/kit/resting_pointer.h"
 #include "app/gui/shell/app_menus.h"
 #include "app/gui/shell/root_view.h"
 #include "app/gui/shell/update_controller.h"
@@ -29,6 +30,8 @@ MainWindow::MainWindow(AppModel& model, UpdaterController& updater, const Window
     connect(&updater, &UpdaterController::pageNotOpened, this,
             [this](const QUrl& page) { m_model.reportFailure(unopenedPageSentence(page)); });
     resize(defaultWindowSize.width(), defaultWindowSize.height() + menuBar()->sizeHint().height());
+    // Hover follows what scrolls, moves or resizes under a pointer at rest, for every control of the window.
+    new RestingPointer(this);
 }
 
 MainWindow::~MainWindow() = default;

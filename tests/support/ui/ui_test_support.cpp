@@ -9,8 +9,10 @@
 #include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 
 namespace quillo::uitest {
@@ -167,6 +169,28 @@ void unhover(QWidget* widget)
 {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(widget, &leave);
+}
+
+void turnWheel(QWidget* window, QPoint at, int notches)
+{
+    const QPoint step(0, notches > 0 ? -QWheelEvent::DefaultDeltasPerStep : QWheelEvent::DefaultDeltasPerStep);
+    const QPointF global = window->mapToGlobal(QPointF(at));
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        // Looked up per notch: the last one may have moved what lies under the point.
+        QWidget* under = window->childAt(at);
+        QWidget* widget = under ? under : window;
+        // Qt passes a wheel event on to the parents only when it comes from the window system; here it is passed
+        // on as Qt does then.
+        for (;;) {
+            QWheelEvent wheel(widget->mapFrom(window, QPointF(at)), global, QPoint(), step, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            const bool taken = QApplication::sendEvent(widget, &wheel) && wheel.isAccepted();
+            if (taken || widget == window || widget->testAttribute(Qt::WA_NoMousePropagation)) {
+                break;
+            }
+            widget = widget->parentWidget();
+        }
+    }
 }
 
 QPointF positionIn(const QWidget* widget, const QWidget* ancestor)

@@ -64,6 +64,10 @@ bool near(const QColor& a, const QColor& b, int tolerance = 3);
 void hover(QWidget* widget);
 void unhover(QWidget* widget);
 
+// The wheel turned by whole notches at a point of the window, as the platform delivers it: to the widget under the
+// point, then on to its parents while none takes it. Positive notches scroll down (the content moves up).
+void turnWheel(QWidget* window, QPoint at, int notches);
+
 // Where a widget sits inside an ancestor (for probing a child in a rendered stage).
 QPointF positionIn(const QWidget* widget, const QWidget* ancestor);
 

@@ -1,5 +1,6 @@
 // Framed buttons and the quiet text link: looks per style, states, sizes and probed colours, in both schemes.
 #include "app/gui/kit/hoverable_button.h"
+#include "app/gui/kit/resting_pointer.h"
 #include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
@@ -194,11 +195,13 @@ TEST(Buttons, HoverTracksThePointer)
 
 // A button that comes to stand under a pointer that does not move is hovered at once, and one that moves away
 // from under it is not; the pointer's next move out then takes the hover away as usual. The buttons come and go as
-// a column's do: one is shown below the other, which then hides, and the layout moves the first up in its place.
+// a column's do: one is shown below the other, which then hides, and the layout moves the first up in its place. The
+// window follows a resting pointer, as the app's does.
 TEST(Buttons, HoverFollowsButtonsThatComeAndGoUnderAStillPointer)
 {
     uitest::AnimationsOff still;
     QWidget window;
+    new RestingPointer(&window);
     window.resize(300, 200);
     auto* column = new QVBoxLayout(&window);
     auto* first = new HoverableButton(QStringLiteral("Restore"), SecondaryButtonStyle{{.height = 38_px}}, &window);

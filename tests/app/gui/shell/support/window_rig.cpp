@@ -15,8 +15,13 @@ namespace shelltest {
 
 using namespace quillo;
 
-WindowRig::WindowRig(ColorScheme scheme)
-    : CoreHarness([](Store& store) { store.onboardingDone = true; })
+WindowRig::WindowRig(ColorScheme scheme, const std::function<void(Store&)>& prepare)
+    : CoreHarness([&prepare](Store& store) {
+        store.onboardingDone = true;
+        if (prepare) {
+            prepare(store);
+        }
+    })
     , updater([](const QUrl&) { return true; })
 {
     build();
@@ -59,6 +64,13 @@ void WindowRig::click(QWidget* control)
 {
     ASSERT_TRUE(control && control->isVisible());
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    EXPECT_TRUE(testsupport::drainUntilIdle());
+}
+
+void WindowRig::unplugPhone()
+{
+    engine->devices = {};
+    EXPECT_TRUE(coretest::settle([&] { return model->phase() == DevicePhase::noDevice(); }));
     EXPECT_TRUE(testsupport::drainUntilIdle());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/hoverable_button.h"
+#include "app/gui/kit/resting_pointer.h"
 #include "app/gui/kit/text_labels.h"
 #include "app/gui/workspace/inspectors/coordinate_jump.h"
 #include "app/gui/workspace/inspectors/developer_confirm.h"
@@ -123,13 +124,14 @@ TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrResto
 }
 
 // After "Restore real location" is clicked, "Change location here" takes its place under the pointer, which has
-// not moved: it is hovered and drawn so at once.
+// not moved: it is hovered and drawn so at once (the column's window follows a resting pointer, as the app's does).
 TEST_F(ChangeLocationInspectorTest, TheButtonThatTakesRestoresPlaceIsHoveredAtOnce)
 {
     const Place place = harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
     harness.model->select(place, false);
     harness.goLive(place);
     auto inspector = make();
+    new RestingPointer(inspector.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
     ASSERT_TRUE(testsupport::drainUntilIdle());
     auto* restore = find<HoverableButton>(*inspector, "restoreButton");
