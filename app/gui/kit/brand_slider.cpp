@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,16 @@ void BrandSlider::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     setSliderDown(false);
     update();
+}
+
+void BrandSlider::wheelEvent(QWheelEvent* event)
+{
+    // Ignored, the wheel goes on to the scrolling column that holds the slider.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 void BrandSlider::focusInEvent(QFocusEvent* event)

@@ -2,7 +2,8 @@
 // The window's horizontal slider, painted in the app's look rather than the platform's: a rounded track,
 // filled in the accent colour up to a round knob in the accent's counter colour with an accent ring (so it
 // reads on both appearances' track). A click on the track takes the knob there; dragging moves it; the keys,
-// the wheel and the value signals are the stock slider's.
+// the wheel and the value signals are the stock slider's, except that the wheel steps it only while it has the
+// keyboard focus: turned over it in passing, the wheel scrolls the column around it.
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/style/controls.h"
 
@@ -30,6 +31,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

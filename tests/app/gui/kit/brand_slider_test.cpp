@@ -3,6 +3,9 @@
 #include "app/gui/kit/brand_slider.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +63,39 @@ TEST(BrandSlider, ClicksAndDragsMoveTheValueAndTheKeysStep)
     QTest::keyClick(&slider, Qt::Key_Left);
     EXPECT_EQ(slider.value(), 119);
     EXPECT_GE(moves.count(), 3);
+}
+
+// In a scrolling column the wheel scrolls the column and leaves the value, unless the slider has the keyboard focus:
+// then the wheel steps the value and the column stays.
+TEST(BrandSlider, TakesTheWheelOnlyWithTheFocus)
+{
+    QScrollArea area;
+    area.resize(260, 200);
+    auto* column = new QWidget;
+    column->setFixedSize(240, 400);
+    auto* slider = new BrandSlider(column);
+    slider->setRange(1, 120);
+    slider->setValue(60);
+    slider->setGeometry(10, 100, 200, slider->sizeHint().height());
+    area.setWidget(column);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    QScrollBar* bar = area.verticalScrollBar();
+    // Activation hands the window's only control the focus; the pointer passes over a slider without it.
+    slider->clearFocus();
+    ASSERT_FALSE(slider->hasFocus());
+
+    uitest::turnWheel(&area, slider->mapTo(&area, slider->rect().center()), 1);
+    EXPECT_EQ(slider->value(), 60);
+    EXPECT_GT(bar->value(), 0);
+
+    slider->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(slider->hasFocus());
+    const int scrolled = bar->value();
+    uitest::turnWheel(&area, slider->mapTo(&area, slider->rect().center()), 1);
+    EXPECT_NE(slider->value(), 60);
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 } // namespace
