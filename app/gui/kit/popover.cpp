@@ -21,6 +21,17 @@ constexpr qreal bubbleRadius = style::Radius::popover;
 constexpr int shadowRoom = style::Controls::popover.shadowRoom;
 constexpr int edgeMargin = style::Controls::popover.edgeMargin;
 
+// Whether the views around the widget (a scrolling column's viewport, the column, the window) show all of it.
+bool wholeInSight(const QWidget* widget)
+{
+    QRect seen = widget->rect();
+    for (const QWidget* view = widget; !view->isWindow() && view->parentWidget(); view = view->parentWidget()) {
+        seen.translate(view->pos());
+        seen &= view->parentWidget()->rect();
+    }
+    return seen.size() == widget->size();
+}
+
 } // namespace
 
 Popover::Popover(QWidget* over)
@@ -65,15 +76,25 @@ void Popover::showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred)
         layout()->addWidget(content);
     }
     content->show();
+    m_preferred = preferred;
+    place();
+    show();
+    raise();
+    setFocus(Qt::PopupFocusReason);
+    qApp->installEventFilter(this);
+}
+
+void Popover::place()
+{
     QWidget* host = parentWidget();
-    const QSize inner = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const QSize inner = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
     const QSize bubble(inner.width() + 2 * padding, inner.height() + 2 * padding);
     const QSize whole(bubble.width() + 2 * shadowRoom, bubble.height() + arrowHeight + 2 * shadowRoom);
-    const QRect anchorRect(anchor->mapTo(host, QPoint(0, 0)), anchor->size());
+    const QRect anchorRect(m_anchor->mapTo(host, QPoint(0, 0)), m_anchor->size());
     const bool fitsBelow = anchorRect.bottom() + bubble.height() + arrowHeight + edgeMargin <= host->height();
     const bool fitsAbove = anchorRect.top() - bubble.height() - arrowHeight - edgeMargin >= 0;
-    m_side = preferred == Qt::TopEdge ? (fitsAbove || !fitsBelow ? Qt::TopEdge : Qt::BottomEdge)
-                                      : (fitsBelow || !fitsAbove ? Qt::BottomEdge : Qt::TopEdge);
+    m_side = m_preferred == Qt::TopEdge ? (fitsAbove || !fitsBelow ? Qt::TopEdge : Qt::BottomEdge)
+                                        : (fitsBelow || !fitsAbove ? Qt::BottomEdge : Qt::TopEdge);
     const int anchorX = anchorRect.center().x();
     int left = anchorX - whole.width() / 2;
     left = std::clamp(left, edgeMargin - shadowRoom,
@@ -86,11 +107,30 @@ void Popover::showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred)
                                  shadowRoom + padding + (arrowHeight - arrowTop));
     m_arrowX = std::clamp(qreal(anchorX - left), shadowRoom + bubbleRadius + arrowWidth / 2.0,
                           whole.width() - shadowRoom - bubbleRadius - arrowWidth / 2.0);
-    show();
-    raise();
-    setFocus(Qt::PopupFocusReason);
-    qApp->installEventFilter(this);
     update();
+}
+
+void Popover::scheduleFollow()
+{
+    if (m_followPending) {
+        return;
+    }
+    m_followPending = true;
+    // After the layout requests already queued: by then the anchor stands where it is drawn.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followPending = false;
+            if (!isVisible() || !m_anchor || !m_content) {
+                return;
+            }
+            if (wholeInSight(m_anchor)) {
+                place();
+            } else {
+                dismiss();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Popover::dismiss()
@@ -154,6 +194,11 @@ bool Popover::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Hide && watched == m_anchor && !event->spontaneous() && isVisible()) {
         dismiss();
         return QWidget::eventFilter(watched, event);
+    }
+    // The anchor, or a view around it (the host included), moved or resized: the arrow goes with it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() && m_anchor &&
+        watched->isWidgetType() && (watched == m_anchor || static_cast<QWidget*>(watched)->isAncestorOf(m_anchor))) {
+        scheduleFollow();
     }
     if (event->type() == QEvent::MouseButtonPress && isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);

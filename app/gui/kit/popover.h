@@ -1,8 +1,9 @@
 #pragma once
 // A small floating card with an arrow pointing at the control that opened it. It lives inside the window (no
-// separate top-level), closes on Esc, on a click outside it, when its anchor is hidden (by itself or with a view
-// around it) or goes, and when dismiss() is called. Whoever opens one over the window deletes it with the view that
-// holds its anchor.
+// separate top-level) and goes with its anchor wherever a resize, a layout or a scroll moves it. It closes on Esc, on
+// a click outside it, when its anchor is hidden (by itself or with a view around it), cut by the views around it (a
+// column scrolled it out of sight) or goes, and when dismiss() is called. Whoever opens one over the window deletes it
+// with the view that holds its anchor.
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/spacing.h"
 
@@ -40,10 +41,16 @@ protected:
 
 private:
     QRectF bubbleRect() const;
+    // Fits the bubble to its content and sets it beside the anchor where it stands now.
+    void place();
+    // Once the moves under way have settled: beside the anchor again, or closed if the anchor is cut.
+    void scheduleFollow();
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_anchor;
+    Qt::Edge m_preferred = Qt::BottomEdge;
     Qt::Edge m_side = Qt::BottomEdge;
+    bool m_followPending = false;
     qreal m_arrowX = 0; // in the popover's coordinates
 };
 

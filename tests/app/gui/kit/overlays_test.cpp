@@ -8,6 +8,7 @@
 #include "app/gui/kit/typography.h"
 #include "app/gui/kit/web_address_opener.h"
 #include "core_harness.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -224,6 +227,38 @@ TEST(Popover, ClosesWhenItsAnchorOrAViewAroundItIsHidden)
     card->hide();
     EXPECT_FALSE(popover.isOpen());
     EXPECT_EQ(dismissed.count(), 2);
+}
+
+// In a scrolling column the popover goes with its anchor, its arrow on the anchor's bottom edge, and closes once the
+// views around the anchor cut it: it would point at the column's edge.
+TEST(Popover, FollowsItsAnchorThroughAScrollAndClosesOnceTheAnchorIsCut)
+{
+    FakeWindow window(ColorScheme::light);
+    auto* area = new QScrollArea;
+    auto* column = new QWidget;
+    column->setFixedSize(300, 600);
+    auto* anchor = new HoverableButton(QStringLiteral("Enter coordinates"), MiniButtonStyle{false}, column);
+    anchor->move(150, 80);
+    area->setWidget(column);
+    area->setFixedHeight(200);
+    window.layout()->addWidget(area);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    Popover popover(&window);
+    popover.showFor(anchor, new QLabel(QStringLiteral("Paste latitude and longitude.")));
+    QScrollBar* bar = area->verticalScrollBar();
+    for (const int scrolled : {30, 70, 0}) {
+        bar->setValue(scrolled);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        ASSERT_TRUE(popover.isOpen()) << scrolled;
+        const QRect seen(anchor->mapTo(&window, QPoint(0, 0)), anchor->size());
+        EXPECT_NEAR(popover.arrowTip().x(), seen.center().x(), 1.5) << scrolled;
+        EXPECT_NEAR(popover.arrowTip().y(), seen.bottom() + 1, 1.5) << scrolled;
+    }
+    // The anchor's top edge past the column's: cut.
+    bar->setValue(90);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(popover.isOpen());
 }
 
 // The bubble is no control: Tab never stops on it (it would show nothing there). It holds the focus only while

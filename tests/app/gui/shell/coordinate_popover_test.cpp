@@ -130,3 +130,109 @@ TEST(CoordinatePopover, ClosesWhenASearchPickHidesItsCard)
     EXPECT_FALSE(rig.named("emptySelectionCard")->isVisible());
     EXPECT_FALSE(popoverOpen(rig));
 }
+
+namespace {
+
+QRect inWindow(const QWidget* widget, const WindowRig& rig)
+{
+    return QRect(widget->mapTo(rig.window.get(), QPoint(0, 0)), widget->size());
+}
+
+// The arrow's tip on the middle of the button's bottom edge.
+void expectArrowOnButton(const Popover& popover, const QWidget* button, const WindowRig& rig)
+{
+    const QRect anchor = inWindow(button, rig);
+    EXPECT_NEAR(popover.arrowTip().x(), anchor.center().x(), 1.5);
+    EXPECT_NEAR(popover.arrowTip().y(), anchor.bottom() + 1, 1.5);
+}
+
+enum class Move { resize, banner, wheel };
+
+const struct {
+    Move move;
+    const char* name;
+} moves[] = {{Move::resize, "resized"}, {Move::banner, "banner"}, {Move::wheel, "scrolled"}};
+
+// A place whose name and address each take several lines of the card.
+Place longNamedPlace()
+{
+    return Place{QUuid::createUuid(),
+                 QStringLiteral("Torre de Belém, the fortified tower on the north bank of the Tagus at the mouth of "
+                                "the river"),
+                 QStringLiteral("Avenida Brasília, 1400-038 Lisboa, Portugal, at the western end of the waterfront"),
+                 38.6916, -9.2160};
+}
+
+// A point of the column's scrolling area that the popover does not cover.
+QPoint besideThePopover(const WindowRig& rig, const Popover& popover)
+{
+    auto* scroll = rig.named<QWidget>("inspectorScroll");
+    const QPoint spot = scroll->mapTo(rig.window.get(), QPoint(8, scroll->height() - 8));
+    EXPECT_FALSE(popover.geometry().contains(spot));
+    return spot;
+}
+
+} // namespace
+
+// The popover opened on the chosen place's card stays with its button when the button moves: the window narrowed,
+// the phone's banner pushing the card down, the column scrolled by the wheel. Its arrow stays on the button's bottom
+// edge and the whole popover inside the window, off the banner's text.
+TEST(CoordinatePopover, FollowsItsButtonWhenItMoves)
+{
+    uitest::AnimationsOff still;
+    for (const auto& [scheme, schemeName] : schemes) {
+        for (const auto& [move, moveName] : moves) {
+            SCOPED_TRACE(moveName);
+            WindowRig rig(scheme);
+            if (move == Move::wheel) {
+                // The banner that asks for a phone and a place with a long name make the column taller than the
+                // window.
+                rig.window->resize(960, 680);
+                rig.unplugPhone();
+            }
+            rig.model->select(move == Move::wheel ? longNamedPlace()
+                                                  : Place{QUuid::createUuid(), QStringLiteral("Belém Tower"),
+                                                          QStringLiteral("Lisbon"), 38.6916, -9.2160},
+                              false);
+            ASSERT_TRUE(testsupport::drainUntilIdle());
+            openPopoverOn(rig, "enterExactCoordinatesButton");
+            auto* popover = rig.window->findChild<Popover*>();
+            auto* button = rig.named<QWidget>("enterExactCoordinatesButton");
+            const QRect before = inWindow(button, rig);
+            expectArrowOnButton(*popover, button, rig);
+
+            switch (move) {
+            case Move::resize:
+                rig.window->resize(960, 680);
+                break;
+            case Move::banner:
+                rig.unplugPhone();
+                break;
+            case Move::wheel:
+                uitest::turnWheel(rig.window.get(), besideThePopover(rig, *popover), 1);
+                break;
+            }
+            ASSERT_TRUE(testsupport::drainUntilIdle());
+            ASSERT_NE(inWindow(button, rig), before) << "the button did not move";
+            ASSERT_TRUE(popover->isOpen());
+            expectArrowOnButton(*popover, button, rig);
+            const QRect bubble(popover->content()->mapTo(rig.window.get(), QPoint(0, 0)), popover->content()->size());
+            EXPECT_TRUE(rig.window->rect().contains(bubble));
+            if (move == Move::banner) {
+                auto* banner = rig.named<QWidget>("deviceAttentionBanner");
+                ASSERT_TRUE(banner && banner->isVisible());
+                EXPECT_FALSE(bubble.intersects(inWindow(banner, rig))) << "the popover covers the banner";
+            }
+            for (const qreal ratio : {1.0, 1.5, 2.0}) {
+                const QImage shot = uitest::paintShown(rig.window.get(), ratio);
+                uitest::saveScreenshot(shot, QStringLiteral("window"),
+                                       QStringLiteral("coordinate-popover-%1-%2-%3x")
+                                           .arg(QString::fromLatin1(moveName), QString::fromLatin1(schemeName))
+                                           .arg(ratio));
+                // The bubble drawn where its arrow points from.
+                EXPECT_TRUE(uitest::near(uitest::probe(shot, popover->arrowTip() + QPointF(0, 6)),
+                                         brandColor(BrandColor::card, scheme)));
+            }
+        }
+    }
+}
