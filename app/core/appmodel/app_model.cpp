@@ -4,6 +4,9 @@
 #include "app/core/appmodel/session/session_host.h"
 #include "app/core/appmodel/session/session_reports.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
+
 #include <optional>
 #include <random>
 #include <utility>
@@ -172,6 +175,18 @@ void AppModel::forwardPublishedValues()
 #undef QUILLO_FORWARD_PREFERENCE_CHANGE
 #undef QUILLO_FORWARD_PLACE_CHOICE_CHANGE
 #undef QUILLO_FORWARD_CHANGE
+}
+
+void AppModel::relayChanges(const QObject& part)
+{
+    const QMetaObject& meta = *part.metaObject();
+    const QMetaMethod modelChanged = QMetaMethod::fromSignal(&AppModel::changed);
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (property.hasNotifySignal()) {
+            connect(&part, property.notifySignal(), this, modelChanged);
+        }
+    }
 }
 
 void AppModel::loadRoute(const QList<Place>& stops)

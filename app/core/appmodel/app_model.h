@@ -215,6 +215,8 @@ private:
     class Host;
     // Publishes the values of the device poll, the session and its motion as the model's own.
     void forwardPublishedValues();
+    // Emits changed() after any of the part's values changed; the views connect to the part's own signals.
+    void relayChanges(const QObject& part);
 
     // ---- clock and time ---------------------------------------------------------------------------------
     QDateTime currentTime() const;
