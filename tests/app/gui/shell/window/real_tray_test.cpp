@@ -2,13 +2,12 @@
 // does that starts after an app started with the session. The app's icon docks in it and shows. No status notifier
 // host is there (the app's session bus leads nowhere), so the icon can only come through the X server's tray.
 #include "app_sandbox.h"
-#include "x11_client.h"
+#include "real_app_on_display.h"
 #include "x11_tray.h"
 
 #include <QDir>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,15 +29,10 @@ int iconPixels(const QImage& strip)
 
 } // namespace
 
-TEST(RealTray, TheIconComesToATrayThatStartsAfterTheApp)
-{
-    X11Client x11;
-    ASSERT_TRUE(x11.connected()) << "no X display (run under xvfb-run)";
+using RealTray = windowtest::RealAppOnDisplay;
 
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QDir root(home.path());
-    windowtest::makeHome(root);
+TEST_F(RealTray, TheIconComesToATrayThatStartsAfterTheApp)
+{
     const QDir fakes(root.filePath(QStringLiteral("fakes")));
     windowtest::writeReadyIPhoneTool(
         fakes, QStringLiteral("00008140-000A1B2C3D4E5F60"),

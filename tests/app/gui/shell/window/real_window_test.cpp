@@ -5,7 +5,7 @@
 #include "app/core/model/store.h"
 #include "app/gui/kit/brand_color.h"
 #include "app_sandbox.h"
-#include "x11_client.h"
+#include "real_app_on_display.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -48,15 +47,10 @@ QStringList eventsOf(const QList<QJsonObject>& log)
 
 } // namespace
 
-TEST(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
-{
-    X11Client x11;
-    ASSERT_TRUE(x11.connected()) << "no X display (run under xvfb-run)";
+using RealWindow = windowtest::RealAppOnDisplay;
 
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QDir root(home.path());
-    windowtest::makeHome(root);
+TEST_F(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
+{
     const QString fakes = root.filePath(QStringLiteral("fakes"));
     windowtest::storeResumableSession(root.filePath(QStringLiteral(".local/share")));
     windowtest::writeReadyIPhoneTool(

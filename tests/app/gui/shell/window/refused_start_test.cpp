@@ -3,13 +3,12 @@
 // user has dismissed it. (Under the offscreen platform the same start only writes the line: window/
 // single_instance_test.cpp.)
 #include "app_sandbox.h"
-#include "x11_client.h"
+#include "real_app_on_display.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,15 +20,10 @@ constexpr uint32_t returnKey = 0xff0d;
 
 } // namespace
 
-TEST(RealRefusal, ALockOfAnotherComputerIsShownInADialogToo)
-{
-    X11Client x11;
-    ASSERT_TRUE(x11.connected()) << "no X display (run under xvfb-run)";
+using RealRefusal = windowtest::RealAppOnDisplay;
 
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QDir root(home.path());
-    windowtest::makeHome(root);
+TEST_F(RealRefusal, ALockOfAnotherComputerIsShownInADialogToo)
+{
     const QDir appFolder(root.filePath(QStringLiteral(".local/share/Quillo")));
     ASSERT_TRUE(appFolder.mkpath(QStringLiteral(".")));
     const QString lockPath = appFolder.filePath(QStringLiteral("state.json.lock"));

@@ -92,6 +92,13 @@ bool polled(const Sandbox& box, const QString& who)
     return readAll(QDir(box.root.filePath(who)).filePath(QStringLiteral("ios.log"))).contains("list");
 }
 
+// Starts `who` and waits until it is up (see polled).
+bool startUntilPolled(const Sandbox& box, QProcess& app, const QString& who)
+{
+    box.start(app, who);
+    return app.waitForStarted(10'000) && QTest::qWaitFor([&] { return polled(box, who); }, 30'000);
+}
+
 } // namespace
 
 TEST(SingleInstance, ASecondStartHandsOverAndTheFirstKeepsEveryFavorite)
@@ -109,10 +116,7 @@ TEST(SingleInstance, ASecondStartHandsOverAndTheFirstKeepsEveryFavorite)
     }
 
     QProcess first;
-    box.start(first, QStringLiteral("first"));
-    ASSERT_TRUE(first.waitForStarted(10'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("first")); }, 30'000))
-        << "the first copy never looked for a phone";
+    ASSERT_TRUE(startUntilPolled(box, first, QStringLiteral("first"))) << "the first copy never looked for a phone";
     const QByteArray stateBefore = readAll(box.statePath());
 
     QProcess second;
@@ -157,10 +161,7 @@ TEST(SingleInstance, AStartFromAnotherShellHandsOver)
 {
     Sandbox box;
     QProcess first;
-    box.start(first, QStringLiteral("first"));
-    ASSERT_TRUE(first.waitForStarted(10'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("first")); }, 30'000))
-        << "the first copy never looked for a phone";
+    ASSERT_TRUE(startUntilPolled(box, first, QStringLiteral("first"))) << "the first copy never looked for a phone";
     const QByteArray stateBefore = readAll(box.statePath());
     first.setReadChannel(QProcess::StandardError);
     QByteArray firstLog;
@@ -220,9 +221,7 @@ TEST(SingleInstance, ALockLeftByACopyThatDiedIsTakenOver)
 {
     Sandbox box;
     QProcess crashed;
-    box.start(crashed, QStringLiteral("first"));
-    ASSERT_TRUE(crashed.waitForStarted(10'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polled(box, QStringLiteral("first")); }, 30'000));
+    ASSERT_TRUE(startUntilPolled(box, crashed, QStringLiteral("first")));
     crashed.kill(); // no clean-up: the lock file and the socket stay behind
     ASSERT_TRUE(crashed.waitForFinished(10'000));
     ASSERT_TRUE(QFile::exists(QFileInfo(box.statePath()).dir().filePath(QStringLiteral("state.json.lock"))));
