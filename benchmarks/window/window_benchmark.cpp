@@ -380,7 +380,8 @@ int idleLiveWindow(StallTimingApplication& app, int seconds)
         return 1;
     }
     // Where the user clicks: the middle of the map, so the live marker and its pulse are in view.
-    model.pick(Coordinate{model.mapRegion().centerLatitude, model.mapRegion().centerLongitude});
+    model.placeChoice().pick(
+        Coordinate{model.placeChoice().mapRegion().centerLatitude, model.placeChoice().mapRegion().centerLongitude});
     model.chooseSessionLength(SessionLength::oneHour);
     model.changeLocation();
     if (!runUntil([&] { return model.session().has_value(); }, 20000)) {
@@ -470,7 +471,7 @@ int runningRouteWindow(StallTimingApplication& app, int seconds, int stopCount)
         std::fprintf(stderr, "the phone never became ready\n");
         return 1;
     }
-    model.setSection(AppSection::route);
+    model.placeChoice().setSection(AppSection::route);
     model.setPace(TravelPace::walk);
     model.setRouteLoopMode(RouteLoopMode::loop);
     model.chooseSessionLength(SessionLength::oneHour);

@@ -39,8 +39,8 @@ public:
     Busy busy() const override { return m_model.busy(); }
     const std::optional<Banner>& banner() const override { return m_model.banner(); }
 
-    const std::optional<Place>& selected() const override { return m_model.selected(); }
-    const MapRegion& mapRegion() const override { return m_model.mapRegion(); }
+    const std::optional<Place>& selected() const override { return m_model.m_placeChoice.selected(); }
+    const MapRegion& mapRegion() const override { return m_model.m_placeChoice.mapRegion(); }
     SessionLength length() const override { return m_model.length(); }
     qint64 customHours() const override { return m_model.customHours(); }
     qint64 customMinutes() const override { return m_model.customMinutes(); }
@@ -111,6 +111,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_library(*m_host, m_store, std::move(services.filePanels), std::move(services.pasteboard))
 {
     forwardPublishedValues();
+    relayChanges(m_placeChoice);
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -139,7 +140,6 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_CHANGE(owner, Owner, name, ...)                                                                 \
     connect(&owner, &Owner::name##Changed, this, [this] { notifyPublished(*this, &AppModel::name##Changed); });
 #define QUILLO_FORWARD_PREFERENCE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_preferences, Preferences, __VA_ARGS__)
-#define QUILLO_FORWARD_PLACE_CHOICE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_placeChoice, PlaceChoice, __VA_ARGS__)
 #define QUILLO_FORWARD_DEVICE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_devices, DevicePoll, __VA_ARGS__)
 #define QUILLO_FORWARD_RECORD_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.record(), SessionRecord, __VA_ARGS__)
 #define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
@@ -151,7 +151,6 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
 #define QUILLO_FORWARD_BANNER_CHANGE(...) QUILLO_FORWARD_CHANGE(m_bannerDisplay, BannerDisplay, __VA_ARGS__)
     QUILLO_STORED_PREFERENCES(QUILLO_FORWARD_PREFERENCE_CHANGE)
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_FORWARD_PLACE_CHOICE_CHANGE)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
@@ -173,7 +172,6 @@ void AppModel::forwardPublishedValues()
 #undef QUILLO_FORWARD_RECORD_CHANGE
 #undef QUILLO_FORWARD_DEVICE_CHANGE
 #undef QUILLO_FORWARD_PREFERENCE_CHANGE
-#undef QUILLO_FORWARD_PLACE_CHOICE_CHANGE
 #undef QUILLO_FORWARD_CHANGE
 }
 

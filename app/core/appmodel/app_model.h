@@ -67,8 +67,6 @@
     QUILLO_PUBLISHED_PROPERTY(name, Name, Type, initial, readOnly)
 // The values of the objects the model publishes as its own, passed on.
 #define QUILLO_PREFERENCE_GETTER(...) QUILLO_FORWARDED_GETTER(m_preferences, __VA_ARGS__)
-#define QUILLO_PLACE_CHOICE_GETTER(...) QUILLO_FORWARDED_GETTER(m_placeChoice, __VA_ARGS__)
-#define QUILLO_PLACE_CHOICE_SETTER(...) QUILLO_FORWARDED_SETTER(m_placeChoice, __VA_ARGS__)
 #define QUILLO_DEVICE_GETTER(...) QUILLO_FORWARDED_GETTER(m_devices, __VA_ARGS__)
 #define QUILLO_RECORD_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.record(), __VA_ARGS__)
 #define QUILLO_MOTION_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.motion(), __VA_ARGS__)
@@ -83,7 +81,6 @@
 #define QUILLO_ROUTE_GETTER(...) QUILLO_FORWARDED_GETTER(m_route, __VA_ARGS__)
 #define QUILLO_ROUTE_SETTER(...) QUILLO_FORWARDED_SETTER(m_route, __VA_ARGS__)
 // The operations and readings of the objects the model offers the views as they are, passed on.
-#define QUILLO_PLACE_CHOICE_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_placeChoice, __VA_ARGS__)
 #define QUILLO_PREFERENCE_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_preferences, __VA_ARGS__)
 #define QUILLO_DEVICE_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_devices, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_phoneSetup, __VA_ARGS__)
@@ -100,7 +97,6 @@ class AppModel final : public QObject {
     Q_OBJECT
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_STORED_PREFERENCES(QUILLO_PREFERENCE_PROPERTY)
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
@@ -119,7 +115,6 @@ public:
     // ---- published properties ---------------------------------------------------------------------------------
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_GETTER)
     QUILLO_STORED_PREFERENCES(QUILLO_PREFERENCE_GETTER)
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PLACE_CHOICE_GETTER)
     QUILLO_DEVICE_VALUES(QUILLO_DEVICE_GETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
@@ -134,7 +129,6 @@ public:
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SETTER)
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PLACE_CHOICE_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_SETTER)
     QUILLO_ROUTE_VALUES(QUILLO_ROUTE_SETTER)
@@ -183,7 +177,9 @@ public:
     QUILLO_ROUTE_READINGS(QUILLO_ROUTE_READING)
 
     // ---- places, library and GPX (PlaceChoice, PlaceLibrary) -----------------------------------------
-    QUILLO_PLACE_CHOICE_OPERATIONS(QUILLO_PLACE_CHOICE_OPERATION)
+    // The place chosen, the section shown and the map's region.
+    PlaceChoice& placeChoice() { return m_placeChoice; }
+    const PlaceChoice& placeChoice() const { return m_placeChoice; }
     bool isFavorite(const Place& place) const { return m_library.isFavorite(place); }
     QUILLO_LIBRARY_OPERATIONS(QUILLO_LIBRARY_OPERATION)
 
@@ -194,7 +190,6 @@ public:
 Q_SIGNALS:
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_STORED_PREFERENCES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)

@@ -16,32 +16,35 @@
 #include <functional>
 #include <optional>
 
-// The values the choice publishes, one line each (see published.h).
-#define QUILLO_PLACE_CHOICE_VALUES(X)                                                                                  \
-    X(section, Section, AppSection, AppSection::change, writable)                                                      \
-    X(selected, Selected, std::optional<Place>, std::nullopt, readOnly)                                                \
-    X(focusSearch, FocusSearch, bool, false, writable)                                                                 \
-    X(mapFocus, MapFocus, qint64, 0, writable)                                                                         \
-    X(mapRegion, MapRegion, MapRegion, MapRegion(), writable)
-// The operations the model offers the views as they are, one line each (see published.h).
-#define QUILLO_PLACE_CHOICE_OPERATIONS(X)                                                                              \
-    X(pick, (const Coordinate& coordinate), (coordinate))                                                              \
-    X(requestSearchFocus, (), ())                                                                                      \
-    X(select, (const Place& place, bool moveMap), (place, moveMap))                                                    \
-    X(use, (const Place& place), (place))
-
 namespace quillo {
 
 class PlaceChoice final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(AppSection section READ section WRITE setSection NOTIFY sectionChanged)
+    Q_PROPERTY(std::optional<Place> selected READ selected NOTIFY selectedChanged)
+    Q_PROPERTY(bool focusSearch READ focusSearch WRITE setFocusSearch NOTIFY focusSearchChanged)
+    Q_PROPERTY(qint64 mapFocus READ mapFocus WRITE setMapFocus NOTIFY mapFocusChanged)
+    Q_PROPERTY(MapRegion mapRegion READ mapRegion WRITE setMapRegion NOTIFY mapRegionChanged)
 
 public:
     using ReverseGeocode = std::function<QCoro::Task<PlaceNames>(Coordinate)>;
     // Without a geocoder no place is named.
     explicit PlaceChoice(ReverseGeocode reverseGeocode);
 
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PUBLISHED_GETTER)
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PUBLISHED_SETTER)
+    // The section the sidebar shows.
+    AppSection section() const { return m_section(); }
+    void setSection(AppSection value) { m_section.set(value); }
+    // The chosen place, if any.
+    const std::optional<Place>& selected() const { return m_selected(); }
+    // Set while the search field should take the keyboard focus.
+    bool focusSearch() const { return m_focusSearch(); }
+    void setFocusSearch(bool value) { m_focusSearch.set(value); }
+    // Counts the requests to bring the chosen place into view.
+    qint64 mapFocus() const { return m_mapFocus(); }
+    void setMapFocus(qint64 value) { m_mapFocus.set(value); }
+    // The region the map shows.
+    const MapRegion& mapRegion() const { return m_mapRegion(); }
+    void setMapRegion(const MapRegion& value) { m_mapRegion.set(value); }
 
     // The first place shown, with the map around it; without one the map shows its default region.
     void startAt(const std::optional<Place>& place);
@@ -62,16 +65,23 @@ public:
     QCoro::Task<std::optional<PlaceNames>> namesFor(Coordinate coordinate);
 
 Q_SIGNALS:
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void sectionChanged();
+    void selectedChanged();
+    void focusSearchChanged();
+    void mapFocusChanged();
+    void mapRegionChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = PlaceChoice;
 
     QCoro::Task<> nameSelectionByGeocoding(Place place);
 
     ReverseGeocode m_reverseGeocode;
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<AppSection, PlaceChoice> m_section{this, &PlaceChoice::sectionChanged, AppSection::change};
+    Published<std::optional<Place>, PlaceChoice> m_selected{this, &PlaceChoice::selectedChanged, std::nullopt};
+    Published<bool, PlaceChoice> m_focusSearch{this, &PlaceChoice::focusSearchChanged, false};
+    Published<qint64, PlaceChoice> m_mapFocus{this, &PlaceChoice::mapFocusChanged, 0};
+    Published<MapRegion, PlaceChoice> m_mapRegion{this, &PlaceChoice::mapRegionChanged, MapRegion()};
 };
 
 } // namespace quillo

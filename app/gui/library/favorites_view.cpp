@@ -59,7 +59,7 @@ PlaceCardFields favoriteFields(AppModel& model, const Place& place)
     fields.subtitle = place.subtitle;
     fields.meta = coordinateText(place.latitude, place.longitude);
     fields.isFavorite = true;
-    fields.onUse = [&model, place] { model.use(place); };
+    fields.onUse = [&model, place] { model.placeChoice().use(place); };
     fields.onAddToRoute = [&model, place] { model.addStopFromLibrary(place); };
     fields.onCopy = [&model, place] { model.copyCoordinates(place); };
     fields.onRemove = [&model, place] { model.removeFavoritePlace(place); };
@@ -143,8 +143,9 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
     connect(m_routesTab, &QAbstractButton::clicked, this, [this] { setTab(1); });
     connect(m_search, &LibrarySearchField::textChanged, this, [this] { refresh(); });
     connect(m_emptyPlaces, &EmptyLibraryCard::actionTriggered, this,
-            [this] { m_model.setSection(AppSection::change); });
-    connect(m_emptyRoutes, &EmptyLibraryCard::actionTriggered, this, [this] { m_model.setSection(AppSection::route); });
+            [this] { m_model.placeChoice().setSection(AppSection::change); });
+    connect(m_emptyRoutes, &EmptyLibraryCard::actionTriggered, this,
+            [this] { m_model.placeChoice().setSection(AppSection::route); });
     connect(&m_model, &AppModel::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model, &AppModel::savedRoutesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();

@@ -27,7 +27,7 @@ PlaceCardFields historyFields(AppModel& model, const HistoryEntry& entry, const 
     fields.subtitle = place.subtitle;
     fields.meta = historyMeta(entry, dates);
     fields.isFavorite = model.isFavorite(place);
-    fields.onUse = [&model, place] { model.use(place); };
+    fields.onUse = [&model, place] { model.placeChoice().use(place); };
     fields.onAddToRoute = [&model, place] { model.addStopFromLibrary(place); };
     fields.onCopy = [&model, place] { model.copyCoordinates(place); };
     fields.onToggleFavorite = [&model, place] { model.toggleFavoritePlace(place); };
@@ -82,7 +82,8 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent)
 
     connect(m_clear, &QAbstractButton::clicked, this, &HistoryView::askToClear);
     connect(m_search, &LibrarySearchField::textChanged, this, [this] { refresh(); });
-    connect(m_empty, &EmptyLibraryCard::actionTriggered, this, [this] { m_model.setSection(AppSection::change); });
+    connect(m_empty, &EmptyLibraryCard::actionTriggered, this,
+            [this] { m_model.placeChoice().setSection(AppSection::change); });
     connect(&m_model, &AppModel::historyChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model, &AppModel::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();

@@ -33,7 +33,7 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     QMenu* location = bar.addMenu(QStringLiteral("Location"));
     location->setObjectName(QStringLiteral("locationMenu"));
     add(*location, QStringLiteral("findPlaceAction"), QStringLiteral("Find a Place"),
-        QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_model.requestSearchFocus(); });
+        QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_model.placeChoice().requestSearchFocus(); });
     add(*location, QStringLiteral("changeLocationHereAction"), QStringLiteral("Change Location Here"),
         QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { m_model.changeLocation(); });
     add(*location, QStringLiteral("restoreAction"), QStringLiteral("Restore Real Location"),
@@ -58,7 +58,8 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     };
     for (const auto& entry : sections) {
         add(*location, QString::fromLatin1(entry.name), QString::fromUtf8(entry.title),
-            QKeySequence(Qt::CTRL | entry.key), [this, section = entry.section] { m_model.setSection(section); });
+            QKeySequence(Qt::CTRL | entry.key),
+            [this, section = entry.section] { m_model.placeChoice().setSection(section); });
     }
     location->addSeparator();
     add(*location, QStringLiteral("toggleSidebarAction"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Backslash),
@@ -81,10 +82,11 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
 
     // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
     // selected place, the busy state and the session; Restore reads the session and the busy state.
-    for (auto signal : {&AppModel::phaseChanged, &AppModel::selectedChanged, &AppModel::busyChanged,
-                        &AppModel::sessionChanged, &AppModel::routeStopsChanged, &AppModel::sidebarCollapsedChanged}) {
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::sessionChanged,
+                        &AppModel::routeStopsChanged, &AppModel::sidebarCollapsedChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&m_model.placeChoice(), &PlaceChoice::selectedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_updater, &UpdaterController::canCheckForUpdatesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }

@@ -89,11 +89,12 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
 
     // The layers it places: the sidebar's width, the section's inspector or page, the guide and the sheets.
-    for (auto signal : {&AppModel::sidebarCollapsedChanged, &AppModel::sectionChanged, &AppModel::showOnboardingChanged,
-                        &AppModel::showAboutSheetChanged, &AppModel::showTroubleshootingSheetChanged,
-                        &AppModel::showAndroidSetupSheetChanged}) {
+    for (auto signal :
+         {&AppModel::sidebarCollapsedChanged, &AppModel::showOnboardingChanged, &AppModel::showAboutSheetChanged,
+          &AppModel::showTroubleshootingSheetChanged, &AppModel::showAndroidSetupSheetChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&m_model.placeChoice(), &PlaceChoice::sectionChanged, m_refresh, &RefreshCoalescer::schedule);
     // Checked once the focus change has settled, so the layer's own focus moves come first.
     connect(qApp, &QApplication::focusChanged, this,
             [this] { QMetaObject::invokeMethod(this, &RootView::keepFocusInTopLayer, Qt::QueuedConnection); });
@@ -195,7 +196,7 @@ void RootView::placeSidebar(bool animate)
 
 void RootView::replaceInspector()
 {
-    const InspectorKind kind = inspectorFor(m_model.section());
+    const InspectorKind kind = inspectorFor(m_model.placeChoice().section());
     if (m_inspectorKind == kind && m_inspector) {
         return;
     }
@@ -212,7 +213,7 @@ void RootView::replaceInspector()
 
 void RootView::replaceLibraryPage()
 {
-    const AppSection section = m_model.section();
+    const AppSection section = m_model.placeChoice().section();
     const bool library = isLibrarySection(section);
     // Hidden, the map and the inspector take no clicks, drags, scrolls or hovers.
     m_simulateLayer->setVisible(!library);

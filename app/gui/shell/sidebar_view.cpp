@@ -346,7 +346,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
         for (const SidebarRowInfo& info : rowInfos) {
             auto* row = new SidebarRow(info, list);
             connect(row, &QAbstractButton::clicked, this,
-                    [this, section = info.section] { m_model.setSection(section); });
+                    [this, section = info.section] { m_model.placeChoice().setSection(section); });
             listRows->addWidget(row);
             m_rows.append(row);
         }
@@ -370,11 +370,11 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     applyLayout();
     // What the rows and the live dot show; the badges count the route stops, the favorites and saved routes, and
     // the history.
-    for (auto signal : {&AppModel::sidebarCollapsedChanged, &AppModel::sectionChanged, &AppModel::routeStopsChanged,
-                        &AppModel::favoritesChanged, &AppModel::savedRoutesChanged, &AppModel::historyChanged,
-                        &AppModel::sessionChanged}) {
+    for (auto signal : {&AppModel::sidebarCollapsedChanged, &AppModel::routeStopsChanged, &AppModel::favoritesChanged,
+                        &AppModel::savedRoutesChanged, &AppModel::historyChanged, &AppModel::sessionChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&m_model.placeChoice(), &PlaceChoice::sectionChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -395,7 +395,7 @@ void SidebarView::refresh()
         applyLayout();
     }
     for (SidebarRow* row : m_rows) {
-        row->setSelected(row->info().section == m_model.section());
+        row->setSelected(row->info().section == m_model.placeChoice().section());
         row->setBadge(sidebarBadgeCount(m_model, row->info().section));
     }
     m_liveDot->setVisible(!m_collapsed && m_model.session().has_value());

@@ -61,7 +61,7 @@ MapLabelStyle mapLabelStyle(const QWidget* palette)
 MapContent mapContent(const AppModel& model, const QWidget* palette, std::function<qreal()> haloProgress)
 {
     MapContent content;
-    const bool route = model.section() == AppSection::route;
+    const bool route = model.placeChoice().section() == AppSection::route;
     const QColor accent = brandColor(BrandColor::accent, palette);
     const ColorScheme scheme = schemeOf(palette);
     // White digits vanish on the dark appearance's light accent; the palette's ink for the accent never does.
@@ -101,8 +101,8 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
              scheme == ColorScheme::dark ? QStringLiteral("live dark") : QStringLiteral("live light"), kLiveLabelTop,
              liveMarkerAccessibleName, /*animated=*/true, haloProgress, kLiveLabelRank});
     }
-    if (!route && model.selected() && !pinHiddenByLiveMarker(*model.selected(), live)) {
-        const Place& selected = *model.selected();
+    if (!route && model.placeChoice().selected() && !pinHiddenByLiveMarker(*model.placeChoice().selected(), live)) {
+        const Place& selected = *model.placeChoice().selected();
         content.annotations.append(
             {QStringLiteral("selected"), geoPoint(selected), kPinSize, MapAnnotation::Anchor::bottomCenter,
              selected.title, [](QPainter& painter, const QRectF& box) { paintLocationPin(painter, box.topLeft()); },

@@ -365,13 +365,13 @@ ZoomColumn::ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::f
     setFixedSize(style::Controls::mapControls.zoomButton.width,
                  3 * style::Controls::mapControls.zoomButton.height + 2 * kZoomDivider);
     connect(&m_model, &AppModel::sessionChanged, this, &ZoomColumn::refresh);
-    connect(&m_model, &AppModel::selectedChanged, this, &ZoomColumn::refresh);
+    connect(&m_model.placeChoice(), &PlaceChoice::selectedChanged, this, &ZoomColumn::refresh);
     refresh();
 }
 
 void ZoomColumn::refresh()
 {
-    m_buttons[2]->setEnabled(m_model.session() || m_model.selected());
+    m_buttons[2]->setEnabled(m_model.session() || m_model.placeChoice().selected());
 }
 
 void ZoomColumn::paintEvent(QPaintEvent*)

@@ -50,7 +50,7 @@ void MapSearch::scheduleSearch(const QString& text)
     }
     CancelToken token;
     m_searchTask = token;
-    run(generation, trimmed, m_model.mapRegion(), token);
+    run(generation, trimmed, m_model.placeChoice().mapRegion(), token);
 }
 
 QCoro::Task<> MapSearch::run(qint64 generation, QString text, MapRegion region, CancelToken token)
@@ -82,10 +82,10 @@ void MapSearch::choose(const Place& place)
     ++m_generation;
     m_ignoreQueryChange = true;
     QString text;
-    if (m_model.section() == AppSection::route && !m_model.session()) {
+    if (m_model.placeChoice().section() == AppSection::route && !m_model.session()) {
         m_model.addStop(place);
     } else {
-        m_model.select(place, true);
+        m_model.placeChoice().select(place, true);
         text = place.title;
     }
     if (text != m_query) {
@@ -111,14 +111,14 @@ void MapSearch::chooseFirst()
     }
     cancelPending();
     ++m_generation;
-    if (m_model.section() == AppSection::route && !m_model.session()) {
+    if (m_model.placeChoice().section() == AppSection::route && !m_model.session()) {
         m_model.addStop(Place::picked(*coordinate));
         if (!m_query.isEmpty()) {
             applyQuery(QString());
         }
     } else {
-        m_model.pick(*coordinate);
-        m_model.setMapFocus(m_model.mapFocus() + 1);
+        m_model.placeChoice().pick(*coordinate);
+        m_model.placeChoice().setMapFocus(m_model.placeChoice().mapFocus() + 1);
     }
     m_results.clear();
     m_searching = false;

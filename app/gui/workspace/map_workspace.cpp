@@ -95,11 +95,11 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_map = new MapView(services.tileTemplates, services.mapOptions, this);
     m_map->setStyle(mapStyle(m_model.mapStyle()));
     // Fitting a region needs the pane's real size: the camera takes the model's region at the first layout.
-    m_initialRegion = m_model.mapRegion();
+    m_initialRegion = m_model.placeChoice().mapRegion();
     m_shadows = new FloatingShadowLayer(this);
 
     m_search = new MapSearch(m_model, std::move(services.search), this);
-    m_searchColumn = new SearchColumn(m_model, *m_search, this);
+    m_searchColumn = new SearchColumn(m_model.placeChoice(), *m_search, this);
     m_styleSwitch = new MapStyleSwitch(m_model, this);
     m_banner = new StatusBanner([this] { m_model.closeBanner(); }, this);
     m_routeHint = new RouteHint(m_model, this);
@@ -138,21 +138,23 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
         style::Motion::livePulseFrameRate);
 
     connect(m_map, &MapView::movementEnded, this,
-            [this](const GeoRegion& region) { m_model.setMapRegion(modelRegion(region)); });
+            [this](const GeoRegion& region) { m_model.placeChoice().setMapRegion(modelRegion(region)); });
     connect(m_map, &MapView::clicked, this, &MapWorkspace::onMapClicked);
-    connect(&m_model, &AppModel::mapFocusChanged, this, &MapWorkspace::focusOnTarget);
+    connect(&m_model.placeChoice(), &PlaceChoice::mapFocusChanged, this, &MapWorkspace::focusOnTarget);
     connect(&m_model, &AppModel::liveMoveTickChanged, this, &MapWorkspace::followLivePlace);
-    connect(&m_model, &AppModel::focusSearchChanged, this, &MapWorkspace::onFocusSearchRequest);
+    connect(&m_model.placeChoice(), &PlaceChoice::focusSearchChanged, this, &MapWorkspace::onFocusSearchRequest);
     connect(&m_model, &AppModel::mapStyleChanged, this, [this] {
         m_map->setStyle(mapStyle(m_model.mapStyle()));
         relayout(); // each style has its own attribution, one line or two
     });
     connect(m_map, &MapView::offlineChanged, this, &MapWorkspace::relayout);
     // What the pane draws: the route and its stops, the live marker, the selection pin and the message slot.
-    for (auto signal :
-         {&AppModel::sessionChanged, &AppModel::bannerChanged, &AppModel::sectionChanged, &AppModel::routeStopsChanged,
-          &AppModel::routePathModeChanged, &AppModel::resolvedRoadPathChanged, &AppModel::selectedChanged}) {
+    for (auto signal : {&AppModel::sessionChanged, &AppModel::bannerChanged, &AppModel::routeStopsChanged,
+                        &AppModel::routePathModeChanged, &AppModel::resolvedRoadPathChanged}) {
         connect(&m_model, signal, this, &MapWorkspace::scheduleRefresh);
+    }
+    for (auto signal : {&PlaceChoice::sectionChanged, &PlaceChoice::selectedChanged}) {
+        connect(&m_model.placeChoice(), signal, this, &MapWorkspace::scheduleRefresh);
     }
     // The pill and the hint size themselves to texts that follow more of the model than the pane draws, and the
     // pad's capsule and lock button change shape the same way: each new size is re-centred and re-shadowed.
@@ -216,7 +218,7 @@ void MapWorkspace::refresh()
 
 bool MapWorkspace::hintWanted() const
 {
-    return !m_model.banner() && m_model.section() == AppSection::route && !m_model.session() &&
+    return !m_model.banner() && m_model.placeChoice().section() == AppSection::route && !m_model.session() &&
            m_model.routeStops().size() < 2;
 }
 
@@ -273,7 +275,7 @@ void MapWorkspace::relayout()
     // on the map's footer, so the attribution stays readable at every width (two lines where it wraps).
     const int bottom = h - m_map->footerHeight() - kInset;
     m_zoomColumn->move(w - kInset - m_zoomColumn->width(), bottom - m_zoomColumn->height());
-    const bool joystick = m_model.section() == AppSection::joystick;
+    const bool joystick = m_model.placeChoice().section() == AppSection::joystick;
     m_pad->setVisible(joystick);
     int leftEnd = kInset + controls.emptyPadSlot;
     QRect leftItem(kInset, bottom - 1, controls.emptyPadSlot, 1);
@@ -342,7 +344,7 @@ bool MapWorkspace::eventFilter(QObject* watched, QEvent* event)
 void MapWorkspace::moveCamera(const MapRegion& region, const Curve& curve)
 {
     // The model holds the target during the glide; the end of the glide reports what is shown.
-    m_model.setMapRegion(region);
+    m_model.placeChoice().setMapRegion(region);
     m_map->animateToRegion(geoRegion(region), curve);
 }
 
@@ -350,21 +352,23 @@ void MapWorkspace::focusOnTarget()
 {
     const std::optional<Place> live =
         m_model.session() ? std::optional<Place>(m_model.session()->place) : std::optional<Place>();
-    if (const std::optional<MapRegion> region = focusRegion(m_model.mapRegion(), m_model.selected(), live)) {
+    if (const std::optional<MapRegion> region =
+            focusRegion(m_model.placeChoice().mapRegion(), m_model.placeChoice().selected(), live)) {
         moveCamera(*region, style::Motion::cameraFocus);
     }
 }
 
 void MapWorkspace::zoom(double factor)
 {
-    moveCamera(zoomRegion(m_model.mapRegion(), factor), style::Motion::cameraZoomButton);
+    moveCamera(zoomRegion(m_model.placeChoice().mapRegion(), factor), style::Motion::cameraZoomButton);
 }
 
 void MapWorkspace::recenter()
 {
     const std::optional<Place> live =
         m_model.session() ? std::optional<Place>(m_model.session()->place) : std::optional<Place>();
-    if (const std::optional<MapRegion> region = recenterRegion(m_model.mapRegion(), live, m_model.selected())) {
+    if (const std::optional<MapRegion> region =
+            recenterRegion(m_model.placeChoice().mapRegion(), live, m_model.placeChoice().selected())) {
         moveCamera(*region, style::Motion::cameraRecenter);
     }
 }
@@ -372,21 +376,21 @@ void MapWorkspace::recenter()
 void MapWorkspace::followLivePlace()
 {
     if (m_model.followLivePin() && m_model.session()) {
-        const MapRegion region = followRegion(m_model.mapRegion(), m_model.session()->place);
+        const MapRegion region = followRegion(m_model.placeChoice().mapRegion(), m_model.session()->place);
         // As every camera rule: the model holds the target during the glide. The map keeps its picture, as each step
         // of a walk moves it by a fraction of a pixel.
-        m_model.setMapRegion(region);
+        m_model.placeChoice().setMapRegion(region);
         m_map->followTo(geoRegion(region), style::Motion::cameraFollow);
     }
 }
 
 void MapWorkspace::onFocusSearchRequest()
 {
-    if (!m_model.focusSearch()) {
+    if (!m_model.placeChoice().focusSearch()) {
         return;
     }
     m_searchColumn->focusFromShortcut();
-    m_model.setFocusSearch(false);
+    m_model.placeChoice().setFocusSearch(false);
 }
 
 void MapWorkspace::onMapClicked(QPointF point)
@@ -397,13 +401,13 @@ void MapWorkspace::onMapClicked(QPointF point)
         return;
     }
     const Coordinate clicked{coordinate->latitude, coordinate->longitude};
-    if (m_model.section() == AppSection::route) {
+    if (m_model.placeChoice().section() == AppSection::route) {
         if (!m_model.session()) {
             m_model.addStop(Place::picked(clicked));
         }
         return;
     }
-    m_model.pick(clicked);
+    m_model.placeChoice().pick(clicked);
 }
 
 } // namespace quillo

@@ -1,6 +1,6 @@
 #include "app/gui/workspace/search_column.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/place_choice.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/cover_layer.h"
 #include "app/gui/kit/shape_cache.h"
@@ -149,9 +149,9 @@ void SearchResultRow::leaveEvent(QEvent* event)
     FocusableButton::leaveEvent(event);
 }
 
-SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
+SearchColumn::SearchColumn(PlaceChoice& choice, MapSearch& search, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_choice(choice)
     , m_search(search)
 {
     setObjectName(QStringLiteral("searchColumn"));
@@ -191,7 +191,7 @@ SearchColumn::SearchColumn(AppModel& model, MapSearch& search, QWidget* parent)
             m_field->clearFocus();
         }
     });
-    connect(&m_model, &AppModel::sectionChanged, this, &SearchColumn::refresh);
+    connect(&m_choice, &PlaceChoice::sectionChanged, this, &SearchColumn::refresh);
     refresh();
 }
 
@@ -228,8 +228,8 @@ bool SearchColumn::eventFilter(QObject* watched, QEvent* event)
 
 void SearchColumn::refresh()
 {
-    m_field->setPlaceholderText(m_model.section() == AppSection::route ? QStringLiteral("Search stop or lat, lon")
-                                                                       : QStringLiteral("Search place or lat, lon"));
+    m_field->setPlaceholderText(m_choice.section() == AppSection::route ? QStringLiteral("Search stop or lat, lon")
+                                                                        : QStringLiteral("Search place or lat, lon"));
     // The field has no label of its own: its prompt names it for screen readers.
     m_field->setAccessibleName(m_field->placeholderText());
     if (m_field->text() != m_search.query()) {

@@ -13,6 +13,7 @@
 namespace quillo {
 
 class OverlayButton;
+class PlaceChoice;
 class Spinner;
 
 // A result row's natural height: its two lines inset 8 above and below.
@@ -43,7 +44,7 @@ private:
 class SearchColumn final : public QWidget {
     Q_OBJECT
 public:
-    SearchColumn(AppModel& model, MapSearch& search, QWidget* parent = nullptr);
+    SearchColumn(PlaceChoice& choice, MapSearch& search, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }
     OverlayButton* clearButton() const { return m_clear; }
@@ -78,7 +79,7 @@ private:
     void place();
     qreal contentHeight() const;
 
-    AppModel& m_model;
+    PlaceChoice& m_choice;
     MapSearch& m_search;
     QLineEdit* m_field = nullptr;
     OverlayButton* m_clear = nullptr;

@@ -43,9 +43,10 @@ ActionBlockedHint::ActionBlockedHint(AppModel* model, bool requiresSelection, bo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
     for (const auto signal : {&AppModel::busyChanged, &AppModel::sessionChanged, &AppModel::phaseChanged,
-                              &AppModel::phoneChanged, &AppModel::selectedChanged, &AppModel::routeStopsChanged}) {
+                              &AppModel::phoneChanged, &AppModel::routeStopsChanged}) {
         connect(model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&model->placeChoice(), &PlaceChoice::selectedChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -62,7 +63,7 @@ void ActionBlockedHint::refresh()
         inputs.phoneName = m_model->phone()->name;
     }
     inputs.requiresSelection = m_requiresSelection;
-    inputs.hasSelection = m_model->selected().has_value();
+    inputs.hasSelection = m_model->placeChoice().selected().has_value();
     inputs.requiresRoute = m_requiresRoute;
     inputs.routeStopCount = m_model->routeStops().size();
     m_message = actionBlockedMessage(inputs);

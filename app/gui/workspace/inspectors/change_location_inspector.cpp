@@ -46,8 +46,9 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     // What the column shows: whether a place can be changed to, teleported to or restored reads the phase, the
     // selected place, the busy state and the session; the live card's remaining time reads the clock; the star
     // reads the favorites.
-    refreshOn({&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::busyChanged, &AppModel::phaseChanged,
-               &AppModel::nowChanged, &AppModel::favoritesChanged});
+    refreshOn({&AppModel::sessionChanged, &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::nowChanged,
+               &AppModel::favoritesChanged});
+    refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refresh();
 }
 
@@ -103,9 +104,9 @@ void ChangeLocationInspector::addPlaceCard()
         GlyphButton::tool(SymbolName("star"), QStringLiteral("Save to Favorites"), BrandColor::secondary, m_placeCard);
     m_starButton->setObjectName(QStringLiteral("favoriteStar"));
     connect(scope, &QAbstractButton::clicked, this, [this, scope] {
-        if (m_model.selected()) {
-            openCoordinateJump(
-                scope, QString::asprintf("%.5f, %.5f", m_model.selected()->latitude, m_model.selected()->longitude));
+        if (m_model.placeChoice().selected()) {
+            openCoordinateJump(scope, QString::asprintf("%.5f, %.5f", m_model.placeChoice().selected()->latitude,
+                                                        m_model.placeChoice().selected()->longitude));
         }
     });
     auto* glyphs = new QHBoxLayout;
@@ -137,8 +138,8 @@ void ChangeLocationInspector::addPlaceCard()
     coordinates->addWidget(m_longitude);
     m_placeCard->contentLayout()->addLayout(coordinates);
     connect(m_copyButton, &QAbstractButton::clicked, this, [this] {
-        if (m_model.selected()) {
-            m_model.copyCoordinates(*m_model.selected());
+        if (m_model.placeChoice().selected()) {
+            m_model.copyCoordinates(*m_model.placeChoice().selected());
         }
     });
     connect(m_starButton, &QAbstractButton::clicked, this, &ChangeLocationInspector::toggleFavorite);
@@ -192,8 +193,8 @@ void ChangeLocationInspector::addActions()
 
 void ChangeLocationInspector::toggleFavorite()
 {
-    if (m_model.selected()) {
-        m_model.toggleFavoritePlace(*m_model.selected());
+    if (m_model.placeChoice().selected()) {
+        m_model.toggleFavoritePlace(*m_model.placeChoice().selected());
     }
 }
 
@@ -208,7 +209,7 @@ void ChangeLocationInspector::openCoordinateJump(QWidget* anchor, const QString&
     if (!m_popover) {
         m_popover = new Popover(window());
     }
-    auto* jump = new CoordinateJump(m_model, text);
+    auto* jump = new CoordinateJump(m_model.placeChoice(), text);
     connect(jump, &CoordinateJump::closeRequested, m_popover.data(), &Popover::dismiss);
     connect(jump, &CoordinateJump::heightChanged, m_popover.data(),
             [popover = m_popover.data(), anchor = QPointer<QWidget>(anchor), jump] {
@@ -232,7 +233,7 @@ void ChangeLocationInspector::refresh()
     }
 
     // The clock ticks every second during a session and changes nothing below: leave it unpainted.
-    const std::optional<Place> selected = m_model.selected();
+    const std::optional<Place> selected = m_model.placeChoice().selected();
     Projection projection{view, selected, selected && m_model.isFavorite(*selected)};
     if (projection == m_projected) {
         return;
@@ -241,7 +242,7 @@ void ChangeLocationInspector::refresh()
 
     m_placeCard->setVisible(view.placeCard == PlaceCardKind::selected);
     if (view.placeCard == PlaceCardKind::selected) {
-        const Place& place = *m_model.selected();
+        const Place& place = *m_model.placeChoice().selected();
         m_placeEyebrow->setTitle(view.placeEyebrow);
         m_placeTitle->setFont(brandFont(view.placeTitle));
         m_placeTitle->setText(place.title);

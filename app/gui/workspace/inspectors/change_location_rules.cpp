@@ -18,7 +18,7 @@ ChangeLocationInputs changeLocationInputs(const AppModel& model)
     if (model.session()) {
         in.sessionPlace = model.session()->place;
     }
-    in.selected = model.selected();
+    in.selected = model.placeChoice().selected();
     in.busy = model.busy();
     in.canChange = model.canChange();
     in.canTeleportLive = model.canTeleportLive();

@@ -1,6 +1,6 @@
 #include "app/gui/workspace/inspectors/coordinate_jump.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/place_choice.h"
 #include "app/core/model/geocoder.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/hoverable_button.h"
@@ -68,9 +68,9 @@ private:
 
 } // namespace
 
-CoordinateJump::CoordinateJump(AppModel& model, const QString& text, QWidget* parent)
+CoordinateJump::CoordinateJump(PlaceChoice& choice, const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_choice(choice)
 {
     setObjectName(QStringLiteral("coordinateJump"));
     // The popover's bubble pads the card; the inset here adds to its padding.
@@ -146,8 +146,8 @@ void CoordinateJump::jump()
         setError(true);
         return;
     }
-    m_model.pick(*coordinate);
-    m_model.setMapFocus(m_model.mapFocus() + 1);
+    m_choice.pick(*coordinate);
+    m_choice.setMapFocus(m_choice.mapFocus() + 1);
     setError(false);
     Q_EMIT closeRequested();
 }

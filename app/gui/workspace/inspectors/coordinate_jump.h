@@ -8,13 +8,13 @@ class QLineEdit;
 
 namespace quillo {
 
-class AppModel;
 class ElidedLabel;
+class PlaceChoice;
 
 class CoordinateJump : public QWidget {
     Q_OBJECT
 public:
-    CoordinateJump(AppModel& model, const QString& text, QWidget* parent = nullptr);
+    CoordinateJump(PlaceChoice& choice, const QString& text, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }
     bool hasError() const { return m_error; }
@@ -37,7 +37,7 @@ protected:
 private:
     void setError(bool error);
 
-    AppModel& m_model;
+    PlaceChoice& m_choice;
     QLineEdit* m_field;
     QWidget* m_errorLine;
     bool m_error = false;

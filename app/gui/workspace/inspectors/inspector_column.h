@@ -41,6 +41,14 @@ protected:
     void cancelPendingRefresh();
     // Each of these signals schedules a refresh.
     void refreshOn(std::initializer_list<ModelSignal> modelSignals);
+    // Each of these signals of one of the model's parts schedules a refresh.
+    template <typename Part>
+    void refreshOn(const Part& part, std::initializer_list<void (Part::*)()> partSignals)
+    {
+        for (const auto signal : partSignals) {
+            connect(&part, signal, this, &InspectorColumn::scheduleRefresh);
+        }
+    }
 
     AppModel& m_model;
 

@@ -69,9 +69,9 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     addActions();
 
     // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
-    refreshOn({&AppModel::sessionChanged, &AppModel::selectedChanged, &AppModel::joystickBearingChanged,
-               &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::followLivePinChanged,
-               &AppModel::naturalDriftChanged});
+    refreshOn({&AppModel::sessionChanged, &AppModel::joystickBearingChanged, &AppModel::busyChanged,
+               &AppModel::phaseChanged, &AppModel::followLivePinChanged, &AppModel::naturalDriftChanged});
+    refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refresh();
 }
 

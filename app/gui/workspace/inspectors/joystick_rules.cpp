@@ -22,7 +22,7 @@ JoystickInputs joystickInputs(const AppModel& model)
     if (model.session()) {
         in.sessionPlace = model.session()->place;
     }
-    in.selected = model.selected();
+    in.selected = model.placeChoice().selected();
     in.bearing = model.joystickBearing();
     in.busy = model.busy();
     in.canUseJoystick = model.canUseJoystick();

@@ -91,11 +91,12 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
 
     // Only what the column shows; the one-second clock matters only while a session's time left is on show.
     refreshOn({&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
-               &AppModel::busyChanged, &AppModel::routeStopsChanged, &AppModel::selectedChanged,
-               &AppModel::resolvingRoadRouteChanged, &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged,
-               &AppModel::routePathModeChanged, &AppModel::routeLoopModeChanged, &AppModel::naturalDriftChanged,
-               &AppModel::traveledMetersChanged, &AppModel::paceChanged, &AppModel::customKmhChanged,
-               &AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::joystickLockedChanged});
+               &AppModel::busyChanged, &AppModel::routeStopsChanged, &AppModel::resolvingRoadRouteChanged,
+               &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged, &AppModel::routePathModeChanged,
+               &AppModel::routeLoopModeChanged, &AppModel::naturalDriftChanged, &AppModel::traveledMetersChanged,
+               &AppModel::paceChanged, &AppModel::customKmhChanged, &AppModel::phaseChanged, &AppModel::phoneChanged,
+               &AppModel::joystickLockedChanged});
+    refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     connect(&m_model, &AppModel::nowChanged, this, [this] {
         if (m_model.session() && m_model.session()->expiresAt) {
             scheduleRefresh();

@@ -17,7 +17,7 @@ RouteInputs routeInputs(const AppModel& model)
     in.paused = model.isRoutePaused();
     in.busy = model.busy();
     in.stopCount = model.routeStops().size();
-    in.selected = model.selected();
+    in.selected = model.placeChoice().selected();
     in.resolvingRoad = model.resolvingRoadRoute();
     in.shape = model.routeShape();
     in.pathMode = model.routePathMode();

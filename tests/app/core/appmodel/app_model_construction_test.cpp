@@ -49,9 +49,9 @@ TEST(AppModelConstruction, SelectsTheNewestHistoryPlace)
     h.store->remember(home);
     h.store->favorites = {h.place(QStringLiteral("Fav"), 1, 1)};
     AppModel& m = h.build();
-    ASSERT_TRUE(m.selected().has_value());
-    EXPECT_EQ(m.selected()->title, QStringLiteral("Home"));
-    EXPECT_EQ(m.mapRegion(), (MapRegion{48.85, 2.35, 0.05, 0.05}));
+    ASSERT_TRUE(m.placeChoice().selected().has_value());
+    EXPECT_EQ(m.placeChoice().selected()->title, QStringLiteral("Home"));
+    EXPECT_EQ(m.placeChoice().mapRegion(), (MapRegion{48.85, 2.35, 0.05, 0.05}));
 }
 
 TEST(AppModelConstruction, FallsBackToTheFirstFavoriteThenToTheLocaleRegion)
@@ -60,16 +60,16 @@ TEST(AppModelConstruction, FallsBackToTheFirstFavoriteThenToTheLocaleRegion)
     withFavorites.store->favorites = {withFavorites.place(QStringLiteral("A"), 51.5, -0.12),
                                       withFavorites.place(QStringLiteral("B"), 40.7, -74.0)};
     AppModel& m = withFavorites.build();
-    EXPECT_EQ(m.selected()->title, QStringLiteral("A"));
-    EXPECT_EQ(m.mapRegion(), (MapRegion{51.5, -0.12, 0.05, 0.05}));
+    EXPECT_EQ(m.placeChoice().selected()->title, QStringLiteral("A"));
+    EXPECT_EQ(m.placeChoice().mapRegion(), (MapRegion{51.5, -0.12, 0.05, 0.05}));
 
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::Singapore));
     CoreHarness empty;
     AppModel& bare = empty.build();
     QLocale::setDefault(previous);
-    EXPECT_FALSE(bare.selected().has_value());
-    EXPECT_EQ(bare.mapRegion(), (MapRegion{1.35, 103.82, 0.4, 0.4}));
+    EXPECT_FALSE(bare.placeChoice().selected().has_value());
+    EXPECT_EQ(bare.placeChoice().mapRegion(), (MapRegion{1.35, 103.82, 0.4, 0.4}));
 }
 
 TEST(AppModelConstruction, WritesNothingAndStartsNothing)
@@ -106,13 +106,13 @@ TEST(AppModelProperties, SettersSignalOnlyRealChanges)
     AppModel& m = h.build();
     int sectionSignals = 0;
     int anySignals = 0;
-    QObject::connect(&m, &AppModel::sectionChanged, [&] { ++sectionSignals; });
+    QObject::connect(&m.placeChoice(), &PlaceChoice::sectionChanged, [&] { ++sectionSignals; });
     QObject::connect(&m, &AppModel::changed, [&] { ++anySignals; });
-    m.setSection(AppSection::route);
-    m.setSection(AppSection::route);
+    m.placeChoice().setSection(AppSection::route);
+    m.placeChoice().setSection(AppSection::route);
     EXPECT_EQ(sectionSignals, 1);
     EXPECT_EQ(anySignals, 1);
-    EXPECT_EQ(m.property("section").value<AppSection>(), AppSection::route);
+    EXPECT_EQ(m.placeChoice().property("section").value<AppSection>(), AppSection::route);
 }
 
 } // namespace

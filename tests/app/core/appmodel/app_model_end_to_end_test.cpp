@@ -28,7 +28,8 @@ namespace {
                << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
     }
     model.chooseSessionLength(SessionLength::unlimited);
-    model.select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813}, false);
+    model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
+                               false);
     model.changeLocation();
     if (!QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000)) {
         return ::testing::AssertionFailure() << model.technical().toStdString();
@@ -60,7 +61,8 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
 
     model.setCustom(0, 1);
     model.chooseSessionLength(SessionLength::custom);
-    model.select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813}, false);
+    model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
+                               false);
     model.changeLocation();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
         << model.technical().toStdString();

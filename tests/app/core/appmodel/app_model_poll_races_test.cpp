@@ -38,7 +38,7 @@ void goLiveOnAndroid(CoreHarness& h, const QString& serial)
     h.android->phones = {androidPhone(serial)};
     run(h.devices().refresh());
     ASSERT_EQ(h.model->phase(), DevicePhase::ready());
-    h.model->select(h.place(QStringLiteral("Cafe"), 1, 2), false);
+    h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
     h.model->changeLocation();
     ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && h.model->session().has_value(); }));
 }
@@ -240,7 +240,7 @@ const StrandedRow strandedRows[] = {
          QCoro::Task<> poll = h.devices().refresh();
          ASSERT_TRUE(settle([&] { return h.android->calls.contains(QStringLiteral("stop STRANDED-1")); }));
          ASSERT_EQ(h.model->phase(), DevicePhase::ready());
-         h.model->select(h.place(QStringLiteral("Cafe"), 1, 2), false);
+         h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
          h.model->changeLocation();
          h.android->stopGate->open();
          run(std::move(poll));
@@ -353,7 +353,7 @@ struct Launches {
     // Moves the session to another place, which stores it anew.
     void moveTo(double latitude, double longitude)
     {
-        model->select(testPlace(QStringLiteral("Moved"), latitude, longitude), false);
+        model->placeChoice().select(testPlace(QStringLiteral("Moved"), latitude, longitude), false);
         model->changeLocation();
         ASSERT_TRUE(settle([&] { return model->busy() == Busy::idle; }));
     }

@@ -335,7 +335,7 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     stored.traveledMeters = 42.0;
     h.store->setSession(stored);
     h.store->save();
-    const qint64 focus = m.mapFocus();
+    const qint64 focus = m.placeChoice().mapFocus();
     run(h.sessions().maybeResume());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("start UDID-1 45 7")});
     ASSERT_TRUE(m.session().has_value());
@@ -345,8 +345,8 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     EXPECT_EQ(m.customKmh(), 13.0);
     EXPECT_EQ(m.traveledMeters(), 42.0);
     EXPECT_EQ(m.motion(), MotionMode::hold());
-    EXPECT_EQ(m.selected(), std::optional<Place>(stored.place));
-    EXPECT_EQ(m.mapFocus(), focus + 1);
+    EXPECT_EQ(m.placeChoice().selected(), std::optional<Place>(stored.place));
+    EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_TRUE(Store(h.folder.path()).session().has_value()); // kept after a successful resume

@@ -16,7 +16,7 @@ TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
     for (const Missing missing : {Missing::idle, Missing::ready, Missing::phone, Missing::selection}) {
         ReadyHarness h;
         AppModel& m = *h.model;
-        m.select(h.place(QStringLiteral("Cafe"), 1, 2), false);
+        m.placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
         switch (missing) {
         case Missing::idle:
             AppModelProbe::setBusy(m, Busy::changing);
@@ -45,7 +45,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     AppModel& m = *h.model;
     h.engine->startGate = std::make_shared<Gate>();
     const Place cafe = h.place(QStringLiteral("Cafe"), 48.8566, 2.3522);
-    m.select(cafe, false);
+    m.placeChoice().select(cafe, false);
     const QDateTime requested = h.now;
     m.changeLocation();
     EXPECT_EQ(m.busy(), Busy::changing);
@@ -84,7 +84,7 @@ TEST(ChangeLocation, EndTimeForEachLength)
         AppModelProbe::setLength(m, length);
         AppModelProbe::setCustomHours(m, 0);
         AppModelProbe::setCustomMinutes(m, 0); // as a damaged state file may hold them
-        m.select(h.place(QStringLiteral("Cafe"), 1, 2), false);
+        m.placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
         m.changeLocation();
         ASSERT_TRUE(settle([&] { return m.session().has_value(); }));
         if (seconds) {
@@ -102,7 +102,7 @@ TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
     ReadyHarness h;
     AppModel& m = *h.model;
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("InvalidService")));
-    m.select(h.place(QStringLiteral("Cafe"), 1, 2), false);
+    m.placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
     m.changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
     const QString sentence =
@@ -125,14 +125,14 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     AppModelProbe::setJoystickLocked(m, true);
     SessionProbe::setMotionLoop(h.sessions(), CancelToken());
     const Place next = h.place(QStringLiteral("Louvre"), 48.86, 2.33);
-    m.select(next, false);
-    const qint64 focus = m.mapFocus();
+    m.placeChoice().select(next, false);
+    const qint64 focus = m.placeChoice().mapFocus();
     m.changeLocation();
     EXPECT_EQ(h.engine->writes, (QList<QPair<double, double>>{{48.86, 2.33}}));
     EXPECT_EQ(m.session()->place, next);
     EXPECT_EQ(m.session()->startedAt, h.now);
     EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(end));
-    EXPECT_EQ(m.mapFocus(), focus + 1);
+    EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_FALSE(m.isRoutePaused());
@@ -156,7 +156,7 @@ TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
             h.engine->channelOpen = false;
         }
         AppModelProbe::setTraveledMeters(m, 12.0);
-        m.select(h.place(QStringLiteral("New"), 2, 2), false);
+        m.placeChoice().select(h.place(QStringLiteral("New"), 2, 2), false);
         h.engine->startGate = std::make_shared<Gate>();
         m.changeLocation();
         EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Changing location to New…")));
@@ -174,13 +174,13 @@ TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
     ReadyHarness h(DevicePlatform::android);
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("Old"), 1, 1));
-    m.select(h.place(QStringLiteral("New"), 2, 3), false);
+    m.placeChoice().select(h.place(QStringLiteral("New"), 2, 3), false);
     m.changeLocation();
     EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("enqueue SERIAL-1 2 3")});
     EXPECT_EQ(m.session()->place.title, QStringLiteral("New"));
 
     h.android->enqueueResult = false;
-    m.select(h.place(QStringLiteral("Far"), 5, 6), false);
+    m.placeChoice().select(h.place(QStringLiteral("Far"), 5, 6), false);
     m.changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && m.session()->place.title == QStringLiteral("Far"); }));
     EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 5 6")));

@@ -7,7 +7,38 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace quillo;
+
+namespace {
+
+// A property of one of the model's parts as the views see it: its type, and whether they write it.
+struct PartProperty {
+    const char* name;
+    QMetaType type;
+    bool writable;
+};
+
+struct PartSurface {
+    const QMetaObject* meta;
+    std::vector<PartProperty> properties;
+};
+
+const std::vector<PartSurface>& partSurfaces()
+{
+    static const std::vector<PartSurface> parts{
+        {&PlaceChoice::staticMetaObject,
+         {{"section", QMetaType::fromType<AppSection>(), true},
+          {"selected", QMetaType::fromType<std::optional<Place>>(), false},
+          {"focusSearch", QMetaType::fromType<bool>(), true},
+          {"mapFocus", QMetaType::fromType<qint64>(), true},
+          {"mapRegion", QMetaType::fromType<MapRegion>(), true}}},
+    };
+    return parts;
+}
+
+} // namespace
 
 TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
 {
@@ -20,10 +51,9 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
         (property.isWritable() ? writable : readOnly).append(QString::fromLatin1(property.name()));
     }
     writable.sort();
-    EXPECT_EQ(writable,
-              (QStringList{"customKmh", "focusSearch", "followLivePin", "joystickOffset", "mapFocus", "mapRegion",
-                           "mapStyle", "onboardingStep", "pace", "routeLoopMode", "routeShape", "section",
-                           "showAboutSheet", "showAndroidSetupSheet", "showOnboarding", "showTroubleshootingSheet"}));
+    EXPECT_EQ(writable, (QStringList{"customKmh", "followLivePin", "joystickOffset", "mapStyle", "onboardingStep",
+                                     "pace", "routeLoopMode", "routeShape", "showAboutSheet", "showAndroidSetupSheet",
+                                     "showOnboarding", "showTroubleshootingSheet"}));
     for (const char* name : {"phase", "phone", "busy", "session", "now", "engineVersion", "banner", "length",
                              "appearance", "routePathMode", "naturalDrift", "favorites", "history", "savedRoutes"}) {
         EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
@@ -43,10 +73,33 @@ TEST(AppModelSurface, EveryPublishedValueIsAPropertyThatNotifies)
         EXPECT_EQ(property.isWritable(), QByteArray(#access) != "readOnly") << #value;                                 \
     }
     QUILLO_MODEL_VALUES(QUILLO_EXPECT_PROPERTY)
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_DEVICE_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_JOYSTICK_VALUES(QUILLO_EXPECT_PROPERTY)
 #undef QUILLO_EXPECT_PROPERTY
+}
+
+TEST(AppModelSurface, EveryPartPublishesItsValuesAsPropertiesThatNotify)
+{
+    for (const PartSurface& part : partSurfaces()) {
+        const QMetaObject& meta = *part.meta;
+        QStringList names;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            names.append(QString::fromLatin1(meta.property(i).name()));
+        }
+        QStringList expectedNames;
+        for (const PartProperty& expected : part.properties) {
+            expectedNames.append(QString::fromLatin1(expected.name));
+            const QMetaProperty property = meta.property(meta.indexOfProperty(expected.name));
+            ASSERT_TRUE(property.isValid()) << meta.className() << "::" << expected.name;
+            EXPECT_EQ(property.metaType(), expected.type) << meta.className() << "::" << expected.name;
+            EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(expected.name) + "Changed")
+                << meta.className() << "::" << expected.name;
+            EXPECT_EQ(property.isWritable(), expected.writable) << meta.className() << "::" << expected.name;
+        }
+        names.sort();
+        expectedNames.sort();
+        EXPECT_EQ(names, expectedNames) << meta.className();
+    }
 }

@@ -89,8 +89,8 @@ TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
     ASSERT_TRUE(settle([&] { return m.routeStops().size() == 64; }));
     EXPECT_EQ(m.routeShape(), RouteShape::many);
     EXPECT_EQ(m.routeStops().front().title, QStringLiteral("GPX Start"));
-    EXPECT_EQ(m.selected(), m.routeStops().front());
-    EXPECT_EQ(m.section(), AppSection::route);
+    EXPECT_EQ(m.placeChoice().selected(), m.routeStops().front());
+    EXPECT_EQ(m.placeChoice().section(), AppSection::route);
     EXPECT_EQ(h.roads.requests.size(), 1u);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Imported 64 waypoints from long.gpx.")));
 

@@ -12,7 +12,7 @@ namespace {
 void startHolding(MotionHarness& h)
 {
     h.readyIPhone();
-    h.model->select(place(QStringLiteral("Start"), 48.0, 11.0), false);
+    h.model->placeChoice().select(place(QStringLiteral("Start"), 48.0, 11.0), false);
     h.model->startJoystickSession();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 30'000));
     ASSERT_TRUE(h.model->session());
@@ -28,7 +28,7 @@ TEST(JoystickModel, StartHoldsAtTheSelectedPlace)
     EXPECT_EQ(m.session()->place.title, QStringLiteral("Start"));
     EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Ready \u00B7 Drag directional pad to move"));
     EXPECT_EQ(m.motion(), MotionMode::hold());
-    EXPECT_EQ(m.mapRegion(), regionAround(48.0, 11.0, 0.006));
+    EXPECT_EQ(m.placeChoice().mapRegion(), regionAround(48.0, 11.0, 0.006));
     EXPECT_EQ(m.liveMoveTick(), 1);
     EXPECT_FALSE(m.banner());
     ASSERT_TRUE(h.store->session());
@@ -41,13 +41,13 @@ TEST(JoystickModel, StartWithoutSelectionUsesTheMapCentre)
     h.readyIPhone();
     AppModel& m = *h.model;
     AppModelProbe::setSelected(m, std::nullopt);
-    m.setMapRegion(regionAround(-33.8688197, 151.2092955, 1.0));
+    m.placeChoice().setMapRegion(regionAround(-33.8688197, 151.2092955, 1.0));
     m.startJoystickSession();
     ASSERT_TRUE(m.session());
     EXPECT_EQ(m.session()->place.title, QStringLiteral("Selected location"));
-    ASSERT_TRUE(m.selected());
-    EXPECT_EQ(m.selected()->subtitle, QStringLiteral("-33.86882, 151.20930"));
-    EXPECT_EQ(m.mapRegion(), regionAround(-33.8688197, 151.2092955, 0.006));
+    ASSERT_TRUE(m.placeChoice().selected());
+    EXPECT_EQ(m.placeChoice().selected()->subtitle, QStringLiteral("-33.86882, 151.20930"));
+    EXPECT_EQ(m.placeChoice().mapRegion(), regionAround(-33.8688197, 151.2092955, 0.006));
 }
 
 TEST(JoystickModel, FailedStartClearsTheStickButKeepsTheLock)
@@ -56,7 +56,7 @@ TEST(JoystickModel, FailedStartClearsTheStickButKeepsTheLock)
     h.readyIPhone();
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("Tunnel failed")));
     AppModel& m = *h.model;
-    m.select(place(QStringLiteral("Start"), 48.0, 11.0), false);
+    m.placeChoice().select(place(QStringLiteral("Start"), 48.0, 11.0), false);
     m.toggleJoystickLock();
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_FALSE(m.session());
@@ -216,7 +216,7 @@ TEST(JoystickModel, JoystickNeedsAReadyPhone)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.select(place(QStringLiteral("Start"), 48.0, 11.0), false);
+    m.placeChoice().select(place(QStringLiteral("Start"), 48.0, 11.0), false);
     m.toggleJoystickLock();
     m.nudgeJoystick(1, 0);
     m.setJoystick(0.0, 1.0, QSizeF(0, -44));

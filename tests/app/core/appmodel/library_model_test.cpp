@@ -74,15 +74,15 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     const Place cafe = place(QStringLiteral("Cafe"), 48.2, 11.2);
     SavedRoute three{QUuid::createUuid(), QStringLiteral("Three"), {cafe, home, office}, h.now};
     AppModelProbe::setRouteStops(m, {});
-    m.setSection(AppSection::favorites);
-    const qint64 focus = m.mapFocus();
+    m.placeChoice().setSection(AppSection::favorites);
+    const qint64 focus = m.placeChoice().mapFocus();
     m.closeBanner();
     m.loadSavedRoute(three);
     EXPECT_EQ(m.routeShape(), RouteShape::many);
     EXPECT_EQ(m.routeStops(), three.stops);
-    EXPECT_EQ(m.selected(), cafe);
-    EXPECT_EQ(m.section(), AppSection::route);
-    EXPECT_EQ(m.mapFocus(), focus + 1);
+    EXPECT_EQ(m.placeChoice().selected(), cafe);
+    EXPECT_EQ(m.placeChoice().section(), AppSection::route);
+    EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
     EXPECT_FALSE(m.banner());
     EXPECT_EQ(h.roads.requests.size(), 1u);
 

@@ -33,17 +33,17 @@ TEST(RouteEditing, ShapeTwoKeepsStartAndDestination)
     const auto b = place(QStringLiteral("B"), 48.1, 11.0);
     const auto c = place(QStringLiteral("C"), 48.2, 11.0);
 
-    const qint64 focus = m.mapFocus();
+    const qint64 focus = m.placeChoice().mapFocus();
     m.addStop(a);
     EXPECT_EQ(m.routeStops(), QList<Place>{a});
-    EXPECT_EQ(m.selected(), a);
-    EXPECT_EQ(m.mapFocus(), focus + 1);
+    EXPECT_EQ(m.placeChoice().selected(), a);
+    EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
 
     m.addStop(b);
     m.addStop(c);
     EXPECT_EQ(m.routeStops(), (QList<Place>{a, c}));
-    EXPECT_EQ(m.selected(), a) << "later stops leave the selection alone";
-    EXPECT_EQ(m.mapFocus(), focus + 1);
+    EXPECT_EQ(m.placeChoice().selected(), a) << "later stops leave the selection alone";
+    EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
 
     AppModelProbe::setRouteStops(m, stopsOf(5));
     m.addStop(b);
@@ -74,7 +74,7 @@ TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
     MotionHarness h;
     AppModel& m = *h.model;
     AppModelProbe::setRouteStops(m, stopsOf(3));
-    m.select(place(QStringLiteral("Selected"), 40, 10), false);
+    m.placeChoice().select(place(QStringLiteral("Selected"), 40, 10), false);
     makeLive(h);
     const QList<Place> before = m.routeStops();
 
@@ -87,9 +87,9 @@ TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
     EXPECT_EQ(m.routeStops(), before);
     EXPECT_TRUE(h.roads.requests.empty());
 
-    m.setSection(AppSection::favorites);
+    m.placeChoice().setSection(AppSection::favorites);
     m.addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
-    EXPECT_EQ(m.section(), AppSection::route);
+    EXPECT_EQ(m.placeChoice().section(), AppSection::route);
     EXPECT_EQ(m.routeStops(), before);
     EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before editing route stops.")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 30'000)) << "the refusal goes away by itself";

@@ -32,7 +32,7 @@ TEST(Resume, HugeStoredSpeedResumesAtTheFastestCustomSpeedAndLaterSavesGoThrough
     ASSERT_TRUE(m.session().has_value());
     EXPECT_EQ(m.customKmh(), 120.0);
     // A move writes the session with the pace's speed, then a favorite is added.
-    m.select(h.place(QStringLiteral("Moved"), 46.0, 8.0), false);
+    m.placeChoice().select(h.place(QStringLiteral("Moved"), 46.0, 8.0), false);
     m.changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && m.session()->place.title == QStringLiteral("Moved"); }));
     h.store->saveFavorite(h.place(QStringLiteral("Added"), 10.0, 10.0));

@@ -27,7 +27,7 @@ void startRoute(CoreHarness& h, AppModel& m)
 
 void startMoveFreely(CoreHarness& h, AppModel& m)
 {
-    m.select(h.place(QStringLiteral("Park"), 48.0, 2.0), false);
+    m.placeChoice().select(h.place(QStringLiteral("Park"), 48.0, 2.0), false);
     m.startJoystickSession();
 }
 

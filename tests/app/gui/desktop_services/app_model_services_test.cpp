@@ -59,9 +59,10 @@ TEST(AppModelServices, PickedPlacesAndRoadRoutesUseTheWebServices)
     quillo::AppModel model(store, quillo::appModelServices(settingsFor(server)));
     ASSERT_EQ(model.routePathMode(), RoutePathMode::roads);
 
-    model.pick({48.85837, 2.294481});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selected()->title != QStringLiteral("Selected location"); }, 5000));
-    EXPECT_EQ(model.selected()->title, QStringLiteral("Tour Eiffel"));
+    model.placeChoice().pick({48.85837, 2.294481});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model.placeChoice().selected()->title != QStringLiteral("Selected location"); }, 5000));
+    EXPECT_EQ(model.placeChoice().selected()->title, QStringLiteral("Tour Eiffel"));
 
     model.addStop(Place{QUuid::createUuid(), QStringLiteral("A"), {}, 48.85837, 2.294481});
     model.addStop(Place{QUuid::createUuid(), QStringLiteral("B"), {}, 48.8556, 2.2989});

@@ -48,14 +48,14 @@ TEST(FavoritesView, EmptyTabsOfferTheWayToSaveSomething)
     EXPECT_FALSE(f.view->searchField()->isVisibleTo(f.view.get()));
     EXPECT_EQ(f.view->placesTab()->text(), QStringLiteral("Places  0"));
     f.view->emptyPlacesCard()->actionButton()->click();
-    EXPECT_EQ(f.model().section(), AppSection::change);
+    EXPECT_EQ(f.model().placeChoice().section(), AppSection::change);
 
     f.view->routesTab()->click();
     EXPECT_EQ(f.view->tab(), 1);
     EXPECT_TRUE(f.view->emptyRoutesCard()->isVisibleTo(f.view.get()));
     EXPECT_FALSE(f.view->emptyPlacesCard()->isVisibleTo(f.view.get()));
     f.view->emptyRoutesCard()->actionButton()->click();
-    EXPECT_EQ(f.model().section(), AppSection::route);
+    EXPECT_EQ(f.model().placeChoice().section(), AppSection::route);
 }
 
 TEST(FavoritesView, FilterKeepsTotalsAndRepeatsTheTypedTextWhenNothingMatches)
@@ -113,17 +113,17 @@ TEST(FavoritesView, PlaceActionsReachTheModel)
 {
     const Place paris = place(QStringLiteral("Paris"), QStringLiteral("France"), 48.85837, 2.29448);
     FavoritesFixture f({paris});
-    f.model().setSection(AppSection::favorites);
+    f.model().placeChoice().setSection(AppSection::favorites);
     PlaceCardRow* row = f.view->placeRows()[0];
     EXPECT_EQ(row->meta(), QStringLiteral("48.85837, 2.29448"));
     row->routeButton()->click();
-    EXPECT_EQ(f.model().section(), AppSection::route);
+    EXPECT_EQ(f.model().placeChoice().section(), AppSection::route);
     ASSERT_EQ(f.model().routeStops().size(), 1);
     EXPECT_EQ(f.model().routeStops()[0].title, QStringLiteral("Paris"));
     row->useButton()->click();
-    EXPECT_EQ(f.model().section(), AppSection::change);
-    ASSERT_TRUE(f.model().selected().has_value());
-    EXPECT_EQ(f.model().selected()->title, QStringLiteral("Paris"));
+    EXPECT_EQ(f.model().placeChoice().section(), AppSection::change);
+    ASSERT_TRUE(f.model().placeChoice().selected().has_value());
+    EXPECT_EQ(f.model().placeChoice().selected()->title, QStringLiteral("Paris"));
 }
 
 TEST(FavoritesView, SavedRoutesLoadAndLeave)
@@ -138,7 +138,7 @@ TEST(FavoritesView, SavedRoutesLoadAndLeave)
     EXPECT_EQ(f.view->routeRows()[0]->name(), routes[0].name);
 
     f.view->routeRows()[1]->loadButton()->click();
-    EXPECT_EQ(f.model().section(), AppSection::route);
+    EXPECT_EQ(f.model().placeChoice().section(), AppSection::route);
     EXPECT_EQ(f.model().routeStops().size(), routes[1].stops.size());
 
     f.view->routeRows()[0]->removeButton()->click();

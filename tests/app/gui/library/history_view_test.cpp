@@ -51,7 +51,7 @@ TEST(HistoryView, EmptyHistoryShowsTheCardOnly)
     EXPECT_FALSE(f.view->searchField()->isVisibleTo(f.view.get()));
     EXPECT_FALSE(f.view->clearButton()->isVisibleTo(f.view.get()));
     f.view->emptyCard()->actionButton()->click();
-    EXPECT_EQ(f.model().section(), AppSection::change);
+    EXPECT_EQ(f.model().placeChoice().section(), AppSection::change);
 }
 
 TEST(HistoryView, ClearingAsksWithTheFullCountAndKeepsFavorites)

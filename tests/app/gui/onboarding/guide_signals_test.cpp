@@ -43,7 +43,10 @@ TEST(GuideSignals, EachShownMemberReachesTheGuideAndNoOtherDoes)
         {"androidToolsReady",
          [](GuideHarness& g) { AppModelProbe::setAndroidToolsReady(*g.model, !g.model->androidToolsReady()); }, true},
         {"now", [](GuideHarness& g) { AppModelProbe::setNow(*g.model, g.core.now.addSecs(1)); }, false},
-        {"selected", [](GuideHarness& g) { g.model->select(g.core.place(QStringLiteral("Pier"), 48.86, 2.30), false); },
+        {"selected",
+         [](GuideHarness& g) {
+             g.model->placeChoice().select(g.core.place(QStringLiteral("Pier"), 48.86, 2.30), false);
+         },
          false},
     };
     for (const GuideChange& change : changes) {

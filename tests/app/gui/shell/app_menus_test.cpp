@@ -100,7 +100,7 @@ TEST(AppMenus, ItemsActThroughTheModel)
                     {"changeSectionAction", AppSection::change}};
     for (const auto& entry : sections) {
         rig.item(entry.item)->trigger();
-        EXPECT_EQ(model.section(), entry.section) << entry.item;
+        EXPECT_EQ(model.placeChoice().section(), entry.section) << entry.item;
     }
     rig.item("satelliteMapAction")->trigger();
     EXPECT_EQ(model.mapStyle(), MapStyleOption::satellite);
@@ -121,10 +121,10 @@ TEST(AppMenus, ItemsActThroughTheModel)
     EXPECT_TRUE(model.showOnboarding());
 
     // From a library section, Find a Place goes back to the map and asks for its search field.
-    model.setSection(AppSection::history);
+    model.placeChoice().setSection(AppSection::history);
     rig.item("findPlaceAction")->trigger();
-    EXPECT_EQ(model.section(), AppSection::change);
-    EXPECT_TRUE(model.focusSearch());
+    EXPECT_EQ(model.placeChoice().section(), AppSection::change);
+    EXPECT_TRUE(model.placeChoice().focusSearch());
 
     rig.item("checkForUpdatesAction")->trigger();
     EXPECT_EQ(rig.opened, (QList<QUrl>{QUrl(QStringLiteral("https://quillo.app/download"))}));
@@ -163,7 +163,7 @@ TEST(AppMenus, EnabledStatesFollowTheModel)
     EXPECT_TRUE(rig.item("checkForUpdatesAction")->isEnabled());
 
     const Place tower = rig.place(QStringLiteral("Tower"), 48.85837, 2.29448);
-    model.select(tower, false);
+    model.placeChoice().select(tower, false);
     rig.settleMenus();
     EXPECT_TRUE(change->isEnabled());
 
@@ -172,7 +172,7 @@ TEST(AppMenus, EnabledStatesFollowTheModel)
     rig.settleMenus();
     EXPECT_FALSE(change->isEnabled());
     EXPECT_TRUE(restore->isEnabled());
-    model.select(rig.place(QStringLiteral("Bridge"), 48.86, 2.30), false);
+    model.placeChoice().select(rig.place(QStringLiteral("Bridge"), 48.86, 2.30), false);
     rig.settleMenus();
     EXPECT_TRUE(change->isEnabled());
     AppModelProbe::setBusy(model, Busy::changing);

@@ -47,7 +47,8 @@ TEST(ChangeColumn, PhoneStatesShowTheBannerAndHoldTheStart)
     };
     for (const Row& row : rows) {
         coretest::ReadyHarness harness(row.platform);
-        harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+        harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004),
+                                            false);
         if (row.phase.kind == DevicePhase::Kind::noDevice) {
             AppModelProbe::setPhone(*harness.model, std::nullopt);
         }
@@ -74,7 +75,7 @@ TEST(ChangeColumn, ReadyAndroidPhoneStartsLikeAnIPhone)
 {
     AnimationsOff still;
     coretest::ReadyHarness harness(DevicePlatform::android);
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     ChangeColumn view(harness);
     EXPECT_FALSE(view.banner()->isVisibleTo(view.column.get()));
     ASSERT_TRUE(view.primary()->isEnabled());

@@ -82,9 +82,9 @@ TEST_P(ChoiceStates, TheChosenOptionIsCheckedAndItsChangeIsAnnounced)
     const Place tower{QUuid::createUuid(), QStringLiteral("Tower"), QStringLiteral("Paris"), 48.8584, 2.2945};
     CoreHarness harness([](Store& store) { store.onboardingDone = true; });
     harness.build();
-    harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
-    harness.model->select(tower, false);
-    harness.model->setSection(choice.section);
+    harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+    harness.model->placeChoice().select(tower, false);
+    harness.model->placeChoice().setSection(choice.section);
     UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()), [] {});
     window.resize(1220, 780);

@@ -47,7 +47,7 @@ TEST(ClockTick, TheFrameRepaintsNothingDuringASession)
             harness.build();
             run(AppModelProbe::refresh(*harness.model));
             ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
-            harness.model->setSection(section);
+            harness.model->placeChoice().setSection(section);
             AppModelProbe::setSidebarCollapsed(*harness.model, collapsed);
             harness.goLive(harness.place(QStringLiteral("Tower"), 48.85, 2.29), harness.now.addSecs(3600));
             UpdaterController updater([](const QUrl&) { return true; });

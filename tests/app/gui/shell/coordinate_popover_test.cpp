@@ -36,7 +36,7 @@ TEST(CoordinatePopover, GoesWithItsColumnWhenTheKeyboardSwitchesSections)
     CoreHarness harness([&tower](Store& store) { store.onboardingDone = true; });
     harness.build();
     harness.showReadyPhone();
-    harness.model->select(tower, false);
+    harness.model->placeChoice().select(tower, false);
     UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(*harness.model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.resize(1220, 780);
@@ -55,7 +55,7 @@ TEST(CoordinatePopover, GoesWithItsColumnWhenTheKeyboardSwitchesSections)
 
         QTest::keyClick(&window, other, Qt::ControlModifier);
         ASSERT_TRUE(testsupport::drainUntilIdle());
-        ASSERT_NE(harness.model->section(), AppSection::change);
+        ASSERT_NE(harness.model->placeChoice().section(), AppSection::change);
         const QList<Popover*> left = window.findChildren<Popover*>();
         EXPECT_TRUE(left.isEmpty()) << "a popover outlived its column";
         // What a user could still do with one: submit text that does not parse, which re-fits it to its anchor.
@@ -68,7 +68,7 @@ TEST(CoordinatePopover, GoesWithItsColumnWhenTheKeyboardSwitchesSections)
             }
         }
         QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
-        ASSERT_EQ(harness.model->section(), AppSection::change);
+        ASSERT_EQ(harness.model->placeChoice().section(), AppSection::change);
     }
     window.allowClose();
 }
@@ -99,7 +99,7 @@ TEST(CoordinatePopover, ClosesWhenChangingLocationHidesItsCard)
     uitest::AnimationsOff still;
     for (const auto& [scheme, schemeName] : schemes) {
         WindowRig rig(scheme);
-        rig.model->select(
+        rig.model->placeChoice().select(
             Place{QUuid::createUuid(), QStringLiteral("Trocadéro"), QStringLiteral("Paris"), 48.8620, 2.2876}, false);
         ASSERT_TRUE(testsupport::drainUntilIdle());
         openPopoverOn(rig, "enterExactCoordinatesButton");
@@ -126,7 +126,7 @@ TEST(CoordinatePopover, ClosesWhenASearchPickHidesItsCard)
     auto* pane = qobject_cast<MapWorkspace*>(rig.window->rootView().mapPane());
     ASSERT_TRUE(settle([&] { return pane->searchColumn()->rows().size() == 1; }));
     rig.press(Qt::Key_Return);
-    ASSERT_TRUE(rig.model->selected().has_value());
+    ASSERT_TRUE(rig.model->placeChoice().selected().has_value());
     EXPECT_FALSE(rig.named("emptySelectionCard")->isVisible());
     EXPECT_FALSE(popoverOpen(rig));
 }
@@ -190,10 +190,11 @@ TEST(CoordinatePopover, FollowsItsButtonWhenItMoves)
                 rig.window->resize(960, 680);
                 rig.unplugPhone();
             }
-            rig.model->select(move == Move::wheel ? longNamedPlace()
-                                                  : Place{QUuid::createUuid(), QStringLiteral("Belém Tower"),
-                                                          QStringLiteral("Lisbon"), 38.6916, -9.2160},
-                              false);
+            rig.model->placeChoice().select(move == Move::wheel
+                                                ? longNamedPlace()
+                                                : Place{QUuid::createUuid(), QStringLiteral("Belém Tower"),
+                                                        QStringLiteral("Lisbon"), 38.6916, -9.2160},
+                                            false);
             ASSERT_TRUE(testsupport::drainUntilIdle());
             openPopoverOn(rig, "enterExactCoordinatesButton");
             auto* popover = rig.window->findChild<Popover*>();

@@ -190,7 +190,7 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderTheGuide)
     KeyRig rig(false);
     ASSERT_TRUE(rig.guide()->isVisible());
     rig.press(Qt::Key_3, Qt::ControlModifier);
-    ASSERT_EQ(rig.model->section(), AppSection::joystick);
+    ASSERT_EQ(rig.model->placeChoice().section(), AppSection::joystick);
     rig.countInspectorPresses();
     for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
         rig.press(key, Qt::AltModifier);

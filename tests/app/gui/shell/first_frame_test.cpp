@@ -129,7 +129,7 @@ protected:
     void openWithAPlaceChosen()
     {
         harness.build();
-        harness.model->select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
+        harness.model->placeChoice().select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
         open();
     }
 

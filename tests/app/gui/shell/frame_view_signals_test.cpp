@@ -44,8 +44,9 @@ const ModelChange kAvailableDevices{
 const ModelChange kSidebarCollapsed{"sidebarCollapsed",
                                     [](CoreHarness& h) { AppModelProbe::setSidebarCollapsed(*h.model, true); }};
 const ModelChange kSection{"section", [](CoreHarness& h) {
-                               h.model->setSection(h.model->section() == AppSection::route ? AppSection::joystick
-                                                                                           : AppSection::route);
+                               h.model->placeChoice().setSection(h.model->placeChoice().section() == AppSection::route
+                                                                     ? AppSection::joystick
+                                                                     : AppSection::route);
                            }};
 const ModelChange kSavedRoutes{"savedRoutes", [](CoreHarness& h) {
                                    AppModelProbe::setSavedRoutes(

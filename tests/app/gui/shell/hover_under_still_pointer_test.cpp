@@ -108,7 +108,7 @@ void pointerIn(WindowRig& rig)
 
 void showSection(WindowRig& rig, AppSection section)
 {
-    rig.model->setSection(section);
+    rig.model->placeChoice().setSection(section);
     ASSERT_TRUE(testsupport::drainUntilIdle());
 }
 

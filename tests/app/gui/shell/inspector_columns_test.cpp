@@ -70,7 +70,7 @@ TEST(InspectorColumns, ReadyPhoneLeavesNoGapForTheEmptyBanner)
     for (const auto& column : columns) {
         coretest::ReadyHarness harness;
         if (column.selected) {
-            harness.model->select(harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575), false);
+            harness.model->placeChoice().select(harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575), false);
         }
         std::unique_ptr<QWidget> windowColumn((content.*column.factory)(*harness.model, nullptr));
         std::unique_ptr<QWidget> bare(column.standalone(*harness.model));

@@ -46,12 +46,12 @@ const Ring rings[] = {
     {"search-field", [](RootViewRig&) { return "searchField"; }},
     {"pace",
      [](RootViewRig& rig) {
-         rig.model->setSection(AppSection::route);
+         rig.model->placeChoice().setSection(AppSection::route);
          return "pacePill-walk";
      }},
     {"library-tab",
      [](RootViewRig& rig) {
-         rig.model->setSection(AppSection::favorites);
+         rig.model->placeChoice().setSection(AppSection::favorites);
          return "favoritesPlacesTab";
      }},
     {"collapsed-phone-tile",
@@ -105,7 +105,7 @@ const Ring rings[] = {
      }},
     {"link-row",
      [](RootViewRig& rig) {
-         rig.model->setSection(AppSection::settings);
+         rig.model->placeChoice().setSection(AppSection::settings);
          return "softwareUpdatesRow";
      }},
     {"square-icon-button",
@@ -113,20 +113,20 @@ const Ring rings[] = {
          const Place tower = rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945);
          AppModelProbe::setSavedRoutes(
              *rig.model, {SavedRoute{QUuid::createUuid(), QStringLiteral("Morning walk"), {tower, tower}, rig.now}});
-         rig.model->setSection(AppSection::favorites);
+         rig.model->placeChoice().setSection(AppSection::favorites);
          shown<QAbstractButton>(rig, "favoritesRoutesTab")->click();
          return "savedRouteExport";
      }},
     {"library-filter",
      [](RootViewRig& rig) {
          AppModelProbe::setFavorites(*rig.model, {rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945)});
-         rig.model->setSection(AppSection::favorites);
+         rig.model->placeChoice().setSection(AppSection::favorites);
          shown<QLineEdit>(rig, "libraryFilterEdit")->setText(QStringLiteral("Tower"));
          return "libraryFilterEdit";
      }},
     {"coordinate-field",
      [](RootViewRig& rig) {
-         rig.model->select(rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
+         rig.model->placeChoice().select(rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
          shown<QAbstractButton>(rig, "enterExactCoordinatesButton")->click();
          return "coordinateField";
      }},

@@ -217,9 +217,9 @@ struct RoundRig {
         , updater([](const QUrl&) { return true; })
     {
         harness.build();
-        harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
-        harness.model->select(tower, false);
-        harness.model->setSection(section);
+        harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+        harness.model->placeChoice().select(tower, false);
+        harness.model->placeChoice().setSection(section);
         AppModelProbe::setSidebarCollapsed(*harness.model, collapsed);
         window = std::make_unique<MainWindow>(*harness.model, updater,
                                               WindowContent::standard(searchingMapServices(), updater), [] {});
@@ -496,7 +496,7 @@ void setTwoStops(RoundRig& rig)
 void removeTheSecondStop(RoundRig& rig)
 {
     setTwoStops(rig);
-    rig.harness.model->setSection(AppSection::route);
+    rig.harness.model->placeChoice().setSection(AppSection::route);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     const QList<QWidget*> rows = rig.window->findChildren<QWidget*>(QStringLiteral("stopRow"));
     ASSERT_EQ(rows.size(), 2);

@@ -134,7 +134,7 @@ protected:
         EXPECT_TRUE(MotionSwitch::animationsEnabled());
         buildWithListedPhone(harness);
         EXPECT_EQ(harness.model->phase(), DevicePhase::ready());
-        harness.model->setMapRegion({48.8584, 2.2945, 0.02, 0.02});
+        harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.02, 0.02});
         return true;
     }
 
@@ -170,7 +170,7 @@ TEST_P(WholeWindowRepaint, LiveSessionMatchesAFullRender)
         return;
     }
     // A pin beside the live marker: its label lies where the marker's pulse repaints.
-    harness.model->select(harness.place(QStringLiteral("Trocadéro Gardens"), 48.8590, 2.2935), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Trocadéro Gardens"), 48.8590, 2.2935), false);
     harness.goLive(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), harness.now.addSecs(50 * 60));
     show();
 
@@ -189,7 +189,7 @@ TEST_P(WholeWindowRepaint, SessionStartAndEndMatchAFullRender)
     if (!atRatio()) {
         return;
     }
-    harness.model->select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
     show();
 
     // The start, as the column's button makes it.
@@ -223,8 +223,8 @@ TEST_P(WholeWindowRepaint, RunningRouteMatchesAFullRender)
     if (!atRatio()) {
         return;
     }
-    harness.model->setMapRegion({48.1390, 11.5760, 0.004, 0.004});
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setMapRegion({48.1390, 11.5760, 0.004, 0.004});
+    harness.model->placeChoice().setSection(AppSection::route);
     harness.model->setPace(TravelPace::drive);
     AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Marienplatz"), 48.1370, 11.5750),
                                                   harness.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
@@ -259,9 +259,9 @@ TEST_P(WholeWindowRepaint, FollowGlideMatchesAFullRender)
         return;
     }
     quillo::testing::TileServer server;
-    harness.model->setSection(AppSection::joystick);
+    harness.model->placeChoice().setSection(AppSection::joystick);
     harness.model->setPace(TravelPace::drive);
-    harness.model->select(harness.place(QStringLiteral("GPX Start"), 48.8584, 2.2945), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("GPX Start"), 48.8584, 2.2945), false);
     MapWorkspaceServices services = offlineMapServices();
     const QString stripes = server.tileTemplate(QStringLiteral("stripes"));
     services.tileTemplates = TileTemplates{stripes, stripes, stripes};

@@ -73,7 +73,7 @@ TEST(RootView, LibraryPagesHideTheMapWhichLivesOn)
     EXPECT_EQ(rig.view->libraryPage(), nullptr);
 
     for (const AppSection section : {AppSection::favorites, AppSection::history, AppSection::settings}) {
-        rig.model->setSection(section);
+        rig.model->placeChoice().setSection(section);
         rig.settleView();
         EXPECT_FALSE(rig.view->simulateLayer()->isVisible());
         ASSERT_NE(rig.view->libraryPage(), nullptr);
@@ -83,7 +83,7 @@ TEST(RootView, LibraryPagesHideTheMapWhichLivesOn)
         QWidget* hit = rig.view->libraryPage()->parentWidget()->childAt(rig.view->libraryPage()->mapToParent(middle));
         EXPECT_TRUE(hit == rig.view->libraryPage() || rig.view->libraryPage()->isAncestorOf(hit));
     }
-    rig.model->setSection(AppSection::change);
+    rig.model->placeChoice().setSection(AppSection::change);
     rig.settleView();
     EXPECT_TRUE(rig.view->simulateLayer()->isVisible());
     EXPECT_EQ(rig.view->libraryPage(), nullptr);
@@ -98,31 +98,31 @@ TEST(RootView, InspectorIsRebuiltOnAChangeOfKindAndPagesOnEachEntry)
     EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeLocationInspector"));
 
     // Route, then favorites, then route again: a new route inspector, the same map.
-    rig.model->setSection(AppSection::route);
+    rig.model->placeChoice().setSection(AppSection::route);
     rig.settleView();
     EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("routeInspector"));
-    rig.model->setSection(AppSection::favorites);
+    rig.model->placeChoice().setSection(AppSection::favorites);
     rig.settleView();
     EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("changeLocationInspector"));
-    rig.model->setSection(AppSection::route);
+    rig.model->placeChoice().setSection(AppSection::route);
     rig.settleView();
-    rig.model->setSection(AppSection::joystick);
+    rig.model->placeChoice().setSection(AppSection::joystick);
     rig.settleView();
     EXPECT_EQ(rig.view->inspector()->objectName(), QStringLiteral("joystickInspector"));
     EXPECT_EQ(rig.counting.made.value(QStringLiteral("route")), 2);
     EXPECT_EQ(rig.counting.made.value(QStringLiteral("change")), 2);
 
     // The Change Location inspector stays through the library sections; each page entry makes a new page.
-    rig.model->setSection(AppSection::change);
+    rig.model->placeChoice().setSection(AppSection::change);
     rig.settleView();
     const int changeMade = rig.counting.made.value(QStringLiteral("change"));
-    rig.model->setSection(AppSection::history);
+    rig.model->placeChoice().setSection(AppSection::history);
     rig.settleView();
-    rig.model->setSection(AppSection::settings);
+    rig.model->placeChoice().setSection(AppSection::settings);
     rig.settleView();
-    rig.model->setSection(AppSection::history);
+    rig.model->placeChoice().setSection(AppSection::history);
     rig.settleView();
-    rig.model->setSection(AppSection::history);
+    rig.model->placeChoice().setSection(AppSection::history);
     rig.settleView();
     EXPECT_EQ(rig.counting.made.value(QStringLiteral("change")), changeMade);
     EXPECT_EQ(rig.counting.made.value(QStringLiteral("history")), 2);
@@ -272,7 +272,7 @@ TEST(WindowScreens, EachSectionLightAndDarkExpandedAndCollapsed)
             rig.view->show();
             for (const AppSection section : {AppSection::change, AppSection::route, AppSection::joystick,
                                              AppSection::favorites, AppSection::history, AppSection::settings}) {
-                rig.model->setSection(section);
+                rig.model->placeChoice().setSection(section);
                 rig.settleView();
                 const QString name = QStringLiteral("section-%1-%2-%3")
                                          .arg(caseName(section), collapsed ? "collapsed" : "expanded", modeName);
@@ -356,7 +356,7 @@ TEST(MainWindow, SettingsChecksForUpdatesThroughTheWindowsOneController)
     MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices(), updater),
                       [] {});
     window.show();
-    harness.model->setSection(AppSection::settings);
+    harness.model->placeChoice().setSection(AppSection::settings);
     ASSERT_TRUE(settle([&] { return window.rootView().libraryPage() != nullptr; }));
     auto* row = window.rootView().libraryPage()->findChild<LinkRow*>(QStringLiteral("softwareUpdatesRow"));
     ASSERT_NE(row, nullptr);

@@ -47,7 +47,7 @@ TEST(RouteMotionScreens, ARunningRouteAfterAFewStepsAndAfterTheTenth)
         SCOPED_TRACE(modeName);
         shelltest::RootViewRig rig(kAroundTheRoute);
         rig.show(QSize(1220, 780), scheme);
-        rig.model->setSection(AppSection::route);
+        rig.model->placeChoice().setSection(AppSection::route);
         // A car's pace, so that each step moves the marker and the map by a few pixels.
         rig.model->setPace(TravelPace::drive);
         AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("Marienplatz"), 48.1370, 11.5750),
@@ -67,7 +67,7 @@ TEST(RouteMotionScreens, ARunningRouteAfterAFewStepsAndAfterTheTenth)
                 continue;
             }
             // The map follows the marker: the live place stays in the middle of the map.
-            const MapRegion region = rig.model->mapRegion();
+            const MapRegion region = rig.model->placeChoice().mapRegion();
             EXPECT_NEAR(region.centerLatitude, rig.model->session()->place.latitude, 1e-9);
             EXPECT_NEAR(region.centerLongitude, rig.model->session()->place.longitude, 1e-9);
             EXPECT_EQ(card->traveled(), Geo::distanceLabel(rig.model->traveledMeters()) + QStringLiteral(" traveled"));

@@ -97,7 +97,7 @@ TEST(ScreenReader, TitlesAreHeadingsAndEveryLabelSaysItsWords)
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(caseName(screen.section).toStdString());
-        rig.model->setSection(screen.section);
+        rig.model->placeChoice().setSection(screen.section);
         ASSERT_TRUE(testsupport::drainUntilIdle());
         QWidget* title = nullptr;
         for (QWidget* candidate : rig.window->findChildren<QWidget*>(QString::fromLatin1(screen.titleName))) {
@@ -169,7 +169,7 @@ TEST(ScreenReader, TheSidebarIsAListOfSectionsWithOneSelected)
     EXPECT_EQ(rows[4]->text(QAccessible::Accelerator),
               QKeySequence(Qt::CTRL | Qt::Key_5).toString(QKeySequence::NativeText));
 
-    rig.model->setSection(AppSection::history);
+    rig.model->placeChoice().setSection(AppSection::history);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(selectedTitles(), QStringList{QStringLiteral("History")});
 
@@ -179,6 +179,6 @@ TEST(ScreenReader, TheSidebarIsAListOfSectionsWithOneSelected)
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_EQ(rig.model->section(), AppSection::route);
+    EXPECT_EQ(rig.model->placeChoice().section(), AppSection::route);
     EXPECT_EQ(selectedTitles(), QStringList{QStringLiteral("Simulate Route")});
 }

@@ -42,13 +42,13 @@ TEST(Sidebar, RowsChooseTheSectionAndShowTheirCounts)
         EXPECT_EQ(row->toolTip(), row->info().title);
     }
     QTest::mouseClick(rig.sidebar->row(AppSection::history), Qt::LeftButton);
-    EXPECT_EQ(rig.model->section(), AppSection::history);
+    EXPECT_EQ(rig.model->placeChoice().section(), AppSection::history);
     rig.settleView();
     EXPECT_TRUE(rig.sidebar->row(AppSection::history)->selected());
     EXPECT_FALSE(rig.sidebar->row(AppSection::change)->selected());
     // Clicking the selected row changes nothing.
     rig.sidebar->row(AppSection::history)->click();
-    EXPECT_EQ(rig.model->section(), AppSection::history);
+    EXPECT_EQ(rig.model->placeChoice().section(), AppSection::history);
 
     const Place a = rig.place(QStringLiteral("A"), 1, 2);
     AppModelProbe::setRouteStops(*rig.model, {a, rig.place(QStringLiteral("B"), 3, 4)});
@@ -156,7 +156,7 @@ TEST(Sidebar, ScreensWithCountsAndALiveSession)
                 history.append(HistoryEntry{QUuid::createUuid(), a, rig.now.addSecs(-60 * i)});
             }
             AppModelProbe::setHistory(*rig.model, history);
-            rig.model->setSection(AppSection::route);
+            rig.model->placeChoice().setSection(AppSection::route);
             rig.goLive(a);
             AppModelProbe::setSidebarCollapsed(*rig.model, collapsed);
             rig.settleView();

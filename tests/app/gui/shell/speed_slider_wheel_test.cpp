@@ -22,7 +22,7 @@ TEST(SpeedSliderWheel, ScrollsTheColumnUnlessTheSliderHasTheFocus)
         rig.window->resize(960, 680);
         // The banner that asks for a phone makes either column taller than the window.
         rig.unplugPhone();
-        rig.model->setSection(section);
+        rig.model->placeChoice().setSection(section);
         ASSERT_TRUE(testsupport::drainUntilIdle());
         rig.click(rig.named("pacePill-custom"));
         rig.model->setCustomKmh(114);

@@ -29,7 +29,7 @@ TEST(SystemAppearanceScreens, TheWindowTakesTheDesktopsPreferenceAndFollowsIt)
             SCOPED_TRACE(name);
             desktop.change(preference);
             for (const AppSection section : {AppSection::change, AppSection::settings}) {
-                rig.model->setSection(section);
+                rig.model->placeChoice().setSection(section);
                 rig.settleView();
                 EXPECT_EQ(rig.model->appearance(), AppearanceMode::system);
                 EXPECT_EQ(brandColor(BrandColor::windowBg, rig.view.get()), windowBg);

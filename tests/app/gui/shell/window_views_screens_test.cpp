@@ -64,8 +64,8 @@ TEST(WindowViewsScreens, FirstViewsAtBothSizesInBothAppearances)
             };
 
             // Change Location after picking a place: the action bar is the button and its 16-pt insets.
-            rig.model->setSection(AppSection::change);
-            rig.model->select(rig.place(QStringLiteral("Trocadéro"), 48.8620, 2.2876), false);
+            rig.model->placeChoice().setSection(AppSection::change);
+            rig.model->placeChoice().select(rig.place(QStringLiteral("Trocadéro"), 48.8620, 2.2876), false);
             rig.settleView();
             QWidget* bar = viewsNamed(rig.view->inspector(), "actionBar");
             QWidget* primary = viewsNamed(rig.view->inspector(), "changeLocationButton");
@@ -99,7 +99,7 @@ TEST(WindowViewsScreens, FirstViewsAtBothSizesInBothAppearances)
             AppModelProbe::setRouteStops(*rig.model, {start, rig.place(QStringLiteral("Trocadéro"), 48.8620, 2.2876)});
             rig.goLive(rig.place(QStringLiteral("To Trocadéro"), start.latitude, start.longitude));
             AppModelProbe::setMotion(*rig.model, MotionMode{MotionMode::Kind::route});
-            rig.model->setSection(AppSection::route);
+            rig.model->placeChoice().setSection(AppSection::route);
             rig.settleView();
             EXPECT_TRUE(pane->map()->labelShown(QStringLiteral("live")));
             EXPECT_FALSE(pane->map()->labelShown(start.id.toString()));
@@ -108,7 +108,7 @@ TEST(WindowViewsScreens, FirstViewsAtBothSizesInBothAppearances)
 
             // The phone card asking for trust reads its instruction in full.
             AppModelProbe::setPhase(*rig.model, DevicePhase::needsTrust());
-            rig.model->setSection(AppSection::change);
+            rig.model->placeChoice().setSection(AppSection::change);
             rig.settleView();
             auto* sidebar = qobject_cast<SidebarView*>(rig.view->sidebar());
             ASSERT_NE(sidebar, nullptr);

@@ -52,7 +52,7 @@ TEST(WorkAreaScreens, ReadyInspectorsAndTheLiveBottomRowAtBothSizes)
             const QString suffix = QStringLiteral("%1x%2-%3").arg(size.width()).arg(size.height()).arg(modeName);
             SCOPED_TRACE(suffix.toStdString());
             for (const AppSection section : {AppSection::change, AppSection::route, AppSection::joystick}) {
-                rig.model->setSection(section);
+                rig.model->placeChoice().setSection(section);
                 rig.settleView();
                 auto* slot = rig.view->inspector()->findChild<QWidget*>(QStringLiteral("deviceAttentionSlot"));
                 ASSERT_NE(slot, nullptr);
@@ -67,7 +67,7 @@ TEST(WorkAreaScreens, ReadyInspectorsAndTheLiveBottomRowAtBothSizes)
             AppModelProbe::setRoutePathMode(*rig.model, RoutePathMode::direct);
             AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("Marienplatz"), 48.137, 11.575),
                                                       rig.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
-            rig.model->setSection(AppSection::route);
+            rig.model->placeChoice().setSection(AppSection::route);
             AppModelProbe::setBusy(*rig.model, Busy::changing);
             rig.settleView();
             auto* start = rig.view->inspector()->findChild<HoverableButton*>(QStringLiteral("startRouteButton"));
@@ -84,7 +84,7 @@ TEST(WorkAreaScreens, ReadyInspectorsAndTheLiveBottomRowAtBothSizes)
             for (const auto& [section, motion] : {std::pair{AppSection::change, MotionMode::Kind::hold},
                                                   {AppSection::route, MotionMode::Kind::route},
                                                   {AppSection::joystick, MotionMode::Kind::joystick}}) {
-                rig.model->setSection(section);
+                rig.model->placeChoice().setSection(section);
                 AppModelProbe::setMotion(*rig.model, MotionMode{motion});
                 rig.settleView();
                 MapWorkspace* pane = rig.pane();

@@ -75,7 +75,7 @@ class PaneAndColumn : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+        harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.05, 0.05});
         const auto made = testing::paneAndColumnIn(window, *harness.model, server);
         pane = made.pane;
         inspector = made.column;
@@ -129,11 +129,11 @@ class ClockRepaintTest : public PaneAndColumn, public ::testing::WithParamInterf
 TEST_P(ClockRepaintTest, OnlyTheTimeTextsRepaint)
 {
     const SessionCase session = GetParam();
-    harness.model->setSection(session.section);
+    harness.model->placeChoice().setSection(session.section);
     AppModelProbe::setRoutePathMode(*harness.model, RoutePathMode::direct);
     AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Start"), 48.853, 2.27),
                                                   harness.place(QStringLiteral("End"), 48.866, 2.31)});
-    harness.model->select(harness.place(QStringLiteral("Pin"), 48.86, 2.30), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Pin"), 48.86, 2.30), false);
     harness.goLive(harness.place(QStringLiteral("Live"), 48.8584, 2.2945), harness.now.addSecs(50 * 60));
     AppModelProbe::setMotion(*harness.model, MotionMode{session.motion});
     ASSERT_TRUE(testing::waitUntil([&] { return pane->map()->isComplete(); }));
@@ -180,7 +180,7 @@ TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
     ASSERT_TRUE(testing::waitUntil([&] { return pane->map()->isComplete(); }));
     ASSERT_TRUE(settle());
     const std::function<void()> steps[] = {
-        [&] { harness.model->setSection(AppSection::route); },
+        [&] { harness.model->placeChoice().setSection(AppSection::route); },
         [&] { AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied 48.85840, 2.29450"))); },
         [&] { AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("A"), 48.853, 2.27)}); },
         [&] { harness.model->closeBanner(); },
@@ -190,9 +190,9 @@ TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
         },
         [&] { harness.goLive(harness.place(QStringLiteral("Live"), 48.8584, 2.2945), harness.now.addSecs(600)); },
         [&] { AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::route}); },
-        [&] { harness.model->setSection(AppSection::joystick); },
-        [&] { harness.model->select(harness.place(QStringLiteral("Pin"), 48.86, 2.30), false); },
-        [&] { harness.model->setSection(AppSection::change); },
+        [&] { harness.model->placeChoice().setSection(AppSection::joystick); },
+        [&] { harness.model->placeChoice().select(harness.place(QStringLiteral("Pin"), 48.86, 2.30), false); },
+        [&] { harness.model->placeChoice().setSection(AppSection::change); },
         [&] { AppModelProbe::setSession(*harness.model, std::nullopt); },
     };
     int step = 0;

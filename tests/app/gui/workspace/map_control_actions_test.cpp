@@ -26,13 +26,13 @@ protected:
     void SetUp() override
     {
         harness.build();
-        harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+        harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.05, 0.05});
         pane = std::make_unique<MapWorkspace>(*harness.model, nullptr, testing::paneServicesOn(server));
         pane->resize(1000, 680);
         pane->show();
         QCoreApplication::processEvents();
-        QObject::connect(harness.model.get(), &AppModel::mapRegionChanged, pane.get(),
-                         [this] { written.append(harness.model->mapRegion()); });
+        QObject::connect(&harness.model->placeChoice(), &PlaceChoice::mapRegionChanged, pane.get(),
+                         [this] { written.append(harness.model->placeChoice().mapRegion()); });
     }
 
     void padEvent(QEvent::Type type, QPointF at)
@@ -62,36 +62,36 @@ protected:
 
 TEST_F(MapControlActionsTest, MapFocusMovesTheCameraOncePerIncrement)
 {
-    harness.model->setMapFocus(harness.model->mapFocus());
+    harness.model->placeChoice().setMapFocus(harness.model->placeChoice().mapFocus());
     EXPECT_TRUE(written.isEmpty());
 
     // Neither a selection nor a session: the increment reaches the pane, which leaves the map alone.
-    harness.model->setMapFocus(harness.model->mapFocus() + 1);
+    harness.model->placeChoice().setMapFocus(harness.model->placeChoice().mapFocus() + 1);
     EXPECT_TRUE(written.isEmpty());
 
-    harness.model->select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
     for (int increment = 1; increment <= 3; ++increment) {
         written.clear();
-        harness.model->setMapFocus(harness.model->mapFocus() + 1);
+        harness.model->placeChoice().setMapFocus(harness.model->placeChoice().mapFocus() + 1);
         // The target once, then the region shown at the end of that one movement.
         ASSERT_EQ(written.size(), 2) << increment;
         EXPECT_DOUBLE_EQ(written[0].centerLatitude, 48.8606);
         EXPECT_DOUBLE_EQ(written[0].centerLongitude, 2.3376);
     }
     written.clear();
-    harness.model->setMapFocus(harness.model->mapFocus());
+    harness.model->placeChoice().setMapFocus(harness.model->placeChoice().mapFocus());
     EXPECT_TRUE(written.isEmpty());
 }
 
 TEST_F(MapControlActionsTest, ZoomInThenOutRestoresTheSpanUnlessABoundClipsIt)
 {
-    const MapRegion before = harness.model->mapRegion();
+    const MapRegion before = harness.model->placeChoice().mapRegion();
     pane->zoomColumn()->zoomInButton()->click();
-    EXPECT_NEAR(harness.model->mapRegion().latitudeDelta, before.latitudeDelta / 2, 1e-4);
+    EXPECT_NEAR(harness.model->placeChoice().mapRegion().latitudeDelta, before.latitudeDelta / 2, 1e-4);
     pane->zoomColumn()->zoomOutButton()->click();
-    EXPECT_NEAR(harness.model->mapRegion().latitudeDelta, before.latitudeDelta, 1e-4);
-    EXPECT_NEAR(harness.model->mapRegion().centerLatitude, before.centerLatitude, 1e-6);
-    EXPECT_NEAR(harness.model->mapRegion().centerLongitude, before.centerLongitude, 1e-6);
+    EXPECT_NEAR(harness.model->placeChoice().mapRegion().latitudeDelta, before.latitudeDelta, 1e-4);
+    EXPECT_NEAR(harness.model->placeChoice().mapRegion().centerLatitude, before.centerLatitude, 1e-6);
+    EXPECT_NEAR(harness.model->placeChoice().mapRegion().centerLongitude, before.centerLongitude, 1e-6);
 
     // At a bound the first step is clipped, so the second does not undo it.
     const MapRegion smallest{48.8584, 2.2945, kZoomSpanMinimum, kZoomSpanMinimum};
@@ -102,18 +102,18 @@ TEST_F(MapControlActionsTest, ZoomInThenOutRestoresTheSpanUnlessABoundClipsIt)
 
 TEST_F(MapControlActionsTest, ReturnWithNoResultsAndNoCoordinateChangesNothing)
 {
-    harness.model->select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
-    const std::optional<Place> selected = harness.model->selected();
-    const qint64 focus = harness.model->mapFocus();
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
+    const std::optional<Place> selected = harness.model->placeChoice().selected();
+    const qint64 focus = harness.model->placeChoice().mapFocus();
     for (AppSection section : {AppSection::change, AppSection::route}) {
-        harness.model->setSection(section);
+        harness.model->placeChoice().setSection(section);
         QLineEdit* field = pane->searchColumn()->field();
         field->setText(QStringLiteral("somewhere nice"));
         written.clear();
         QTest::keyClick(field, Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(harness.model->selected(), selected);
-        EXPECT_EQ(harness.model->mapFocus(), focus);
+        EXPECT_EQ(harness.model->placeChoice().selected(), selected);
+        EXPECT_EQ(harness.model->placeChoice().mapFocus(), focus);
         EXPECT_TRUE(harness.model->routeStops().isEmpty());
         EXPECT_TRUE(written.isEmpty());
         EXPECT_EQ(field->text(), QStringLiteral("somewhere nice"));
@@ -123,7 +123,7 @@ TEST_F(MapControlActionsTest, ReturnWithNoResultsAndNoCoordinateChangesNothing)
 TEST_F(MapControlActionsTest, PadReleaseLeavesALockedOrUnreadyJoystickAlone)
 {
     harness.showReadyPhone();
-    harness.model->setSection(AppSection::joystick);
+    harness.model->placeChoice().setSection(AppSection::joystick);
     QCoreApplication::processEvents();
 
     // Locked: releasing keeps the stick where the lock put it.
@@ -155,8 +155,8 @@ TEST_F(MapControlActionsTest, PadReleaseLeavesALockedOrUnreadyJoystickAlone)
 TEST_F(MapControlActionsTest, PadDragStartsMoveFreely)
 {
     harness.showReadyPhone();
-    harness.model->setSection(AppSection::joystick);
-    harness.model->select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
+    harness.model->placeChoice().setSection(AppSection::joystick);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
     QCoreApplication::processEvents();
     dragRight(40);
     ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));

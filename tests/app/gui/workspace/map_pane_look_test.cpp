@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         harness.build();
-        harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+        harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     }
 
     std::unique_ptr<MapWorkspace> makePane(QSize size = QSize(1000, 680), MapSearch::SearchFunction search = {})
@@ -100,7 +100,7 @@ TEST_F(MapPaneLookTest, AttributionStaysClearOfTheBottomRowAtEveryWidth)
     for (int width : {kNarrowestPane, 700, 1000, 1400}) {
         auto pane = makePane(QSize(width, 680));
         for (const auto& setup : setups) {
-            harness.model->setSection(setup.section);
+            harness.model->placeChoice().setSection(setup.section);
             AppModelProbe::setMotion(*harness.model, MotionMode{setup.motion});
             for (MapStyleOption style : {MapStyleOption::standard, MapStyleOption::hybrid, MapStyleOption::satellite}) {
                 harness.model->setMapStyle(style);
@@ -127,7 +127,7 @@ TEST_F(MapPaneLookTest, AttributionStaysClearOfTheBottomRowAtEveryWidth)
         // Hybrid's two credits wrap at the narrowest width: the row stands on both lines.
         if (width == kNarrowestPane) {
             harness.model->setMapStyle(MapStyleOption::hybrid);
-            harness.model->setSection(AppSection::route);
+            harness.model->placeChoice().setSection(AppSection::route);
             AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::route});
             QCoreApplication::processEvents();
             EXPECT_GT(pane->map()->footerHeight(), 2 * 12);
@@ -224,7 +224,7 @@ TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
     auto pane = makePane(QSize(kNarrowestPane, 680));
     LiveSessionPill* pill = pane->liveSessionPill();
     for (const auto& setup : setups) {
-        harness.model->setSection(setup.section);
+        harness.model->placeChoice().setSection(setup.section);
         AppModelProbe::setMotion(*harness.model, MotionMode{setup.motion});
         QCoreApplication::processEvents();
         const QString title = harness.model->activityTitle();
@@ -306,7 +306,7 @@ TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
 TEST_F(MapPaneLookTest, FloatingCardsHideTheTilesUnderThem)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::change);
+    harness.model->placeChoice().setSection(AppSection::change);
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QImage image = shoot(*pane, scheme, QStringLiteral("pane-floating-cards"));
         const QColor card =
@@ -327,8 +327,8 @@ TEST_F(MapPaneLookTest, MarkersCarryTheirTitlesAndAccessibleNames)
     const QString longTitle = QStringLiteral("<b>Café de Flore</b>, 172 Boulevard Saint-Germain, 75006 Paris, France");
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Phone & Co"), 48.8605, 2.285));
-    harness.model->setSection(AppSection::change);
-    harness.model->select(harness.place(longTitle, 48.8540, 2.3100), false);
+    harness.model->placeChoice().setSection(AppSection::change);
+    harness.model->placeChoice().select(harness.place(longTitle, 48.8540, 2.3100), false);
     QCoreApplication::processEvents();
 
     const MapLabelStyle style = pane->map()->labelStyle();
@@ -377,7 +377,7 @@ TEST_F(MapPaneLookTest, MarkersCarryTheirTitlesAndAccessibleNames)
     }
 
     // Stops are titled the same way, under their badges.
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     AppModelProbe::setSession(*harness.model, std::nullopt);
     AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Start"), 48.853, 2.27),
                                                   harness.place(QStringLiteral("End"), 48.858, 2.32)});
@@ -395,7 +395,7 @@ TEST_F(MapPaneLookTest, MarkersCarryTheirTitlesAndAccessibleNames)
 TEST_F(MapPaneLookTest, StopBadgeRingsTheBadgeOnItsEdgeWithOnAccentDigits)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Start"), 48.853, 2.27)});
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         uitest::useScheme(pane.get(), scheme);
@@ -423,7 +423,7 @@ TEST_F(MapPaneLookTest, StopBadgeRingsTheBadgeOnItsEdgeWithOnAccentDigits)
 TEST_F(MapPaneLookTest, PadStackKeepsItsInsetWithAWideCapsule)
 {
     harness.showReadyPhone();
-    harness.model->setSection(AppSection::joystick);
+    harness.model->placeChoice().setSection(AppSection::joystick);
     auto pane = makePane();
     FloatingJoystickHUD* pad = pane->joystickPad();
     ASSERT_TRUE(pad->isVisible());
@@ -451,9 +451,9 @@ TEST_F(MapPaneLookTest, PadStackKeepsItsInsetWithAWideCapsule)
 TEST_F(MapPaneLookTest, PadTakesThePointerOnlyOnItsShapes)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::change);
+    harness.model->placeChoice().setSection(AppSection::change);
     QCoreApplication::processEvents();
-    harness.model->setSection(AppSection::joystick);
+    harness.model->placeChoice().setSection(AppSection::joystick);
     QCoreApplication::processEvents();
     FloatingJoystickHUD* pad = pane->joystickPad();
     ASSERT_TRUE(pad->isVisible());
@@ -472,14 +472,14 @@ TEST_F(MapPaneLookTest, PadTakesThePointerOnlyOnItsShapes)
     }
 
     // A click there picks the place under it, as anywhere on the map.
-    ASSERT_FALSE(harness.model->selected());
+    ASSERT_FALSE(harness.model->placeChoice().selected());
     const QPoint corner = at(circle.topLeft() + QPointF(6, 6)).toPoint();
     QTest::mouseClick(pane->windowHandle(), Qt::LeftButton, {}, corner);
-    ASSERT_TRUE(waitUntil([&] { return harness.model->selected().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return harness.model->placeChoice().selected().has_value(); }));
     const std::optional<GeoPoint> clicked = pane->map()->coordinateAt(corner);
     ASSERT_TRUE(clicked);
-    EXPECT_NEAR(harness.model->selected()->latitude, clicked->latitude, 1e-9);
-    EXPECT_NEAR(harness.model->selected()->longitude, clicked->longitude, 1e-9);
+    EXPECT_NEAR(harness.model->placeChoice().selected()->latitude, clicked->latitude, 1e-9);
+    EXPECT_NEAR(harness.model->placeChoice().selected()->longitude, clicked->longitude, 1e-9);
 }
 
 // The groove is a 10-wide outline of the circle inset 22, stroked on that circle: from radius 37 to 47 of the pad's
@@ -487,7 +487,7 @@ TEST_F(MapPaneLookTest, PadTakesThePointerOnlyOnItsShapes)
 TEST_F(MapPaneLookTest, PadGrooveRunsUnderTheKnobsTravelAndTheEdgeIsNotClipped)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::joystick);
+    harness.model->placeChoice().setSection(AppSection::joystick);
     QCoreApplication::processEvents();
     FloatingJoystickHUD* pad = pane->joystickPad();
     QWidget* drawing = pad->drawing();
@@ -510,7 +510,7 @@ TEST_F(MapPaneLookTest, PadGrooveRunsUnderTheKnobsTravelAndTheEdgeIsNotClipped)
                 << "radius " << radius << " towards " << direction.x() << ", " << direction.y();
         }
     }
-    harness.model->setSection(AppSection::change);
+    harness.model->placeChoice().setSection(AppSection::change);
     QCoreApplication::processEvents();
     EXPECT_FALSE(drawing->isVisible());
 }
@@ -518,7 +518,7 @@ TEST_F(MapPaneLookTest, PadGrooveRunsUnderTheKnobsTravelAndTheEdgeIsNotClipped)
 TEST_F(MapPaneLookTest, AutoMoveCapsuleIsOutlinedUntilLocked)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::joystick);
+    harness.model->placeChoice().setSection(AppSection::joystick);
     harness.showReadyPhone();
     QCoreApplication::processEvents();
     OverlayButton* lock = pane->joystickPad()->lockButton();
@@ -601,16 +601,16 @@ TEST_F(MapPaneLookTest, RouteHintAnimatesOnlyWithTheBanner)
         return count;
     };
     // The section changes: the hint is simply there, and simply gone.
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane->routeHint()->isVisible());
     EXPECT_EQ(pane->routeHint()->graphicsEffect(), nullptr);
     EXPECT_EQ(animated(), 0);
     const QRect rest = pane->routeHint()->geometry();
-    harness.model->setSection(AppSection::change);
+    harness.model->placeChoice().setSection(AppSection::change);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane->routeHint()->isVisible());
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->routeHint()->geometry(), rest);
     // Two stops hide it at once as well.

@@ -64,7 +64,7 @@ TEST_F(MapSearchTest, KeystrokesWithinTheDebounceStartOneSearchForTheWholeText)
     ASSERT_TRUE(waitUntil([&] { return !search->results().isEmpty(); }));
     ASSERT_EQ(fake.calls.size(), 1);
     EXPECT_EQ(fake.calls[0].text, QStringLiteral("Pari"));
-    EXPECT_EQ(fake.calls[0].near, harness.model->mapRegion());
+    EXPECT_EQ(fake.calls[0].near, harness.model->placeChoice().mapRegion());
     EXPECT_FALSE(search->searching());
     // The searches the earlier keystrokes started were dropped, not merely overtaken.
     ASSERT_TRUE(testsupport::drainPast(search->debounce));
@@ -94,10 +94,10 @@ TEST_F(MapSearchTest, ChoosingInTheChangeSectionSelectsAndDropsTheRunningSearch)
     fake.answer = {place(QStringLiteral("Eiffel Tower Restaurant"))};
     search->setQuery(QStringLiteral("Eiffel T"));
     ASSERT_TRUE(waitUntil([&] { return search->searching(); }));
-    const qint64 focus = harness.model->mapFocus();
+    const qint64 focus = harness.model->placeChoice().mapFocus();
     search->choose(search->results().front());
-    EXPECT_EQ(harness.model->selected()->id, eiffel.id);
-    EXPECT_EQ(harness.model->mapFocus(), focus + 1);
+    EXPECT_EQ(harness.model->placeChoice().selected()->id, eiffel.id);
+    EXPECT_EQ(harness.model->placeChoice().mapFocus(), focus + 1);
     EXPECT_EQ(search->query(), QStringLiteral("Eiffel Tower"));
     EXPECT_TRUE(search->results().isEmpty());
     EXPECT_FALSE(search->searching());
@@ -110,7 +110,7 @@ TEST_F(MapSearchTest, ChoosingInTheChangeSectionSelectsAndDropsTheRunningSearch)
 
 TEST_F(MapSearchTest, InTheRouteSectionChoicesAndTypedCoordinatesBecomeStops)
 {
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     const Place louvre = place(QStringLiteral("Louvre"));
     fake.answer = {louvre};
     search->setQuery(QStringLiteral("Louvre"));
@@ -136,7 +136,7 @@ TEST_F(MapSearchTest, ReturnOnTextThatIsNoCoordinateDoesNothing)
     const qint64 generation = search->generation();
     search->chooseFirst();
     EXPECT_EQ(search->generation(), generation);
-    EXPECT_FALSE(harness.model->selected());
+    EXPECT_FALSE(harness.model->placeChoice().selected());
     EXPECT_EQ(search->query(), QStringLiteral("not a place"));
 }
 
@@ -144,13 +144,13 @@ TEST_F(MapSearchTest, CoordinatesWithALiveRouteSessionSelectAndCentre)
 {
     harness.showReadyPhone();
     harness.goLive(place(QStringLiteral("Live")));
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     search->setQuery(QStringLiteral("40.7128, -74.006"));
-    const qint64 focus = harness.model->mapFocus();
+    const qint64 focus = harness.model->placeChoice().mapFocus();
     search->chooseFirst();
-    ASSERT_TRUE(harness.model->selected());
-    EXPECT_DOUBLE_EQ(harness.model->selected()->latitude, 40.7128);
-    EXPECT_EQ(harness.model->mapFocus(), focus + 1);
+    ASSERT_TRUE(harness.model->placeChoice().selected());
+    EXPECT_DOUBLE_EQ(harness.model->placeChoice().selected()->latitude, 40.7128);
+    EXPECT_EQ(harness.model->placeChoice().mapFocus(), focus + 1);
     EXPECT_TRUE(harness.model->routeStops().isEmpty());
     EXPECT_EQ(search->query(), QStringLiteral("40.7128, -74.006"));
 }

@@ -33,8 +33,10 @@ std::shared_ptr<MapWorkspace> shownPane(CoreHarness& h, const quillo::testing::T
     return pane;
 }
 
-const ModelChange kJoystickSection{"section", [](CoreHarness& h) { h.model->setSection(AppSection::joystick); }};
-const ModelChange kRouteSection{"section", [](CoreHarness& h) { h.model->setSection(AppSection::route); }};
+const ModelChange kJoystickSection{"section",
+                                   [](CoreHarness& h) { h.model->placeChoice().setSection(AppSection::joystick); }};
+const ModelChange kRouteSection{"section",
+                                [](CoreHarness& h) { h.model->placeChoice().setSection(AppSection::route); }};
 const ModelChange kBanner{
     "banner", [](CoreHarness& h) { AppModelProbe::setBanner(*h.model, Banner::info(QStringLiteral("Hi"))); }};
 const ModelChange kPathMode{"routePathMode", [](CoreHarness& h) {

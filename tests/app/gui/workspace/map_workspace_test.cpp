@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         harness.build();
-        harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+        harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     }
 
     std::unique_ptr<MapWorkspace> makePane(MapSearch::SearchFunction search = {})
@@ -99,11 +99,11 @@ TEST_F(MapWorkspaceTest, ClickPicksOrAddsStopsBySection)
     const GeoPoint clicked = *pane->map()->coordinateAt(point);
 
     click(*pane, point);
-    ASSERT_TRUE(harness.model->selected());
-    EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Selected location"));
-    EXPECT_NEAR(harness.model->selected()->latitude, clicked.latitude, 1e-9);
+    ASSERT_TRUE(harness.model->placeChoice().selected());
+    EXPECT_EQ(harness.model->placeChoice().selected()->title, QStringLiteral("Selected location"));
+    EXPECT_NEAR(harness.model->placeChoice().selected()->latitude, clicked.latitude, 1e-9);
 
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     click(*pane, point);
     ASSERT_EQ(harness.model->routeStops().size(), 1);
     EXPECT_EQ(harness.model->routeStops()[0].subtitle,
@@ -111,20 +111,20 @@ TEST_F(MapWorkspaceTest, ClickPicksOrAddsStopsBySection)
 
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Live"), 48.85, 2.29));
-    const auto selectedBefore = harness.model->selected();
+    const auto selectedBefore = harness.model->placeChoice().selected();
     click(*pane, QPointF(200, 200));
     EXPECT_EQ(harness.model->routeStops().size(), 1);
-    EXPECT_EQ(harness.model->selected(), selectedBefore);
+    EXPECT_EQ(harness.model->placeChoice().selected(), selectedBefore);
 }
 
 TEST_F(MapWorkspaceTest, CameraRulesWriteTheRegionAndMoveTheMap)
 {
     auto pane = makePane();
-    harness.model->setMapRegion({48.8584, 2.2945, 0.03, 0.5});
+    harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.03, 0.5});
     QList<MapRegion> written;
-    QObject::connect(harness.model.get(), &AppModel::mapRegionChanged, pane.get(),
-                     [&] { written.append(harness.model->mapRegion()); });
-    harness.model->select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), true);
+    QObject::connect(&harness.model->placeChoice(), &PlaceChoice::mapRegionChanged, pane.get(),
+                     [&] { written.append(harness.model->placeChoice().mapRegion()); });
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), true);
     // The target first, then (at the end of the movement) the region actually shown.
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0], (MapRegion{48.8606, 2.3376, 0.03, 0.04}));
@@ -135,15 +135,15 @@ TEST_F(MapWorkspaceTest, CameraRulesWriteTheRegionAndMoveTheMap)
 
     // The zoom column halves the span; the movement's end reports the region actually shown.
     pane->zoomColumn()->zoomInButton()->click();
-    EXPECT_NEAR(harness.model->mapRegion().latitudeDelta, pane->map()->region().latitudeDelta, 1e-9);
+    EXPECT_NEAR(harness.model->placeChoice().mapRegion().latitudeDelta, pane->map()->region().latitudeDelta, 1e-9);
     EXPECT_NEAR(pane->map()->region().latitudeDelta, 0.015, 1e-4);
 
     EXPECT_FALSE(harness.model->session());
     AppModelProbe::setSelected(*harness.model, std::nullopt);
     EXPECT_FALSE(pane->zoomColumn()->recenterButton()->isEnabled());
-    const MapRegion before = harness.model->mapRegion();
+    const MapRegion before = harness.model->placeChoice().mapRegion();
     pane->recenter();
-    EXPECT_EQ(harness.model->mapRegion(), before);
+    EXPECT_EQ(harness.model->placeChoice().mapRegion(), before);
 }
 
 TEST_F(MapWorkspaceTest, LiveMovesAreFollowedOnlyWhileFollowing)
@@ -162,7 +162,7 @@ TEST_F(MapWorkspaceTest, LiveMovesAreFollowedOnlyWhileFollowing)
 TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     const Place first = harness.place(QStringLiteral("A"), 48.85, 2.28);
     const Place second = harness.place(QStringLiteral("B"), 48.87, 2.31);
     AppModelProbe::setRouteStops(*harness.model, {first, second});
@@ -173,10 +173,10 @@ TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
     const QPointF a = pane->map()->pointFor({48.85, 2.28});
     EXPECT_EQ(annotationBox(annotations[0], a), QRectF(a - QPointF(12, 12), kStopBadgeSize));
 
-    harness.model->setSection(AppSection::change);
+    harness.model->placeChoice().setSection(AppSection::change);
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Live"), 48.86, 2.30));
-    harness.model->select(harness.place(QStringLiteral("<b>Pin</b>"), 48.855, 2.2945), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("<b>Pin</b>"), 48.855, 2.2945), false);
     QCoreApplication::processEvents();
     ASSERT_EQ(pane->map()->annotations().size(), 2);
     const MapAnnotation& live = pane->map()->annotations()[0];
@@ -187,7 +187,7 @@ TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
     EXPECT_EQ(annotationBox(pin, pinPoint), QRectF(pinPoint.x() - 13, pinPoint.y() - 33, 26, 33));
     EXPECT_EQ(pin.title, QStringLiteral("<b>Pin</b>"));
 
-    harness.model->select(harness.place(QStringLiteral("Same"), 48.860009, 2.300009), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Same"), 48.860009, 2.300009), false);
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->map()->annotations().size(), 1);
 }
@@ -195,7 +195,7 @@ TEST_F(MapWorkspaceTest, MarkersSitOnTheirCoordinates)
 TEST_F(MapWorkspaceTest, BannerReplacesTheHintAndItsCloseButtonClearsIt)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane->routeHint()->isVisible());
     EXPECT_EQ(pane->routeHint()->text(), QStringLiteral("Click the map to place Start & Destination"));
@@ -225,19 +225,19 @@ bool castsAt(const MapWorkspace& pane, const QRect& rect, qreal opacity)
 TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     QCoreApplication::processEvents();
     // With animations off it is at rest at once: this is where it settles.
     const QRect rest = pane->routeHint()->geometry();
     ASSERT_TRUE(pane->routeHint()->isVisible());
     EXPECT_EQ(pane->routeHint()->graphicsEffect(), nullptr);
-    harness.model->setSection(AppSection::change);
+    harness.model->placeChoice().setSection(AppSection::change);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane->routeHint()->isVisible());
 
     // It enters with the column's animation when a banner goes (a change of section shows it at once).
     AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied")));
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane->routeHint()->isVisible());
     testsupport::SteppedAnimationClock clock;
@@ -284,8 +284,8 @@ TEST_F(MapWorkspaceTest, FocusRequestFocusesTheFieldAndResetsTheFlag)
 {
     auto pane = makePane();
     pane->activateWindow();
-    harness.model->requestSearchFocus();
-    EXPECT_FALSE(harness.model->focusSearch());
+    harness.model->placeChoice().requestSearchFocus();
+    EXPECT_FALSE(harness.model->placeChoice().focusSearch());
     EXPECT_TRUE(pane->search().focused());
 }
 
@@ -326,7 +326,7 @@ TEST_F(MapWorkspaceTest, SearchColumnShowsResultsAndTheEmptyNotice)
     pane->search().setQuery(QStringLiteral("Eiffel"));
     ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 2; }));
     pane->searchColumn()->rows()[0]->click();
-    EXPECT_EQ(harness.model->selected()->title, QStringLiteral("Eiffel Tower"));
+    EXPECT_EQ(harness.model->placeChoice().selected()->title, QStringLiteral("Eiffel Tower"));
     EXPECT_EQ(pane->searchColumn()->field()->text(), QStringLiteral("Eiffel Tower"));
     EXPECT_TRUE(pane->searchColumn()->rows().isEmpty());
 }
@@ -354,14 +354,14 @@ TEST_F(MapWorkspaceTest, OnlyAPlainReturnInTheFieldPicksTheFirstResult)
         ASSERT_TRUE(waitUntil([&] { return pane->searchColumn()->rows().size() == 1; }));
         QTest::keyClick(pane->searchColumn()->field(), press.key, press.modifiers);
         ASSERT_TRUE(testsupport::drainUntilIdle());
-        EXPECT_EQ(harness.model->selected().has_value(), press.picks);
+        EXPECT_EQ(harness.model->placeChoice().selected().has_value(), press.picks);
     }
 }
 
 // Labels never overlap: the live marker's title stays over a stop's and the pin's beside it; apart, all show.
 TEST_F(MapWorkspaceTest, LiveMarkerOnAStopKeepsItsOwnLabel)
 {
-    harness.model->setSection(AppSection::route);
+    harness.model->placeChoice().setSection(AppSection::route);
     const Place start = harness.place(QStringLiteral("Champ de Mars"), 48.8556, 2.2986);
     const Place end = harness.place(QStringLiteral("Trocadéro"), 48.8620, 2.2876);
     AppModelProbe::setRouteStops(*harness.model, {start, end});
@@ -377,13 +377,14 @@ TEST_F(MapWorkspaceTest, LiveMarkerOnAStopKeepsItsOwnLabel)
     }
 
     // The pin just south of the live marker in Change Location, its title on the live one's, gives way to it too.
-    harness.model->setSection(AppSection::change);
-    harness.model->select(harness.place(QStringLiteral("Pin"), start.latitude - 0.0008, start.longitude), false);
+    harness.model->placeChoice().setSection(AppSection::change);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Pin"), start.latitude - 0.0008, start.longitude),
+                                        false);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
     EXPECT_FALSE(map->labelShown(QStringLiteral("selected")));
     // Moved apart, both titles show again.
-    harness.model->select(end, false);
+    harness.model->placeChoice().select(end, false);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_TRUE(map->labelShown(QStringLiteral("selected")));
 }
@@ -393,9 +394,9 @@ TEST_F(MapWorkspaceTest, LiveMarkerOnAStopKeepsItsOwnLabel)
 // the same name elsewhere.
 TEST_F(MapWorkspaceTest, APinOnTheLiveMarkerSaysItsNameOnlyWhereItDiffers)
 {
-    harness.model->setSection(AppSection::joystick);
+    harness.model->placeChoice().setSection(AppSection::joystick);
     const Place start = harness.place(QStringLiteral("GPX Start"), 48.8584, 2.2945);
-    harness.model->select(start, false);
+    harness.model->placeChoice().select(start, false);
     // A step away from the stop: too far for the pin to give way to the live marker, close enough to stand on it.
     harness.goLive(harness.place(QStringLiteral("GPX Start"), start.latitude + 0.00002, start.longitude));
     auto pane = makePane();
@@ -421,7 +422,7 @@ TEST_F(MapWorkspaceTest, APinOnTheLiveMarkerSaysItsNameOnlyWhereItDiffers)
     } pins[] = {{"Trocadéro Gardens", 0.0}, {"GPX Start", 0.01}};
     for (const auto& pin : pins) {
         SCOPED_TRACE(pin.title);
-        harness.model->select(
+        harness.model->placeChoice().select(
             harness.place(QString::fromUtf8(pin.title), start.latitude + pin.northOfTheStop, start.longitude), false);
         ASSERT_TRUE(testsupport::drainUntilIdle());
         EXPECT_TRUE(map->labelShown(QStringLiteral("live")));
@@ -449,7 +450,7 @@ TEST_F(MapWorkspaceTest, ProgressRingShowsWhileSearchingInPlaceOfTheClearButton)
 TEST_F(MapWorkspaceTest, PadDragSteersOnlyWhenThePhoneIsReady)
 {
     auto pane = makePane();
-    harness.model->setSection(AppSection::joystick);
+    harness.model->placeChoice().setSection(AppSection::joystick);
     QCoreApplication::processEvents();
     FloatingJoystickHUD* pad = pane->joystickPad();
     ASSERT_TRUE(pad->isVisible());
@@ -491,9 +492,9 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         AppModelProbe::setSession(*harness.model, std::nullopt);
         harness.model->closeBanner();
-        harness.model->setSection(AppSection::change);
+        harness.model->placeChoice().setSection(AppSection::change);
         harness.model->setMapStyle(MapStyleOption::standard);
-        harness.model->select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
+        harness.model->placeChoice().select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
         shoot(*pane, scheme, QStringLiteral("pane-change-standard"));
         expectBannerAsInModel(*pane);
 
@@ -511,7 +512,7 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
 
         harness.model->setMapStyle(MapStyleOption::standard);
         harness.model->closeBanner();
-        harness.model->setSection(AppSection::route);
+        harness.model->placeChoice().setSection(AppSection::route);
         AppModelProbe::setRouteStops(*harness.model, {});
         shoot(*pane, scheme, QStringLiteral("pane-route-hint"));
         expectBannerAsInModel(*pane);
@@ -531,7 +532,7 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         AppModelProbe::setBanner(*harness.model, Banner::restored());
         AppModelProbe::setSession(*harness.model, std::nullopt);
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::hold});
-        harness.model->setSection(AppSection::joystick);
+        harness.model->placeChoice().setSection(AppSection::joystick);
         shoot(*pane, scheme, QStringLiteral("pane-joystick-restored-banner"));
         expectBannerAsInModel(*pane);
 
@@ -548,7 +549,7 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         AppModelProbe::setJoystickFraction(*harness.model, 0);
         harness.model->setJoystickOffset(QSizeF());
 
-        harness.model->setSection(AppSection::change);
+        harness.model->placeChoice().setSection(AppSection::change);
         AppModelProbe::setBanner(*harness.model, Banner::dropped());
         AppModelProbe::setSession(*harness.model, std::nullopt);
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::hold});

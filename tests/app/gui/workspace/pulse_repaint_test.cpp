@@ -67,11 +67,11 @@ TEST(LivePulse, RepaintsTheMarkerAndTheStatusDotAndNothingElse)
     ASSERT_TRUE(MotionSwitch::animationsEnabled());
     testing::TileServer server;
     coretest::ReadyHarness harness;
-    harness.model->setMapRegion({48.8584, 2.2945, 0.05, 0.05});
+    harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     QWidget window;
     const auto [pane, inspector] = testing::paneAndColumnIn(window, *harness.model, server);
     // A selection elsewhere on the map: its pin and its label stay as they are.
-    harness.model->select(harness.place(QStringLiteral("Pin"), 48.861, 2.30), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Pin"), 48.861, 2.30), false);
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
     ASSERT_TRUE(testing::waitUntilAtRest(*pane->map()));
     testsupport::SteppedAnimationClock clock;

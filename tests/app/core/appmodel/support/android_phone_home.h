@@ -63,7 +63,8 @@ struct AndroidPhoneHome {
     // Changes the location to a place, as the inspector's button does; the start runs on.
     void changeLocation()
     {
-        model->select(quillo::Place{QUuid::createUuid(), QStringLiteral("Harbour"), QString(), 53.54, 9.98}, false);
+        model->placeChoice().select(
+            quillo::Place{QUuid::createUuid(), QStringLiteral("Harbour"), QString(), 53.54, 9.98}, false);
         model->changeLocation();
     }
 

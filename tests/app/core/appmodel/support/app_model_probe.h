@@ -26,6 +26,7 @@ public:
     }
 
     // ---- every published value ---------------------------------------------------------------------------------
+    static void setSelected(AppModel& m, const std::optional<Place>& value) { m.m_placeChoice.m_selected.set(value); }
 #define QUILLO_PROBE_SETTER(name, Name, Type, ...)                                                                     \
     static void set##Name(AppModel& m, PublishedRead<Type> value)                                                      \
     {                                                                                                                  \
@@ -37,7 +38,6 @@ public:
         m.owner.m_##name.set(value);                                                                                   \
     }
 #define QUILLO_PROBE_PREFERENCE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_preferences, __VA_ARGS__)
-#define QUILLO_PROBE_PLACE_CHOICE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_placeChoice, __VA_ARGS__)
 #define QUILLO_PROBE_DEVICE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_devices, __VA_ARGS__)
 #define QUILLO_PROBE_RECORD_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_record, __VA_ARGS__)
 #define QUILLO_PROBE_MOTION_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_motion, __VA_ARGS__)
@@ -50,7 +50,6 @@ public:
 #define QUILLO_PROBE_BANNER_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_bannerDisplay, __VA_ARGS__)
     QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
     QUILLO_STORED_PREFERENCES(QUILLO_PROBE_PREFERENCE_SETTER)
-    QUILLO_PLACE_CHOICE_VALUES(QUILLO_PROBE_PLACE_CHOICE_SETTER)
     QUILLO_DEVICE_VALUES(QUILLO_PROBE_DEVICE_SETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PROBE_RECORD_SETTER)
     QUILLO_MOTION_VALUES(QUILLO_PROBE_MOTION_SETTER)
@@ -72,7 +71,6 @@ public:
 #undef QUILLO_PROBE_RECORD_SETTER
 #undef QUILLO_PROBE_DEVICE_SETTER
 #undef QUILLO_PROBE_PREFERENCE_SETTER
-#undef QUILLO_PROBE_PLACE_CHOICE_SETTER
 #undef QUILLO_PROBE_FORWARDED_SETTER
 #undef QUILLO_PROBE_SETTER
 };

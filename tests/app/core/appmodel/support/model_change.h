@@ -87,7 +87,7 @@ inline const ModelChange phone{"phone", [](CoreHarness& h) {
 inline const ModelChange session{"session",
                                  [](CoreHarness& h) { h.goLive(h.place(QStringLiteral("Tower"), 48.85, 2.29)); }};
 inline const ModelChange busy{"busy", [](CoreHarness& h) { AppModelProbe::setBusy(*h.model, quillo::Busy::changing); }};
-inline const ModelChange selected{"selected", [](CoreHarness& h) { h.model->select(pier(h), false); }};
+inline const ModelChange selected{"selected", [](CoreHarness& h) { h.model->placeChoice().select(pier(h), false); }};
 inline const ModelChange favorites{"favorites",
                                    [](CoreHarness& h) { AppModelProbe::setFavorites(*h.model, {pier(h)}); }};
 inline const ModelChange routeStops{

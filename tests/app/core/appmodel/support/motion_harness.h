@@ -171,7 +171,7 @@ public:
     // A location session at the place on the phone shown: the place chosen, then Change Location.
     [[nodiscard]] bool goLiveAt(const Place& place)
     {
-        model->select(place, false);
+        model->placeChoice().select(place, false);
         model->changeLocation();
         return QTest::qWaitFor([this] { return model->busy() == Busy::idle && model->session().has_value(); });
     }

@@ -55,7 +55,7 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
     const Coordinate start{48.8583701, 2.2944813};
     const Coordinate middle = Geo::destination(start, 0.0, 20);
     const Coordinate end = Geo::destination(middle, M_PI / 2, 20);
-    model.setSection(AppSection::route);
+    model.placeChoice().setSection(AppSection::route);
     std::unique_ptr<QWidget> column(WindowContent::standard().routeInspector(model, nullptr));
     auto* inspector = qobject_cast<RouteInspector*>(column.get());
     ASSERT_TRUE(inspector);

@@ -8,7 +8,7 @@ RootViewRig::RootViewRig(const quillo::MapRegion& region)
     : CoreHarness([](quillo::Store& store) { store.onboardingDone = true; })
 {
     build();
-    model->setMapRegion(region);
+    model->placeChoice().setMapRegion(region);
     engine->listGate = std::make_shared<coretest::Gate>();
 }
 

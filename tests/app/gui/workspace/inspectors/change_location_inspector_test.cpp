@@ -76,7 +76,7 @@ TEST_F(ChangeLocationInspectorTest, NoSelectionDisablesTheStart)
 
 TEST_F(ChangeLocationInspectorTest, StartsASessionAtThePickedPlace)
 {
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     inspector->refresh();
     EXPECT_TRUE(find<QWidget>(*inspector, "selectedPlaceCard")->isVisible());
@@ -105,7 +105,7 @@ TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrResto
     ASSERT_TRUE(hint->isVisible()) << "without a place the hint asks for one";
     const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
     const std::vector<std::pair<const char*, std::function<void()>>> steps{
-        {"pick", [&] { harness.model->select(place, false); }},
+        {"pick", [&] { harness.model->placeChoice().select(place, false); }},
         {"star", [&] { harness.model->toggleFavoritePlace(place); }},
         {"live", [&] { harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454)); }},
         {"restore", [&] { AppModelProbe::setSession(*harness.model, std::nullopt); }},
@@ -128,7 +128,7 @@ TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrResto
 TEST_F(ChangeLocationInspectorTest, TheButtonThatTakesRestoresPlaceIsHoveredAtOnce)
 {
     const Place place = harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
-    harness.model->select(place, false);
+    harness.model->placeChoice().select(place, false);
     harness.goLive(place);
     auto inspector = make();
     new RestingPointer(inspector.get());
@@ -160,7 +160,7 @@ TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
     harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454),
                    harness.now.addSecs(3 * 3600 + 125));
     AppModelProbe::setNow(*harness.model, harness.now);
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     inspector->refresh();
     auto* live = find<LiveSessionCard>(*inspector, "liveSessionCard");
@@ -208,7 +208,7 @@ TEST_F(ChangeLocationInspectorTest, LiveCopyButtonIsPlainAndUnfilledOnHover)
 TEST_F(ChangeLocationInspectorTest, CoordinatesAreSelectableAndCopiedAsText)
 {
     harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     inspector->refresh();
     inspector->activateWindow();
@@ -243,7 +243,7 @@ TEST_F(ChangeLocationInspectorTest, CoordinatesAreSelectableAndCopiedAsText)
 
 TEST_F(ChangeLocationInspectorTest, ChangingKeepsTheEnabledLookWithASpinnerAndTakesNoClicks)
 {
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     AppModelProbe::setBusy(*harness.model, Busy::changing);
     auto inspector = make();
     inspector->refresh();
@@ -284,7 +284,7 @@ TEST_F(ChangeLocationInspectorTest, RestoringShowsItsSpinnerAndStaysEnabled)
 
 TEST_F(ChangeLocationInspectorTest, NoPhoneHoldsTheStartWithTheReason)
 {
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     AppModelProbe::setPhone(*harness.model, std::nullopt);
     AppModelProbe::setPhase(*harness.model, DevicePhase::noDevice());
     auto inspector = make();
@@ -347,7 +347,7 @@ TEST_F(ChangeLocationInspectorTest, LiveCardTimeRowSharesItsLastBaseline)
 TEST_F(ChangeLocationInspectorTest, StarTogglesTheFavorite)
 {
     const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
-    harness.model->select(place, false);
+    harness.model->placeChoice().select(place, false);
     auto inspector = make();
     auto* star = find<GlyphButton>(*inspector, "favoriteStar");
     star->click();
@@ -374,20 +374,20 @@ TEST_F(ChangeLocationInspectorTest, CoordinateJumpSelectsOrReportsTheText)
     };
     for (const Row& row : rows) {
         AppModelProbe::setSelected(*harness.model, std::nullopt);
-        const qint64 focus = harness.model->mapFocus();
-        CoordinateJump jump(*harness.model, QString::fromUtf8(row.text));
+        const qint64 focus = harness.model->placeChoice().mapFocus();
+        CoordinateJump jump(harness.model->placeChoice(), QString::fromUtf8(row.text));
         bool closed = false;
         QObject::connect(&jump, &CoordinateJump::closeRequested, [&] { closed = true; });
         jump.jump();
         EXPECT_EQ(closed, row.expected.has_value()) << row.text;
         EXPECT_EQ(jump.hasError(), !row.expected.has_value()) << row.text;
         if (row.expected) {
-            ASSERT_TRUE(harness.model->selected());
-            EXPECT_NEAR(harness.model->selected()->latitude, row.expected->latitude, 1e-9);
-            EXPECT_NEAR(harness.model->selected()->longitude, row.expected->longitude, 1e-9);
-            EXPECT_EQ(harness.model->mapFocus(), focus + 1);
+            ASSERT_TRUE(harness.model->placeChoice().selected());
+            EXPECT_NEAR(harness.model->placeChoice().selected()->latitude, row.expected->latitude, 1e-9);
+            EXPECT_NEAR(harness.model->placeChoice().selected()->longitude, row.expected->longitude, 1e-9);
+            EXPECT_EQ(harness.model->placeChoice().mapFocus(), focus + 1);
         } else {
-            EXPECT_FALSE(harness.model->selected()) << row.text;
+            EXPECT_FALSE(harness.model->placeChoice().selected()) << row.text;
             EXPECT_EQ(jump.field()->text(), QString::fromUtf8(row.text));
         }
     }

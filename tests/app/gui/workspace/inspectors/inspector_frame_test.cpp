@@ -95,7 +95,7 @@ TEST(InspectorFrame, FooterSymbolsTakeTheirColumnsSizeAndGap)
         if (column.live) {
             harness.goLive(harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575));
             AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::route});
-            harness.model->select(harness.place(QStringLiteral("Odeonsplatz"), 48.142, 11.577), false);
+            harness.model->placeChoice().select(harness.place(QStringLiteral("Odeonsplatz"), 48.142, 11.577), false);
         }
         std::unique_ptr<QWidget> built(column.make(*harness.model));
         built->resize(kInspectorWidth, 900);
@@ -129,7 +129,7 @@ TEST(InspectorFrame, TheHairlineLiesOnTheActionBarsTopEdge)
     for (const auto& column : columns) {
         SCOPED_TRACE(column.name);
         coretest::ReadyHarness harness;
-        harness.model->select(harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575), false);
+        harness.model->placeChoice().select(harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575), false);
         AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Marienplatz"), 48.137, 11.575),
                                                       harness.place(QStringLiteral("Odeonsplatz"), 48.142, 11.577)});
         std::unique_ptr<QWidget> built(column.make(*harness.model));

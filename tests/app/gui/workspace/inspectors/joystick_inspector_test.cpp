@@ -129,7 +129,7 @@ TEST_F(JoystickInspectorTest, StartButtonStartsAtTheMapCentreWithoutAPlace)
 
 TEST_F(JoystickInspectorTest, SelectedPlaceIsTheStartingPoint)
 {
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     EXPECT_EQ(find<SectionEyebrow>(*inspector, "positionEyebrow")->shownText(), QStringLiteral("STARTING POINT"));
     EXPECT_EQ(text(*inspector, "positionTitle"), QStringLiteral("Shibuya Crossing"));
@@ -141,7 +141,7 @@ TEST_F(JoystickInspectorTest, SelectedPlaceIsTheStartingPoint)
 
 TEST_F(JoystickInspectorTest, NudgeButtonStartsMoveFreely)
 {
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     find<NudgeButton>(*inspector, "nudgeE")->click();
     ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
@@ -151,7 +151,7 @@ TEST_F(JoystickInspectorTest, NudgeButtonStartsMoveFreely)
 
 TEST_F(JoystickInspectorTest, AltArrowsNudgeALiveSession)
 {
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     goLiveFromTheButton(*inspector);
     ASSERT_TRUE(coretest::settle([&] { return harness.model->busy() == Busy::idle; }));
@@ -173,7 +173,7 @@ TEST_F(JoystickInspectorTest, AltArrowsNudgeALiveSession)
 
 TEST_F(JoystickInspectorTest, AltArrowWithoutASessionStartsOne)
 {
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     altArrow(*inspector, Qt::Key_Down);
     ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
@@ -309,13 +309,13 @@ TEST_F(JoystickInspectorTest, ChangeLocationHereAppearsForAnotherPlace)
 {
     const Place live = harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454);
     harness.goLive(live);
-    harness.model->select(live, false);
+    harness.model->placeChoice().select(live, false);
     auto inspector = make();
     EXPECT_FALSE(shown(*inspector, "changeLocationHereButton"));
     EXPECT_TRUE(shown(*inspector, "restoreButton"));
 
     const Place other = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
-    harness.model->select(other, false);
+    harness.model->placeChoice().select(other, false);
     inspector->refresh();
     auto* teleport = find<HoverableButton>(*inspector, "changeLocationHereButton");
     ASSERT_TRUE(teleport->isVisibleTo(inspector.get()));
@@ -359,10 +359,11 @@ TEST_F(JoystickInspectorTest, AutoMoveLockedSessionShowsTheDirection)
 
 TEST_F(JoystickInspectorTest, LongTitleIsCutToOneLine)
 {
-    harness.model->select(harness.place(QStringLiteral("Großer Platz vor dem alten Rathaus der Hansestadt "
-                                                       "Lüneburg an der Ilmenau"),
-                                        53.2487, 10.4075),
-                          false);
+    harness.model->placeChoice().select(
+        harness.place(QStringLiteral("Großer Platz vor dem alten Rathaus der Hansestadt "
+                                     "Lüneburg an der Ilmenau"),
+                      53.2487, 10.4075),
+        false);
     auto inspector = make();
     EXPECT_TRUE(find<ElidedLabel>(*inspector, "positionTitle")->isElided());
     // The explanation under the title is never cut.
@@ -408,7 +409,7 @@ protected:
 
 TEST_F(AndroidJoystickInspectorTest, StartsOnAnAndroidPhone)
 {
-    harness.model->select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
+    harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     shoot(*inspector, QStringLiteral("joystick-android"));
     goLiveFromTheButton(*inspector);

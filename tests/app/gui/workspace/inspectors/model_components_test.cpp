@@ -81,7 +81,7 @@ TEST(ActionBlockedHint, FollowsTheModelAndTakesNoSpaceWhenSilent)
     EXPECT_EQ(hint->message(), pickDestination);
     EXPECT_FALSE(hint->isHidden());
 
-    model.select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
+    model.placeChoice().select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
     ASSERT_TRUE(settle([&] { return hint->isHidden(); }));
     EXPECT_EQ(hint->message(), std::nullopt);
 

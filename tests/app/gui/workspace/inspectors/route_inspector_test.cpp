@@ -144,7 +144,7 @@ TEST_F(RouteInspectorTest, FreshRouteOffersOnlyImportAndExplainsTheStart)
 
 TEST_F(RouteInspectorTest, StartFromTheSelectedPlaceMakesItStopOne)
 {
-    model().select(stop(QStringLiteral("Cafe"), 0), false);
+    model().placeChoice().select(stop(QStringLiteral("Cafe"), 0), false);
     auto inspector = make();
     auto* startFrom = find<QAbstractButton>(*inspector, "startFromSelectedButton");
     ASSERT_TRUE(startFrom->isVisibleTo(inspector.get()));
@@ -169,7 +169,7 @@ TEST_F(RouteInspectorTest, StartFromTheSelectedPlaceMakesItStopOne)
 // A title that looks like markup shows as itself in the button's tooltip.
 TEST_F(RouteInspectorTest, StartFromTooltipShowsTheTitleAsText)
 {
-    model().select(stop(QStringLiteral("<b>Cafe</b> & Bar"), 0), false);
+    model().placeChoice().select(stop(QStringLiteral("<b>Cafe</b> & Bar"), 0), false);
     auto inspector = make();
     auto* startFrom = find<QAbstractButton>(*inspector, "startFromSelectedButton");
     ASSERT_TRUE(startFrom->isVisibleTo(inspector.get()));
@@ -182,7 +182,7 @@ TEST_F(RouteInspectorTest, StartFromTooltipShowsTheTitleAsText)
 // 14 after the reverse symbol.
 TEST_F(RouteInspectorTest, StopListButtonsHaveNoHoverLookAndClearKeepsItsInset)
 {
-    model().select(stop(QStringLiteral("Cafe"), 0), false);
+    model().placeChoice().select(stop(QStringLiteral("Cafe"), 0), false);
     auto inspector = make();
     QList<QWidget*> buttons{find<QWidget>(*inspector, "startFromSelectedButton")};
     AppModelProbe::setSelected(model(), std::nullopt);
