@@ -12,7 +12,7 @@
 // every timer of that length that is already running fire first:
 //
 //   ASSERT_TRUE(testsupport::drainPast(timing.bannerDismiss));
-//   EXPECT_TRUE(model.banner());                       // a failure is never dismissed by itself
+//   EXPECT_TRUE(model.bannerDisplay().banner());       // a failure is never dismissed by itself
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -37,7 +37,7 @@ public:
     const std::optional<ConnectedPhone>& phone() const override { return m_model.phone(); }
     const DevicePhase& phase() const override { return m_model.phase(); }
     Busy busy() const override { return m_model.busy(); }
-    const std::optional<Banner>& banner() const override { return m_model.banner(); }
+    const std::optional<Banner>& banner() const override { return m_model.m_bannerDisplay.banner(); }
 
     const std::optional<Place>& selected() const override { return m_model.m_placeChoice.selected(); }
     const MapRegion& mapRegion() const override { return m_model.m_placeChoice.mapRegion(); }
@@ -112,6 +112,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
 {
     forwardPublishedValues();
     relayChanges(m_placeChoice);
+    relayChanges(m_bannerDisplay);
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -149,7 +150,6 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_LIBRARY_CHANGE(...) QUILLO_FORWARD_CHANGE(m_library, PlaceLibrary, __VA_ARGS__)
 #define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
-#define QUILLO_FORWARD_BANNER_CHANGE(...) QUILLO_FORWARD_CHANGE(m_bannerDisplay, BannerDisplay, __VA_ARGS__)
     QUILLO_STORED_PREFERENCES(QUILLO_FORWARD_PREFERENCE_CHANGE)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
@@ -160,8 +160,6 @@ void AppModel::forwardPublishedValues()
     QUILLO_LIBRARY_VALUES(QUILLO_FORWARD_LIBRARY_CHANGE)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_FORWARD_PHONE_SETUP_CHANGE)
     QUILLO_ROUTE_VALUES(QUILLO_FORWARD_ROUTE_CHANGE)
-    QUILLO_BANNER_VALUES(QUILLO_FORWARD_BANNER_CHANGE)
-#undef QUILLO_FORWARD_BANNER_CHANGE
 #undef QUILLO_FORWARD_ROUTE_CHANGE
 #undef QUILLO_FORWARD_PHONE_SETUP_CHANGE
 #undef QUILLO_FORWARD_LIBRARY_CHANGE

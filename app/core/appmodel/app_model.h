@@ -75,7 +75,6 @@
 #define QUILLO_ANDROID_TOOLS_GETTER(...) QUILLO_FORWARDED_GETTER(m_androidTools, __VA_ARGS__)
 #define QUILLO_ROAD_PATH_GETTER(...) QUILLO_FORWARDED_GETTER(m_roadPath, __VA_ARGS__)
 #define QUILLO_LIBRARY_GETTER(...) QUILLO_FORWARDED_GETTER(m_library, __VA_ARGS__)
-#define QUILLO_BANNER_GETTER(...) QUILLO_FORWARDED_GETTER(m_bannerDisplay, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_GETTER(...) QUILLO_FORWARDED_GETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_SETTER(...) QUILLO_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_ROUTE_GETTER(...) QUILLO_FORWARDED_GETTER(m_route, __VA_ARGS__)
@@ -106,7 +105,6 @@ class AppModel final : public QObject {
     QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -124,7 +122,6 @@ public:
     QUILLO_LIBRARY_VALUES(QUILLO_LIBRARY_GETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_GETTER)
     QUILLO_ROUTE_VALUES(QUILLO_ROUTE_GETTER)
-    QUILLO_BANNER_VALUES(QUILLO_BANNER_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
@@ -163,10 +160,9 @@ public:
     // ---- devices, the Android tools and the banner -----------------------------------------------------
     QUILLO_DEVICE_OPERATIONS(QUILLO_DEVICE_OPERATION)
     void installAndroidTools() { m_androidTools.install(); }
-    // The banner's close button: cancels the pending dismissal and hides the banner.
-    void closeBanner() { m_bannerDisplay.close(); }
-    // A failure of the shell's own (no browser for a web page): a failed banner that stays until it is closed.
-    void reportFailure(const QString& sentence) { m_bannerDisplay.showFailure(sentence); }
+    // The banner over the map: its close button, and the failures of the shell's own (no browser for a web page).
+    BannerDisplay& bannerDisplay() { return m_bannerDisplay; }
+    const BannerDisplay& bannerDisplay() const { return m_bannerDisplay; }
 
     // ---- pairing, Developer Mode and the first-run guide (PhoneSetup) ---------------------------------
     QUILLO_PHONE_SETUP_OPERATIONS(QUILLO_PHONE_SETUP_OPERATION)
@@ -199,7 +195,6 @@ Q_SIGNALS:
     QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 

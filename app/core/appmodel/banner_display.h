@@ -12,19 +12,18 @@
 #include <chrono>
 #include <optional>
 
-// The values the banner publishes, one line each (see published.h).
-#define QUILLO_BANNER_VALUES(X) X(banner, Banner, std::optional<Banner>, std::nullopt, readOnly)
-
 namespace quillo {
 
 class BannerDisplay final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::optional<Banner> banner READ banner NOTIFY bannerChanged)
 
 public:
     explicit BannerDisplay(std::chrono::milliseconds dismissAfter);
     ~BannerDisplay() override;
 
-    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_GETTER)
+    // The banner showing over the map, if any.
+    const std::optional<Banner>& banner() const { return m_banner(); }
 
     void show(const std::optional<Banner>& banner) { m_banner.set(banner); }
     // The banner showing goes after a while; a dismissal scheduled before is cancelled.
@@ -35,11 +34,10 @@ public:
     void showFailure(const QString& sentence);
 
 Q_SIGNALS:
-    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void bannerChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = BannerDisplay;
 
     void cancelDismiss();
     QCoro::Task<> runDismiss(CancelToken token);
@@ -47,7 +45,7 @@ private:
     std::chrono::milliseconds m_dismissAfter;
     std::optional<CancelToken> m_dismissTask;
 
-    QUILLO_BANNER_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<std::optional<Banner>, BannerDisplay> m_banner{this, &BannerDisplay::bannerChanged, std::nullopt};
 };
 
 } // namespace quillo

@@ -28,7 +28,7 @@ MainWindow::MainWindow(AppModel& model, UpdaterController& updater, const Window
         model, updater, [this] { m_quit(); }, *menuBar(), this);
     // Every check (menus, tray, Settings) goes through the one controller; a page no browser opened is a failure.
     connect(&updater, &UpdaterController::pageNotOpened, this,
-            [this](const QUrl& page) { m_model.reportFailure(unopenedPageSentence(page)); });
+            [this](const QUrl& page) { m_model.bannerDisplay().showFailure(unopenedPageSentence(page)); });
     resize(defaultWindowSize.width(), defaultWindowSize.height() + menuBar()->sizeHint().height());
     // Hover follows what scrolls, moves or resizes under a pointer at rest, for every control of the window.
     new RestingPointer(this);

@@ -101,7 +101,7 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_search = new MapSearch(m_model, std::move(services.search), this);
     m_searchColumn = new SearchColumn(m_model.placeChoice(), *m_search, this);
     m_styleSwitch = new MapStyleSwitch(m_model, this);
-    m_banner = new StatusBanner([this] { m_model.closeBanner(); }, this);
+    m_banner = new StatusBanner([this] { m_model.bannerDisplay().close(); }, this);
     m_routeHint = new RouteHint(m_model, this);
     m_pad = new FloatingJoystickHUD(m_model, style::Controls::joystickPad.knobTravel, this);
     m_pill = new LiveSessionPill(m_model, this);
@@ -129,7 +129,7 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     });
 
     m_bannerPresence = new Tween(
-        this, [this] { relayout(); }, m_model.banner() ? 1.0 : 0.0);
+        this, [this] { relayout(); }, m_model.bannerDisplay().banner() ? 1.0 : 0.0);
     m_hintPresence = new Tween(
         this, [this] { relayout(); }, hintWanted() ? 1.0 : 0.0);
     // Each frame of the halo repaints the live marker alone, not the map around it.
@@ -149,10 +149,11 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     });
     connect(m_map, &MapView::offlineChanged, this, &MapWorkspace::relayout);
     // What the pane draws: the route and its stops, the live marker, the selection pin and the message slot.
-    for (auto signal : {&AppModel::sessionChanged, &AppModel::bannerChanged, &AppModel::routeStopsChanged,
-                        &AppModel::routePathModeChanged, &AppModel::resolvedRoadPathChanged}) {
+    for (auto signal : {&AppModel::sessionChanged, &AppModel::routeStopsChanged, &AppModel::routePathModeChanged,
+                        &AppModel::resolvedRoadPathChanged}) {
         connect(&m_model, signal, this, &MapWorkspace::scheduleRefresh);
     }
+    connect(&m_model.bannerDisplay(), &BannerDisplay::bannerChanged, this, &MapWorkspace::scheduleRefresh);
     for (auto signal : {&PlaceChoice::sectionChanged, &PlaceChoice::selectedChanged}) {
         connect(&m_model.placeChoice(), signal, this, &MapWorkspace::scheduleRefresh);
     }
@@ -194,11 +195,11 @@ void MapWorkspace::refresh()
     } else if (!m_model.session() && m_halo->active()) {
         m_halo->stop();
     }
-    if (m_model.banner()) {
-        m_banner->setBanner(*m_model.banner());
+    if (m_model.bannerDisplay().banner()) {
+        m_banner->setBanner(*m_model.bannerDisplay().banner());
     }
     // Keyed to the banner's presence only: one banner replacing another does not animate.
-    const qreal presence = m_model.banner() ? 1.0 : 0.0;
+    const qreal presence = m_model.bannerDisplay().banner() ? 1.0 : 0.0;
     const bool bannerCameOrWent = m_bannerPresence->target() != presence;
     if (bannerCameOrWent) {
         m_bannerPresence->animateTo(presence, style::Motion::mapOverlayPresence);
@@ -218,8 +219,8 @@ void MapWorkspace::refresh()
 
 bool MapWorkspace::hintWanted() const
 {
-    return !m_model.banner() && m_model.placeChoice().section() == AppSection::route && !m_model.session() &&
-           m_model.routeStops().size() < 2;
+    return !m_model.bannerDisplay().banner() && m_model.placeChoice().section() == AppSection::route &&
+           !m_model.session() && m_model.routeStops().size() < 2;
 }
 
 void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presence)

@@ -90,8 +90,8 @@ TEST_P(FailedAndroidSetup, ThePhoneGetsItsStop)
     }
     // The failure is reported as it came, and the phone has taken its stop.
     ASSERT_TRUE(quillo::testing::waitUntil([&] { return home.model->busy() == Busy::idle; }));
-    ASSERT_TRUE(home.model->banner().has_value());
-    EXPECT_TRUE(home.model->banner()->is(Banner::Kind::failed));
+    ASSERT_TRUE(home.model->bannerDisplay().banner().has_value());
+    EXPECT_TRUE(home.model->bannerDisplay().banner()->is(Banner::Kind::failed));
     EXPECT_FALSE(home.model->session().has_value());
     ASSERT_TRUE(quillo::testing::waitUntil([&] { return home.locationCommands().size() >= 2; }));
     EXPECT_EQ(home.locationCommands(), kSetupThenStop);

@@ -66,7 +66,7 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     model.changeLocation();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
         << model.technical().toStdString();
-    EXPECT_FALSE(model.banner().has_value()) << model.banner()->text.toStdString();
+    EXPECT_FALSE(model.bannerDisplay().banner().has_value()) << model.bannerDisplay().banner()->text.toStdString();
     ASSERT_TRUE(model.session()->expiresAt.has_value());
     // The end was fixed when the change was asked for; the start when the phone confirmed.
     EXPECT_LE(model.session()->startedAt.secsTo(*model.session()->expiresAt), 60);
@@ -76,7 +76,7 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     // A minute later the clock restores the real location.
     jumpSeconds = 61;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
-    EXPECT_EQ(model.banner(), std::optional<Banner>(Banner::restored()));
+    EXPECT_EQ(model.bannerDisplay().banner(), std::optional<Banner>(Banner::restored()));
     EXPECT_FALSE(Store(folder.path()).session().has_value());
 
     ASSERT_TRUE(quitAndSettle(model));
@@ -106,7 +106,7 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !AppModelProbe::sessions(model).recovery().recovering(); }, 30'000));
     EXPECT_TRUE(model.session().has_value());
     EXPECT_EQ(AppModelProbe::sessions(model).recovery().failedAttempts(), 0); // the restart succeeded
-    EXPECT_NE(model.banner(), std::optional<Banner>(Banner::dropped()));
+    EXPECT_NE(model.bannerDisplay().banner(), std::optional<Banner>(Banner::dropped()));
 
     ASSERT_TRUE(quitAndSettle(model));
     const auto report = rig.phone.finish();
@@ -138,9 +138,9 @@ TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedSaysSo)
 
     // The banner is caught as the restore ends, before its dismissal clears it.
     std::optional<Banner> endBanner;
-    QObject::connect(&model, &AppModel::bannerChanged, [&] {
-        if (model.busy() == Busy::idle && model.banner() && !endBanner) {
-            endBanner = model.banner();
+    QObject::connect(&model.bannerDisplay(), &BannerDisplay::bannerChanged, [&] {
+        if (model.busy() == Busy::idle && model.bannerDisplay().banner() && !endBanner) {
+            endBanner = model.bannerDisplay().banner();
         }
     });
     model.restore();

@@ -78,7 +78,7 @@ TEST(Tick, RestoresAnExpiredSessionOnlyWhenIdle)
     EXPECT_EQ(m.busy(), Busy::restoring);
     h.engine->stopGate->open();
     ASSERT_TRUE(settle([&] { return !m.session().has_value(); }));
-    EXPECT_EQ(m.banner(), Banner::restored());
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::restored());
 }
 
 TEST(Tick, UnlimitedSessionIsNeverRestored)
@@ -193,7 +193,7 @@ TEST(RestoreBeforeUpdate, StopsTheLiveSessionThenShutsDown)
         EXPECT_FALSE(m.session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_FALSE(h.sessions().gate().stopping());
-        EXPECT_FALSE(m.banner().has_value());
+        EXPECT_FALSE(m.bannerDisplay().banner().has_value());
         EXPECT_EQ(m.busy(), Busy::idle);
     }
 }

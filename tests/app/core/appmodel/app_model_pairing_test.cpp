@@ -78,16 +78,17 @@ TEST(PhoneActions, OutcomesByAction)
         h.showReadyPhone();
         act(m, row.action);
         ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && !h.devices().refreshing(); }));
-        EXPECT_EQ(m.banner(), row.banner) << static_cast<int>(row.action) << row.fails;
+        EXPECT_EQ(m.bannerDisplay().banner(), row.banner) << static_cast<int>(row.action) << row.fails;
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("list")), row.polls)
             << static_cast<int>(row.action) << row.fails;
         // A dismissed banner goes once its time is up; a kept one is still there after every such timer fired.
         if (row.dismissed && row.banner.has_value()) {
-            EXPECT_TRUE(settle([&] { return !m.banner().has_value(); })) << static_cast<int>(row.action) << row.fails;
+            EXPECT_TRUE(settle([&] { return !m.bannerDisplay().banner().has_value(); }))
+                << static_cast<int>(row.action) << row.fails;
         } else {
             ASSERT_TRUE(testsupport::drainPast(h.timing.bannerDismiss));
         }
-        EXPECT_EQ(!m.banner().has_value(), row.dismissed || !row.banner.has_value());
+        EXPECT_EQ(!m.bannerDisplay().banner().has_value(), row.dismissed || !row.banner.has_value());
     }
 }
 

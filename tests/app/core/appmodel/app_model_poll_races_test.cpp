@@ -69,7 +69,7 @@ TEST_P(PollSequence, EndsWithEveryPhoneRestored)
     expectModelPhoneRestored(h);
     EXPECT_TRUE(h.android->holding.isEmpty()) << h.android->calls.join(QStringLiteral(", ")).toStdString();
     if (row.banner) {
-        EXPECT_EQ(h.model->banner(), *row.banner);
+        EXPECT_EQ(h.model->bannerDisplay().banner(), *row.banner);
     }
 }
 
@@ -191,7 +191,7 @@ TEST_P(StrandedAndroidPhone, GetsItsStopWhereverTheSessionResumes)
     EXPECT_EQ(h.engine->holdsLocation, row.sessionOnIPhone);
     // A resume leaves the stored session in place; everything else has ended it.
     EXPECT_EQ(Store(h.folder.path()).session().has_value(), row.sessionOnIPhone);
-    EXPECT_EQ(h.model->banner(), row.banner);
+    EXPECT_EQ(h.model->bannerDisplay().banner(), row.banner);
 }
 
 const StrandedRow strandedRows[] = {
@@ -222,7 +222,7 @@ const StrandedRow strandedRows[] = {
      [](StrandedAndroidRig& h) {
          h.android->stopFailure = QStringLiteral("error: device offline");
          run(h.devices().refresh());
-         EXPECT_EQ(h.model->banner(), Banner::unconfirmed());
+         EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::unconfirmed());
          EXPECT_EQ(h.model->technical(), QStringLiteral("error: device offline"));
          EXPECT_TRUE(Store(h.folder.path()).session().has_value());
          h.android->stopFailure.reset();
@@ -563,7 +563,7 @@ TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
     // The lookup was the resumed route's: its answer is not taken up as the editor's path.
     EXPECT_TRUE(h.model->resolvedRoadPath().isEmpty());
     if (row.banner) {
-        EXPECT_EQ(h.model->banner(), *row.banner);
+        EXPECT_EQ(h.model->bannerDisplay().banner(), *row.banner);
     }
 }
 

@@ -236,7 +236,7 @@ TEST(Poll, ListingFailureChangesNothingWhileAPhoneIsShown)
                              QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and "
                                             "try again.")));
     EXPECT_EQ(m.technical(), m.phase().text);
-    EXPECT_FALSE(m.banner().has_value());
+    EXPECT_FALSE(m.bannerDisplay().banner().has_value());
 
     h.showReadyPhone();
     AppModelProbe::setTechnical(m, QString());
@@ -304,7 +304,7 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
     run(h.devices().refresh());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
-    EXPECT_EQ(m.banner(), Banner::dropped());
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::dropped());
     EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
@@ -424,7 +424,7 @@ TEST(AndroidTools, FailedInstallKeepsTheLastProgressAndClearsItsErrorOnRetry)
     EXPECT_EQ(m.androidToolsError(), AndroidToolsInstallError::downloadFailed(QStringLiteral("offline")).description());
     EXPECT_FALSE(m.androidToolsReady());
     EXPECT_FALSE(h.android->calls.contains(QStringLiteral("reload")));
-    EXPECT_FALSE(m.banner().has_value());
+    EXPECT_FALSE(m.bannerDisplay().banner().has_value());
 
     h.installer->gate = std::make_shared<Gate>();
     m.installAndroidTools();

@@ -25,7 +25,7 @@ TEST(Restore, IgnoredUnlessIdleWithASession)
     ReadyHarness h;
     h.model->restore();
     EXPECT_EQ(h.model->busy(), Busy::idle);
-    EXPECT_FALSE(h.model->banner().has_value());
+    EXPECT_FALSE(h.model->bannerDisplay().banner().has_value());
 }
 
 TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
@@ -71,7 +71,7 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         h.engine->stopGate = std::make_shared<Gate>();
         m.restore();
         EXPECT_EQ(m.busy(), Busy::restoring);
-        EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Restoring real location…")));
+        EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Restoring real location…")));
         EXPECT_TRUE(h.sessions().gate().stopping());
         EXPECT_TRUE(loop.isCancelled());
         EXPECT_EQ(m.motion(), MotionMode::hold());
@@ -89,14 +89,14 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_FALSE(h.sessions().gate().stopping());
         EXPECT_EQ(h.sessions().recovery().failedAttempts(), 0);
-        EXPECT_EQ(m.banner(), row.expected);
+        EXPECT_EQ(m.bannerDisplay().banner(), row.expected);
         EXPECT_EQ(m.technical(), row.technical);
         if (row.expected == Banner::restored()) {
-            ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+            ASSERT_TRUE(settle([&] { return !m.bannerDisplay().banner().has_value(); }));
         } else {
             // A warning the user has to act on stays until it is closed.
             ASSERT_TRUE(testsupport::drainPast(AppModelProbe::timing(m).bannerDismiss));
-            EXPECT_EQ(m.banner(), row.expected);
+            EXPECT_EQ(m.bannerDisplay().banner(), row.expected);
         }
     }
 }
@@ -127,7 +127,7 @@ TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")));
     EXPECT_EQ(h.sessions().recovery().failedAttempts(), 0);
     EXPECT_FALSE(h.sessions().recovery().recovering());
-    EXPECT_FALSE(m.banner().has_value());
+    EXPECT_FALSE(m.bannerDisplay().banner().has_value());
     EXPECT_TRUE(m.session().has_value());
 }
 
@@ -173,7 +173,7 @@ TEST(Recovery, ASessionWhosePhoneIsNoLongerShownIsDroppedNotMoved)
     EXPECT_TRUE(h.engine->calls.filter(QStringLiteral("start")).isEmpty());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-    EXPECT_EQ(m.banner(), Banner::dropped());
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::dropped());
     EXPECT_FALSE(h.sessions().recovery().recovering());
 }
 
@@ -190,11 +190,11 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
     EXPECT_TRUE(m.session().has_value());
     EXPECT_EQ(m.technical(),
               QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and try again."));
-    EXPECT_FALSE(m.banner().has_value());
+    EXPECT_FALSE(m.bannerDisplay().banner().has_value());
     run(SessionProbe::recovery(h.sessions()).recover());
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
-    EXPECT_EQ(m.banner(), Banner::dropped());
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::dropped());
     EXPECT_EQ(m.phase(), DevicePhase::ready()); // a known phone keeps its phase
     EXPECT_FALSE(h.sessions().recovery().recovering());
 }
@@ -239,7 +239,8 @@ TEST(Recovery, EndsOrDropsByState)
         run(SessionProbe::recovery(h.sessions()).recover());
         EXPECT_EQ(h.engine->calls.contains(QStringLiteral("start UDID-1 3 4")), row.restarts)
             << static_cast<int>(row.state);
-        EXPECT_EQ(m.banner() == std::optional<Banner>(Banner::dropped()), row.drops) << static_cast<int>(row.state);
+        EXPECT_EQ(m.bannerDisplay().banner() == std::optional<Banner>(Banner::dropped()), row.drops)
+            << static_cast<int>(row.state);
         EXPECT_FALSE(h.sessions().recovery().recovering());
     }
 }
@@ -293,7 +294,7 @@ TEST(DropSession, SaysWhetherThePhoneTookTheStop)
         AppModelProbe::setTechnical(m, before);
         run(SessionProbe::recovery(h.sessions()).dropSession());
         EXPECT_FALSE(m.session().has_value()) << row.name;
-        EXPECT_EQ(m.banner(), row.expected) << row.name;
+        EXPECT_EQ(m.bannerDisplay().banner(), row.expected) << row.name;
         EXPECT_EQ(m.technical(), row.technical) << row.name;
     }
 }
@@ -320,8 +321,9 @@ TEST(Resume, ExpiredStoredSessionIsDiscardedWithABanner)
         run(h.sessions().maybeResume());
         EXPECT_TRUE(h.engine->calls.isEmpty());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
-        EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
-        ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+        EXPECT_EQ(m.bannerDisplay().banner(),
+                  Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed.")));
+        ASSERT_TRUE(settle([&] { return !m.bannerDisplay().banner().has_value(); }));
     }
 }
 
@@ -348,7 +350,7 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     EXPECT_EQ(m.placeChoice().selected(), std::optional<Place>(stored.place));
     EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
     EXPECT_EQ(m.busy(), Busy::idle);
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_TRUE(Store(h.folder.path()).session().has_value()); // kept after a successful resume
 }
 
@@ -382,7 +384,8 @@ TEST(Resume, FailureDiscardsTheStoredSessionAndExplains)
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("PasswordProtected")));
     run(h.sessions().maybeResume());
     const QString sentence = QStringLiteral("Unlock your iPhone and keep the screen on while Quillo connects.");
-    EXPECT_EQ(m.banner(), Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
+    EXPECT_EQ(m.bannerDisplay().banner(),
+              Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
     EXPECT_EQ(m.technical(), sentence);
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_FALSE(m.session().has_value());
@@ -442,7 +445,7 @@ TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
     // The resume is done while the lookup is still out: the route moves on along its stops.
     run(h.sessions().maybeResume());
     EXPECT_EQ(m.busy(), Busy::idle);
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Previous session resumed.")));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(m.motion(), MotionMode::route());
     EXPECT_TRUE(h.sessions().motion().hasLoop());
     EXPECT_TRUE(h.sessions().motion().routeReversed());

@@ -34,7 +34,7 @@ TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
         const Busy busyBefore = m.busy();
         m.changeLocation();
         EXPECT_EQ(m.busy(), busyBefore);
-        EXPECT_FALSE(m.banner().has_value());
+        EXPECT_FALSE(m.bannerDisplay().banner().has_value());
         EXPECT_TRUE(h.engine->calls.isEmpty());
     }
 }
@@ -49,7 +49,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     const QDateTime requested = h.now;
     m.changeLocation();
     EXPECT_EQ(m.busy(), Busy::changing);
-    EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Changing location to Cafe…")));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Changing location to Cafe…")));
     EXPECT_FALSE(m.canChange());
     EXPECT_FALSE(m.canRestore());
     h.now = h.now.addSecs(7); // the phone confirms later
@@ -59,7 +59,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     EXPECT_EQ(m.session()->place, cafe);
     EXPECT_EQ(m.session()->startedAt, requested.addSecs(7));
     EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(requested.addSecs(3600)));
-    EXPECT_FALSE(m.banner().has_value());
+    EXPECT_FALSE(m.bannerDisplay().banner().has_value());
     EXPECT_EQ(m.history().first().place, cafe);
     ASSERT_TRUE(h.store->session().has_value());
     EXPECT_EQ(h.store->session()->place, cafe);
@@ -109,9 +109,9 @@ TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
         QStringLiteral("The location service did not start. Leave the iPhone unlocked and try again.");
     EXPECT_FALSE(m.session().has_value());
     EXPECT_EQ(m.technical(), sentence);
-    EXPECT_EQ(m.banner(), Banner::failed(sentence));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::failed(sentence));
     ASSERT_TRUE(testsupport::drainPast(h.timing.bannerDismiss));
-    EXPECT_EQ(m.banner(), Banner::failed(sentence)); // not dismissed by itself
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::failed(sentence)); // not dismissed by itself
 }
 
 TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
@@ -138,10 +138,10 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     EXPECT_FALSE(m.isRoutePaused());
     EXPECT_FALSE(m.joystickLocked());
     EXPECT_FALSE(h.sessions().motion().hasLoop());
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
     EXPECT_EQ(h.store->session()->place, next);
     EXPECT_EQ(m.history().first().place, next);
-    ASSERT_TRUE(settle([&] { return !m.banner().has_value(); }));
+    ASSERT_TRUE(settle([&] { return !m.bannerDisplay().banner().has_value(); }));
 }
 
 TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
@@ -159,7 +159,7 @@ TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
         m.placeChoice().select(h.place(QStringLiteral("New"), 2, 2), false);
         h.engine->startGate = std::make_shared<Gate>();
         m.changeLocation();
-        EXPECT_EQ(m.banner(), Banner::working(QStringLiteral("Changing location to New…")));
+        EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Changing location to New…")));
         h.now = h.now.addSecs(5);
         h.engine->startGate->open();
         ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));

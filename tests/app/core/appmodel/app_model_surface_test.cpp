@@ -34,6 +34,7 @@ const std::vector<PartSurface>& partSurfaces()
           {"focusSearch", QMetaType::fromType<bool>(), true},
           {"mapFocus", QMetaType::fromType<qint64>(), true},
           {"mapRegion", QMetaType::fromType<MapRegion>(), true}}},
+        {&BannerDisplay::staticMetaObject, {{"banner", QMetaType::fromType<std::optional<Banner>>(), false}}},
     };
     return parts;
 }
@@ -54,8 +55,8 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
     EXPECT_EQ(writable, (QStringList{"customKmh", "followLivePin", "joystickOffset", "mapStyle", "onboardingStep",
                                      "pace", "routeLoopMode", "routeShape", "showAboutSheet", "showAndroidSetupSheet",
                                      "showOnboarding", "showTroubleshootingSheet"}));
-    for (const char* name : {"phase", "phone", "busy", "session", "now", "engineVersion", "banner", "length",
-                             "appearance", "routePathMode", "naturalDrift", "favorites", "history", "savedRoutes"}) {
+    for (const char* name : {"phase", "phone", "busy", "session", "now", "engineVersion", "length", "appearance",
+                             "routePathMode", "naturalDrift", "favorites", "history", "savedRoutes"}) {
         EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
     }
 }

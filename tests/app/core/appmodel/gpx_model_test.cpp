@@ -48,7 +48,7 @@ TEST(GpxModel, ExportWritesTheActiveRouteUnderASafeFileName)
     const QString written = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(written.contains(QStringLiteral("<name>A/B: Z-Route</name>")));
     EXPECT_TRUE(written.contains(QStringLiteral("<trkpt lat=\"48.100000\" lon=\"11.100000\" />")));
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Exported out.gpx.")));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Exported out.gpx.")));
 
     // Exporting stays open during a session.
     AppModelProbe::setSession(m, LiveSession{m.routeStops().front(), h.now, std::nullopt});
@@ -61,22 +61,23 @@ TEST(GpxModel, ExportRefusalsCancelAndFailure)
     MotionHarness h;
     AppModel& m = *h.model;
     m.exportGPX(std::nullopt, QList<Coordinate>{{1, 2}});
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Add at least two waypoints before exporting GPX.")));
+    EXPECT_EQ(m.bannerDisplay().banner(),
+              Banner::info(QStringLiteral("Add at least two waypoints before exporting GPX.")));
     EXPECT_TRUE(h.panels->saveTitles.empty());
     // Closing the banner also drops its pending dismissal, which would clear any later banner too.
-    m.closeBanner();
+    m.bannerDisplay().close();
     m.exportGPX(QStringLiteral("Track"), QList<Coordinate>{{1, 2}, {3, 4}});
     EXPECT_EQ(h.panels->saveTitles.size(), 1u);
     EXPECT_EQ(h.panels->suggestedNames[0], QStringLiteral("Track.gpx"));
-    EXPECT_FALSE(m.banner()) << "a cancelled panel says nothing";
+    EXPECT_FALSE(m.bannerDisplay().banner()) << "a cancelled panel says nothing";
 
     h.panels->saveAnswer = QDir(h.folder.path()).filePath(QStringLiteral("missing/folder/out.gpx"));
     m.exportGPX(QStringLiteral("Track"), QList<Coordinate>{{1, 2}, {3, 4}});
-    ASSERT_TRUE(m.banner());
-    EXPECT_TRUE(m.banner()->is(Banner::Kind::failed));
-    EXPECT_TRUE(m.banner()->text.startsWith(QStringLiteral("Could not export GPX file: ")));
+    ASSERT_TRUE(m.bannerDisplay().banner());
+    EXPECT_TRUE(m.bannerDisplay().banner()->is(Banner::Kind::failed));
+    EXPECT_TRUE(m.bannerDisplay().banner()->text.startsWith(QStringLiteral("Could not export GPX file: ")));
     ASSERT_TRUE(testsupport::drainPast(MotionHarness::fastTiming().bannerDismiss));
-    EXPECT_TRUE(m.banner()) << "a failed export stays until it is closed";
+    EXPECT_TRUE(m.bannerDisplay().banner()) << "a failed export stays until it is closed";
 }
 
 TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
@@ -92,7 +93,7 @@ TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
     EXPECT_EQ(m.placeChoice().selected(), m.routeStops().front());
     EXPECT_EQ(m.placeChoice().section(), AppSection::route);
     EXPECT_EQ(h.roads.requests.size(), 1u);
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Imported 64 waypoints from long.gpx.")));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Imported 64 waypoints from long.gpx.")));
 
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("two.gpx"), 2);
     m.importGPX();
@@ -110,7 +111,7 @@ TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
     m.importGPX();
     // The file is read on another thread: nothing has changed when the call returns.
     EXPECT_EQ(m.routeStops(), before);
-    EXPECT_FALSE(m.banner());
+    EXPECT_FALSE(m.bannerDisplay().banner());
     ASSERT_TRUE(settle([&] { return m.routeStops().size() == 64; }));
 
     // A file chosen while another is still being read replaces it.
@@ -121,14 +122,15 @@ TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
     ASSERT_TRUE(settle([&] { return m.routeStops().size() == 3; }));
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(m.routeStops().size(), 3);
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Imported 3 waypoints from second.gpx.")));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Imported 3 waypoints from second.gpx.")));
 
     // A session that starts while the file is read is respected. The refusal's banner dismisses itself quickly
     // here, so it is caught as it is shown.
     const Banner refusal = Banner::info(QStringLiteral("Restore the active session before importing a GPX route."));
     bool refused = false;
-    const QMetaObject::Connection watch =
-        QObject::connect(&m, &AppModel::bannerChanged, [&] { refused = refused || m.banner() == refusal; });
+    const QMetaObject::Connection watch = QObject::connect(&m.bannerDisplay(), &BannerDisplay::bannerChanged, [&] {
+        refused = refused || m.bannerDisplay().banner() == refusal;
+    });
     m.importGPX();
     AppModelProbe::setSession(m, LiveSession{before[0], h.now, std::nullopt});
     ASSERT_TRUE(settle([&] { return refused; }));
@@ -147,21 +149,23 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("one.gpx"), 1);
     m.importGPX();
     const Banner pointless = Banner::failed(QStringLiteral("No valid route points found in that GPX file."));
-    ASSERT_TRUE(settle([&] { return m.banner() == pointless; }));
+    ASSERT_TRUE(settle([&] { return m.bannerDisplay().banner() == pointless; }));
     EXPECT_EQ(m.routeStops(), before);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 30'000)) << "this failure goes away by itself";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.bannerDisplay().banner(); }, 30'000))
+        << "this failure goes away by itself";
 
     h.panels->openAnswer.reset();
     m.importGPX();
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_FALSE(m.banner());
+    EXPECT_FALSE(m.bannerDisplay().banner());
 
     // A session that starts while the modal panel is up is still respected.
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("late.gpx"), 5);
     h.panels->duringOpen = [&] { AppModelProbe::setSession(m, LiveSession{before[0], h.now, std::nullopt}); };
     m.importGPX();
     EXPECT_EQ(m.routeStops(), before);
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
+    EXPECT_EQ(m.bannerDisplay().banner(),
+              Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
 
     h.panels->duringOpen = nullptr;
     const auto opened = h.panels->openTitles.size();

@@ -30,7 +30,7 @@ TEST(JoystickModel, StartHoldsAtTheSelectedPlace)
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_EQ(m.placeChoice().mapRegion(), regionAround(48.0, 11.0, 0.006));
     EXPECT_EQ(m.liveMoveTick(), 1);
-    EXPECT_FALSE(m.banner());
+    EXPECT_FALSE(m.bannerDisplay().banner());
     ASSERT_TRUE(h.store->session());
     EXPECT_EQ(h.store->session()->motion, QStringLiteral("hold"));
 }
@@ -64,9 +64,9 @@ TEST(JoystickModel, FailedStartClearsTheStickButKeepsTheLock)
     EXPECT_FALSE(m.joystickBearing());
     EXPECT_EQ(m.joystickFraction(), 0.0);
     EXPECT_EQ(m.joystickOffset(), QSizeF(0, 0));
-    ASSERT_TRUE(m.banner());
-    EXPECT_TRUE(m.banner()->is(Banner::Kind::failed));
-    EXPECT_EQ(m.technical(), m.banner()->text);
+    ASSERT_TRUE(m.bannerDisplay().banner());
+    EXPECT_TRUE(m.bannerDisplay().banner()->is(Banner::Kind::failed));
+    EXPECT_EQ(m.technical(), m.bannerDisplay().banner()->text);
 }
 
 TEST(JoystickModel, SteeringMovesAtOnceAndEachStepAfter)

@@ -48,8 +48,8 @@ TEST(LibraryModel, CopyCoordinatesPutsThePosixTextOnThePasteboard)
     AppModel& m = *h.model;
     m.copyCoordinates(place(QStringLiteral("Tower"), 48.8583701, 2.2944813));
     EXPECT_EQ(h.pasteboard->text, QStringLiteral("48.85837, 2.29448"));
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Copied 48.85837, 2.29448")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 30'000));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Copied 48.85837, 2.29448")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.bannerDisplay().banner(); }, 30'000));
 }
 
 TEST(LibraryModel, SaveAndLoadRoutes)
@@ -68,7 +68,7 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     EXPECT_EQ(m.savedRoutes()[0].name, QStringLiteral("Home \u2192 Office"));
     EXPECT_EQ(m.savedRoutes()[0].stops, (QList<Place>{home, office}));
     EXPECT_EQ(m.savedRoutes()[0].createdAt, h.now);
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Saved route \u201CHome \u2192 Office\u201D.")));
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Saved route \u201CHome \u2192 Office\u201D.")));
     EXPECT_EQ(h.store->savedRoutes, m.savedRoutes());
 
     const Place cafe = place(QStringLiteral("Cafe"), 48.2, 11.2);
@@ -76,14 +76,14 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     AppModelProbe::setRouteStops(m, {});
     m.placeChoice().setSection(AppSection::favorites);
     const qint64 focus = m.placeChoice().mapFocus();
-    m.closeBanner();
+    m.bannerDisplay().close();
     m.loadSavedRoute(three);
     EXPECT_EQ(m.routeShape(), RouteShape::many);
     EXPECT_EQ(m.routeStops(), three.stops);
     EXPECT_EQ(m.placeChoice().selected(), cafe);
     EXPECT_EQ(m.placeChoice().section(), AppSection::route);
     EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
-    EXPECT_FALSE(m.banner());
+    EXPECT_FALSE(m.bannerDisplay().banner());
     EXPECT_EQ(h.roads.requests.size(), 1u);
 
     m.loadSavedRoute(m.savedRoutes()[0]);
@@ -93,5 +93,6 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     ASSERT_TRUE(h.goLiveAt(home));
     m.loadSavedRoute(three);
     EXPECT_EQ(m.routeStops(), (QList<Place>{home, office})) << "left as it was during a session";
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before loading another route.")));
+    EXPECT_EQ(m.bannerDisplay().banner(),
+              Banner::info(QStringLiteral("Restore the active session before loading another route.")));
 }

@@ -62,7 +62,7 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
     EXPECT_EQ(m.session()->expiresAt, h.now.addSecs(1800));
     EXPECT_EQ(m.motion(), MotionMode::route());
     EXPECT_EQ(m.traveledMeters(), 0.0);
-    EXPECT_FALSE(m.banner());
+    EXPECT_FALSE(m.bannerDisplay().banner());
     ASSERT_EQ(h.engineStarts().size(), 1);
     EXPECT_EQ(h.engineStarts()[0].latitude, 48.0);
     ASSERT_FALSE(m.history().isEmpty());
@@ -83,10 +83,10 @@ TEST(MotionRoute, FailedStartShowsTheExplainedError)
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_FALSE(m.session());
     EXPECT_EQ(m.motion(), MotionMode::hold());
-    ASSERT_TRUE(m.banner());
-    EXPECT_TRUE(m.banner()->is(Banner::Kind::failed));
+    ASSERT_TRUE(m.bannerDisplay().banner());
+    EXPECT_TRUE(m.bannerDisplay().banner()->is(Banner::Kind::failed));
     EXPECT_FALSE(m.technical().isEmpty());
-    EXPECT_EQ(m.banner()->text, m.technical());
+    EXPECT_EQ(m.bannerDisplay().banner()->text, m.technical());
     EXPECT_EQ(m.routeStops(), stops);
     EXPECT_FALSE(h.store->session());
 }

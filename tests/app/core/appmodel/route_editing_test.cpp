@@ -91,8 +91,10 @@ TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
     m.addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
     EXPECT_EQ(m.placeChoice().section(), AppSection::route);
     EXPECT_EQ(m.routeStops(), before);
-    EXPECT_EQ(m.banner(), Banner::info(QStringLiteral("Restore the active session before editing route stops.")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.banner(); }, 30'000)) << "the refusal goes away by itself";
+    EXPECT_EQ(m.bannerDisplay().banner(),
+              Banner::info(QStringLiteral("Restore the active session before editing route stops.")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.bannerDisplay().banner(); }, 30'000))
+        << "the refusal goes away by itself";
 }
 
 TEST(RouteEditing, ChoosingTwoStopsKeepsTheFirstTwoForGood)

@@ -50,7 +50,7 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_FALSE(h.sessions().motion().hasLoop());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.session() && m.busy() == Busy::idle; }, 30'000));
-    EXPECT_EQ(m.banner(), Banner::restored());
+    EXPECT_EQ(m.bannerDisplay().banner(), Banner::restored());
     EXPECT_FALSE(h.store->session());
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
 

@@ -110,7 +110,7 @@ void expectResumedOnTheAdoptedPhone(RelaunchWithAndroidPhone& h)
     ASSERT_TRUE(h.model->session().has_value());
     EXPECT_EQ(h.model->session()->place.title, QStringLiteral("Stored"));
     EXPECT_EQ(h.model->session()->startedAt, h.now.addSecs(-600));
-    EXPECT_EQ(h.model->banner(), Banner::info(QStringLiteral("Previous session resumed.")));
+    EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::setupCommand(45.0, 7.0)});
 
     // The quit gives the phone its real location back.
@@ -143,7 +143,7 @@ TEST(StoredAndroidSession, OneTakenUpFromAnOlderFileResumesAgainAfterTheNextCras
     h.relaunch(); // no quit ran
     coretest::run(h.devices().refresh());
     ASSERT_TRUE(h.model->session().has_value());
-    EXPECT_EQ(h.model->banner(), Banner::info(QStringLiteral("Previous session resumed.")));
+    EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(h.shellCommandsOnThePhone(), (QStringList{adb::setupCommand(45.0, 7.0), adb::setupCommand(45.0, 7.0)}));
 }
 
@@ -152,7 +152,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
     RelaunchWithAndroidPhone h(kPast);
     // What the phone had been told when the banner says the session is over.
     std::optional<QStringList> toldAtTheBanner;
-    QObject::connect(h.model.get(), &AppModel::bannerChanged, [&] {
+    QObject::connect(&h.model->bannerDisplay(), &BannerDisplay::bannerChanged, [&] {
         if (!toldAtTheBanner) {
             toldAtTheBanner = h.shellCommandsOnThePhone();
         }
@@ -163,7 +163,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
     EXPECT_FALSE(h.model->session().has_value());
     EXPECT_EQ(toldAtTheBanner, QStringList{adb::stopCommand()});
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
-    EXPECT_EQ(h.model->banner(), Banner::info(kExpired));
+    EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(kExpired));
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
 }
 
@@ -189,7 +189,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnItsPhoneWhileAnIPhoneIsShown)
     ASSERT_EQ(h.model->phone()->udid, QStringLiteral("UDID-1"));
     EXPECT_FALSE(h.model->session().has_value());
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
-    EXPECT_EQ(h.model->banner(), Banner::info(kExpired));
+    EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(kExpired));
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
 }
 
@@ -202,7 +202,7 @@ TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakes
     h.answerStops(QStringLiteral("error: device offline\n"), 1);
     coretest::run(h.devices().refresh());
 
-    EXPECT_EQ(h.model->banner(), Banner::unconfirmed());
+    EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::unconfirmed());
     EXPECT_EQ(h.model->technical(), QStringLiteral("error: device offline\n")); // adb's output as it came
     EXPECT_TRUE(Store(h.folder.path()).session().has_value());
     coretest::run(h.devices().refresh());

@@ -55,7 +55,7 @@ TEST(WorkingBanner, EachPendingStartSaysWhatItIsDoing)
         h.showReadyPhone();
         start.begin(h, m);
         EXPECT_EQ(m.busy(), Busy::changing) << start.name;
-        EXPECT_EQ(m.banner(), Banner::working(start.working)) << start.name;
+        EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(start.working)) << start.name;
         h.engine->startGate->open();
         ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; })) << start.name;
         EXPECT_TRUE(m.session().has_value()) << start.name;

@@ -386,9 +386,9 @@ TEST(MainWindow, UpdateCheckWithoutABrowserShowsTheAddressInAFailedBanner)
         ASSERT_NE(check, nullptr);
         check->trigger();
         const QString sentence = unopenedPageSentence(QUrl(QStringLiteral("https://quillo.app/download")));
-        EXPECT_EQ(harness.model->banner(), Banner::failed(sentence));
+        EXPECT_EQ(harness.model->bannerDisplay().banner(), Banner::failed(sentence));
         ASSERT_TRUE(testsupport::drainPast(harness.timing.bannerDismiss));
-        EXPECT_EQ(harness.model->banner(), Banner::failed(sentence));
+        EXPECT_EQ(harness.model->bannerDisplay().banner(), Banner::failed(sentence));
         auto* text = window.findChild<ParagraphLabel*>(QStringLiteral("statusBannerText"));
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(settle([&] { return text->isVisible() && text->text() == sentence; }));

@@ -183,7 +183,7 @@ TEST_F(PaneAndColumn, PartialRepaintsLeaveTheFullPicture)
         [&] { harness.model->placeChoice().setSection(AppSection::route); },
         [&] { AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Copied 48.85840, 2.29450"))); },
         [&] { AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("A"), 48.853, 2.27)}); },
-        [&] { harness.model->closeBanner(); },
+        [&] { harness.model->bannerDisplay().close(); },
         [&] {
             AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("A"), 48.853, 2.27),
                                                           harness.place(QStringLiteral("B"), 48.866, 2.31)});

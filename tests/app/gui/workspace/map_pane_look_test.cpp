@@ -143,7 +143,7 @@ TEST_F(MapPaneLookTest, TopRowAndBannerKeepTheirSpacing)
 {
     for (int width : {kNarrowestPane, 600, 1000}) {
         auto pane = makePane(QSize(width, 680));
-        harness.model->reportFailure(QStringLiteral("The phone stopped answering."));
+        harness.model->bannerDisplay().showFailure(QStringLiteral("The phone stopped answering."));
         QCoreApplication::processEvents();
         const QRectF search = inPane(pane->searchColumn(), *pane);
         const QRectF styles = inPane(pane->styleSwitch(), *pane);
@@ -157,7 +157,7 @@ TEST_F(MapPaneLookTest, TopRowAndBannerKeepTheirSpacing)
         auto* text = banner->findChild<QWidget*>(QStringLiteral("statusBannerText"));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->width(), banner->width() - 112) << width;
-        harness.model->closeBanner();
+        harness.model->bannerDisplay().close();
         QCoreApplication::processEvents();
     }
 }
@@ -168,7 +168,7 @@ TEST_F(MapPaneLookTest, BannerMenuCopiesTheMessage)
     auto pane = makePane(QSize(1000, 680));
     const QString message = QStringLiteral("No web browser could open the download page. Its address: "
                                            "https://quillo.app/download");
-    harness.model->reportFailure(message);
+    harness.model->bannerDisplay().showFailure(message);
     QCoreApplication::processEvents();
     StatusBanner* banner = pane->statusBanner();
     ASSERT_TRUE(banner->isVisible());

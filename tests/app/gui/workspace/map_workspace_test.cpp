@@ -81,7 +81,7 @@ protected:
     // While the model has a banner, its card shows, with a message.
     void expectBannerAsInModel(const MapWorkspace& pane) const
     {
-        if (harness.model->banner()) {
+        if (harness.model->bannerDisplay().banner()) {
             EXPECT_TRUE(pane.statusBanner()->isVisible());
             EXPECT_FALSE(pane.statusBanner()->text().isEmpty());
         }
@@ -207,7 +207,7 @@ TEST_F(MapWorkspaceTest, BannerReplacesTheHintAndItsCloseButtonClearsIt)
               QStringLiteral("Connection closed and simulated location stopped. Restart your phone if needed."));
     pane->statusBanner()->closeButton()->click();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(harness.model->banner());
+    EXPECT_FALSE(harness.model->bannerDisplay().banner());
     EXPECT_TRUE(pane->routeHint()->isVisible());
 }
 
@@ -242,7 +242,7 @@ TEST_F(MapWorkspaceTest, RouteHintSlidesInFromTheTopEdgeAndFades)
     EXPECT_FALSE(pane->routeHint()->isVisible());
     testsupport::SteppedAnimationClock clock;
     MotionSwitch::setAnimationsEnabled(true);
-    harness.model->closeBanner();
+    harness.model->bannerDisplay().close();
     // On its way in, half-way through its 0.2 s: above its place, partly transparent.
     clock.advanceBy(100ms);
     ASSERT_TRUE(pane->routeHint()->isVisible());
@@ -491,7 +491,7 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
     auto pane = makePane();
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         AppModelProbe::setSession(*harness.model, std::nullopt);
-        harness.model->closeBanner();
+        harness.model->bannerDisplay().close();
         harness.model->placeChoice().setSection(AppSection::change);
         harness.model->setMapStyle(MapStyleOption::standard);
         harness.model->placeChoice().select(harness.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945), false);
@@ -504,14 +504,14 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         expectBannerAsInModel(*pane);
 
         harness.model->setMapStyle(MapStyleOption::satellite);
-        harness.model->reportFailure(
+        harness.model->bannerDisplay().showFailure(
             QStringLiteral("The phone refused the location change. Unlock it, keep it connected with the cable, and "
                            "try again; if this keeps happening, restart the phone and reconnect it."));
         shoot(*pane, scheme, QStringLiteral("pane-change-satellite-failed-banner"));
         expectBannerAsInModel(*pane);
 
         harness.model->setMapStyle(MapStyleOption::standard);
-        harness.model->closeBanner();
+        harness.model->bannerDisplay().close();
         harness.model->placeChoice().setSection(AppSection::route);
         AppModelProbe::setRouteStops(*harness.model, {});
         shoot(*pane, scheme, QStringLiteral("pane-route-hint"));
@@ -536,7 +536,7 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         shoot(*pane, scheme, QStringLiteral("pane-joystick-restored-banner"));
         expectBannerAsInModel(*pane);
 
-        harness.model->closeBanner();
+        harness.model->bannerDisplay().close();
         harness.goLive(harness.place(QStringLiteral("Moving"), 48.8584, 2.2945));
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::joystick});
         AppModelProbe::setJoystickBearing(*harness.model, 0.8);

@@ -27,6 +27,7 @@ public:
 
     // ---- every published value ---------------------------------------------------------------------------------
     static void setSelected(AppModel& m, const std::optional<Place>& value) { m.m_placeChoice.m_selected.set(value); }
+    static void setBanner(AppModel& m, const std::optional<Banner>& value) { m.m_bannerDisplay.m_banner.set(value); }
 #define QUILLO_PROBE_SETTER(name, Name, Type, ...)                                                                     \
     static void set##Name(AppModel& m, PublishedRead<Type> value)                                                      \
     {                                                                                                                  \
@@ -47,7 +48,6 @@ public:
 #define QUILLO_PROBE_LIBRARY_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_library, __VA_ARGS__)
 #define QUILLO_PROBE_PHONE_SETUP_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PROBE_ROUTE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_route, __VA_ARGS__)
-#define QUILLO_PROBE_BANNER_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_bannerDisplay, __VA_ARGS__)
     QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
     QUILLO_STORED_PREFERENCES(QUILLO_PROBE_PREFERENCE_SETTER)
     QUILLO_DEVICE_VALUES(QUILLO_PROBE_DEVICE_SETTER)
@@ -59,8 +59,6 @@ public:
     QUILLO_LIBRARY_VALUES(QUILLO_PROBE_LIBRARY_SETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PROBE_PHONE_SETUP_SETTER)
     QUILLO_ROUTE_VALUES(QUILLO_PROBE_ROUTE_SETTER)
-    QUILLO_BANNER_VALUES(QUILLO_PROBE_BANNER_SETTER)
-#undef QUILLO_PROBE_BANNER_SETTER
 #undef QUILLO_PROBE_ROUTE_SETTER
 #undef QUILLO_PROBE_PHONE_SETUP_SETTER
 #undef QUILLO_PROBE_LIBRARY_SETTER

@@ -109,7 +109,7 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
 
     click("restoreButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
-    EXPECT_EQ(model.banner(), std::optional<Banner>(Banner::restored()));
+    EXPECT_EQ(model.bannerDisplay().banner(), std::optional<Banner>(Banner::restored()));
     EXPECT_FALSE(Store(folder.path()).session().has_value());
     QCoreApplication::processEvents();
     inspector->refresh();
