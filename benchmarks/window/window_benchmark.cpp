@@ -382,7 +382,7 @@ int idleLiveWindow(StallTimingApplication& app, int seconds)
     // Where the user clicks: the middle of the map, so the live marker and its pulse are in view.
     model.placeChoice().pick(
         Coordinate{model.placeChoice().mapRegion().centerLatitude, model.placeChoice().mapRegion().centerLongitude});
-    model.chooseSessionLength(SessionLength::oneHour);
+    model.preferences().chooseSessionLength(SessionLength::oneHour);
     model.changeLocation();
     if (!runUntil([&] { return model.session().has_value(); }, 20000)) {
         std::fprintf(stderr, "the session never started\n");
@@ -474,7 +474,7 @@ int runningRouteWindow(StallTimingApplication& app, int seconds, int stopCount)
     model.placeChoice().setSection(AppSection::route);
     model.setPace(TravelPace::walk);
     model.setRouteLoopMode(RouteLoopMode::loop);
-    model.chooseSessionLength(SessionLength::oneHour);
+    model.preferences().chooseSessionLength(SessionLength::oneHour);
     if (stopCount > 2) {
         model.importGPX();
     } else {

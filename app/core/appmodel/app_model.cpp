@@ -41,17 +41,17 @@ public:
 
     const std::optional<Place>& selected() const override { return m_model.m_placeChoice.selected(); }
     const MapRegion& mapRegion() const override { return m_model.m_placeChoice.mapRegion(); }
-    SessionLength length() const override { return m_model.length(); }
-    qint64 customHours() const override { return m_model.customHours(); }
-    qint64 customMinutes() const override { return m_model.customMinutes(); }
+    SessionLength length() const override { return m_model.m_preferences.length(); }
+    qint64 customHours() const override { return m_model.m_preferences.customHours(); }
+    qint64 customMinutes() const override { return m_model.m_preferences.customMinutes(); }
 
     const QList<Place>& routeStops() const override { return m_model.routeStops(); }
-    RoutePathMode routePathMode() const override { return m_model.routePathMode(); }
+    RoutePathMode routePathMode() const override { return m_model.m_preferences.routePathMode(); }
     const QList<Coordinate>& resolvedRoadPath() const override { return m_model.resolvedRoadPath(); }
     RouteLoopMode routeLoopMode() const override { return m_model.routeLoopMode(); }
     TravelPace pace() const override { return m_model.pace(); }
     double customKmh() const override { return m_model.customKmh(); }
-    bool naturalDrift() const override { return m_model.naturalDrift(); }
+    bool naturalDrift() const override { return m_model.m_preferences.naturalDrift(); }
 
     // ---- what the session reports, applied at once -----------------------------------------------------------------
     void reportPhase(const DevicePhase& phase) override { m_model.m_devices.showPhase(phase); }
@@ -113,6 +113,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     forwardPublishedValues();
     relayChanges(m_placeChoice);
     relayChanges(m_bannerDisplay);
+    relayChanges(m_preferences);
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -140,7 +141,6 @@ void AppModel::forwardPublishedValues()
     // Each change of another object's value is the model's, in the same order.
 #define QUILLO_FORWARD_CHANGE(owner, Owner, name, ...)                                                                 \
     connect(&owner, &Owner::name##Changed, this, [this] { notifyPublished(*this, &AppModel::name##Changed); });
-#define QUILLO_FORWARD_PREFERENCE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_preferences, Preferences, __VA_ARGS__)
 #define QUILLO_FORWARD_DEVICE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_devices, DevicePoll, __VA_ARGS__)
 #define QUILLO_FORWARD_RECORD_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.record(), SessionRecord, __VA_ARGS__)
 #define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
@@ -150,7 +150,6 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_LIBRARY_CHANGE(...) QUILLO_FORWARD_CHANGE(m_library, PlaceLibrary, __VA_ARGS__)
 #define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
-    QUILLO_STORED_PREFERENCES(QUILLO_FORWARD_PREFERENCE_CHANGE)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
@@ -169,7 +168,6 @@ void AppModel::forwardPublishedValues()
 #undef QUILLO_FORWARD_MOTION_CHANGE
 #undef QUILLO_FORWARD_RECORD_CHANGE
 #undef QUILLO_FORWARD_DEVICE_CHANGE
-#undef QUILLO_FORWARD_PREFERENCE_CHANGE
 #undef QUILLO_FORWARD_CHANGE
 }
 
@@ -195,7 +193,7 @@ void AppModel::loadRoute(const QList<Place>& stops)
 void AppModel::applyAppearance()
 {
     if (m_applyAppearance) {
-        m_applyAppearance(appearance());
+        m_applyAppearance(m_preferences.appearance());
     }
 }
 

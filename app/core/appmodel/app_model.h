@@ -62,11 +62,7 @@
     X(showAndroidSetupSheet, ShowAndroidSetupSheet, bool, false, writable)                                             \
     X(followLivePin, FollowLivePin, bool, true, writable)
 
-// A stored preference is published as a value only its choice writes: the choice keeps it in the store.
-#define QUILLO_PREFERENCE_PROPERTY(name, Name, Type, initial, presence)                                                \
-    QUILLO_PUBLISHED_PROPERTY(name, Name, Type, initial, readOnly)
 // The values of the objects the model publishes as its own, passed on.
-#define QUILLO_PREFERENCE_GETTER(...) QUILLO_FORWARDED_GETTER(m_preferences, __VA_ARGS__)
 #define QUILLO_DEVICE_GETTER(...) QUILLO_FORWARDED_GETTER(m_devices, __VA_ARGS__)
 #define QUILLO_RECORD_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.record(), __VA_ARGS__)
 #define QUILLO_MOTION_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.motion(), __VA_ARGS__)
@@ -80,7 +76,6 @@
 #define QUILLO_ROUTE_GETTER(...) QUILLO_FORWARDED_GETTER(m_route, __VA_ARGS__)
 #define QUILLO_ROUTE_SETTER(...) QUILLO_FORWARDED_SETTER(m_route, __VA_ARGS__)
 // The operations and readings of the objects the model offers the views as they are, passed on.
-#define QUILLO_PREFERENCE_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_preferences, __VA_ARGS__)
 #define QUILLO_DEVICE_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_devices, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_READING(...) QUILLO_FORWARDED_READING(m_phoneSetup, __VA_ARGS__)
@@ -95,7 +90,6 @@ namespace quillo {
 class AppModel final : public QObject {
     Q_OBJECT
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_STORED_PREFERENCES(QUILLO_PREFERENCE_PROPERTY)
     QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
@@ -112,7 +106,6 @@ public:
 
     // ---- published properties ---------------------------------------------------------------------------------
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_GETTER)
-    QUILLO_STORED_PREFERENCES(QUILLO_PREFERENCE_GETTER)
     QUILLO_DEVICE_VALUES(QUILLO_DEVICE_GETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
@@ -135,7 +128,9 @@ public:
     AndroidEngineInterface& androidEngine() const { return *m_androidEngine; }
 
     // ---- preferences kept in the state file (Preferences) ---------------------------------------------------
-    QUILLO_PREFERENCE_OPERATIONS(QUILLO_PREFERENCE_OPERATION)
+    // The preferences; an appearance or a route path mode is chosen through the model, which applies it.
+    Preferences& preferences() { return m_preferences; }
+    const Preferences& preferences() const { return m_preferences; }
     void chooseAppearance(AppearanceMode value)
     {
         m_preferences.chooseAppearance(value);
@@ -185,7 +180,6 @@ public:
 
 Q_SIGNALS:
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_STORED_PREFERENCES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)

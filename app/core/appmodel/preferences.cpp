@@ -9,7 +9,7 @@ Preferences::Preferences(Store& store)
 {}
 
 template <typename T>
-void Preferences::choose(StoredPreference<T, Self>& preference, const T& value)
+void Preferences::choose(StoredPreference<T, Preferences>& preference, const T& value)
 {
     preference.set(value);
     preference.keep();

@@ -10,23 +10,34 @@
 
 #include <QObject>
 
-// The choices the model offers the views as they are, one line each (see published.h).
-#define QUILLO_PREFERENCE_OPERATIONS(X)                                                                                \
-    X(chooseSessionLength, (SessionLength value), (value))                                                             \
-    X(setCustom, (qint64 hours, qint64 minutes), (hours, minutes))                                                     \
-    X(setNaturalDrift, (bool value), (value))                                                                          \
-    X(toggleSidebar, (), ())
-
 namespace quillo {
 
 class Preferences final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(SessionLength length READ length NOTIFY lengthChanged)
+    Q_PROPERTY(qint64 customHours READ customHours NOTIFY customHoursChanged)
+    Q_PROPERTY(qint64 customMinutes READ customMinutes NOTIFY customMinutesChanged)
+    Q_PROPERTY(AppearanceMode appearance READ appearance NOTIFY appearanceChanged)
+    Q_PROPERTY(RoutePathMode routePathMode READ routePathMode NOTIFY routePathModeChanged)
+    Q_PROPERTY(bool naturalDrift READ naturalDrift NOTIFY naturalDriftChanged)
+    Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
 
 public:
     // Each preference starts from the store's field.
     explicit Preferences(Store& store);
 
-    QUILLO_STORED_PREFERENCES(QUILLO_PUBLISHED_GETTER)
+    // The session length chosen in the duration selector.
+    SessionLength length() const { return m_length(); }
+    // The custom session length.
+    qint64 customHours() const { return m_customHours(); }
+    qint64 customMinutes() const { return m_customMinutes(); }
+    // Light, dark or as the system is.
+    AppearanceMode appearance() const { return m_appearance(); }
+    // Whether a route follows the roads or goes straight from stop to stop.
+    RoutePathMode routePathMode() const { return m_routePathMode(); }
+    // Whether a moving session varies its speed and position a little, as a real walk or drive does.
+    bool naturalDrift() const { return m_naturalDrift(); }
+    bool sidebarCollapsed() const { return m_sidebarCollapsed(); }
 
     // The duration selector's choice.
     void chooseSessionLength(SessionLength value);
@@ -39,20 +50,32 @@ public:
     void toggleSidebar();
 
 Q_SIGNALS:
-    QUILLO_STORED_PREFERENCES(QUILLO_PUBLISHED_SIGNAL)
+    void lengthChanged();
+    void customHoursChanged();
+    void customMinutesChanged();
+    void appearanceChanged();
+    void routePathModeChanged();
+    void naturalDriftChanged();
+    void sidebarCollapsedChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = Preferences;
 
     template <typename T>
-    void choose(StoredPreference<T, Self>& preference, const T& value);
+    void choose(StoredPreference<T, Preferences>& preference, const T& value);
 
     Store& m_store;
-#define QUILLO_KEPT_PREFERENCE(name, Name, Type, initial, presence)                                                    \
-    StoredPreference<Type, Self> m_##name{this, &Self::name##Changed, m_store.name};
-    QUILLO_STORED_PREFERENCES(QUILLO_KEPT_PREFERENCE)
-#undef QUILLO_KEPT_PREFERENCE
+    StoredPreference<SessionLength, Preferences> m_length{this, &Preferences::lengthChanged, m_store.length};
+    StoredPreference<qint64, Preferences> m_customHours{this, &Preferences::customHoursChanged, m_store.customHours};
+    StoredPreference<qint64, Preferences> m_customMinutes{this, &Preferences::customMinutesChanged,
+                                                          m_store.customMinutes};
+    StoredPreference<AppearanceMode, Preferences> m_appearance{this, &Preferences::appearanceChanged,
+                                                               m_store.appearance};
+    StoredPreference<RoutePathMode, Preferences> m_routePathMode{this, &Preferences::routePathModeChanged,
+                                                                 m_store.routePathMode};
+    StoredPreference<bool, Preferences> m_naturalDrift{this, &Preferences::naturalDriftChanged, m_store.naturalDrift};
+    StoredPreference<bool, Preferences> m_sidebarCollapsed{this, &Preferences::sidebarCollapsedChanged,
+                                                           m_store.sidebarCollapsed};
 };
 
 } // namespace quillo

@@ -119,10 +119,10 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
         "aboutRow", [this] { m_model.setShowAboutSheet(true); });
     column->addWidget(section(QStringLiteral("Help and about"), help));
 
-    for (auto signal : {&AppModel::phoneChanged, &AppModel::phaseChanged, &AppModel::androidToolsReadyChanged,
-                        &AppModel::appearanceChanged}) {
+    for (auto signal : {&AppModel::phoneChanged, &AppModel::phaseChanged, &AppModel::androidToolsReadyChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&m_model.preferences(), &Preferences::appearanceChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -134,7 +134,7 @@ void SettingsView::refreshNow()
 void SettingsView::refresh()
 {
     for (AppearanceTile* tile : std::as_const(m_tiles)) {
-        tile->setSelected(tile->mode() == m_model.appearance());
+        tile->setSelected(tile->mode() == m_model.preferences().appearance());
     }
     rebuildPhoneCard();
 }

@@ -89,11 +89,11 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
 
     // The layers it places: the sidebar's width, the section's inspector or page, the guide and the sheets.
-    for (auto signal :
-         {&AppModel::sidebarCollapsedChanged, &AppModel::showOnboardingChanged, &AppModel::showAboutSheetChanged,
-          &AppModel::showTroubleshootingSheetChanged, &AppModel::showAndroidSetupSheetChanged}) {
+    for (auto signal : {&AppModel::showOnboardingChanged, &AppModel::showAboutSheetChanged,
+                        &AppModel::showTroubleshootingSheetChanged, &AppModel::showAndroidSetupSheetChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&m_model.preferences(), &Preferences::sidebarCollapsedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.placeChoice(), &PlaceChoice::sectionChanged, m_refresh, &RefreshCoalescer::schedule);
     // Checked once the focus change has settled, so the layer's own focus moves come first.
     connect(qApp, &QApplication::focusChanged, this,
@@ -181,7 +181,7 @@ void RootView::keepFocusInTopLayer()
 
 void RootView::placeSidebar(bool animate)
 {
-    const bool collapsed = m_model.sidebarCollapsed();
+    const bool collapsed = m_model.preferences().sidebarCollapsed();
     if (m_sidebarCollapsed == collapsed) {
         return;
     }

@@ -6,7 +6,7 @@ namespace quillo {
 
 void toggleSidebar(AppModel& model)
 {
-    model.toggleSidebar();
+    model.preferences().toggleSidebar();
 }
 
 } // namespace quillo

@@ -273,7 +273,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
 SidebarView::SidebarView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_collapsed(model.sidebarCollapsed())
+    , m_collapsed(model.preferences().sidebarCollapsed())
 {
     m_refresh = new RefreshCoalescer(
         this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
@@ -370,10 +370,11 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     applyLayout();
     // What the rows and the live dot show; the badges count the route stops, the favorites and saved routes, and
     // the history.
-    for (auto signal : {&AppModel::sidebarCollapsedChanged, &AppModel::routeStopsChanged, &AppModel::favoritesChanged,
-                        &AppModel::savedRoutesChanged, &AppModel::historyChanged, &AppModel::sessionChanged}) {
+    for (auto signal : {&AppModel::routeStopsChanged, &AppModel::favoritesChanged, &AppModel::savedRoutesChanged,
+                        &AppModel::historyChanged, &AppModel::sessionChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&m_model.preferences(), &Preferences::sidebarCollapsedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.placeChoice(), &PlaceChoice::sectionChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
@@ -390,8 +391,8 @@ SidebarRow* SidebarView::row(AppSection section) const
 
 void SidebarView::refresh()
 {
-    if (m_model.sidebarCollapsed() != m_collapsed) {
-        m_collapsed = m_model.sidebarCollapsed();
+    if (m_model.preferences().sidebarCollapsed() != m_collapsed) {
+        m_collapsed = m_model.preferences().sidebarCollapsed();
         applyLayout();
     }
     for (SidebarRow* row : m_rows) {

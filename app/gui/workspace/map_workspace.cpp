@@ -149,10 +149,10 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     });
     connect(m_map, &MapView::offlineChanged, this, &MapWorkspace::relayout);
     // What the pane draws: the route and its stops, the live marker, the selection pin and the message slot.
-    for (auto signal : {&AppModel::sessionChanged, &AppModel::routeStopsChanged, &AppModel::routePathModeChanged,
-                        &AppModel::resolvedRoadPathChanged}) {
+    for (auto signal : {&AppModel::sessionChanged, &AppModel::routeStopsChanged, &AppModel::resolvedRoadPathChanged}) {
         connect(&m_model, signal, this, &MapWorkspace::scheduleRefresh);
     }
+    connect(&m_model.preferences(), &Preferences::routePathModeChanged, this, &MapWorkspace::scheduleRefresh);
     connect(&m_model.bannerDisplay(), &BannerDisplay::bannerChanged, this, &MapWorkspace::scheduleRefresh);
     for (auto signal : {&PlaceChoice::sectionChanged, &PlaceChoice::selectedChanged}) {
         connect(&m_model.placeChoice(), signal, this, &MapWorkspace::scheduleRefresh);

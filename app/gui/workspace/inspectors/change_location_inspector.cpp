@@ -164,7 +164,7 @@ void ChangeLocationInspector::addDurationCard()
     m_durationCard = new CardSurface(
         CardStyle{style::Spacing::cardPadding, style::Radius::card, BrandColor::card, false}, frame().content);
     m_durationCard->setObjectName(QStringLiteral("durationCard"));
-    m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model, m_durationCard));
+    m_durationCard->contentLayout()->addWidget(new DurationSelector(&m_model.preferences(), m_durationCard));
     frame().cards->addWidget(m_durationCard);
 }
 

@@ -1,6 +1,6 @@
 #include "app/gui/workspace/inspectors/duration_selector.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/preferences.h"
 #include "app/core/model/case_names.h"
 #include "app/core/model/store.h"
 #include "app/gui/kit/choice_pill.h"
@@ -26,10 +26,10 @@
 namespace quillo {
 namespace {
 
-// The one place the selector writes the model's length.
-void chooseLength(AppModel& model, SessionLength length)
+// The one place the selector writes the chosen length.
+void chooseLength(Preferences& preferences, SessionLength length)
 {
-    model.chooseSessionLength(length);
+    preferences.chooseSessionLength(length);
 }
 
 // A plain minus or plus button of the stepper: the symbol at 10 bold in the stepper button's box. Plain means no
@@ -168,9 +168,9 @@ void CompactStepper::setValue(int value)
 
 namespace quillo {
 
-DurationSelector::DurationSelector(AppModel* model, QWidget* parent)
+DurationSelector::DurationSelector(Preferences* preferences, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_preferences(preferences)
     , m_customRow(new QWidget(this))
 {
     m_refresh = new RefreshCoalescer(
@@ -201,24 +201,25 @@ DurationSelector::DurationSelector(AppModel* model, QWidget* parent)
     auto* row = new QHBoxLayout(m_customRow);
     row->setContentsMargins(0, style::Spacing::durationRowTop, 0, 0);
     row->setSpacing(style::Spacing::sectionItemGap);
-    m_hours = new CompactStepper(QStringLiteral("Hours"), int(model->customHours()), 0, 72, [this](int hours) {
-        if (m_model) {
-            m_model->setCustom(hours, m_model->customMinutes());
+    m_hours = new CompactStepper(QStringLiteral("Hours"), int(preferences->customHours()), 0, 72, [this](int hours) {
+        if (m_preferences) {
+            m_preferences->setCustom(hours, m_preferences->customMinutes());
         }
     });
-    m_minutes = new CompactStepper(QStringLiteral("Minutes"), int(model->customMinutes()), 0, 59, [this](int minutes) {
-        if (m_model) {
-            m_model->setCustom(m_model->customHours(), minutes);
-        }
-    });
+    m_minutes =
+        new CompactStepper(QStringLiteral("Minutes"), int(preferences->customMinutes()), 0, 59, [this](int minutes) {
+            if (m_preferences) {
+                m_preferences->setCustom(m_preferences->customHours(), minutes);
+            }
+        });
     m_hours->setObjectName(QStringLiteral("durationHours"));
     m_minutes->setObjectName(QStringLiteral("durationMinutes"));
     row->addWidget(m_hours, 1);
     row->addWidget(m_minutes, 1);
     column->addWidget(m_customRow);
     for (const auto signal :
-         {&AppModel::lengthChanged, &AppModel::customHoursChanged, &AppModel::customMinutesChanged}) {
-        connect(model, signal, m_refresh, &RefreshCoalescer::schedule);
+         {&Preferences::lengthChanged, &Preferences::customHoursChanged, &Preferences::customMinutesChanged}) {
+        connect(preferences, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
 }
@@ -241,23 +242,23 @@ bool DurationSelector::steppersShown() const
 
 void DurationSelector::choose(SessionLength length)
 {
-    if (m_model) {
-        chooseLength(*m_model, length);
+    if (m_preferences) {
+        chooseLength(*m_preferences, length);
     }
 }
 
 void DurationSelector::refresh()
 {
-    if (!m_model) {
+    if (!m_preferences) {
         return;
     }
     const auto& choices = sessionLengthChoices();
     for (size_t i = 0; i < choices.size(); ++i) {
-        m_pills[i]->setSelected(choices[i].first == m_model->length());
+        m_pills[i]->setSelected(choices[i].first == m_preferences->length());
     }
-    m_customRow->setVisible(m_model->length() == SessionLength::custom);
-    m_hours->setValue(int(m_model->customHours()));
-    m_minutes->setValue(int(m_model->customMinutes()));
+    m_customRow->setVisible(m_preferences->length() == SessionLength::custom);
+    m_hours->setValue(int(m_preferences->customHours()));
+    m_minutes->setValue(int(m_preferences->customMinutes()));
 }
 
 } // namespace quillo

@@ -1,6 +1,6 @@
 #pragma once
 // How long a changed location is held: a grid of six length pills and, for Custom, hours and minutes steppers.
-// The choice lives in the model (and the state file); the selector keeps none of it.
+// The choice lives in the preferences (and the state file); the selector keeps none of it.
 #include "app/core/model/modes.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ class QAbstractButton;
 
 namespace quillo {
 
-class AppModel;
+class Preferences;
 class RefreshCoalescer;
 class ChoicePill;
 class Tween;
@@ -56,7 +56,7 @@ private:
 class DurationSelector : public QWidget {
     Q_OBJECT
 public:
-    explicit DurationSelector(AppModel* model, QWidget* parent = nullptr);
+    explicit DurationSelector(Preferences* preferences, QWidget* parent = nullptr);
 
     ChoicePill* pill(SessionLength length) const;
     CompactStepper* hoursStepper() const { return m_hours; }
@@ -67,7 +67,7 @@ private:
     void choose(SessionLength length);
     void refresh();
 
-    QPointer<AppModel> m_model;
+    QPointer<Preferences> m_preferences;
     std::array<ChoicePill*, 6> m_pills{};
     QWidget* m_customRow;
     CompactStepper* m_hours;

@@ -63,15 +63,16 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     addWithShadowOverhang(*frame().cards, m_speed, SpeedControlSection::shadowOverhang());
     addSwitches();
     // The session length stands on the column itself, as in the route column (only Change Location cards it).
-    m_durationSelector = new DurationSelector(&m_model, frame().content);
+    m_durationSelector = new DurationSelector(&m_model.preferences(), frame().content);
     frame().cards->addWidget(m_durationSelector);
     frame().cards->addStretch(1);
     addActions();
 
     // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
     refreshOn({&AppModel::sessionChanged, &AppModel::joystickBearingChanged, &AppModel::busyChanged,
-               &AppModel::phaseChanged, &AppModel::followLivePinChanged, &AppModel::naturalDriftChanged});
+               &AppModel::phaseChanged, &AppModel::followLivePinChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
+    refreshOn(m_model.preferences(), {&Preferences::naturalDriftChanged});
     refresh();
 }
 
@@ -171,9 +172,10 @@ void JoystickInspector::addSwitches()
     connect(m_follow, &QAbstractButton::clicked, &m_model, [this](bool on) { m_model.setFollowLivePin(on); });
     switches->contentLayout()->addWidget(switchRow(QStringLiteral("Follow live pin on map"), m_follow, switches));
     switches->contentLayout()->addWidget(new Hairline(switches));
-    m_drift = new ToggleSwitch(m_model.naturalDrift());
+    m_drift = new ToggleSwitch(m_model.preferences().naturalDrift());
     m_drift->setObjectName(QStringLiteral("naturalDriftSwitch"));
-    connect(m_drift, &QAbstractButton::clicked, &m_model, [this](bool on) { m_model.setNaturalDrift(on); });
+    connect(m_drift, &QAbstractButton::clicked, &m_model,
+            [this](bool on) { m_model.preferences().setNaturalDrift(on); });
     switches->contentLayout()->addWidget(switchRow(QStringLiteral("Natural GPS drift"), m_drift, switches));
     frame().cards->addWidget(switches);
 }
@@ -217,7 +219,7 @@ void JoystickInspector::refresh()
     m_nudgeRow->setEnabled(view.nudgesEnabled);
 
     m_follow->setChecked(m_model.followLivePin());
-    m_drift->setChecked(m_model.naturalDrift());
+    m_drift->setChecked(m_model.preferences().naturalDrift());
     m_durationSelector->setVisible(view.showDuration);
 
     m_start->setVisible(view.showStart);

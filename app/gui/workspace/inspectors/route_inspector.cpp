@@ -92,11 +92,11 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     // Only what the column shows; the one-second clock matters only while a session's time left is on show.
     refreshOn({&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
                &AppModel::busyChanged, &AppModel::routeStopsChanged, &AppModel::resolvingRoadRouteChanged,
-               &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged, &AppModel::routePathModeChanged,
-               &AppModel::routeLoopModeChanged, &AppModel::naturalDriftChanged, &AppModel::traveledMetersChanged,
-               &AppModel::paceChanged, &AppModel::customKmhChanged, &AppModel::phaseChanged, &AppModel::phoneChanged,
-               &AppModel::joystickLockedChanged});
+               &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged, &AppModel::routeLoopModeChanged,
+               &AppModel::traveledMetersChanged, &AppModel::paceChanged, &AppModel::customKmhChanged,
+               &AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::joystickLockedChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
+    refreshOn(m_model.preferences(), {&Preferences::routePathModeChanged, &Preferences::naturalDriftChanged});
     connect(&m_model, &AppModel::nowChanged, this, [this] {
         if (m_model.session() && m_model.session()->expiresAt) {
             scheduleRefresh();
@@ -215,16 +215,16 @@ void RouteInspector::addDriftCard()
                                                               style::Spacing::optionRowGap - 36));
     driftTexts->addWidget(driftDetail);
     driftRow->addLayout(driftTexts, 1);
-    m_drift = new ToggleSwitch(m_model.naturalDrift(), driftCard);
+    m_drift = new ToggleSwitch(m_model.preferences().naturalDrift(), driftCard);
     m_drift->setObjectName(QStringLiteral("naturalDriftSwitch"));
     m_drift->setAccessibleName(QStringLiteral("Natural GPS drift"));
     driftRow->addWidget(m_drift, 0, Qt::AlignVCenter);
     driftCard->contentLayout()->addLayout(driftRow);
     connect(m_drift, &QAbstractButton::clicked, this, [this](bool on) {
-        m_model.setNaturalDrift(on);
+        m_model.preferences().setNaturalDrift(on);
         // The switch shows the model's value, whatever the click proposed.
         const QSignalBlocker quiet(m_drift);
-        m_drift->setChecked(m_model.naturalDrift());
+        m_drift->setChecked(m_model.preferences().naturalDrift());
     });
     frame().cards->addWidget(driftCard);
 }
@@ -243,7 +243,7 @@ void RouteInspector::addLoopAndDuration()
         [](RouteLoopMode mode) { return std::optional<SymbolName>(loopModeSymbol(mode)); },
         [this](RouteLoopMode mode) { m_model.setRouteLoopMode(mode); }));
     frame().cards->addWidget(m_loopBlock);
-    m_durationSelector = new DurationSelector(&m_model, frame().content);
+    m_durationSelector = new DurationSelector(&m_model.preferences(), frame().content);
     frame().cards->addWidget(m_durationSelector);
 }
 
@@ -279,7 +279,7 @@ void RouteInspector::refresh()
     const RouteLayout view = routeLayout(routeInputs(m_model));
     // A step of a running route, or a tick of the clock, changes the progress card's numbers alone: only they are
     // repainted, and nothing of the column is laid out again.
-    if (m_shown && m_shown->stops == m_model.routeStops() && m_shown->drift == m_model.naturalDrift() &&
+    if (m_shown && m_shown->stops == m_model.routeStops() && m_shown->drift == m_model.preferences().naturalDrift() &&
         onlyCardNumbersDiffer(m_shown->layout, view)) {
         if (view.block == SessionBlock::progressCard) {
             m_progressCard->setNumbers(view.cardRemaining, view.cardProgress, view.traveledText, view.leftText);
@@ -288,7 +288,7 @@ void RouteInspector::refresh()
         return;
     }
     apply(view);
-    m_shown = Shown{view, m_model.routeStops(), m_model.naturalDrift()};
+    m_shown = Shown{view, m_model.routeStops(), m_model.preferences().naturalDrift()};
 }
 
 void RouteInspector::apply(const RouteLayout& view)
@@ -327,7 +327,7 @@ void RouteInspector::apply(const RouteLayout& view)
 
     {
         const QSignalBlocker quiet(m_drift);
-        m_drift->setChecked(m_model.naturalDrift());
+        m_drift->setChecked(m_model.preferences().naturalDrift());
     }
     m_loopBlock->setVisible(view.showLoopAndDuration);
     for (auto& [mode, pill] : m_loopPills) {

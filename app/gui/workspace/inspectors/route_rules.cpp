@@ -20,7 +20,7 @@ RouteInputs routeInputs(const AppModel& model)
     in.selected = model.placeChoice().selected();
     in.resolvingRoad = model.resolvingRoadRoute();
     in.shape = model.routeShape();
-    in.pathMode = model.routePathMode();
+    in.pathMode = model.preferences().routePathMode();
     in.loopMode = model.routeLoopMode();
     in.canStartRoute = model.canStartRoute();
     in.canRestore = model.canRestore();

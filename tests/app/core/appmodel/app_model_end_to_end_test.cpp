@@ -27,7 +27,7 @@ namespace {
         return ::testing::AssertionFailure()
                << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
     }
-    model.chooseSessionLength(SessionLength::unlimited);
+    model.preferences().chooseSessionLength(SessionLength::unlimited);
     model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
                                false);
     model.changeLocation();
@@ -59,8 +59,8 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     EXPECT_EQ(model.phone()->name, QStringLiteral("Test iPhone"));
     EXPECT_EQ(model.engineVersion(), QStringLiteral("1.0.0"));
 
-    model.setCustom(0, 1);
-    model.chooseSessionLength(SessionLength::custom);
+    model.preferences().setCustom(0, 1);
+    model.preferences().chooseSessionLength(SessionLength::custom);
     model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
                                false);
     model.changeLocation();

@@ -214,9 +214,9 @@ TEST(SetCustom, ClampsAndStores)
     for (const auto& [hours, minutes, expectedHours, expectedMinutes] : rows) {
         CoreHarness h;
         AppModel& m = h.build();
-        m.setCustom(hours, minutes);
-        EXPECT_EQ(m.customHours(), expectedHours);
-        EXPECT_EQ(m.customMinutes(), expectedMinutes);
+        m.preferences().setCustom(hours, minutes);
+        EXPECT_EQ(m.preferences().customHours(), expectedHours);
+        EXPECT_EQ(m.preferences().customMinutes(), expectedMinutes);
         Store reread(h.folder.path());
         EXPECT_EQ(reread.customHours, expectedHours);
         EXPECT_EQ(reread.customMinutes, expectedMinutes);

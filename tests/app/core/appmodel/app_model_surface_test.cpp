@@ -35,6 +35,14 @@ const std::vector<PartSurface>& partSurfaces()
           {"mapFocus", QMetaType::fromType<qint64>(), true},
           {"mapRegion", QMetaType::fromType<MapRegion>(), true}}},
         {&BannerDisplay::staticMetaObject, {{"banner", QMetaType::fromType<std::optional<Banner>>(), false}}},
+        {&Preferences::staticMetaObject,
+         {{"length", QMetaType::fromType<SessionLength>(), false},
+          {"customHours", QMetaType::fromType<qint64>(), false},
+          {"customMinutes", QMetaType::fromType<qint64>(), false},
+          {"appearance", QMetaType::fromType<AppearanceMode>(), false},
+          {"routePathMode", QMetaType::fromType<RoutePathMode>(), false},
+          {"naturalDrift", QMetaType::fromType<bool>(), false},
+          {"sidebarCollapsed", QMetaType::fromType<bool>(), false}}},
     };
     return parts;
 }
@@ -55,8 +63,8 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
     EXPECT_EQ(writable, (QStringList{"customKmh", "followLivePin", "joystickOffset", "mapStyle", "onboardingStep",
                                      "pace", "routeLoopMode", "routeShape", "showAboutSheet", "showAndroidSetupSheet",
                                      "showOnboarding", "showTroubleshootingSheet"}));
-    for (const char* name : {"phase", "phone", "busy", "session", "now", "engineVersion", "length", "appearance",
-                             "routePathMode", "naturalDrift", "favorites", "history", "savedRoutes"}) {
+    for (const char* name :
+         {"phase", "phone", "busy", "session", "now", "engineVersion", "favorites", "history", "savedRoutes"}) {
         EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
     }
 }

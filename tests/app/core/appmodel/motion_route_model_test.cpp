@@ -53,7 +53,7 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
 {
     RouteRig h;
     AppModel& m = h.m;
-    m.chooseSessionLength(SessionLength::thirty);
+    m.preferences().chooseSessionLength(SessionLength::thirty);
     m.startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
     ASSERT_TRUE(m.session());
@@ -280,7 +280,7 @@ TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
 {
     RouteRig h;
     AppModel& m = h.m;
-    m.setNaturalDrift(true);
+    m.preferences().setNaturalDrift(true);
     h.driftShare = 1.0; // fastest speed, farthest offset
     ASSERT_TRUE(h.start());
     h.step();

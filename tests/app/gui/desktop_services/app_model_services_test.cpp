@@ -57,7 +57,7 @@ TEST(AppModelServices, PickedPlacesAndRoadRoutesUseTheWebServices)
     QTemporaryDir folder;
     Store store(folder.path());
     quillo::AppModel model(store, quillo::appModelServices(settingsFor(server)));
-    ASSERT_EQ(model.routePathMode(), RoutePathMode::roads);
+    ASSERT_EQ(model.preferences().routePathMode(), RoutePathMode::roads);
 
     model.placeChoice().pick({48.85837, 2.294481});
     ASSERT_TRUE(QTest::qWaitFor(

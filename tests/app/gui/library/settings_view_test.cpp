@@ -136,7 +136,7 @@ TEST(SettingsView, AppearanceTilesChooseStoreAndApply)
     ASSERT_EQ(f.view->appearanceTiles().size(), 3);
     AppearanceTile* dark = f.view->appearanceTiles()[2];
     dark->click();
-    EXPECT_EQ(f.model().appearance(), AppearanceMode::dark);
+    EXPECT_EQ(f.model().preferences().appearance(), AppearanceMode::dark);
     EXPECT_EQ(librarytest::stateOnDisk(f.harness.statePath()).value("appearance").toString(), QStringLiteral("dark"));
     ASSERT_FALSE(f.applied.isEmpty());
     EXPECT_EQ(f.applied.last(), AppearanceMode::dark);

@@ -139,7 +139,7 @@ TEST(AppMenus, SidebarItemFlipsTheFlagSavesItAndRenamesItself)
     EXPECT_EQ(toggle->text(), QStringLiteral("Hide Sidebar"));
     toggle->trigger();
     rig.settleMenus();
-    EXPECT_TRUE(rig.model->sidebarCollapsed());
+    EXPECT_TRUE(rig.model->preferences().sidebarCollapsed());
     EXPECT_TRUE(Store(rig.folder.path()).sidebarCollapsed);
     EXPECT_EQ(toggle->text(), QStringLiteral("Show Sidebar"));
     toggle->trigger();

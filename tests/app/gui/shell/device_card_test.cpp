@@ -133,7 +133,7 @@ TEST(DeviceCard, CollapsedClickExpandsTheSidebarAndSavesIt)
     rig.settleView();
     EXPECT_EQ(rig.card->collapsedTile()->toolTip(), QStringLiteral("Connecting… — Scanning USB"));
     rig.card->collapsedTile()->click();
-    EXPECT_FALSE(rig.model->sidebarCollapsed());
+    EXPECT_FALSE(rig.model->preferences().sidebarCollapsed());
     EXPECT_FALSE(Store(rig.folder.path()).sidebarCollapsed);
 }
 

@@ -88,7 +88,7 @@ const Ring rings[] = {
      true},
     {"stepper",
      [](RootViewRig& rig) {
-         rig.model->chooseSessionLength(SessionLength::custom);
+         rig.model->preferences().chooseSessionLength(SessionLength::custom);
          return "stepperPlus";
      }},
     {"search-result",

@@ -258,7 +258,7 @@ struct RoundRig {
 // Controls that only some states show, brought up in the open window.
 void chooseCustomLength(RoundRig& rig)
 {
-    rig.harness.model->chooseSessionLength(SessionLength::custom);
+    rig.harness.model->preferences().chooseSessionLength(SessionLength::custom);
     ASSERT_TRUE(testsupport::drainUntilIdle());
 }
 

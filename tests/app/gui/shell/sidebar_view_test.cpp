@@ -103,7 +103,7 @@ TEST(Sidebar, CollapseControlFlipsSavesAndSwitchesTheForm)
     EXPECT_EQ(collapse->toolTip(), QStringLiteral("Collapse sidebar (Ctrl+\\)"));
     collapse->click();
     rig.settleView();
-    EXPECT_TRUE(rig.model->sidebarCollapsed());
+    EXPECT_TRUE(rig.model->preferences().sidebarCollapsed());
     EXPECT_TRUE(Store(rig.folder.path()).sidebarCollapsed);
     EXPECT_TRUE(rig.sidebar->collapsed());
     EXPECT_TRUE(rig.sidebar->deviceCard()->collapsed());

@@ -21,7 +21,7 @@ TEST(SystemAppearanceScreens, TheWindowTakesTheDesktopsPreferenceAndFollowsIt)
         AppearanceController controller(&desktop);
         shelltest::RootViewRig rig({48.1397, 11.5762, 0.012, 0.012});
         rig.model->chooseAppearance(AppearanceMode::system);
-        controller.apply(rig.model->appearance());
+        controller.apply(rig.model->preferences().appearance());
         rig.show(QSize(1220, 780), std::nullopt);
         for (const auto& [preference, name, windowBg] :
              {std::tuple{DesktopColorPreference::dark, "dark", QColor(0x111112)},
@@ -31,7 +31,7 @@ TEST(SystemAppearanceScreens, TheWindowTakesTheDesktopsPreferenceAndFollowsIt)
             for (const AppSection section : {AppSection::change, AppSection::settings}) {
                 rig.model->placeChoice().setSection(section);
                 rig.settleView();
-                EXPECT_EQ(rig.model->appearance(), AppearanceMode::system);
+                EXPECT_EQ(rig.model->preferences().appearance(), AppearanceMode::system);
                 EXPECT_EQ(brandColor(BrandColor::windowBg, rig.view.get()), windowBg);
                 const QImage shot = saveScreenshot(
                     rig.view.get(), QStringLiteral("window"),

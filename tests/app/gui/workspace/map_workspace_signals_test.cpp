@@ -40,9 +40,10 @@ const ModelChange kRouteSection{"section",
 const ModelChange kBanner{
     "banner", [](CoreHarness& h) { AppModelProbe::setBanner(*h.model, Banner::info(QStringLiteral("Hi"))); }};
 const ModelChange kPathMode{"routePathMode", [](CoreHarness& h) {
-                                AppModelProbe::setRoutePathMode(
-                                    *h.model, h.model->routePathMode() == RoutePathMode::roads ? RoutePathMode::direct
-                                                                                               : RoutePathMode::roads);
+                                AppModelProbe::setRoutePathMode(*h.model, h.model->preferences().routePathMode() ==
+                                                                                  RoutePathMode::roads
+                                                                              ? RoutePathMode::direct
+                                                                              : RoutePathMode::roads);
                             }};
 const ModelChange kRoadPath{"resolvedRoadPath", [](CoreHarness& h) {
                                 AppModelProbe::setResolvedRoadPath(*h.model, {{48.85, 2.29}, {48.86, 2.30}});

@@ -28,6 +28,12 @@ public:
     // ---- every published value ---------------------------------------------------------------------------------
     static void setSelected(AppModel& m, const std::optional<Place>& value) { m.m_placeChoice.m_selected.set(value); }
     static void setBanner(AppModel& m, const std::optional<Banner>& value) { m.m_bannerDisplay.m_banner.set(value); }
+    // A preference as the views would see it, without the store keeping it.
+    static void setLength(AppModel& m, SessionLength value) { m.m_preferences.m_length.set(value); }
+    static void setCustomHours(AppModel& m, qint64 value) { m.m_preferences.m_customHours.set(value); }
+    static void setCustomMinutes(AppModel& m, qint64 value) { m.m_preferences.m_customMinutes.set(value); }
+    static void setRoutePathMode(AppModel& m, RoutePathMode value) { m.m_preferences.m_routePathMode.set(value); }
+    static void setSidebarCollapsed(AppModel& m, bool value) { m.m_preferences.m_sidebarCollapsed.set(value); }
 #define QUILLO_PROBE_SETTER(name, Name, Type, ...)                                                                     \
     static void set##Name(AppModel& m, PublishedRead<Type> value)                                                      \
     {                                                                                                                  \
@@ -38,7 +44,6 @@ public:
     {                                                                                                                  \
         m.owner.m_##name.set(value);                                                                                   \
     }
-#define QUILLO_PROBE_PREFERENCE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_preferences, __VA_ARGS__)
 #define QUILLO_PROBE_DEVICE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_devices, __VA_ARGS__)
 #define QUILLO_PROBE_RECORD_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_record, __VA_ARGS__)
 #define QUILLO_PROBE_MOTION_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_motion, __VA_ARGS__)
@@ -49,7 +54,6 @@ public:
 #define QUILLO_PROBE_PHONE_SETUP_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PROBE_ROUTE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_route, __VA_ARGS__)
     QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
-    QUILLO_STORED_PREFERENCES(QUILLO_PROBE_PREFERENCE_SETTER)
     QUILLO_DEVICE_VALUES(QUILLO_PROBE_DEVICE_SETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PROBE_RECORD_SETTER)
     QUILLO_MOTION_VALUES(QUILLO_PROBE_MOTION_SETTER)
@@ -68,7 +72,6 @@ public:
 #undef QUILLO_PROBE_MOTION_SETTER
 #undef QUILLO_PROBE_RECORD_SETTER
 #undef QUILLO_PROBE_DEVICE_SETTER
-#undef QUILLO_PROBE_PREFERENCE_SETTER
 #undef QUILLO_PROBE_FORWARDED_SETTER
 #undef QUILLO_PROBE_SETTER
 };

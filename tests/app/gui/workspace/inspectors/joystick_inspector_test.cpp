@@ -238,7 +238,7 @@ TEST_F(JoystickInspectorTest, PhoneNotReadyDimsTheNudgesButTheSwitchesAndPacesWo
     find<ToggleSwitch>(*inspector, "followLivePinSwitch")->click();
     EXPECT_FALSE(harness.model->followLivePin());
     find<ToggleSwitch>(*inspector, "naturalDriftSwitch")->click();
-    EXPECT_TRUE(harness.model->naturalDrift());
+    EXPECT_TRUE(harness.model->preferences().naturalDrift());
     find<PacePill>(*inspector, "pacePill-drive")->click();
     EXPECT_EQ(harness.model->pace(), TravelPace::drive);
 }
@@ -256,7 +256,7 @@ TEST_F(JoystickInspectorTest, DriftIsKeptAndFollowIsNot)
     EXPECT_TRUE(reread.naturalDrift);
 
     find<ToggleSwitch>(*inspector, "naturalDriftSwitch")->click();
-    EXPECT_FALSE(harness.model->naturalDrift());
+    EXPECT_FALSE(harness.model->preferences().naturalDrift());
     EXPECT_FALSE(Store(harness.folder.path()).naturalDrift);
 }
 

@@ -100,7 +100,7 @@ protected:
     DurationSelectorTest()
     {
         harness.build();
-        selector = new DurationSelector(harness.model.get());
+        selector = new DurationSelector(&harness.model->preferences());
         stage = uitest::stage(selector, ColorScheme::light, 300);
         uitest::render(stage.get());
     }
@@ -126,7 +126,7 @@ TEST_F(DurationSelectorTest, OffersSixPillsInOrderAndMarksTheModelsLength)
     QStringList titles;
     for (const auto& [length, label] : sessionLengthChoices()) {
         titles << selector->pill(length)->text();
-        EXPECT_EQ(selector->pill(length)->isSelected(), length == model().length());
+        EXPECT_EQ(selector->pill(length)->isSelected(), length == model().preferences().length());
         EXPECT_FALSE(selector->pill(length)->isCompact());
     }
     EXPECT_EQ(titles, expected);
@@ -140,19 +140,19 @@ TEST_F(DurationSelectorTest, OffersSixPillsInOrderAndMarksTheModelsLength)
 TEST_F(DurationSelectorTest, TappingAPillSetsTheLengthAndSavesIt)
 {
     selector->pill(SessionLength::fourHours)->click();
-    EXPECT_EQ(model().length(), SessionLength::fourHours);
+    EXPECT_EQ(model().preferences().length(), SessionLength::fourHours);
     EXPECT_EQ(savedLength(), SessionLength::fourHours);
     ASSERT_TRUE(settle([&] { return selector->pill(SessionLength::fourHours)->isSelected(); }));
     EXPECT_FALSE(selector->pill(SessionLength::oneHour)->isSelected());
     // The selected pill again: the same steps, still selected.
     selector->pill(SessionLength::fourHours)->click();
-    EXPECT_EQ(model().length(), SessionLength::fourHours);
+    EXPECT_EQ(model().preferences().length(), SessionLength::fourHours);
     EXPECT_TRUE(selector->pill(SessionLength::fourHours)->isSelected());
 }
 
 TEST_F(DurationSelectorTest, CustomShowsSteppersAndOtherChoicesHideThem)
 {
-    model().setCustom(2, 30);
+    model().preferences().setCustom(2, 30);
     EXPECT_FALSE(selector->steppersShown());
     selector->pill(SessionLength::custom)->click();
     ASSERT_TRUE(settle([&] { return selector->steppersShown(); }));
@@ -171,19 +171,19 @@ TEST_F(DurationSelectorTest, CustomShowsSteppersAndOtherChoicesHideThem)
 TEST_F(DurationSelectorTest, SteppersProposeBoundedValuesThroughTheModel)
 {
     AppModelProbe::setLength(model(), SessionLength::custom);
-    model().setCustom(0, 1);
+    model().preferences().setCustom(0, 1);
     ASSERT_TRUE(settle([&] { return selector->steppersShown() && selector->minutesStepper()->value() == 1; }));
     selector->minutesStepper()->minusButton()->click();
     // 0 h 0 min becomes 1 min in the model.
-    EXPECT_EQ(model().customMinutes(), 1);
-    model().setCustom(72, 59);
+    EXPECT_EQ(model().preferences().customMinutes(), 1);
+    model().preferences().setCustom(72, 59);
     ASSERT_TRUE(settle([&] { return selector->hoursStepper()->value() == 72; }));
     selector->hoursStepper()->plusButton()->click();
     selector->minutesStepper()->plusButton()->click();
-    EXPECT_EQ(model().customHours(), 72);
-    EXPECT_EQ(model().customMinutes(), 59);
+    EXPECT_EQ(model().preferences().customHours(), 72);
+    EXPECT_EQ(model().preferences().customMinutes(), 59);
     selector->hoursStepper()->minusButton()->click();
-    EXPECT_EQ(model().customHours(), 71);
+    EXPECT_EQ(model().preferences().customHours(), 71);
 }
 
 TEST_F(DurationSelectorTest, AnOldEightHourLengthSelectsNothing)
@@ -198,16 +198,16 @@ TEST_F(DurationSelectorTest, AnOldEightHourLengthSelectsNothing)
     }
     EXPECT_FALSE(selector->steppersShown());
     selector->pill(SessionLength::unlimited)->click();
-    EXPECT_EQ(model().length(), SessionLength::unlimited);
+    EXPECT_EQ(model().preferences().length(), SessionLength::unlimited);
 }
 
 TEST_F(DurationSelectorTest, StepperValueKeepsItsWidthAcrossDigits)
 {
     AppModelProbe::setLength(model(), SessionLength::custom);
-    model().setCustom(9, 5);
+    model().preferences().setCustom(9, 5);
     ASSERT_TRUE(settle([&] { return selector->hoursStepper()->value() == 9; }));
     const int before = selector->hoursStepper()->sizeHint().width();
-    model().setCustom(10, 5);
+    model().preferences().setCustom(10, 5);
     ASSERT_TRUE(settle([&] { return selector->hoursStepper()->value() == 10; }));
     EXPECT_EQ(selector->hoursStepper()->control()->height(), 30);
     EXPECT_GE(selector->hoursStepper()->sizeHint().width(), before);
@@ -216,7 +216,7 @@ TEST_F(DurationSelectorTest, StepperValueKeepsItsWidthAcrossDigits)
 TEST_F(DurationSelectorTest, StepperButtonsArePlainWithoutAHoverFill)
 {
     AppModelProbe::setLength(model(), SessionLength::custom);
-    model().setCustom(2, 5);
+    model().preferences().setCustom(2, 5);
     ASSERT_TRUE(settle([&] { return selector->steppersShown(); }));
     for (QAbstractButton* button : {selector->hoursStepper()->minusButton(), selector->hoursStepper()->plusButton()}) {
         const QImage rest = uitest::render(stage.get());

@@ -336,7 +336,7 @@ TEST_F(RouteInspectorTest, RoadPathOnAndOff)
     auto* straight = find<ChoicePill>(*inspector, "pathModePill_direct");
     straight->click();
     settleView(*inspector);
-    EXPECT_EQ(model().routePathMode(), RoutePathMode::direct);
+    EXPECT_EQ(model().preferences().routePathMode(), RoutePathMode::direct);
     EXPECT_TRUE(straight->isSelected());
     EXPECT_FALSE(find<ChoicePill>(*inspector, "pathModePill_roads")->isSelected());
     EXPECT_EQ(distance->text(), QStringLiteral("800 m"));
@@ -428,16 +428,16 @@ TEST_F(RouteInspectorTest, LoopModesAndDriftAreWrittenToTheModel)
     EXPECT_FALSE(drift->isChecked());
     drift->click();
     settleView(*inspector);
-    EXPECT_TRUE(model().naturalDrift());
+    EXPECT_TRUE(model().preferences().naturalDrift());
     EXPECT_TRUE(drift->isChecked());
     EXPECT_TRUE(Store(harness.folder.path()).naturalDrift) << "the switch is saved at once";
     drift->click();
     settleView(*inspector);
-    EXPECT_FALSE(model().naturalDrift());
+    EXPECT_FALSE(model().preferences().naturalDrift());
 
     // Set from elsewhere, the switch draws the model's value too.
     for (const bool on : {true, false}) {
-        model().setNaturalDrift(on);
+        model().preferences().setNaturalDrift(on);
         settleView(*inspector);
         EXPECT_EQ(drift->isChecked(), on);
         EXPECT_DOUBLE_EQ(drift->knobPosition(), on ? 1 : 0);
