@@ -6,7 +6,6 @@
 #include "app/core/appmodel/published.h"
 #include "app/core/model/modes.h"
 #include "app/core/model/store.h"
-#include "app/core/model/stored_preferences.h"
 
 #include <QObject>
 

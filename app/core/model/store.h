@@ -40,19 +40,17 @@ public:
     // first: each is owed a stop, across launches, quits and crashes, until it takes one (android_stops_owed.h).
     QStringList androidStopsOwed;
     // The stored preferences, each at its initial value until a file is loaded.
-#define QUILLO_STORE_PREFERENCE(name, Name, Type, initial, presence) Type name = initial;
-    QUILLO_STORED_PREFERENCES(QUILLO_STORE_PREFERENCE)
-#undef QUILLO_STORE_PREFERENCE
+    SessionLength length = InitialPreferences::length;
+    qint64 customHours = InitialPreferences::customHours;
+    qint64 customMinutes = InitialPreferences::customMinutes;
+    AppearanceMode appearance = InitialPreferences::appearance;
+    RoutePathMode routePathMode = InitialPreferences::routePathMode;
+    bool naturalDrift = InitialPreferences::naturalDrift;
+    bool sidebarCollapsed = InitialPreferences::sidebarCollapsed;
 
     // The stored live session; changed in memory only until the next save().
-    std::optional<StoredSession> session() const
-    {
-        return m_snapshot.session;
-    }
-    void setSession(std::optional<StoredSession> session)
-    {
-        m_snapshot.session = std::move(session);
-    }
+    std::optional<StoredSession> session() const { return m_snapshot.session; }
+    void setSession(std::optional<StoredSession> session) { m_snapshot.session = std::move(session); }
 
     // Writes the whole document atomically.
     void save();
@@ -78,15 +76,9 @@ public:
     // Both coordinates closer than 0.00001 degrees.
     static bool sameSpot(const Place& a, const Place& b);
 
-    QString filePath() const
-    {
-        return m_path;
-    }
+    QString filePath() const { return m_path; }
     // Where an unreadable state file was moved before defaults replaced it; empty when that did not happen.
-    QString setAsidePath() const
-    {
-        return m_setAsidePath;
-    }
+    QString setAsidePath() const { return m_setAsidePath; }
 
 private:
     // Each stored preference: the field, the snapshot's member and the initial value, which an optional key
@@ -94,10 +86,13 @@ private:
     template <typename Visit>
     static void forEachPreference(Visit&& visit)
     {
-#define QUILLO_VISIT_STORE_PREFERENCE(name, Name, Type, initial, presence)                                             \
-    visit(&Store::name, &StoreSnapshot::name, Type(initial));
-        QUILLO_STORED_PREFERENCES(QUILLO_VISIT_STORE_PREFERENCE)
-#undef QUILLO_VISIT_STORE_PREFERENCE
+        visit(&Store::length, &StoreSnapshot::length, InitialPreferences::length);
+        visit(&Store::customHours, &StoreSnapshot::customHours, InitialPreferences::customHours);
+        visit(&Store::customMinutes, &StoreSnapshot::customMinutes, InitialPreferences::customMinutes);
+        visit(&Store::appearance, &StoreSnapshot::appearance, InitialPreferences::appearance);
+        visit(&Store::routePathMode, &StoreSnapshot::routePathMode, InitialPreferences::routePathMode);
+        visit(&Store::naturalDrift, &StoreSnapshot::naturalDrift, InitialPreferences::naturalDrift);
+        visit(&Store::sidebarCollapsed, &StoreSnapshot::sidebarCollapsed, InitialPreferences::sidebarCollapsed);
     }
 
     void load();

@@ -19,11 +19,14 @@ struct StoreSnapshot {
     std::optional<QList<SavedRoute>> savedRoutes;
     QList<HistoryEntry> history;
     bool onboardingDone = false;
-#define QUILLO_SNAPSHOT_PREFERENCE(name, Name, Type, initial, presence)                                                \
-    SnapshotPreference<Type, PreferencePresence::presence> name =                                                      \
-        initialSnapshotPreference<Type, PreferencePresence::presence>(initial);
-    QUILLO_STORED_PREFERENCES(QUILLO_SNAPSHOT_PREFERENCE)
-#undef QUILLO_SNAPSHOT_PREFERENCE
+    // The required preferences, at their initial value before any file was read; the optional ones absent.
+    SessionLength length = InitialPreferences::length;
+    qint64 customHours = InitialPreferences::customHours;
+    qint64 customMinutes = InitialPreferences::customMinutes;
+    std::optional<AppearanceMode> appearance;
+    std::optional<RoutePathMode> routePathMode;
+    std::optional<bool> naturalDrift;
+    std::optional<bool> sidebarCollapsed;
     std::optional<qint64> onboardingVersion;
     std::optional<StoredSession> session;
     // The serials of the Android phones given a test location whose removal no phone has confirmed yet, whatever
@@ -34,9 +37,13 @@ struct StoreSnapshot {
     template <typename Visit>
     static void forEachPreference(Visit&& visit)
     {
-#define QUILLO_VISIT_SNAPSHOT_PREFERENCE(name, ...) visit(QLatin1StringView(#name), &StoreSnapshot::name);
-        QUILLO_STORED_PREFERENCES(QUILLO_VISIT_SNAPSHOT_PREFERENCE)
-#undef QUILLO_VISIT_SNAPSHOT_PREFERENCE
+        visit(QLatin1StringView("length"), &StoreSnapshot::length);
+        visit(QLatin1StringView("customHours"), &StoreSnapshot::customHours);
+        visit(QLatin1StringView("customMinutes"), &StoreSnapshot::customMinutes);
+        visit(QLatin1StringView("appearance"), &StoreSnapshot::appearance);
+        visit(QLatin1StringView("routePathMode"), &StoreSnapshot::routePathMode);
+        visit(QLatin1StringView("naturalDrift"), &StoreSnapshot::naturalDrift);
+        visit(QLatin1StringView("sidebarCollapsed"), &StoreSnapshot::sidebarCollapsed);
     }
 
     // Pretty-printed, keys sorted at every level. None when a number is not finite.

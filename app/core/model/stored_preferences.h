@@ -1,43 +1,23 @@
 #pragma once
-// The preferences state.json keeps, one line each, and the one place each is declared: the store's field, the
-// snapshot's member, reading and writing the file, and the model's published copy all follow from this list.
-//
-// A line gives the name (also the key in the file), the name as it follows `set`, the type (a Boolean, an integer or
-// a mode written by its case name), the value a new store starts with, and whether a file without the key fails to
-// load (`required`) or loads with that value (`optional`).
+// The preferences state.json keeps: the value each starts with in a new store, which is also what a file without an
+// optional preference's key loads. The length and the custom hours and minutes are required: a file without one of
+// them fails to load. The store holds each as a field, the snapshot under its key.
 #include "app/core/model/modes.h"
 
 #include <QtGlobal>
 #include <optional>
-#include <type_traits>
-
-#define QUILLO_STORED_PREFERENCES(X)                                                                                   \
-    X(length, Length, SessionLength, SessionLength::oneHour, required)                                                 \
-    X(customHours, CustomHours, qint64, 1, required)                                                                   \
-    X(customMinutes, CustomMinutes, qint64, 0, required)                                                               \
-    X(appearance, Appearance, AppearanceMode, AppearanceMode::light, optional)                                         \
-    X(routePathMode, RoutePathMode, RoutePathMode, RoutePathMode::roads, optional)                                     \
-    X(naturalDrift, NaturalDrift, bool, false, optional)                                                               \
-    X(sidebarCollapsed, SidebarCollapsed, bool, false, optional)
 
 namespace quillo {
 
-enum class PreferencePresence { required, optional };
-
-// The snapshot holds a required preference as its value and an optional one as present or absent.
-template <typename T, PreferencePresence presence>
-using SnapshotPreference = std::conditional_t<presence == PreferencePresence::required, T, std::optional<T>>;
-
-// A snapshot before any file was read: required preferences at their initial value, optional ones absent.
-template <typename T, PreferencePresence presence>
-constexpr SnapshotPreference<T, presence> initialSnapshotPreference([[maybe_unused]] T initial)
-{
-    if constexpr (presence == PreferencePresence::required) {
-        return initial;
-    } else {
-        return std::nullopt;
-    }
-}
+struct InitialPreferences {
+    static constexpr SessionLength length = SessionLength::oneHour;
+    static constexpr qint64 customHours = 1;
+    static constexpr qint64 customMinutes = 0;
+    static constexpr AppearanceMode appearance = AppearanceMode::light;
+    static constexpr RoutePathMode routePathMode = RoutePathMode::roads;
+    static constexpr bool naturalDrift = false;
+    static constexpr bool sidebarCollapsed = false;
+};
 
 // The store's value of a preference read from a snapshot: as read, or `initial` when the file lacked the key.
 template <typename T>
