@@ -476,7 +476,7 @@ int runningRouteWindow(StallTimingApplication& app, int seconds, int stopCount)
     model.setRouteLoopMode(RouteLoopMode::loop);
     model.preferences().chooseSessionLength(SessionLength::oneHour);
     if (stopCount > 2) {
-        model.importGPX();
+        model.library().importGPX();
     } else {
         model.chooseRouteShape(RouteShape::two);
         model.addStop(

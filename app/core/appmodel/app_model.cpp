@@ -114,6 +114,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     relayChanges(m_placeChoice);
     relayChanges(m_bannerDisplay);
     relayChanges(m_preferences);
+    relayChanges(m_library);
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -127,10 +128,10 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     m_now.set(currentTime());
 
     // Start where the user last was: the newest history place, else the first favorite.
-    if (!history().isEmpty()) {
-        m_placeChoice.startAt(history().first().place);
-    } else if (!favorites().isEmpty()) {
-        m_placeChoice.startAt(favorites().first());
+    if (!m_library.history().isEmpty()) {
+        m_placeChoice.startAt(m_library.history().first().place);
+    } else if (!m_library.favorites().isEmpty()) {
+        m_placeChoice.startAt(m_library.favorites().first());
     } else {
         m_placeChoice.startAt(std::nullopt);
     }
@@ -147,7 +148,6 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
 #define QUILLO_FORWARD_ANDROID_TOOLS_CHANGE(...) QUILLO_FORWARD_CHANGE(m_androidTools, AndroidToolsSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROAD_PATH_CHANGE(...) QUILLO_FORWARD_CHANGE(m_roadPath, RoadPathLookup, __VA_ARGS__)
-#define QUILLO_FORWARD_LIBRARY_CHANGE(...) QUILLO_FORWARD_CHANGE(m_library, PlaceLibrary, __VA_ARGS__)
 #define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
 #define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
@@ -156,12 +156,10 @@ void AppModel::forwardPublishedValues()
     QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_FORWARD_ANDROID_TOOLS_CHANGE)
     QUILLO_ROAD_PATH_VALUES(QUILLO_FORWARD_ROAD_PATH_CHANGE)
-    QUILLO_LIBRARY_VALUES(QUILLO_FORWARD_LIBRARY_CHANGE)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_FORWARD_PHONE_SETUP_CHANGE)
     QUILLO_ROUTE_VALUES(QUILLO_FORWARD_ROUTE_CHANGE)
 #undef QUILLO_FORWARD_ROUTE_CHANGE
 #undef QUILLO_FORWARD_PHONE_SETUP_CHANGE
-#undef QUILLO_FORWARD_LIBRARY_CHANGE
 #undef QUILLO_FORWARD_ROAD_PATH_CHANGE
 #undef QUILLO_FORWARD_ANDROID_TOOLS_CHANGE
 #undef QUILLO_FORWARD_JOYSTICK_CHANGE

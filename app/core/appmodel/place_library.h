@@ -21,28 +21,6 @@
 #include <memory>
 #include <optional>
 
-// The values the library publishes, one line each (see published.h).
-#define QUILLO_LIBRARY_VALUES(X)                                                                                       \
-    X(favorites, Favorites, QList<Place>, {}, readOnly)                                                                \
-    X(savedRoutes, SavedRoutes, QList<SavedRoute>, {}, readOnly)                                                       \
-    X(history, History, QList<HistoryEntry>, {}, readOnly)
-// The operations the model offers the views as they are, one line each (see published.h); an export without a name
-// or points takes the route's.
-#define QUILLO_LIBRARY_OPERATIONS(X)                                                                                   \
-    X(removeHistory, (const HistoryEntry& entry), (entry))                                                             \
-    X(clearHistory, (), ())                                                                                            \
-    X(removeFavoritePlace, (const Place& place), (place))                                                              \
-    X(toggleFavoritePlace, (const Place& place), (place))                                                              \
-    X(removeSavedRoute, (const SavedRoute& route), (route))                                                            \
-    X(copyCoordinates, (const Place& place), (place))                                                                  \
-    X(saveCurrentRoute, (), ())                                                                                        \
-    X(loadSavedRoute, (const SavedRoute& route), (route))                                                              \
-    X(exportGPX,                                                                                                       \
-      (const std::optional<QString>& name = std::nullopt,                                                              \
-       const std::optional<QList<Coordinate>>& coordinates = std::nullopt),                                            \
-      (name, coordinates))                                                                                             \
-    X(importGPX, (), ())
-
 namespace quillo {
 
 // What the library reads of the rest of the app and changes of it.
@@ -66,6 +44,9 @@ protected:
 
 class PlaceLibrary final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QList<Place> favorites READ favorites NOTIFY favoritesChanged)
+    Q_PROPERTY(QList<SavedRoute> savedRoutes READ savedRoutes NOTIFY savedRoutesChanged)
+    Q_PROPERTY(QList<HistoryEntry> history READ history NOTIFY historyChanged)
 
 public:
     // Without file panels nothing is exported or imported; without a pasteboard nothing is copied.
@@ -73,7 +54,12 @@ public:
                  std::unique_ptr<Pasteboard> pasteboard);
     ~PlaceLibrary() override;
 
-    QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_GETTER)
+    // The favorite places, as the store keeps them.
+    const QList<Place>& favorites() const { return m_favorites(); }
+    // The saved routes, newest first.
+    const QList<SavedRoute>& savedRoutes() const { return m_savedRoutes(); }
+    // The places used, newest first.
+    const QList<HistoryEntry>& history() const { return m_history(); }
 
     bool isFavorite(const Place& place) const;
     void removeHistory(const HistoryEntry& entry);
@@ -85,17 +71,20 @@ public:
     void copyCoordinates(const Place& place);
     void saveCurrentRoute();
     void loadSavedRoute(const SavedRoute& route);
-    void exportGPX(const std::optional<QString>& name, const std::optional<QList<Coordinate>>& coordinates);
+    // Without a name or points the export takes the route's.
+    void exportGPX(const std::optional<QString>& name = std::nullopt,
+                   const std::optional<QList<Coordinate>>& coordinates = std::nullopt);
     void importGPX();
     // The store's history gained a place.
     void reloadHistory() { m_history.set(m_store.history); }
 
 Q_SIGNALS:
-    QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void favoritesChanged();
+    void savedRoutesChanged();
+    void historyChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = PlaceLibrary;
 
     // An info banner that goes after a while.
     void showInfo(const QString& sentence);
@@ -110,7 +99,9 @@ private:
     // Imports started so far; only the newest one's file becomes the route.
     quint64 m_gpxImports = 0;
 
-    QUILLO_LIBRARY_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<QList<Place>, PlaceLibrary> m_favorites{this, &PlaceLibrary::favoritesChanged, {}};
+    Published<QList<SavedRoute>, PlaceLibrary> m_savedRoutes{this, &PlaceLibrary::savedRoutesChanged, {}};
+    Published<QList<HistoryEntry>, PlaceLibrary> m_history{this, &PlaceLibrary::historyChanged, {}};
 };
 
 } // namespace quillo

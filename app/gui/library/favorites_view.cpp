@@ -61,8 +61,8 @@ PlaceCardFields favoriteFields(AppModel& model, const Place& place)
     fields.isFavorite = true;
     fields.onUse = [&model, place] { model.placeChoice().use(place); };
     fields.onAddToRoute = [&model, place] { model.addStopFromLibrary(place); };
-    fields.onCopy = [&model, place] { model.copyCoordinates(place); };
-    fields.onRemove = [&model, place] { model.removeFavoritePlace(place); };
+    fields.onCopy = [&model, place] { model.library().copyCoordinates(place); };
+    fields.onRemove = [&model, place] { model.library().removeFavoritePlace(place); };
     return fields;
 }
 
@@ -133,9 +133,9 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
         [this](const SavedRoute& route) {
             AppModel& model = m_model;
             return new SavedRouteRow(
-                route, *m_dates, [&model, route] { model.loadSavedRoute(route); },
-                [&model, route] { model.exportGPX(route.name, coordinatesOf(route)); },
-                [&model, route] { model.removeSavedRoute(route); });
+                route, *m_dates, [&model, route] { model.library().loadSavedRoute(route); },
+                [&model, route] { model.library().exportGPX(route.name, coordinatesOf(route)); },
+                [&model, route] { model.library().removeSavedRoute(route); });
         },
         [this](SavedRouteRow* row, const SavedRoute& route) { row->setRoute(route, *m_dates); });
 
@@ -146,8 +146,8 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
             [this] { m_model.placeChoice().setSection(AppSection::change); });
     connect(m_emptyRoutes, &EmptyLibraryCard::actionTriggered, this,
             [this] { m_model.placeChoice().setSection(AppSection::route); });
-    connect(&m_model, &AppModel::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_model, &AppModel::savedRoutesChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.library(), &PlaceLibrary::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.library(), &PlaceLibrary::savedRoutesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -180,8 +180,8 @@ void FavoritesView::refreshNow()
 
 void FavoritesView::refresh()
 {
-    const QList<Place>& favorites = m_model.favorites();
-    const QList<SavedRoute>& routes = m_model.savedRoutes();
+    const QList<Place>& favorites = m_model.library().favorites();
+    const QList<SavedRoute>& routes = m_model.library().savedRoutes();
     const bool places = m_tab == 0;
     m_placesTab->setText(tabTitle(placesWord, favorites.size()));
     m_routesTab->setText(tabTitle(routesWord, routes.size()));

@@ -26,12 +26,12 @@ PlaceCardFields historyFields(AppModel& model, const HistoryEntry& entry, const 
     fields.title = place.title;
     fields.subtitle = place.subtitle;
     fields.meta = historyMeta(entry, dates);
-    fields.isFavorite = model.isFavorite(place);
+    fields.isFavorite = model.library().isFavorite(place);
     fields.onUse = [&model, place] { model.placeChoice().use(place); };
     fields.onAddToRoute = [&model, place] { model.addStopFromLibrary(place); };
-    fields.onCopy = [&model, place] { model.copyCoordinates(place); };
-    fields.onToggleFavorite = [&model, place] { model.toggleFavoritePlace(place); };
-    fields.onRemove = [&model, entry] { model.removeHistory(entry); };
+    fields.onCopy = [&model, place] { model.library().copyCoordinates(place); };
+    fields.onToggleFavorite = [&model, place] { model.library().toggleFavoritePlace(place); };
+    fields.onRemove = [&model, entry] { model.library().removeHistory(entry); };
     return fields;
 }
 
@@ -84,8 +84,8 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent)
     connect(m_search, &LibrarySearchField::textChanged, this, [this] { refresh(); });
     connect(m_empty, &EmptyLibraryCard::actionTriggered, this,
             [this] { m_model.placeChoice().setSection(AppSection::change); });
-    connect(&m_model, &AppModel::historyChanged, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_model, &AppModel::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.library(), &PlaceLibrary::historyChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.library(), &PlaceLibrary::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -117,7 +117,7 @@ void HistoryView::askToClear()
     m_confirmClear = true;
     ConfirmationRequest request;
     request.title = QStringLiteral("Clear all location history?");
-    request.message = clearHistoryMessage(m_model.history().size());
+    request.message = clearHistoryMessage(m_model.library().history().size());
     request.confirmTitle = QStringLiteral("Clear History");
     request.destructive = true;
     QPointer<HistoryView> self(this);
@@ -127,14 +127,14 @@ void HistoryView::askToClear()
         }
         self->m_confirmClear = false;
         if (confirmed) {
-            self->m_model.clearHistory();
+            self->m_model.library().clearHistory();
         }
     });
 }
 
 void HistoryView::refresh()
 {
-    const QList<HistoryEntry>& history = m_model.history();
+    const QList<HistoryEntry>& history = m_model.library().history();
     const bool fullEmpty = history.isEmpty();
     m_clear->setVisible(!fullEmpty);
     m_search->setVisible(!fullEmpty);

@@ -40,9 +40,9 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] { m_model.restore(); });
     location->addSeparator();
     add(*location, QStringLiteral("importGpxAction"), QStringLiteral("Import GPX Route…"),
-        QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_model.importGPX(); });
+        QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_model.library().importGPX(); });
     add(*location, QStringLiteral("exportGpxAction"), QStringLiteral("Export GPX Route…"),
-        QKeySequence(Qt::CTRL | Qt::Key_E), [this] { m_model.exportGPX(); });
+        QKeySequence(Qt::CTRL | Qt::Key_E), [this] { m_model.library().exportGPX(); });
     location->addSeparator();
     const struct {
         const char* name;

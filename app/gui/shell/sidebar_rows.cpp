@@ -61,10 +61,10 @@ std::optional<qsizetype> sidebarBadgeCount(const AppModel& model, AppSection sec
         count = model.routeStops().size();
         break;
     case AppSection::favorites:
-        count = model.favorites().size() + model.savedRoutes().size();
+        count = model.library().favorites().size() + model.library().savedRoutes().size();
         break;
     case AppSection::history:
-        count = model.history().size();
+        count = model.library().history().size();
         break;
     default:
         break;

@@ -46,9 +46,9 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     // What the column shows: whether a place can be changed to, teleported to or restored reads the phase, the
     // selected place, the busy state and the session; the live card's remaining time reads the clock; the star
     // reads the favorites.
-    refreshOn({&AppModel::sessionChanged, &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::nowChanged,
-               &AppModel::favoritesChanged});
+    refreshOn({&AppModel::sessionChanged, &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::nowChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
+    refreshOn(m_model.library(), {&PlaceLibrary::favoritesChanged});
     refresh();
 }
 
@@ -75,7 +75,7 @@ void ChangeLocationInspector::addLiveCard()
     m_liveCard = new LiveSessionCard(frame().content);
     connect(m_liveCard->copyButton(), &QAbstractButton::clicked, this, [this] {
         if (m_model.session()) {
-            m_model.copyCoordinates(m_model.session()->place);
+            m_model.library().copyCoordinates(m_model.session()->place);
         }
     });
     frame().cards->addWidget(m_liveCard);
@@ -139,7 +139,7 @@ void ChangeLocationInspector::addPlaceCard()
     m_placeCard->contentLayout()->addLayout(coordinates);
     connect(m_copyButton, &QAbstractButton::clicked, this, [this] {
         if (m_model.placeChoice().selected()) {
-            m_model.copyCoordinates(*m_model.placeChoice().selected());
+            m_model.library().copyCoordinates(*m_model.placeChoice().selected());
         }
     });
     connect(m_starButton, &QAbstractButton::clicked, this, &ChangeLocationInspector::toggleFavorite);
@@ -194,7 +194,7 @@ void ChangeLocationInspector::addActions()
 void ChangeLocationInspector::toggleFavorite()
 {
     if (m_model.placeChoice().selected()) {
-        m_model.toggleFavoritePlace(*m_model.placeChoice().selected());
+        m_model.library().toggleFavoritePlace(*m_model.placeChoice().selected());
     }
 }
 
@@ -234,7 +234,7 @@ void ChangeLocationInspector::refresh()
 
     // The clock ticks every second during a session and changes nothing below: leave it unpainted.
     const std::optional<Place> selected = m_model.placeChoice().selected();
-    Projection projection{view, selected, selected && m_model.isFavorite(*selected)};
+    Projection projection{view, selected, selected && m_model.library().isFavorite(*selected)};
     if (projection == m_projected) {
         return;
     }
@@ -250,7 +250,7 @@ void ChangeLocationInspector::refresh()
         m_placeSubtitle->setVisible(!place.subtitle.isEmpty());
         m_latitude->setValue(place.latitude);
         m_longitude->setValue(place.longitude);
-        const bool favorite = m_model.isFavorite(place);
+        const bool favorite = m_model.library().isFavorite(place);
         m_starButton->setSymbol(favorite ? SymbolName("star.fill") : SymbolName("star"));
         m_starButton->setTint(favorite ? BrandColor::warning : BrandColor::secondary);
         m_starButton->setToolTip(favorite ? QStringLiteral("Remove from Favorites")

@@ -139,9 +139,9 @@ void RouteInspector::addHeader()
     titleRow->addWidget(m_headerButtons);
     titleRow->setContentsMargins(0, 0, -style::Spacing::glyphButtonOverhang, 0);
     header->addLayout(titleRow);
-    connect(m_save, &QAbstractButton::clicked, &m_model, &AppModel::saveCurrentRoute);
-    connect(m_export, &QAbstractButton::clicked, this, [this] { m_model.exportGPX(); });
-    connect(m_import, &QAbstractButton::clicked, &m_model, &AppModel::importGPX);
+    connect(m_save, &QAbstractButton::clicked, &m_model.library(), &PlaceLibrary::saveCurrentRoute);
+    connect(m_export, &QAbstractButton::clicked, this, [this] { m_model.library().exportGPX(); });
+    connect(m_import, &QAbstractButton::clicked, &m_model.library(), &PlaceLibrary::importGPX);
 
     m_hintText =
         new ParagraphLabel(QStringLiteral("Click the map or search to add stops. You can also import a .gpx track."),

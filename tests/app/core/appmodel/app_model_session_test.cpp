@@ -60,7 +60,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     EXPECT_EQ(m.session()->startedAt, requested.addSecs(7));
     EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(requested.addSecs(3600)));
     EXPECT_FALSE(m.bannerDisplay().banner().has_value());
-    EXPECT_EQ(m.history().first().place, cafe);
+    EXPECT_EQ(m.library().history().first().place, cafe);
     ASSERT_TRUE(h.store->session().has_value());
     EXPECT_EQ(h.store->session()->place, cafe);
     EXPECT_EQ(h.store->session()->motion, std::optional<QString>(QStringLiteral("hold")));
@@ -140,7 +140,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     EXPECT_FALSE(h.sessions().motion().hasLoop());
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
     EXPECT_EQ(h.store->session()->place, next);
-    EXPECT_EQ(m.history().first().place, next);
+    EXPECT_EQ(m.library().history().first().place, next);
     ASSERT_TRUE(settle([&] { return !m.bannerDisplay().banner().has_value(); }));
 }
 

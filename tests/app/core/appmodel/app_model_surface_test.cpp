@@ -43,6 +43,10 @@ const std::vector<PartSurface>& partSurfaces()
           {"routePathMode", QMetaType::fromType<RoutePathMode>(), false},
           {"naturalDrift", QMetaType::fromType<bool>(), false},
           {"sidebarCollapsed", QMetaType::fromType<bool>(), false}}},
+        {&PlaceLibrary::staticMetaObject,
+         {{"favorites", QMetaType::fromType<QList<Place>>(), false},
+          {"savedRoutes", QMetaType::fromType<QList<SavedRoute>>(), false},
+          {"history", QMetaType::fromType<QList<HistoryEntry>>(), false}}},
     };
     return parts;
 }
@@ -63,8 +67,7 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
     EXPECT_EQ(writable, (QStringList{"customKmh", "followLivePin", "joystickOffset", "mapStyle", "onboardingStep",
                                      "pace", "routeLoopMode", "routeShape", "showAboutSheet", "showAndroidSetupSheet",
                                      "showOnboarding", "showTroubleshootingSheet"}));
-    for (const char* name :
-         {"phase", "phone", "busy", "session", "now", "engineVersion", "favorites", "history", "savedRoutes"}) {
+    for (const char* name : {"phase", "phone", "busy", "session", "now", "engineVersion"}) {
         EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
     }
 }

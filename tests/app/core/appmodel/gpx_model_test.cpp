@@ -39,7 +39,7 @@ TEST(GpxModel, ExportWritesTheActiveRouteUnderASafeFileName)
         m, {place(QStringLiteral("A/B: Z"), 48.0, 11.0), place(QStringLiteral("End"), 48.1, 11.1)});
     const QString target = QDir(h.folder.path()).filePath(QStringLiteral("out.gpx"));
     h.panels->saveAnswer = target;
-    m.exportGPX();
+    m.library().exportGPX();
     ASSERT_EQ(h.panels->saveTitles.size(), 1u);
     EXPECT_EQ(h.panels->saveTitles[0], QStringLiteral("Export GPX Route"));
     EXPECT_EQ(h.panels->suggestedNames[0], QStringLiteral("A-B- Z-Route.gpx"));
@@ -52,7 +52,7 @@ TEST(GpxModel, ExportWritesTheActiveRouteUnderASafeFileName)
 
     // Exporting stays open during a session.
     AppModelProbe::setSession(m, LiveSession{m.routeStops().front(), h.now, std::nullopt});
-    m.exportGPX();
+    m.library().exportGPX();
     EXPECT_EQ(h.panels->saveTitles.size(), 2u);
 }
 
@@ -60,19 +60,19 @@ TEST(GpxModel, ExportRefusalsCancelAndFailure)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.exportGPX(std::nullopt, QList<Coordinate>{{1, 2}});
+    m.library().exportGPX(std::nullopt, QList<Coordinate>{{1, 2}});
     EXPECT_EQ(m.bannerDisplay().banner(),
               Banner::info(QStringLiteral("Add at least two waypoints before exporting GPX.")));
     EXPECT_TRUE(h.panels->saveTitles.empty());
     // Closing the banner also drops its pending dismissal, which would clear any later banner too.
     m.bannerDisplay().close();
-    m.exportGPX(QStringLiteral("Track"), QList<Coordinate>{{1, 2}, {3, 4}});
+    m.library().exportGPX(QStringLiteral("Track"), QList<Coordinate>{{1, 2}, {3, 4}});
     EXPECT_EQ(h.panels->saveTitles.size(), 1u);
     EXPECT_EQ(h.panels->suggestedNames[0], QStringLiteral("Track.gpx"));
     EXPECT_FALSE(m.bannerDisplay().banner()) << "a cancelled panel says nothing";
 
     h.panels->saveAnswer = QDir(h.folder.path()).filePath(QStringLiteral("missing/folder/out.gpx"));
-    m.exportGPX(QStringLiteral("Track"), QList<Coordinate>{{1, 2}, {3, 4}});
+    m.library().exportGPX(QStringLiteral("Track"), QList<Coordinate>{{1, 2}, {3, 4}});
     ASSERT_TRUE(m.bannerDisplay().banner());
     EXPECT_TRUE(m.bannerDisplay().banner()->is(Banner::Kind::failed));
     EXPECT_TRUE(m.bannerDisplay().banner()->text.startsWith(QStringLiteral("Could not export GPX file: ")));
@@ -85,7 +85,7 @@ TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
     MotionHarness h;
     AppModel& m = *h.model;
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("long.gpx"), 120);
-    m.importGPX();
+    m.library().importGPX();
     EXPECT_EQ(h.panels->openTitles[0], QStringLiteral("Import GPX Route"));
     ASSERT_TRUE(settle([&] { return m.routeStops().size() == 64; }));
     EXPECT_EQ(m.routeShape(), RouteShape::many);
@@ -96,7 +96,7 @@ TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Imported 64 waypoints from long.gpx.")));
 
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("two.gpx"), 2);
-    m.importGPX();
+    m.library().importGPX();
     ASSERT_TRUE(settle([&] { return m.routeStops().size() == 2; }));
     EXPECT_EQ(m.routeShape(), RouteShape::two);
 }
@@ -108,7 +108,7 @@ TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
     const QList<Place> before{place(QStringLiteral("A"), 1, 1), place(QStringLiteral("B"), 2, 2)};
     AppModelProbe::setRouteStops(m, before);
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("long.gpx"), 120);
-    m.importGPX();
+    m.library().importGPX();
     // The file is read on another thread: nothing has changed when the call returns.
     EXPECT_EQ(m.routeStops(), before);
     EXPECT_FALSE(m.bannerDisplay().banner());
@@ -116,9 +116,9 @@ TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
 
     // A file chosen while another is still being read replaces it.
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("first.gpx"), 120);
-    m.importGPX();
+    m.library().importGPX();
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("second.gpx"), 3);
-    m.importGPX();
+    m.library().importGPX();
     ASSERT_TRUE(settle([&] { return m.routeStops().size() == 3; }));
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(m.routeStops().size(), 3);
@@ -131,7 +131,7 @@ TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
     const QMetaObject::Connection watch = QObject::connect(&m.bannerDisplay(), &BannerDisplay::bannerChanged, [&] {
         refused = refused || m.bannerDisplay().banner() == refusal;
     });
-    m.importGPX();
+    m.library().importGPX();
     AppModelProbe::setSession(m, LiveSession{before[0], h.now, std::nullopt});
     ASSERT_TRUE(settle([&] { return refused; }));
     QObject::disconnect(watch);
@@ -147,7 +147,7 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
     AppModelProbe::setRouteStops(m, before);
 
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("one.gpx"), 1);
-    m.importGPX();
+    m.library().importGPX();
     const Banner pointless = Banner::failed(QStringLiteral("No valid route points found in that GPX file."));
     ASSERT_TRUE(settle([&] { return m.bannerDisplay().banner() == pointless; }));
     EXPECT_EQ(m.routeStops(), before);
@@ -155,20 +155,20 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
         << "this failure goes away by itself";
 
     h.panels->openAnswer.reset();
-    m.importGPX();
+    m.library().importGPX();
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_FALSE(m.bannerDisplay().banner());
 
     // A session that starts while the modal panel is up is still respected.
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("late.gpx"), 5);
     h.panels->duringOpen = [&] { AppModelProbe::setSession(m, LiveSession{before[0], h.now, std::nullopt}); };
-    m.importGPX();
+    m.library().importGPX();
     EXPECT_EQ(m.routeStops(), before);
     EXPECT_EQ(m.bannerDisplay().banner(),
               Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
 
     h.panels->duringOpen = nullptr;
     const auto opened = h.panels->openTitles.size();
-    m.importGPX();
+    m.library().importGPX();
     EXPECT_EQ(h.panels->openTitles.size(), opened) << "no panel during a session";
 }

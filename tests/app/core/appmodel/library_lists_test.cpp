@@ -16,14 +16,14 @@ TEST(LibraryLists, ToggleFavoriteAddsThenRemovesTheSpot)
     MotionHarness h;
     AppModel& m = *h.model;
     const Place tower = place(QStringLiteral("Tower"), 48.0, 2.0);
-    m.toggleFavoritePlace(tower);
-    ASSERT_EQ(m.favorites().size(), 1);
-    EXPECT_TRUE(m.isFavorite(tower));
+    m.library().toggleFavoritePlace(tower);
+    ASSERT_EQ(m.library().favorites().size(), 1);
+    EXPECT_TRUE(m.library().isFavorite(tower));
     EXPECT_EQ(Store(h.folder.path()).favorites.size(), 1);
 
     // Another place at the same spot counts as the favourite and takes it away.
-    m.toggleFavoritePlace(place(QStringLiteral("Same spot"), 48.000001, 2.000001));
-    EXPECT_TRUE(m.favorites().isEmpty());
+    m.library().toggleFavoritePlace(place(QStringLiteral("Same spot"), 48.000001, 2.000001));
+    EXPECT_TRUE(m.library().favorites().isEmpty());
     EXPECT_TRUE(Store(h.folder.path()).favorites.isEmpty());
 }
 
@@ -33,18 +33,18 @@ TEST(LibraryLists, RemoveFavoriteAndSavedRouteRepublishTheStoreLists)
     AppModel& m = *h.model;
     const Place tower = place(QStringLiteral("Tower"), 48.0, 2.0);
     const Place park = place(QStringLiteral("Park"), 48.1, 2.1);
-    m.toggleFavoritePlace(tower);
-    m.toggleFavoritePlace(park);
-    m.removeFavoritePlace(tower);
-    EXPECT_EQ(m.favorites(), (QList<Place>{park}));
+    m.library().toggleFavoritePlace(tower);
+    m.library().toggleFavoritePlace(park);
+    m.library().removeFavoritePlace(tower);
+    EXPECT_EQ(m.library().favorites(), (QList<Place>{park}));
     EXPECT_EQ(Store(h.folder.path()).favorites, (QList<Place>{park}));
 
     m.addStop(tower);
     m.addStop(park);
-    m.saveCurrentRoute();
-    ASSERT_EQ(m.savedRoutes().size(), 1);
-    m.removeSavedRoute(m.savedRoutes().first());
-    EXPECT_TRUE(m.savedRoutes().isEmpty());
+    m.library().saveCurrentRoute();
+    ASSERT_EQ(m.library().savedRoutes().size(), 1);
+    m.library().removeSavedRoute(m.library().savedRoutes().first());
+    EXPECT_TRUE(m.library().savedRoutes().isEmpty());
     EXPECT_TRUE(Store(h.folder.path()).savedRoutes.isEmpty());
 }
 
@@ -55,12 +55,12 @@ TEST(LibraryLists, ClearHistorySavesBeforeItPublishes)
         store.remember(Place{QUuid::createUuid(), QStringLiteral("Bar"), {}, 3, 4});
     });
     AppModel& m = h.build();
-    ASSERT_EQ(m.history().size(), 2);
+    ASSERT_EQ(m.library().history().size(), 2);
     bool savedWhenPublished = false;
-    QObject::connect(&m, &AppModel::historyChanged, &m,
+    QObject::connect(&m.library(), &PlaceLibrary::historyChanged, &m,
                      [&] { savedWhenPublished = Store(h.folder.path()).history.isEmpty(); });
-    m.clearHistory();
-    EXPECT_TRUE(m.history().isEmpty());
+    m.library().clearHistory();
+    EXPECT_TRUE(m.library().history().isEmpty());
     EXPECT_TRUE(h.store->history.isEmpty());
     EXPECT_TRUE(savedWhenPublished);
 }

@@ -65,8 +65,8 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
     EXPECT_FALSE(m.bannerDisplay().banner());
     ASSERT_EQ(h.engineStarts().size(), 1);
     EXPECT_EQ(h.engineStarts()[0].latitude, 48.0);
-    ASSERT_FALSE(m.history().isEmpty());
-    EXPECT_EQ(m.history().front().place.title, QStringLiteral("Home")) << "history keeps the stop's own name";
+    ASSERT_FALSE(m.library().history().isEmpty());
+    EXPECT_EQ(m.library().history().front().place.title, QStringLiteral("Home")) << "history keeps the stop's own name";
     ASSERT_TRUE(h.store->session());
     EXPECT_EQ(h.store->session()->motion, QStringLiteral("route"));
     EXPECT_TRUE(h.motion().hasLoop());

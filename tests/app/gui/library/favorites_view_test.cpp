@@ -160,7 +160,7 @@ TEST(FavoritesView, KeepsFocusInTheFilterWhileTheListChanges)
     f.view->activateWindow();
     f.view->searchField()->edit()->setFocus();
     f.view->searchField()->setText(QStringLiteral("a"));
-    f.model().toggleFavoritePlace(place(QStringLiteral("Amsterdam"), QString(), 52.37, 4.89));
+    f.model().library().toggleFavoritePlace(place(QStringLiteral("Amsterdam"), QString(), 52.37, 4.89));
     f.view->refreshNow();
     EXPECT_EQ(f.view->placesTab()->text(), QStringLiteral("Places  6"));
     EXPECT_EQ(f.view->focusWidget(), f.view->searchField()->edit());

@@ -71,15 +71,15 @@ TEST(HistoryView, ClearingAsksWithTheFullCountAndKeepsFavorites)
     EXPECT_EQ(f.confirm->asked[0].confirmTitle, QStringLiteral("Clear History"));
     EXPECT_TRUE(f.confirm->asked[0].destructive);
     EXPECT_FALSE(f.view->confirmingClear());
-    EXPECT_EQ(f.model().history().size(), 30);
+    EXPECT_EQ(f.model().library().history().size(), 30);
     EXPECT_EQ(f.historyOnDisk().size(), 30);
 
     f.confirm->nextAnswer = true;
     f.view->clearButton()->click();
     ASSERT_TRUE(coretest::settle([&] { return f.view->emptyCard()->isVisibleTo(f.view.get()); }));
-    EXPECT_TRUE(f.model().history().isEmpty());
+    EXPECT_TRUE(f.model().library().history().isEmpty());
     EXPECT_EQ(f.historyOnDisk().size(), 0);
-    EXPECT_EQ(f.model().favorites().size(), 1);
+    EXPECT_EQ(f.model().library().favorites().size(), 1);
     EXPECT_FALSE(f.view->clearButton()->isVisibleTo(f.view.get()));
     EXPECT_FALSE(f.view->searchField()->isVisibleTo(f.view.get()));
 }
@@ -112,18 +112,18 @@ TEST(HistoryView, StarFollowsTheFavoritesAndRemovalLeavesThemAlone)
         first->meta().startsWith(coordinateText(nearParis.latitude, nearParis.longitude) + QStringLiteral("  ·  ")));
 
     first->favoriteButton()->click();
-    ASSERT_TRUE(coretest::settle([&] { return f.model().favorites().isEmpty(); }));
+    ASSERT_TRUE(coretest::settle([&] { return f.model().library().favorites().isEmpty(); }));
     f.view->refreshNow();
     EXPECT_EQ(f.view->rows()[0], first);
     EXPECT_EQ(first->favoriteButton()->toolTip(), QStringLiteral("Save to Favorites"));
     EXPECT_TRUE(first->hovering());
 
     first->favoriteButton()->click();
-    ASSERT_TRUE(coretest::settle([&] { return f.model().favorites().size() == 1; }));
+    ASSERT_TRUE(coretest::settle([&] { return f.model().library().favorites().size() == 1; }));
     first->removeButton()->click();
     ASSERT_TRUE(coretest::settle([&] { return f.view->rows().size() == 1; }));
     EXPECT_EQ(f.historyOnDisk().size(), 1);
-    EXPECT_EQ(f.model().favorites().size(), 1);
+    EXPECT_EQ(f.model().library().favorites().size(), 1);
 }
 
 TEST(HistoryView, NewEntriesAppearWhileFiltering)
@@ -136,7 +136,7 @@ TEST(HistoryView, NewEntriesAppearWhileFiltering)
     // What the model does when the phone accepts a place.
     AppModelProbe::store(f.model()).remember(place(QStringLiteral("Torino"), QString(), 45.07, 7.68));
     AppModelProbe::store(f.model()).save();
-    f.model().removeHistory(HistoryEntry{}); // republishes the store's history
+    f.model().library().removeHistory(HistoryEntry{}); // republishes the store's history
     ASSERT_TRUE(coretest::settle([&] { return f.view->rows().size() == before + 1; }));
     EXPECT_EQ(f.view->rows()[0]->title(), QStringLiteral("Torino"));
 }

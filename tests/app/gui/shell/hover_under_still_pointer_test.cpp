@@ -188,7 +188,7 @@ void moveAwayFromUnder(const Case& c)
         break;
     case Shift::rowAboveGoes:
         next = shownRows<PlaceCardRow>(rig).value(2);
-        rig.model->removeFavoritePlace(rig.model->favorites().first());
+        rig.model->library().removeFavoritePlace(rig.model->library().favorites().first());
         break;
     }
     ASSERT_TRUE(testsupport::drainUntilIdle());

@@ -34,6 +34,10 @@ public:
     static void setCustomMinutes(AppModel& m, qint64 value) { m.m_preferences.m_customMinutes.set(value); }
     static void setRoutePathMode(AppModel& m, RoutePathMode value) { m.m_preferences.m_routePathMode.set(value); }
     static void setSidebarCollapsed(AppModel& m, bool value) { m.m_preferences.m_sidebarCollapsed.set(value); }
+    // A library list as the views would see it, without the store holding it.
+    static void setFavorites(AppModel& m, const QList<Place>& value) { m.m_library.m_favorites.set(value); }
+    static void setSavedRoutes(AppModel& m, const QList<SavedRoute>& value) { m.m_library.m_savedRoutes.set(value); }
+    static void setHistory(AppModel& m, const QList<HistoryEntry>& value) { m.m_library.m_history.set(value); }
 #define QUILLO_PROBE_SETTER(name, Name, Type, ...)                                                                     \
     static void set##Name(AppModel& m, PublishedRead<Type> value)                                                      \
     {                                                                                                                  \
@@ -50,7 +54,6 @@ public:
 #define QUILLO_PROBE_JOYSTICK_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_joystick, __VA_ARGS__)
 #define QUILLO_PROBE_ANDROID_TOOLS_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_androidTools, __VA_ARGS__)
 #define QUILLO_PROBE_ROAD_PATH_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_roadPath, __VA_ARGS__)
-#define QUILLO_PROBE_LIBRARY_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_library, __VA_ARGS__)
 #define QUILLO_PROBE_PHONE_SETUP_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PROBE_ROUTE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_route, __VA_ARGS__)
     QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
@@ -60,12 +63,10 @@ public:
     QUILLO_JOYSTICK_VALUES(QUILLO_PROBE_JOYSTICK_SETTER)
     QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PROBE_ANDROID_TOOLS_SETTER)
     QUILLO_ROAD_PATH_VALUES(QUILLO_PROBE_ROAD_PATH_SETTER)
-    QUILLO_LIBRARY_VALUES(QUILLO_PROBE_LIBRARY_SETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PROBE_PHONE_SETUP_SETTER)
     QUILLO_ROUTE_VALUES(QUILLO_PROBE_ROUTE_SETTER)
 #undef QUILLO_PROBE_ROUTE_SETTER
 #undef QUILLO_PROBE_PHONE_SETUP_SETTER
-#undef QUILLO_PROBE_LIBRARY_SETTER
 #undef QUILLO_PROBE_ROAD_PATH_SETTER
 #undef QUILLO_PROBE_ANDROID_TOOLS_SETTER
 #undef QUILLO_PROBE_JOYSTICK_SETTER

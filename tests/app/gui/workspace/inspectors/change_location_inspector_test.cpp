@@ -106,7 +106,7 @@ TEST_F(ChangeLocationInspectorTest, ActionBarHasNoGapAfterPickingStarringOrResto
     const Place place = harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004);
     const std::vector<std::pair<const char*, std::function<void()>>> steps{
         {"pick", [&] { harness.model->placeChoice().select(place, false); }},
-        {"star", [&] { harness.model->toggleFavoritePlace(place); }},
+        {"star", [&] { harness.model->library().toggleFavoritePlace(place); }},
         {"live", [&] { harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454)); }},
         {"restore", [&] { AppModelProbe::setSession(*harness.model, std::nullopt); }},
     };
@@ -351,11 +351,11 @@ TEST_F(ChangeLocationInspectorTest, StarTogglesTheFavorite)
     auto inspector = make();
     auto* star = find<GlyphButton>(*inspector, "favoriteStar");
     star->click();
-    EXPECT_TRUE(harness.model->isFavorite(place));
+    EXPECT_TRUE(harness.model->library().isFavorite(place));
     inspector->refresh();
     EXPECT_EQ(star->toolTip(), QStringLiteral("Remove from Favorites"));
     star->click();
-    EXPECT_FALSE(harness.model->isFavorite(place));
+    EXPECT_FALSE(harness.model->library().isFavorite(place));
 }
 
 TEST_F(ChangeLocationInspectorTest, CoordinateJumpSelectsOrReportsTheText)

@@ -692,8 +692,8 @@ TEST_F(RouteInspectorTest, HeaderButtonsSaveExportAndImport)
     directRoute();
     auto inspector = make();
     find<QAbstractButton>(*inspector, "saveRouteButton")->click();
-    ASSERT_EQ(model().savedRoutes().size(), 1);
-    EXPECT_EQ(model().savedRoutes()[0].name, QStringLiteral("Marienplatz → Odeonsplatz"));
+    ASSERT_EQ(model().library().savedRoutes().size(), 1);
+    EXPECT_EQ(model().library().savedRoutes()[0].name, QStringLiteral("Marienplatz → Odeonsplatz"));
 
     harness.panels->saveAnswer = harness.folder.filePath(QStringLiteral("route.gpx"));
     find<QAbstractButton>(*inspector, "exportGpxButton")->click();
