@@ -65,11 +65,12 @@ void BM_OneHourOfModelSteps(benchmark::State& state)
         {Place{QUuid::createUuid(), QStringLiteral("Start"), {}, path.front().latitude, path.front().longitude},
          Place{QUuid::createUuid(), QStringLiteral("End"), {}, path.back().latitude, path.back().longitude}});
     // The pace first: a change of transport drops the road path, as after an edit.
-    model.setPace(TravelPace::drive);
-    model.setRouteLoopMode(RouteLoopMode::loop);
-    quillo::AppModelProbe::goLive(model, path, quillo::LiveSession{model.routeStops().front(), now, std::nullopt});
+    model.routeEditor().setPace(TravelPace::drive);
+    model.routeEditor().setRouteLoopMode(RouteLoopMode::loop);
+    quillo::AppModelProbe::goLive(model, path,
+                                  quillo::LiveSession{model.routeEditor().routeStops().front(), now, std::nullopt});
 
-    if (model.activeRouteCoordinates().size() != path.size()) {
+    if (model.routeEditor().activeRouteCoordinates().size() != path.size()) {
         state.SkipWithError("the road path is not the one travelled");
         return;
     }

@@ -472,23 +472,24 @@ int runningRouteWindow(StallTimingApplication& app, int seconds, int stopCount)
         return 1;
     }
     model.placeChoice().setSection(AppSection::route);
-    model.setPace(TravelPace::walk);
-    model.setRouteLoopMode(RouteLoopMode::loop);
+    model.routeEditor().setPace(TravelPace::walk);
+    model.routeEditor().setRouteLoopMode(RouteLoopMode::loop);
     model.preferences().chooseSessionLength(SessionLength::oneHour);
     if (stopCount > 2) {
         model.library().importGPX();
     } else {
-        model.chooseRouteShape(RouteShape::two);
-        model.addStop(
+        model.routeEditor().chooseRouteShape(RouteShape::two);
+        model.routeEditor().addStop(
             Place{QUuid::createUuid(), QStringLiteral("Marienplatz"), QString(), centre.latitude, centre.longitude});
         const Coordinate end = Geo::destination(centre, 0.8, 1200.0);
-        model.addStop(
+        model.routeEditor().addStop(
             Place{QUuid::createUuid(), QStringLiteral("Englischer Garten"), QString(), end.latitude, end.longitude});
     }
     if (!runUntil(
             [&] {
-                return model.routeStops().size() == stopCount && !model.resolvingRoadRoute() &&
-                       model.resolvedRoadPath().size() > 2 && model.canStartRoute();
+                return model.routeEditor().routeStops().size() == stopCount &&
+                       !model.roadPathLookup().resolvingRoadRoute() &&
+                       model.roadPathLookup().resolvedRoadPath().size() > 2 && model.canStartRoute();
             },
             20000)) {
         std::fprintf(stderr, "the route was never ready to start\n");

@@ -12,19 +12,16 @@
 
 #include <memory>
 
-// The values the install publishes, one line each (see published.h).
-#define QUILLO_ANDROID_TOOLS_VALUES(X)                                                                                 \
-    X(androidToolsReady, AndroidToolsReady, bool, false, readOnly)                                                     \
-    X(androidToolsInstalling, AndroidToolsInstalling, bool, false, readOnly)                                           \
-    X(androidToolsStatus, AndroidToolsStatus, QString, {}, readOnly)                                                   \
-    X(androidToolsError, AndroidToolsError, QString, {}, readOnly)
-
 namespace quillo {
 
 class DevicePoll;
 
 class AndroidToolsSetup final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool androidToolsReady READ androidToolsReady NOTIFY androidToolsReadyChanged)
+    Q_PROPERTY(bool androidToolsInstalling READ androidToolsInstalling NOTIFY androidToolsInstallingChanged)
+    Q_PROPERTY(QString androidToolsStatus READ androidToolsStatus NOTIFY androidToolsStatusChanged)
+    Q_PROPERTY(QString androidToolsError READ androidToolsError NOTIFY androidToolsErrorChanged)
 
 public:
     // Without an installer, an install fails at once.
@@ -32,17 +29,26 @@ public:
                       DevicePoll& devices);
     ~AndroidToolsSetup() override;
 
-    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_GETTER)
+    // Whether the Android engine has an `adb` to use.
+    bool androidToolsReady() const { return m_androidToolsReady(); }
+    // Whether an install is under way.
+    bool androidToolsInstalling() const { return m_androidToolsInstalling(); }
+    // The install's latest progress line.
+    const QString& androidToolsStatus() const { return m_androidToolsStatus(); }
+    // Why the last install failed; empty unless it did.
+    const QString& androidToolsError() const { return m_androidToolsError(); }
 
     // Starts the install unless one is under way.
     void install();
 
 Q_SIGNALS:
-    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void androidToolsReadyChanged();
+    void androidToolsInstallingChanged();
+    void androidToolsStatusChanged();
+    void androidToolsErrorChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = AndroidToolsSetup;
 
     QCoro::Task<> runInstall();
 
@@ -50,7 +56,11 @@ private:
     std::unique_ptr<AndroidToolsInstallerInterface> m_installer;
     DevicePoll& m_devices;
 
-    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<bool, AndroidToolsSetup> m_androidToolsReady{this, &AndroidToolsSetup::androidToolsReadyChanged, false};
+    Published<bool, AndroidToolsSetup> m_androidToolsInstalling{this, &AndroidToolsSetup::androidToolsInstallingChanged,
+                                                                false};
+    Published<QString, AndroidToolsSetup> m_androidToolsStatus{this, &AndroidToolsSetup::androidToolsStatusChanged};
+    Published<QString, AndroidToolsSetup> m_androidToolsError{this, &AndroidToolsSetup::androidToolsErrorChanged};
 };
 
 } // namespace quillo

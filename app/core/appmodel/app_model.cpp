@@ -45,12 +45,12 @@ public:
     qint64 customHours() const override { return m_model.m_preferences.customHours(); }
     qint64 customMinutes() const override { return m_model.m_preferences.customMinutes(); }
 
-    const QList<Place>& routeStops() const override { return m_model.routeStops(); }
+    const QList<Place>& routeStops() const override { return m_model.m_route.routeStops(); }
     RoutePathMode routePathMode() const override { return m_model.m_preferences.routePathMode(); }
-    const QList<Coordinate>& resolvedRoadPath() const override { return m_model.resolvedRoadPath(); }
-    RouteLoopMode routeLoopMode() const override { return m_model.routeLoopMode(); }
-    TravelPace pace() const override { return m_model.pace(); }
-    double customKmh() const override { return m_model.customKmh(); }
+    const QList<Coordinate>& resolvedRoadPath() const override { return m_model.m_roadPath.resolvedRoadPath(); }
+    RouteLoopMode routeLoopMode() const override { return m_model.m_route.routeLoopMode(); }
+    TravelPace pace() const override { return m_model.m_route.pace(); }
+    double customKmh() const override { return m_model.m_route.customKmh(); }
     bool naturalDrift() const override { return m_model.m_preferences.naturalDrift(); }
 
     // ---- what the session reports, applied at once -----------------------------------------------------------------
@@ -74,7 +74,7 @@ public:
 
     // ---- what the library reads and changes -----------------------------------------------------------------------
     bool sessionLive() const override { return m_model.session().has_value(); }
-    QList<Coordinate> activeRouteCoordinates() const override { return m_model.activeRouteCoordinates(); }
+    QList<Coordinate> activeRouteCoordinates() const override { return m_model.m_route.activeRouteCoordinates(); }
     void reportRouteLoaded(const QList<Place>& stops) override { m_model.loadRoute(stops); }
 
     // ---- what the route editor reads and changes --------------------------------------------------------------------
@@ -115,6 +115,9 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     relayChanges(m_bannerDisplay);
     relayChanges(m_preferences);
     relayChanges(m_library);
+    relayChanges(m_roadPath);
+    relayChanges(m_route);
+    relayChanges(m_androidTools);
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -146,22 +149,13 @@ void AppModel::forwardPublishedValues()
 #define QUILLO_FORWARD_RECORD_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.record(), SessionRecord, __VA_ARGS__)
 #define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
 #define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
-#define QUILLO_FORWARD_ANDROID_TOOLS_CHANGE(...) QUILLO_FORWARD_CHANGE(m_androidTools, AndroidToolsSetup, __VA_ARGS__)
-#define QUILLO_FORWARD_ROAD_PATH_CHANGE(...) QUILLO_FORWARD_CHANGE(m_roadPath, RoadPathLookup, __VA_ARGS__)
 #define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
-#define QUILLO_FORWARD_ROUTE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_route, RouteEditor, __VA_ARGS__)
     QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
     QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
-    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_FORWARD_ANDROID_TOOLS_CHANGE)
-    QUILLO_ROAD_PATH_VALUES(QUILLO_FORWARD_ROAD_PATH_CHANGE)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_FORWARD_PHONE_SETUP_CHANGE)
-    QUILLO_ROUTE_VALUES(QUILLO_FORWARD_ROUTE_CHANGE)
-#undef QUILLO_FORWARD_ROUTE_CHANGE
 #undef QUILLO_FORWARD_PHONE_SETUP_CHANGE
-#undef QUILLO_FORWARD_ROAD_PATH_CHANGE
-#undef QUILLO_FORWARD_ANDROID_TOOLS_CHANGE
 #undef QUILLO_FORWARD_JOYSTICK_CHANGE
 #undef QUILLO_FORWARD_MOTION_CHANGE
 #undef QUILLO_FORWARD_RECORD_CHANGE
@@ -185,7 +179,7 @@ void AppModel::loadRoute(const QList<Place>& stops)
 {
     m_route.load(stops);
     m_placeChoice.showLoadedRoute(stops);
-    recalculateRoadRoute();
+    m_route.recalculateRoadRoute();
 }
 
 void AppModel::applyAppearance()

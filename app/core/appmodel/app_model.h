@@ -8,7 +8,9 @@
 // edited with its pace is the route editor's; the route's road path is the road path lookup's; the install of the
 // Android tools is AndroidToolsSetup's; the favorites, history, saved routes and GPX files are the place library's; the
 // banner over the map with its dismissal is the banner display's; the preferences the state file keeps are
-// Preferences'. The model passes those operations on and publishes their values as its own.
+// Preferences'. The views reach the route editor, the road path lookup and the Android tools' install through the
+// model (routeEditor(), ...) and use their properties and operations directly; the model passes the other parts'
+// operations on and publishes their values as its own.
 //
 // Every published property, and every operation or reading passed on as it is, is one line of a list (published.h),
 // kept beside the object that owns it.
@@ -68,18 +70,12 @@
 #define QUILLO_MOTION_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.motion(), __VA_ARGS__)
 #define QUILLO_JOYSTICK_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_JOYSTICK_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
-#define QUILLO_ANDROID_TOOLS_GETTER(...) QUILLO_FORWARDED_GETTER(m_androidTools, __VA_ARGS__)
-#define QUILLO_ROAD_PATH_GETTER(...) QUILLO_FORWARDED_GETTER(m_roadPath, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_GETTER(...) QUILLO_FORWARDED_GETTER(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_SETTER(...) QUILLO_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
-#define QUILLO_ROUTE_GETTER(...) QUILLO_FORWARDED_GETTER(m_route, __VA_ARGS__)
-#define QUILLO_ROUTE_SETTER(...) QUILLO_FORWARDED_SETTER(m_route, __VA_ARGS__)
 // The operations and readings of the objects the model offers the views as they are, passed on.
 #define QUILLO_DEVICE_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_devices, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_PHONE_SETUP_READING(...) QUILLO_FORWARDED_READING(m_phoneSetup, __VA_ARGS__)
-#define QUILLO_ROUTE_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_route, __VA_ARGS__)
-#define QUILLO_ROUTE_READING(...) QUILLO_FORWARDED_READING(m_route, __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, ...) QUILLO_FORWARDED_OPERATION(m_sessions.part(), name, __VA_ARGS__)
 #define QUILLO_SESSION_CONTROL_READING(...) QUILLO_FORWARDED_READING(m_sessions.controls(), __VA_ARGS__)
 
@@ -92,10 +88,7 @@ class AppModel final : public QObject {
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -107,17 +100,13 @@ public:
     QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
-    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_ANDROID_TOOLS_GETTER)
-    QUILLO_ROAD_PATH_VALUES(QUILLO_ROAD_PATH_GETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_GETTER)
-    QUILLO_ROUTE_VALUES(QUILLO_ROUTE_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_SETTER)
-    QUILLO_ROUTE_VALUES(QUILLO_ROUTE_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -135,7 +124,7 @@ public:
     void chooseRoutePathMode(RoutePathMode value)
     {
         m_preferences.chooseRoutePathMode(value);
-        recalculateRoadRoute();
+        m_route.recalculateRoadRoute();
     }
 
     // ---- start-up, loops, quit and update --------------------------------------------------------------
@@ -150,7 +139,8 @@ public:
 
     // ---- devices, the Android tools and the banner -----------------------------------------------------
     QUILLO_DEVICE_OPERATIONS(QUILLO_DEVICE_OPERATION)
-    void installAndroidTools() { m_androidTools.install(); }
+    AndroidToolsSetup& androidToolsSetup() { return m_androidTools; }
+    const AndroidToolsSetup& androidToolsSetup() const { return m_androidTools; }
     // The banner over the map: its close button, and the failures of the shell's own (no browser for a web page).
     BannerDisplay& bannerDisplay() { return m_bannerDisplay; }
     const BannerDisplay& bannerDisplay() const { return m_bannerDisplay; }
@@ -159,9 +149,11 @@ public:
     QUILLO_PHONE_SETUP_OPERATIONS(QUILLO_PHONE_SETUP_OPERATION)
     QUILLO_PHONE_SETUP_READINGS(QUILLO_PHONE_SETUP_READING)
 
-    // ---- route editing, pace and road path (RouteEditor) -----------------------------------------------
-    QUILLO_ROUTE_OPERATIONS(QUILLO_ROUTE_OPERATION)
-    QUILLO_ROUTE_READINGS(QUILLO_ROUTE_READING)
+    // ---- route editing and pace, and the route's road path ----------------------------------------------
+    RouteEditor& routeEditor() { return m_route; }
+    const RouteEditor& routeEditor() const { return m_route; }
+    RoadPathLookup& roadPathLookup() { return m_roadPath; }
+    const RoadPathLookup& roadPathLookup() const { return m_roadPath; }
 
     // ---- places, library and GPX (PlaceChoice, PlaceLibrary) -----------------------------------------
     // The place chosen, the section shown and the map's region.
@@ -181,10 +173,7 @@ Q_SIGNALS:
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 

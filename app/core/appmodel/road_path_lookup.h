@@ -14,15 +14,12 @@
 #include <functional>
 #include <optional>
 
-// The values the lookup publishes, one line each (see published.h).
-#define QUILLO_ROAD_PATH_VALUES(X)                                                                                     \
-    X(resolvedRoadPath, ResolvedRoadPath, QList<Coordinate>, {}, readOnly)                                             \
-    X(resolvingRoadRoute, ResolvingRoadRoute, bool, false, readOnly)
-
 namespace quillo {
 
 class RoadPathLookup final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QList<Coordinate> resolvedRoadPath READ resolvedRoadPath NOTIFY resolvedRoadPathChanged)
+    Q_PROPERTY(bool resolvingRoadRoute READ resolvingRoadRoute NOTIFY resolvingRoadRouteChanged)
 
 public:
     using Resolver = std::function<QCoro::Task<QList<Coordinate>>(QList<Coordinate>, bool)>;
@@ -31,7 +28,10 @@ public:
     explicit RoadPathLookup(Resolver resolve);
     ~RoadPathLookup() override;
 
-    QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_GETTER)
+    // The road path the last lookup found for the route's stops; empty while there is none.
+    const QList<Coordinate>& resolvedRoadPath() const { return m_resolvedRoadPath(); }
+    // Whether a lookup is under way.
+    bool resolvingRoadRoute() const { return m_resolvingRoadRoute(); }
 
     // Looks the path of the stops up when roads are chosen, else has none; a lookup still out is cancelled.
     void lookUp(RoutePathMode mode, const QList<Coordinate>& stops, bool walking);
@@ -47,11 +47,11 @@ public:
     void cancelResumedLookup();
 
 Q_SIGNALS:
-    QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void resolvedRoadPathChanged();
+    void resolvingRoadRouteChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = RoadPathLookup;
 
     QCoro::Task<> run(CancelToken token, QList<Coordinate> stops, bool walking);
 
@@ -60,7 +60,8 @@ private:
     // The lookup a resumed route asked for, while it may still be out.
     std::optional<CancelToken> m_resumedLookup;
 
-    QUILLO_ROAD_PATH_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<QList<Coordinate>, RoadPathLookup> m_resolvedRoadPath{this, &RoadPathLookup::resolvedRoadPathChanged};
+    Published<bool, RoadPathLookup> m_resolvingRoadRoute{this, &RoadPathLookup::resolvingRoadRouteChanged, false};
 };
 
 } // namespace quillo

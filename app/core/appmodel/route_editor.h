@@ -16,30 +16,6 @@
 
 #include <optional>
 
-// The values the route publishes, one line each (see published.h).
-#define QUILLO_ROUTE_VALUES(X)                                                                                         \
-    X(routeStops, RouteStops, QList<Place>, {}, readOnly)                                                              \
-    X(routeShape, RouteShape, RouteShape, RouteShape::two, writable)                                                   \
-    X(routeLoopMode, RouteLoopMode, RouteLoopMode, RouteLoopMode::once, writable)                                      \
-    X(pace, Pace, TravelPace, TravelPace::walk, ownSetter)                                                             \
-    X(customKmh, CustomKmh, double, 18.0, writable)
-// The operations and readings the model offers the views as they are, one line each (see published.h).
-#define QUILLO_ROUTE_OPERATIONS(X)                                                                                     \
-    X(addStop, (const Place& place), (place))                                                                          \
-    X(useSelectedAsRouteStart, (), ())                                                                                 \
-    X(addStopFromLibrary, (const Place& place), (place))                                                               \
-    X(removeStop, (const Place& place), (place))                                                                       \
-    X(moveStop, (qint64 index, qint64 delta), (index, delta))                                                          \
-    X(reverseStops, (), ())                                                                                            \
-    X(clearStops, (), ())                                                                                              \
-    X(chooseRouteShape, (RouteShape shape), (shape))                                                                   \
-    X(recalculateRoadRoute, (), ())                                                                                    \
-    X(setPace, (TravelPace pace), (pace))
-#define QUILLO_ROUTE_READINGS(X)                                                                                       \
-    X(paceSpeed, double)                                                                                               \
-    X(paceKmhLabel, QString)                                                                                           \
-    X(activeRouteCoordinates, QList<Coordinate>)
-
 namespace quillo {
 
 // What the route reads of the rest of the app and changes of it.
@@ -67,13 +43,29 @@ protected:
 
 class RouteEditor final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QList<Place> routeStops READ routeStops NOTIFY routeStopsChanged)
+    Q_PROPERTY(RouteShape routeShape READ routeShape WRITE setRouteShape NOTIFY routeShapeChanged)
+    Q_PROPERTY(RouteLoopMode routeLoopMode READ routeLoopMode WRITE setRouteLoopMode NOTIFY routeLoopModeChanged)
+    Q_PROPERTY(TravelPace pace READ pace WRITE setPace NOTIFY paceChanged)
+    Q_PROPERTY(double customKmh READ customKmh WRITE setCustomKmh NOTIFY customKmhChanged)
 
 public:
     RouteEditor(RouteEditorHost& host, RoadPathLookup& roadPath);
     ~RouteEditor() override;
 
-    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_GETTER)
-    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_SETTER)
+    // The route's stops, in travel order.
+    const QList<Place>& routeStops() const { return m_routeStops(); }
+    // Whether the route is a start and a destination or many stops.
+    RouteShape routeShape() const { return m_routeShape(); }
+    void setRouteShape(RouteShape value) { m_routeShape.set(value); }
+    // Whether the route is followed once, over and over, or there and back.
+    RouteLoopMode routeLoopMode() const { return m_routeLoopMode(); }
+    void setRouteLoopMode(RouteLoopMode value) { m_routeLoopMode.set(value); }
+    // The pace the route is travelled at.
+    TravelPace pace() const { return m_pace(); }
+    // The speed of the custom pace, in km/h.
+    double customKmh() const { return m_customKmh(); }
+    void setCustomKmh(double value) { m_customKmh.set(value); }
 
     void addStop(const Place& place);
     void useSelectedAsRouteStart();
@@ -104,11 +96,14 @@ public:
     void lookUpResumedRoadPath();
 
 Q_SIGNALS:
-    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void routeStopsChanged();
+    void routeShapeChanged();
+    void routeLoopModeChanged();
+    void paceChanged();
+    void customKmhChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = RouteEditor;
 
     // The stops become the route's, and its road path is looked up again.
     void setStopsAndRecalculate(const QList<Place>& stops);
@@ -118,7 +113,12 @@ private:
     RouteEditorHost& m_host;
     RoadPathLookup& m_roadPath;
 
-    QUILLO_ROUTE_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<QList<Place>, RouteEditor> m_routeStops{this, &RouteEditor::routeStopsChanged};
+    Published<RouteShape, RouteEditor> m_routeShape{this, &RouteEditor::routeShapeChanged, RouteShape::two};
+    Published<RouteLoopMode, RouteEditor> m_routeLoopMode{this, &RouteEditor::routeLoopModeChanged,
+                                                          RouteLoopMode::once};
+    Published<TravelPace, RouteEditor> m_pace{this, &RouteEditor::paceChanged, TravelPace::walk};
+    Published<double, RouteEditor> m_customKmh{this, &RouteEditor::customKmhChanged, 18.0};
 };
 
 } // namespace quillo

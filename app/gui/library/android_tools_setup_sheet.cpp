@@ -171,20 +171,20 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     body->addLayout(buttons);
 
     connect(m_close, &QAbstractButton::clicked, this, [this] {
-        if (!m_model.androidToolsInstalling()) {
+        if (!m_model.androidToolsSetup().androidToolsInstalling()) {
             m_model.setShowAndroidSetupSheet(false);
         }
     });
-    connect(m_install, &QAbstractButton::clicked, this, [this] { m_model.installAndroidTools(); });
+    connect(m_install, &QAbstractButton::clicked, this, [this] { m_model.androidToolsSetup().install(); });
     connect(m_readTerms, &QAbstractButton::clicked, this, [this] {
         if (m_opener) {
             m_opener->open(android_tools::officialTermsUrl());
         }
     });
     connect(m_terms, &QCheckBox::toggled, this, [this] { refresh(); });
-    for (auto signal : {&AppModel::androidToolsInstallingChanged, &AppModel::androidToolsReadyChanged,
-                        &AppModel::androidToolsStatusChanged, &AppModel::androidToolsErrorChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&AndroidToolsSetup::androidToolsInstallingChanged, &AndroidToolsSetup::androidToolsReadyChanged,
+                        &AndroidToolsSetup::androidToolsStatusChanged, &AndroidToolsSetup::androidToolsErrorChanged}) {
+        connect(&m_model.androidToolsSetup(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
 }
@@ -192,7 +192,7 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
 void AndroidToolsSetupSheet::closeEvent(QCloseEvent* event)
 {
     // A running installation keeps its sheet: it cannot be stopped, and its outcome must not go unseen.
-    if (m_model.androidToolsInstalling()) {
+    if (m_model.androidToolsSetup().androidToolsInstalling()) {
         event->ignore();
         return;
     }
@@ -216,9 +216,10 @@ void AndroidToolsSetupSheet::refreshNow()
 
 void AndroidToolsSetupSheet::refresh()
 {
-    const AndroidSetupState state =
-        androidSetupState(m_model.androidToolsInstalling(), m_model.androidToolsReady(), m_model.androidToolsStatus(),
-                          m_model.androidToolsError(), m_terms->isChecked());
+    const AndroidSetupState state = androidSetupState(
+        m_model.androidToolsSetup().androidToolsInstalling(), m_model.androidToolsSetup().androidToolsReady(),
+        m_model.androidToolsSetup().androidToolsStatus(), m_model.androidToolsSetup().androidToolsError(),
+        m_terms->isChecked());
     using Status = AndroidSetupState::Status;
     m_progress->setVisible(state.status == Status::installing);
     static_cast<ElidedLabel*>(m_progressLabel)->setText(state.statusLine);
@@ -226,7 +227,7 @@ void AndroidToolsSetupSheet::refresh()
     m_failure->setVisible(state.status == Status::failed);
     if (state.status == Status::failed) {
         m_failure->setContent(SymbolName("exclamationmark.triangle"), BrandColor::error, BrandColor::errorBg,
-                              QStringLiteral("Setup didn't finish"), m_model.androidToolsError());
+                              QStringLiteral("Setup didn't finish"), m_model.androidToolsSetup().androidToolsError());
     }
     m_close->setEnabled(state.closeEnabled);
     // The secondary style has no disabled look of its own; a locked "Close" must read as locked.

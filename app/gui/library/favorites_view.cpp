@@ -60,7 +60,7 @@ PlaceCardFields favoriteFields(AppModel& model, const Place& place)
     fields.meta = coordinateText(place.latitude, place.longitude);
     fields.isFavorite = true;
     fields.onUse = [&model, place] { model.placeChoice().use(place); };
-    fields.onAddToRoute = [&model, place] { model.addStopFromLibrary(place); };
+    fields.onAddToRoute = [&model, place] { model.routeEditor().addStopFromLibrary(place); };
     fields.onCopy = [&model, place] { model.library().copyCoordinates(place); };
     fields.onRemove = [&model, place] { model.library().removeFavoritePlace(place); };
     return fields;

@@ -28,7 +28,7 @@ PlaceCardFields historyFields(AppModel& model, const HistoryEntry& entry, const 
     fields.meta = historyMeta(entry, dates);
     fields.isFavorite = model.library().isFavorite(place);
     fields.onUse = [&model, place] { model.placeChoice().use(place); };
-    fields.onAddToRoute = [&model, place] { model.addStopFromLibrary(place); };
+    fields.onAddToRoute = [&model, place] { model.routeEditor().addStopFromLibrary(place); };
     fields.onCopy = [&model, place] { model.library().copyCoordinates(place); };
     fields.onToggleFavorite = [&model, place] { model.library().toggleFavoritePlace(place); };
     fields.onRemove = [&model, entry] { model.library().removeHistory(entry); };

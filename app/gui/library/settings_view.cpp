@@ -119,10 +119,12 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
         "aboutRow", [this] { m_model.setShowAboutSheet(true); });
     column->addWidget(section(QStringLiteral("Help and about"), help));
 
-    for (auto signal : {&AppModel::phoneChanged, &AppModel::phaseChanged, &AppModel::androidToolsReadyChanged}) {
+    for (auto signal : {&AppModel::phoneChanged, &AppModel::phaseChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.preferences(), &Preferences::appearanceChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.androidToolsSetup(), &AndroidToolsSetup::androidToolsReadyChanged, m_refresh,
+            &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -197,7 +199,7 @@ void SettingsView::rebuildPhoneCard()
     }
     stack->addWidget(new Hairline);
 
-    const bool toolsReady = m_model.androidToolsReady();
+    const bool toolsReady = m_model.androidToolsSetup().androidToolsReady();
     auto* toolsTitle = new ElidedLabel(QStringLiteral("Android USB tools"),
                                        brandFont(style::TypeScale::settingsRowTitle), BrandColor::text);
     // The tools live in the user's home folder here, hence "computer".

@@ -197,10 +197,11 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
         m_model.setOnboardingStep(OnboardingStep::welcome);
         m_model.setShowOnboarding(true);
     });
-    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::technicalChanged,
-                        &AppModel::androidToolsReadyChanged}) {
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::technicalChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&m_model.androidToolsSetup(), &AndroidToolsSetup::androidToolsReadyChanged, m_refresh,
+            &RefreshCoalescer::schedule);
     refresh();
 }
 

@@ -70,9 +70,11 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
     // reads the step, the phone and the phase).
     for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
-                        &AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::androidToolsReadyChanged}) {
+                        &AppModel::phaseChanged, &AppModel::busyChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
+    connect(&m_model.androidToolsSetup(), &AndroidToolsSetup::androidToolsReadyChanged, m_refresh,
+            &RefreshCoalescer::schedule);
 
     if (parent) {
         parent->installEventFilter(this);
@@ -234,7 +236,7 @@ GuideFacts OnboardingView::facts() const
     f.phase = m_model.phase();
     f.busy = m_model.busy();
     f.canContinue = m_model.onboardingCanContinue();
-    f.androidToolsReady = m_model.androidToolsReady();
+    f.androidToolsReady = m_model.androidToolsSetup().androidToolsReady();
     return f;
 }
 

@@ -82,12 +82,12 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
 
     // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
     // selected place, the busy state and the session; Restore reads the session and the busy state.
-    for (auto signal :
-         {&AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::sessionChanged, &AppModel::routeStopsChanged}) {
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::sessionChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.preferences(), &Preferences::sidebarCollapsedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.placeChoice(), &PlaceChoice::selectedChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.routeEditor(), &RouteEditor::routeStopsChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_updater, &UpdaterController::canCheckForUpdatesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
@@ -124,7 +124,7 @@ void AppMenus::refresh()
     action(QStringLiteral("checkForUpdatesAction"))->setEnabled(m_updater.checkItemEnabled());
     action(QStringLiteral("changeLocationHereAction"))->setEnabled(m_model.canChange() || m_model.canTeleportLive());
     action(QStringLiteral("restoreAction"))->setEnabled(m_model.canRestore());
-    action(QStringLiteral("exportGpxAction"))->setEnabled(m_model.routeStops().size() >= 2);
+    action(QStringLiteral("exportGpxAction"))->setEnabled(m_model.routeEditor().routeStops().size() >= 2);
     action(QStringLiteral("toggleSidebarAction"))
         ->setText(m_model.preferences().sidebarCollapsed() ? QStringLiteral("Show Sidebar")
                                                            : QStringLiteral("Hide Sidebar"));

@@ -101,7 +101,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // The window's close button is the sheet's way out too, and the install sheet has none while it works:
     // the window stays with the sheet in sight. Quitting from the menu, the tray or a signal still goes ahead.
-    if (m_model.androidToolsInstalling()) {
+    if (m_model.androidToolsSetup().androidToolsInstalling()) {
         event->ignore();
         QApplication::beep();
         return;

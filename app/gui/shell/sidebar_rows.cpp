@@ -58,7 +58,7 @@ std::optional<qsizetype> sidebarBadgeCount(const AppModel& model, AppSection sec
     qsizetype count = 0;
     switch (section) {
     case AppSection::route:
-        count = model.routeStops().size();
+        count = model.routeEditor().routeStops().size();
         break;
     case AppSection::favorites:
         count = model.library().favorites().size() + model.library().savedRoutes().size();

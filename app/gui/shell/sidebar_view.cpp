@@ -370,15 +370,14 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     applyLayout();
     // What the rows and the live dot show; the badges count the route stops, the favorites and saved routes, and
     // the history.
-    for (auto signal : {&AppModel::routeStopsChanged, &AppModel::sessionChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
-    }
+    connect(&m_model, &AppModel::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
     for (auto signal :
          {&PlaceLibrary::favoritesChanged, &PlaceLibrary::savedRoutesChanged, &PlaceLibrary::historyChanged}) {
         connect(&m_model.library(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.preferences(), &Preferences::sidebarCollapsedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.placeChoice(), &PlaceChoice::sectionChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.routeEditor(), &RouteEditor::routeStopsChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 

@@ -101,8 +101,11 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     // the fraction, the pace (with the custom speed) and the session.
     for (auto signal : {&AppModel::joystickLockedChanged, &AppModel::phaseChanged, &AppModel::joystickOffsetChanged,
                         &AppModel::motionChanged, &AppModel::joystickBearingChanged, &AppModel::joystickFractionChanged,
-                        &AppModel::paceChanged, &AppModel::customKmhChanged, &AppModel::sessionChanged}) {
+                        &AppModel::sessionChanged}) {
         connect(&m_model, signal, this, &FloatingJoystickHUD::refresh);
+    }
+    for (auto signal : {&RouteEditor::paceChanged, &RouteEditor::customKmhChanged}) {
+        connect(&m_model.routeEditor(), signal, this, &FloatingJoystickHUD::refresh);
     }
     setFixedSize(int(kPad + 2 * shadowRoom()),
                  int(kCapsuleHeight + kStackGap + kPad + kStackGap + kLockHeight + shadowRoom()));

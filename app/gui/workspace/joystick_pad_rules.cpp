@@ -29,7 +29,7 @@ QString hudStatusLabel(const AppModel& model)
         return QStringLiteral("Connect USB");
     }
     if (model.joystickBearing() && model.joystickFraction() >= 0.12) {
-        const double kmh = model.paceSpeed() * model.joystickFraction() * 3.6;
+        const double kmh = model.routeEditor().paceSpeed() * model.joystickFraction() * 3.6;
         return QStringLiteral("%1 · %2 km/h")
             .arg(Geo::compassLabel(*model.joystickBearing()), QString::fromStdString(formatFixed(kmh, 0)));
     }

@@ -67,7 +67,7 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
     // White digits vanish on the dark appearance's light accent; the palette's ink for the accent never does.
     const QColor digits = brandColor(BrandColor::onAccent, palette);
     if (route) {
-        const QList<Coordinate> coordinates = model.activeRouteCoordinates();
+        const QList<Coordinate> coordinates = model.routeEditor().activeRouteCoordinates();
         if (coordinates.size() > 1) {
             MapPolyline line;
             line.color = accent;
@@ -77,7 +77,7 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
             }
             content.routeLine = line;
         }
-        const QList<Place> stops = model.routeStops();
+        const QList<Place> stops = model.routeEditor().routeStops();
         for (qsizetype i = 0; i < stops.size(); ++i) {
             const int number = static_cast<int>(i + 1);
             content.annotations.append(

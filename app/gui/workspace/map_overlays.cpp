@@ -78,19 +78,19 @@ void MapStyleSwitch::paintEvent(QPaintEvent*)
     paintFloatingChrome(painter, preparedCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), this);
 }
 
-RouteHint::RouteHint(AppModel& model, QWidget* parent)
+RouteHint::RouteHint(RouteEditor& route, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_route(route)
 {
     setObjectName(QStringLiteral("routeHint"));
-    connect(&m_model, &AppModel::routeShapeChanged, this, &RouteHint::refresh);
+    connect(&m_route, &RouteEditor::routeShapeChanged, this, &RouteHint::refresh);
     refresh();
     readPaintedTexts();
 }
 
 QString RouteHint::text() const
 {
-    return m_model.routeShape() == RouteShape::two ? QStringLiteral("Click the map to place Start & Destination")
+    return m_route.routeShape() == RouteShape::two ? QStringLiteral("Click the map to place Start & Destination")
                                                    : QStringLiteral("Click the map to add waypoints");
 }
 

@@ -12,6 +12,7 @@ namespace quillo {
 
 class AppModel;
 class ChoiceState;
+class RouteEditor;
 
 class MapStyleSwitch final : public QWidget {
     Q_OBJECT
@@ -32,7 +33,7 @@ private:
 class RouteHint final : public QWidget, public PaintedText {
     Q_OBJECT
 public:
-    explicit RouteHint(AppModel& model, QWidget* parent = nullptr);
+    explicit RouteHint(RouteEditor& route, QWidget* parent = nullptr);
     QString text() const;
     QString spokenText() const override { return text(); }
 
@@ -41,7 +42,7 @@ protected:
 
 private:
     void refresh();
-    AppModel& m_model;
+    RouteEditor& m_route;
 };
 
 // Screen readers hear it as the session's status: the place's whole title, then the time left.

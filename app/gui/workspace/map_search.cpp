@@ -83,7 +83,7 @@ void MapSearch::choose(const Place& place)
     m_ignoreQueryChange = true;
     QString text;
     if (m_model.placeChoice().section() == AppSection::route && !m_model.session()) {
-        m_model.addStop(place);
+        m_model.routeEditor().addStop(place);
     } else {
         m_model.placeChoice().select(place, true);
         text = place.title;
@@ -112,7 +112,7 @@ void MapSearch::chooseFirst()
     cancelPending();
     ++m_generation;
     if (m_model.placeChoice().section() == AppSection::route && !m_model.session()) {
-        m_model.addStop(Place::picked(*coordinate));
+        m_model.routeEditor().addStop(Place::picked(*coordinate));
         if (!m_query.isEmpty()) {
             applyQuery(QString());
         }

@@ -102,7 +102,7 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_searchColumn = new SearchColumn(m_model.placeChoice(), *m_search, this);
     m_styleSwitch = new MapStyleSwitch(m_model, this);
     m_banner = new StatusBanner([this] { m_model.bannerDisplay().close(); }, this);
-    m_routeHint = new RouteHint(m_model, this);
+    m_routeHint = new RouteHint(m_model.routeEditor(), this);
     m_pad = new FloatingJoystickHUD(m_model, style::Controls::joystickPad.knobTravel, this);
     m_pill = new LiveSessionPill(m_model, this);
     m_zoomColumn = new ZoomColumn(
@@ -149,14 +149,14 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     });
     connect(m_map, &MapView::offlineChanged, this, &MapWorkspace::relayout);
     // What the pane draws: the route and its stops, the live marker, the selection pin and the message slot.
-    for (auto signal : {&AppModel::sessionChanged, &AppModel::routeStopsChanged, &AppModel::resolvedRoadPathChanged}) {
-        connect(&m_model, signal, this, &MapWorkspace::scheduleRefresh);
-    }
+    connect(&m_model, &AppModel::sessionChanged, this, &MapWorkspace::scheduleRefresh);
     connect(&m_model.preferences(), &Preferences::routePathModeChanged, this, &MapWorkspace::scheduleRefresh);
     connect(&m_model.bannerDisplay(), &BannerDisplay::bannerChanged, this, &MapWorkspace::scheduleRefresh);
     for (auto signal : {&PlaceChoice::sectionChanged, &PlaceChoice::selectedChanged}) {
         connect(&m_model.placeChoice(), signal, this, &MapWorkspace::scheduleRefresh);
     }
+    connect(&m_model.routeEditor(), &RouteEditor::routeStopsChanged, this, &MapWorkspace::scheduleRefresh);
+    connect(&m_model.roadPathLookup(), &RoadPathLookup::resolvedRoadPathChanged, this, &MapWorkspace::scheduleRefresh);
     // The pill and the hint size themselves to texts that follow more of the model than the pane draws, and the
     // pad's capsule and lock button change shape the same way: each new size is re-centred and re-shadowed.
     m_pill->installEventFilter(this);
@@ -220,7 +220,7 @@ void MapWorkspace::refresh()
 bool MapWorkspace::hintWanted() const
 {
     return !m_model.bannerDisplay().banner() && m_model.placeChoice().section() == AppSection::route &&
-           !m_model.session() && m_model.routeStops().size() < 2;
+           !m_model.session() && m_model.routeEditor().routeStops().size() < 2;
 }
 
 void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presence)
@@ -404,7 +404,7 @@ void MapWorkspace::onMapClicked(QPointF point)
     const Coordinate clicked{coordinate->latitude, coordinate->longitude};
     if (m_model.placeChoice().section() == AppSection::route) {
         if (!m_model.session()) {
-            m_model.addStop(Place::picked(clicked));
+            m_model.routeEditor().addStop(Place::picked(clicked));
         }
         return;
     }

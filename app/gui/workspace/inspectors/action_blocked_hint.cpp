@@ -42,11 +42,12 @@ ActionBlockedHint::ActionBlockedHint(AppModel* model, bool requiresSelection, bo
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
-    for (const auto signal : {&AppModel::busyChanged, &AppModel::sessionChanged, &AppModel::phaseChanged,
-                              &AppModel::phoneChanged, &AppModel::routeStopsChanged}) {
+    for (const auto signal :
+         {&AppModel::busyChanged, &AppModel::sessionChanged, &AppModel::phaseChanged, &AppModel::phoneChanged}) {
         connect(model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&model->placeChoice(), &PlaceChoice::selectedChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&model->routeEditor(), &RouteEditor::routeStopsChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -65,7 +66,7 @@ void ActionBlockedHint::refresh()
     inputs.requiresSelection = m_requiresSelection;
     inputs.hasSelection = m_model->placeChoice().selected().has_value();
     inputs.requiresRoute = m_requiresRoute;
-    inputs.routeStopCount = m_model->routeStops().size();
+    inputs.routeStopCount = m_model->routeEditor().routeStops().size();
     m_message = actionBlockedMessage(inputs);
     m_label->setText(m_message.value_or(QString()));
     setVisible(m_message.has_value());

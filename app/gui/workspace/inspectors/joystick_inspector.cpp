@@ -59,7 +59,7 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     addAttentionSlot();
     addPositionCard();
     addNudges();
-    m_speed = new SpeedControlSection(m_model, frame().content);
+    m_speed = new SpeedControlSection(m_model.routeEditor(), frame().content);
     addWithShadowOverhang(*frame().cards, m_speed, SpeedControlSection::shadowOverhang());
     addSwitches();
     // The session length stands on the column itself, as in the route column (only Change Location cards it).

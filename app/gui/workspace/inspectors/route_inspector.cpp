@@ -80,9 +80,9 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     addAttentionSlot();
     addChoices();
     addSessionCards();
-    m_stops = new RouteStopList(m_model, frame().content);
+    m_stops = new RouteStopList(m_model.routeEditor(), frame().content);
     frame().cards->addWidget(m_stops);
-    m_speed = new SpeedControlSection(m_model, frame().content);
+    m_speed = new SpeedControlSection(m_model.routeEditor(), frame().content);
     addWithShadowOverhang(*frame().cards, m_speed, SpeedControlSection::shadowOverhang());
     addDriftCard();
     addLoopAndDuration();
@@ -91,12 +91,15 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
 
     // Only what the column shows; the one-second clock matters only while a session's time left is on show.
     refreshOn({&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
-               &AppModel::busyChanged, &AppModel::routeStopsChanged, &AppModel::resolvingRoadRouteChanged,
-               &AppModel::resolvedRoadPathChanged, &AppModel::routeShapeChanged, &AppModel::routeLoopModeChanged,
-               &AppModel::traveledMetersChanged, &AppModel::paceChanged, &AppModel::customKmhChanged,
-               &AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::joystickLockedChanged});
+               &AppModel::busyChanged, &AppModel::traveledMetersChanged, &AppModel::phaseChanged,
+               &AppModel::phoneChanged, &AppModel::joystickLockedChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refreshOn(m_model.preferences(), {&Preferences::routePathModeChanged, &Preferences::naturalDriftChanged});
+    refreshOn(m_model.routeEditor(),
+              {&RouteEditor::routeStopsChanged, &RouteEditor::routeShapeChanged, &RouteEditor::routeLoopModeChanged,
+               &RouteEditor::paceChanged, &RouteEditor::customKmhChanged});
+    refreshOn(m_model.roadPathLookup(),
+              {&RoadPathLookup::resolvingRoadRouteChanged, &RoadPathLookup::resolvedRoadPathChanged});
     connect(&m_model, &AppModel::nowChanged, this, [this] {
         if (m_model.session() && m_model.session()->expiresAt) {
             scheduleRefresh();
@@ -179,7 +182,7 @@ void RouteInspector::addChoices()
     choices->setSpacing(style::Spacing::routeChoicesGap);
     choices->addLayout(pillRow(
         m_choices, m_shapePills, "shapePill_", shapeTitle, [](RouteShape) { return std::optional<SymbolName>(); },
-        [this](RouteShape shape) { m_model.chooseRouteShape(shape); }));
+        [this](RouteShape shape) { m_model.routeEditor().chooseRouteShape(shape); }));
     choices->addLayout(pillRow(m_choices, m_pathPills, "pathModePill_", pathModeTitle, pathModeSymbol,
                                [this](RoutePathMode mode) { m_model.chooseRoutePathMode(mode); }));
     frame().cards->addWidget(m_choices);
@@ -241,7 +244,7 @@ void RouteInspector::addLoopAndDuration()
     loop->addLayout(pillRow(
         m_loopBlock, m_loopPills, "loopPill_", loopModeTitle,
         [](RouteLoopMode mode) { return std::optional<SymbolName>(loopModeSymbol(mode)); },
-        [this](RouteLoopMode mode) { m_model.setRouteLoopMode(mode); }));
+        [this](RouteLoopMode mode) { m_model.routeEditor().setRouteLoopMode(mode); }));
     frame().cards->addWidget(m_loopBlock);
     m_durationSelector = new DurationSelector(&m_model.preferences(), frame().content);
     frame().cards->addWidget(m_durationSelector);
@@ -279,8 +282,8 @@ void RouteInspector::refresh()
     const RouteLayout view = routeLayout(routeInputs(m_model));
     // A step of a running route, or a tick of the clock, changes the progress card's numbers alone: only they are
     // repainted, and nothing of the column is laid out again.
-    if (m_shown && m_shown->stops == m_model.routeStops() && m_shown->drift == m_model.preferences().naturalDrift() &&
-        onlyCardNumbersDiffer(m_shown->layout, view)) {
+    if (m_shown && m_shown->stops == m_model.routeEditor().routeStops() &&
+        m_shown->drift == m_model.preferences().naturalDrift() && onlyCardNumbersDiffer(m_shown->layout, view)) {
         if (view.block == SessionBlock::progressCard) {
             m_progressCard->setNumbers(view.cardRemaining, view.cardProgress, view.traveledText, view.leftText);
         }
@@ -288,7 +291,7 @@ void RouteInspector::refresh()
         return;
     }
     apply(view);
-    m_shown = Shown{view, m_model.routeStops(), m_model.preferences().naturalDrift()};
+    m_shown = Shown{view, m_model.routeEditor().routeStops(), m_model.preferences().naturalDrift()};
 }
 
 void RouteInspector::apply(const RouteLayout& view)

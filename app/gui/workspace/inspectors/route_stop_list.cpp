@@ -1,6 +1,6 @@
 #include "app/gui/workspace/inspectors/route_stop_list.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/route_editor.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/color_scheme.h"
 #include "app/gui/kit/display_components.h"
@@ -234,9 +234,9 @@ void StopRow::paintEvent(QPaintEvent*)
     }
 }
 
-RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
+RouteStopList::RouteStopList(RouteEditor& route, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_route(route)
 {
     setObjectName(QStringLiteral("routeStopList"));
     auto* stack = new QVBoxLayout(this);
@@ -261,8 +261,8 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     header->addWidget(m_reverse, 0, Qt::AlignVCenter);
     header->addWidget(m_clear, 0, Qt::AlignVCenter);
     stack->addLayout(header);
-    connect(m_reverse, &QAbstractButton::clicked, &m_model, &AppModel::reverseStops);
-    connect(m_clear, &QAbstractButton::clicked, &m_model, &AppModel::clearStops);
+    connect(m_reverse, &QAbstractButton::clicked, &m_route, &RouteEditor::reverseStops);
+    connect(m_clear, &QAbstractButton::clicked, &m_route, &RouteEditor::clearStops);
 
     m_listCard = new OutlinedCard(BrandColor::card, BrandColor::border, {}, this);
     m_listCard->setObjectName(QStringLiteral("stopsCard"));
@@ -284,7 +284,7 @@ RouteStopList::RouteStopList(AppModel& model, QWidget* parent)
     m_startFrom->setObjectName(QStringLiteral("startFromSelectedButton"));
     empty->addWidget(m_startFrom, 0, Qt::AlignLeft);
     stack->addWidget(m_emptyCard);
-    connect(m_startFrom, &QAbstractButton::clicked, &m_model, &AppModel::useSelectedAsRouteStart);
+    connect(m_startFrom, &QAbstractButton::clicked, &m_route, &RouteEditor::useSelectedAsRouteStart);
 }
 
 void RouteStopList::apply(const RouteLayout& layout)
@@ -292,7 +292,7 @@ void RouteStopList::apply(const RouteLayout& layout)
     m_caption->setTitle(layout.stopsCaption);
     m_reverse->setVisible(layout.showReverse);
     m_clear->setVisible(layout.showClear);
-    const bool any = !m_model.routeStops().isEmpty();
+    const bool any = !m_route.routeStops().isEmpty();
     m_listCard->setVisible(any);
     m_emptyCard->setVisible(!any);
     m_startFrom->setVisible(layout.showStartFrom);
@@ -306,7 +306,7 @@ void RouteStopList::apply(const RouteLayout& layout)
 
 void RouteStopList::applyRows(bool sessionLive)
 {
-    const QList<Place>& stops = m_model.routeStops();
+    const QList<Place>& stops = m_route.routeStops();
     // Each stop takes the first unused row that showed a stop with its id; copies of one place (same id) take
     // the rows of the copies in order. Rows left over are deleted; stops without a row get a new one.
     QList<StopRow*> unused = m_rows;
@@ -322,10 +322,10 @@ void RouteStopList::applyRows(bool sessionLive)
         }
         if (!row) {
             row = new StopRow(m_listCard);
-            connect(row, &StopRow::moveRequested, &m_model,
-                    [this](qsizetype index, qsizetype delta) { m_model.moveStop(index, delta); });
-            connect(row, &StopRow::removeRequested, &m_model,
-                    [this](const Place& place) { m_model.removeStop(place); });
+            connect(row, &StopRow::moveRequested, &m_route,
+                    [this](qsizetype index, qsizetype delta) { m_route.moveStop(index, delta); });
+            connect(row, &StopRow::removeRequested, &m_route,
+                    [this](const Place& place) { m_route.removeStop(place); });
         }
         next.append(row);
     }

@@ -13,9 +13,9 @@ class QVBoxLayout;
 
 namespace quillo {
 
-class AppModel;
 class ElidedLabel;
 class GlyphButton;
+class RouteEditor;
 class SectionEyebrow;
 struct RouteLayout;
 
@@ -55,9 +55,9 @@ private:
 class RouteStopList : public QWidget {
     Q_OBJECT
 public:
-    explicit RouteStopList(AppModel& model, QWidget* parent = nullptr);
+    explicit RouteStopList(RouteEditor& route, QWidget* parent = nullptr);
 
-    // Follows the model's stops, session and selection as the layout says.
+    // Follows the route's stops, and the session and selection as the layout says.
     void apply(const RouteLayout& layout);
 
     QList<StopRow*> rows() const { return m_rows; }
@@ -67,7 +67,7 @@ public:
 private:
     void applyRows(bool sessionLive);
 
-    AppModel& m_model;
+    RouteEditor& m_route;
     SectionEyebrow* m_caption;
     GlyphButton* m_reverse;
     GlyphButton* m_clear;

@@ -1,6 +1,6 @@
 #include "app/gui/workspace/inspectors/speed_control_section.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/route_editor.h"
 #include "app/core/model/case_names.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/brand_slider.h"
@@ -30,9 +30,9 @@ QString pillName(TravelPace pace)
 
 } // namespace
 
-SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
+SpeedControlSection::SpeedControlSection(RouteEditor& route, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_route(route)
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("speedSection"));
@@ -57,8 +57,8 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
         const PaceChoice& choice = paceChoices()[i];
         auto* pill = new PacePill(QString::fromUtf8(choice.title), choice.symbol, this);
         pill->setObjectName(pillName(choice.pace));
-        // Every click sets the pace, the chosen one again too; the model decides whether anything follows.
-        connect(pill, &QAbstractButton::clicked, &m_model, [this, pace = choice.pace] { m_model.setPace(pace); });
+        // Every click sets the pace, the chosen one again too; the route editor decides whether anything follows.
+        connect(pill, &QAbstractButton::clicked, &m_route, [this, pace = choice.pace] { m_route.setPace(pace); });
         pills->addWidget(pill, 1);
         m_pills[i] = pill;
     }
@@ -77,7 +77,7 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     m_slider->setPageStep(5);
     m_slider->setAccessibleName(QStringLiteral("Custom speed"));
     // Every movement is stored at once: there is no separate commit when a drag ends.
-    connect(m_slider, &QSlider::valueChanged, &m_model, [this](int value) { m_model.setCustomKmh(value); });
+    connect(m_slider, &QSlider::valueChanged, &m_route, [this](int value) { m_route.setCustomKmh(value); });
     custom->addWidget(m_slider);
     auto* ends = new QHBoxLayout;
     ends->addWidget(new ElidedLabel(QStringLiteral("1 km/h"), brandFont(style::TypeScale::speedRangeEnd),
@@ -90,8 +90,8 @@ SpeedControlSection::SpeedControlSection(AppModel& model, QWidget* parent)
     custom->addLayout(ends);
     stack->addWidget(m_custom);
 
-    connect(&m_model, &AppModel::paceChanged, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_model, &AppModel::customKmhChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_route, &RouteEditor::paceChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_route, &RouteEditor::customKmhChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -109,7 +109,7 @@ QSlider* SpeedControlSection::slider() const
 
 void SpeedControlSection::refresh()
 {
-    const SpeedLayout view = speedLayout(speedInputs(m_model));
+    const SpeedLayout view = speedLayout(speedInputs(m_route));
     m_speed->setText(view.header);
     for (std::size_t i = 0; i < m_pills.size(); ++i) {
         m_pills[i]->setSelected(view.selected[i]);

@@ -1,6 +1,6 @@
 #pragma once
 // The speed block both travelling inspectors share: the current speed, one pill per pace and, for the custom pace,
-// a slider. It keeps nothing: it shows the model's pace and custom speed and writes them back there.
+// a slider. It keeps nothing: it shows the route's pace and custom speed and writes them back there.
 
 #include <QMargins>
 #include <QWidget>
@@ -10,16 +10,16 @@
 class QSlider;
 namespace quillo {
 
-class AppModel;
 class BrandSlider;
 class ElidedLabel;
 class PacePill;
 class RefreshCoalescer;
+class RouteEditor;
 
 class SpeedControlSection : public QWidget {
     Q_OBJECT
 public:
-    explicit SpeedControlSection(AppModel& model, QWidget* parent = nullptr);
+    explicit SpeedControlSection(RouteEditor& route, QWidget* parent = nullptr);
 
     // Projects the model now instead of on the next turn of the event loop.
     void refresh();
@@ -31,7 +31,7 @@ public:
     static QMargins shadowOverhang();
 
 private:
-    AppModel& m_model;
+    RouteEditor& m_route;
     RefreshCoalescer* m_refresh;
     ElidedLabel* m_speed;
     std::array<PacePill*, 4> m_pills{};

@@ -1,6 +1,6 @@
 #include "app/gui/workspace/inspectors/speed_rules.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/route_editor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +18,9 @@ const std::array<PaceChoice, 4>& paceChoices()
     return choices;
 }
 
-SpeedInputs speedInputs(const AppModel& model)
+SpeedInputs speedInputs(const RouteEditor& route)
 {
-    return SpeedInputs{model.pace(), model.customKmh(), model.paceKmhLabel()};
+    return SpeedInputs{route.pace(), route.customKmh(), route.paceKmhLabel()};
 }
 
 SpeedLayout speedLayout(const SpeedInputs& in)

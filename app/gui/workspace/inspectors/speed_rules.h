@@ -1,5 +1,5 @@
 #pragma once
-// What the speed section shows, as a plain function of the model's pace and custom speed, so the widget only
+// What the speed section shows, as a plain function of the route's pace and custom speed, so the widget only
 // projects it and tests check it without painting.
 
 #include "app/core/model/custom_speed.h"
@@ -12,7 +12,7 @@
 
 namespace quillo {
 
-class AppModel;
+class RouteEditor;
 
 struct PaceChoice {
     TravelPace pace;
@@ -38,7 +38,7 @@ struct SpeedLayout {
     int sliderValue = customKmhMinimum;
 };
 
-SpeedInputs speedInputs(const AppModel& model);
+SpeedInputs speedInputs(const RouteEditor& route);
 SpeedLayout speedLayout(const SpeedInputs& in);
 
 } // namespace quillo

@@ -36,9 +36,9 @@ TEST(AppModelConstruction, CopiesPreferencesAndListsFromTheStore)
     EXPECT_EQ(m.phase(), DevicePhase::scanning());
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.now(), h.now);
-    EXPECT_EQ(m.customKmh(), 18.0);
+    EXPECT_EQ(m.routeEditor().customKmh(), 18.0);
     EXPECT_TRUE(m.followLivePin());
-    EXPECT_FALSE(m.androidToolsReady());
+    EXPECT_FALSE(m.androidToolsSetup().androidToolsReady());
 }
 
 TEST(AppModelConstruction, SelectsTheNewestHistoryPlace)
@@ -83,7 +83,7 @@ TEST(AppModelConstruction, WritesNothingAndStartsNothing)
     EXPECT_EQ(QFileInfo(h.statePath()).lastModified(), writtenBefore);
     EXPECT_TRUE(h.engine->calls.isEmpty());
     EXPECT_TRUE(h.android->calls.isEmpty());
-    EXPECT_TRUE(m.androidToolsReady());
+    EXPECT_TRUE(m.androidToolsSetup().androidToolsReady());
     EXPECT_TRUE(m.showOnboarding());
     EXPECT_FALSE(h.devices().running());
     EXPECT_FALSE(AppModelProbe::hasClock(m));

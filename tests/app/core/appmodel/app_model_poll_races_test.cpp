@@ -512,7 +512,7 @@ struct ResumedRouteRig : CoreHarness {
     bool resumedWithLookupPending() const
     {
         return model->busy() == Busy::idle && model->session().has_value() && model->motion() == MotionMode::route() &&
-               model->resolvingRoadRoute() && lookups == 1;
+               model->roadPathLookup().resolvingRoadRoute() && lookups == 1;
     }
 
     // Answers the lookup and waits until nothing of the model is left running.
@@ -559,9 +559,9 @@ TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
     expectModelPhoneRestored(h);
     EXPECT_FALSE(h.sessions().motion().hasLoop());
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), 1); // the resume's own
-    EXPECT_FALSE(h.model->resolvingRoadRoute());
+    EXPECT_FALSE(h.model->roadPathLookup().resolvingRoadRoute());
     // The lookup was the resumed route's: its answer is not taken up as the editor's path.
-    EXPECT_TRUE(h.model->resolvedRoadPath().isEmpty());
+    EXPECT_TRUE(h.model->roadPathLookup().resolvedRoadPath().isEmpty());
     if (row.banner) {
         EXPECT_EQ(h.model->bannerDisplay().banner(), *row.banner);
     }

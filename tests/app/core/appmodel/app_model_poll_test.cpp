@@ -396,18 +396,19 @@ TEST(AndroidTools, SuccessfulInstallAdoptsTheAttachedPhoneBeforeItEnds)
     h.android->phones = {androidPhone(QStringLiteral("S1"))};
     h.installer->gate = std::make_shared<Gate>();
     AppModel& m = h.build();
-    m.installAndroidTools();
-    m.installAndroidTools();
-    EXPECT_TRUE(m.androidToolsInstalling());
-    EXPECT_EQ(m.androidToolsStatus(), QStringLiteral("Verifying Android USB bridge…"));
+    m.androidToolsSetup().install();
+    m.androidToolsSetup().install();
+    EXPECT_TRUE(m.androidToolsSetup().androidToolsInstalling());
+    EXPECT_EQ(m.androidToolsSetup().androidToolsStatus(), QStringLiteral("Verifying Android USB bridge…"));
     EXPECT_EQ(h.installer->runs, 1);
     QList<bool> installingWhenAdopted;
-    QObject::connect(&m, &AppModel::phoneChanged, [&] { installingWhenAdopted << m.androidToolsInstalling(); });
+    QObject::connect(&m, &AppModel::phoneChanged,
+                     [&] { installingWhenAdopted << m.androidToolsSetup().androidToolsInstalling(); });
     h.installer->gate->open();
-    ASSERT_TRUE(settle([&] { return !m.androidToolsInstalling(); }));
-    EXPECT_TRUE(m.androidToolsReady());
-    EXPECT_EQ(m.androidToolsStatus(), QStringLiteral("Installed and verified."));
-    EXPECT_TRUE(m.androidToolsError().isEmpty());
+    ASSERT_TRUE(settle([&] { return !m.androidToolsSetup().androidToolsInstalling(); }));
+    EXPECT_TRUE(m.androidToolsSetup().androidToolsReady());
+    EXPECT_EQ(m.androidToolsSetup().androidToolsStatus(), QStringLiteral("Installed and verified."));
+    EXPECT_TRUE(m.androidToolsSetup().androidToolsError().isEmpty());
     EXPECT_EQ(m.phase(), DevicePhase::ready());
     EXPECT_EQ(installingWhenAdopted, QList<bool>{true});
 }
@@ -418,19 +419,21 @@ TEST(AndroidTools, FailedInstallKeepsTheLastProgressAndClearsItsErrorOnRetry)
     h.installer->progress = {QStringLiteral("Downloading official Android Platform-Tools from Google…")};
     h.installer->failure = AndroidToolsInstallError::downloadFailed(QStringLiteral("offline"));
     AppModel& m = h.build();
-    m.installAndroidTools();
-    ASSERT_TRUE(settle([&] { return !m.androidToolsInstalling(); }));
-    EXPECT_EQ(m.androidToolsStatus(), QStringLiteral("Downloading official Android Platform-Tools from Google…"));
-    EXPECT_EQ(m.androidToolsError(), AndroidToolsInstallError::downloadFailed(QStringLiteral("offline")).description());
-    EXPECT_FALSE(m.androidToolsReady());
+    m.androidToolsSetup().install();
+    ASSERT_TRUE(settle([&] { return !m.androidToolsSetup().androidToolsInstalling(); }));
+    EXPECT_EQ(m.androidToolsSetup().androidToolsStatus(),
+              QStringLiteral("Downloading official Android Platform-Tools from Google…"));
+    EXPECT_EQ(m.androidToolsSetup().androidToolsError(),
+              AndroidToolsInstallError::downloadFailed(QStringLiteral("offline")).description());
+    EXPECT_FALSE(m.androidToolsSetup().androidToolsReady());
     EXPECT_FALSE(h.android->calls.contains(QStringLiteral("reload")));
     EXPECT_FALSE(m.bannerDisplay().banner().has_value());
 
     h.installer->gate = std::make_shared<Gate>();
-    m.installAndroidTools();
-    EXPECT_TRUE(m.androidToolsError().isEmpty());
+    m.androidToolsSetup().install();
+    EXPECT_TRUE(m.androidToolsSetup().androidToolsError().isEmpty());
     h.installer->gate->open();
-    ASSERT_TRUE(settle([&] { return !m.androidToolsInstalling(); }));
+    ASSERT_TRUE(settle([&] { return !m.androidToolsSetup().androidToolsInstalling(); }));
 }
 
 } // namespace

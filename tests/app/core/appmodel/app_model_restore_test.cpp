@@ -343,8 +343,8 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     ASSERT_TRUE(m.session().has_value());
     EXPECT_EQ(m.session()->startedAt, stored.startedAt);
     EXPECT_FALSE(m.session()->expiresAt.has_value());
-    EXPECT_EQ(m.pace(), TravelPace::custom);
-    EXPECT_EQ(m.customKmh(), 13.0);
+    EXPECT_EQ(m.routeEditor().pace(), TravelPace::custom);
+    EXPECT_EQ(m.routeEditor().customKmh(), 13.0);
     EXPECT_EQ(m.traveledMeters(), 42.0);
     EXPECT_EQ(m.motion(), MotionMode::hold());
     EXPECT_EQ(m.placeChoice().selected(), std::optional<Place>(stored.place));
@@ -413,7 +413,7 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
         h.store->setSession(stored);
         run(h.sessions().maybeResume());
         EXPECT_EQ(m.motion() == MotionMode::route(), row.continues) << row.stops << " " << row.traveled;
-        EXPECT_EQ(m.routeStops().size(), row.stops);
+        EXPECT_EQ(m.routeEditor().routeStops().size(), row.stops);
     }
 }
 
@@ -450,13 +450,13 @@ TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
     EXPECT_TRUE(h.sessions().motion().hasLoop());
     EXPECT_TRUE(h.sessions().motion().routeReversed());
     EXPECT_EQ(asked, straight);
-    EXPECT_TRUE(m.resolvingRoadRoute());
-    EXPECT_EQ(m.activeRouteCoordinates(), straight);
+    EXPECT_TRUE(m.roadPathLookup().resolvingRoadRoute());
+    EXPECT_EQ(m.routeEditor().activeRouteCoordinates(), straight);
 
     lookupGate->open();
-    ASSERT_TRUE(settle([&] { return !m.resolvingRoadRoute(); }));
-    EXPECT_EQ(m.resolvedRoadPath(), road);
-    EXPECT_EQ(m.activeRouteCoordinates(), road);
+    ASSERT_TRUE(settle([&] { return !m.roadPathLookup().resolvingRoadRoute(); }));
+    EXPECT_EQ(m.roadPathLookup().resolvedRoadPath(), road);
+    EXPECT_EQ(m.routeEditor().activeRouteCoordinates(), road);
     EXPECT_EQ(m.motion(), MotionMode::route());
     run(m.shutdownForQuit());
 }

@@ -1,6 +1,9 @@
 // The model's surface for the window: the views write only the properties they own; everything else they read
 // and change through operations.
+#include "app/core/appmodel/android_tools_setup.h"
 #include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/road_path_lookup.h"
+#include "app/core/appmodel/route_editor.h"
 
 #include <QMetaProperty>
 #include <QStringList>
@@ -47,6 +50,20 @@ const std::vector<PartSurface>& partSurfaces()
          {{"favorites", QMetaType::fromType<QList<Place>>(), false},
           {"savedRoutes", QMetaType::fromType<QList<SavedRoute>>(), false},
           {"history", QMetaType::fromType<QList<HistoryEntry>>(), false}}},
+        {&RouteEditor::staticMetaObject,
+         {{"routeStops", QMetaType::fromType<QList<Place>>(), false},
+          {"routeShape", QMetaType::fromType<RouteShape>(), true},
+          {"routeLoopMode", QMetaType::fromType<RouteLoopMode>(), true},
+          {"pace", QMetaType::fromType<TravelPace>(), true},
+          {"customKmh", QMetaType::fromType<double>(), true}}},
+        {&RoadPathLookup::staticMetaObject,
+         {{"resolvedRoadPath", QMetaType::fromType<QList<Coordinate>>(), false},
+          {"resolvingRoadRoute", QMetaType::fromType<bool>(), false}}},
+        {&AndroidToolsSetup::staticMetaObject,
+         {{"androidToolsReady", QMetaType::fromType<bool>(), false},
+          {"androidToolsInstalling", QMetaType::fromType<bool>(), false},
+          {"androidToolsStatus", QMetaType::fromType<QString>(), false},
+          {"androidToolsError", QMetaType::fromType<QString>(), false}}},
     };
     return parts;
 }
@@ -64,9 +81,8 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
         (property.isWritable() ? writable : readOnly).append(QString::fromLatin1(property.name()));
     }
     writable.sort();
-    EXPECT_EQ(writable, (QStringList{"customKmh", "followLivePin", "joystickOffset", "mapStyle", "onboardingStep",
-                                     "pace", "routeLoopMode", "routeShape", "showAboutSheet", "showAndroidSetupSheet",
-                                     "showOnboarding", "showTroubleshootingSheet"}));
+    EXPECT_EQ(writable, (QStringList{"followLivePin", "joystickOffset", "mapStyle", "onboardingStep", "showAboutSheet",
+                                     "showAndroidSetupSheet", "showOnboarding", "showTroubleshootingSheet"}));
     for (const char* name : {"phase", "phone", "busy", "session", "now", "engineVersion"}) {
         EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
     }

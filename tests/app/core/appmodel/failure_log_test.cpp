@@ -60,12 +60,12 @@ TEST(FailureLog, ARoadLookupThatThrowsFallsBackToTheStopsAndSaysSo)
     };
     CapturedLog log("quillo.appmodel");
     quillo::AppModel& m = *h.model;
-    m.addStop(motiontest::place(QStringLiteral("A"), 1, 2));
-    m.addStop(motiontest::place(QStringLiteral("B"), 1.01, 2));
+    m.routeEditor().addStop(motiontest::place(QStringLiteral("A"), 1, 2));
+    m.routeEditor().addStop(motiontest::place(QStringLiteral("B"), 1.01, 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 30'000));
     EXPECT_EQ(log.lines.first(), QStringLiteral("the road path lookup failed: no route service"));
-    EXPECT_EQ(m.activeRouteCoordinates().size(), 2);
-    EXPECT_FALSE(m.resolvingRoadRoute());
+    EXPECT_EQ(m.routeEditor().activeRouteCoordinates().size(), 2);
+    EXPECT_FALSE(m.roadPathLookup().resolvingRoadRoute());
 }
 
 } // namespace

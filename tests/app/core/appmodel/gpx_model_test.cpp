@@ -51,7 +51,7 @@ TEST(GpxModel, ExportWritesTheActiveRouteUnderASafeFileName)
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Exported out.gpx.")));
 
     // Exporting stays open during a session.
-    AppModelProbe::setSession(m, LiveSession{m.routeStops().front(), h.now, std::nullopt});
+    AppModelProbe::setSession(m, LiveSession{m.routeEditor().routeStops().front(), h.now, std::nullopt});
     m.library().exportGPX();
     EXPECT_EQ(h.panels->saveTitles.size(), 2u);
 }
@@ -87,18 +87,18 @@ TEST(GpxModel, ImportMakesTheFilePointsTheRoute)
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("long.gpx"), 120);
     m.library().importGPX();
     EXPECT_EQ(h.panels->openTitles[0], QStringLiteral("Import GPX Route"));
-    ASSERT_TRUE(settle([&] { return m.routeStops().size() == 64; }));
-    EXPECT_EQ(m.routeShape(), RouteShape::many);
-    EXPECT_EQ(m.routeStops().front().title, QStringLiteral("GPX Start"));
-    EXPECT_EQ(m.placeChoice().selected(), m.routeStops().front());
+    ASSERT_TRUE(settle([&] { return m.routeEditor().routeStops().size() == 64; }));
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::many);
+    EXPECT_EQ(m.routeEditor().routeStops().front().title, QStringLiteral("GPX Start"));
+    EXPECT_EQ(m.placeChoice().selected(), m.routeEditor().routeStops().front());
     EXPECT_EQ(m.placeChoice().section(), AppSection::route);
     EXPECT_EQ(h.roads.requests.size(), 1u);
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Imported 64 waypoints from long.gpx.")));
 
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("two.gpx"), 2);
     m.library().importGPX();
-    ASSERT_TRUE(settle([&] { return m.routeStops().size() == 2; }));
-    EXPECT_EQ(m.routeShape(), RouteShape::two);
+    ASSERT_TRUE(settle([&] { return m.routeEditor().routeStops().size() == 2; }));
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::two);
 }
 
 TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
@@ -110,18 +110,18 @@ TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("long.gpx"), 120);
     m.library().importGPX();
     // The file is read on another thread: nothing has changed when the call returns.
-    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_EQ(m.routeEditor().routeStops(), before);
     EXPECT_FALSE(m.bannerDisplay().banner());
-    ASSERT_TRUE(settle([&] { return m.routeStops().size() == 64; }));
+    ASSERT_TRUE(settle([&] { return m.routeEditor().routeStops().size() == 64; }));
 
     // A file chosen while another is still being read replaces it.
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("first.gpx"), 120);
     m.library().importGPX();
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("second.gpx"), 3);
     m.library().importGPX();
-    ASSERT_TRUE(settle([&] { return m.routeStops().size() == 3; }));
+    ASSERT_TRUE(settle([&] { return m.routeEditor().routeStops().size() == 3; }));
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_EQ(m.routeStops().size(), 3);
+    EXPECT_EQ(m.routeEditor().routeStops().size(), 3);
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Imported 3 waypoints from second.gpx.")));
 
     // A session that starts while the file is read is respected. The refusal's banner dismisses itself quickly
@@ -136,7 +136,7 @@ TEST(GpxModel, ImportReadsTheFileWhileTheWindowGoesOn)
     ASSERT_TRUE(settle([&] { return refused; }));
     QObject::disconnect(watch);
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_EQ(m.routeStops().size(), 3);
+    EXPECT_EQ(m.routeEditor().routeStops().size(), 3);
 }
 
 TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
@@ -150,7 +150,7 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
     m.library().importGPX();
     const Banner pointless = Banner::failed(QStringLiteral("No valid route points found in that GPX file."));
     ASSERT_TRUE(settle([&] { return m.bannerDisplay().banner() == pointless; }));
-    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_EQ(m.routeEditor().routeStops(), before);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.bannerDisplay().banner(); }, 30'000))
         << "this failure goes away by itself";
 
@@ -163,7 +163,7 @@ TEST(GpxModel, ImportRefusesPointlessFilesAndLiveSessions)
     h.panels->openAnswer = writeGpx(h.folder.path(), QStringLiteral("late.gpx"), 5);
     h.panels->duringOpen = [&] { AppModelProbe::setSession(m, LiveSession{before[0], h.now, std::nullopt}); };
     m.library().importGPX();
-    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_EQ(m.routeEditor().routeStops(), before);
     EXPECT_EQ(m.bannerDisplay().banner(),
               Banner::info(QStringLiteral("Restore the active session before importing a GPX route.")));
 

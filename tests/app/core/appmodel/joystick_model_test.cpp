@@ -155,7 +155,7 @@ TEST(JoystickModel, NudgesJumpAFixedDistance)
         MotionHarness h;
         startHolding(h);
         AppModel& m = *h.model;
-        m.setPace(row.pace);
+        m.routeEditor().setPace(row.pace);
         const qint64 ticks = m.liveMoveTick();
         m.nudgeJoystick(row.dx, row.dy);
         const Coordinate expected = Geo::destination({48.0, 11.0}, row.bearing, row.meters);

@@ -39,8 +39,8 @@ TEST(LibraryLists, RemoveFavoriteAndSavedRouteRepublishTheStoreLists)
     EXPECT_EQ(m.library().favorites(), (QList<Place>{park}));
     EXPECT_EQ(Store(h.folder.path()).favorites, (QList<Place>{park}));
 
-    m.addStop(tower);
-    m.addStop(park);
+    m.routeEditor().addStop(tower);
+    m.routeEditor().addStop(park);
     m.library().saveCurrentRoute();
     ASSERT_EQ(m.library().savedRoutes().size(), 1);
     m.library().removeSavedRoute(m.library().savedRoutes().first());

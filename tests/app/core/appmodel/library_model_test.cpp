@@ -78,8 +78,8 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     const qint64 focus = m.placeChoice().mapFocus();
     m.bannerDisplay().close();
     m.library().loadSavedRoute(three);
-    EXPECT_EQ(m.routeShape(), RouteShape::many);
-    EXPECT_EQ(m.routeStops(), three.stops);
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::many);
+    EXPECT_EQ(m.routeEditor().routeStops(), three.stops);
     EXPECT_EQ(m.placeChoice().selected(), cafe);
     EXPECT_EQ(m.placeChoice().section(), AppSection::route);
     EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
@@ -87,12 +87,12 @@ TEST(LibraryModel, SaveAndLoadRoutes)
     EXPECT_EQ(h.roads.requests.size(), 1u);
 
     m.library().loadSavedRoute(m.library().savedRoutes()[0]);
-    EXPECT_EQ(m.routeShape(), RouteShape::two);
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::two);
 
     h.readyIPhone();
     ASSERT_TRUE(h.goLiveAt(home));
     m.library().loadSavedRoute(three);
-    EXPECT_EQ(m.routeStops(), (QList<Place>{home, office})) << "left as it was during a session";
+    EXPECT_EQ(m.routeEditor().routeStops(), (QList<Place>{home, office})) << "left as it was during a session";
     EXPECT_EQ(m.bannerDisplay().banner(),
               Banner::info(QStringLiteral("Restore the active session before loading another route.")));
 }

@@ -21,10 +21,10 @@ struct RouteRig : MotionHarness {
                       DevicePlatform platform = DevicePlatform::ios)
     {
         m.chooseRoutePathMode(RoutePathMode::direct);
-        m.setRouteLoopMode(mode);
+        m.routeEditor().setRouteLoopMode(mode);
         const Coordinate end = north(meters);
-        m.addStop(place(QStringLiteral("Home"), 48.0, 11.0));
-        m.addStop(place(QStringLiteral("Office"), end.latitude, end.longitude));
+        m.routeEditor().addStop(place(QStringLiteral("Home"), 48.0, 11.0));
+        m.routeEditor().addStop(place(QStringLiteral("Office"), end.latitude, end.longitude));
         readyPhone(platform);
     }
 
@@ -78,7 +78,7 @@ TEST(MotionRoute, FailedStartShowsTheExplainedError)
     h.engine->startFailures.push_back(
         EngineError::failed(QStringLiteral("The iPhone could not complete the request.")));
     AppModel& m = h.m;
-    const QList<Place> stops = m.routeStops();
+    const QList<Place> stops = m.routeEditor().routeStops();
     m.startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_FALSE(m.session());
@@ -87,7 +87,7 @@ TEST(MotionRoute, FailedStartShowsTheExplainedError)
     EXPECT_TRUE(m.bannerDisplay().banner()->is(Banner::Kind::failed));
     EXPECT_FALSE(m.technical().isEmpty());
     EXPECT_EQ(m.bannerDisplay().banner()->text, m.technical());
-    EXPECT_EQ(m.routeStops(), stops);
+    EXPECT_EQ(m.routeEditor().routeStops(), stops);
     EXPECT_FALSE(h.store->session());
 }
 
@@ -98,7 +98,7 @@ TEST(MotionRoute, StepsAdvanceAtEachPace)
     for (const auto& [pace, speed] : paces) {
         RouteRig h(RouteLoopMode::once, 1000);
         AppModel& m = h.m;
-        m.setPace(pace);
+        m.routeEditor().setPace(pace);
         ASSERT_TRUE(h.start());
         for (int i = 0; i < 5; ++i) {
             h.step();
@@ -106,8 +106,9 @@ TEST(MotionRoute, StepsAdvanceAtEachPace)
         EXPECT_NEAR(m.traveledMeters(), 5 * 0.35 * speed, 1e-9);
         EXPECT_NEAR(h.travelledFromStart(), 5 * 0.35 * speed, 1e-3);
         EXPECT_EQ(h.engine->writes.size(), 5);
-        const double length = Geo::length(m.activeRouteCoordinates());
-        EXPECT_EQ(m.session()->place.subtitle, routeProgressSubtitle(m.traveledMeters(), length, m.paceKmhLabel()));
+        const double length = Geo::length(m.routeEditor().activeRouteCoordinates());
+        EXPECT_EQ(m.session()->place.subtitle,
+                  routeProgressSubtitle(m.traveledMeters(), length, m.routeEditor().paceKmhLabel()));
         EXPECT_EQ(h.motion().steps(), 5);
     }
 }

@@ -34,39 +34,39 @@ TEST(RouteEditing, ShapeTwoKeepsStartAndDestination)
     const auto c = place(QStringLiteral("C"), 48.2, 11.0);
 
     const qint64 focus = m.placeChoice().mapFocus();
-    m.addStop(a);
-    EXPECT_EQ(m.routeStops(), QList<Place>{a});
+    m.routeEditor().addStop(a);
+    EXPECT_EQ(m.routeEditor().routeStops(), QList<Place>{a});
     EXPECT_EQ(m.placeChoice().selected(), a);
     EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
 
-    m.addStop(b);
-    m.addStop(c);
-    EXPECT_EQ(m.routeStops(), (QList<Place>{a, c}));
+    m.routeEditor().addStop(b);
+    m.routeEditor().addStop(c);
+    EXPECT_EQ(m.routeEditor().routeStops(), (QList<Place>{a, c}));
     EXPECT_EQ(m.placeChoice().selected(), a) << "later stops leave the selection alone";
     EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
 
     AppModelProbe::setRouteStops(m, stopsOf(5));
-    m.addStop(b);
-    EXPECT_EQ(m.routeStops().size(), 5);
-    EXPECT_EQ(m.routeStops()[1], b);
+    m.routeEditor().addStop(b);
+    EXPECT_EQ(m.routeEditor().routeStops().size(), 5);
+    EXPECT_EQ(m.routeEditor().routeStops()[1], b);
 }
 
 TEST(RouteEditing, ShapeManyStopsAtThirtyTwo)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.setRouteShape(RouteShape::many);
+    m.routeEditor().setRouteShape(RouteShape::many);
     const QList<Place> first31 = stopsOf(31);
     AppModelProbe::setRouteStops(m, first31);
     const auto extra = place(QStringLiteral("Extra"), 47.0, 10.0);
-    m.addStop(extra);
-    ASSERT_EQ(m.routeStops().size(), 32);
+    m.routeEditor().addStop(extra);
+    ASSERT_EQ(m.routeEditor().routeStops().size(), 32);
     const auto last = place(QStringLiteral("Last"), 46.0, 10.0);
-    m.addStop(last);
-    ASSERT_EQ(m.routeStops().size(), 32);
-    EXPECT_EQ(m.routeStops().back(), last);
-    EXPECT_EQ(m.routeStops()[30], first31[30]);
-    EXPECT_FALSE(m.routeStops().contains(extra)) << "the 32nd stop was replaced";
+    m.routeEditor().addStop(last);
+    ASSERT_EQ(m.routeEditor().routeStops().size(), 32);
+    EXPECT_EQ(m.routeEditor().routeStops().back(), last);
+    EXPECT_EQ(m.routeEditor().routeStops()[30], first31[30]);
+    EXPECT_FALSE(m.routeEditor().routeStops().contains(extra)) << "the 32nd stop was replaced";
 }
 
 TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
@@ -76,21 +76,21 @@ TEST(RouteEditing, EditsAreRefusedWhileASessionIsLive)
     AppModelProbe::setRouteStops(m, stopsOf(3));
     m.placeChoice().select(place(QStringLiteral("Selected"), 40, 10), false);
     makeLive(h);
-    const QList<Place> before = m.routeStops();
+    const QList<Place> before = m.routeEditor().routeStops();
 
-    m.addStop(place(QStringLiteral("X"), 1, 1));
-    m.removeStop(before[0]);
-    m.moveStop(0, 1);
-    m.reverseStops();
-    m.clearStops();
-    m.useSelectedAsRouteStart();
-    EXPECT_EQ(m.routeStops(), before);
+    m.routeEditor().addStop(place(QStringLiteral("X"), 1, 1));
+    m.routeEditor().removeStop(before[0]);
+    m.routeEditor().moveStop(0, 1);
+    m.routeEditor().reverseStops();
+    m.routeEditor().clearStops();
+    m.routeEditor().useSelectedAsRouteStart();
+    EXPECT_EQ(m.routeEditor().routeStops(), before);
     EXPECT_TRUE(h.roads.requests.empty());
 
     m.placeChoice().setSection(AppSection::favorites);
-    m.addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
+    m.routeEditor().addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
     EXPECT_EQ(m.placeChoice().section(), AppSection::route);
-    EXPECT_EQ(m.routeStops(), before);
+    EXPECT_EQ(m.routeEditor().routeStops(), before);
     EXPECT_EQ(m.bannerDisplay().banner(),
               Banner::info(QStringLiteral("Restore the active session before editing route stops.")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.bannerDisplay().banner(); }, 30'000))
@@ -101,27 +101,27 @@ TEST(RouteEditing, ChoosingTwoStopsKeepsTheFirstTwoForGood)
 {
     MotionHarness h;
     AppModel& m = *h.model;
-    m.setRouteShape(RouteShape::many);
+    m.routeEditor().setRouteShape(RouteShape::many);
     const QList<Place> five = stopsOf(5);
     AppModelProbe::setRouteStops(m, five);
 
-    m.chooseRouteShape(RouteShape::two);
-    EXPECT_EQ(m.routeShape(), RouteShape::two);
-    EXPECT_EQ(m.routeStops(), (QList<Place>{five[0], five[1]}));
+    m.routeEditor().chooseRouteShape(RouteShape::two);
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::two);
+    EXPECT_EQ(m.routeEditor().routeStops(), (QList<Place>{five[0], five[1]}));
     ASSERT_EQ(h.roads.requests.size(), 1u);
     EXPECT_EQ(h.roads.requests[0].stops.size(), 2);
 
-    m.chooseRouteShape(RouteShape::many);
-    EXPECT_EQ(m.routeShape(), RouteShape::many);
-    EXPECT_EQ(m.routeStops().size(), 2) << "the dropped stops do not come back";
+    m.routeEditor().chooseRouteShape(RouteShape::many);
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::many);
+    EXPECT_EQ(m.routeEditor().routeStops().size(), 2) << "the dropped stops do not come back";
     EXPECT_EQ(h.roads.requests.size(), 1u);
 
     // During a session only the shape changes.
     AppModelProbe::setRouteStops(m, five);
     makeLive(h);
-    m.chooseRouteShape(RouteShape::two);
-    EXPECT_EQ(m.routeShape(), RouteShape::two);
-    EXPECT_EQ(m.routeStops(), five);
+    m.routeEditor().chooseRouteShape(RouteShape::two);
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::two);
+    EXPECT_EQ(m.routeEditor().routeStops(), five);
 }
 
 TEST(RouteEditing, AddFromLibrarySwitchesToManyOnlyWhenTwoAreSet)
@@ -129,12 +129,12 @@ TEST(RouteEditing, AddFromLibrarySwitchesToManyOnlyWhenTwoAreSet)
     MotionHarness h;
     AppModel& m = *h.model;
     AppModelProbe::setRouteStops(m, stopsOf(1));
-    m.addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
-    EXPECT_EQ(m.routeShape(), RouteShape::two);
-    EXPECT_EQ(m.routeStops().size(), 2);
-    m.addStopFromLibrary(place(QStringLiteral("Fav 2"), 3, 3));
-    EXPECT_EQ(m.routeShape(), RouteShape::many);
-    EXPECT_EQ(m.routeStops().size(), 3);
+    m.routeEditor().addStopFromLibrary(place(QStringLiteral("Fav"), 2, 2));
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::two);
+    EXPECT_EQ(m.routeEditor().routeStops().size(), 2);
+    m.routeEditor().addStopFromLibrary(place(QStringLiteral("Fav 2"), 3, 3));
+    EXPECT_EQ(m.routeEditor().routeShape(), RouteShape::many);
+    EXPECT_EQ(m.routeEditor().routeStops().size(), 3);
 }
 
 TEST(RouteEditing, MoveRemoveReverseAndClear)
@@ -144,20 +144,20 @@ TEST(RouteEditing, MoveRemoveReverseAndClear)
     const QList<Place> three = stopsOf(3);
     AppModelProbe::setRouteStops(m, three);
 
-    m.moveStop(0, -1);
-    EXPECT_EQ(m.routeStops(), three);
-    m.moveStop(0, 2);
-    EXPECT_EQ(m.routeStops(), (QList<Place>{three[2], three[1], three[0]}));
-    m.reverseStops();
-    EXPECT_EQ(m.routeStops(), three);
-    m.removeStop(three[1]);
-    EXPECT_EQ(m.routeStops(), (QList<Place>{three[0], three[2]}));
+    m.routeEditor().moveStop(0, -1);
+    EXPECT_EQ(m.routeEditor().routeStops(), three);
+    m.routeEditor().moveStop(0, 2);
+    EXPECT_EQ(m.routeEditor().routeStops(), (QList<Place>{three[2], three[1], three[0]}));
+    m.routeEditor().reverseStops();
+    EXPECT_EQ(m.routeEditor().routeStops(), three);
+    m.routeEditor().removeStop(three[1]);
+    EXPECT_EQ(m.routeEditor().routeStops(), (QList<Place>{three[0], three[2]}));
 
     AppModelProbe::setTraveledMeters(m, 12.0);
-    m.clearStops();
-    EXPECT_TRUE(m.routeStops().isEmpty());
-    EXPECT_TRUE(m.resolvedRoadPath().isEmpty());
-    EXPECT_FALSE(m.resolvingRoadRoute());
+    m.routeEditor().clearStops();
+    EXPECT_TRUE(m.routeEditor().routeStops().isEmpty());
+    EXPECT_TRUE(m.roadPathLookup().resolvedRoadPath().isEmpty());
+    EXPECT_FALSE(m.roadPathLookup().resolvingRoadRoute());
     EXPECT_EQ(m.traveledMeters(), 0.0);
     EXPECT_TRUE(quillo::AppModelProbe::roadLookupCancelled(m));
 }
@@ -167,15 +167,15 @@ TEST(RouteEditing, RoadPathIsResolvedAfterEditsAndAStaleOneIsDropped)
     MotionHarness h;
     AppModel& m = *h.model;
     const QList<Place> stops = stopsOf(3);
-    m.addStop(stops[0]);
+    m.routeEditor().addStop(stops[0]);
     EXPECT_TRUE(h.roads.requests.empty()) << "one stop needs no lookup";
-    m.addStop(stops[1]);
+    m.routeEditor().addStop(stops[1]);
     ASSERT_EQ(h.roads.requests.size(), 1u);
     EXPECT_TRUE(h.roads.requests[0].walking);
-    EXPECT_TRUE(m.resolvingRoadRoute());
+    EXPECT_TRUE(m.roadPathLookup().resolvingRoadRoute());
 
-    m.setRouteShape(RouteShape::many);
-    m.addStop(stops[2]);
+    m.routeEditor().setRouteShape(RouteShape::many);
+    m.routeEditor().addStop(stops[2]);
     ASSERT_EQ(h.roads.requests.size(), 2u);
     EXPECT_EQ(h.roads.requests[1].stops.size(), 3);
 
@@ -183,20 +183,21 @@ TEST(RouteEditing, RoadPathIsResolvedAfterEditsAndAStaleOneIsDropped)
     const QList<Coordinate> fresh{{48.0, 11.0}, {48.0005, 11.0002}, {48.001, 11.0}, {48.002, 11.0}};
     h.roads.answer(0, stale);
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_TRUE(m.resolvedRoadPath().isEmpty()) << "the first lookup was replaced and must not publish";
-    EXPECT_TRUE(m.resolvingRoadRoute());
+    EXPECT_TRUE(m.roadPathLookup().resolvedRoadPath().isEmpty())
+        << "the first lookup was replaced and must not publish";
+    EXPECT_TRUE(m.roadPathLookup().resolvingRoadRoute());
 
     h.roads.answer(1, fresh);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.resolvingRoadRoute(); }, 30'000));
-    EXPECT_EQ(m.resolvedRoadPath(), fresh);
-    EXPECT_EQ(m.activeRouteCoordinates(), fresh);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.roadPathLookup().resolvingRoadRoute(); }, 30'000));
+    EXPECT_EQ(m.roadPathLookup().resolvedRoadPath(), fresh);
+    EXPECT_EQ(m.routeEditor().activeRouteCoordinates(), fresh);
 
     // Direct legs: no lookup, the path is dropped and the stops are travelled.
     AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
-    m.recalculateRoadRoute();
+    m.routeEditor().recalculateRoadRoute();
     EXPECT_EQ(h.roads.requests.size(), 2u);
-    EXPECT_TRUE(m.resolvedRoadPath().isEmpty());
-    EXPECT_EQ(m.activeRouteCoordinates().size(), 3);
+    EXPECT_TRUE(m.roadPathLookup().resolvedRoadPath().isEmpty());
+    EXPECT_EQ(m.routeEditor().activeRouteCoordinates().size(), 3);
 }
 
 TEST(RouteEditing, PaceChangesLookUpOnlyWhenTheTransportChanges)
@@ -206,24 +207,24 @@ TEST(RouteEditing, PaceChangesLookUpOnlyWhenTheTransportChanges)
     AppModel& m = *h.model;
     AppModelProbe::setRouteStops(m, stopsOf(2));
 
-    m.setPace(TravelPace::cycle);
+    m.routeEditor().setPace(TravelPace::cycle);
     EXPECT_TRUE(h.roads.requests.empty());
-    m.setPace(TravelPace::drive);
+    m.routeEditor().setPace(TravelPace::drive);
     ASSERT_EQ(h.roads.requests.size(), 1u);
     EXPECT_FALSE(h.roads.requests[0].walking);
 
-    m.setCustomKmh(25.0);
-    m.setPace(TravelPace::custom);
+    m.routeEditor().setCustomKmh(25.0);
+    m.routeEditor().setPace(TravelPace::custom);
     ASSERT_EQ(h.roads.requests.size(), 2u);
     EXPECT_TRUE(h.roads.requests[1].walking) << "25 km/h still walks";
-    m.setCustomKmh(25.5);
-    m.setPace(TravelPace::walk);
+    m.routeEditor().setCustomKmh(25.5);
+    m.routeEditor().setPace(TravelPace::walk);
     ASSERT_EQ(h.roads.requests.size(), 3u) << "25.5 km/h drives, so walking needs a new path";
     EXPECT_TRUE(h.roads.requests[2].walking);
 
     makeLive(h);
-    m.setPace(TravelPace::drive);
-    EXPECT_EQ(m.pace(), TravelPace::drive) << "the pace changes during a session";
+    m.routeEditor().setPace(TravelPace::drive);
+    EXPECT_EQ(m.routeEditor().pace(), TravelPace::drive) << "the pace changes during a session";
     EXPECT_EQ(h.roads.requests.size(), 3u) << "but the path being travelled stays";
 }
 
@@ -232,13 +233,13 @@ TEST(RouteEditing, PickedStopTakesItsGeocodedNameUnlessRemoved)
     MotionHarness h;
     AppModel& m = *h.model;
     const Place picked = Place::picked(48.5, 11.5);
-    m.addStop(picked);
+    m.routeEditor().addStop(picked);
     ASSERT_EQ(h.geocoded.size(), 1u);
-    EXPECT_EQ(m.routeStops().front().title, QStringLiteral("Named 1"));
-    EXPECT_EQ(m.routeStops().front().subtitle, QStringLiteral("Street"));
-    EXPECT_EQ(m.routeStops().front().id, picked.id);
+    EXPECT_EQ(m.routeEditor().routeStops().front().title, QStringLiteral("Named 1"));
+    EXPECT_EQ(m.routeEditor().routeStops().front().subtitle, QStringLiteral("Street"));
+    EXPECT_EQ(m.routeEditor().routeStops().front().id, picked.id);
 
-    m.addStop(place(QStringLiteral("Cafe"), 48.6, 11.6));
+    m.routeEditor().addStop(place(QStringLiteral("Cafe"), 48.6, 11.6));
     EXPECT_EQ(h.geocoded.size(), 1u) << "only map-picked stops are looked up";
 }
 
@@ -249,10 +250,10 @@ TEST(RouteEditing, GeocodedNameOfARemovedStopChangesNothing)
     AppModel& m = *h.model;
     const Place picked = Place::picked(48.5, 11.5);
     const Place other = place(QStringLiteral("Cafe"), 48.6, 11.6);
-    m.addStop(picked);
-    m.addStop(other);
-    m.removeStop(picked);
+    m.routeEditor().addStop(picked);
+    m.routeEditor().addStop(other);
+    m.routeEditor().removeStop(picked);
     h.geocodeGate->open();
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    EXPECT_EQ(m.routeStops(), QList<Place>{other});
+    EXPECT_EQ(m.routeEditor().routeStops(), QList<Place>{other});
 }

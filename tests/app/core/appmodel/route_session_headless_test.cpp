@@ -16,7 +16,7 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
     AppModel& m = *h.model;
     h.readyIPhone();
     AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
-    m.setRouteLoopMode(RouteLoopMode::loop);
+    m.routeEditor().setRouteLoopMode(RouteLoopMode::loop);
     const Coordinate start{48.0, 11.0};
     const Coordinate end = Geo::destination(start, 0.0, 5.0);
     AppModelProbe::setRouteStops(m, {place(QStringLiteral("Gate"), start.latitude, start.longitude),

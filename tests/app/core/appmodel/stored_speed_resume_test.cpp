@@ -30,7 +30,7 @@ TEST(Resume, HugeStoredSpeedResumesAtTheFastestCustomSpeedAndLaterSavesGoThrough
 
     run(h.sessions().maybeResume());
     ASSERT_TRUE(m.session().has_value());
-    EXPECT_EQ(m.customKmh(), 120.0);
+    EXPECT_EQ(m.routeEditor().customKmh(), 120.0);
     // A move writes the session with the pace's speed, then a favorite is added.
     m.placeChoice().select(h.place(QStringLiteral("Moved"), 46.0, 8.0), false);
     m.changeLocation();

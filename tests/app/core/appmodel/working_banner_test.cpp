@@ -20,8 +20,8 @@ struct PendingStart {
 void startRoute(CoreHarness& h, AppModel& m)
 {
     AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
-    m.addStop(h.place(QStringLiteral("Home"), 48.0, 2.0));
-    m.addStop(h.place(QStringLiteral("Office"), 48.01, 2.0));
+    m.routeEditor().addStop(h.place(QStringLiteral("Home"), 48.0, 2.0));
+    m.routeEditor().addStop(h.place(QStringLiteral("Office"), 48.01, 2.0));
     m.startRoute();
 }
 
@@ -68,12 +68,13 @@ TEST(WorkingBanner, AndroidToolsInstallFirstSaysItStartsTheDownload)
     h.installer->gate = std::make_shared<Gate>();
     AppModel& m = h.build();
     QStringList statuses;
-    QObject::connect(&m, &AppModel::androidToolsStatusChanged, [&] { statuses << m.androidToolsStatus(); });
-    m.installAndroidTools();
+    QObject::connect(&m.androidToolsSetup(), &AndroidToolsSetup::androidToolsStatusChanged,
+                     [&] { statuses << m.androidToolsSetup().androidToolsStatus(); });
+    m.androidToolsSetup().install();
     ASSERT_FALSE(statuses.isEmpty());
     EXPECT_EQ(statuses.first(), QStringLiteral("Starting download from Google\u2026"));
     h.installer->gate->open();
-    ASSERT_TRUE(settle([&] { return !m.androidToolsInstalling(); }));
+    ASSERT_TRUE(settle([&] { return !m.androidToolsSetup().androidToolsInstalling(); }));
 }
 
 } // namespace

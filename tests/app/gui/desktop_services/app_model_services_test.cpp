@@ -64,10 +64,10 @@ TEST(AppModelServices, PickedPlacesAndRoadRoutesUseTheWebServices)
         [&] { return model.placeChoice().selected()->title != QStringLiteral("Selected location"); }, 5000));
     EXPECT_EQ(model.placeChoice().selected()->title, QStringLiteral("Tour Eiffel"));
 
-    model.addStop(Place{QUuid::createUuid(), QStringLiteral("A"), {}, 48.85837, 2.294481});
-    model.addStop(Place{QUuid::createUuid(), QStringLiteral("B"), {}, 48.8556, 2.2989});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.resolvedRoadPath().size() == 5; }, 5000));
-    EXPECT_EQ(model.activeRouteCoordinates().size(), 5);
+    model.routeEditor().addStop(Place{QUuid::createUuid(), QStringLiteral("A"), {}, 48.85837, 2.294481});
+    model.routeEditor().addStop(Place{QUuid::createUuid(), QStringLiteral("B"), {}, 48.8556, 2.2989});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.roadPathLookup().resolvedRoadPath().size() == 5; }, 5000));
+    EXPECT_EQ(model.routeEditor().activeRouteCoordinates().size(), 5);
     bool askedForFootRoute = false;
     for (const LoopbackHttpServer::Request& request : server.requests()) {
         askedForFootRoute = askedForFootRoute || request.url.path().startsWith("/foot/route/v1/foot/");

@@ -129,7 +129,7 @@ public:
     }
     bool finish(int timeoutMs = 10000)
     {
-        return QTest::qWaitFor([this] { return !model->androidToolsInstalling(); }, timeoutMs);
+        return QTest::qWaitFor([this] { return !model->androidToolsSetup().androidToolsInstalling(); }, timeoutMs);
     }
 
 private:
@@ -178,11 +178,11 @@ TEST(AndroidToolsInstallSheet, InstallsFindsTheToolsAndAdoptsThePhone)
     rig.publish(QStringLiteral("with-phone.zip"));
     AppModel& model = *rig.model;
     HostedSheet hosted(model);
-    ASSERT_FALSE(model.androidToolsReady());
+    ASSERT_FALSE(model.androidToolsSetup().androidToolsReady());
 
     QStringList shownLines;
     bool closeLockedThroughout = true;
-    QObject::connect(&model, &AppModel::androidToolsStatusChanged, hosted.host, [&] {
+    QObject::connect(&model.androidToolsSetup(), &AndroidToolsSetup::androidToolsStatusChanged, hosted.host, [&] {
         AndroidToolsSetupSheet* sheet = hosted.shown();
         EXPECT_TRUE(sheet->progressRow()->isVisibleTo(sheet));
         shownLines.append(sheet->progressText());
@@ -191,8 +191,8 @@ TEST(AndroidToolsInstallSheet, InstallsFindsTheToolsAndAdoptsThePhone)
                                 sheet->installButton()->text() == QStringLiteral("Installing…");
     });
     std::optional<QString> phoneWhenDone;
-    QObject::connect(&model, &AppModel::androidToolsInstallingChanged, hosted.host, [&] {
-        if (!model.androidToolsInstalling() && model.phone()) {
+    QObject::connect(&model.androidToolsSetup(), &AndroidToolsSetup::androidToolsInstallingChanged, hosted.host, [&] {
+        if (!model.androidToolsSetup().androidToolsInstalling() && model.phone()) {
             phoneWhenDone = model.phone()->name;
         }
     });
@@ -213,8 +213,8 @@ TEST(AndroidToolsInstallSheet, InstallsFindsTheToolsAndAdoptsThePhone)
     // The tools are where the engine looks, executable, and found: the attached phone was adopted by the poll
     // that ends the install.
     EXPECT_TRUE(QFileInfo(rig.installedAdb()).isExecutable());
-    EXPECT_TRUE(model.androidToolsReady());
-    EXPECT_TRUE(model.androidToolsError().isEmpty());
+    EXPECT_TRUE(model.androidToolsSetup().androidToolsReady());
+    EXPECT_TRUE(model.androidToolsSetup().androidToolsError().isEmpty());
     EXPECT_EQ(phoneWhenDone, QStringLiteral("SM-A525F"));
     ASSERT_TRUE(model.phone().has_value());
     EXPECT_EQ(model.phone()->platform, DevicePlatform::android);
@@ -287,19 +287,19 @@ TEST(AndroidToolsInstallSheet, EachFailureShowsItsTextAndOffersAnotherTry)
 
         AndroidToolsSetupSheet* sheet = hosted.shown();
         if (c.error.isEmpty()) {
-            EXPECT_FALSE(model.androidToolsError().isEmpty());
-            EXPECT_FALSE(model.androidToolsError().startsWith(QStringLiteral("Could not")));
+            EXPECT_FALSE(model.androidToolsSetup().androidToolsError().isEmpty());
+            EXPECT_FALSE(model.androidToolsSetup().androidToolsError().startsWith(QStringLiteral("Could not")));
         } else {
-            EXPECT_EQ(model.androidToolsError(), c.error);
+            EXPECT_EQ(model.androidToolsSetup().androidToolsError(), c.error);
         }
-        EXPECT_EQ(model.androidToolsStatus(), c.status);
-        EXPECT_FALSE(model.androidToolsReady());
+        EXPECT_EQ(model.androidToolsSetup().androidToolsStatus(), c.status);
+        EXPECT_FALSE(model.androidToolsSetup().androidToolsReady());
         EXPECT_FALSE(QFileInfo::exists(rig.installedAdb()));
         EXPECT_TRUE(rig.leftNothingBehind());
         EXPECT_FALSE(sheet->progressRow()->isVisibleTo(sheet));
         EXPECT_FALSE(sheet->successCard()->isVisibleTo(sheet));
         ASSERT_TRUE(sheet->failureCard()->isVisibleTo(sheet));
-        EXPECT_EQ(sheet->failureCard()->detail(), model.androidToolsError());
+        EXPECT_EQ(sheet->failureCard()->detail(), model.androidToolsSetup().androidToolsError());
         EXPECT_TRUE(sheet->closeButton()->isEnabled());
         EXPECT_TRUE(sheet->installButton()->isVisibleTo(sheet));
         EXPECT_TRUE(sheet->installButton()->isEnabled());
@@ -317,8 +317,8 @@ TEST(AndroidToolsInstallSheet, StalledDownloadEndsInTheTimeOutWhileTheSheetStays
     AppModel& model = *rig.model;
     HostedSheet hosted(model);
     hosted.shown()->installButton()->click();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return rig.server.requestedPaths().size() == 2 && model.androidToolsInstalling(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rig.server.requestedPaths().size() == 2 && model.androidToolsSetup().androidToolsInstalling(); }));
 
     AndroidToolsSetupSheet* sheet = hosted.shown();
     EXPECT_EQ(sheet->progressText(), kDownloading);
@@ -335,7 +335,7 @@ TEST(AndroidToolsInstallSheet, StalledDownloadEndsInTheTimeOutWhileTheSheetStays
     ASSERT_TRUE(rig.finish(5000));
     sheet = hosted.shown();
     const QString timedOut = kDownloadFailed + QStringLiteral("The request timed out.");
-    EXPECT_EQ(model.androidToolsError(), timedOut);
+    EXPECT_EQ(model.androidToolsSetup().androidToolsError(), timedOut);
     ASSERT_TRUE(sheet->failureCard()->isVisibleTo(sheet));
     EXPECT_EQ(sheet->failureCard()->detail(), timedOut);
     EXPECT_TRUE(rig.leftNothingBehind());
@@ -344,9 +344,9 @@ TEST(AndroidToolsInstallSheet, StalledDownloadEndsInTheTimeOutWhileTheSheetStays
     rig.publish(QStringLiteral("good-first.zip"));
     sheet->installButton()->click();
     EXPECT_FALSE(hosted.shown()->failureCard()->isVisibleTo(sheet));
-    EXPECT_TRUE(model.androidToolsError().isEmpty());
+    EXPECT_TRUE(model.androidToolsSetup().androidToolsError().isEmpty());
     ASSERT_TRUE(rig.finish());
-    EXPECT_TRUE(model.androidToolsReady());
+    EXPECT_TRUE(model.androidToolsSetup().androidToolsReady());
     EXPECT_TRUE(hosted.shown()->successCard()->isVisibleTo(sheet));
 
     // Done, Esc closes the sheet as usual and lowers the flag.
@@ -381,16 +381,17 @@ TEST_P(AndroidInstallScreens, EveryStateOfARealInstall)
         hosted.sheet()->termsBox()->setChecked(false);
         shoot(hosted, QStringLiteral("idle-terms-unticked"));
         hosted.sheet()->termsBox()->setChecked(true);
-        QObject::connect(rig.model.get(), &AppModel::androidToolsStatusChanged, hosted.host, [&] {
-            const QString status = rig.model->androidToolsStatus();
-            if (status == kDownloading) {
-                shoot(hosted, QStringLiteral("downloading"));
-            } else if (status == kInstalling) {
-                shoot(hosted, QStringLiteral("installing"));
-            } else if (status == kVerifying) {
-                shoot(hosted, QStringLiteral("verifying"));
-            }
-        });
+        QObject::connect(&rig.model->androidToolsSetup(), &AndroidToolsSetup::androidToolsStatusChanged, hosted.host,
+                         [&] {
+                             const QString status = rig.model->androidToolsSetup().androidToolsStatus();
+                             if (status == kDownloading) {
+                                 shoot(hosted, QStringLiteral("downloading"));
+                             } else if (status == kInstalling) {
+                                 shoot(hosted, QStringLiteral("installing"));
+                             } else if (status == kVerifying) {
+                                 shoot(hosted, QStringLiteral("verifying"));
+                             }
+                         });
         hosted.shown()->installButton()->click();
         ASSERT_TRUE(rig.finish());
         shoot(hosted, QStringLiteral("done"));

@@ -157,7 +157,7 @@ TEST(AndroidToolsSetupSheet, InstallsAndHoldsTheSheetOpenMeanwhile)
     EXPECT_EQ(f.opener->opened[0].host(), QStringLiteral("developer.android.com"));
 
     f.harness.installer->gate->open();
-    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsInstalling(); }));
+    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsSetup().androidToolsInstalling(); }));
     f.sheet->refreshNow();
     EXPECT_TRUE(f.sheet->successCard()->isVisibleTo(f.sheet.get()));
     EXPECT_FALSE(f.sheet->installButton()->isVisibleTo(f.sheet.get()));
@@ -189,8 +189,8 @@ TEST(AndroidToolsSetupSheet, FailureShowsTheErrorAndOffersAnotherTry)
         AndroidToolsInstallError::downloadFailed(QStringLiteral("<html>timed out</html>"));
     f.harness.installer->failure = failure;
     f.sheet->installButton()->click();
-    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsError().isEmpty(); }));
-    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsInstalling(); }));
+    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsSetup().androidToolsError().isEmpty(); }));
+    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsSetup().androidToolsInstalling(); }));
     f.sheet->refreshNow();
     EXPECT_TRUE(f.sheet->failureCard()->isVisibleTo(f.sheet.get()));
     EXPECT_EQ(f.sheet->failureCard()->detail(), failure.description());
@@ -203,7 +203,7 @@ TEST(AndroidToolsSetupSheet, FailureShowsTheErrorAndOffersAnotherTry)
     f.sheet->refreshNow();
     EXPECT_FALSE(f.sheet->failureCard()->isVisibleTo(f.sheet.get()));
     f.harness.installer->gate->open();
-    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsInstalling(); }));
+    ASSERT_TRUE(coretest::settle([&] { return !f.model().androidToolsSetup().androidToolsInstalling(); }));
 }
 
 class AndroidSheetScreens : public ::testing::TestWithParam<ColorScheme> {};

@@ -118,8 +118,8 @@ TEST(FavoritesView, PlaceActionsReachTheModel)
     EXPECT_EQ(row->meta(), QStringLiteral("48.85837, 2.29448"));
     row->routeButton()->click();
     EXPECT_EQ(f.model().placeChoice().section(), AppSection::route);
-    ASSERT_EQ(f.model().routeStops().size(), 1);
-    EXPECT_EQ(f.model().routeStops()[0].title, QStringLiteral("Paris"));
+    ASSERT_EQ(f.model().routeEditor().routeStops().size(), 1);
+    EXPECT_EQ(f.model().routeEditor().routeStops()[0].title, QStringLiteral("Paris"));
     row->useButton()->click();
     EXPECT_EQ(f.model().placeChoice().section(), AppSection::change);
     ASSERT_TRUE(f.model().placeChoice().selected().has_value());
@@ -139,7 +139,7 @@ TEST(FavoritesView, SavedRoutesLoadAndLeave)
 
     f.view->routeRows()[1]->loadButton()->click();
     EXPECT_EQ(f.model().placeChoice().section(), AppSection::route);
-    EXPECT_EQ(f.model().routeStops().size(), routes[1].stops.size());
+    EXPECT_EQ(f.model().routeEditor().routeStops().size(), routes[1].stops.size());
 
     f.view->routeRows()[0]->removeButton()->click();
     ASSERT_TRUE(coretest::settle([&] { return f.view->routeRows().size() == 2; }));

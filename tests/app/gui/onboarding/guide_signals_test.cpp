@@ -41,7 +41,10 @@ TEST(GuideSignals, EachShownMemberReachesTheGuideAndNoOtherDoes)
         {"phase", [](GuideHarness& g) { AppModelProbe::setPhase(*g.model, DevicePhase::usbRequired()); }, true},
         {"busy", [](GuideHarness& g) { AppModelProbe::setBusy(*g.model, Busy::pairing); }, true},
         {"androidToolsReady",
-         [](GuideHarness& g) { AppModelProbe::setAndroidToolsReady(*g.model, !g.model->androidToolsReady()); }, true},
+         [](GuideHarness& g) {
+             AppModelProbe::setAndroidToolsReady(*g.model, !g.model->androidToolsSetup().androidToolsReady());
+         },
+         true},
         {"now", [](GuideHarness& g) { AppModelProbe::setNow(*g.model, g.core.now.addSecs(1)); }, false},
         {"selected",
          [](GuideHarness& g) {

@@ -476,11 +476,11 @@ void installTheAndroidTools(RoundRig& rig)
     QWidget* sheet = rig.window->rootView().sheet();
     ASSERT_NE(sheet, nullptr);
     clickNamed(sheet, "installButton");
-    ASSERT_TRUE(rig.harness.model->androidToolsInstalling());
+    ASSERT_TRUE(rig.harness.model->androidToolsSetup().androidToolsInstalling());
     expectNoRingOnTheFocus();
     // Installed, the button goes.
     rig.harness.installer->gate->open();
-    ASSERT_TRUE(settle([&] { return !rig.harness.model->androidToolsInstalling(); }));
+    ASSERT_TRUE(settle([&] { return !rig.harness.model->androidToolsSetup().androidToolsInstalling(); }));
 }
 
 // A route of two stops, the Louvre and the Opéra.
@@ -501,7 +501,7 @@ void removeTheSecondStop(RoundRig& rig)
     const QList<QWidget*> rows = rig.window->findChildren<QWidget*>(QStringLiteral("stopRow"));
     ASSERT_EQ(rows.size(), 2);
     clickNamed(rows[1], "removeStopButton");
-    ASSERT_EQ(rig.harness.model->routeStops().size(), 1);
+    ASSERT_EQ(rig.harness.model->routeEditor().routeStops().size(), 1);
 }
 
 struct MouseSequence {
@@ -578,9 +578,9 @@ void needUnlockingWithTwoStops(RoundRig& rig)
 void needUnlockingWithTwoStopsSwapped(RoundRig& rig)
 {
     needUnlockingWithTwoStops(rig);
-    rig.harness.model->moveStop(1, -1);
+    rig.harness.model->routeEditor().moveStop(1, -1);
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    ASSERT_EQ(rig.harness.model->routeStops().first().title, QStringLiteral("Opéra"));
+    ASSERT_EQ(rig.harness.model->routeEditor().routeStops().first().title, QStringLiteral("Opéra"));
 }
 
 class KeyboardRoundInspector : public ::testing::TestWithParam<Screen> {};

@@ -225,7 +225,7 @@ TEST_P(WholeWindowRepaint, RunningRouteMatchesAFullRender)
     }
     harness.model->placeChoice().setMapRegion({48.1390, 11.5760, 0.004, 0.004});
     harness.model->placeChoice().setSection(AppSection::route);
-    harness.model->setPace(TravelPace::drive);
+    harness.model->routeEditor().setPace(TravelPace::drive);
     AppModelProbe::setRouteStops(*harness.model, {harness.place(QStringLiteral("Marienplatz"), 48.1370, 11.5750),
                                                   harness.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
     AppModelProbe::setResolvedRoadPath(
@@ -260,7 +260,7 @@ TEST_P(WholeWindowRepaint, FollowGlideMatchesAFullRender)
     }
     quillo::testing::TileServer server;
     harness.model->placeChoice().setSection(AppSection::joystick);
-    harness.model->setPace(TravelPace::drive);
+    harness.model->routeEditor().setPace(TravelPace::drive);
     harness.model->placeChoice().select(harness.place(QStringLiteral("GPX Start"), 48.8584, 2.2945), false);
     MapWorkspaceServices services = offlineMapServices();
     const QString stripes = server.tileTemplate(QStringLiteral("stripes"));

@@ -43,9 +43,10 @@ struct InstallingApp {
         window->setAttribute(Qt::WA_DontShowOnScreen);
         window->show();
         model().setShowAndroidSetupSheet(true);
-        model().installAndroidTools();
+        model().androidToolsSetup().install();
         EXPECT_TRUE(settle([this] {
-            return model().androidToolsStatus() == QStringLiteral("Verifying Android USB bridge…") &&
+            return model().androidToolsSetup().androidToolsStatus() ==
+                       QStringLiteral("Verifying Android USB bridge…") &&
                    window->rootView().sheetHost()->isPresented();
         }));
     }
@@ -53,7 +54,7 @@ struct InstallingApp {
     {
         // The install ends before the model goes.
         installGate->open();
-        settle([this] { return !model().androidToolsInstalling(); });
+        settle([this] { return !model().androidToolsSetup().androidToolsInstalling(); });
     }
 
     AppModel& model() { return *harness.model; }
@@ -73,7 +74,7 @@ struct InstallingApp {
 TEST(QuitDuringInstall, TheCloseButtonAndEscLeaveTheWindowAndTheSheetInPlace)
 {
     InstallingApp app;
-    ASSERT_TRUE(app.model().androidToolsInstalling());
+    ASSERT_TRUE(app.model().androidToolsSetup().androidToolsInstalling());
 
     EXPECT_FALSE(app.window->close());
     QTest::keyClick(&app.sheetHost(), Qt::Key_Escape);
@@ -86,7 +87,7 @@ TEST(QuitDuringInstall, TheCloseButtonAndEscLeaveTheWindowAndTheSheetInPlace)
 
     // Once the install is over, the close button quits as usual.
     app.installGate->open();
-    ASSERT_TRUE(settle([&] { return !app.model().androidToolsInstalling(); }));
+    ASSERT_TRUE(settle([&] { return !app.model().androidToolsSetup().androidToolsInstalling(); }));
     app.window->close();
     EXPECT_TRUE(app.quit->requested());
     EXPECT_FALSE(app.window->isVisible());
@@ -111,7 +112,7 @@ TEST(QuitDuringInstall, CtrlQTheTrayAndSignalsStillQuit)
         t.trigger(app);
         // The quit sequence has no cancel branch: the phone is shut down and the app exits, install or not.
         ASSERT_TRUE(settle([&] { return app.exits == 1; }));
-        EXPECT_TRUE(app.model().androidToolsInstalling());
+        EXPECT_TRUE(app.model().androidToolsSetup().androidToolsInstalling());
         EXPECT_TRUE(app.harness.engine->calls.contains(QStringLiteral("shutdown")));
     }
 }

@@ -49,7 +49,7 @@ TEST(RouteMotionScreens, ARunningRouteAfterAFewStepsAndAfterTheTenth)
         rig.show(QSize(1220, 780), scheme);
         rig.model->placeChoice().setSection(AppSection::route);
         // A car's pace, so that each step moves the marker and the map by a few pixels.
-        rig.model->setPace(TravelPace::drive);
+        rig.model->routeEditor().setPace(TravelPace::drive);
         AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("Marienplatz"), 48.1370, 11.5750),
                                                   rig.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
         AppModelProbe::setResolvedRoadPath(*rig.model, roadPath());

@@ -25,7 +25,7 @@ TEST(SpeedSliderWheel, ScrollsTheColumnUnlessTheSliderHasTheFocus)
         rig.model->placeChoice().setSection(section);
         ASSERT_TRUE(testsupport::drainUntilIdle());
         rig.click(rig.named("pacePill-custom"));
-        rig.model->setCustomKmh(114);
+        rig.model->routeEditor().setCustomKmh(114);
         ASSERT_TRUE(testsupport::drainUntilIdle());
         auto* slider = rig.named<BrandSlider>("customSpeedSlider");
         ASSERT_TRUE(slider && slider->isVisible());
@@ -37,7 +37,7 @@ TEST(SpeedSliderWheel, ScrollsTheColumnUnlessTheSliderHasTheFocus)
         const int top = bar->value();
         uitest::turnWheel(rig.window.get(), slider->mapTo(rig.window.get(), slider->rect().center()), 1);
         ASSERT_TRUE(testsupport::drainUntilIdle());
-        EXPECT_EQ(rig.model->customKmh(), 114);
+        EXPECT_EQ(rig.model->routeEditor().customKmh(), 114);
         EXPECT_EQ(slider->value(), 114);
         EXPECT_GT(bar->value(), top) << "the column did not scroll";
 
@@ -47,7 +47,7 @@ TEST(SpeedSliderWheel, ScrollsTheColumnUnlessTheSliderHasTheFocus)
         const int scrolled = bar->value();
         uitest::turnWheel(rig.window.get(), slider->mapTo(rig.window.get(), slider->rect().center()), 1);
         ASSERT_TRUE(testsupport::drainUntilIdle());
-        EXPECT_NE(rig.model->customKmh(), 114);
+        EXPECT_NE(rig.model->routeEditor().customKmh(), 114);
         EXPECT_EQ(bar->value(), scrolled);
     }
 }

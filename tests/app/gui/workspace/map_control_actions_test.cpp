@@ -114,7 +114,7 @@ TEST_F(MapControlActionsTest, ReturnWithNoResultsAndNoCoordinateChangesNothing)
         QCoreApplication::processEvents();
         EXPECT_EQ(harness.model->placeChoice().selected(), selected);
         EXPECT_EQ(harness.model->placeChoice().mapFocus(), focus);
-        EXPECT_TRUE(harness.model->routeStops().isEmpty());
+        EXPECT_TRUE(harness.model->routeEditor().routeStops().isEmpty());
         EXPECT_TRUE(written.isEmpty());
         EXPECT_EQ(field->text(), QStringLiteral("somewhere nice"));
     }

@@ -429,8 +429,8 @@ TEST_F(MapPaneLookTest, PadStackKeepsItsInsetWithAWideCapsule)
     ASSERT_TRUE(pad->isVisible());
     for (const bool wide : {false, true}) {
         if (wide) {
-            harness.model->setPace(TravelPace::custom);
-            harness.model->setCustomKmh(50);
+            harness.model->routeEditor().setPace(TravelPace::custom);
+            harness.model->routeEditor().setCustomKmh(50);
             AppModelProbe::setJoystickBearing(*harness.model, 315 * M_PI / 180); // "NW · 315° · 50 km/h"
             AppModelProbe::setJoystickFraction(*harness.model, 1);
             QCoreApplication::processEvents();

@@ -116,15 +116,15 @@ TEST_F(MapSearchTest, InTheRouteSectionChoicesAndTypedCoordinatesBecomeStops)
     search->setQuery(QStringLiteral("Louvre"));
     ASSERT_TRUE(waitUntil([&] { return !search->results().isEmpty(); }));
     search->chooseFirst();
-    ASSERT_EQ(harness.model->routeStops().size(), 1);
-    EXPECT_EQ(harness.model->routeStops()[0].id, louvre.id);
+    ASSERT_EQ(harness.model->routeEditor().routeStops().size(), 1);
+    EXPECT_EQ(harness.model->routeEditor().routeStops()[0].id, louvre.id);
     EXPECT_TRUE(search->query().isEmpty());
 
     search->setQuery(QStringLiteral("48.8584, 2.2945"));
     search->chooseFirst(); // before any result is shown
-    ASSERT_EQ(harness.model->routeStops().size(), 2);
-    EXPECT_EQ(harness.model->routeStops()[1].title, QStringLiteral("Selected location"));
-    EXPECT_EQ(harness.model->routeStops()[1].subtitle, QStringLiteral("48.85840, 2.29450"));
+    ASSERT_EQ(harness.model->routeEditor().routeStops().size(), 2);
+    EXPECT_EQ(harness.model->routeEditor().routeStops()[1].title, QStringLiteral("Selected location"));
+    EXPECT_EQ(harness.model->routeEditor().routeStops()[1].subtitle, QStringLiteral("48.85840, 2.29450"));
     EXPECT_TRUE(search->query().isEmpty());
     ASSERT_TRUE(testsupport::drainPast(search->debounce));
     EXPECT_EQ(fake.calls.size(), 1);
@@ -151,7 +151,7 @@ TEST_F(MapSearchTest, CoordinatesWithALiveRouteSessionSelectAndCentre)
     ASSERT_TRUE(harness.model->placeChoice().selected());
     EXPECT_DOUBLE_EQ(harness.model->placeChoice().selected()->latitude, 40.7128);
     EXPECT_EQ(harness.model->placeChoice().mapFocus(), focus + 1);
-    EXPECT_TRUE(harness.model->routeStops().isEmpty());
+    EXPECT_TRUE(harness.model->routeEditor().routeStops().isEmpty());
     EXPECT_EQ(search->query(), QStringLiteral("40.7128, -74.006"));
 }
 

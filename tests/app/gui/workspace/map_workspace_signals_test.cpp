@@ -49,12 +49,14 @@ const ModelChange kRoadPath{"resolvedRoadPath", [](CoreHarness& h) {
                                 AppModelProbe::setResolvedRoadPath(*h.model, {{48.85, 2.29}, {48.86, 2.30}});
                             }};
 const ModelChange kRouteShape{"routeShape", [](CoreHarness& h) {
-                                  h.model->setRouteShape(h.model->routeShape() == RouteShape::two ? RouteShape::many
-                                                                                                  : RouteShape::two);
+                                  h.model->routeEditor().setRouteShape(
+                                      h.model->routeEditor().routeShape() == RouteShape::two ? RouteShape::many
+                                                                                             : RouteShape::two);
                               }};
 const ModelChange kPace{"pace", [](CoreHarness& h) {
-                            h.model->setPace(h.model->pace() == TravelPace::walk ? TravelPace::drive
-                                                                                 : TravelPace::walk);
+                            h.model->routeEditor().setPace(h.model->routeEditor().pace() == TravelPace::walk
+                                                               ? TravelPace::drive
+                                                               : TravelPace::walk);
                         }};
 
 bool hasMark(const MapWorkspace& pane)

@@ -105,15 +105,15 @@ TEST_F(MapWorkspaceTest, ClickPicksOrAddsStopsBySection)
 
     harness.model->placeChoice().setSection(AppSection::route);
     click(*pane, point);
-    ASSERT_EQ(harness.model->routeStops().size(), 1);
-    EXPECT_EQ(harness.model->routeStops()[0].subtitle,
+    ASSERT_EQ(harness.model->routeEditor().routeStops().size(), 1);
+    EXPECT_EQ(harness.model->routeEditor().routeStops()[0].subtitle,
               QString::asprintf("%.5f, %.5f", clicked.latitude, clicked.longitude));
 
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Live"), 48.85, 2.29));
     const auto selectedBefore = harness.model->placeChoice().selected();
     click(*pane, QPointF(200, 200));
-    EXPECT_EQ(harness.model->routeStops().size(), 1);
+    EXPECT_EQ(harness.model->routeEditor().routeStops().size(), 1);
     EXPECT_EQ(harness.model->placeChoice().selected(), selectedBefore);
 }
 

@@ -31,10 +31,12 @@ const ModelChange kJoystickFraction{"joystickFraction",
                                     [](CoreHarness& h) { AppModelProbe::setJoystickFraction(*h.model, 0.5); }};
 const ModelChange kJoystickOffset{"joystickOffset", [](CoreHarness& h) { h.model->setJoystickOffset(QSizeF(10, 5)); }};
 const ModelChange kPace{"pace", [](CoreHarness& h) {
-                            h.model->setPace(h.model->pace() == TravelPace::walk ? TravelPace::drive
-                                                                                 : TravelPace::walk);
+                            h.model->routeEditor().setPace(h.model->routeEditor().pace() == TravelPace::walk
+                                                               ? TravelPace::drive
+                                                               : TravelPace::walk);
                         }};
-const ModelChange kCustomKmh{"customKmh", [](CoreHarness& h) { h.model->setCustomKmh(h.model->customKmh() + 7); }};
+const ModelChange kCustomKmh{
+    "customKmh", [](CoreHarness& h) { h.model->routeEditor().setCustomKmh(h.model->routeEditor().customKmh() + 7); }};
 
 std::function<void(QObject&)> moveAway(const char* part)
 {

@@ -70,8 +70,8 @@ TEST_P(RouteStart, TheModelFollowsTheRule)
     const RouteStartRow& row = GetParam();
     ReadyHarness h;
     AppModel& m = *h.model;
-    m.setPace(row.pace);
-    m.setCustomKmh(row.customKmh);
+    m.routeEditor().setPace(row.pace);
+    m.routeEditor().setCustomKmh(row.customKmh);
     AppModelProbe::setRouteStops(m, stopsOf(row.stops));
     AppModelProbe::setBusy(m, row.busy);
 

@@ -25,6 +25,28 @@ public:
         return m.m_roadPath.m_task && m.m_roadPath.m_task->isCancelled();
     }
 
+    // ---- the route being edited and its road path --------------------------------------------------------------
+    static void setRouteStops(AppModel& m, const QList<Place>& stops) { m.m_route.m_routeStops.set(stops); }
+    static void setResolvedRoadPath(AppModel& m, const QList<Coordinate>& path)
+    {
+        m.m_roadPath.m_resolvedRoadPath.set(path);
+    }
+
+    // ---- the Android tools' install ---------------------------------------------------------------------------------
+    static void setAndroidToolsReady(AppModel& m, bool ready) { m.m_androidTools.m_androidToolsReady.set(ready); }
+    static void setAndroidToolsInstalling(AppModel& m, bool installing)
+    {
+        m.m_androidTools.m_androidToolsInstalling.set(installing);
+    }
+    static void setAndroidToolsStatus(AppModel& m, const QString& status)
+    {
+        m.m_androidTools.m_androidToolsStatus.set(status);
+    }
+    static void setAndroidToolsError(AppModel& m, const QString& error)
+    {
+        m.m_androidTools.m_androidToolsError.set(error);
+    }
+
     // ---- every published value ---------------------------------------------------------------------------------
     static void setSelected(AppModel& m, const std::optional<Place>& value) { m.m_placeChoice.m_selected.set(value); }
     static void setBanner(AppModel& m, const std::optional<Banner>& value) { m.m_bannerDisplay.m_banner.set(value); }
@@ -52,23 +74,14 @@ public:
 #define QUILLO_PROBE_RECORD_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_record, __VA_ARGS__)
 #define QUILLO_PROBE_MOTION_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_motion, __VA_ARGS__)
 #define QUILLO_PROBE_JOYSTICK_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_joystick, __VA_ARGS__)
-#define QUILLO_PROBE_ANDROID_TOOLS_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_androidTools, __VA_ARGS__)
-#define QUILLO_PROBE_ROAD_PATH_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_roadPath, __VA_ARGS__)
 #define QUILLO_PROBE_PHONE_SETUP_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
-#define QUILLO_PROBE_ROUTE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_route, __VA_ARGS__)
     QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
     QUILLO_DEVICE_VALUES(QUILLO_PROBE_DEVICE_SETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PROBE_RECORD_SETTER)
     QUILLO_MOTION_VALUES(QUILLO_PROBE_MOTION_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_PROBE_JOYSTICK_SETTER)
-    QUILLO_ANDROID_TOOLS_VALUES(QUILLO_PROBE_ANDROID_TOOLS_SETTER)
-    QUILLO_ROAD_PATH_VALUES(QUILLO_PROBE_ROAD_PATH_SETTER)
     QUILLO_PHONE_SETUP_VALUES(QUILLO_PROBE_PHONE_SETUP_SETTER)
-    QUILLO_ROUTE_VALUES(QUILLO_PROBE_ROUTE_SETTER)
-#undef QUILLO_PROBE_ROUTE_SETTER
 #undef QUILLO_PROBE_PHONE_SETUP_SETTER
-#undef QUILLO_PROBE_ROAD_PATH_SETTER
-#undef QUILLO_PROBE_ANDROID_TOOLS_SETTER
 #undef QUILLO_PROBE_JOYSTICK_SETTER
 #undef QUILLO_PROBE_MOTION_SETTER
 #undef QUILLO_PROBE_RECORD_SETTER

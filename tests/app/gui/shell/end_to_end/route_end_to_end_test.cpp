@@ -73,10 +73,10 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
     click("loopPill_once");
     click("pacePill-drive");
     click("durationPill_unlimited");
-    model.addStop(placeAt(QStringLiteral("Tower"), start));
-    model.addStop(placeAt(QStringLiteral("Corner"), middle));
-    model.addStop(placeAt(QStringLiteral("Gate"), end));
-    ASSERT_EQ(model.routeStops().size(), 3);
+    model.routeEditor().addStop(placeAt(QStringLiteral("Tower"), start));
+    model.routeEditor().addStop(placeAt(QStringLiteral("Corner"), middle));
+    model.routeEditor().addStop(placeAt(QStringLiteral("Gate"), end));
+    ASSERT_EQ(model.routeEditor().routeStops().size(), 3);
 
     click("startRouteButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))

@@ -240,7 +240,7 @@ TEST_F(JoystickInspectorTest, PhoneNotReadyDimsTheNudgesButTheSwitchesAndPacesWo
     find<ToggleSwitch>(*inspector, "naturalDriftSwitch")->click();
     EXPECT_TRUE(harness.model->preferences().naturalDrift());
     find<PacePill>(*inspector, "pacePill-drive")->click();
-    EXPECT_EQ(harness.model->pace(), TravelPace::drive);
+    EXPECT_EQ(harness.model->routeEditor().pace(), TravelPace::drive);
 }
 
 TEST_F(JoystickInspectorTest, DriftIsKeptAndFollowIsNot)

@@ -100,7 +100,7 @@ protected:
     QStringList titles() const
     {
         QStringList out;
-        for (const Place& place : harness.model->routeStops()) {
+        for (const Place& place : harness.model->routeEditor().routeStops()) {
             out << place.title;
         }
         return out;
@@ -223,7 +223,7 @@ TEST_F(RouteInspectorTest, StopListButtonsHaveNoHoverLookAndClearKeepsItsInset)
 
 TEST_F(RouteInspectorTest, StopsAreReorderedReversedAndRemovedInPlace)
 {
-    model().setRouteShape(RouteShape::many); // a two-stop route never holds three
+    model().routeEditor().setRouteShape(RouteShape::many); // a two-stop route never holds three
     AppModelProbe::setRouteStops(
         model(), {stop(QStringLiteral("X"), 0), stop(QStringLiteral("Y"), 300), stop(QStringLiteral("Z"), 600)});
     auto inspector = make();
@@ -275,7 +275,7 @@ TEST_F(RouteInspectorTest, StopsAreReorderedReversedAndRemovedInPlace)
 
     find<QAbstractButton>(*inspector, "clearStopsButton")->click();
     settleView(*inspector);
-    EXPECT_TRUE(model().routeStops().isEmpty());
+    EXPECT_TRUE(model().routeEditor().routeStops().isEmpty());
     EXPECT_TRUE(inspector->stopList()->rows().isEmpty());
     EXPECT_TRUE(shown(*inspector, "emptyStopsCard"));
     EXPECT_TRUE(shown(*inspector, "routeHint"));
@@ -311,7 +311,7 @@ TEST_F(RouteInspectorTest, RoadPathOnAndOff)
 {
     AppModelProbe::setRouteStops(model(), {stop(QStringLiteral("Marienplatz"), 0)});
     auto inspector = make();
-    model().addStop(stop(QStringLiteral("Odeonsplatz"), 800));
+    model().routeEditor().addStop(stop(QStringLiteral("Odeonsplatz"), 800));
     settleView(*inspector);
     ASSERT_EQ(harness.roads.requests.size(), 1u);
     EXPECT_TRUE(harness.roads.requests[0].walking);
@@ -351,7 +351,7 @@ TEST_F(RouteInspectorTest, RoadPathOnAndOff)
 
 TEST_F(RouteInspectorTest, TwoStopsKeepsTheFirstTwoAndNamesTheStart)
 {
-    model().setRouteShape(RouteShape::many);
+    model().routeEditor().setRouteShape(RouteShape::many);
     QList<Place> five;
     for (int i = 0; i < 5; ++i) {
         five << stop(QStringLiteral("Stop %1").arg(i + 1), i * 200.0);
@@ -370,7 +370,7 @@ TEST_F(RouteInspectorTest, TwoStopsKeepsTheFirstTwoAndNamesTheStart)
     EXPECT_EQ(start->text(), QStringLiteral("Start two-stop route"));
     find<ChoicePill>(*inspector, "shapePill_many")->click();
     settleView(*inspector);
-    EXPECT_EQ(model().routeStops().size(), 2);
+    EXPECT_EQ(model().routeEditor().routeStops().size(), 2);
     EXPECT_EQ(start->text(), QStringLiteral("Start multi-stop route"));
 }
 
@@ -405,7 +405,7 @@ TEST_F(RouteInspectorTest, SpeedSectionSitsBetweenTheStopsAndTheDrift)
     // A faster pace shortens the time badge at once.
     find<QAbstractButton>(*inspector, "pacePill-drive")->click();
     settleView(*inspector);
-    EXPECT_EQ(model().pace(), TravelPace::drive);
+    EXPECT_EQ(model().routeEditor().pace(), TravelPace::drive);
     EXPECT_EQ(find<StatBadge>(*inspector, "routeDurationBadge")->text(), QStringLiteral("58s"));
 }
 
@@ -417,7 +417,7 @@ TEST_F(RouteInspectorTest, LoopModesAndDriftAreWrittenToTheModel)
     for (const RouteLoopMode mode : {RouteLoopMode::loop, RouteLoopMode::roundTrip, RouteLoopMode::once}) {
         find<ChoicePill>(*inspector, ("loopPill_" + caseName(mode).toStdString()).c_str())->click();
         settleView(*inspector);
-        EXPECT_EQ(model().routeLoopMode(), mode);
+        EXPECT_EQ(model().routeEditor().routeLoopMode(), mode);
         for (const RouteLoopMode other : {RouteLoopMode::once, RouteLoopMode::loop, RouteLoopMode::roundTrip}) {
             EXPECT_EQ(find<ChoicePill>(*inspector, ("loopPill_" + caseName(other).toStdString()).c_str())->isSelected(),
                       other == mode);
@@ -659,7 +659,8 @@ TEST_F(RouteInspectorTest, AnotherSessionIsNamedWithOnlyRestoreOffered)
 TEST_F(RouteInspectorTest, TimeLeftFollowsTheClock)
 {
     directRoute();
-    AppModelProbe::setSession(model(), LiveSession{model().routeStops()[0], harness.now, harness.now.addSecs(1800)});
+    AppModelProbe::setSession(
+        model(), LiveSession{model().routeEditor().routeStops()[0], harness.now, harness.now.addSecs(1800)});
     AppModelProbe::setMotion(model(), MotionMode::route());
     auto inspector = make();
     auto* card = find<RouteProgressCard>(*inspector, "routeProgressCard");
@@ -708,7 +709,7 @@ TEST_F(RouteInspectorTest, HeaderButtonsSaveExportAndImport)
     ASSERT_EQ(harness.panels->openTitles.size(), 1u);
     EXPECT_EQ(harness.panels->openTitles[0], QStringLiteral("Import GPX Route"));
     // The file is read on a worker thread.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model().routeStops().size() == 2; }, 30'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model().routeEditor().routeStops().size() == 2; }, 30'000));
 }
 
 TEST_F(RouteInspectorTest, DeveloperModeConfirmationOpensAndCloses)
@@ -751,7 +752,7 @@ TEST_F(RouteInspectorTest, DeveloperModeConfirmationOpensAndCloses)
 
 TEST_F(RouteInspectorTest, ManyStopsScrollWithoutSqueezingTheColumn)
 {
-    model().setRouteShape(RouteShape::many);
+    model().routeEditor().setRouteShape(RouteShape::many);
     AppModelProbe::setRoutePathMode(model(), RoutePathMode::direct);
     auto inspector = make(700);
     const int pillWidth = find<ChoicePill>(*inspector, "loopPill_roundTrip")->width();

@@ -20,7 +20,7 @@ class SpeedControlSectionTest : public ::testing::Test {
 protected:
     std::unique_ptr<SpeedControlSection> make()
     {
-        auto section = std::make_unique<SpeedControlSection>(*harness.model);
+        auto section = std::make_unique<SpeedControlSection>(harness.model->routeEditor());
         section->resize(280, section->sizeHint().height());
         section->show();
         QCoreApplication::processEvents();
@@ -42,7 +42,7 @@ protected:
     void shoot(const QString& name)
     {
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-            auto* section = new SpeedControlSection(*harness.model);
+            auto* section = new SpeedControlSection(harness.model->routeEditor());
             auto stage = uitest::stage(section, scheme, 320, 20);
             // Laid out as a column lays it out: by its content, its pills' shadows reaching past it.
             auto* box = static_cast<QBoxLayout*>(stage->layout());
@@ -77,7 +77,7 @@ TEST_F(SpeedControlSectionTest, FixedPacesShowTheirSpeedWithoutTheSlider)
     auto section = make();
     for (const Row& row : rows) {
         pill(*section, row.pace)->click();
-        EXPECT_EQ(harness.model->pace(), row.value);
+        EXPECT_EQ(harness.model->routeEditor().pace(), row.value);
         section->refresh();
         EXPECT_EQ(header(*section), QString::fromLatin1(row.header));
         for (const char* other : {"walk", "cycle", "drive", "custom"}) {
@@ -102,27 +102,27 @@ TEST_F(SpeedControlSectionTest, CustomShowsTheSliderAtTheCustomSpeed)
     shoot(QStringLiteral("speed-custom"));
 
     section->slider()->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(harness.model->customKmh(), 1.0);
+    EXPECT_EQ(harness.model->routeEditor().customKmh(), 1.0);
     section->refresh();
     EXPECT_EQ(header(*section), QStringLiteral("1 km/h"));
     section->slider()->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_EQ(harness.model->customKmh(), 120.0);
+    EXPECT_EQ(harness.model->routeEditor().customKmh(), 120.0);
     section->refresh();
     EXPECT_EQ(header(*section), QStringLiteral("120 km/h"));
     section->slider()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(harness.model->customKmh(), 119.0);
+    EXPECT_EQ(harness.model->routeEditor().customKmh(), 119.0);
 }
 
 TEST_F(SpeedControlSectionTest, SpeedAboveTheRangeStaysUntilTheSliderMoves)
 {
-    harness.model->setPace(TravelPace::custom);
-    harness.model->setCustomKmh(150);
+    harness.model->routeEditor().setPace(TravelPace::custom);
+    harness.model->routeEditor().setCustomKmh(150);
     auto section = make();
     EXPECT_EQ(header(*section), QStringLiteral("150 km/h"));
     EXPECT_EQ(section->slider()->value(), 120);
-    EXPECT_EQ(harness.model->customKmh(), 150.0);
+    EXPECT_EQ(harness.model->routeEditor().customKmh(), 150.0);
     section->slider()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(harness.model->customKmh(), 119.0);
+    EXPECT_EQ(harness.model->routeEditor().customKmh(), 119.0);
 }
 
 TEST_F(SpeedControlSectionTest, PillsWorkWithoutAPhoneAndDuringASession)
@@ -130,13 +130,13 @@ TEST_F(SpeedControlSectionTest, PillsWorkWithoutAPhoneAndDuringASession)
     auto section = make();
     AppModelProbe::setPhase(*harness.model, DevicePhase::noDevice());
     pill(*section, "drive")->click();
-    EXPECT_EQ(harness.model->pace(), TravelPace::drive);
+    EXPECT_EQ(harness.model->routeEditor().pace(), TravelPace::drive);
     harness.goLive(harness.place(QStringLiteral("Tokyo Tower"), 35.6586, 139.7454));
     pill(*section, "cycle")->click();
-    EXPECT_EQ(harness.model->pace(), TravelPace::cycle);
+    EXPECT_EQ(harness.model->routeEditor().pace(), TravelPace::cycle);
     // The chosen pill again: the same call, nothing changes.
     pill(*section, "cycle")->click();
-    EXPECT_EQ(harness.model->pace(), TravelPace::cycle);
+    EXPECT_EQ(harness.model->routeEditor().pace(), TravelPace::cycle);
 }
 
 TEST_F(SpeedControlSectionTest, TwoSectionsShowTheSameChoice)
