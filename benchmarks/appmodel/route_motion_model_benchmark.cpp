@@ -30,7 +30,7 @@ public:
     static void goLive(AppModel& model, const QList<Coordinate>& roadPath, const LiveSession& session)
     {
         model.m_roadPath.m_resolvedRoadPath.set(roadPath);
-        model.m_sessions.m_record.begin(session, *model.phone());
+        model.m_sessions.m_record.begin(session, *model.devicePoll().phone());
         model.m_sessions.motion().m_motion.set(MotionMode::route());
     }
 };

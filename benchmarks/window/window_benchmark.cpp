@@ -375,7 +375,7 @@ int idleLiveWindow(StallTimingApplication& app, int seconds)
     UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
-    if (!runUntil([&] { return model.phase().kind == DevicePhase::Kind::ready; }, 20000)) {
+    if (!runUntil([&] { return model.devicePoll().phase().kind == DevicePhase::Kind::ready; }, 20000)) {
         std::fprintf(stderr, "the phone never became ready\n");
         return 1;
     }
@@ -467,7 +467,7 @@ int runningRouteWindow(StallTimingApplication& app, int seconds, int stopCount)
     UpdaterController updater([](const QUrl&) { return true; });
     MainWindow window(model, updater, WindowContent::standard(offlineMapServices()), [] {});
     window.show();
-    if (!runUntil([&] { return model.phase().kind == DevicePhase::Kind::ready; }, 20000)) {
+    if (!runUntil([&] { return model.devicePoll().phase().kind == DevicePhase::Kind::ready; }, 20000)) {
         std::fprintf(stderr, "the phone never became ready\n");
         return 1;
     }

@@ -34,8 +34,8 @@ public:
     QDateTime now() const override { return m_model.now(); }
     double randomUniform(double low, double high) override { return m_model.randomUniform(low, high); }
 
-    const std::optional<ConnectedPhone>& phone() const override { return m_model.phone(); }
-    const DevicePhase& phase() const override { return m_model.phase(); }
+    const std::optional<ConnectedPhone>& phone() const override { return m_model.m_devices.phone(); }
+    const DevicePhase& phase() const override { return m_model.m_devices.phase(); }
     Busy busy() const override { return m_model.busy(); }
     const std::optional<Banner>& banner() const override { return m_model.m_bannerDisplay.banner(); }
 
@@ -118,6 +118,8 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     relayChanges(m_roadPath);
     relayChanges(m_route);
     relayChanges(m_androidTools);
+    relayChanges(m_phoneSetup);
+    relayChanges(m_devices);
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -145,21 +147,15 @@ void AppModel::forwardPublishedValues()
     // Each change of another object's value is the model's, in the same order.
 #define QUILLO_FORWARD_CHANGE(owner, Owner, name, ...)                                                                 \
     connect(&owner, &Owner::name##Changed, this, [this] { notifyPublished(*this, &AppModel::name##Changed); });
-#define QUILLO_FORWARD_DEVICE_CHANGE(...) QUILLO_FORWARD_CHANGE(m_devices, DevicePoll, __VA_ARGS__)
 #define QUILLO_FORWARD_RECORD_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.record(), SessionRecord, __VA_ARGS__)
 #define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
 #define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
-#define QUILLO_FORWARD_PHONE_SETUP_CHANGE(...) QUILLO_FORWARD_CHANGE(m_phoneSetup, PhoneSetup, __VA_ARGS__)
-    QUILLO_DEVICE_VALUES(QUILLO_FORWARD_DEVICE_CHANGE)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
     QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
     QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_FORWARD_PHONE_SETUP_CHANGE)
-#undef QUILLO_FORWARD_PHONE_SETUP_CHANGE
 #undef QUILLO_FORWARD_JOYSTICK_CHANGE
 #undef QUILLO_FORWARD_MOTION_CHANGE
 #undef QUILLO_FORWARD_RECORD_CHANGE
-#undef QUILLO_FORWARD_DEVICE_CHANGE
 #undef QUILLO_FORWARD_CHANGE
 }
 

@@ -8,9 +8,9 @@
 // edited with its pace is the route editor's; the route's road path is the road path lookup's; the install of the
 // Android tools is AndroidToolsSetup's; the favorites, history, saved routes and GPX files are the place library's; the
 // banner over the map with its dismissal is the banner display's; the preferences the state file keeps are
-// Preferences'. The views reach the route editor, the road path lookup and the Android tools' install through the
-// model (routeEditor(), ...) and use their properties and operations directly; the model passes the other parts'
-// operations on and publishes their values as its own.
+// Preferences'. The views reach the device poll, the phone setup, the route editor, the road path lookup and the
+// Android tools' install through the model (devicePoll(), ...) and use their properties and operations directly; the
+// model passes the other parts' operations on and publishes their values as its own.
 //
 // Every published property, and every operation or reading passed on as it is, is one line of a list (published.h),
 // kept beside the object that owns it.
@@ -65,17 +65,11 @@
     X(followLivePin, FollowLivePin, bool, true, writable)
 
 // The values of the objects the model publishes as its own, passed on.
-#define QUILLO_DEVICE_GETTER(...) QUILLO_FORWARDED_GETTER(m_devices, __VA_ARGS__)
 #define QUILLO_RECORD_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.record(), __VA_ARGS__)
 #define QUILLO_MOTION_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.motion(), __VA_ARGS__)
 #define QUILLO_JOYSTICK_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.joystick(), __VA_ARGS__)
 #define QUILLO_JOYSTICK_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
-#define QUILLO_PHONE_SETUP_GETTER(...) QUILLO_FORWARDED_GETTER(m_phoneSetup, __VA_ARGS__)
-#define QUILLO_PHONE_SETUP_SETTER(...) QUILLO_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
 // The operations and readings of the objects the model offers the views as they are, passed on.
-#define QUILLO_DEVICE_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_devices, __VA_ARGS__)
-#define QUILLO_PHONE_SETUP_OPERATION(...) QUILLO_FORWARDED_OPERATION(m_phoneSetup, __VA_ARGS__)
-#define QUILLO_PHONE_SETUP_READING(...) QUILLO_FORWARDED_READING(m_phoneSetup, __VA_ARGS__)
 #define QUILLO_SESSION_OPERATION(name, part, ...) QUILLO_FORWARDED_OPERATION(m_sessions.part(), name, __VA_ARGS__)
 #define QUILLO_SESSION_CONTROL_READING(...) QUILLO_FORWARDED_READING(m_sessions.controls(), __VA_ARGS__)
 
@@ -84,11 +78,9 @@ namespace quillo {
 class AppModel final : public QObject {
     Q_OBJECT
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -96,17 +88,14 @@ public:
 
     // ---- published properties ---------------------------------------------------------------------------------
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_GETTER)
-    QUILLO_DEVICE_VALUES(QUILLO_DEVICE_GETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PHONE_SETUP_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -138,16 +127,17 @@ public:
     QCoro::Task<> restoreBeforeUpdate();
 
     // ---- devices, the Android tools and the banner -----------------------------------------------------
-    QUILLO_DEVICE_OPERATIONS(QUILLO_DEVICE_OPERATION)
+    DevicePoll& devicePoll() { return m_devices; }
+    const DevicePoll& devicePoll() const { return m_devices; }
     AndroidToolsSetup& androidToolsSetup() { return m_androidTools; }
     const AndroidToolsSetup& androidToolsSetup() const { return m_androidTools; }
     // The banner over the map: its close button, and the failures of the shell's own (no browser for a web page).
     BannerDisplay& bannerDisplay() { return m_bannerDisplay; }
     const BannerDisplay& bannerDisplay() const { return m_bannerDisplay; }
 
-    // ---- pairing, Developer Mode and the first-run guide (PhoneSetup) ---------------------------------
-    QUILLO_PHONE_SETUP_OPERATIONS(QUILLO_PHONE_SETUP_OPERATION)
-    QUILLO_PHONE_SETUP_READINGS(QUILLO_PHONE_SETUP_READING)
+    // ---- pairing, Developer Mode and the first-run guide -------------------------------------------------
+    PhoneSetup& phoneSetup() { return m_phoneSetup; }
+    const PhoneSetup& phoneSetup() const { return m_phoneSetup; }
 
     // ---- route editing and pace, and the route's road path ----------------------------------------------
     RouteEditor& routeEditor() { return m_route; }
@@ -169,11 +159,9 @@ public:
 
 Q_SIGNALS:
     QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -182,7 +170,7 @@ private:
     using Self = AppModel;
     // What the session reads of the model and reports to it (see session_host.h and session_reports.h).
     class Host;
-    // Publishes the values of the device poll, the session and its motion as the model's own.
+    // Publishes the values of the session and its motion as the model's own.
     void forwardPublishedValues();
     // Emits changed() after any of the part's values changed; the views connect to the part's own signals.
     void relayChanges(const QObject& part);

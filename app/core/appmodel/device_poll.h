@@ -22,24 +22,17 @@
 #include <functional>
 #include <optional>
 
-// The values the poll publishes, one line each (see published.h).
-#define QUILLO_DEVICE_VALUES(X)                                                                                        \
-    X(phase, Phase, DevicePhase, DevicePhase::scanning(), readOnly)                                                    \
-    X(phone, Phone, std::optional<ConnectedPhone>, std::nullopt, readOnly)                                             \
-    X(availableDevices, AvailableDevices, QList<ListedDevice>, {}, readOnly)                                           \
-    X(selectedUDID, SelectedUDID, std::optional<QString>, std::nullopt, readOnly)                                      \
-    X(engineVersion, EngineVersion, QString, {}, readOnly)
-// The operations the model offers the views as they are, one line each (see published.h).
-#define QUILLO_DEVICE_OPERATIONS(X)                                                                                    \
-    X(retryDeviceCheck, (), ())                                                                                        \
-    X(selectDevice, (const QString& udid), (udid))
-
 namespace quillo {
 
 class SessionLifecycle;
 
 class DevicePoll final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(DevicePhase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(std::optional<ConnectedPhone> phone READ phone NOTIFY phoneChanged)
+    Q_PROPERTY(QList<ListedDevice> availableDevices READ availableDevices NOTIFY availableDevicesChanged)
+    Q_PROPERTY(std::optional<QString> selectedUDID READ selectedUDID NOTIFY selectedUDIDChanged)
+    Q_PROPERTY(QString engineVersion READ engineVersion NOTIFY engineVersionChanged)
 
 public:
     // `showTechnical` keeps a failure's text for the troubleshooting sheet.
@@ -47,7 +40,16 @@ public:
                const AppModelTiming& timing, std::function<void(const QString&)> showTechnical);
     ~DevicePoll() override;
 
-    QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_GETTER)
+    // What the phone in use needs next, or why there is none.
+    const DevicePhase& phase() const { return m_phase(); }
+    // The phone in use, once one is known.
+    const std::optional<ConnectedPhone>& phone() const { return m_phone(); }
+    // The iPhones the last listing found.
+    const QList<ListedDevice>& availableDevices() const { return m_availableDevices(); }
+    // The iPhone chosen, by the user or by the poll.
+    const std::optional<QString>& selectedUDID() const { return m_selectedUDID(); }
+    // The device tool's version.
+    const QString& engineVersion() const { return m_engineVersion(); }
 
     // ---- the loop -------------------------------------------------------------------------------------------------
     // Asks the device tool for its version once, then polls every poll interval, measured from the end of a poll.
@@ -67,11 +69,14 @@ public:
     void showPhase(const DevicePhase& phase) { m_phase.set(phase); }
 
 Q_SIGNALS:
-    QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void phaseChanged();
+    void phoneChanged();
+    void availableDevicesChanged();
+    void selectedUDIDChanged();
+    void engineVersionChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = DevicePoll;
 
     QCoro::Task<> runLoop(CancelToken token);
     QCoro::Task<> refreshStep();
@@ -105,7 +110,11 @@ private:
     const AppModelTiming& m_timing;
     std::function<void(const QString&)> m_showTechnical;
 
-    QUILLO_DEVICE_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<DevicePhase, DevicePoll> m_phase{this, &DevicePoll::phaseChanged, DevicePhase::scanning()};
+    Published<std::optional<ConnectedPhone>, DevicePoll> m_phone{this, &DevicePoll::phoneChanged, std::nullopt};
+    Published<QList<ListedDevice>, DevicePoll> m_availableDevices{this, &DevicePoll::availableDevicesChanged};
+    Published<std::optional<QString>, DevicePoll> m_selectedUDID{this, &DevicePoll::selectedUDIDChanged, std::nullopt};
+    Published<QString, DevicePoll> m_engineVersion{this, &DevicePoll::engineVersionChanged};
     bool m_refreshing = false;
     DeveloperModeFailures m_developerModeFailures;
     QString m_shownHelperRefusals;

@@ -14,20 +14,6 @@
 
 #include <optional>
 
-// The values the setup publishes, one line each (see published.h).
-#define QUILLO_PHONE_SETUP_VALUES(X)                                                                                   \
-    X(showOnboarding, ShowOnboarding, bool, false, writable)                                                           \
-    X(onboardingStep, OnboardingStep, OnboardingStep, OnboardingStep::welcome, writable)
-// The operations and readings the model offers the views as they are, one line each (see published.h).
-#define QUILLO_PHONE_SETUP_OPERATIONS(X)                                                                               \
-    X(pair, (), ())                                                                                                    \
-    X(revealDeveloperMode, (), ())                                                                                     \
-    X(enableDeveloperMode, (), ())                                                                                     \
-    X(advanceOnboarding, (), ())                                                                                       \
-    X(retreatOnboarding, (), ())                                                                                       \
-    X(skipOnboarding, (), ())
-#define QUILLO_PHONE_SETUP_READINGS(X) X(onboardingCanContinue, bool)
-
 namespace quillo {
 
 class DevicePoll;
@@ -47,14 +33,20 @@ protected:
 
 class PhoneSetup final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
+    Q_PROPERTY(OnboardingStep onboardingStep READ onboardingStep WRITE setOnboardingStep NOTIFY onboardingStepChanged)
 
 public:
     // The guide shows until the store says it was done.
     PhoneSetup(PhoneSetupHost& host, DeviceEngineInterface& engine, DevicePoll& devices, Store& store);
     ~PhoneSetup() override;
 
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_GETTER)
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SETTER)
+    // Whether the first-run guide shows.
+    bool showOnboarding() const { return m_showOnboarding(); }
+    void setShowOnboarding(bool value) { m_showOnboarding.set(value); }
+    // The guide's step on show.
+    OnboardingStep onboardingStep() const { return m_onboardingStep(); }
+    void setOnboardingStep(OnboardingStep value) { m_onboardingStep.set(value); }
 
     // Each starts its action on the phone known now, unless there is none or another action is under way.
     void pair();
@@ -68,11 +60,11 @@ public:
     void skipOnboarding();
 
 Q_SIGNALS:
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void showOnboardingChanged();
+    void onboardingStepChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = PhoneSetup;
 
     // The phone known now, with `busy` set to the action; none, and nothing changed, unless a phone is known
     // and the model is idle.
@@ -90,7 +82,9 @@ private:
     DevicePoll& m_devices;
     Store& m_store;
 
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<bool, PhoneSetup> m_showOnboarding{this, &PhoneSetup::showOnboardingChanged, false};
+    Published<OnboardingStep, PhoneSetup> m_onboardingStep{this, &PhoneSetup::onboardingStepChanged,
+                                                           OnboardingStep::welcome};
 };
 
 } // namespace quillo

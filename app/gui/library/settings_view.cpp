@@ -106,8 +106,8 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
     addLink(new LinkRow(SymbolName("list.bullet.rectangle"), QStringLiteral("Setup guide"),
                         QStringLiteral("Step-by-step USB setup for your iPhone."), QStringLiteral("Open")),
             "setupGuideRow", [this] {
-                m_model.setOnboardingStep(OnboardingStep::welcome);
-                m_model.setShowOnboarding(true);
+                m_model.phoneSetup().setOnboardingStep(OnboardingStep::welcome);
+                m_model.phoneSetup().setShowOnboarding(true);
             });
     addLink(new LinkRow(SymbolName("stethoscope"), QStringLiteral("Troubleshooting"),
                         QStringLiteral("Connection diagnostics and recovery options."), QStringLiteral("Open")),
@@ -119,8 +119,8 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
         "aboutRow", [this] { m_model.setShowAboutSheet(true); });
     column->addWidget(section(QStringLiteral("Help and about"), help));
 
-    for (auto signal : {&AppModel::phoneChanged, &AppModel::phaseChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&DevicePoll::phoneChanged, &DevicePoll::phaseChanged}) {
+        connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.preferences(), &Preferences::appearanceChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.androidToolsSetup(), &AndroidToolsSetup::androidToolsReadyChanged, m_refresh,
@@ -149,8 +149,8 @@ void SettingsView::rebuildPhoneCard()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    const std::optional<ConnectedPhone> phone = m_model.phone();
-    const DevicePhase phase = m_model.phase();
+    const std::optional<ConnectedPhone> phone = m_model.devicePoll().phone();
+    const DevicePhase phase = m_model.devicePoll().phase();
     const bool ready = phase.kind == DevicePhase::Kind::ready;
     const ColorRef tint = ready ? BrandColor::success : BrandColor::warning;
     if (phone) {
@@ -191,8 +191,8 @@ void SettingsView::rebuildPhoneCard()
         auto* guide = new HoverableButton(QStringLiteral("Open guide"), MiniButtonStyle{false});
         guide->setObjectName(QStringLiteral("openGuideButton"));
         connect(guide, &QAbstractButton::clicked, this, [this] {
-            m_model.setOnboardingStep(OnboardingStep::welcome);
-            m_model.setShowOnboarding(true);
+            m_model.phoneSetup().setOnboardingStep(OnboardingStep::welcome);
+            m_model.phoneSetup().setShowOnboarding(true);
         });
         stack->addWidget(chipRow(new IconChip(SymbolName("cable.connector"), BrandColor::secondary, 44), title, line,
                                  guide, style::Spacing::phoneCardLineGap));

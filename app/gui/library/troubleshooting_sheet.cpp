@@ -191,14 +191,15 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     actions->addWidget(m_guide, 1);
     body->addLayout(actions);
 
-    connect(m_retry, &QAbstractButton::clicked, this, [this] { m_model.retryDeviceCheck(); });
+    connect(m_retry, &QAbstractButton::clicked, this, [this] { m_model.devicePoll().retryDeviceCheck(); });
     connect(m_guide, &QAbstractButton::clicked, this, [this] {
         m_model.setShowTroubleshootingSheet(false);
-        m_model.setOnboardingStep(OnboardingStep::welcome);
-        m_model.setShowOnboarding(true);
+        m_model.phoneSetup().setOnboardingStep(OnboardingStep::welcome);
+        m_model.phoneSetup().setShowOnboarding(true);
     });
-    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::technicalChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model, &AppModel::technicalChanged, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged}) {
+        connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.androidToolsSetup(), &AndroidToolsSetup::androidToolsReadyChanged, m_refresh,
             &RefreshCoalescer::schedule);
@@ -226,9 +227,10 @@ QStringList TroubleshootingSheet::rowValues() const
 
 void TroubleshootingSheet::refresh()
 {
-    const bool ready = m_model.phase().kind == DevicePhase::Kind::ready;
-    static_cast<StatusRow*>(m_rows[0])->setStatus(deviceStatusLabel(m_model.phase(), m_model.phone()),
-                                                  ready ? BrandColor::success : BrandColor::warning);
+    const bool ready = m_model.devicePoll().phase().kind == DevicePhase::Kind::ready;
+    static_cast<StatusRow*>(m_rows[0])->setStatus(
+        deviceStatusLabel(m_model.devicePoll().phase(), m_model.devicePoll().phone()),
+        ready ? BrandColor::success : BrandColor::warning);
     const bool toolPresent = m_model.engine().isAvailable();
     static_cast<StatusRow*>(m_rows[1])->setStatus(toolPresent ? QStringLiteral("Installed and verified")
                                                               : QStringLiteral("Missing"),

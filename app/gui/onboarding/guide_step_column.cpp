@@ -103,7 +103,7 @@ HoverableButton* makeTrustPrompt(QWidget* canvas, AppModel& model)
     // Fills the column up to its cap, whichever label it shows; placed at the leading edge.
     prompt->setMaximumWidth(
         std::max(style::Buttons::guideTrustPrompt.maximumWidth.value(), prompt->sizeHint().width()));
-    QObject::connect(prompt, &QAbstractButton::clicked, prompt, [&model] { model.pair(); });
+    QObject::connect(prompt, &QAbstractButton::clicked, prompt, [&model] { model.phoneSetup().pair(); });
     return prompt;
 }
 
@@ -120,7 +120,7 @@ void addReveal(GuideStepColumn& parts, QVBoxLayout* column, AppModel& model)
     button->setSymbol(SymbolName("iphone"));
     button->setMaximumWidth(
         std::max(style::Buttons::guideRevealAction.maximumWidth.value(), button->sizeHint().width()));
-    QObject::connect(button, &QAbstractButton::clicked, button, [&model] { model.revealDeveloperMode(); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [&model] { model.phoneSetup().revealDeveloperMode(); });
     box->addWidget(button); // up to its cap, at the leading edge
     auto* caption =
         new ParagraphLabel(QStringLiteral("Don’t see Developer Mode in Privacy & Security? Click above first."),

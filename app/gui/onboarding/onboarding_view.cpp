@@ -38,17 +38,6 @@ constexpr int topBarHeight = page.topBarHeight;
 constexpr int footerHeight = page.footerHeight;
 constexpr int stageInset = style::Spacing::guideStageInset;
 
-// Skipping records the guide as done through the model's own operation where the model offers it.
-template <typename Model>
-void skipThroughModel(Model& model)
-{
-    if constexpr (requires { model.skipOnboarding(); }) {
-        model.skipOnboarding();
-    } else {
-        model.setShowOnboarding(false);
-    }
-}
-
 } // namespace
 
 OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
@@ -69,9 +58,12 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
 
     // What the guide shows: its step, whether it shows, and the facts of the phone it reads (whether it may go on
     // reads the step, the phone and the phase).
-    for (auto signal : {&AppModel::onboardingStepChanged, &AppModel::showOnboardingChanged, &AppModel::phoneChanged,
-                        &AppModel::phaseChanged, &AppModel::busyChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model, &AppModel::busyChanged, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&DevicePoll::phoneChanged, &DevicePoll::phaseChanged}) {
+        connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+    for (auto signal : {&PhoneSetup::onboardingStepChanged, &PhoneSetup::showOnboardingChanged}) {
+        connect(&m_model.phoneSetup(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.androidToolsSetup(), &AndroidToolsSetup::androidToolsReadyChanged, m_refresh,
             &RefreshCoalescer::schedule);
@@ -83,7 +75,7 @@ OnboardingView::OnboardingView(AppModel& model, QWidget* parent)
     }
     refresh();
     // The guide appears at once, at start-up as when the Setup Guide opens it again: only its finish fades.
-    if (m_model.showOnboarding()) {
+    if (m_model.phoneSetup().showOnboarding()) {
         takeFocus();
     } else {
         hide();
@@ -186,7 +178,7 @@ void OnboardingView::setShowTroubleshoot(bool show)
     }
     m_showTroubleshoot = show;
     if (show) {
-        m_popover->showFor(m_footer->help(), new HelpTip(guideTip(m_model.onboardingStep())), Qt::TopEdge);
+        m_popover->showFor(m_footer->help(), new HelpTip(guideTip(m_model.phoneSetup().onboardingStep())), Qt::TopEdge);
     } else {
         m_popover->dismiss();
     }
@@ -231,11 +223,11 @@ void OnboardingView::selectRow(int index)
 GuideFacts OnboardingView::facts() const
 {
     GuideFacts f;
-    f.step = m_model.onboardingStep();
-    f.phone = m_model.phone();
-    f.phase = m_model.phase();
+    f.step = m_model.phoneSetup().onboardingStep();
+    f.phone = m_model.devicePoll().phone();
+    f.phase = m_model.devicePoll().phase();
     f.busy = m_model.busy();
-    f.canContinue = m_model.onboardingCanContinue();
+    f.canContinue = m_model.phoneSetup().onboardingCanContinue();
     f.androidToolsReady = m_model.androidToolsSetup().androidToolsReady();
     return f;
 }
@@ -249,24 +241,24 @@ bool OnboardingView::isStepCompleted(OnboardingStep step) const
 
 void OnboardingView::chooseStep(OnboardingStep step)
 {
-    if (step != m_model.onboardingStep()) {
+    if (step != m_model.phoneSetup().onboardingStep()) {
         m_pendingCrossFade = style::Motion::guideChosenStepCrossFade;
     }
-    m_model.setOnboardingStep(step);
+    m_model.phoneSetup().setOnboardingStep(step);
 }
 
 void OnboardingView::goBack()
 {
     m_pendingCrossFade = style::Motion::guideStepCrossFade;
-    m_model.retreatOnboarding();
+    m_model.phoneSetup().retreatOnboarding();
 }
 
 void OnboardingView::goForward()
 {
     m_pendingCrossFade = style::Motion::guideStepCrossFade;
-    m_closingAnimated = m_model.onboardingStep() == OnboardingStep::ready;
-    m_model.advanceOnboarding();
-    if (!m_model.showOnboarding()) {
+    m_closingAnimated = m_model.phoneSetup().onboardingStep() == OnboardingStep::ready;
+    m_model.phoneSetup().advanceOnboarding();
+    if (!m_model.phoneSetup().showOnboarding()) {
         followVisibility();
     }
 }
@@ -274,7 +266,8 @@ void OnboardingView::goForward()
 void OnboardingView::skip()
 {
     m_closingAnimated = false;
-    skipThroughModel(m_model);
+    // Records the guide as done for good.
+    m_model.phoneSetup().skipOnboarding();
     followVisibility();
 }
 
@@ -282,7 +275,7 @@ void OnboardingView::skip()
 
 void OnboardingView::followVisibility()
 {
-    if (m_model.showOnboarding()) {
+    if (m_model.phoneSetup().showOnboarding()) {
         // Asked for again while fading out: it stays, whole.
         m_fadeOut->cancel();
         if (isHidden()) {
@@ -366,7 +359,7 @@ void OnboardingView::startCrossFade(const Curve& curve)
 
 void OnboardingView::rebuildStep()
 {
-    m_shownStep = m_model.onboardingStep();
+    m_shownStep = m_model.phoneSetup().onboardingStep();
     buildColumn();
     buildStage();
 }

@@ -74,19 +74,20 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     location->addSeparator();
     add(*location, QStringLiteral("setupGuideAction"), QStringLiteral("Setup Guide…"), {}, [this] {
         // The step first, so the guide never opens on the step it was last left at.
-        m_model.setOnboardingStep(OnboardingStep::welcome);
-        m_model.setShowOnboarding(true);
+        m_model.phoneSetup().setOnboardingStep(OnboardingStep::welcome);
+        m_model.phoneSetup().setShowOnboarding(true);
     });
     add(*location, QStringLiteral("troubleshootingAction"), QStringLiteral("Troubleshooting…"), {},
         [this] { m_model.setShowTroubleshootingSheet(true); });
 
     // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
     // selected place, the busy state and the session; Restore reads the session and the busy state.
-    for (auto signal : {&AppModel::phaseChanged, &AppModel::busyChanged, &AppModel::sessionChanged}) {
+    for (auto signal : {&AppModel::busyChanged, &AppModel::sessionChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.preferences(), &Preferences::sidebarCollapsedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.placeChoice(), &PlaceChoice::selectedChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.devicePoll(), &DevicePoll::phaseChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.routeEditor(), &RouteEditor::routeStopsChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_updater, &UpdaterController::canCheckForUpdatesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();

@@ -78,21 +78,24 @@ DeviceAttentionBanner::DeviceAttentionBanner(AppModel& model, QWidget* parent)
     // It says what the phone needs before anything can move it.
     m_card->setAccessibleRole(QAccessible::AlertMessage);
     layout->addWidget(m_card);
-    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::busyChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model, &AppModel::busyChanged, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged}) {
+        connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
 }
 
 void DeviceAttentionBanner::refresh()
 {
-    if (m_shownPhase == m_model.phase() && m_shownPhone == m_model.phone() && m_shownBusy == m_model.busy()) {
+    if (m_shownPhase == m_model.devicePoll().phase() && m_shownPhone == m_model.devicePoll().phone() &&
+        m_shownBusy == m_model.busy()) {
         return;
     }
-    m_shownPhase = m_model.phase();
-    m_shownPhone = m_model.phone();
+    m_shownPhase = m_model.devicePoll().phase();
+    m_shownPhone = m_model.devicePoll().phone();
     m_shownBusy = m_model.busy();
-    const std::optional<AttentionTexts> texts = attentionTexts(m_model.phase(), m_model.phone());
+    const std::optional<AttentionTexts> texts =
+        attentionTexts(m_model.devicePoll().phase(), m_model.devicePoll().phone());
     // Ready: no card and no empty space.
     setVisible(texts.has_value());
     if (!texts) {
@@ -111,19 +114,19 @@ void DeviceAttentionBanner::refresh()
         connect(button, &QAbstractButton::clicked, this, [this, action] {
             switch (action) {
             case AttentionAction::retry:
-                m_model.retryDeviceCheck();
+                m_model.devicePoll().retryDeviceCheck();
                 break;
             case AttentionAction::usbGuide:
                 openGuide(OnboardingStep::connect);
                 break;
             case AttentionAction::trustPrompt:
-                m_model.pair();
+                m_model.phoneSetup().pair();
                 break;
             case AttentionAction::trustGuide:
                 openGuide(OnboardingStep::trust);
                 break;
             case AttentionAction::reveal:
-                m_model.revealDeveloperMode();
+                m_model.phoneSetup().revealDeveloperMode();
                 break;
             case AttentionAction::developerGuide:
                 openGuide(OnboardingStep::developer);
@@ -139,8 +142,8 @@ void DeviceAttentionBanner::refresh()
 void DeviceAttentionBanner::openGuide(OnboardingStep step)
 {
     // The step first: the guide opens there, whichever step it was last left at.
-    m_model.setOnboardingStep(step);
-    m_model.setShowOnboarding(true);
+    m_model.phoneSetup().setOnboardingStep(step);
+    m_model.phoneSetup().setShowOnboarding(true);
 }
 
 } // namespace quillo

@@ -208,9 +208,9 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
         menu->popup(m_switch->mapToGlobal(QPoint(switchRingRoom, m_switch->height() - switchRingRoom)));
     });
     // Only what the card shows: the one-second clock changes none of it.
-    for (auto signal : {&AppModel::phaseChanged, &AppModel::phoneChanged, &AppModel::availableDevicesChanged,
-                        &AppModel::sessionChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model, &AppModel::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged, &DevicePoll::availableDevicesChanged}) {
+        connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
     readPaintedTexts();
@@ -246,16 +246,17 @@ QMenu* DeviceCard::buildPhoneMenu(QWidget* parent)
         QAction* action = menu->addAction(literalMenuText(item.title) +
                                           (item.current ? QStringLiteral("\t") + phoneMenuCheckmark : QString()));
         // The current phone's item too: the model ignores a choice of the phone already chosen.
-        connect(action, &QAction::triggered, this, [this, udid = item.udid] { m_model.selectDevice(udid); });
+        connect(action, &QAction::triggered, this,
+                [this, udid = item.udid] { m_model.devicePoll().selectDevice(udid); });
     }
     return menu;
 }
 
 void DeviceCard::refresh()
 {
-    const DeviceCardTexts texts = deviceCardTexts(m_model.phase(), m_model.phone());
-    const QList<PhoneMenuItem> items =
-        phoneMenuItems(m_model.availableDevices(), m_model.phone(), m_model.session().has_value());
+    const DeviceCardTexts texts = deviceCardTexts(m_model.devicePoll().phase(), m_model.devicePoll().phone());
+    const QList<PhoneMenuItem> items = phoneMenuItems(m_model.devicePoll().availableDevices(),
+                                                      m_model.devicePoll().phone(), m_model.session().has_value());
     const bool same = texts.title == m_texts.title && texts.detail == m_texts.detail && texts.color == m_texts.color &&
                       texts.badges == m_texts.badges && texts.expandedSymbol == m_texts.expandedSymbol &&
                       texts.collapsedSymbol == m_texts.collapsedSymbol && items == m_menuItems;

@@ -89,12 +89,13 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
 
     // The layers it places: the sidebar's width, the section's inspector or page, the guide and the sheets.
-    for (auto signal : {&AppModel::showOnboardingChanged, &AppModel::showAboutSheetChanged,
-                        &AppModel::showTroubleshootingSheetChanged, &AppModel::showAndroidSetupSheetChanged}) {
+    for (auto signal : {&AppModel::showAboutSheetChanged, &AppModel::showTroubleshootingSheetChanged,
+                        &AppModel::showAndroidSetupSheetChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.preferences(), &Preferences::sidebarCollapsedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.placeChoice(), &PlaceChoice::sectionChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.phoneSetup(), &PhoneSetup::showOnboardingChanged, m_refresh, &RefreshCoalescer::schedule);
     // Checked once the focus change has settled, so the layer's own focus moves come first.
     connect(qApp, &QApplication::focusChanged, this,
             [this] { QMetaObject::invokeMethod(this, &RootView::keepFocusInTopLayer, Qt::QueuedConnection); });
@@ -138,7 +139,7 @@ QList<QWidget*> RootView::accessibleChildren() const
 
 void RootView::announceCover()
 {
-    const bool covered = m_model.showOnboarding();
+    const bool covered = m_model.phoneSetup().showOnboarding();
     if (covered == m_coveredForReaders) {
         return;
     }
@@ -244,7 +245,7 @@ void RootView::showOnboardingLayer()
     // The guide is made the first time it is asked for and then follows the flag itself: it appears at once,
     // fades out when finished, and comes back fresh when the flag rises again. The window beneath is built all the
     // same, so the model starts while the guide shows.
-    if (m_onboarding || !m_model.showOnboarding()) {
+    if (m_onboarding || !m_model.phoneSetup().showOnboarding()) {
         return;
     }
     m_onboarding = m_content.onboarding(m_model, this);

@@ -70,9 +70,11 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
     // What the menu shows; the activity title reads the motion, the pause and the lock, the remaining time the
     // session and the clock, and Restore's state the session and the busy state.
     for (auto signal : {&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
-                        &AppModel::joystickLockedChanged, &AppModel::nowChanged, &AppModel::busyChanged,
-                        &AppModel::phoneChanged, &AppModel::phaseChanged}) {
+                        &AppModel::joystickLockedChanged, &AppModel::nowChanged, &AppModel::busyChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+    for (auto signal : {&DevicePoll::phoneChanged, &DevicePoll::phaseChanged}) {
+        connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
 }
@@ -106,9 +108,9 @@ void TrayController::refresh()
         m_remaining->setText(QStringLiteral("Remaining: ") + m_model.remainingLabel());
         m_pauseRoute->setText(m_model.isRoutePaused() ? QStringLiteral("Resume Route") : QStringLiteral("Pause Route"));
         m_restore->setEnabled(m_model.canRestore());
-    } else if (m_model.phone() && m_model.phase().is(DevicePhase::Kind::ready)) {
-        m_status->setText(literalMenuText(m_model.phone()->name + QStringLiteral(" · Ready via USB")));
-    } else if (m_model.phase().is(DevicePhase::Kind::usbRequired)) {
+    } else if (m_model.devicePoll().phone() && m_model.devicePoll().phase().is(DevicePhase::Kind::ready)) {
+        m_status->setText(literalMenuText(m_model.devicePoll().phone()->name + QStringLiteral(" · Ready via USB")));
+    } else if (m_model.devicePoll().phase().is(DevicePhase::Kind::usbRequired)) {
         m_status->setText(QStringLiteral("Connect USB cable to continue"));
     } else {
         m_status->setText(QStringLiteral("No phone connected"));

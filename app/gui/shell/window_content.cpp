@@ -102,8 +102,8 @@ namespace {
 QWidget* guideStandIn(AppModel& model, QWidget* parent)
 {
     auto* guide = new QWidget(parent);
-    QObject::connect(&model, &AppModel::showOnboardingChanged, guide, [guide, &model] {
-        guide->setVisible(model.showOnboarding());
+    QObject::connect(&model.phoneSetup(), &PhoneSetup::showOnboardingChanged, guide, [guide, &model] {
+        guide->setVisible(model.phoneSetup().showOnboarding());
         guide->raise();
     });
     guide->setObjectName(QStringLiteral("onboardingPlaceholder"));
@@ -115,7 +115,7 @@ QWidget* guideStandIn(AppModel& model, QWidget* parent)
     layout->addWidget(title, 0, Qt::AlignHCenter);
     auto* skip = new QPushButton(QStringLiteral("Skip"), guide);
     skip->setObjectName(QStringLiteral("onboardingSkipButton"));
-    QObject::connect(skip, &QPushButton::clicked, &model, [&model] { model.skipOnboarding(); });
+    QObject::connect(skip, &QPushButton::clicked, &model, [&model] { model.phoneSetup().skipOnboarding(); });
     layout->addWidget(skip, 0, Qt::AlignHCenter);
     layout->addStretch();
     return guide;

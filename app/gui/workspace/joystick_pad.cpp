@@ -99,11 +99,12 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.toggleJoystickLock(); });
     // What the HUD shows: whether the pad is usable reads the phase; the status line reads the phase, the bearing,
     // the fraction, the pace (with the custom speed) and the session.
-    for (auto signal : {&AppModel::joystickLockedChanged, &AppModel::phaseChanged, &AppModel::joystickOffsetChanged,
-                        &AppModel::motionChanged, &AppModel::joystickBearingChanged, &AppModel::joystickFractionChanged,
-                        &AppModel::sessionChanged}) {
+    for (auto signal :
+         {&AppModel::joystickLockedChanged, &AppModel::joystickOffsetChanged, &AppModel::motionChanged,
+          &AppModel::joystickBearingChanged, &AppModel::joystickFractionChanged, &AppModel::sessionChanged}) {
         connect(&m_model, signal, this, &FloatingJoystickHUD::refresh);
     }
+    connect(&m_model.devicePoll(), &DevicePoll::phaseChanged, this, &FloatingJoystickHUD::refresh);
     for (auto signal : {&RouteEditor::paceChanged, &RouteEditor::customKmhChanged}) {
         connect(&m_model.routeEditor(), signal, this, &FloatingJoystickHUD::refresh);
     }

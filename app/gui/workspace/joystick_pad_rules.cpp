@@ -25,7 +25,7 @@ PadInput padInput(QPointF translation, double radius)
 
 QString hudStatusLabel(const AppModel& model)
 {
-    if (model.phase().kind != DevicePhase::Kind::ready) {
+    if (model.devicePoll().phase().kind != DevicePhase::Kind::ready) {
         return QStringLiteral("Connect USB");
     }
     if (model.joystickBearing() && model.joystickFraction() >= 0.12) {

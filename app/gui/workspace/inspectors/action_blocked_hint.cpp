@@ -42,11 +42,13 @@ ActionBlockedHint::ActionBlockedHint(AppModel* model, bool requiresSelection, bo
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
-    for (const auto signal :
-         {&AppModel::busyChanged, &AppModel::sessionChanged, &AppModel::phaseChanged, &AppModel::phoneChanged}) {
+    for (const auto signal : {&AppModel::busyChanged, &AppModel::sessionChanged}) {
         connect(model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&model->placeChoice(), &PlaceChoice::selectedChanged, m_refresh, &RefreshCoalescer::schedule);
+    for (const auto signal : {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged}) {
+        connect(&model->devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     connect(&model->routeEditor(), &RouteEditor::routeStopsChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
@@ -59,9 +61,9 @@ void ActionBlockedHint::refresh()
     HintInputs inputs;
     inputs.busy = m_model->busy();
     inputs.sessionLive = m_model->session().has_value();
-    inputs.phase = m_model->phase();
-    if (m_model->phone()) {
-        inputs.phoneName = m_model->phone()->name;
+    inputs.phase = m_model->devicePoll().phase();
+    if (m_model->devicePoll().phone()) {
+        inputs.phoneName = m_model->devicePoll().phone()->name;
     }
     inputs.requiresSelection = m_requiresSelection;
     inputs.hasSelection = m_model->placeChoice().selected().has_value();

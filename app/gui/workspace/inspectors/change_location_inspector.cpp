@@ -46,9 +46,10 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     // What the column shows: whether a place can be changed to, teleported to or restored reads the phase, the
     // selected place, the busy state and the session; the live card's remaining time reads the clock; the star
     // reads the favorites.
-    refreshOn({&AppModel::sessionChanged, &AppModel::busyChanged, &AppModel::phaseChanged, &AppModel::nowChanged});
+    refreshOn({&AppModel::sessionChanged, &AppModel::busyChanged, &AppModel::nowChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refreshOn(m_model.library(), {&PlaceLibrary::favoritesChanged});
+    refreshOn(m_model.devicePoll(), {&DevicePoll::phaseChanged});
     refresh();
 }
 

@@ -1,6 +1,6 @@
 #include "app/gui/workspace/inspectors/developer_confirm.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/phone_setup.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/hoverable_button.h"
@@ -17,7 +17,7 @@
 
 namespace quillo {
 
-DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
+DeveloperConfirm::DeveloperConfirm(PhoneSetup& setup, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("developerConfirm"));
@@ -55,7 +55,7 @@ DeveloperConfirm::DeveloperConfirm(AppModel& model, QWidget* parent)
     stack->addLayout(buttons);
 
     connect(cancel, &QAbstractButton::clicked, this, &DeveloperConfirm::closeRequested);
-    QPointer<AppModel> target(&model);
+    QPointer<PhoneSetup> target(&setup);
     connect(proceed, &QAbstractButton::clicked, this, [this, target] {
         // The sheet closes first; the request then runs as the model's own task. A presenter closes the sheet on the
         // next turn (a sheet cannot go inside its own button's click), so the request is queued behind that close.

@@ -5,12 +5,12 @@
 
 namespace quillo {
 
-class AppModel;
+class PhoneSetup;
 
 class DeveloperConfirm : public QWidget {
     Q_OBJECT
 public:
-    explicit DeveloperConfirm(AppModel& model, QWidget* parent = nullptr);
+    explicit DeveloperConfirm(PhoneSetup& setup, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     // Either button: the presenter closes the sheet. Continue has already sent the request by then.

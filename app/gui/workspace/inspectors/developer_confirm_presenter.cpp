@@ -7,9 +7,9 @@
 
 namespace quillo {
 
-DeveloperConfirmPresenter::DeveloperConfirmPresenter(AppModel& model, QWidget& column)
+DeveloperConfirmPresenter::DeveloperConfirmPresenter(PhoneSetup& setup, QWidget& column)
     : QObject(&column)
-    , m_model(model)
+    , m_setup(setup)
     , m_column(column)
 {}
 
@@ -38,7 +38,7 @@ void DeveloperConfirmPresenter::setPresented(bool presented)
     QPointer<DeveloperConfirmPresenter> self(this);
     m_sheet->present(
         [this] {
-            auto* sheet = new DeveloperConfirm(m_model);
+            auto* sheet = new DeveloperConfirm(m_setup);
             // Queued: the sheet is deleted when it closes, which must not happen inside its own button's click.
             connect(
                 sheet, &DeveloperConfirm::closeRequested, this, [this] { setPresented(false); }, Qt::QueuedConnection);

@@ -10,14 +10,14 @@ class QWidget;
 
 namespace quillo {
 
-class AppModel;
+class PhoneSetup;
 class SheetHost;
 
 class DeveloperConfirmPresenter final : public QObject {
     Q_OBJECT
 public:
     // Owned by the column it presents over.
-    DeveloperConfirmPresenter(AppModel& model, QWidget& column);
+    DeveloperConfirmPresenter(PhoneSetup& setup, QWidget& column);
     ~DeveloperConfirmPresenter() override;
 
     bool isPresented() const { return m_presented; }
@@ -25,7 +25,7 @@ public:
     void setPresented(bool presented);
 
 private:
-    AppModel& m_model;
+    PhoneSetup& m_setup;
     QWidget& m_column;
     bool m_presented = false;
     QPointer<SheetHost> m_sheet;

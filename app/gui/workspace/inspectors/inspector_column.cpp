@@ -14,7 +14,7 @@ InspectorColumn::InspectorColumn(AppModel& model, const QString& name, QWidget* 
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
     setObjectName(name);
-    m_frame = buildInspectorFrame(*this, m_model);
+    m_frame = buildInspectorFrame(*this, m_model.phoneSetup());
 }
 
 void InspectorColumn::addAttentionSlot()

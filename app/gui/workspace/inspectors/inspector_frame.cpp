@@ -161,7 +161,7 @@ void addWithShadowOverhang(QBoxLayout& layout, QWidget* widget, QMargins overhan
     addWithOverhang(layout, widget, overhang);
 }
 
-InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
+InspectorFrame buildInspectorFrame(QWidget& inspector, PhoneSetup& setup)
 {
     inspector.setFixedWidth(kInspectorWidth);
     inspector.setAutoFillBackground(true);
@@ -196,7 +196,7 @@ InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model)
                                       style::Spacing::inspectorGutter, style::Spacing::inspectorActionsPadding);
     frame.actions->setSpacing(style::Spacing::inspectorActionGap);
     column->addWidget(frame.bar);
-    frame.developerConfirm = new DeveloperConfirmPresenter(model, inspector);
+    frame.developerConfirm = new DeveloperConfirmPresenter(setup, inspector);
     return frame;
 }
 

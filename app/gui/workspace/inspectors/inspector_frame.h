@@ -15,8 +15,8 @@ class QVBoxLayout;
 
 namespace quillo {
 
-class AppModel;
 class DeveloperConfirmPresenter;
+class PhoneSetup;
 
 inline constexpr int kInspectorWidth = style::Controls::inspector.width;
 // The width the cards get in the scrolling column, between its gutters.
@@ -37,7 +37,7 @@ struct InspectorFrame {
 
 // Lays the frame out in `inspector`, which has no layout yet. The caller fills `cards` and `actions` and ends
 // the cards with a stretch, so they stay at the top of a tall window.
-InspectorFrame buildInspectorFrame(QWidget& inspector, AppModel& model);
+InspectorFrame buildInspectorFrame(QWidget& inspector, PhoneSetup& setup);
 
 // Adds a widget that paints past the box the layout gives it: the layout sees the widget less its overhang, and the
 // widget reaches that far around its box (over the spacing and margins there).

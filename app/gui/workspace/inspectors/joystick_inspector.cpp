@@ -70,9 +70,10 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
 
     // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
     refreshOn({&AppModel::sessionChanged, &AppModel::joystickBearingChanged, &AppModel::busyChanged,
-               &AppModel::phaseChanged, &AppModel::followLivePinChanged});
+               &AppModel::followLivePinChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refreshOn(m_model.preferences(), {&Preferences::naturalDriftChanged});
+    refreshOn(m_model.devicePoll(), {&DevicePoll::phaseChanged});
     refresh();
 }
 

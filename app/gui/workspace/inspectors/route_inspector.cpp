@@ -91,10 +91,10 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
 
     // Only what the column shows; the one-second clock matters only while a session's time left is on show.
     refreshOn({&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
-               &AppModel::busyChanged, &AppModel::traveledMetersChanged, &AppModel::phaseChanged,
-               &AppModel::phoneChanged, &AppModel::joystickLockedChanged});
+               &AppModel::busyChanged, &AppModel::traveledMetersChanged, &AppModel::joystickLockedChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refreshOn(m_model.preferences(), {&Preferences::routePathModeChanged, &Preferences::naturalDriftChanged});
+    refreshOn(m_model.devicePoll(), {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged});
     refreshOn(m_model.routeEditor(),
               {&RouteEditor::routeStopsChanged, &RouteEditor::routeShapeChanged, &RouteEditor::routeLoopModeChanged,
                &RouteEditor::paceChanged, &RouteEditor::customKmhChanged});

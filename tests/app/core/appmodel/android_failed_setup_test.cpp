@@ -48,7 +48,7 @@ TEST_P(FailedAndroidSetup, ThePhoneGetsItsStop)
 {
     AndroidPhoneHome home;
     home.poll();
-    ASSERT_EQ(home.model->phase(), DevicePhase::ready());
+    ASSERT_EQ(home.model->devicePoll().phase(), DevicePhase::ready());
     switch (GetParam()) {
     case SetupEnd::lastStepThrew:
         home.answer(FakeAdb::rule(QStringLiteral("set-test-provider-location"),

@@ -32,8 +32,8 @@ TEST(AppModelConstruction, CopiesPreferencesAndListsFromTheStore)
     EXPECT_EQ(m.preferences().routePathMode(), RoutePathMode::direct);
     EXPECT_TRUE(m.preferences().naturalDrift());
     EXPECT_TRUE(m.preferences().sidebarCollapsed());
-    EXPECT_FALSE(m.showOnboarding());
-    EXPECT_EQ(m.phase(), DevicePhase::scanning());
+    EXPECT_FALSE(m.phoneSetup().showOnboarding());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::scanning());
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.now(), h.now);
     EXPECT_EQ(m.routeEditor().customKmh(), 18.0);
@@ -84,7 +84,7 @@ TEST(AppModelConstruction, WritesNothingAndStartsNothing)
     EXPECT_TRUE(h.engine->calls.isEmpty());
     EXPECT_TRUE(h.android->calls.isEmpty());
     EXPECT_TRUE(m.androidToolsSetup().androidToolsReady());
-    EXPECT_TRUE(m.showOnboarding());
+    EXPECT_TRUE(m.phoneSetup().showOnboarding());
     EXPECT_FALSE(h.devices().running());
     EXPECT_FALSE(AppModelProbe::hasClock(m));
 }

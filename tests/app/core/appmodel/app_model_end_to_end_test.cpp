@@ -23,9 +23,9 @@ namespace {
 ::testing::AssertionResult holdTheTowerWithoutLimit(AppModel& model)
 {
     model.start();
-    if (!QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000)) {
-        return ::testing::AssertionFailure()
-               << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
+    if (!QTest::qWaitFor([&] { return model.devicePoll().phase() == DevicePhase::ready(); }, 15'000)) {
+        return ::testing::AssertionFailure() << "phase " << static_cast<int>(model.devicePoll().phase().kind) << " "
+                                             << model.devicePoll().phase().text.toStdString();
     }
     model.preferences().chooseSessionLength(SessionLength::unlimited);
     model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
@@ -54,10 +54,11 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     AppModel model(store, std::move(services));
 
     model.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
-        << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
-    EXPECT_EQ(model.phone()->name, QStringLiteral("Test iPhone"));
-    EXPECT_EQ(model.engineVersion(), QStringLiteral("1.0.0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.devicePoll().phase() == DevicePhase::ready(); }, 15'000))
+        << "phase " << static_cast<int>(model.devicePoll().phase().kind) << " "
+        << model.devicePoll().phase().text.toStdString();
+    EXPECT_EQ(model.devicePoll().phone()->name, QStringLiteral("Test iPhone"));
+    EXPECT_EQ(model.devicePoll().engineVersion(), QStringLiteral("1.0.0"));
 
     model.preferences().setCustom(0, 1);
     model.preferences().chooseSessionLength(SessionLength::custom);

@@ -25,8 +25,8 @@ TEST(Start, RunsOnceWithVersionClockAndPoll)
     ASSERT_TRUE(settle([&] { return h.engine->calls.count(QStringLiteral("list")) >= 3; }));
     EXPECT_EQ(h.engine->calls.first(), QStringLiteral("version"));
     EXPECT_EQ(h.engine->calls.count(QStringLiteral("version")), 1);
-    EXPECT_EQ(m.engineVersion(), QStringLiteral("2.0.1"));
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().engineVersion(), QStringLiteral("2.0.1"));
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
     // The clock renews the time.
     h.now = h.now.addSecs(30);
     ASSERT_TRUE(settle([&] { return m.now() == h.now; }));
@@ -40,7 +40,7 @@ TEST(Start, EmptyVersionStaysEmpty)
     AppModel& m = h.build();
     m.start();
     ASSERT_TRUE(settle([&] { return h.engine->calls.contains(QStringLiteral("list")); }));
-    EXPECT_TRUE(m.engineVersion().isEmpty());
+    EXPECT_TRUE(m.devicePoll().engineVersion().isEmpty());
     run(m.shutdownForQuit());
 }
 

@@ -16,13 +16,13 @@ void act(AppModel& m, Action action)
 {
     switch (action) {
     case Action::pair:
-        m.pair();
+        m.phoneSetup().pair();
         break;
     case Action::reveal:
-        m.revealDeveloperMode();
+        m.phoneSetup().revealDeveloperMode();
         break;
     case Action::enable:
-        m.enableDeveloperMode();
+        m.phoneSetup().enableDeveloperMode();
         break;
     }
 }
@@ -98,7 +98,7 @@ TEST(PhoneActions, PairingPollsBeforeItIsIdleAgain)
     h.engine->listGate = std::make_shared<Gate>();
     AppModel& m = h.build();
     h.showReadyPhone();
-    m.pair();
+    m.phoneSetup().pair();
     ASSERT_TRUE(settle([&] { return h.engine->calls.contains(QStringLiteral("list")); }));
     EXPECT_EQ(m.busy(), Busy::pairing);
     h.engine->listGate->open();
@@ -111,7 +111,7 @@ TEST(PhoneActions, EnablingIsIdleBeforeItsPoll)
     h.engine->listGate = std::make_shared<Gate>();
     AppModel& m = h.build();
     h.showReadyPhone();
-    m.enableDeveloperMode();
+    m.phoneSetup().enableDeveloperMode();
     ASSERT_TRUE(settle([&] { return h.engine->calls.contains(QStringLiteral("list")); }));
     EXPECT_EQ(m.busy(), Busy::idle);
     h.engine->listGate->open();
@@ -163,10 +163,10 @@ TEST(Onboarding, MayContinueByStep)
     for (const Row& row : rows) {
         CoreHarness h;
         AppModel& m = h.build();
-        m.setOnboardingStep(row.step);
+        m.phoneSetup().setOnboardingStep(row.step);
         AppModelProbe::setPhone(m, row.phone);
         AppModelProbe::setPhase(m, row.phase);
-        EXPECT_EQ(m.onboardingCanContinue(), row.expected)
+        EXPECT_EQ(m.phoneSetup().onboardingCanContinue(), row.expected)
             << rawValue(row.step) << " phase " << static_cast<int>(row.phase.kind);
     }
 }
@@ -175,21 +175,21 @@ TEST(Onboarding, AdvanceAndRetreat)
 {
     CoreHarness h;
     AppModel& m = h.build();
-    m.retreatOnboarding();
-    EXPECT_EQ(m.onboardingStep(), OnboardingStep::welcome);
-    m.advanceOnboarding();
-    EXPECT_EQ(m.onboardingStep(), OnboardingStep::connect);
-    m.advanceOnboarding(); // no phone: refused
-    EXPECT_EQ(m.onboardingStep(), OnboardingStep::connect);
-    m.retreatOnboarding();
-    EXPECT_EQ(m.onboardingStep(), OnboardingStep::welcome);
+    m.phoneSetup().retreatOnboarding();
+    EXPECT_EQ(m.phoneSetup().onboardingStep(), OnboardingStep::welcome);
+    m.phoneSetup().advanceOnboarding();
+    EXPECT_EQ(m.phoneSetup().onboardingStep(), OnboardingStep::connect);
+    m.phoneSetup().advanceOnboarding(); // no phone: refused
+    EXPECT_EQ(m.phoneSetup().onboardingStep(), OnboardingStep::connect);
+    m.phoneSetup().retreatOnboarding();
+    EXPECT_EQ(m.phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
-    m.setOnboardingStep(OnboardingStep::ready);
+    m.phoneSetup().setOnboardingStep(OnboardingStep::ready);
     h.showReadyPhone();
-    ASSERT_TRUE(m.showOnboarding());
-    m.advanceOnboarding();
-    EXPECT_FALSE(m.showOnboarding());
-    EXPECT_EQ(m.onboardingStep(), OnboardingStep::ready);
+    ASSERT_TRUE(m.phoneSetup().showOnboarding());
+    m.phoneSetup().advanceOnboarding();
+    EXPECT_FALSE(m.phoneSetup().showOnboarding());
+    EXPECT_EQ(m.phoneSetup().onboardingStep(), OnboardingStep::ready);
     EXPECT_TRUE(Store(h.folder.path()).onboardingDone);
 }
 

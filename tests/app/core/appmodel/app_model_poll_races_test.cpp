@@ -37,7 +37,7 @@ void goLiveOnAndroid(CoreHarness& h, const QString& serial)
     h.android->available = true;
     h.android->phones = {androidPhone(serial)};
     run(h.devices().refresh());
-    ASSERT_EQ(h.model->phase(), DevicePhase::ready());
+    ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
     h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
     h.model->changeLocation();
     ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && h.model->session().has_value(); }));
@@ -81,7 +81,7 @@ const PollSequenceRow pollSequenceRows[] = {
          goLiveOnAndroid(h, QStringLiteral("AAA"));
          h.android->phones = {androidPhone(QStringLiteral("BBB")), androidPhone(QStringLiteral("AAA"))};
          run(h.devices().refresh());
-         EXPECT_EQ(h.model->phone()->udid, QStringLiteral("AAA"));
+         EXPECT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("AAA"));
          h.model->restore();
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
      },
@@ -239,7 +239,7 @@ const StrandedRow strandedRows[] = {
          h.android->stopGate = std::make_shared<Gate>();
          QCoro::Task<> poll = h.devices().refresh();
          ASSERT_TRUE(settle([&] { return h.android->calls.contains(QStringLiteral("stop STRANDED-1")); }));
-         ASSERT_EQ(h.model->phase(), DevicePhase::ready());
+         ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
          h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
          h.model->changeLocation();
          h.android->stopGate->open();

@@ -21,8 +21,8 @@ TEST(Poll, MissingDeviceToolGivesEngineMissingWithoutAnyProcess)
     AppModel& m = h.build();
     h.showReadyPhone();
     run(h.devices().refresh());
-    EXPECT_EQ(m.phase(), DevicePhase::engineMissing());
-    EXPECT_FALSE(m.phone().has_value());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::engineMissing());
+    EXPECT_FALSE(m.devicePoll().phone().has_value());
     EXPECT_TRUE(h.engine->calls.isEmpty());
 }
 
@@ -33,14 +33,14 @@ TEST(Poll, UsbPhoneIsChosenSelectedAndIdentified)
     AppModel& m = h.build();
     h.engine->loadedVersion = QStringLiteral("3.1");
     run(h.devices().refresh());
-    EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("CABLE")));
-    ASSERT_TRUE(m.phone().has_value());
-    EXPECT_EQ(m.phone()->name, QStringLiteral("Ada's iPhone"));
-    EXPECT_EQ(m.phone()->marketingName, QStringLiteral("iPhone 16 Pro"));
-    EXPECT_EQ(m.phone()->developerMode, std::optional<bool>(true));
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
-    EXPECT_EQ(m.availableDevices().size(), 2);
-    EXPECT_EQ(m.engineVersion(), QStringLiteral("3.1"));
+    EXPECT_EQ(m.devicePoll().selectedUDID(), std::optional<QString>(QStringLiteral("CABLE")));
+    ASSERT_TRUE(m.devicePoll().phone().has_value());
+    EXPECT_EQ(m.devicePoll().phone()->name, QStringLiteral("Ada's iPhone"));
+    EXPECT_EQ(m.devicePoll().phone()->marketingName, QStringLiteral("iPhone 16 Pro"));
+    EXPECT_EQ(m.devicePoll().phone()->developerMode, std::optional<bool>(true));
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().availableDevices().size(), 2);
+    EXPECT_EQ(m.devicePoll().engineVersion(), QStringLiteral("3.1"));
 }
 
 TEST(Poll, PhaseOfAFreshlyIdentifiedPhone)
@@ -69,10 +69,11 @@ TEST(Poll, PhaseOfAFreshlyIdentifiedPhone)
         h.engine->nameError = row.nameError;
         AppModel& m = h.build();
         run(h.devices().refresh());
-        EXPECT_EQ(m.phase(), row.expected) << row.version << " " << m.phase().text.toStdString();
+        EXPECT_EQ(m.devicePoll().phase(), row.expected)
+            << row.version << " " << m.devicePoll().phase().text.toStdString();
         if (row.nameError) {
-            EXPECT_EQ(m.phone()->name, QStringLiteral("iPhone"));
-            EXPECT_FALSE(m.phone()->developerMode.has_value());
+            EXPECT_EQ(m.devicePoll().phone()->name, QStringLiteral("iPhone"));
+            EXPECT_FALSE(m.devicePoll().phone()->developerMode.has_value());
             EXPECT_FALSE(m.technical().isEmpty());
             EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("devmode U")));
         }
@@ -85,13 +86,13 @@ TEST(Poll, SelectedPhoneMovingToWiFiKeepsThePhoneAndNeedsUsb)
     h.engine->devices = {iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), usb)};
     AppModel& m = h.build();
     run(h.devices().refresh());
-    ASSERT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("A")));
+    ASSERT_EQ(m.devicePoll().selectedUDID(), std::optional<QString>(QStringLiteral("A")));
     h.engine->devices = {iPhone(QStringLiteral("A"), network), iPhone(QStringLiteral("B"), usb)};
     run(h.devices().refresh());
-    EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("A")));
-    EXPECT_EQ(m.phone()->udid, QStringLiteral("A"));
-    EXPECT_EQ(m.phone()->connections, network);
-    EXPECT_EQ(m.phase(), DevicePhase::usbRequired());
+    EXPECT_EQ(m.devicePoll().selectedUDID(), std::optional<QString>(QStringLiteral("A")));
+    EXPECT_EQ(m.devicePoll().phone()->udid, QStringLiteral("A"));
+    EXPECT_EQ(m.devicePoll().phone()->connections, network);
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::usbRequired());
 }
 
 TEST(Poll, NetworkOnlyPhoneWhoseNameFailsIsShownAsIPhone)
@@ -101,9 +102,9 @@ TEST(Poll, NetworkOnlyPhoneWhoseNameFailsIsShownAsIPhone)
     h.engine->nameError = EngineError::timedOut();
     AppModel& m = h.build();
     run(h.devices().refresh());
-    EXPECT_EQ(m.phone()->name, QStringLiteral("iPhone"));
-    EXPECT_EQ(m.phase(), DevicePhase::usbRequired());
-    EXPECT_FALSE(m.selectedUDID().has_value());
+    EXPECT_EQ(m.devicePoll().phone()->name, QStringLiteral("iPhone"));
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::usbRequired());
+    EXPECT_FALSE(m.devicePoll().selectedUDID().has_value());
 }
 
 TEST(Poll, KnownPhoneWithDeveloperModeIsResolvedOrAskedAgain)
@@ -113,19 +114,19 @@ TEST(Poll, KnownPhoneWithDeveloperModeIsResolvedOrAskedAgain)
     h.engine->developer = false;
     AppModel& m = h.build();
     run(h.devices().refresh());
-    ASSERT_EQ(m.phase(), DevicePhase::needsDeveloperMode());
+    ASSERT_EQ(m.devicePoll().phase(), DevicePhase::needsDeveloperMode());
     // Waiting for Developer Mode: the phone is asked again on every poll.
     h.engine->developer = true;
     h.engine->calls.clear();
     run(h.devices().refresh());
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("devmode U")));
     EXPECT_FALSE(h.engine->calls.contains(QStringLiteral("name U")));
     // Ready: the next poll resolves without asking.
     h.engine->calls.clear();
     run(h.devices().refresh());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("list")});
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
 }
 
 TEST(Poll, ADeveloperModeThatKeepsFailingBecomesTheFailuresPhaseWithTheToolsText)
@@ -150,20 +151,21 @@ TEST(Poll, ADeveloperModeThatKeepsFailingBecomesTheFailuresPhaseWithTheToolsText
         AppModel& m = h.build();
         for (int poll = 1; poll < developerModeFailuresShown; ++poll) {
             run(h.devices().refresh());
-            EXPECT_EQ(m.phase(), DevicePhase::connecting()) << row.toolText << ", poll " << poll;
+            EXPECT_EQ(m.devicePoll().phase(), DevicePhase::connecting()) << row.toolText << ", poll " << poll;
             EXPECT_EQ(m.technical(), QString());
         }
         for (int poll = 0; poll < 2; ++poll) { // shown, and kept while the failure lasts
             run(h.devices().refresh());
-            EXPECT_EQ(m.phase(), row.expected) << row.toolText << " " << m.phase().text.toStdString();
+            EXPECT_EQ(m.devicePoll().phase(), row.expected)
+                << row.toolText << " " << m.devicePoll().phase().text.toStdString();
             EXPECT_EQ(m.technical(), QString::fromUtf8(row.technical));
-            ASSERT_TRUE(m.phone().has_value());
-            EXPECT_EQ(m.phone()->name, QStringLiteral("Ada's iPhone"));
-            EXPECT_FALSE(m.phone()->developerMode.has_value());
+            ASSERT_TRUE(m.devicePoll().phone().has_value());
+            EXPECT_EQ(m.devicePoll().phone()->name, QStringLiteral("Ada's iPhone"));
+            EXPECT_FALSE(m.devicePoll().phone()->developerMode.has_value());
         }
         h.engine->developer = true;
         run(h.devices().refresh());
-        EXPECT_EQ(m.phase(), DevicePhase::ready()) << row.toolText;
+        EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready()) << row.toolText;
     }
 }
 
@@ -182,19 +184,19 @@ TEST(Poll, DeveloperModeFailuresCountInARowForOnePhoneOnUsb)
     // Unplugged in between: the count starts again.
     h.engine->devices = {};
     pollTimes(1);
-    ASSERT_EQ(m.phase(), DevicePhase::noDevice());
+    ASSERT_EQ(m.devicePoll().phase(), DevicePhase::noDevice());
     h.engine->devices = {iPhone(QStringLiteral("U"), usb)};
     pollTimes(developerModeFailuresShown - 1);
-    EXPECT_EQ(m.phase(), DevicePhase::connecting());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::connecting());
     // An answer between failures starts it again too (Developer Mode off: the phone is asked at every poll).
     h.engine->developer = false;
     pollTimes(1);
-    ASSERT_EQ(m.phase(), DevicePhase::needsDeveloperMode());
+    ASSERT_EQ(m.devicePoll().phase(), DevicePhase::needsDeveloperMode());
     h.engine->developer = std::nullopt;
     pollTimes(developerModeFailuresShown - 1);
-    EXPECT_EQ(m.phase(), DevicePhase::connecting());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::connecting());
     pollTimes(1);
-    EXPECT_EQ(m.phase(), DevicePhase::unavailable(QStringLiteral("no answer")));
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::unavailable(QStringLiteral("no answer")));
 }
 
 TEST(Poll, HelperCopiesRefusedByTheirDigestCheckAreNamedInTheTechnicalDetail)
@@ -206,7 +208,7 @@ TEST(Poll, HelperCopiesRefusedByTheirDigestCheckAreNamedInTheTechnicalDetail)
     h.engine->refusals = toolRefused;
     AppModel& m = h.build();
     run(h.devices().refresh());
-    EXPECT_EQ(m.phase(), DevicePhase::engineMissing());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::engineMissing());
     EXPECT_EQ(m.technical(), toolRefused);
 
     // Named once: a later failure's detail is not covered again by the same refusal.
@@ -217,7 +219,7 @@ TEST(Poll, HelperCopiesRefusedByTheirDigestCheckAreNamedInTheTechnicalDetail)
     EXPECT_EQ(m.technical(), QStringLiteral("Weird"));
     h.engine->nameError.reset();
     run(h.devices().refresh());
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
     EXPECT_EQ(m.technical(), QStringLiteral("Weird"));
 
     // A start that refused the mover adds its sentence: the new refusals are named at the next poll.
@@ -232,16 +234,16 @@ TEST(Poll, ListingFailureChangesNothingWhileAPhoneIsShown)
     h.engine->listError = EngineError::failed(QStringLiteral("usbmuxd: connection refused"));
     AppModel& m = h.build();
     run(h.devices().refresh());
-    EXPECT_EQ(m.phase(), DevicePhase::unavailable(
-                             QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and "
-                                            "try again.")));
-    EXPECT_EQ(m.technical(), m.phase().text);
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::unavailable(QStringLiteral(
+                                          "Could not open a developer connection. Keep your iPhone unlocked and "
+                                          "try again.")));
+    EXPECT_EQ(m.technical(), m.devicePoll().phase().text);
     EXPECT_FALSE(m.bannerDisplay().banner().has_value());
 
     h.showReadyPhone();
     AppModelProbe::setTechnical(m, QString());
     run(h.devices().refresh());
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
     EXPECT_TRUE(m.technical().isEmpty());
 }
 
@@ -254,10 +256,10 @@ TEST(Poll, AdoptsTheFirstAndroidPhoneWhenNoIPhoneIsOnUsb)
     AppModel& m = h.build();
     SessionProbe::setMissedPolls(h.sessions(), 2);
     run(h.devices().refresh());
-    EXPECT_EQ(m.phone()->udid, QStringLiteral("S1"));
-    EXPECT_EQ(m.phone()->platform, DevicePlatform::android);
-    EXPECT_EQ(m.phase(), DevicePhase::needsAndroidMockPermission());
-    EXPECT_FALSE(m.selectedUDID().has_value());
+    EXPECT_EQ(m.devicePoll().phone()->udid, QStringLiteral("S1"));
+    EXPECT_EQ(m.devicePoll().phone()->platform, DevicePlatform::android);
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::needsAndroidMockPermission());
+    EXPECT_FALSE(m.devicePoll().selectedUDID().has_value());
     EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
 }
 
@@ -270,7 +272,7 @@ TEST(Poll, AndroidPhoneWithoutTestProviderKeepsTheCheckOutputAsTechnicalDetail)
     h.android->phones = {phone};
     AppModel& m = h.build();
     run(h.devices().refresh());
-    EXPECT_EQ(m.phase(), DevicePhase::needsAndroidCompanion());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::needsAndroidCompanion());
     EXPECT_EQ(m.technical(), missingTestProviderDetail(phone));
     EXPECT_TRUE(m.technical().endsWith(QStringLiteral("M=Pixel 8\nV=14\nN=0")));
 }
@@ -282,9 +284,9 @@ TEST(Poll, NoAndroidToolsMeansNoDevice)
     AppModel& m = h.build();
     h.showReadyPhone();
     run(h.devices().refresh());
-    EXPECT_EQ(m.phase(), DevicePhase::noDevice());
-    EXPECT_FALSE(m.phone().has_value());
-    EXPECT_FALSE(m.selectedUDID().has_value());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::noDevice());
+    EXPECT_FALSE(m.devicePoll().phone().has_value());
+    EXPECT_FALSE(m.devicePoll().selectedUDID().has_value());
     EXPECT_TRUE(h.android->calls.isEmpty());
 }
 
@@ -297,7 +299,7 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
     h.store->setSession(StoredSession{});
     for (int poll = 1; poll <= 2; ++poll) {
         run(h.devices().refresh());
-        EXPECT_EQ(m.phase(), DevicePhase::reconnecting());
+        EXPECT_EQ(m.devicePoll().phase(), DevicePhase::reconnecting());
         EXPECT_EQ(h.sessions().recovery().missedPolls(), poll);
         EXPECT_TRUE(m.session().has_value());
     }
@@ -309,7 +311,7 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
     // The phone record stays, so the phase is left as it was.
-    EXPECT_TRUE(m.phone().has_value());
+    EXPECT_TRUE(m.devicePoll().phone().has_value());
 }
 
 TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
@@ -325,7 +327,7 @@ TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
     h.engine->devices = {iPhone(QStringLiteral("UDID-1"), usb)};
     run(h.devices().refresh());
     EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
     EXPECT_TRUE(m.session().has_value());
 }
 
@@ -343,9 +345,9 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
             AppModelProbe::setBusy(m, Busy::restoring);
         }
         run(h.devices().refresh());
-        EXPECT_EQ(m.phase(), DevicePhase::noDevice());
-        EXPECT_FALSE(m.phone().has_value());
-        EXPECT_FALSE(m.selectedUDID().has_value());
+        EXPECT_EQ(m.devicePoll().phase(), DevicePhase::noDevice());
+        EXPECT_FALSE(m.devicePoll().phone().has_value());
+        EXPECT_FALSE(m.devicePoll().selectedUDID().has_value());
         EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
         EXPECT_TRUE(m.session().has_value());
     }
@@ -357,13 +359,13 @@ TEST(Poll, OverlappingCallsRunOneStep)
     h.engine->listGate = std::make_shared<Gate>();
     AppModel& m = h.build();
     auto first = h.devices().refresh();
-    m.retryDeviceCheck();
+    m.devicePoll().retryDeviceCheck();
     run(h.devices().refresh());
     EXPECT_EQ(h.engine->calls.count(QStringLiteral("list")), 1);
     h.engine->listGate->open();
     run(std::move(first));
     EXPECT_FALSE(h.devices().refreshing());
-    EXPECT_EQ(m.phase(), DevicePhase::noDevice());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::noDevice());
 }
 
 TEST(SelectDevice, SwitchesAtOnceUnlessSameOrLive)
@@ -372,21 +374,21 @@ TEST(SelectDevice, SwitchesAtOnceUnlessSameOrLive)
     h.engine->devices = {iPhone(QStringLiteral("A"), usb), iPhone(QStringLiteral("B"), network)};
     AppModel& m = h.build();
     run(h.devices().refresh());
-    ASSERT_EQ(m.phone()->udid, QStringLiteral("A"));
+    ASSERT_EQ(m.devicePoll().phone()->udid, QStringLiteral("A"));
 
     h.engine->calls.clear();
-    m.selectDevice(QStringLiteral("A"));
+    m.devicePoll().selectDevice(QStringLiteral("A"));
     EXPECT_TRUE(h.engine->calls.isEmpty());
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
 
-    m.selectDevice(QStringLiteral("B"));
-    EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("B")));
-    ASSERT_TRUE(settle([&] { return m.phase() == DevicePhase::usbRequired(); }));
-    EXPECT_EQ(m.phone()->udid, QStringLiteral("B"));
+    m.devicePoll().selectDevice(QStringLiteral("B"));
+    EXPECT_EQ(m.devicePoll().selectedUDID(), std::optional<QString>(QStringLiteral("B")));
+    ASSERT_TRUE(settle([&] { return m.devicePoll().phase() == DevicePhase::usbRequired(); }));
+    EXPECT_EQ(m.devicePoll().phone()->udid, QStringLiteral("B"));
 
     h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
-    m.selectDevice(QStringLiteral("A"));
-    EXPECT_EQ(m.selectedUDID(), std::optional<QString>(QStringLiteral("B")));
+    m.devicePoll().selectDevice(QStringLiteral("A"));
+    EXPECT_EQ(m.devicePoll().selectedUDID(), std::optional<QString>(QStringLiteral("B")));
 }
 
 TEST(AndroidTools, SuccessfulInstallAdoptsTheAttachedPhoneBeforeItEnds)
@@ -402,14 +404,14 @@ TEST(AndroidTools, SuccessfulInstallAdoptsTheAttachedPhoneBeforeItEnds)
     EXPECT_EQ(m.androidToolsSetup().androidToolsStatus(), QStringLiteral("Verifying Android USB bridge…"));
     EXPECT_EQ(h.installer->runs, 1);
     QList<bool> installingWhenAdopted;
-    QObject::connect(&m, &AppModel::phoneChanged,
+    QObject::connect(&m.devicePoll(), &DevicePoll::phoneChanged,
                      [&] { installingWhenAdopted << m.androidToolsSetup().androidToolsInstalling(); });
     h.installer->gate->open();
     ASSERT_TRUE(settle([&] { return !m.androidToolsSetup().androidToolsInstalling(); }));
     EXPECT_TRUE(m.androidToolsSetup().androidToolsReady());
     EXPECT_EQ(m.androidToolsSetup().androidToolsStatus(), QStringLiteral("Installed and verified."));
     EXPECT_TRUE(m.androidToolsSetup().androidToolsError().isEmpty());
-    EXPECT_EQ(m.phase(), DevicePhase::ready());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
     EXPECT_EQ(installingWhenAdopted, QList<bool>{true});
 }
 

@@ -36,10 +36,10 @@ void watchPreference(AppModel& m, const std::function<void()>& seen)
     QObject::connect(&m.preferences(), signal, &m, seen);
 }
 
-template <void (AppModel::*signal)()>
-void watchModel(AppModel& m, const std::function<void()>& seen)
+// Whether the guide shows is the phone setup's.
+void watchGuide(AppModel& m, const std::function<void()>& seen)
 {
-    QObject::connect(&m, signal, &m, seen);
+    QObject::connect(&m.phoneSetup(), &PhoneSetup::showOnboardingChanged, &m, seen);
 }
 
 struct PreferenceCase {
@@ -65,8 +65,8 @@ const PreferenceCase preferenceCases[] = {
      watchPreference<&Preferences::naturalDriftChanged>, [](const Store& s) { return s.naturalDrift; }},
     {"sidebar", [](Store& s) { s.sidebarCollapsed = false; }, [](AppModel& m) { m.preferences().toggleSidebar(); },
      watchPreference<&Preferences::sidebarCollapsedChanged>, [](const Store& s) { return s.sidebarCollapsed; }},
-    {"skipGuide", [](Store& s) { s.onboardingDone = false; }, [](AppModel& m) { m.skipOnboarding(); },
-     watchModel<&AppModel::showOnboardingChanged>, [](const Store& s) { return s.onboardingDone; }},
+    {"skipGuide", [](Store& s) { s.onboardingDone = false; }, [](AppModel& m) { m.phoneSetup().skipOnboarding(); },
+     watchGuide, [](const Store& s) { return s.onboardingDone; }},
 };
 
 TEST(Preferences, PublishedThenStoredThenSavedAndKeptAcrossRelaunch)
@@ -113,11 +113,11 @@ TEST(Preferences, SkippingTheGuideKeepsItsStep)
 {
     CoreHarness h([](Store& s) { s.onboardingDone = false; });
     AppModel& m = h.build();
-    ASSERT_TRUE(m.showOnboarding());
-    m.setOnboardingStep(OnboardingStep::trust);
-    m.skipOnboarding();
-    EXPECT_FALSE(m.showOnboarding());
-    EXPECT_EQ(m.onboardingStep(), OnboardingStep::trust);
+    ASSERT_TRUE(m.phoneSetup().showOnboarding());
+    m.phoneSetup().setOnboardingStep(OnboardingStep::trust);
+    m.phoneSetup().skipOnboarding();
+    EXPECT_FALSE(m.phoneSetup().showOnboarding());
+    EXPECT_EQ(m.phoneSetup().onboardingStep(), OnboardingStep::trust);
 }
 
 TEST(Preferences, SidebarToggleFlipsBothWays)

@@ -195,7 +195,7 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
     EXPECT_FALSE(m.session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::dropped());
-    EXPECT_EQ(m.phase(), DevicePhase::ready()); // a known phone keeps its phase
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready()); // a known phone keeps its phase
     EXPECT_FALSE(h.sessions().recovery().recovering());
 }
 
@@ -255,7 +255,7 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     SessionProbe::setFailedAttempts(h.sessions(), 1);
     AppModelProbe::setJoystickLocked(m, true);
     run(SessionProbe::recovery(h.sessions()).dropSession());
-    EXPECT_EQ(m.phase(), DevicePhase::noDevice());
+    EXPECT_EQ(m.devicePoll().phase(), DevicePhase::noDevice());
     EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
     EXPECT_EQ(h.sessions().recovery().failedAttempts(), 1);
     EXPECT_FALSE(m.joystickLocked());

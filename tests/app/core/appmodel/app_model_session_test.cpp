@@ -66,7 +66,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     EXPECT_EQ(h.store->session()->motion, std::optional<QString>(QStringLiteral("hold")));
     EXPECT_EQ(h.store->session()->deviceName, QStringLiteral("Ada's iPhone"));
     // The phone that holds it, so that a relaunch after a crash can give that phone its stop.
-    EXPECT_EQ(h.store->session()->udid, m.phone()->udid);
+    EXPECT_EQ(h.store->session()->udid, m.devicePoll().phone()->udid);
     EXPECT_EQ(h.store->session()->platform, DevicePlatform::ios);
     EXPECT_FALSE(h.store->session()->bearing.has_value());
     EXPECT_TRUE(m.canRestore());

@@ -2,6 +2,8 @@
 // and change through operations.
 #include "app/core/appmodel/android_tools_setup.h"
 #include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/device_poll.h"
+#include "app/core/appmodel/phone_setup.h"
 #include "app/core/appmodel/road_path_lookup.h"
 #include "app/core/appmodel/route_editor.h"
 
@@ -64,6 +66,15 @@ const std::vector<PartSurface>& partSurfaces()
           {"androidToolsInstalling", QMetaType::fromType<bool>(), false},
           {"androidToolsStatus", QMetaType::fromType<QString>(), false},
           {"androidToolsError", QMetaType::fromType<QString>(), false}}},
+        {&PhoneSetup::staticMetaObject,
+         {{"showOnboarding", QMetaType::fromType<bool>(), true},
+          {"onboardingStep", QMetaType::fromType<OnboardingStep>(), true}}},
+        {&DevicePoll::staticMetaObject,
+         {{"phase", QMetaType::fromType<DevicePhase>(), false},
+          {"phone", QMetaType::fromType<std::optional<ConnectedPhone>>(), false},
+          {"availableDevices", QMetaType::fromType<QList<ListedDevice>>(), false},
+          {"selectedUDID", QMetaType::fromType<std::optional<QString>>(), false},
+          {"engineVersion", QMetaType::fromType<QString>(), false}}},
     };
     return parts;
 }
@@ -81,9 +92,9 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
         (property.isWritable() ? writable : readOnly).append(QString::fromLatin1(property.name()));
     }
     writable.sort();
-    EXPECT_EQ(writable, (QStringList{"followLivePin", "joystickOffset", "mapStyle", "onboardingStep", "showAboutSheet",
-                                     "showAndroidSetupSheet", "showOnboarding", "showTroubleshootingSheet"}));
-    for (const char* name : {"phase", "phone", "busy", "session", "now", "engineVersion"}) {
+    EXPECT_EQ(writable, (QStringList{"followLivePin", "joystickOffset", "mapStyle", "showAboutSheet",
+                                     "showAndroidSetupSheet", "showTroubleshootingSheet"}));
+    for (const char* name : {"busy", "session", "now"}) {
         EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
     }
 }
@@ -101,7 +112,6 @@ TEST(AppModelSurface, EveryPublishedValueIsAPropertyThatNotifies)
         EXPECT_EQ(property.isWritable(), QByteArray(#access) != "readOnly") << #value;                                 \
     }
     QUILLO_MODEL_VALUES(QUILLO_EXPECT_PROPERTY)
-    QUILLO_DEVICE_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_JOYSTICK_VALUES(QUILLO_EXPECT_PROPERTY)

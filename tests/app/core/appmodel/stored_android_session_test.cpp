@@ -105,8 +105,8 @@ const QString kExpired = QStringLiteral("Previous timed session expired while Qu
 
 void expectResumedOnTheAdoptedPhone(RelaunchWithAndroidPhone& h)
 {
-    ASSERT_EQ(h.model->phase(), DevicePhase::ready());
-    ASSERT_EQ(h.model->phone()->udid, kStoredSerial);
+    ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
+    ASSERT_EQ(h.model->devicePoll().phone()->udid, kStoredSerial);
     ASSERT_TRUE(h.model->session().has_value());
     EXPECT_EQ(h.model->session()->place.title, QStringLiteral("Stored"));
     EXPECT_EQ(h.model->session()->startedAt, h.now.addSecs(-600));
@@ -159,7 +159,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
     });
     coretest::run(h.devices().refresh());
 
-    ASSERT_EQ(h.model->phase(), DevicePhase::ready());
+    ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
     EXPECT_FALSE(h.model->session().has_value());
     EXPECT_EQ(toldAtTheBanner, QStringList{adb::stopCommand()});
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
@@ -173,7 +173,7 @@ TEST(StoredAndroidSession, ItsPhoneIsStoppedWhenTheSessionResumesOnAnIPhone)
     RelaunchWithAndroidPhone h(kLater, Recorded::phone, true);
     coretest::run(h.devices().refresh());
 
-    ASSERT_EQ(h.model->phone()->udid, QStringLiteral("UDID-1"));
+    ASSERT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("UDID-1"));
     ASSERT_TRUE(h.model->session().has_value());
     EXPECT_EQ(h.iPhone->calls.filter(QStringLiteral("start")), QStringList{QStringLiteral("start UDID-1 45 7")});
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
@@ -186,7 +186,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnItsPhoneWhileAnIPhoneIsShown)
     RelaunchWithAndroidPhone h(kPast, Recorded::phone, true);
     coretest::run(h.devices().refresh());
 
-    ASSERT_EQ(h.model->phone()->udid, QStringLiteral("UDID-1"));
+    ASSERT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("UDID-1"));
     EXPECT_FALSE(h.model->session().has_value());
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
     EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(kExpired));

@@ -192,8 +192,8 @@ TEST(AndroidToolsInstallSheet, InstallsFindsTheToolsAndAdoptsThePhone)
     });
     std::optional<QString> phoneWhenDone;
     QObject::connect(&model.androidToolsSetup(), &AndroidToolsSetup::androidToolsInstallingChanged, hosted.host, [&] {
-        if (!model.androidToolsSetup().androidToolsInstalling() && model.phone()) {
-            phoneWhenDone = model.phone()->name;
+        if (!model.androidToolsSetup().androidToolsInstalling() && model.devicePoll().phone()) {
+            phoneWhenDone = model.devicePoll().phone()->name;
         }
     });
 
@@ -216,9 +216,9 @@ TEST(AndroidToolsInstallSheet, InstallsFindsTheToolsAndAdoptsThePhone)
     EXPECT_TRUE(model.androidToolsSetup().androidToolsReady());
     EXPECT_TRUE(model.androidToolsSetup().androidToolsError().isEmpty());
     EXPECT_EQ(phoneWhenDone, QStringLiteral("SM-A525F"));
-    ASSERT_TRUE(model.phone().has_value());
-    EXPECT_EQ(model.phone()->platform, DevicePlatform::android);
-    EXPECT_EQ(model.phone()->udid, QStringLiteral("R58M12ABC"));
+    ASSERT_TRUE(model.devicePoll().phone().has_value());
+    EXPECT_EQ(model.devicePoll().phone()->platform, DevicePlatform::android);
+    EXPECT_EQ(model.devicePoll().phone()->udid, QStringLiteral("R58M12ABC"));
     EXPECT_TRUE(rig.leftNothingBehind());
 
     AndroidToolsSetupSheet* sheet = hosted.shown();

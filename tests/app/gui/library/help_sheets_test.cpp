@@ -164,12 +164,12 @@ TEST(TroubleshootingSheet, FollowsTheModelAndItsActions)
     EXPECT_EQ(box->height(), edit->height() + 2 * TextBox::padding);
     expectSlimIndicator(edit, true);
 
-    model.setOnboardingStep(OnboardingStep::developer);
-    model.setShowOnboarding(false);
+    model.phoneSetup().setOnboardingStep(OnboardingStep::developer);
+    model.phoneSetup().setShowOnboarding(false);
     sheet.guideButton()->click();
     EXPECT_FALSE(model.showTroubleshootingSheet());
-    EXPECT_TRUE(model.showOnboarding());
-    EXPECT_EQ(model.onboardingStep(), OnboardingStep::welcome);
+    EXPECT_TRUE(model.phoneSetup().showOnboarding());
+    EXPECT_EQ(model.phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
     model.setShowTroubleshootingSheet(true);
     sheet.doneButton()->click();

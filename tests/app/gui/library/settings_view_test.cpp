@@ -95,8 +95,8 @@ TEST(SettingsView, PhoneCardFollowsTheModel)
     f.view->refreshNow();
     EXPECT_EQ(f.phoneTitle(), QStringLiteral("Looking for your phone…"));
     f.find<HoverableButton>("openGuideButton")->click();
-    EXPECT_TRUE(f.model().showOnboarding());
-    EXPECT_EQ(f.model().onboardingStep(), OnboardingStep::welcome);
+    EXPECT_TRUE(f.model().phoneSetup().showOnboarding());
+    EXPECT_EQ(f.model().phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
     AppModelProbe::setPhone(f.model(), iphone(QStringLiteral("<i>Ada</i>'s iPhone"), QStringLiteral("iPhone 15"),
                                               {QStringLiteral("Network")}));
@@ -162,9 +162,9 @@ TEST(SettingsView, HelpRowsOpenTheirPlaces)
     EXPECT_TRUE(f.model().showTroubleshootingSheet());
     rows[3]->click();
     EXPECT_TRUE(f.model().showAboutSheet());
-    f.model().setShowOnboarding(false);
+    f.model().phoneSetup().setShowOnboarding(false);
     rows[1]->click();
-    EXPECT_TRUE(f.model().showOnboarding());
+    EXPECT_TRUE(f.model().phoneSetup().showOnboarding());
 }
 
 // A help row's drawn chevron stands 14 after its action title and 14 before the row's end.

@@ -27,8 +27,11 @@ TEST(GuideSignals, EachShownMemberReachesTheGuideAndNoOtherDoes)
 {
     const QString stale = QStringLiteral("stale");
     const GuideChange changes[] = {
-        {"onboardingStep", [](GuideHarness& g) { g.model->setOnboardingStep(OnboardingStep::connect); }, true},
-        {"showOnboarding", [](GuideHarness& g) { g.model->setShowOnboarding(!g.model->showOnboarding()); }, true},
+        {"onboardingStep", [](GuideHarness& g) { g.model->phoneSetup().setOnboardingStep(OnboardingStep::connect); },
+         true},
+        {"showOnboarding",
+         [](GuideHarness& g) { g.model->phoneSetup().setShowOnboarding(!g.model->phoneSetup().showOnboarding()); },
+         true},
         {"phone",
          [](GuideHarness& g) {
              ConnectedPhone phone;

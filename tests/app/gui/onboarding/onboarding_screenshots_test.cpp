@@ -34,7 +34,7 @@ const Look looks[] = {
 
 void show(GuideHarness& g, OnboardingStep step)
 {
-    g.model->setOnboardingStep(step);
+    g.model->phoneSetup().setOnboardingStep(step);
     g.settle();
 }
 

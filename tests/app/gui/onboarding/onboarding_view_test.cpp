@@ -63,7 +63,7 @@ TEST(Guide, WelcomeOffersGetStartedWithoutAPhone)
     EXPECT_FALSE(g.find<StepChip>("stepChip.0")->isDone());
 
     pressReturn(g);
-    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_EQ(g.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
     EXPECT_TRUE(g.find<StepChip>("stepChip.0")->isDone());
     EXPECT_TRUE(g.showing("backButton"));
 }
@@ -76,7 +76,7 @@ TEST(Guide, ConnectWaitsForTheCableAndFollowsThePhone)
     EXPECT_FALSE(g.button("primaryButton")->isEnabled());
     EXPECT_TRUE(g.showing("androidToolsButton"));
     pressReturn(g);
-    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_EQ(g.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
 
     // Seen over the network only.
     g.poll({iPhone(QStringLiteral("UDID-1"), network)});
@@ -119,7 +119,7 @@ TEST(Guide, TrustOffersThePromptUntilThePhoneTrusts)
     g.core.engine->nameError = EngineError::failed(QStringLiteral("Please pair the phone"));
     g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
     goTo(g, OnboardingStep::trust);
-    ASSERT_EQ(g.model->phase(), DevicePhase::needsTrust());
+    ASSERT_EQ(g.model->devicePoll().phase(), DevicePhase::needsTrust());
     EXPECT_EQ(g.text("guideTitle"), "Trust this computer");
     EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->text(), "Waiting for Trust confirmation on phone…");
     ASSERT_TRUE(g.showing("trustPromptButton"));
@@ -180,7 +180,7 @@ TEST(Guide, DeveloperRowsAndSwitcherPickThePhoneScreen)
 
     // Another long action keeps the reveal button waiting.
     g.core.engine->listGate = std::make_shared<coretest::Gate>();
-    g.model->pair();
+    g.model->phoneSetup().pair();
     g.settle();
     EXPECT_FALSE(g.button("revealDeveloperButton")->isEnabled());
     g.core.engine->listGate->open();
@@ -199,7 +199,7 @@ TEST(Guide, ChosenScreensSurviveStepChangesButNotAReopen)
     EXPECT_EQ(g.view->trustGuideScreen(), 1);
     g.button("backButton")->click();
     g.settle();
-    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_EQ(g.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
     goTo(g, OnboardingStep::trust);
     EXPECT_EQ(g.find<PhoneStage>("trustVisual")->screen(), 1);
     EXPECT_TRUE(g.find<InstructionRow>("instruction.1")->isSelected());
@@ -207,8 +207,8 @@ TEST(Guide, ChosenScreensSurviveStepChangesButNotAReopen)
     g.button("skipSetupButton")->click();
     g.settle();
     EXPECT_FALSE(g.view->isVisible());
-    g.model->setOnboardingStep(OnboardingStep::welcome);
-    g.model->setShowOnboarding(true);
+    g.model->phoneSetup().setOnboardingStep(OnboardingStep::welcome);
+    g.model->phoneSetup().setShowOnboarding(true);
     g.settle();
     EXPECT_TRUE(g.view->isVisible());
     EXPECT_EQ(g.view->trustGuideScreen(), 0);
@@ -220,7 +220,7 @@ TEST(Guide, ReadyChipJumpsAndOpenQuilloFinishes)
 {
     GuideHarness g;
     goTo(g, OnboardingStep::ready);
-    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::ready);
+    EXPECT_EQ(g.model->phoneSetup().onboardingStep(), OnboardingStep::ready);
     EXPECT_TRUE(g.find<StepChip>("stepChip.0")->isDone());
     EXPECT_EQ(g.text("primaryButton"), "Open Quillo");
     EXPECT_FALSE(g.button("primaryButton")->isEnabled());
@@ -228,7 +228,7 @@ TEST(Guide, ReadyChipJumpsAndOpenQuilloFinishes)
     EXPECT_EQ(g.find<GuideStatusPill>("guideStatusPill")->text(), "Connect your phone via USB to finish");
 
     g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
-    ASSERT_EQ(g.model->phase(), DevicePhase::ready());
+    ASSERT_EQ(g.model->devicePoll().phase(), DevicePhase::ready());
     EXPECT_TRUE(g.showing("readySummary"));
     const auto rows = g.find<ReadySummaryCard>("readySummary")->rows();
     ASSERT_EQ(rows.size(), 4);
@@ -239,7 +239,7 @@ TEST(Guide, ReadyChipJumpsAndOpenQuilloFinishes)
     bool finished = false;
     QObject::connect(g.view, &OnboardingView::finished, [&] { finished = true; });
     pressReturn(g);
-    EXPECT_FALSE(g.model->showOnboarding());
+    EXPECT_FALSE(g.model->phoneSetup().showOnboarding());
     EXPECT_TRUE(g.core.store->onboardingDone);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(g.view->isVisible());
@@ -251,8 +251,8 @@ TEST(Guide, SkipClosesAtAnyStepWithoutMovingIt)
     goTo(g, OnboardingStep::developer);
     g.button("skipSetupButton")->click();
     g.settle();
-    EXPECT_FALSE(g.model->showOnboarding());
-    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::developer);
+    EXPECT_FALSE(g.model->phoneSetup().showOnboarding());
+    EXPECT_EQ(g.model->phoneSetup().onboardingStep(), OnboardingStep::developer);
     EXPECT_FALSE(g.view->isVisible());
 }
 
@@ -266,7 +266,7 @@ TEST(Guide, HelpPopoverShowsTheStepTipAndClosesOnAClickOutside)
     ASSERT_TRUE(g.showing("helpPopover"));
     EXPECT_TRUE(g.find<HelpTip>("helpTip")->tip().contains(QStringLiteral("Don’t Trust")));
     // The tip follows the step while the popover stays open.
-    g.model->setOnboardingStep(OnboardingStep::ready);
+    g.model->phoneSetup().setOnboardingStep(OnboardingStep::ready);
     g.settle();
     EXPECT_TRUE(g.find<HelpTip>("helpTip")->tip().startsWith(QStringLiteral("Clicking Restore Real Location")));
     QTest::mouseClick(g.find("guideColumnScroll")->findChild<QWidget*>("qt_scrollarea_viewport"), Qt::LeftButton, {},
@@ -284,7 +284,7 @@ TEST(Guide, FitsTheSmallestWindow)
 {
     for (const OnboardingStep step : allOnboardingSteps()) {
         GuideHarness g(QSize(960, 680));
-        g.model->setOnboardingStep(step);
+        g.model->phoneSetup().setOnboardingStep(step);
         g.settle();
         const QRect middle(0, 56, 960, 680 - 56 - 72);
         EXPECT_TRUE(middle.contains(g.view->stagePanelRect())) << rawValue(step);
@@ -395,7 +395,7 @@ TEST(Guide, ReadyCardWrapsALongPhoneName)
     ASSERT_NE(card, nullptr);
     const int width = card->width();
     const int shortHeight = card->heightForWidth(width);
-    std::optional<ConnectedPhone> phone = g.model->phone();
+    std::optional<ConnectedPhone> phone = g.model->devicePoll().phone();
     ASSERT_TRUE(phone.has_value());
     phone->name = QStringLiteral("Ada Lovelace's analytical engine companion phone");
     AppModelProbe::setPhone(*g.model, phone);
@@ -423,14 +423,14 @@ TEST(Guide, AnimatesOnlyWhenAnimationsAreOn)
     MotionSwitch::setAnimationsEnabled(true);
     g.button("primaryButton")->click(); // welcome → connect, cross-faded
     clock.advanceBy(std::chrono::milliseconds(0));
-    EXPECT_EQ(g.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_EQ(g.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
     EXPECT_NE(g.find("guideCrossFade"), nullptr);
     clock.advanceBy(std::chrono::milliseconds(200));
     g.settle();
     EXPECT_EQ(g.find("guideCrossFade"), nullptr);
 
     // A change from elsewhere redraws at once.
-    g.model->setOnboardingStep(OnboardingStep::trust);
+    g.model->phoneSetup().setOnboardingStep(OnboardingStep::trust);
     clock.advanceBy(std::chrono::milliseconds(0));
     EXPECT_EQ(g.find("guideCrossFade"), nullptr);
     EXPECT_TRUE(g.showing("trustVisual"));
@@ -530,7 +530,7 @@ TEST(Guide, ChipsRestyleAlongTheStepChangeTheUserStarts)
     clock.advanceBy(std::chrono::milliseconds(200));
 
     // The model's own change shows at once.
-    g.model->setOnboardingStep(OnboardingStep::welcome);
+    g.model->phoneSetup().setOnboardingStep(OnboardingStep::welcome);
     clock.advanceBy(std::chrono::milliseconds(0));
     EXPECT_EQ(welcome->currentAmount(), 1);
     EXPECT_EQ(welcome->doneAmount(), 0);
@@ -595,7 +595,7 @@ TEST(Guide, AppearsAtOnce)
     guide->findChild<QAbstractButton*>(QStringLiteral("skipSetupButton"))->click();
     clock.advanceBy(std::chrono::milliseconds(0));
     ASSERT_FALSE(guide->isVisible());
-    g.model->setShowOnboarding(true);
+    g.model->phoneSetup().setShowOnboarding(true);
     clock.advanceBy(std::chrono::milliseconds(0));
     EXPECT_TRUE(guide->isVisible());
     EXPECT_EQ(guide->graphicsEffect(), nullptr);

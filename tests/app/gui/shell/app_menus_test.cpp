@@ -114,11 +114,11 @@ TEST(AppMenus, ItemsActThroughTheModel)
     rig.item("troubleshootingAction")->trigger();
     EXPECT_TRUE(model.showTroubleshootingSheet());
 
-    model.setOnboardingStep(OnboardingStep::developer);
-    model.setShowOnboarding(false);
+    model.phoneSetup().setOnboardingStep(OnboardingStep::developer);
+    model.phoneSetup().setShowOnboarding(false);
     rig.item("setupGuideAction")->trigger();
-    EXPECT_EQ(model.onboardingStep(), OnboardingStep::welcome);
-    EXPECT_TRUE(model.showOnboarding());
+    EXPECT_EQ(model.phoneSetup().onboardingStep(), OnboardingStep::welcome);
+    EXPECT_TRUE(model.phoneSetup().showOnboarding());
 
     // From a library section, Find a Place goes back to the map and asks for its search field.
     model.placeChoice().setSection(AppSection::history);

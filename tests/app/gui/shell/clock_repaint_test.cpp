@@ -46,7 +46,7 @@ TEST(ClockTick, TheFrameRepaintsNothingDuringASession)
                                                     {QStringLiteral("USB")}}};
             harness.build();
             run(AppModelProbe::refresh(*harness.model));
-            ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
+            ASSERT_EQ(harness.model->devicePoll().phase(), DevicePhase::ready());
             harness.model->placeChoice().setSection(section);
             AppModelProbe::setSidebarCollapsed(*harness.model, collapsed);
             harness.goLive(harness.place(QStringLiteral("Tower"), 48.85, 2.29), harness.now.addSecs(3600));

@@ -41,7 +41,8 @@ struct KeyRig : CoreHarness {
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        EXPECT_TRUE(settle([&] { return model->phone() && model->phase() == DevicePhase::ready(); }));
+        EXPECT_TRUE(
+            settle([&] { return model->devicePoll().phone() && model->devicePoll().phase() == DevicePhase::ready(); }));
         settleView();
     }
     ~KeyRig() { window->allowClose(); }
@@ -92,7 +93,7 @@ TEST(CoverKeys, ReturnOverAboutClosesTheSheetAndLeavesTheGuideBehindItAlone)
     KeyRig rig(false);
     ASSERT_NE(rig.guide(), nullptr);
     ASSERT_TRUE(rig.guide()->isVisible());
-    ASSERT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    ASSERT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
     rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
     rig.settleView();
@@ -100,12 +101,12 @@ TEST(CoverKeys, ReturnOverAboutClosesTheSheetAndLeavesTheGuideBehindItAlone)
     rig.press(Qt::Key_Return);
     EXPECT_FALSE(rig.model->showAboutSheet());
     EXPECT_EQ(rig.root().sheet(), nullptr);
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
     // With the sheet gone the keyboard is the guide's again: Return is its default action.
     EXPECT_TRUE(rig.focusIn(rig.guide()));
     rig.press(Qt::Key_Return);
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
 }
 
 // Only a plain Return (or the keypad's Enter) is the default action: with a modifier held it neither closes a sheet
@@ -114,7 +115,7 @@ TEST(CoverKeys, ReturnWithAModifierIsNoDefaultAction)
 {
     KeyRig rig(false);
     ASSERT_TRUE(rig.guide()->isVisible());
-    ASSERT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    ASSERT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
     ASSERT_FALSE(rig.window->menus().action(QStringLiteral("changeLocationHereAction"))->isEnabled());
     const Qt::KeyboardModifiers modifiers[] = {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier,
                                                Qt::ControlModifier | Qt::ShiftModifier};
@@ -122,7 +123,7 @@ TEST(CoverKeys, ReturnWithAModifierIsNoDefaultAction)
         rig.press(Qt::Key_Return, held);
         rig.press(Qt::Key_Enter, held | Qt::KeypadModifier);
     }
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
     rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
     rig.settleView();
@@ -132,22 +133,22 @@ TEST(CoverKeys, ReturnWithAModifierIsNoDefaultAction)
     }
     EXPECT_TRUE(rig.model->showAboutSheet());
     EXPECT_NE(rig.root().sheet(), nullptr);
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
     // The keypad's Enter closes the sheet, and then moves the guide on.
     rig.press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_FALSE(rig.model->showAboutSheet());
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
     rig.press(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
 }
 
 TEST(CoverKeys, ReturnOverTheAndroidToolsSheetFromConnectClosesTheSheetOnly)
 {
     KeyRig rig(false);
-    rig.model->setOnboardingStep(OnboardingStep::connect);
+    rig.model->phoneSetup().setOnboardingStep(OnboardingStep::connect);
     rig.settleView();
-    ASSERT_TRUE(rig.model->onboardingCanContinue());
+    ASSERT_TRUE(rig.model->phoneSetup().onboardingCanContinue());
     auto* tools = rig.guide()->findChild<QAbstractButton*>(QStringLiteral("androidToolsButton"));
     ASSERT_NE(tools, nullptr);
     tools->click();
@@ -157,7 +158,7 @@ TEST(CoverKeys, ReturnOverTheAndroidToolsSheetFromConnectClosesTheSheetOnly)
 
     rig.press(Qt::Key_Return);
     EXPECT_FALSE(rig.model->showAndroidSetupSheet());
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
 }
 
 TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderASheet)
@@ -197,7 +198,7 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderTheGuide)
     }
     EXPECT_EQ(rig.inspectorPresses, 0);
     EXPECT_FALSE(rig.phoneMoved());
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::welcome);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
 }
 
 TEST(CoverKeys, TheFocusStaysInTheTopLayer)

@@ -127,23 +127,23 @@ TEST(DeviceAttentionBanner, TrustPromptWaitsWhilePairing)
 TEST(DeviceAttentionBanner, GuideActionsOpenTheGuideAtTheirStep)
 {
     BannerRig rig;
-    rig.model->setShowOnboarding(false);
-    rig.model->setOnboardingStep(OnboardingStep::ready);
+    rig.model->phoneSetup().setShowOnboarding(false);
+    rig.model->phoneSetup().setOnboardingStep(OnboardingStep::ready);
     AppModelProbe::setPhase(*rig.model, DevicePhase::needsTrust());
     rig.settleView();
     rig.action("attentionTrustGuideButton")->click();
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::trust);
-    EXPECT_TRUE(rig.model->showOnboarding());
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::trust);
+    EXPECT_TRUE(rig.model->phoneSetup().showOnboarding());
 
     AppModelProbe::setPhase(*rig.model, DevicePhase::noDevice());
     rig.settleView();
     rig.action("attentionUsbGuideButton")->click();
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
 
     AppModelProbe::setPhase(*rig.model, DevicePhase::needsDeveloperMode());
     rig.settleView();
     rig.action("attentionDeveloperGuideButton")->click();
-    EXPECT_EQ(rig.model->onboardingStep(), OnboardingStep::developer);
+    EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::developer);
 
     AppModelProbe::setPhase(*rig.model, DevicePhase::needsUnlock());
     rig.settleView();

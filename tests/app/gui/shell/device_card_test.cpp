@@ -68,7 +68,7 @@ TEST(DeviceCard, EveryPhaseInBothFormsAndSchemes)
                                         entry.phone ? std::optional<ConnectedPhone>(adaPhone()) : std::nullopt);
                 AppModelProbe::setPhase(*rig.model, entry.phase);
                 rig.settleView();
-                const DeviceCardTexts expected = deviceCardTexts(entry.phase, rig.model->phone());
+                const DeviceCardTexts expected = deviceCardTexts(entry.phase, rig.model->devicePoll().phone());
                 EXPECT_EQ(rig.card->texts().title, expected.title);
                 EXPECT_EQ(rig.card->collapsedTile()->toolTip(), expected.tooltip);
                 EXPECT_EQ(rig.card->collapsedTile()->isVisibleTo(rig.card.get()), collapsed);
@@ -164,7 +164,9 @@ TEST(DeviceCard, SwitchMenuWithTwoUsbIPhonesUntilASessionStarts)
 
     rig.engine->devices = {iPhone(QStringLiteral("UDID-1")), iPhone(QStringLiteral("UDID-2"))};
     menu->actions()[1]->trigger();
-    EXPECT_TRUE(settle([&] { return rig.model->phone() && rig.model->phone()->udid == QStringLiteral("UDID-2"); }));
+    EXPECT_TRUE(settle([&] {
+        return rig.model->devicePoll().phone() && rig.model->devicePoll().phone()->udid == QStringLiteral("UDID-2");
+    }));
 
     rig.showReadyPhone();
     rig.goLive(rig.place(QStringLiteral("Tower"), 48.85, 2.29));

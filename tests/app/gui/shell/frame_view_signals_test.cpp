@@ -36,7 +36,7 @@ const QString kStale = QStringLiteral("stale");
 
 const ModelChange kAvailableDevices{
     "availableDevices", [](CoreHarness& h) {
-        QList<ListedDevice> devices = h.model->availableDevices();
+        QList<ListedDevice> devices = h.model->devicePoll().availableDevices();
         devices.append(ListedDevice{
             QStringLiteral("UDID-2"), QStringLiteral("iPhone16,1"), QStringLiteral("18.1"), {QStringLiteral("USB")}});
         AppModelProbe::setAvailableDevices(*h.model, devices);
@@ -60,8 +60,9 @@ const ModelChange kHistory{
     "history", [](CoreHarness& h) {
         AppModelProbe::setHistory(*h.model, {HistoryEntry{QUuid::createUuid(), changes::pier(h), h.now}});
     }};
-const ModelChange kShowOnboarding{"showOnboarding",
-                                  [](CoreHarness& h) { h.model->setShowOnboarding(!h.model->showOnboarding()); }};
+const ModelChange kShowOnboarding{"showOnboarding", [](CoreHarness& h) {
+                                      h.model->phoneSetup().setShowOnboarding(!h.model->phoneSetup().showOnboarding());
+                                  }};
 const ModelChange kShowAboutSheet{"showAboutSheet", [](CoreHarness& h) { h.model->setShowAboutSheet(true); }};
 const ModelChange kShowTroubleshootingSheet{"showTroubleshootingSheet",
                                             [](CoreHarness& h) { h.model->setShowTroubleshootingSheet(true); }};

@@ -141,8 +141,8 @@ const Case cases[] = {
      [](WindowRig& rig) { return shownRows<PlaceCardRow>(rig).value(1); }, rowHovering<PlaceCardRow>},
     {"guide-clickable-row", Shift::wheel, narrow,
      [](WindowRig& rig) {
-         rig.model->setOnboardingStep(OnboardingStep::developer);
-         rig.model->setShowOnboarding(true);
+         rig.model->phoneSetup().setOnboardingStep(OnboardingStep::developer);
+         rig.model->phoneSetup().setShowOnboarding(true);
          ASSERT_TRUE(testsupport::drainUntilIdle());
      },
      [](WindowRig& rig) { return shownRows<InstructionRow>(rig).value(1); },

@@ -74,15 +74,15 @@ const Ring rings[] = {
      true},
     {"guide-primary",
      [](RootViewRig& rig) {
-         rig.model->setOnboardingStep(OnboardingStep::welcome);
-         rig.model->setShowOnboarding(true);
+         rig.model->phoneSetup().setOnboardingStep(OnboardingStep::welcome);
+         rig.model->phoneSetup().setShowOnboarding(true);
          return "primaryButton";
      },
      true},
     {"guide-step-chip",
      [](RootViewRig& rig) {
-         rig.model->setOnboardingStep(OnboardingStep::trust);
-         rig.model->setShowOnboarding(true);
+         rig.model->phoneSetup().setOnboardingStep(OnboardingStep::trust);
+         rig.model->phoneSetup().setShowOnboarding(true);
          return "stepChip.1";
      },
      true},
@@ -238,14 +238,14 @@ TEST(KeyboardRingScreens, NoRingInTheGuideAfterGetStartedByMouseWithoutAPhone)
         ASSERT_TRUE(QTest::qWaitForWindowActive(rig.view.get()));
         AppModelProbe::setPhone(*rig.model, std::nullopt);
         AppModelProbe::setPhase(*rig.model, DevicePhase::noDevice());
-        rig.model->setOnboardingStep(OnboardingStep::welcome);
-        rig.model->setShowOnboarding(true);
+        rig.model->phoneSetup().setOnboardingStep(OnboardingStep::welcome);
+        rig.model->phoneSetup().setShowOnboarding(true);
         rig.settleView();
         QWidget* primary = stopNamed(rig.view.get(), "primaryButton");
         ASSERT_TRUE(primary && primary->isVisible());
         QTest::mouseClick(primary, Qt::LeftButton, Qt::NoModifier, primary->rect().center());
         ASSERT_TRUE(testsupport::drainUntilIdle());
-        ASSERT_EQ(rig.model->onboardingStep(), OnboardingStep::connect);
+        ASSERT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
         ASSERT_FALSE(primary->isEnabled());
         const QImage shot = paintShown(rig.view.get());
         if (QWidget* focused = QApplication::focusWidget()) {

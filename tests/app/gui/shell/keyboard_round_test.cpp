@@ -373,8 +373,8 @@ struct Cover {
 Cover guideAt(const char* what, OnboardingStep step)
 {
     return Cover{what, [step](AppModel& model) {
-                     model.setOnboardingStep(step);
-                     model.setShowOnboarding(true);
+                     model.phoneSetup().setOnboardingStep(step);
+                     model.phoneSetup().setShowOnboarding(true);
                  }};
 }
 
@@ -459,12 +459,12 @@ void getStartedWithoutAPhone(RoundRig& rig)
     QWidget* guide = rig.window->rootView().onboarding();
     ASSERT_NE(guide, nullptr);
     clickNamed(guide, "primaryButton");
-    ASSERT_EQ(rig.harness.model->onboardingStep(), OnboardingStep::connect);
+    ASSERT_EQ(rig.harness.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
     ASSERT_FALSE(guide->findChild<QWidget*>(QStringLiteral("primaryButton"))->isEnabled());
     expectNoRingOnTheFocus();
     clickNamed(guide, "stepChip.0");
     clickNamed(guide, "primaryButton");
-    ASSERT_EQ(rig.harness.model->onboardingStep(), OnboardingStep::connect);
+    ASSERT_EQ(rig.harness.model->phoneSetup().onboardingStep(), OnboardingStep::connect);
 }
 
 // "Download and install" in the Android tools sheet: the button is disabled while the tools install.

@@ -133,7 +133,7 @@ protected:
         }
         EXPECT_TRUE(MotionSwitch::animationsEnabled());
         buildWithListedPhone(harness);
-        EXPECT_EQ(harness.model->phase(), DevicePhase::ready());
+        EXPECT_EQ(harness.model->devicePoll().phase(), DevicePhase::ready());
         harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.02, 0.02});
         return true;
     }

@@ -133,7 +133,7 @@ TEST(RootView, InspectorIsRebuiltOnAChangeOfKindAndPagesOnEachEntry)
 TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
 {
     WindowRig rig(false);
-    ASSERT_TRUE(rig.model->showOnboarding());
+    ASSERT_TRUE(rig.model->phoneSetup().showOnboarding());
     rig.view->show();
     ASSERT_NE(rig.view->onboarding(), nullptr);
     EXPECT_EQ(rig.view->onboarding()->geometry(), rig.view->rect());
@@ -143,12 +143,12 @@ TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
 
     rig.view->onboarding()->findChild<QPushButton*>(QStringLiteral("onboardingSkipButton"))->click();
     rig.settleView();
-    EXPECT_FALSE(rig.model->showOnboarding());
+    EXPECT_FALSE(rig.model->phoneSetup().showOnboarding());
     EXPECT_TRUE(rig.view->onboarding()->isHidden());
     EXPECT_TRUE(Store(rig.folder.path()).onboardingDone);
 
     // "Setup Guide…" again: the same layer covers the window once more.
-    rig.model->setShowOnboarding(true);
+    rig.model->phoneSetup().setShowOnboarding(true);
     rig.settleView();
     EXPECT_FALSE(rig.view->onboarding()->isHidden());
 }
@@ -377,7 +377,7 @@ TEST(MainWindow, UpdateCheckWithoutABrowserShowsTheAddressInAFailedBanner)
         MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices(), updater),
                           [] {});
         useScheme(&window, scheme);
-        harness.model->setShowOnboarding(false);
+        harness.model->phoneSetup().setShowOnboarding(false);
         window.show();
         // A dismissal pending for an earlier banner does not take this one with it.
         AppModelProbe::setBanner(*harness.model, Banner::info(QStringLiteral("Exported route.gpx.")));

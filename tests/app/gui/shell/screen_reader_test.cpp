@@ -32,7 +32,7 @@ struct ReaderRig : CoreHarness {
         window->resize(1220, 780);
         window->show();
         // No phone is plugged in: the banner asks for one.
-        EXPECT_TRUE(settle([&] { return model->phase() == DevicePhase::noDevice(); }));
+        EXPECT_TRUE(settle([&] { return model->devicePoll().phase() == DevicePhase::noDevice(); }));
         EXPECT_TRUE(testsupport::drainUntilIdle());
     }
     ~ReaderRig() { window->allowClose(); }

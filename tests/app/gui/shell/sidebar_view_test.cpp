@@ -185,7 +185,7 @@ TEST(Sidebar, LongPhoneNameGrowsTheCard)
 {
     SidebarRig rig;
     rig.showReadyPhone();
-    std::optional<ConnectedPhone> phone = rig.model->phone();
+    std::optional<ConnectedPhone> phone = rig.model->devicePoll().phone();
     phone->name = QStringLiteral("Ada's very own iPhone for testing");
     AppModelProbe::setPhone(*rig.model, phone);
     for (int turn = 0; turn < 6; ++turn) {

@@ -58,7 +58,7 @@ TEST(TrayMenu, StatusWithoutASessionFollowsThePhone)
     EXPECT_EQ(rig.visibleItems(), QStringList{"No phone connected"} + tail);
     AppModelProbe::setPhase(*rig.model, DevicePhase::ready());
     // The phone's own name shows as written, ampersand included.
-    ConnectedPhone phone = *rig.model->phone();
+    ConnectedPhone phone = *rig.model->devicePoll().phone();
     phone.name = QStringLiteral("Ada & Bo's iPhone");
     AppModelProbe::setPhone(*rig.model, phone);
     EXPECT_EQ(rig.visibleItems(), QStringList{"Ada && Bo's iPhone · Ready via USB"} + tail);

@@ -42,7 +42,7 @@ TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
     CoreHarness harness([](Store& store) { store.onboardingDone = true; });
     // The phone stays listed, so the phone poll running beside the clock keeps the session.
     buildWithListedPhone(harness);
-    ASSERT_EQ(harness.model->phase(), DevicePhase::ready());
+    ASSERT_EQ(harness.model->devicePoll().phase(), DevicePhase::ready());
     harness.model->placeChoice().setMapRegion({48.8584, 2.2945, 0.05, 0.05});
     harness.goLive(harness.place(QStringLiteral("Tower"), 48.8584, 2.2945), harness.now.addSecs(3600));
     UpdaterController updater([](const QUrl&) { return true; });

@@ -127,14 +127,14 @@ TEST(WindowViewsScreens, FirstViewsAtBothSizesInBothAppearances)
             rig.model->setShowTroubleshootingSheet(false);
 
             // The guide's trust step, its prompt filling up to 250.
-            rig.model->setOnboardingStep(OnboardingStep::trust);
-            rig.model->setShowOnboarding(true);
+            rig.model->phoneSetup().setOnboardingStep(OnboardingStep::trust);
+            rig.model->phoneSetup().setShowOnboarding(true);
             rig.settleView();
             QWidget* prompt = viewsNamed(rig.view.get(), "trustPromptButton");
             ASSERT_TRUE(prompt && prompt->isVisible());
             EXPECT_EQ(prompt->width(), 250);
             shoot(QStringLiteral("guide-trust"));
-            rig.model->setShowOnboarding(false);
+            rig.model->phoneSetup().setShowOnboarding(false);
         }
     }
 }

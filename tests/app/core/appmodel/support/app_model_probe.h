@@ -25,6 +25,18 @@ public:
         return m.m_roadPath.m_task && m.m_roadPath.m_task->isCancelled();
     }
 
+    // ---- the phone in use -------------------------------------------------------------------------------------------
+    static void setPhase(AppModel& m, const DevicePhase& phase) { m.m_devices.m_phase.set(phase); }
+    static void setPhone(AppModel& m, const std::optional<ConnectedPhone>& phone) { m.m_devices.m_phone.set(phone); }
+    static void setAvailableDevices(AppModel& m, const QList<ListedDevice>& devices)
+    {
+        m.m_devices.m_availableDevices.set(devices);
+    }
+    static void setSelectedUDID(AppModel& m, const std::optional<QString>& udid)
+    {
+        m.m_devices.m_selectedUDID.set(udid);
+    }
+
     // ---- the route being edited and its road path --------------------------------------------------------------
     static void setRouteStops(AppModel& m, const QList<Place>& stops) { m.m_route.m_routeStops.set(stops); }
     static void setResolvedRoadPath(AppModel& m, const QList<Coordinate>& path)
@@ -70,22 +82,16 @@ public:
     {                                                                                                                  \
         m.owner.m_##name.set(value);                                                                                   \
     }
-#define QUILLO_PROBE_DEVICE_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_devices, __VA_ARGS__)
 #define QUILLO_PROBE_RECORD_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_record, __VA_ARGS__)
 #define QUILLO_PROBE_MOTION_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_motion, __VA_ARGS__)
 #define QUILLO_PROBE_JOYSTICK_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_joystick, __VA_ARGS__)
-#define QUILLO_PROBE_PHONE_SETUP_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_phoneSetup, __VA_ARGS__)
     QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
-    QUILLO_DEVICE_VALUES(QUILLO_PROBE_DEVICE_SETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PROBE_RECORD_SETTER)
     QUILLO_MOTION_VALUES(QUILLO_PROBE_MOTION_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_PROBE_JOYSTICK_SETTER)
-    QUILLO_PHONE_SETUP_VALUES(QUILLO_PROBE_PHONE_SETUP_SETTER)
-#undef QUILLO_PROBE_PHONE_SETUP_SETTER
 #undef QUILLO_PROBE_JOYSTICK_SETTER
 #undef QUILLO_PROBE_MOTION_SETTER
 #undef QUILLO_PROBE_RECORD_SETTER
-#undef QUILLO_PROBE_DEVICE_SETTER
 #undef QUILLO_PROBE_FORWARDED_SETTER
 #undef QUILLO_PROBE_SETTER
 };

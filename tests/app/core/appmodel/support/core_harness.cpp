@@ -48,15 +48,15 @@ void CoreHarness::showReadyPhone(DevicePlatform platform)
 void CoreHarness::goLive(const Place& place, std::optional<QDateTime> expiresAt)
 {
     // As a confirmed start leaves it: the phone shown holds the session.
-    if (model->phone()) {
+    if (model->devicePoll().phone()) {
         SessionProbe::record(AppModelProbe::sessions(*model))
-            .begin(LiveSession{place, now, expiresAt}, *model->phone());
+            .begin(LiveSession{place, now, expiresAt}, *model->devicePoll().phone());
     } else {
         AppModelProbe::setSession(*model, LiveSession{place, now, expiresAt});
     }
-    if (model->phone() && model->phone()->platform == DevicePlatform::android) {
-        android->holding.insert(model->phone()->udid);
-        android->activeSerial = model->phone()->udid;
+    if (model->devicePoll().phone() && model->devicePoll().phone()->platform == DevicePlatform::android) {
+        android->holding.insert(model->devicePoll().phone()->udid);
+        android->activeSerial = model->devicePoll().phone()->udid;
     }
     engine->channelOpen = true;
     engine->holdsLocation = true;

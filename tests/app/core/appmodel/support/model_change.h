@@ -80,7 +80,7 @@ inline quillo::Place pier(const CoreHarness& h)
 inline const ModelChange phase{
     "phase", [](CoreHarness& h) { AppModelProbe::setPhase(*h.model, quillo::DevicePhase::usbRequired()); }};
 inline const ModelChange phone{"phone", [](CoreHarness& h) {
-                                   quillo::ConnectedPhone renamed = *h.model->phone();
+                                   quillo::ConnectedPhone renamed = *h.model->devicePoll().phone();
                                    renamed.name = QStringLiteral("Bo's iPhone");
                                    AppModelProbe::setPhone(*h.model, renamed);
                                }};

@@ -48,8 +48,9 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
     services.timing.motionMinimumGapSeconds = 0.02;
     AppModel model(store, std::move(services));
     model.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == DevicePhase::ready(); }, 15'000))
-        << "phase " << static_cast<int>(model.phase().kind) << " " << model.phase().text.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.devicePoll().phase() == DevicePhase::ready(); }, 15'000))
+        << "phase " << static_cast<int>(model.devicePoll().phase().kind) << " "
+        << model.devicePoll().phase().text.toStdString();
 
     // Three stops about 20 m apart at driving pace: a few steps each.
     const Coordinate start{48.8583701, 2.2944813};

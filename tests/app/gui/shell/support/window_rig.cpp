@@ -37,7 +37,7 @@ WindowRig::WindowRig(ColorScheme scheme, const std::function<void(Store&)>& prep
     window->show();
     QApplication::setActiveWindow(window.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_TRUE(coretest::settle([&] { return model->phase() == DevicePhase::ready(); }));
+    EXPECT_TRUE(coretest::settle([&] { return model->devicePoll().phase() == DevicePhase::ready(); }));
     EXPECT_TRUE(testsupport::drainUntilIdle());
 }
 
@@ -70,7 +70,7 @@ void WindowRig::click(QWidget* control)
 void WindowRig::unplugPhone()
 {
     engine->devices = {};
-    EXPECT_TRUE(coretest::settle([&] { return model->phase() == DevicePhase::noDevice(); }));
+    EXPECT_TRUE(coretest::settle([&] { return model->devicePoll().phase() == DevicePhase::noDevice(); }));
     EXPECT_TRUE(testsupport::drainUntilIdle());
 }
 

@@ -427,7 +427,7 @@ protected:
 TEST_F(DeveloperConfirmTest, CancelSendsNothingAndContinueClosesThenAsks)
 {
     for (const char* button : {"developerCancel", "developerContinue"}) {
-        DeveloperConfirm sheet(*harness.model);
+        DeveloperConfirm sheet(harness.model->phoneSetup());
         sheet.show();
         bool closed = false;
         bool askedBeforeClose = false;
