@@ -39,6 +39,7 @@ constexpr std::array<Entry, brandColorCount> entries{{
     // The tone of every shadow that sets its own opacity (see style/elevation.h): the same black in both schemes.
     {BrandColor::shadowTone, "shadowTone", 0x000000, 1, 0x000000, 1},
     {BrandColor::sheetShadow, "sheetShadow", 0x000000, 0.2, 0x000000, 0.5},
+    {BrandColor::popoverShadow, "popoverShadow", 0x000000, 0.14, 0x000000, 0.5},
     {BrandColor::success, "success", 0x0E966C, 1, 0x34C796, 1},
     {BrandColor::successBg, "successBg", 0x0E966C, 0.08, 0x34C796, 0.12},
     {BrandColor::warning, "warning", 0xC47008, 1, 0xF5A623, 1},

@@ -33,6 +33,7 @@ enum class BrandColor {
     shadow,
     shadowTone,
     sheetShadow,
+    popoverShadow,
     success,
     successBg,
     warning,
@@ -59,7 +60,7 @@ enum class BrandColor {
     logoTarget,
 };
 
-inline constexpr int brandColorCount = 41;
+inline constexpr int brandColorCount = 42;
 
 // Every name, in declaration order (for tests and pickers).
 const std::array<BrandColor, brandColorCount>& allBrandColors();

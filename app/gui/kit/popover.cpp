@@ -3,6 +3,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/elevation.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/strokes.h"
 
@@ -18,8 +19,14 @@ namespace quillo {
 namespace {
 
 constexpr qreal bubbleRadius = style::Radius::popover;
-constexpr int shadowRoom = style::Controls::popover.shadowRoom;
 constexpr int edgeMargin = style::Controls::popover.edgeMargin;
+
+// The room kept on every side of the bubble (the arrow may point up or down): as far as its shadow reaches.
+int shadowRoom()
+{
+    const QMargins reach = style::Elevation::popover.reach();
+    return std::max({reach.left(), reach.top(), reach.right(), reach.bottom()});
+}
 
 // Whether the views around the widget (a scrolling column's viewport, the column, the window) show all of it.
 bool wholeInSight(const QWidget* widget)
@@ -47,7 +54,8 @@ Popover::Popover(QWidget* over)
 
 QRectF Popover::bubbleRect() const
 {
-    QRectF box = QRectF(rect()).adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom);
+    const int room = shadowRoom();
+    QRectF box = QRectF(rect()).adjusted(room, room, -room, -room);
     if (m_side == Qt::BottomEdge) {
         box.setTop(box.top() + arrowHeight);
     } else {
@@ -87,9 +95,10 @@ void Popover::showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred)
 void Popover::place()
 {
     QWidget* host = parentWidget();
+    const int room = shadowRoom();
     const QSize inner = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
     const QSize bubble(inner.width() + 2 * padding, inner.height() + 2 * padding);
-    const QSize whole(bubble.width() + 2 * shadowRoom, bubble.height() + arrowHeight + 2 * shadowRoom);
+    const QSize whole(bubble.width() + 2 * room, bubble.height() + arrowHeight + 2 * room);
     const QRect anchorRect(m_anchor->mapTo(host, QPoint(0, 0)), m_anchor->size());
     const bool fitsBelow = anchorRect.bottom() + bubble.height() + arrowHeight + edgeMargin <= host->height();
     const bool fitsAbove = anchorRect.top() - bubble.height() - arrowHeight - edgeMargin >= 0;
@@ -97,16 +106,16 @@ void Popover::place()
                                         : (fitsBelow || !fitsAbove ? Qt::BottomEdge : Qt::TopEdge);
     const int anchorX = anchorRect.center().x();
     int left = anchorX - whole.width() / 2;
-    left = std::clamp(left, edgeMargin - shadowRoom,
-                      std::max(edgeMargin - shadowRoom, host->width() - whole.width() + shadowRoom - edgeMargin));
-    const int top = m_side == Qt::BottomEdge ? anchorRect.bottom() + 1 - shadowRoom
-                                             : anchorRect.top() - whole.height() + shadowRoom;
+    left = std::clamp(left, edgeMargin - room,
+                      std::max(edgeMargin - room, host->width() - whole.width() + room - edgeMargin));
+    const int top =
+        m_side == Qt::BottomEdge ? anchorRect.bottom() + 1 - room : anchorRect.top() - whole.height() + room;
     setGeometry(left, top, whole.width(), whole.height());
     const int arrowTop = m_side == Qt::BottomEdge ? arrowHeight : 0;
-    layout()->setContentsMargins(shadowRoom + padding, shadowRoom + padding + arrowTop, shadowRoom + padding,
-                                 shadowRoom + padding + (arrowHeight - arrowTop));
-    m_arrowX = std::clamp(qreal(anchorX - left), shadowRoom + bubbleRadius + arrowWidth / 2.0,
-                          whole.width() - shadowRoom - bubbleRadius - arrowWidth / 2.0);
+    layout()->setContentsMargins(room + padding, room + padding + arrowTop, room + padding,
+                                 room + padding + (arrowHeight - arrowTop));
+    m_arrowX = std::clamp(qreal(anchorX - left), room + bubbleRadius + arrowWidth / 2.0,
+                          whole.width() - room - bubbleRadius - arrowWidth / 2.0);
     update();
 }
 
@@ -170,9 +179,7 @@ void Popover::paintEvent(QPaintEvent*)
     }
     arrow.closeSubpath();
     shape = shape.united(arrow);
-    ShadowCache::shared().paint(
-        painter, bubble, bubbleRadius,
-        {QColor::fromRgbF(0, 0, 0, scheme == ColorScheme::dark ? 0.5f : 0.14f), 10, QPointF(0, 4)});
+    ShadowCache::shared().paint(painter, bubble, bubbleRadius, style::Elevation::popover.spec(scheme));
     painter.fillPath(shape, brandColor(BrandColor::card, scheme));
     painter.setPen(QPen(brandColor(BrandColor::border, scheme), style::Stroke::hairline));
     painter.drawPath(shape);

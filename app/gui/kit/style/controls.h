@@ -210,11 +210,10 @@ struct ScrollIndicatorMetrics {
     PxF slimThumbInset;
 };
 
-// A popover's bubble: its arrow, the room kept around it for its shadow and the least gap to its host's edge.
+// A popover's bubble: its arrow and the least gap to its host's edge.
 struct PopoverMetrics {
     Px arrowHeight;
     Px arrowWidth;
-    Px shadowRoom;
     Px edgeMargin;
 };
 
@@ -453,8 +452,7 @@ inline constexpr ScrollIndicatorMetrics scrollIndicator{.width = 10_px,
                                                         .slimThumb = 4_px,
                                                         .slimThumbActive = 6_px,
                                                         .slimThumbInset = 2_px};
-inline constexpr PopoverMetrics popover{
-    .arrowHeight = 8_px, .arrowWidth = 16_px, .shadowRoom = 14_px, .edgeMargin = 8_px};
+inline constexpr PopoverMetrics popover{.arrowHeight = 8_px, .arrowWidth = 16_px, .edgeMargin = 8_px};
 inline constexpr CheckBoxMetrics checkBox{.box = 16_px};
 inline constexpr LibraryMetrics library{.columnMaximumWidth = 820_px,
                                         .rowChip = 40_px,

@@ -36,6 +36,7 @@ struct Elevation {
     static constexpr ElevationSpec guideRowSelected{BrandColor::shadow, 1, 8, {0, 2}};
     static constexpr ElevationSpec onboardingStage{BrandColor::shadow, 1, 24, {0, 10}};
     static constexpr ElevationSpec sheet{BrandColor::sheetShadow, 1, 24, {0, 10}};
+    static constexpr ElevationSpec popover{BrandColor::popoverShadow, 1, 10, {0, 4}};
     static constexpr ElevationSpec liveCard{BrandColor::shadowTone, 0.22, 18, {0, 8}};
     static constexpr ElevationSpec phoneMockup{BrandColor::shadowTone, 26 / 255.0, 18, {0, 8}};
 

@@ -39,7 +39,7 @@ TEST(Palette, OpaqueNamesHaveTheirValuesInBothSchemes)
         EXPECT_EQ(brandColor(row.name, ColorScheme::light), QColor(row.light));
         EXPECT_EQ(brandColor(row.name, ColorScheme::dark), QColor(row.dark));
     }
-    EXPECT_EQ(allBrandColors().size(), 41u);
+    EXPECT_EQ(allBrandColors().size(), 42u);
 }
 
 TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
@@ -68,9 +68,12 @@ TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         EXPECT_EQ(brandColor(BrandColor::shadowTone, scheme), QColor(0, 0, 0));
         EXPECT_EQ(brandColor(BrandColor::sheetShadow, scheme).rgb(), qRgb(0, 0, 0));
+        EXPECT_EQ(brandColor(BrandColor::popoverShadow, scheme).rgb(), qRgb(0, 0, 0));
     }
     EXPECT_NEAR(brandColor(BrandColor::sheetShadow, ColorScheme::light).alphaF(), 0.2, 0.003);
     EXPECT_NEAR(brandColor(BrandColor::sheetShadow, ColorScheme::dark).alphaF(), 0.5, 0.003);
+    EXPECT_NEAR(brandColor(BrandColor::popoverShadow, ColorScheme::light).alphaF(), 0.14, 0.003);
+    EXPECT_NEAR(brandColor(BrandColor::popoverShadow, ColorScheme::dark).alphaF(), 0.5, 0.003);
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         EXPECT_EQ(brandColor(BrandColor::logoEdge, scheme).rgb(), qRgb(255, 255, 255));
         EXPECT_NEAR(brandColor(BrandColor::logoEdge, scheme).alphaF(), 0.14, 0.003);
