@@ -1,6 +1,7 @@
 #include "app/gui/kit/display_components.h"
 
 #include "app/gui/kit/shape_cache.h"
+#include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
@@ -121,8 +122,9 @@ void StatusPill::setFilled(bool filled)
 QSize StatusPill::sizeHint() const
 {
     const QFontMetricsF metrics(pillFont());
-    const qreal width = 8 + 6 + 5 + metrics.horizontalAdvance(m_text) + 8;
-    const qreal height = 4 + std::max(6.0, metrics.height()) + 4;
+    const style::StatusPillMetrics& m = style::Controls::statusPill;
+    const qreal width = m.paddingX + m.dot + m.dotGap + metrics.horizontalAdvance(m_text) + m.paddingX;
+    const qreal height = m.paddingY + std::max(m.dot.value(), metrics.height()) + m.paddingY;
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
@@ -137,10 +139,11 @@ void StatusPill::paintEvent(QPaintEvent*)
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawEllipse(QRectF(8, box.center().y() - 3, 6, 6));
+    const style::StatusPillMetrics& m = style::Controls::statusPill;
+    painter.drawEllipse(QRectF(m.paddingX, box.center().y() - m.dot / 2, m.dot, m.dot));
     painter.setFont(pillFont());
     painter.setPen(color);
-    painter.drawText(box.adjusted(8 + 6 + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    painter.drawText(box.adjusted(m.paddingX + m.dot + m.dotGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 SectionEyebrow::SectionEyebrow(const QString& title, QWidget* parent)

@@ -165,6 +165,15 @@ struct StatBadgeMetrics {
     PxF symbolGap;
 };
 
+// A status pill: the room before its dot and after its text, the room above and below its text (or its dot, if
+// that is taller), the dot and the dot's gap to the text.
+struct StatusPillMetrics {
+    PxF paddingX;
+    PxF paddingY;
+    PxF dot;
+    PxF dotGap;
+};
+
 struct RouteProgressMetrics {
     Px barHeight;
     PxF trackHeight;
@@ -428,6 +437,7 @@ inline constexpr StopListMetrics stopList{.rowButton = {.width = 18_px, .height 
                                           .symbolGap = 5_px};
 inline constexpr StatBadgeMetrics statBadge{
     .paddingX = 10_px, .paddingY = 6_px, .symbolSize = 10.5_px, .symbolGap = 5_px};
+inline constexpr StatusPillMetrics statusPill{.paddingX = 8_px, .paddingY = 4_px, .dot = 6_px, .dotGap = 5_px};
 inline constexpr RouteProgressMetrics routeProgress{.barHeight = 6_px, .trackHeight = 4_px, .statusDot = 8_px};
 inline constexpr SidebarMetrics sidebar{.expandedWidth = 218_px,
                                         .collapsedWidth = 64_px,
