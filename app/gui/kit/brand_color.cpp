@@ -40,6 +40,8 @@ constexpr std::array<Entry, brandColorCount> entries{{
     {BrandColor::shadowTone, "shadowTone", 0x000000, 1, 0x000000, 1},
     {BrandColor::sheetShadow, "sheetShadow", 0x000000, 0.2, 0x000000, 0.5},
     {BrandColor::popoverShadow, "popoverShadow", 0x000000, 0.14, 0x000000, 0.5},
+    // Dims the window under a sheet.
+    {BrandColor::scrim, "scrim", 0x000000, 0.28, 0x000000, 0.5},
     {BrandColor::success, "success", 0x0E966C, 1, 0x34C796, 1},
     {BrandColor::successBg, "successBg", 0x0E966C, 0.08, 0x34C796, 0.12},
     {BrandColor::warning, "warning", 0xC47008, 1, 0xF5A623, 1},
@@ -102,11 +104,11 @@ QString brandColorName(BrandColor color)
     return QString::fromLatin1(entryOf(color).codeName);
 }
 
-QColor brandColor(BrandColor color, ColorScheme scheme)
+QColor brandColor(BrandColor color, ColorScheme scheme, qreal opacity)
 {
     const Entry& entry = entryOf(color);
-    return scheme == ColorScheme::dark ? fromEntry(entry.dark, entry.darkAlpha, entry.fineGrey)
-                                       : fromEntry(entry.light, entry.lightAlpha, entry.fineGrey);
+    return scheme == ColorScheme::dark ? fromEntry(entry.dark, entry.darkAlpha * opacity, entry.fineGrey)
+                                       : fromEntry(entry.light, entry.lightAlpha * opacity, entry.fineGrey);
 }
 
 QColor brandColor(BrandColor color, const QWidget* widget)

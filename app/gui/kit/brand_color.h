@@ -34,6 +34,7 @@ enum class BrandColor {
     shadowTone,
     sheetShadow,
     popoverShadow,
+    scrim,
     success,
     successBg,
     warning,
@@ -60,7 +61,7 @@ enum class BrandColor {
     logoTarget,
 };
 
-inline constexpr int brandColorCount = 42;
+inline constexpr int brandColorCount = 43;
 
 // Every name, in declaration order (for tests and pickers).
 const std::array<BrandColor, brandColorCount>& allBrandColors();
@@ -68,8 +69,9 @@ const std::array<BrandColor, brandColorCount>& allBrandColors();
 // The name as it is written in code, for test output.
 QString brandColorName(BrandColor color);
 
-// The value of a name for a scheme.
-QColor brandColor(BrandColor color, ColorScheme scheme);
+// The value of a name for a scheme, at an opacity on top of its own alpha. The two are multiplied before the alpha
+// is rounded to the colour's precision, so every frame of a fade is the value it was written from.
+QColor brandColor(BrandColor color, ColorScheme scheme, qreal opacity = 1);
 
 // The value of a name as the widget draws it now (light for no widget).
 QColor brandColor(BrandColor color, const QWidget* widget);

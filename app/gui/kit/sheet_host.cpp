@@ -193,7 +193,7 @@ void SheetHost::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = schemeOf(this);
     const qreal shown = std::clamp(m_shown->value(), 0.0, 1.0);
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float((scheme == ColorScheme::dark ? 0.5 : 0.28) * shown)));
+    painter.fillRect(rect(), brandColor(BrandColor::scrim, scheme, shown));
     if (m_view) {
         ShadowCache::shared().paint(painter, QRectF(m_panel->geometry()), panelRadius,
                                     style::Elevation::sheet.spec(scheme, shown));

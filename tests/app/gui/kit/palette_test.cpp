@@ -39,7 +39,7 @@ TEST(Palette, OpaqueNamesHaveTheirValuesInBothSchemes)
         EXPECT_EQ(brandColor(row.name, ColorScheme::light), QColor(row.light));
         EXPECT_EQ(brandColor(row.name, ColorScheme::dark), QColor(row.dark));
     }
-    EXPECT_EQ(allBrandColors().size(), 42u);
+    EXPECT_EQ(allBrandColors().size(), 43u);
 }
 
 TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
@@ -69,11 +69,14 @@ TEST(Palette, TranslucentNamesKeepTheirToneAndDifferInAlpha)
         EXPECT_EQ(brandColor(BrandColor::shadowTone, scheme), QColor(0, 0, 0));
         EXPECT_EQ(brandColor(BrandColor::sheetShadow, scheme).rgb(), qRgb(0, 0, 0));
         EXPECT_EQ(brandColor(BrandColor::popoverShadow, scheme).rgb(), qRgb(0, 0, 0));
+        EXPECT_EQ(brandColor(BrandColor::scrim, scheme).rgb(), qRgb(0, 0, 0));
     }
     EXPECT_NEAR(brandColor(BrandColor::sheetShadow, ColorScheme::light).alphaF(), 0.2, 0.003);
     EXPECT_NEAR(brandColor(BrandColor::sheetShadow, ColorScheme::dark).alphaF(), 0.5, 0.003);
     EXPECT_NEAR(brandColor(BrandColor::popoverShadow, ColorScheme::light).alphaF(), 0.14, 0.003);
     EXPECT_NEAR(brandColor(BrandColor::popoverShadow, ColorScheme::dark).alphaF(), 0.5, 0.003);
+    EXPECT_NEAR(brandColor(BrandColor::scrim, ColorScheme::light).alphaF(), 0.28, 0.003);
+    EXPECT_NEAR(brandColor(BrandColor::scrim, ColorScheme::dark).alphaF(), 0.5, 0.003);
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         EXPECT_EQ(brandColor(BrandColor::logoEdge, scheme).rgb(), qRgb(255, 255, 255));
         EXPECT_NEAR(brandColor(BrandColor::logoEdge, scheme).alphaF(), 0.14, 0.003);
@@ -94,6 +97,13 @@ TEST(Palette, OpacityMultipliesTheNamesOwnAlpha)
     EXPECT_NEAR(ColorRef(BrandColor::successBg, 0.5).resolve(ColorScheme::light).alphaF(), 0.04, 0.004);
     EXPECT_NEAR(ColorRef(BrandColor::borderStrong, 0.7).resolve(ColorScheme::dark).alphaF(), 0.7, 0.004);
     EXPECT_EQ(ColorRef::clear().resolve(ColorScheme::dark).alpha(), 0);
+    // A fade multiplies before rounding: each frame is the colour written with the faded alpha.
+    for (const qreal shown : {0.0, 0.1234, 0.5, 0.77777, 1.0}) {
+        EXPECT_EQ(brandColor(BrandColor::scrim, ColorScheme::light, shown),
+                  QColor::fromRgbF(0, 0, 0, float(0.28 * shown)));
+        EXPECT_EQ(brandColor(BrandColor::scrim, ColorScheme::dark, shown),
+                  QColor::fromRgbF(0, 0, 0, float(0.5 * shown)));
+    }
 }
 
 TEST(Palette, AWidgetDrawsWithTheSchemeOfItsPalette)
