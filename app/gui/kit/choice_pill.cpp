@@ -155,8 +155,7 @@ void ChoicePill::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(x, 0, textWidth + 1, shape.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, textWidth + 1));
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), style::Radius::choicePill - 1),
-                       selected);
+        paintFocusRing(painter, this, focusRingPath(shape, style::Radius::choicePill), selected);
     }
 }
 

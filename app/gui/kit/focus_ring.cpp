@@ -1,6 +1,7 @@
 #include "app/gui/kit/focus_ring.h"
 
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/strokes.h"
 
 #include <QFocusEvent>
@@ -9,6 +10,11 @@
 #include <algorithm>
 
 namespace quillo {
+namespace {
+
+constexpr qreal ringInset = style::Stroke::focusRing / 2;
+
+} // namespace
 
 void KeyboardFocus::focusIn(const QFocusEvent* event)
 {
@@ -49,6 +55,21 @@ void paintFocusRing(QPainter& painter, const QWidget* widget, const QPainterPath
         QPen(withOpacity(brandColor(BrandColor::info, widget), 0.65 + 0.35 * accent), style::Stroke::focusRing));
     painter.drawPath(shape);
     painter.restore();
+}
+
+QRectF focusRingRect(const QRectF& shape)
+{
+    return shape.adjusted(ringInset, ringInset, -ringInset, -ringInset);
+}
+
+QPainterPath focusRingPath(const QRectF& shape, qreal cornerRadius)
+{
+    return preparedRoundedRect(focusRingRect(shape), cornerRadius - ringInset);
+}
+
+QPainterPath capsuleFocusRingPath(const QRectF& shape)
+{
+    return preparedCapsule(focusRingRect(shape));
 }
 
 } // namespace quillo

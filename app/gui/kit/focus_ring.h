@@ -2,6 +2,7 @@
 // Keyboard focus made visible: controls draw a ring only when focus arrived from the keyboard (Tab, a shortcut),
 // not after a click, as desktop users expect.
 #include <QPainterPath>
+#include <QRectF>
 
 class QEvent;
 class QFocusEvent;
@@ -31,5 +32,11 @@ private:
 // the dark one, and a blue ring would blur into it, so there the ring is opaque and lined on its inner edge with
 // the accent's own ink. The ring then shows against the fill inside and the lighter or darker ground around it.
 void paintFocusRing(QPainter& painter, const QWidget* widget, const QPainterPath& shape, qreal onAccent = 0);
+
+// Where the ring of a shape runs: half its width inside the shape's edge, so all of it lies on the shape.
+QRectF focusRingRect(const QRectF& shape);
+// The ring of a rounded rectangle of the corner radius, and of a capsule.
+QPainterPath focusRingPath(const QRectF& shape, qreal cornerRadius);
+QPainterPath capsuleFocusRingPath(const QRectF& shape);
 
 } // namespace quillo

@@ -1,5 +1,6 @@
 #include "app/gui/kit/glyph_button.h"
 
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/motion_values.h"
@@ -166,7 +167,7 @@ void GlyphButton::paintEvent(QPaintEvent*)
         }
         if (keyboardFocusShown()) {
             // Round, as the symbol it rings.
-            paintFocusRing(painter, this, preparedCapsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
+            paintFocusRing(painter, this, capsuleFocusRingPath(QRectF(rect())));
         }
         return;
     }
@@ -180,7 +181,7 @@ void GlyphButton::paintEvent(QPaintEvent*)
         paintSymbol(painter, box, *m_symbol, m_symbolSize, ink(scheme, hover));
     }
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::glyphButton - 1));
+        paintFocusRing(painter, this, focusRingPath(box, style::Radius::glyphButton));
     }
 }
 

@@ -435,8 +435,7 @@ void HoverableButton::paintEvent(QPaintEvent*)
         }
     }
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(shape.adjusted(1, 1, -1, -1), l.radius - 1),
-                       l.normal == ColorRef(BrandColor::accent) ? 1 : 0);
+        paintFocusRing(painter, this, focusRingPath(shape, l.radius), l.normal == ColorRef(BrandColor::accent) ? 1 : 0);
     }
 }
 

@@ -74,7 +74,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setBrush(knobColor);
     painter.drawEllipse(knob);
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedCapsule(track.adjusted(1, 1, -1, -1)));
+        paintFocusRing(painter, this, capsuleFocusRingPath(track));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/gui/library/agreement_check_box.h"
 
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
@@ -86,7 +87,7 @@ void AgreementCheckBox::paintEvent(QPaintEvent*)
         painter.drawPath(preparedRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), boxRadius - 0.5));
     }
     if (m_focus.shown() && hasFocus()) {
-        paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), boxRadius - 1));
+        paintFocusRing(painter, this, focusRingPath(box, boxRadius));
     }
     painter.setFont(font());
     painter.setPen(withOpacity(brandColor(BrandColor::text, this), opacity));

@@ -1,6 +1,7 @@
 #include "app/gui/library/library_buttons.h"
 
 #include "app/gui/kit/choice_state.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -70,7 +71,7 @@ void SquareIconButton::paintEvent(QPaintEvent*)
     paintSymbol(painter, box, m_symbol, 12, m_tint.resolve(this));
     if (m_opacity > 0) {
         // The ring is drawn whole (the kit's ring has no fade): a button that has faded out shows none.
-        paintKeyboardFocus(painter, preparedRoundedRect(box.adjusted(1, 1, -1, -1), m_radius - 1));
+        paintKeyboardFocus(painter, focusRingPath(box, m_radius));
     }
 }
 
@@ -117,7 +118,7 @@ void TabPill::paintEvent(QPaintEvent*)
     painter.setFont(labelFont());
     painter.setPen(brandColor(m_selected ? BrandColor::onAccent : BrandColor::text, this));
     drawTabularText(painter, box, Qt::AlignCenter, text());
-    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)), m_selected ? 1 : 0);
+    paintKeyboardFocus(painter, capsuleFocusRingPath(box), m_selected ? 1 : 0);
 }
 
 CapsuleButton::CapsuleButton(SymbolName symbol, const QString& title, const ColorRef& tint, const ColorRef& fill,
@@ -153,7 +154,7 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     painter.setPen(tint);
     painter.drawText(QRectF(box.left() + 12 + 11 + 5, box.top(), box.width() - 40, box.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
-    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)));
+    paintKeyboardFocus(painter, capsuleFocusRingPath(box));
 }
 
 } // namespace quillo

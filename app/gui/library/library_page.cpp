@@ -1,6 +1,7 @@
 #include "app/gui/library/library_page.h"
 
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/scroll_indicator.h"
@@ -196,7 +197,7 @@ void LibrarySearchField::paintEvent(QPaintEvent*)
     paintSymbol(painter, QRectF(style::Spacing::searchFieldPaddingX, 0, glyph, height()), SymbolName("magnifyingglass"),
                 glyph, brandColor(BrandColor::secondary, this));
     if (m_editFocus.shown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::field - 1));
+        paintFocusRing(painter, this, focusRingPath(box, style::Radius::field));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
@@ -189,7 +190,7 @@ void LinkRow::paintEvent(QPaintEvent*)
                      QString(chevronSymbol().glyph()));
     // The ring keeps to the row as its hover fill does: cut by the card's rounded corners, inside its outline.
     QPainterPath ring;
-    ring.addRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    ring.addRect(focusRingRect(QRectF(rect())));
     if (const auto* card = qobject_cast<const LinkCard*>(parentWidget())) {
         const QRectF inner = QRectF(card->rect()).translated(-pos()).adjusted(2, 2, -2, -2);
         ring = ring.intersected(preparedRoundedRect(inner, style::Radius::settingsCard - 2));

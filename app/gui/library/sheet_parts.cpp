@@ -3,6 +3,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/cover_layer.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/scroll_indicator.h"
 #include "app/gui/kit/shape_cache.h"
@@ -189,8 +190,7 @@ void TextBox::paintEvent(QPaintEvent*)
     painter.setPen(QPen(brandColor(BrandColor::border, this), style::Stroke::hairline));
     painter.drawPath(preparedRoundedRect(box, style::Radius::field));
     if (m_keyboardFocus.shown()) {
-        paintFocusRing(painter, this,
-                       preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::field - 1));
+        paintFocusRing(painter, this, focusRingPath(QRectF(rect()), style::Radius::field));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/gui/map/map_view.h"
 
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/map/tile_fetcher.h"
 
 #include <QFocusEvent>
@@ -120,7 +121,7 @@ void MapView::paintEvent(QPaintEvent* event)
     if (m_keyboardFocus.shown()) {
         // The arrow keys pan the map: a keyboard user sees that they will.
         QPainterPath edge;
-        edge.addRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        edge.addRect(focusRingRect(QRectF(rect())));
         paintFocusRing(painter, this, edge);
     }
 }

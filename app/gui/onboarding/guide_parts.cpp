@@ -1,5 +1,6 @@
 #include "app/gui/onboarding/guide_parts.h"
 
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/shadow_cache.h"
 #include "app/gui/kit/shape_cache.h"
@@ -182,7 +183,7 @@ void InstructionRow::paintEvent(QPaintEvent*)
         strokeInside(p, this->shape(), style::Radius::card, ink(this, BrandColor::borderStrong, t));
     }
     if (m_clickable) {
-        paintKeyboardFocus(p, preparedRoundedRect(this->shape().adjusted(1, 1, -1, -1), style::Radius::card - 1));
+        paintKeyboardFocus(p, focusRingPath(this->shape(), style::Radius::card));
     }
     const QRectF badge(m.padX, m.padY, badgeSide, badgeSide);
     QColor badgeFill = ink(this, BrandColor::accent);

@@ -1,5 +1,6 @@
 #include "app/gui/onboarding/guide_stepper.h"
 
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -132,7 +133,7 @@ void StepChip::paintEvent(QPaintEvent*)
                    Qt::AlignLeft | Qt::AlignVCenter, text());
         p.restore();
     }
-    paintKeyboardFocus(p, preparedCapsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
+    paintKeyboardFocus(p, capsuleFocusRingPath(QRectF(rect())));
 }
 
 StepConnector::StepConnector(QWidget* parent)

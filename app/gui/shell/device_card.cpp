@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/color_scheme.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shadow_cache.h"
@@ -126,8 +127,7 @@ protected:
         paintSymbol(painter, QRectF(textBox.right() + 4, textBox.top(), 10, textBox.height()),
                     SymbolName("chevron.up.chevron.down"), 8.5, colour);
         // The ring of the kit's bare glyph buttons, round the label.
-        paintKeyboardFocus(painter,
-                           preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::plainGlyphFocus));
+        paintKeyboardFocus(painter, preparedRoundedRect(focusRingRect(QRectF(rect())), style::Radius::plainGlyphFocus));
     }
 };
 
@@ -159,7 +159,7 @@ protected:
         painter.setBrush(status);
         painter.setPen(QPen(brandColor(BrandColor::card, this), style::Stroke::statusDotRing));
         painter.drawEllipse(dot);
-        paintKeyboardFocus(painter, preparedRoundedRect(square.adjusted(1, 1, -1, -1), style::Radius::deviceTile - 1));
+        paintKeyboardFocus(painter, focusRingPath(square, style::Radius::deviceTile));
     }
 
 private:

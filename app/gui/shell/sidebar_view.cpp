@@ -4,6 +4,7 @@
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/brand_logo_mark.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/refresh_coalescer.h"
@@ -58,8 +59,7 @@ protected:
                              brandColor(BrandColor::surface, this));
         }
         paintSymbol(painter, rect(), SymbolName("sidebar.left"), 13, brandColor(BrandColor::secondary, this));
-        paintKeyboardFocus(
-            painter, preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::sidebarToggle - 1));
+        paintKeyboardFocus(painter, focusRingPath(QRectF(rect()), style::Radius::sidebarToggle));
     }
 
 private:
@@ -219,7 +219,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     if (fill.alpha() > 0) {
         painter.fillPath(preparedRoundedRect(box, radius), fill);
     }
-    paintKeyboardFocus(painter, preparedRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1));
+    paintKeyboardFocus(painter, focusRingPath(box, radius));
     const QColor content =
         mixColors(brandColor(BrandColor::text, this), brandColor(BrandColor::accent, this), selection);
     const RowSymbol form = rowSymbol(m_info, m_selected);

@@ -1,5 +1,6 @@
 #include "app/gui/workspace/overlay_button.h"
 
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/strokes.h"
 
@@ -84,8 +85,7 @@ void OverlayButton::paintEvent(QPaintEvent*)
                          m_look.text);
     }
     painter.setOpacity(1);
-    paintKeyboardFocus(painter, preparedCapsule(box.adjusted(1, 1, -1, -1)),
-                       m_look.background == ColorRef(BrandColor::accent) ? 1 : 0);
+    paintKeyboardFocus(painter, capsuleFocusRingPath(box), m_look.background == ColorRef(BrandColor::accent) ? 1 : 0);
 }
 
 void OverlayButton::enterEvent(QEnterEvent* event)

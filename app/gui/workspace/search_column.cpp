@@ -3,6 +3,7 @@
 #include "app/core/appmodel/place_choice.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/cover_layer.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/spinner.h"
 #include "app/gui/kit/style/controls.h"
@@ -121,7 +122,7 @@ void SearchResultRow::paintEvent(QPaintEvent*)
     // The ring keeps to the row as the hover fill does, cut by the card's rounded corners; along the card's edge it
     // runs inside the outline drawn over the rows.
     QPainterPath ring;
-    ring.addRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    ring.addRect(focusRingRect(QRectF(rect())));
     if (!m_cardShape.isEmpty()) {
         const QRectF card = m_cardShape.boundingRect();
         ring = ring.intersected(preparedRoundedRect(card.adjusted(2, 2, -2, -2), kCardRadius - 2));
@@ -364,8 +365,7 @@ void SearchColumn::paintEvent(QPaintEvent*)
     paintSymbol(painter, QRectF(kSearch.fieldPaddingX, 0, kSearch.symbolBox, kFieldHeight),
                 SymbolName("magnifyingglass"), 14, brandColor(BrandColor::secondary, this));
     if (m_fieldFocus.shown()) {
-        paintFocusRing(painter, this,
-                       preparedRoundedRect(fieldRect().adjusted(1, 1, -1, -1), style::Radius::floatingControl - 1));
+        paintFocusRing(painter, this, focusRingPath(fieldRect(), style::Radius::floatingControl));
     }
     const QRectF card = cardRect();
     if (card.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "app/core/appmodel/place_choice.h"
 #include "app/core/model/geocoder.h"
 #include "app/gui/kit/brand_color.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/painted_text.h"
 #include "app/gui/kit/popover.h"
@@ -174,9 +175,7 @@ void CoordinateJump::paintEvent(QPaintEvent*)
         shape, QPen(ColorRef(m_error ? BrandColor::error : BrandColor::border).resolve(this), style::Stroke::hairline));
     if (m_fieldFocus.shown()) {
         // Beneath the edit, whose ground is clear and whose text keeps 11 from the edges.
-        paintFocusRing(painter, this,
-                       preparedRoundedRect(QRectF(m_field->geometry()).adjusted(1, 1, -1, -1),
-                                           style::Radius::coordinateField - 1));
+        paintFocusRing(painter, this, focusRingPath(QRectF(m_field->geometry()), style::Radius::coordinateField));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/model/store.h"
 #include "app/gui/kit/choice_pill.h"
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/focusable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shape_cache.h"
@@ -59,8 +60,7 @@ protected:
         }
         paintSymbol(painter, QRectF(rect()), m_symbol, 10, color);
         // Its box lies at the frame's end, inside the frame's outline.
-        paintKeyboardFocus(painter,
-                           preparedRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::Radius::stepper - 2));
+        paintKeyboardFocus(painter, preparedRoundedRect(focusRingRect(QRectF(rect())), style::Radius::stepper - 2));
     }
 
 private:

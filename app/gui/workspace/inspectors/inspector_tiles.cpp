@@ -132,8 +132,7 @@ void PacePill::paintEvent(QPaintEvent*)
         TileContent{m_symbol, 12, content, text(),
                     brandFont(m_selected ? style::TypeScale::paceTileSelected : style::TypeScale::paceTile), content});
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1),
-                       m_selected ? 1 : 0);
+        paintFocusRing(painter, this, focusRingPath(tile, tileRadius), m_selected ? 1 : 0);
     }
 }
 
@@ -185,7 +184,7 @@ void NudgeButton::paintEvent(QPaintEvent*)
                      TileContent{m_symbol, 12, brandColor(BrandColor::text, scheme), text(),
                                  brandFont(style::TypeScale::nudgeLetter), brandColor(BrandColor::secondary, scheme)});
     if (keyboardFocusShown()) {
-        paintFocusRing(painter, this, preparedRoundedRect(tile.adjusted(1, 1, -1, -1), tileRadius - 1));
+        paintFocusRing(painter, this, focusRingPath(tile, tileRadius));
     }
 }
 

@@ -78,7 +78,7 @@ protected:
         painter.drawText(QRectF(x, 0, inner.right() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(text(), Qt::ElideRight, inner.right() - x));
         if (keyboardFocusShown()) {
-            paintFocusRing(painter, this, preparedRoundedRect(box.adjusted(1, 1, -1, -1), style::Radius::stopRow - 1));
+            paintFocusRing(painter, this, focusRingPath(box, style::Radius::stopRow));
         }
     }
 
