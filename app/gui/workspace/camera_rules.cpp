@@ -1,5 +1,7 @@
 #include "app/gui/workspace/camera_rules.h"
 
+#include "app/gui/map/map_camera.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,8 +34,8 @@ MapRegion followRegion(const MapRegion& current, const Place& live)
 MapRegion zoomRegion(const MapRegion& current, double factor)
 {
     MapRegion region = current;
-    region.latitudeDelta = std::clamp(current.latitudeDelta * factor, kZoomSpanMinimum, kZoomSpanMaximum);
-    region.longitudeDelta = std::clamp(current.longitudeDelta * factor, kZoomSpanMinimum, kZoomSpanMaximum);
+    region.latitudeDelta = std::clamp(current.latitudeDelta * factor, kMinimumSpan, kMaximumSpan);
+    region.longitudeDelta = std::clamp(current.longitudeDelta * factor, kMinimumSpan, kMaximumSpan);
     return region;
 }
 

@@ -8,9 +8,6 @@
 
 namespace quillo {
 
-inline constexpr double kZoomSpanMinimum = 0.002;
-inline constexpr double kZoomSpanMaximum = 140.0;
-
 // Centre on the selection, else the live place; each delta capped at 0.04.
 std::optional<MapRegion> focusRegion(const MapRegion& current, const std::optional<Place>& selected,
                                      const std::optional<Place>& live);
@@ -18,7 +15,7 @@ std::optional<MapRegion> focusRegion(const MapRegion& current, const std::option
 // Centre on the live place with the span unchanged.
 MapRegion followRegion(const MapRegion& current, const Place& live);
 
-// Both deltas scaled by the factor and held to 0.002...140, centre unchanged.
+// Both deltas scaled by the factor and held to kMinimumSpan...kMaximumSpan, centre unchanged.
 MapRegion zoomRegion(const MapRegion& current, double factor);
 
 // Centre on the live place, else the selection; a latitude delta above 0.2 becomes 0.04 x 0.04.

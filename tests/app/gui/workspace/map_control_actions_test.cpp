@@ -2,6 +2,7 @@
 #include "app/gui/workspace/map_workspace.h"
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 
+#include "app/gui/map/map_camera.h"
 #include "app/gui/workspace/camera_rules.h"
 #include "app/gui/workspace/joystick_pad.h"
 #include "app/gui/workspace/map_overlays.h"
@@ -94,10 +95,10 @@ TEST_F(MapControlActionsTest, ZoomInThenOutRestoresTheSpanUnlessABoundClipsIt)
     EXPECT_NEAR(harness.model->placeChoice().mapRegion().centerLongitude, before.centerLongitude, 1e-6);
 
     // At a bound the first step is clipped, so the second does not undo it.
-    const MapRegion smallest{48.8584, 2.2945, kZoomSpanMinimum, kZoomSpanMinimum};
-    EXPECT_DOUBLE_EQ(zoomRegion(zoomRegion(smallest, 0.5), 2.0).latitudeDelta, 2 * kZoomSpanMinimum);
+    const MapRegion smallest{48.8584, 2.2945, kMinimumSpan, kMinimumSpan};
+    EXPECT_DOUBLE_EQ(zoomRegion(zoomRegion(smallest, 0.5), 2.0).latitudeDelta, 2 * kMinimumSpan);
     const MapRegion widest{0, 0, 100, 100};
-    EXPECT_DOUBLE_EQ(zoomRegion(zoomRegion(widest, 2.0), 0.5).longitudeDelta, kZoomSpanMaximum / 2);
+    EXPECT_DOUBLE_EQ(zoomRegion(zoomRegion(widest, 2.0), 0.5).longitudeDelta, kMaximumSpan / 2);
 }
 
 TEST_F(MapControlActionsTest, ReturnWithNoResultsAndNoCoordinateChangesNothing)
