@@ -1,19 +1,20 @@
 #pragma once
-// The one observable model of the app: every screen reads its published properties (each with a change
-// signal, and `changed()` after any of them) and acts by calling its operations. It lives on the main thread,
-// owns the two phone engines and keeps the store it was given. The live session, from its start to its end, is
-// SessionLifecycle's (it and its parts are in session/), and what its buttons and texts show is its
-// SessionControls'; the phone in use with its phase is the device poll's, which asks the session through the
-// session's own operations; pairing, Developer Mode and the first-run guide are the phone setup's; the route being
-// edited with its pace is the route editor's; the route's road path is the road path lookup's; the install of the
-// Android tools is AndroidToolsSetup's; the favorites, history, saved routes and GPX files are the place library's; the
-// banner over the map with its dismissal is the banner display's; the preferences the state file keeps are
-// Preferences'. The views reach the device poll, the phone setup, the route editor, the road path lookup and the
-// Android tools' install through the model (devicePoll(), ...) and use their properties and operations directly; the
-// model passes the other parts' operations on and publishes their values as its own.
-//
-// Every published property, and every operation or reading passed on as it is, is one line of a list (published.h),
-// kept beside the object that owns it.
+// The one observable model of the app. It lives on the main thread, owns the two phone engines and keeps the store it
+// was given. Its state lies in parts of one job each, which the views reach through it and use directly (each part's
+// properties have their own change signals; the model emits `changed()` after any of them):
+//   placeChoice()       the chosen place, the section shown, the map's region: select, use, pick
+//   library()           favorites, history, saved routes, GPX files: toggleFavoritePlace, saveCurrentRoute, importGPX
+//   preferences()       what the state file keeps: length, appearance, routePathMode, naturalDrift, sidebarCollapsed
+//   devicePoll()        the phone in use and its phase; it asks the session through the session's own operations
+//   phoneSetup()        pairing, Developer Mode and the first-run guide: showOnboarding, onboardingStep
+//   routeEditor()       the route being edited with its pace: routeStops, pace, customKmh
+//   roadPathLookup()    the route's road path: resolvedRoadPath, resolvingRoadRoute
+//   androidToolsSetup() the install of the Android tools: install, androidToolsReady
+//   bannerDisplay()     the banner over the map and its dismissal: banner, close, showFailure
+// The live session, from its start to its end, is SessionLifecycle's (it and its parts are in session/): its values
+// (session, traveledMeters, the joystick's) and operations (changeLocation, restore, startRoute, ...) are still passed
+// on as the model's own, one line of a list each (published.h), as are the model's own values (busy, now, mapStyle,
+// technical, the sheets, followLivePin). Operations that span parts stay here: chooseAppearance, chooseRoutePathMode.
 #include "app/core/appmodel/android_tools_setup.h"
 #include "app/core/appmodel/banner_display.h"
 #include "app/core/appmodel/busy.h"
