@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
+
 #include <utility>
 
 namespace quillo {
@@ -188,9 +189,17 @@ bool MapView::event(QEvent* event)
         }
         return true;
     case QEvent::Show:
-        m_painter->requestTiles(); // hidden, it wanted none
+        // Shown again, it asks at once for what it did not want while hidden, so the notice is right before it
+        // paints. Shown the first time, it asks after the events at hand: a camera set right after show is the one
+        // asked for, not the one it was built with.
+        if (std::exchange(m_hiddenSinceShown, false)) {
+            m_painter->requestTiles();
+        } else {
+            m_painter->scheduleTileRequests();
+        }
         break;
     case QEvent::Hide:
+        m_hiddenSinceShown = true;
         m_painter->scheduleTileRequests();
         m_painter->releasePictures(); // shown again, the map is painted whole
         break;

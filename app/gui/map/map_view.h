@@ -125,6 +125,8 @@ private:
     // What animates, as drawn before following began: it is repainted there and where it now goes.
     QRegion m_followRepaint;
     KeyboardFocus m_keyboardFocus;
+    // Hidden after it was shown: it wanted no tiles meanwhile.
+    bool m_hiddenSinceShown = false;
 };
 
 } // namespace quillo
