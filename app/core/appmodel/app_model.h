@@ -54,17 +54,6 @@
 #include <memory>
 #include <optional>
 
-// The model's own published values, one line each (see published.h).
-#define QUILLO_MODEL_VALUES(X)                                                                                         \
-    X(busy, Busy, Busy, Busy::idle, readOnly)                                                                          \
-    X(now, Now, QDateTime, QDateTime(), readOnly)                                                                      \
-    X(mapStyle, MapStyle, MapStyleOption, MapStyleOption::standard, writable)                                          \
-    X(technical, Technical, QString, {}, readOnly)                                                                     \
-    X(showAboutSheet, ShowAboutSheet, bool, false, writable)                                                           \
-    X(showTroubleshootingSheet, ShowTroubleshootingSheet, bool, false, writable)                                       \
-    X(showAndroidSetupSheet, ShowAndroidSetupSheet, bool, false, writable)                                             \
-    X(followLivePin, FollowLivePin, bool, true, writable)
-
 // The values of the objects the model publishes as its own, passed on.
 #define QUILLO_RECORD_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.record(), __VA_ARGS__)
 #define QUILLO_MOTION_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.motion(), __VA_ARGS__)
@@ -78,7 +67,16 @@ namespace quillo {
 
 class AppModel final : public QObject {
     Q_OBJECT
-    QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_PROPERTY)
+    Q_PROPERTY(Busy busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
+    Q_PROPERTY(MapStyleOption mapStyle READ mapStyle WRITE setMapStyle NOTIFY mapStyleChanged)
+    Q_PROPERTY(QString technical READ technical NOTIFY technicalChanged)
+    Q_PROPERTY(bool showAboutSheet READ showAboutSheet WRITE setShowAboutSheet NOTIFY showAboutSheetChanged)
+    Q_PROPERTY(bool showTroubleshootingSheet READ showTroubleshootingSheet WRITE setShowTroubleshootingSheet NOTIFY
+                   showTroubleshootingSheetChanged)
+    Q_PROPERTY(bool showAndroidSetupSheet READ showAndroidSetupSheet WRITE setShowAndroidSetupSheet NOTIFY
+                   showAndroidSetupSheetChanged)
+    Q_PROPERTY(bool followLivePin READ followLivePin WRITE setFollowLivePin NOTIFY followLivePinChanged)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
@@ -88,14 +86,31 @@ public:
     ~AppModel() override;
 
     // ---- published properties ---------------------------------------------------------------------------------
-    QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_GETTER)
+    // What the phone is busy with: a start, a restore, a pairing, Developer Mode; idle otherwise.
+    Busy busy() const { return m_busy(); }
+    // The clock's last tick.
+    const QDateTime& now() const { return m_now(); }
+    // The map's style.
+    MapStyleOption mapStyle() const { return m_mapStyle(); }
+    // The technical detail of the last failure, for the troubleshooting sheet.
+    const QString& technical() const { return m_technical(); }
+    // Whether each sheet is shown.
+    bool showAboutSheet() const { return m_showAboutSheet(); }
+    bool showTroubleshootingSheet() const { return m_showTroubleshootingSheet(); }
+    bool showAndroidSetupSheet() const { return m_showAndroidSetupSheet(); }
+    // Whether the map follows the live session's pin.
+    bool followLivePin() const { return m_followLivePin(); }
     QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
     QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
-    QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SETTER)
+    void setMapStyle(MapStyleOption value) { m_mapStyle.set(value); }
+    void setShowAboutSheet(bool value) { m_showAboutSheet.set(value); }
+    void setShowTroubleshootingSheet(bool value) { m_showTroubleshootingSheet.set(value); }
+    void setShowAndroidSetupSheet(bool value) { m_showAndroidSetupSheet.set(value); }
+    void setFollowLivePin(bool value) { m_followLivePin.set(value); }
     QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
@@ -159,7 +174,14 @@ public:
     QUILLO_SESSION_CONTROL_READINGS(QUILLO_SESSION_CONTROL_READING)
 
 Q_SIGNALS:
-    QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void busyChanged();
+    void nowChanged();
+    void mapStyleChanged();
+    void technicalChanged();
+    void showAboutSheetChanged();
+    void showTroubleshootingSheetChanged();
+    void showAndroidSetupSheetChanged();
+    void followLivePinChanged();
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)
     QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
@@ -168,7 +190,6 @@ Q_SIGNALS:
 
 private:
     friend class AppModelProbe; // tests of the model
-    using Self = AppModel;
     // What the session reads of the model and reports to it (see session_host.h and session_reports.h).
     class Host;
     // Publishes the values of the session and its motion as the model's own.
@@ -194,7 +215,14 @@ private:
     std::function<double(double, double)> m_uniform;
 
     // ---- the model's own published values, and the stored preferences --------------------------------------
-    QUILLO_MODEL_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<Busy> m_busy{this, &AppModel::busyChanged, Busy::idle};
+    Published<QDateTime> m_now{this, &AppModel::nowChanged};
+    Published<MapStyleOption> m_mapStyle{this, &AppModel::mapStyleChanged, MapStyleOption::standard};
+    Published<QString> m_technical{this, &AppModel::technicalChanged};
+    Published<bool> m_showAboutSheet{this, &AppModel::showAboutSheetChanged, false};
+    Published<bool> m_showTroubleshootingSheet{this, &AppModel::showTroubleshootingSheetChanged, false};
+    Published<bool> m_showAndroidSetupSheet{this, &AppModel::showAndroidSetupSheetChanged, false};
+    Published<bool> m_followLivePin{this, &AppModel::followLivePinChanged, true};
     Preferences m_preferences{m_store};
     PlaceChoice m_placeChoice;
 

@@ -102,7 +102,23 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
 TEST(AppModelSurface, EveryPublishedValueIsAPropertyThatNotifies)
 {
     const QMetaObject& meta = quillo::AppModel::staticMetaObject;
-    // The lists are expanded by moc as by the compiler: a value it missed would have no property.
+    const std::vector<PartProperty> own{
+        {"busy", QMetaType::fromType<Busy>(), false},
+        {"now", QMetaType::fromType<QDateTime>(), false},
+        {"mapStyle", QMetaType::fromType<MapStyleOption>(), true},
+        {"technical", QMetaType::fromType<QString>(), false},
+        {"showAboutSheet", QMetaType::fromType<bool>(), true},
+        {"showTroubleshootingSheet", QMetaType::fromType<bool>(), true},
+        {"showAndroidSetupSheet", QMetaType::fromType<bool>(), true},
+        {"followLivePin", QMetaType::fromType<bool>(), true},
+    };
+    for (const PartProperty& expected : own) {
+        const QMetaProperty property = meta.property(meta.indexOfProperty(expected.name));
+        ASSERT_TRUE(property.isValid()) << expected.name;
+        EXPECT_EQ(property.metaType(), expected.type) << expected.name;
+        EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(expected.name) + "Changed");
+        EXPECT_EQ(property.isWritable(), expected.writable) << expected.name;
+    }
 #define QUILLO_EXPECT_PROPERTY(value, Value, Type, initial, access)                                                    \
     {                                                                                                                  \
         const QMetaProperty property = meta.property(meta.indexOfProperty(#value));                                    \
@@ -111,7 +127,6 @@ TEST(AppModelSurface, EveryPublishedValueIsAPropertyThatNotifies)
         EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(#value "Changed"));                           \
         EXPECT_EQ(property.isWritable(), QByteArray(#access) != "readOnly") << #value;                                 \
     }
-    QUILLO_MODEL_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_MOTION_VALUES(QUILLO_EXPECT_PROPERTY)
     QUILLO_JOYSTICK_VALUES(QUILLO_EXPECT_PROPERTY)

@@ -60,6 +60,10 @@ public:
     }
 
     // ---- every published value ---------------------------------------------------------------------------------
+    // The model's own that only it writes (the views write the others through the model's setters).
+    static void setBusy(AppModel& m, Busy value) { m.m_busy.set(value); }
+    static void setNow(AppModel& m, const QDateTime& value) { m.m_now.set(value); }
+    static void setTechnical(AppModel& m, const QString& value) { m.m_technical.set(value); }
     static void setSelected(AppModel& m, const std::optional<Place>& value) { m.m_placeChoice.m_selected.set(value); }
     static void setBanner(AppModel& m, const std::optional<Banner>& value) { m.m_bannerDisplay.m_banner.set(value); }
     // A preference as the views would see it, without the store keeping it.
@@ -72,11 +76,6 @@ public:
     static void setFavorites(AppModel& m, const QList<Place>& value) { m.m_library.m_favorites.set(value); }
     static void setSavedRoutes(AppModel& m, const QList<SavedRoute>& value) { m.m_library.m_savedRoutes.set(value); }
     static void setHistory(AppModel& m, const QList<HistoryEntry>& value) { m.m_library.m_history.set(value); }
-#define QUILLO_PROBE_SETTER(name, Name, Type, ...)                                                                     \
-    static void set##Name(AppModel& m, PublishedRead<Type> value)                                                      \
-    {                                                                                                                  \
-        m.m_##name.set(value);                                                                                         \
-    }
 #define QUILLO_PROBE_FORWARDED_SETTER(owner, name, Name, Type, ...)                                                    \
     static void set##Name(AppModel& m, PublishedRead<Type> value)                                                      \
     {                                                                                                                  \
@@ -85,7 +84,6 @@ public:
 #define QUILLO_PROBE_RECORD_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_record, __VA_ARGS__)
 #define QUILLO_PROBE_MOTION_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_motion, __VA_ARGS__)
 #define QUILLO_PROBE_JOYSTICK_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_joystick, __VA_ARGS__)
-    QUILLO_MODEL_VALUES(QUILLO_PROBE_SETTER)
     QUILLO_SESSION_RECORD_VALUES(QUILLO_PROBE_RECORD_SETTER)
     QUILLO_MOTION_VALUES(QUILLO_PROBE_MOTION_SETTER)
     QUILLO_JOYSTICK_VALUES(QUILLO_PROBE_JOYSTICK_SETTER)
@@ -93,7 +91,6 @@ public:
 #undef QUILLO_PROBE_MOTION_SETTER
 #undef QUILLO_PROBE_RECORD_SETTER
 #undef QUILLO_PROBE_FORWARDED_SETTER
-#undef QUILLO_PROBE_SETTER
 };
 
 } // namespace quillo
