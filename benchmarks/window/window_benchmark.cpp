@@ -383,13 +383,13 @@ int idleLiveWindow(StallTimingApplication& app, int seconds)
     model.placeChoice().pick(
         Coordinate{model.placeChoice().mapRegion().centerLatitude, model.placeChoice().mapRegion().centerLongitude});
     model.preferences().chooseSessionLength(SessionLength::oneHour);
-    model.changeLocation();
-    if (!runUntil([&] { return model.session().has_value(); }, 20000)) {
+    model.sessionStarts().changeLocation();
+    if (!runUntil([&] { return model.sessionRecord().session().has_value(); }, 20000)) {
         std::fprintf(stderr, "the session never started\n");
         return 1;
     }
     runFor(2000); // layout, first paints and the start's banner settle
-    const int status = watchWindow(app, window, seconds, [&] { return model.session().has_value(); });
+    const int status = watchWindow(app, window, seconds, [&] { return model.sessionRecord().session().has_value(); });
     QCoro::waitFor(model.shutdownForQuit());
     return status;
 }
@@ -489,22 +489,26 @@ int runningRouteWindow(StallTimingApplication& app, int seconds, int stopCount)
             [&] {
                 return model.routeEditor().routeStops().size() == stopCount &&
                        !model.roadPathLookup().resolvingRoadRoute() &&
-                       model.roadPathLookup().resolvedRoadPath().size() > 2 && model.canStartRoute();
+                       model.roadPathLookup().resolvedRoadPath().size() > 2 && model.sessionControls().canStartRoute();
             },
             20000)) {
         std::fprintf(stderr, "the route was never ready to start\n");
         return 1;
     }
-    model.startRoute();
-    const auto running = [&] { return model.session().has_value() && model.motion().is(MotionMode::Kind::route); };
+    model.sessionStarts().startRoute();
+    const auto running = [&] {
+        return model.sessionRecord().session().has_value() &&
+               model.sessionMotion().motion().is(MotionMode::Kind::route);
+    };
     if (!runUntil(running, 20000)) {
         std::fprintf(stderr, "the route never started\n");
         return 1;
     }
     runFor(2000); // layout, first paints and the start's banner settle
-    const qint64 firstTick = model.liveMoveTick();
+    const qint64 firstTick = model.sessionMotion().liveMoveTick();
     const int status = watchWindow(app, window, seconds, running);
-    std::fprintf(stderr, "%lld steps while watched\n", static_cast<long long>(model.liveMoveTick() - firstTick));
+    std::fprintf(stderr, "%lld steps while watched\n",
+                 static_cast<long long>(model.sessionMotion().liveMoveTick() - firstTick));
     QCoro::waitFor(model.shutdownForQuit());
     return status;
 }

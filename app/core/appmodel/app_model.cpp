@@ -73,7 +73,7 @@ public:
     void askResumedRoadLookupCancelled() override { m_model.m_roadPath.cancelResumedLookup(); }
 
     // ---- what the library reads and changes -----------------------------------------------------------------------
-    bool sessionLive() const override { return m_model.session().has_value(); }
+    bool sessionLive() const override { return m_model.m_sessions.sessionLive(); }
     QList<Coordinate> activeRouteCoordinates() const override { return m_model.m_route.activeRouteCoordinates(); }
     void reportRouteLoaded(const QList<Place>& stops) override { m_model.loadRoute(stops); }
 
@@ -110,7 +110,9 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_route(*m_host, m_roadPath)
     , m_library(*m_host, m_store, std::move(services.filePanels), std::move(services.pasteboard))
 {
-    forwardPublishedValues();
+    relayChanges(m_sessions.record());
+    relayChanges(m_sessions.motion());
+    relayChanges(m_sessions.joystick());
     relayChanges(m_placeChoice);
     relayChanges(m_bannerDisplay);
     relayChanges(m_preferences);
@@ -140,23 +142,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     } else {
         m_placeChoice.startAt(std::nullopt);
     }
-}
-
-void AppModel::forwardPublishedValues()
-{
-    // Each change of another object's value is the model's, in the same order.
-#define QUILLO_FORWARD_CHANGE(owner, Owner, name, ...)                                                                 \
-    connect(&owner, &Owner::name##Changed, this, [this] { notifyPublished(*this, &AppModel::name##Changed); });
-#define QUILLO_FORWARD_RECORD_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.record(), SessionRecord, __VA_ARGS__)
-#define QUILLO_FORWARD_MOTION_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.motion(), SessionMotion, __VA_ARGS__)
-#define QUILLO_FORWARD_JOYSTICK_CHANGE(...) QUILLO_FORWARD_CHANGE(m_sessions.joystick(), SessionJoystick, __VA_ARGS__)
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_FORWARD_RECORD_CHANGE)
-    QUILLO_MOTION_VALUES(QUILLO_FORWARD_MOTION_CHANGE)
-    QUILLO_JOYSTICK_VALUES(QUILLO_FORWARD_JOYSTICK_CHANGE)
-#undef QUILLO_FORWARD_JOYSTICK_CHANGE
-#undef QUILLO_FORWARD_MOTION_CHANGE
-#undef QUILLO_FORWARD_RECORD_CHANGE
-#undef QUILLO_FORWARD_CHANGE
 }
 
 void AppModel::relayChanges(const QObject& part)

@@ -11,10 +11,13 @@
 //   roadPathLookup()    the route's road path: resolvedRoadPath, resolvingRoadRoute
 //   androidToolsSetup() the install of the Android tools: install, androidToolsReady
 //   bannerDisplay()     the banner over the map and its dismissal: banner, close, showFailure
-// The live session, from its start to its end, is SessionLifecycle's (it and its parts are in session/): its values
-// (session, traveledMeters, the joystick's) and operations (changeLocation, restore, startRoute, ...) are still passed
-// on as the model's own, one line of a list each (published.h), as are the model's own values (busy, now, mapStyle,
-// technical, the sheets, followLivePin). Operations that span parts stay here: chooseAppearance, chooseRoutePathMode.
+//   sessionRecord()     the live session: session (the session and its parts are SessionLifecycle's, in session/)
+//   sessionMotion()     the route's travel: motion, isRoutePaused, traveledMeters, toggleRoutePause, restartRoute
+//   joystick()          Move Freely's pad: joystickLocked, joystickOffset, setJoystick, nudgeJoystick
+//   sessionStarts()     changeLocation, startRoute, startJoystickSession; sessionStops(): restore
+//   sessionControls()   what the session's buttons and texts show: canRestore, remainingLabel, routeProgress
+// The model's own: busy, now, mapStyle, technical, the sheets, followLivePin. Operations that span parts stay here:
+// chooseAppearance, chooseRoutePathMode.
 #include "app/core/appmodel/android_tools_setup.h"
 #include "app/core/appmodel/banner_display.h"
 #include "app/core/appmodel/busy.h"
@@ -54,15 +57,6 @@
 #include <memory>
 #include <optional>
 
-// The values of the objects the model publishes as its own, passed on.
-#define QUILLO_RECORD_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.record(), __VA_ARGS__)
-#define QUILLO_MOTION_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.motion(), __VA_ARGS__)
-#define QUILLO_JOYSTICK_GETTER(...) QUILLO_FORWARDED_GETTER(m_sessions.joystick(), __VA_ARGS__)
-#define QUILLO_JOYSTICK_SETTER(...) QUILLO_FORWARDED_SETTER(m_sessions.joystick(), __VA_ARGS__)
-// The operations and readings of the objects the model offers the views as they are, passed on.
-#define QUILLO_SESSION_OPERATION(name, part, ...) QUILLO_FORWARDED_OPERATION(m_sessions.part(), name, __VA_ARGS__)
-#define QUILLO_SESSION_CONTROL_READING(...) QUILLO_FORWARDED_READING(m_sessions.controls(), __VA_ARGS__)
-
 namespace quillo {
 
 class AppModel final : public QObject {
@@ -77,9 +71,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool showAndroidSetupSheet READ showAndroidSetupSheet WRITE setShowAndroidSetupSheet NOTIFY
                    showAndroidSetupSheetChanged)
     Q_PROPERTY(bool followLivePin READ followLivePin WRITE setFollowLivePin NOTIFY followLivePinChanged)
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_PROPERTY)
-    QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_PROPERTY)
 
 public:
     AppModel(Store& store, AppModelServices services, QObject* parent = nullptr);
@@ -100,9 +91,6 @@ public:
     bool showAndroidSetupSheet() const { return m_showAndroidSetupSheet(); }
     // Whether the map follows the live session's pin.
     bool followLivePin() const { return m_followLivePin(); }
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_RECORD_GETTER)
-    QUILLO_MOTION_VALUES(QUILLO_MOTION_GETTER)
-    QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_GETTER)
 
     // Written directly by the views (the sidebar, the map pane, the inspectors, the sheets and the menus); every
     // other published property changes only through the operations below.
@@ -111,7 +99,6 @@ public:
     void setShowTroubleshootingSheet(bool value) { m_showTroubleshootingSheet.set(value); }
     void setShowAndroidSetupSheet(bool value) { m_showAndroidSetupSheet.set(value); }
     void setFollowLivePin(bool value) { m_followLivePin.set(value); }
-    QUILLO_JOYSTICK_VALUES(QUILLO_JOYSTICK_SETTER)
 
     // ---- shared objects --------------------------------------------------------------------------------
     DeviceEngineInterface& engine() const { return *m_engine; }
@@ -169,9 +156,21 @@ public:
     PlaceLibrary& library() { return m_library; }
     const PlaceLibrary& library() const { return m_library; }
 
-    // ---- the live session's operations, and what its buttons and texts show (SessionControls) ------
-    QUILLO_SESSION_OPERATIONS(QUILLO_SESSION_OPERATION)
-    QUILLO_SESSION_CONTROL_READINGS(QUILLO_SESSION_CONTROL_READING)
+    // ---- the live session: the parts of it the views show and ask (SessionLifecycle's) -------------------------
+    // The session and the phone that holds it.
+    const SessionRecord& sessionRecord() const { return m_sessions.record(); }
+    // The route's travel: toggleRoutePause, restartRoute.
+    SessionMotion& sessionMotion() { return m_sessions.motion(); }
+    const SessionMotion& sessionMotion() const { return m_sessions.motion(); }
+    // Move Freely's pad: setJoystick, toggleJoystickLock, nudgeJoystick.
+    SessionJoystick& joystick() { return m_sessions.joystick(); }
+    const SessionJoystick& joystick() const { return m_sessions.joystick(); }
+    // The starts the views ask for: changeLocation, startRoute, startJoystickSession.
+    SessionStarts& sessionStarts() { return m_sessions.starts(); }
+    // The restore the views ask for.
+    SessionStops& sessionStops() { return m_sessions.stops(); }
+    // What the session's buttons and texts show: canRestore, remainingLabel, routeProgress, ...
+    const SessionControls& sessionControls() const { return m_sessions.controls(); }
 
 Q_SIGNALS:
     void busyChanged();
@@ -182,9 +181,6 @@ Q_SIGNALS:
     void showTroubleshootingSheetChanged();
     void showAndroidSetupSheetChanged();
     void followLivePinChanged();
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)
-    QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
     // After any published property changed.
     void changed();
 
@@ -192,8 +188,6 @@ private:
     friend class AppModelProbe; // tests of the model
     // What the session reads of the model and reports to it (see session_host.h and session_reports.h).
     class Host;
-    // Publishes the values of the session and its motion as the model's own.
-    void forwardPublishedValues();
     // Emits changed() after any of the part's values changed; the views connect to the part's own signals.
     void relayChanges(const QObject& part);
 

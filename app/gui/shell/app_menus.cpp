@@ -35,9 +35,9 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     add(*location, QStringLiteral("findPlaceAction"), QStringLiteral("Find a Place"),
         QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_model.placeChoice().requestSearchFocus(); });
     add(*location, QStringLiteral("changeLocationHereAction"), QStringLiteral("Change Location Here"),
-        QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { m_model.changeLocation(); });
+        QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { m_model.sessionStarts().changeLocation(); });
     add(*location, QStringLiteral("restoreAction"), QStringLiteral("Restore Real Location"),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] { m_model.restore(); });
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] { m_model.sessionStops().restore(); });
     location->addSeparator();
     add(*location, QStringLiteral("importGpxAction"), QStringLiteral("Import GPX Route…"),
         QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_model.library().importGPX(); });
@@ -82,9 +82,8 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
 
     // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
     // selected place, the busy state and the session; Restore reads the session and the busy state.
-    for (auto signal : {&AppModel::busyChanged, &AppModel::sessionChanged}) {
-        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
-    }
+    connect(&m_model, &AppModel::busyChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.preferences(), &Preferences::sidebarCollapsedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.placeChoice(), &PlaceChoice::selectedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.devicePoll(), &DevicePoll::phaseChanged, m_refresh, &RefreshCoalescer::schedule);
@@ -123,8 +122,9 @@ QAction* AppMenus::action(const QString& objectName) const
 void AppMenus::refresh()
 {
     action(QStringLiteral("checkForUpdatesAction"))->setEnabled(m_updater.checkItemEnabled());
-    action(QStringLiteral("changeLocationHereAction"))->setEnabled(m_model.canChange() || m_model.canTeleportLive());
-    action(QStringLiteral("restoreAction"))->setEnabled(m_model.canRestore());
+    action(QStringLiteral("changeLocationHereAction"))
+        ->setEnabled(m_model.sessionControls().canChange() || m_model.sessionControls().canTeleportLive());
+    action(QStringLiteral("restoreAction"))->setEnabled(m_model.sessionControls().canRestore());
     action(QStringLiteral("exportGpxAction"))->setEnabled(m_model.routeEditor().routeStops().size() >= 2);
     action(QStringLiteral("toggleSidebarAction"))
         ->setText(m_model.preferences().sidebarCollapsed() ? QStringLiteral("Show Sidebar")

@@ -208,7 +208,7 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
         menu->popup(m_switch->mapToGlobal(QPoint(switchRingRoom, m_switch->height() - switchRingRoom)));
     });
     // Only what the card shows: the one-second clock changes none of it.
-    connect(&m_model, &AppModel::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
     for (auto signal : {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged, &DevicePoll::availableDevicesChanged}) {
         connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
@@ -255,8 +255,9 @@ QMenu* DeviceCard::buildPhoneMenu(QWidget* parent)
 void DeviceCard::refresh()
 {
     const DeviceCardTexts texts = deviceCardTexts(m_model.devicePoll().phase(), m_model.devicePoll().phone());
-    const QList<PhoneMenuItem> items = phoneMenuItems(m_model.devicePoll().availableDevices(),
-                                                      m_model.devicePoll().phone(), m_model.session().has_value());
+    const QList<PhoneMenuItem> items =
+        phoneMenuItems(m_model.devicePoll().availableDevices(), m_model.devicePoll().phone(),
+                       m_model.sessionRecord().session().has_value());
     const bool same = texts.title == m_texts.title && texts.detail == m_texts.detail && texts.color == m_texts.color &&
                       texts.badges == m_texts.badges && texts.expandedSymbol == m_texts.expandedSymbol &&
                       texts.collapsedSymbol == m_texts.collapsedSymbol && items == m_menuItems;

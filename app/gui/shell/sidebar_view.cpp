@@ -370,7 +370,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     applyLayout();
     // What the rows and the live dot show; the badges count the route stops, the favorites and saved routes, and
     // the history.
-    connect(&m_model, &AppModel::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
     for (auto signal :
          {&PlaceLibrary::favoritesChanged, &PlaceLibrary::savedRoutesChanged, &PlaceLibrary::historyChanged}) {
         connect(&m_model.library(), signal, m_refresh, &RefreshCoalescer::schedule);
@@ -401,7 +401,7 @@ void SidebarView::refresh()
         row->setSelected(row->info().section == m_model.placeChoice().section());
         row->setBadge(sidebarBadgeCount(m_model, row->info().section));
     }
-    m_liveDot->setVisible(!m_collapsed && m_model.session().has_value());
+    m_liveDot->setVisible(!m_collapsed && m_model.sessionRecord().session().has_value());
 }
 
 void SidebarView::applyLayout()
@@ -422,7 +422,7 @@ void SidebarView::applyLayout()
         row->setCollapsed(m_collapsed);
         row->parentWidget()->layout()->setAlignment(row, m_collapsed ? Qt::AlignHCenter : Qt::Alignment());
     }
-    m_liveDot->setVisible(!m_collapsed && m_model.session().has_value());
+    m_liveDot->setVisible(!m_collapsed && m_model.sessionRecord().session().has_value());
     m_card->setCollapsed(m_collapsed);
 }
 

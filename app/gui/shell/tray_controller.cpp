@@ -35,10 +35,10 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
     m_sessionSeparator = m_menu->addSeparator();
     m_pauseRoute = m_menu->addAction(QString());
     m_pauseRoute->setObjectName(QStringLiteral("trayPauseRoute"));
-    connect(m_pauseRoute, &QAction::triggered, this, [this] { m_model.toggleRoutePause(); });
+    connect(m_pauseRoute, &QAction::triggered, this, [this] { m_model.sessionMotion().toggleRoutePause(); });
     m_restore = m_menu->addAction(QStringLiteral("Restore Real Location"));
     m_restore->setObjectName(QStringLiteral("trayRestore"));
-    connect(m_restore, &QAction::triggered, this, [this] { m_model.restore(); });
+    connect(m_restore, &QAction::triggered, this, [this] { m_model.sessionStops().restore(); });
     m_status = addText(*m_menu, QStringLiteral("trayStatus"));
     m_menu->addSeparator();
 
@@ -69,8 +69,12 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
 
     // What the menu shows; the activity title reads the motion, the pause and the lock, the remaining time the
     // session and the clock, and Restore's state the session and the busy state.
-    for (auto signal : {&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
-                        &AppModel::joystickLockedChanged, &AppModel::nowChanged, &AppModel::busyChanged}) {
+    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&SessionMotion::motionChanged, &SessionMotion::isRoutePausedChanged}) {
+        connect(&m_model.sessionMotion(), signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+    connect(&m_model.joystick(), &SessionJoystick::joystickLockedChanged, m_refresh, &RefreshCoalescer::schedule);
+    for (auto signal : {&AppModel::nowChanged, &AppModel::busyChanged}) {
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     for (auto signal : {&DevicePoll::phoneChanged, &DevicePoll::phaseChanged}) {
@@ -83,7 +87,7 @@ TrayController::~TrayController() = default;
 
 QString TrayController::label() const
 {
-    return m_model.session() ? m_model.remainingLabel() : QString();
+    return m_model.sessionRecord().session() ? m_model.sessionControls().remainingLabel() : QString();
 }
 
 QString TrayController::toolTip() const
@@ -94,20 +98,21 @@ QString TrayController::toolTip() const
 
 void TrayController::refresh()
 {
-    const bool live = m_model.session().has_value();
+    const bool live = m_model.sessionRecord().session().has_value();
     m_activity->setVisible(live);
     m_remaining->setVisible(live);
     m_sessionSeparator->setVisible(live);
     m_restore->setVisible(live);
-    m_pauseRoute->setVisible(live && m_model.motion().is(MotionMode::Kind::route));
+    m_pauseRoute->setVisible(live && m_model.sessionMotion().motion().is(MotionMode::Kind::route));
     m_status->setVisible(!live);
 
     if (live) {
-        m_activity->setText(
-            literalMenuText(m_model.activityTitle() + QStringLiteral(": ") + m_model.session()->place.title));
-        m_remaining->setText(QStringLiteral("Remaining: ") + m_model.remainingLabel());
-        m_pauseRoute->setText(m_model.isRoutePaused() ? QStringLiteral("Resume Route") : QStringLiteral("Pause Route"));
-        m_restore->setEnabled(m_model.canRestore());
+        m_activity->setText(literalMenuText(m_model.sessionControls().activityTitle() + QStringLiteral(": ") +
+                                            m_model.sessionRecord().session()->place.title));
+        m_remaining->setText(QStringLiteral("Remaining: ") + m_model.sessionControls().remainingLabel());
+        m_pauseRoute->setText(m_model.sessionMotion().isRoutePaused() ? QStringLiteral("Resume Route")
+                                                                      : QStringLiteral("Pause Route"));
+        m_restore->setEnabled(m_model.sessionControls().canRestore());
     } else if (m_model.devicePoll().phone() && m_model.devicePoll().phase().is(DevicePhase::Kind::ready)) {
         m_status->setText(literalMenuText(m_model.devicePoll().phone()->name + QStringLiteral(" · Ready via USB")));
     } else if (m_model.devicePoll().phase().is(DevicePhase::Kind::usbRequired)) {

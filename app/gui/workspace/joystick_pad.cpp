@@ -91,19 +91,20 @@ FloatingJoystickHUD::FloatingJoystickHUD(AppModel& model, double radius, QWidget
     // Beside the HUD when it has a parent to share, so that the HUD's mask does not clip it.
     m_drawing = new Drawing(*this, parent ? parent : this);
     m_knobX = new Tween(
-        this, [this] { repaintDrawing(); }, m_model.joystickOffset().width());
+        this, [this] { repaintDrawing(); }, m_model.joystick().joystickOffset().width());
     m_knobY = new Tween(
-        this, [this] { repaintDrawing(); }, m_model.joystickOffset().height());
+        this, [this] { repaintDrawing(); }, m_model.joystick().joystickOffset().height());
     m_lock = new OverlayButton({}, this);
     m_lock->setObjectName(QStringLiteral("autoMoveButton"));
-    connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.toggleJoystickLock(); });
+    connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.joystick().toggleJoystickLock(); });
     // What the HUD shows: whether the pad is usable reads the phase; the status line reads the phase, the bearing,
     // the fraction, the pace (with the custom speed) and the session.
-    for (auto signal :
-         {&AppModel::joystickLockedChanged, &AppModel::joystickOffsetChanged, &AppModel::motionChanged,
-          &AppModel::joystickBearingChanged, &AppModel::joystickFractionChanged, &AppModel::sessionChanged}) {
-        connect(&m_model, signal, this, &FloatingJoystickHUD::refresh);
+    for (auto signal : {&SessionJoystick::joystickLockedChanged, &SessionJoystick::joystickOffsetChanged,
+                        &SessionJoystick::joystickBearingChanged, &SessionJoystick::joystickFractionChanged}) {
+        connect(&m_model.joystick(), signal, this, &FloatingJoystickHUD::refresh);
     }
+    connect(&m_model.sessionMotion(), &SessionMotion::motionChanged, this, &FloatingJoystickHUD::refresh);
+    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, this, &FloatingJoystickHUD::refresh);
     connect(&m_model.devicePoll(), &DevicePoll::phaseChanged, this, &FloatingJoystickHUD::refresh);
     for (auto signal : {&RouteEditor::paceChanged, &RouteEditor::customKmhChanged}) {
         connect(&m_model.routeEditor(), signal, this, &FloatingJoystickHUD::refresh);
@@ -191,8 +192,8 @@ QRectF FloatingJoystickHUD::padRect() const
 void FloatingJoystickHUD::refresh()
 {
     const QRectF lockBefore = lockRect();
-    const bool locked = m_model.joystickLocked();
-    const bool usable = m_model.canUseJoystick();
+    const bool locked = m_model.joystick().joystickLocked();
+    const bool usable = m_model.sessionControls().canUseJoystick();
     OverlayButton::Look look;
     look.symbol = locked ? SymbolName("lock.fill") : SymbolName("lock.open");
     look.symbolSize = 10.5;
@@ -209,7 +210,7 @@ void FloatingJoystickHUD::refresh()
     m_lock->setEnabled(usable);
     m_lock->move(int((this->width() - m_lock->width()) / 2), int(padRect().bottom() + kStackGap));
     updateHitArea();
-    const QSizeF offset = m_model.joystickOffset();
+    const QSizeF offset = m_model.joystick().joystickOffset();
     if (m_knobX->target() != offset.width() || m_knobY->target() != offset.height()) {
         if (m_springBack) {
             m_knobX->animateTo(offset.width(), style::Motion::joystickKnobReturn);
@@ -220,10 +221,10 @@ void FloatingJoystickHUD::refresh()
         }
     }
     // The clock and most other changes of the model leave the HUD as it is: repaint only what changed.
-    const Face face{m_model.motion().is(MotionMode::Kind::joystick),
+    const Face face{m_model.sessionMotion().motion().is(MotionMode::Kind::joystick),
                     usable,
                     locked,
-                    m_model.joystickBearing(),
+                    m_model.joystick().joystickBearing(),
                     hudStatusLabel(m_model),
                     capsuleRect()};
     const bool reshaped = face.capsule != m_face.capsule || lockRect() != lockBefore;
@@ -251,8 +252,8 @@ void FloatingJoystickHUD::refresh()
 void FloatingJoystickHUD::paintFace(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const bool steering = m_model.motion().is(MotionMode::Kind::joystick);
-    const bool usable = m_model.canUseJoystick();
+    const bool steering = m_model.sessionMotion().motion().is(MotionMode::Kind::joystick);
+    const bool usable = m_model.sessionControls().canUseJoystick();
 
     // Status capsule.
     const QRectF capsule = capsuleRect();
@@ -308,10 +309,10 @@ void FloatingJoystickHUD::paintFace(QPainter& painter) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(brandColor(BrandColor::accent, this));
     painter.drawEllipse(knob);
-    const bool locked = m_model.joystickLocked();
+    const bool locked = m_model.joystick().joystickLocked();
     painter.save();
     painter.translate(knob.center());
-    painter.rotate(locked ? 0.0 : m_model.joystickBearing().value_or(0.0) * 180.0 / M_PI);
+    painter.rotate(locked ? 0.0 : m_model.joystick().joystickBearing().value_or(0.0) * 180.0 / M_PI);
     paintSymbol(painter, QRectF(-kKnob / 2, -kKnob / 2, kKnob, kKnob),
                 locked ? SymbolName("lock.fill") : SymbolName("arrow.up"), 12, brandColor(BrandColor::onAccent, this));
     painter.restore();
@@ -330,11 +331,11 @@ void FloatingJoystickHUD::mousePressEvent(QMouseEvent* event)
 
 void FloatingJoystickHUD::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging || !m_model.canUseJoystick()) {
+    if (!m_dragging || !m_model.sessionControls().canUseJoystick()) {
         return;
     }
     const PadInput input = padInput(event->position() - m_dragStart, m_radius);
-    m_model.setJoystick(input.bearing, input.fraction, input.offset);
+    m_model.joystick().setJoystick(input.bearing, input.fraction, input.offset);
 }
 
 void FloatingJoystickHUD::mouseReleaseEvent(QMouseEvent*)
@@ -343,9 +344,9 @@ void FloatingJoystickHUD::mouseReleaseEvent(QMouseEvent*)
         return;
     }
     m_dragging = false;
-    if (m_model.canUseJoystick() && !m_model.joystickLocked()) {
+    if (m_model.sessionControls().canUseJoystick() && !m_model.joystick().joystickLocked()) {
         m_springBack = true;
-        m_model.setJoystick(std::nullopt, 0.0, QSizeF(0, 0));
+        m_model.joystick().setJoystick(std::nullopt, 0.0, QSizeF(0, 0));
         m_springBack = false;
     }
 }

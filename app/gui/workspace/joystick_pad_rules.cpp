@@ -28,12 +28,12 @@ QString hudStatusLabel(const AppModel& model)
     if (model.devicePoll().phase().kind != DevicePhase::Kind::ready) {
         return QStringLiteral("Connect USB");
     }
-    if (model.joystickBearing() && model.joystickFraction() >= 0.12) {
-        const double kmh = model.routeEditor().paceSpeed() * model.joystickFraction() * 3.6;
+    if (model.joystick().joystickBearing() && model.joystick().joystickFraction() >= 0.12) {
+        const double kmh = model.routeEditor().paceSpeed() * model.joystick().joystickFraction() * 3.6;
         return QStringLiteral("%1 · %2 km/h")
-            .arg(Geo::compassLabel(*model.joystickBearing()), QString::fromStdString(formatFixed(kmh, 0)));
+            .arg(Geo::compassLabel(*model.joystick().joystickBearing()), QString::fromStdString(formatFixed(kmh, 0)));
     }
-    if (!model.session()) {
+    if (!model.sessionRecord().session()) {
         return QStringLiteral("Drag to start");
     }
     return QStringLiteral("Drag pad to move");

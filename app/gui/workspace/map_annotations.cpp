@@ -90,8 +90,9 @@ MapContent mapContent(const AppModel& model, const QWidget* palette, std::functi
             content.annotations.last().labelRank = kStopLabelRank;
         }
     }
-    const std::optional<Place> live =
-        model.session() ? std::optional<Place>(model.session()->place) : std::optional<Place>();
+    const std::optional<Place> live = model.sessionRecord().session()
+                                          ? std::optional<Place>(model.sessionRecord().session()->place)
+                                          : std::optional<Place>();
     if (live) {
         content.annotations.append(
             {QStringLiteral("live"), geoPoint(*live), kLiveMarkerSize, MapAnnotation::Anchor::center, live->title,

@@ -133,7 +133,7 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
         QSizeF(style::Controls::mapControls.livePauseButtonSide, style::Controls::mapControls.livePauseButtonSide);
     m_pause = new OverlayButton(pauseLook, this);
     m_pause->setObjectName(QStringLiteral("pauseRouteButton"));
-    connect(m_pause, &QAbstractButton::clicked, this, [this] { m_model.toggleRoutePause(); });
+    connect(m_pause, &QAbstractButton::clicked, this, [this] { m_model.sessionMotion().toggleRoutePause(); });
 
     OverlayButton::Look restoreLook;
     restoreLook.text = QStringLiteral("Restore Real Location");
@@ -145,12 +145,16 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
                std::ceil(QFontMetricsF(restoreLook.font).height() + kControls.restoreRoomY));
     m_restore = new OverlayButton(restoreLook, this);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
-    connect(m_restore, &QAbstractButton::clicked, this, [this] { m_model.restore(); });
+    connect(m_restore, &QAbstractButton::clicked, this, [this] { m_model.sessionStops().restore(); });
 
     // What the pill shows: the activity title reads the motion, the pause and the lock, the remaining time the
     // session and the clock, and Restore's state the session and the busy state.
-    for (auto signal : {&AppModel::motionChanged, &AppModel::isRoutePausedChanged, &AppModel::joystickLockedChanged,
-                        &AppModel::sessionChanged, &AppModel::nowChanged, &AppModel::busyChanged}) {
+    for (auto signal : {&SessionMotion::motionChanged, &SessionMotion::isRoutePausedChanged}) {
+        connect(&m_model.sessionMotion(), signal, this, &LiveSessionPill::refresh);
+    }
+    connect(&m_model.joystick(), &SessionJoystick::joystickLockedChanged, this, &LiveSessionPill::refresh);
+    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, this, &LiveSessionPill::refresh);
+    for (auto signal : {&AppModel::nowChanged, &AppModel::busyChanged}) {
         connect(&m_model, signal, this, &LiveSessionPill::refresh);
     }
     refresh();
@@ -159,12 +163,12 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
 
 QString LiveSessionPill::spokenText() const
 {
-    return m_model.session() ? m_model.session()->place.title : QString();
+    return m_model.sessionRecord().session() ? m_model.sessionRecord().session()->place.title : QString();
 }
 
 QString LiveSessionPill::spokenDescription() const
 {
-    return m_model.remainingLabel();
+    return m_model.sessionControls().remainingLabel();
 }
 
 namespace {
@@ -195,7 +199,7 @@ LiveSessionPill::Row LiveSessionPill::layoutRow() const
     constexpr qreal dot = kControls.liveDot;
     constexpr qreal divider = kControls.liveDivider.width;
     const qreal gap = style::Spacing::liveSessionItemGap;
-    const bool pause = m_model.motion().is(MotionMode::Kind::route);
+    const bool pause = m_model.sessionMotion().motion().is(MotionMode::Kind::route);
     // The items that always show: the dot, the buttons and the ends.
     const qreal fixed = style::Spacing::liveSessionLeading + dot + gap +
                         (pause ? style::Controls::mapControls.livePauseButtonSide + gap : 0) + m_restore->width() +
@@ -205,8 +209,8 @@ LiveSessionPill::Row LiveSessionPill::layoutRow() const
     const qreal remainingExtra = divider + 2 * gap;
 
     Row row;
-    row.title = m_model.activityTitle();
-    row.remaining = m_model.remainingLabel();
+    row.title = m_model.sessionControls().activityTitle();
+    row.remaining = m_model.sessionControls().remainingLabel();
     const auto widthOf = [&](const QString& title, const QString& remaining) {
         return fixed + (title.isEmpty() ? 0 : titleExtra + titleWidth(title)) +
                (remaining.isEmpty() ? 0 : remainingExtra + remainingWidth(remaining));
@@ -259,15 +263,16 @@ QString LiveSessionPill::shownRemaining() const
 
 void LiveSessionPill::refresh()
 {
-    const bool routeMotion = m_model.motion().is(MotionMode::Kind::route);
+    const bool routeMotion = m_model.sessionMotion().motion().is(MotionMode::Kind::route);
     m_pause->setVisible(routeMotion);
     if (routeMotion) {
         OverlayButton::Look look = m_pause->look();
-        look.symbol = m_model.isRoutePaused() ? SymbolName("play.fill") : SymbolName("pause.fill");
+        look.symbol = m_model.sessionMotion().isRoutePaused() ? SymbolName("play.fill") : SymbolName("pause.fill");
         m_pause->setLook(look);
-        m_pause->setToolTip(m_model.isRoutePaused() ? QStringLiteral("Resume route") : QStringLiteral("Pause route"));
+        m_pause->setToolTip(m_model.sessionMotion().isRoutePaused() ? QStringLiteral("Resume route")
+                                                                    : QStringLiteral("Pause route"));
     }
-    m_restore->setEnabled(m_model.canRestore());
+    m_restore->setEnabled(m_model.sessionControls().canRestore());
     const Row row = layoutRow();
     if (routeMotion) {
         m_pause->move(int(row.pauseLeft),
@@ -278,7 +283,7 @@ void LiveSessionPill::refresh()
     setFixedSize(int(std::ceil(row.width)),
                  style::Controls::mapControls.capsuleHeight); // a new size repaints the whole pill by itself
 
-    const Face face{m_model.isRoutePaused(), row.title, row.remaining, remainingRect()};
+    const Face face{m_model.sessionMotion().isRoutePaused(), row.title, row.remaining, remainingRect()};
     if (face == m_face) {
         return;
     }
@@ -316,7 +321,8 @@ void LiveSessionPill::paintEvent(QPaintEvent*)
     const Row row = layoutRow();
     const qreal middle = height() / 2.0;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(brandColor(m_model.isRoutePaused() ? BrandColor::warning : BrandColor::success, this));
+    painter.setBrush(
+        brandColor(m_model.sessionMotion().isRoutePaused() ? BrandColor::warning : BrandColor::success, this));
     constexpr qreal dot = kControls.liveDot;
     painter.drawEllipse(QRectF(style::Spacing::liveSessionLeading, middle - dot / 2, dot, dot));
     const QFont font = brandFont(style::TypeScale::liveSessionTitle);
@@ -364,14 +370,14 @@ ZoomColumn::ZoomColumn(AppModel& model, std::function<void(double)> zoom, std::f
     connect(m_buttons[2], &QAbstractButton::clicked, this, [recenter] { recenter(); });
     setFixedSize(style::Controls::mapControls.zoomButton.width,
                  3 * style::Controls::mapControls.zoomButton.height + 2 * kZoomDivider);
-    connect(&m_model, &AppModel::sessionChanged, this, &ZoomColumn::refresh);
+    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, this, &ZoomColumn::refresh);
     connect(&m_model.placeChoice(), &PlaceChoice::selectedChanged, this, &ZoomColumn::refresh);
     refresh();
 }
 
 void ZoomColumn::refresh()
 {
-    m_buttons[2]->setEnabled(m_model.session() || m_model.placeChoice().selected());
+    m_buttons[2]->setEnabled(m_model.sessionRecord().session() || m_model.placeChoice().selected());
 }
 
 void ZoomColumn::paintEvent(QPaintEvent*)

@@ -82,7 +82,7 @@ void MapSearch::choose(const Place& place)
     ++m_generation;
     m_ignoreQueryChange = true;
     QString text;
-    if (m_model.placeChoice().section() == AppSection::route && !m_model.session()) {
+    if (m_model.placeChoice().section() == AppSection::route && !m_model.sessionRecord().session()) {
         m_model.routeEditor().addStop(place);
     } else {
         m_model.placeChoice().select(place, true);
@@ -111,7 +111,7 @@ void MapSearch::chooseFirst()
     }
     cancelPending();
     ++m_generation;
-    if (m_model.placeChoice().section() == AppSection::route && !m_model.session()) {
+    if (m_model.placeChoice().section() == AppSection::route && !m_model.sessionRecord().session()) {
         m_model.routeEditor().addStop(Place::picked(*coordinate));
         if (!m_query.isEmpty()) {
             applyQuery(QString());

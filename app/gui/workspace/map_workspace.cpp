@@ -141,7 +141,7 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
             [this](const GeoRegion& region) { m_model.placeChoice().setMapRegion(modelRegion(region)); });
     connect(m_map, &MapView::clicked, this, &MapWorkspace::onMapClicked);
     connect(&m_model.placeChoice(), &PlaceChoice::mapFocusChanged, this, &MapWorkspace::focusOnTarget);
-    connect(&m_model, &AppModel::liveMoveTickChanged, this, &MapWorkspace::followLivePlace);
+    connect(&m_model.sessionMotion(), &SessionMotion::liveMoveTickChanged, this, &MapWorkspace::followLivePlace);
     connect(&m_model.placeChoice(), &PlaceChoice::focusSearchChanged, this, &MapWorkspace::onFocusSearchRequest);
     connect(&m_model, &AppModel::mapStyleChanged, this, [this] {
         m_map->setStyle(mapStyle(m_model.mapStyle()));
@@ -149,7 +149,7 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     });
     connect(m_map, &MapView::offlineChanged, this, &MapWorkspace::relayout);
     // What the pane draws: the route and its stops, the live marker, the selection pin and the message slot.
-    connect(&m_model, &AppModel::sessionChanged, this, &MapWorkspace::scheduleRefresh);
+    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, this, &MapWorkspace::scheduleRefresh);
     connect(&m_model.preferences(), &Preferences::routePathModeChanged, this, &MapWorkspace::scheduleRefresh);
     connect(&m_model.bannerDisplay(), &BannerDisplay::bannerChanged, this, &MapWorkspace::scheduleRefresh);
     for (auto signal : {&PlaceChoice::sectionChanged, &PlaceChoice::selectedChanged}) {
@@ -190,9 +190,9 @@ void MapWorkspace::refresh()
     const MapContent content = mapContent(m_model, this, [this] { return m_halo->progress(); });
     m_map->setPolyline(content.routeLine);
     m_map->setAnnotations(content.annotations);
-    if (m_model.session() && !m_halo->active()) {
+    if (m_model.sessionRecord().session() && !m_halo->active()) {
         m_halo->start();
-    } else if (!m_model.session() && m_halo->active()) {
+    } else if (!m_model.sessionRecord().session() && m_halo->active()) {
         m_halo->stop();
     }
     if (m_model.bannerDisplay().banner()) {
@@ -220,7 +220,7 @@ void MapWorkspace::refresh()
 bool MapWorkspace::hintWanted() const
 {
     return !m_model.bannerDisplay().banner() && m_model.placeChoice().section() == AppSection::route &&
-           !m_model.session() && m_model.routeEditor().routeStops().size() < 2;
+           !m_model.sessionRecord().session() && m_model.routeEditor().routeStops().size() < 2;
 }
 
 void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presence)
@@ -295,7 +295,7 @@ void MapWorkspace::relayout()
     // it too little room its title gives way; where even its dot, remaining time and buttons need more, the spacers
     // give way. The row's items never overlap: where the pill does not fit between them even so, it rises, its
     // right edge on the zoom column's, above every item of the row it would cover.
-    m_pill->setVisible(m_model.session().has_value());
+    m_pill->setVisible(m_model.sessionRecord().session().has_value());
     const int room = m_zoomColumn->x() - leftEnd;
     m_pill->setRoom(std::max(0, room - 2 * style::Spacing::floatingRowGap));
     if (m_pill->width() <= room) {
@@ -351,8 +351,9 @@ void MapWorkspace::moveCamera(const MapRegion& region, const Curve& curve)
 
 void MapWorkspace::focusOnTarget()
 {
-    const std::optional<Place> live =
-        m_model.session() ? std::optional<Place>(m_model.session()->place) : std::optional<Place>();
+    const std::optional<Place> live = m_model.sessionRecord().session()
+                                          ? std::optional<Place>(m_model.sessionRecord().session()->place)
+                                          : std::optional<Place>();
     if (const std::optional<MapRegion> region =
             focusRegion(m_model.placeChoice().mapRegion(), m_model.placeChoice().selected(), live)) {
         moveCamera(*region, style::Motion::cameraFocus);
@@ -366,8 +367,9 @@ void MapWorkspace::zoom(double factor)
 
 void MapWorkspace::recenter()
 {
-    const std::optional<Place> live =
-        m_model.session() ? std::optional<Place>(m_model.session()->place) : std::optional<Place>();
+    const std::optional<Place> live = m_model.sessionRecord().session()
+                                          ? std::optional<Place>(m_model.sessionRecord().session()->place)
+                                          : std::optional<Place>();
     if (const std::optional<MapRegion> region =
             recenterRegion(m_model.placeChoice().mapRegion(), live, m_model.placeChoice().selected())) {
         moveCamera(*region, style::Motion::cameraRecenter);
@@ -376,8 +378,9 @@ void MapWorkspace::recenter()
 
 void MapWorkspace::followLivePlace()
 {
-    if (m_model.followLivePin() && m_model.session()) {
-        const MapRegion region = followRegion(m_model.placeChoice().mapRegion(), m_model.session()->place);
+    if (m_model.followLivePin() && m_model.sessionRecord().session()) {
+        const MapRegion region =
+            followRegion(m_model.placeChoice().mapRegion(), m_model.sessionRecord().session()->place);
         // As every camera rule: the model holds the target during the glide. The map keeps its picture, as each step
         // of a walk moves it by a fraction of a pixel.
         m_model.placeChoice().setMapRegion(region);
@@ -403,7 +406,7 @@ void MapWorkspace::onMapClicked(QPointF point)
     }
     const Coordinate clicked{coordinate->latitude, coordinate->longitude};
     if (m_model.placeChoice().section() == AppSection::route) {
-        if (!m_model.session()) {
+        if (!m_model.sessionRecord().session()) {
             m_model.routeEditor().addStop(Place::picked(clicked));
         }
         return;

@@ -12,18 +12,6 @@
 
 #include <optional>
 
-// The readings the controls offer the views, one line each: the name and the type read.
-#define QUILLO_SESSION_CONTROL_READINGS(X)                                                                             \
-    X(canChange, bool)                                                                                                 \
-    X(canTeleportLive, bool)                                                                                           \
-    X(canRestore, bool)                                                                                                \
-    X(canStartRoute, bool)                                                                                             \
-    X(canUseJoystick, bool)                                                                                            \
-    X(remainingLabel, QString)                                                                                         \
-    X(endsLabel, std::optional<QString>)                                                                               \
-    X(activityTitle, QString)                                                                                          \
-    X(routeProgress, double)
-
 namespace quillo {
 
 class SessionControls {

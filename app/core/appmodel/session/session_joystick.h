@@ -10,25 +10,28 @@
 
 #include <optional>
 
-// The values the pad publishes, one line each (see published.h). QSizeF() is the invalid -1 x -1: the knob starts in
-// the centre.
-#define QUILLO_JOYSTICK_VALUES(X)                                                                                      \
-    X(joystickLocked, JoystickLocked, bool, false, readOnly)                                                           \
-    X(joystickBearing, JoystickBearing, std::optional<double>, std::nullopt, readOnly)                                 \
-    X(joystickFraction, JoystickFraction, double, 0.0, readOnly)                                                       \
-    X(joystickOffset, JoystickOffset, QSizeF, QSizeF(0.0, 0.0), writable)
-
 namespace quillo {
 
 class SessionJoystick final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool joystickLocked READ joystickLocked NOTIFY joystickLockedChanged)
+    Q_PROPERTY(std::optional<double> joystickBearing READ joystickBearing NOTIFY joystickBearingChanged)
+    Q_PROPERTY(double joystickFraction READ joystickFraction NOTIFY joystickFractionChanged)
+    Q_PROPERTY(QSizeF joystickOffset READ joystickOffset WRITE setJoystickOffset NOTIFY joystickOffsetChanged)
 
 public:
     explicit SessionJoystick(SessionContext& session);
 
-    QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_GETTER)
-    // The views' own values.
-    QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SETTER)
+    // Auto-Move: the phone keeps moving after the pad is released.
+    bool joystickLocked() const { return m_joystickLocked(); }
+    // The bearing steered; none while the pad is released.
+    const std::optional<double>& joystickBearing() const { return m_joystickBearing(); }
+    // How far the pad is pushed, 0 to 1.
+    double joystickFraction() const { return m_joystickFraction(); }
+    // Where the knob sits, from the pad's centre.
+    const QSizeF& joystickOffset() const { return m_joystickOffset(); }
+    // The views' own value.
+    void setJoystickOffset(const QSizeF& value) { m_joystickOffset.set(value); }
 
     // ---- as the views ask -----------------------------------------------------------------------------------------
     void setJoystick(std::optional<double> bearing, double fraction, QSizeF offset);
@@ -44,17 +47,25 @@ public:
     void letGo();
 
 Q_SIGNALS:
-    QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void joystickLockedChanged();
+    void joystickBearingChanged();
+    void joystickFractionChanged();
+    void joystickOffsetChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = SessionJoystick;
 
     bool canUseJoystick() const;
 
     SessionContext& m_session;
 
-    QUILLO_JOYSTICK_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<bool, SessionJoystick> m_joystickLocked{this, &SessionJoystick::joystickLockedChanged, false};
+    Published<std::optional<double>, SessionJoystick> m_joystickBearing{this, &SessionJoystick::joystickBearingChanged,
+                                                                        std::nullopt};
+    Published<double, SessionJoystick> m_joystickFraction{this, &SessionJoystick::joystickFractionChanged, 0.0};
+    // The knob starts in the centre (QSizeF() would be the invalid -1 x -1).
+    Published<QSizeF, SessionJoystick> m_joystickOffset{this, &SessionJoystick::joystickOffsetChanged,
+                                                        QSizeF(0.0, 0.0)};
 };
 
 } // namespace quillo

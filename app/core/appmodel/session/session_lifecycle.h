@@ -35,20 +35,6 @@
 #include <optional>
 #include <utility>
 
-// The operations of the live session that the model offers the views as they are, one line each (see published.h),
-// with the part of the session that carries it out after the name.
-#define QUILLO_SESSION_OPERATIONS(X)                                                                                   \
-    X(changeLocation, starts, (), ())                                                                                  \
-    X(restore, stops, (), ())                                                                                          \
-    X(startRoute, starts, (), ())                                                                                      \
-    X(toggleRoutePause, motion, (), ())                                                                                \
-    X(restartRoute, motion, (), ())                                                                                    \
-    X(startJoystickSession, starts, (), ())                                                                            \
-    X(setJoystick, joystick, (std::optional<double> bearing, double fraction, QSizeF offset),                          \
-      (bearing, fraction, offset))                                                                                     \
-    X(toggleJoystickLock, joystick, (), ())                                                                            \
-    X(nudgeJoystick, joystick, (double dx, double dy), (dx, dy))
-
 namespace quillo {
 
 class SessionHost;
@@ -62,7 +48,7 @@ public:
     SessionLifecycle& operator=(const SessionLifecycle&) = delete;
 
     // ---- the parts ------------------------------------------------------------------------------------------------
-    // Changed from outside only through the operations the model passes on to the views (the motion's, the pad's, the
+    // Changed from outside only through the operations the model hands the views (the motion's, the pad's, the
     // starts' and the stops'); the others are read.
     const SessionGate& gate() const { return m_gate; }
     const SessionRecord& record() const { return m_record; }

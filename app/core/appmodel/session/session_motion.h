@@ -18,23 +18,27 @@
 
 #include <optional>
 
-// The values the motion publishes, one line each (see published.h).
-#define QUILLO_MOTION_VALUES(X)                                                                                        \
-    X(motion, Motion, MotionMode, MotionMode::hold(), readOnly)                                                        \
-    X(isRoutePaused, IsRoutePaused, bool, false, readOnly)                                                             \
-    X(traveledMeters, TraveledMeters, double, 0.0, readOnly)                                                           \
-    X(liveMoveTick, LiveMoveTick, qint64, 0, readOnly)
-
 namespace quillo {
 
 class SessionMotion final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(MotionMode motion READ motion NOTIFY motionChanged)
+    Q_PROPERTY(bool isRoutePaused READ isRoutePaused NOTIFY isRoutePausedChanged)
+    Q_PROPERTY(double traveledMeters READ traveledMeters NOTIFY traveledMetersChanged)
+    Q_PROPERTY(qint64 liveMoveTick READ liveMoveTick NOTIFY liveMoveTickChanged)
 
 public:
     explicit SessionMotion(SessionContext& session);
     ~SessionMotion() override;
 
-    QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_GETTER)
+    // What moves the phone: nothing (holding), the route, or the pad's bearing.
+    const MotionMode& motion() const { return m_motion(); }
+    // The route's travel is paused.
+    bool isRoutePaused() const { return m_isRoutePaused(); }
+    // The distance travelled along the route's path.
+    double traveledMeters() const { return m_traveledMeters(); }
+    // Counts the moves shown on the map, for the views that follow the live place.
+    qint64 liveMoveTick() const { return m_liveMoveTick(); }
 
     // ---- route sessions, as the views ask -----------------------------------------------------------------------
     void toggleRoutePause();
@@ -87,12 +91,14 @@ public:
     void resumeMotion(bool continueRoute, bool reversed);
 
 Q_SIGNALS:
-    QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void motionChanged();
+    void isRoutePausedChanged();
+    void traveledMetersChanged();
+    void liveMoveTickChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
     friend class SessionProbe;  // tests force the loop's handle
-    using Self = SessionMotion;
 
     QCoro::Task<> runLoop(CancelToken token);
     void stepRoute(Place& place, double interval);
@@ -105,7 +111,10 @@ private:
 
     SessionContext& m_session;
 
-    QUILLO_MOTION_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<MotionMode, SessionMotion> m_motion{this, &SessionMotion::motionChanged, MotionMode::hold()};
+    Published<bool, SessionMotion> m_isRoutePaused{this, &SessionMotion::isRoutePausedChanged, false};
+    Published<double, SessionMotion> m_traveledMeters{this, &SessionMotion::traveledMetersChanged, 0.0};
+    Published<qint64, SessionMotion> m_liveMoveTick{this, &SessionMotion::liveMoveTickChanged, 0};
     qint64 m_steps = 0;
     bool m_routeReversed = false;
     QDateTime m_lastStepAt; // the distant past until the first step

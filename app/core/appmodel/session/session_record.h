@@ -14,9 +14,6 @@
 
 #include <optional>
 
-// The values the record publishes, one line each (see published.h).
-#define QUILLO_SESSION_RECORD_VALUES(X) X(session, Session, std::optional<LiveSession>, std::nullopt, readOnly)
-
 namespace quillo {
 
 class SessionGate;
@@ -30,11 +27,13 @@ enum class SessionSave { now, inBackground };
 
 class SessionRecord final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::optional<LiveSession> session READ session NOTIFY sessionChanged)
 
 public:
     SessionRecord(SessionHost& host, SessionReports& reports, Store& store, const SessionGate& gate);
 
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_GETTER)
+    // The live session; none when the phone reports its real location.
+    const std::optional<LiveSession>& session() const { return m_session(); }
 
     // ---- the session and its phone ------------------------------------------------------------------------------
     // Recorded when the session's start is confirmed: every stop of the session ends this phone, whatever phone is
@@ -75,17 +74,16 @@ public:
     void remember(const Place& place);
 
 Q_SIGNALS:
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_SIGNAL)
+    void sessionChanged();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
-    using Self = SessionRecord;
 
     SessionHost& m_host;
     SessionReports& m_reports;
     Store& m_store;
     const SessionGate& m_gate;
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_PUBLISHED_MEMBER)
+    Published<std::optional<LiveSession>, SessionRecord> m_session{this, &SessionRecord::sessionChanged, std::nullopt};
     std::optional<SessionPhone> m_sessionPhone;
 };
 

@@ -42,9 +42,8 @@ ActionBlockedHint::ActionBlockedHint(AppModel* model, bool requiresSelection, bo
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
-    for (const auto signal : {&AppModel::busyChanged, &AppModel::sessionChanged}) {
-        connect(model, signal, m_refresh, &RefreshCoalescer::schedule);
-    }
+    connect(model, &AppModel::busyChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&model->sessionRecord(), &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&model->placeChoice(), &PlaceChoice::selectedChanged, m_refresh, &RefreshCoalescer::schedule);
     for (const auto signal : {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged}) {
         connect(&model->devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
@@ -60,7 +59,7 @@ void ActionBlockedHint::refresh()
     }
     HintInputs inputs;
     inputs.busy = m_model->busy();
-    inputs.sessionLive = m_model->session().has_value();
+    inputs.sessionLive = m_model->sessionRecord().session().has_value();
     inputs.phase = m_model->devicePoll().phase();
     if (m_model->devicePoll().phone()) {
         inputs.phoneName = m_model->devicePoll().phone()->name;

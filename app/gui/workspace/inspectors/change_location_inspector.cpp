@@ -46,7 +46,8 @@ ChangeLocationInspector::ChangeLocationInspector(AppModel& model, QWidget* paren
     // What the column shows: whether a place can be changed to, teleported to or restored reads the phase, the
     // selected place, the busy state and the session; the live card's remaining time reads the clock; the star
     // reads the favorites.
-    refreshOn({&AppModel::sessionChanged, &AppModel::busyChanged, &AppModel::nowChanged});
+    refreshOn({&AppModel::busyChanged, &AppModel::nowChanged});
+    refreshOn(m_model.sessionRecord(), {&SessionRecord::sessionChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refreshOn(m_model.library(), {&PlaceLibrary::favoritesChanged});
     refreshOn(m_model.devicePoll(), {&DevicePoll::phaseChanged});
@@ -75,8 +76,8 @@ void ChangeLocationInspector::addLiveCard()
 {
     m_liveCard = new LiveSessionCard(frame().content);
     connect(m_liveCard->copyButton(), &QAbstractButton::clicked, this, [this] {
-        if (m_model.session()) {
-            m_model.library().copyCoordinates(m_model.session()->place);
+        if (m_model.sessionRecord().session()) {
+            m_model.library().copyCoordinates(m_model.sessionRecord().session()->place);
         }
     });
     frame().cards->addWidget(m_liveCard);
@@ -187,9 +188,9 @@ void ChangeLocationInspector::addActions()
     for (HoverableButton* button : {m_primary, m_teleport, m_restore}) {
         actions->addWidget(button);
     }
-    connect(m_primary, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
-    connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
-    connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
+    connect(m_primary, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::changeLocation);
+    connect(m_teleport, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::changeLocation);
+    connect(m_restore, &QAbstractButton::clicked, &m_model.sessionStops(), &SessionStops::restore);
 }
 
 void ChangeLocationInspector::toggleFavorite()
@@ -230,7 +231,8 @@ void ChangeLocationInspector::refresh()
 
     m_liveCard->setVisible(view.showLiveCard);
     if (view.showLiveCard) {
-        m_liveCard->setContent(*m_model.session(), m_model.remainingLabel(), m_model.endsLabel());
+        m_liveCard->setContent(*m_model.sessionRecord().session(), m_model.sessionControls().remainingLabel(),
+                               m_model.sessionControls().endsLabel());
     }
 
     // The clock ticks every second during a session and changes nothing below: leave it unpainted.

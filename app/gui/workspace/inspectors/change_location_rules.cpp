@@ -15,14 +15,14 @@ bool sameSpot(const Place& a, const Place& b)
 ChangeLocationInputs changeLocationInputs(const AppModel& model)
 {
     ChangeLocationInputs in;
-    if (model.session()) {
-        in.sessionPlace = model.session()->place;
+    if (model.sessionRecord().session()) {
+        in.sessionPlace = model.sessionRecord().session()->place;
     }
     in.selected = model.placeChoice().selected();
     in.busy = model.busy();
-    in.canChange = model.canChange();
-    in.canTeleportLive = model.canTeleportLive();
-    in.canRestore = model.canRestore();
+    in.canChange = model.sessionControls().canChange();
+    in.canTeleportLive = model.sessionControls().canTeleportLive();
+    in.canRestore = model.sessionControls().canRestore();
     return in;
 }
 

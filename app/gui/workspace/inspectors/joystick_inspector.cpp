@@ -69,8 +69,9 @@ JoystickInspector::JoystickInspector(AppModel& model, QWidget* parent)
     addActions();
 
     // Only what the column shows: the one-second clock changes none of it, so it causes no repaint here.
-    refreshOn({&AppModel::sessionChanged, &AppModel::joystickBearingChanged, &AppModel::busyChanged,
-               &AppModel::followLivePinChanged});
+    refreshOn({&AppModel::busyChanged, &AppModel::followLivePinChanged});
+    refreshOn(m_model.sessionRecord(), {&SessionRecord::sessionChanged});
+    refreshOn(m_model.joystick(), {&SessionJoystick::joystickBearingChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refreshOn(m_model.preferences(), {&Preferences::naturalDriftChanged});
     refreshOn(m_model.devicePoll(), {&DevicePoll::phaseChanged});
@@ -150,7 +151,7 @@ void JoystickInspector::addNudges()
         button->setShortcut(QKeySequence(Qt::ALT | Qt::Key(choice.key)));
         button->setToolTip(QKeySequence(Qt::ALT | Qt::Key(choice.key)).toString(QKeySequence::NativeText));
         connect(button, &QAbstractButton::clicked, &m_model,
-                [this, dx = choice.dx, dy = choice.dy] { m_model.nudgeJoystick(dx, dy); });
+                [this, dx = choice.dx, dy = choice.dy] { m_model.joystick().nudgeJoystick(dx, dy); });
         nudges->addWidget(button, 1);
         m_nudges[i] = button;
     }
@@ -199,9 +200,9 @@ void JoystickInspector::addActions()
     for (HoverableButton* button : {m_start, m_teleport, m_restore}) {
         actions->addWidget(button);
     }
-    connect(m_start, &QAbstractButton::clicked, &m_model, &AppModel::startJoystickSession);
-    connect(m_teleport, &QAbstractButton::clicked, &m_model, &AppModel::changeLocation);
-    connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
+    connect(m_start, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::startJoystickSession);
+    connect(m_teleport, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::changeLocation);
+    connect(m_restore, &QAbstractButton::clicked, &m_model.sessionStops(), &SessionStops::restore);
 }
 
 void JoystickInspector::refresh()

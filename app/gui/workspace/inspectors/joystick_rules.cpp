@@ -19,15 +19,15 @@ const std::array<NudgeChoice, 4>& nudgeChoices()
 JoystickInputs joystickInputs(const AppModel& model)
 {
     JoystickInputs in;
-    if (model.session()) {
-        in.sessionPlace = model.session()->place;
+    if (model.sessionRecord().session()) {
+        in.sessionPlace = model.sessionRecord().session()->place;
     }
     in.selected = model.placeChoice().selected();
-    in.bearing = model.joystickBearing();
+    in.bearing = model.joystick().joystickBearing();
     in.busy = model.busy();
-    in.canUseJoystick = model.canUseJoystick();
-    in.canTeleportLive = model.canTeleportLive();
-    in.canRestore = model.canRestore();
+    in.canUseJoystick = model.sessionControls().canUseJoystick();
+    in.canTeleportLive = model.sessionControls().canTeleportLive();
+    in.canRestore = model.sessionControls().canRestore();
     return in;
 }
 

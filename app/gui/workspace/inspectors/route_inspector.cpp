@@ -90,8 +90,11 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     addActions();
 
     // Only what the column shows; the one-second clock matters only while a session's time left is on show.
-    refreshOn({&AppModel::sessionChanged, &AppModel::motionChanged, &AppModel::isRoutePausedChanged,
-               &AppModel::busyChanged, &AppModel::traveledMetersChanged, &AppModel::joystickLockedChanged});
+    refreshOn({&AppModel::busyChanged});
+    refreshOn(m_model.sessionRecord(), {&SessionRecord::sessionChanged});
+    refreshOn(m_model.sessionMotion(), {&SessionMotion::motionChanged, &SessionMotion::isRoutePausedChanged,
+                                        &SessionMotion::traveledMetersChanged});
+    refreshOn(m_model.joystick(), {&SessionJoystick::joystickLockedChanged});
     refreshOn(m_model.placeChoice(), {&PlaceChoice::selectedChanged});
     refreshOn(m_model.preferences(), {&Preferences::routePathModeChanged, &Preferences::naturalDriftChanged});
     refreshOn(m_model.devicePoll(), {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged});
@@ -101,7 +104,7 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
     refreshOn(m_model.roadPathLookup(),
               {&RoadPathLookup::resolvingRoadRouteChanged, &RoadPathLookup::resolvedRoadPathChanged});
     connect(&m_model, &AppModel::nowChanged, this, [this] {
-        if (m_model.session() && m_model.session()->expiresAt) {
+        if (m_model.sessionRecord().session() && m_model.sessionRecord().session()->expiresAt) {
             scheduleRefresh();
         }
     });
@@ -270,10 +273,10 @@ void RouteInspector::addActions()
     for (HoverableButton* button : {m_start, m_pause, m_replay, m_restore}) {
         m_actions->addWidget(button);
     }
-    connect(m_start, &QAbstractButton::clicked, &m_model, &AppModel::startRoute);
-    connect(m_pause, &QAbstractButton::clicked, &m_model, &AppModel::toggleRoutePause);
-    connect(m_replay, &QAbstractButton::clicked, &m_model, &AppModel::restartRoute);
-    connect(m_restore, &QAbstractButton::clicked, &m_model, &AppModel::restore);
+    connect(m_start, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::startRoute);
+    connect(m_pause, &QAbstractButton::clicked, &m_model.sessionMotion(), &SessionMotion::toggleRoutePause);
+    connect(m_replay, &QAbstractButton::clicked, &m_model.sessionMotion(), &SessionMotion::restartRoute);
+    connect(m_restore, &QAbstractButton::clicked, &m_model.sessionStops(), &SessionStops::restore);
 }
 
 void RouteInspector::refresh()

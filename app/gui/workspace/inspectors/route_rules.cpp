@@ -10,11 +10,11 @@ namespace quillo {
 RouteInputs routeInputs(const AppModel& model)
 {
     RouteInputs in;
-    if (model.session()) {
-        in.sessionPlace = model.session()->place;
+    if (model.sessionRecord().session()) {
+        in.sessionPlace = model.sessionRecord().session()->place;
     }
-    in.motion = model.motion();
-    in.paused = model.isRoutePaused();
+    in.motion = model.sessionMotion().motion();
+    in.paused = model.sessionMotion().isRoutePaused();
     in.busy = model.busy();
     in.stopCount = model.routeEditor().routeStops().size();
     in.selected = model.placeChoice().selected();
@@ -22,14 +22,14 @@ RouteInputs routeInputs(const AppModel& model)
     in.shape = model.routeEditor().routeShape();
     in.pathMode = model.preferences().routePathMode();
     in.loopMode = model.routeEditor().routeLoopMode();
-    in.canStartRoute = model.canStartRoute();
-    in.canRestore = model.canRestore();
-    in.activityTitle = model.activityTitle();
-    in.remainingLabel = model.remainingLabel();
+    in.canStartRoute = model.sessionControls().canStartRoute();
+    in.canRestore = model.sessionControls().canRestore();
+    in.activityTitle = model.sessionControls().activityTitle();
+    in.remainingLabel = model.sessionControls().remainingLabel();
     in.routeMeters = Geo::length(model.routeEditor().activeRouteCoordinates());
     in.paceSpeed = model.routeEditor().paceSpeed();
-    in.traveledMeters = model.traveledMeters();
-    in.progress = model.routeProgress();
+    in.traveledMeters = model.sessionMotion().traveledMeters();
+    in.progress = model.sessionControls().routeProgress();
     return in;
 }
 

@@ -92,7 +92,7 @@ TEST_P(FailedAndroidSetup, ThePhoneGetsItsStop)
     ASSERT_TRUE(quillo::testing::waitUntil([&] { return home.model->busy() == Busy::idle; }));
     ASSERT_TRUE(home.model->bannerDisplay().banner().has_value());
     EXPECT_TRUE(home.model->bannerDisplay().banner()->is(Banner::Kind::failed));
-    EXPECT_FALSE(home.model->session().has_value());
+    EXPECT_FALSE(home.model->sessionRecord().session().has_value());
     ASSERT_TRUE(quillo::testing::waitUntil([&] { return home.locationCommands().size() >= 2; }));
     EXPECT_EQ(home.locationCommands(), kSetupThenStop);
     EXPECT_TRUE(home.owedInTheFile().isEmpty());

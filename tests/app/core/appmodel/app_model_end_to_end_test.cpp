@@ -30,8 +30,9 @@ namespace {
     model.preferences().chooseSessionLength(SessionLength::unlimited);
     model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
                                false);
-    model.changeLocation();
-    if (!QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000)) {
+    model.sessionStarts().changeLocation();
+    if (!QTest::qWaitFor([&] { return model.sessionRecord().session().has_value() && model.busy() == Busy::idle; },
+                         30'000)) {
         return ::testing::AssertionFailure() << model.technical().toStdString();
     }
     return ::testing::AssertionSuccess();
@@ -64,19 +65,21 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     model.preferences().chooseSessionLength(SessionLength::custom);
     model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
                                false);
-    model.changeLocation();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
+    model.sessionStarts().changeLocation();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model.sessionRecord().session().has_value() && model.busy() == Busy::idle; }, 30'000))
         << model.technical().toStdString();
     EXPECT_FALSE(model.bannerDisplay().banner().has_value()) << model.bannerDisplay().banner()->text.toStdString();
-    ASSERT_TRUE(model.session()->expiresAt.has_value());
+    ASSERT_TRUE(model.sessionRecord().session()->expiresAt.has_value());
     // The end was fixed when the change was asked for; the start when the phone confirmed.
-    EXPECT_LE(model.session()->startedAt.secsTo(*model.session()->expiresAt), 60);
-    EXPECT_GE(model.session()->startedAt.secsTo(*model.session()->expiresAt), 30);
+    EXPECT_LE(model.sessionRecord().session()->startedAt.secsTo(*model.sessionRecord().session()->expiresAt), 60);
+    EXPECT_GE(model.sessionRecord().session()->startedAt.secsTo(*model.sessionRecord().session()->expiresAt), 30);
     EXPECT_TRUE(store.session().has_value());
 
     // A minute later the clock restores the real location.
     jumpSeconds = 61;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !model.sessionRecord().session().has_value() && model.busy() == Busy::idle; }, 20'000));
     EXPECT_EQ(model.bannerDisplay().banner(), std::optional<Banner>(Banner::restored()));
     EXPECT_FALSE(Store(folder.path()).session().has_value());
 
@@ -105,7 +108,7 @@ TEST(AppModelEndToEnd, PhoneEndingTheConnectionDuringAHoldStartsTheRecovery)
     // The mover reports the lost connection and exits; the clock sees the drop and starts the recovery.
     ASSERT_TRUE(QTest::qWaitFor([&] { return AppModelProbe::sessions(model).recovery().recovering(); }, 15'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !AppModelProbe::sessions(model).recovery().recovering(); }, 30'000));
-    EXPECT_TRUE(model.session().has_value());
+    EXPECT_TRUE(model.sessionRecord().session().has_value());
     EXPECT_EQ(AppModelProbe::sessions(model).recovery().failedAttempts(), 0); // the restart succeeded
     EXPECT_NE(model.bannerDisplay().banner(), std::optional<Banner>(Banner::dropped()));
 
@@ -144,8 +147,9 @@ TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedSaysSo)
             endBanner = model.bannerDisplay().banner();
         }
     });
-    model.restore();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
+    model.sessionStops().restore();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !model.sessionRecord().session().has_value() && model.busy() == Busy::idle; }, 20'000));
     EXPECT_EQ(endBanner, std::optional<Banner>(Banner::unconfirmed()));
     EXPECT_EQ(model.technical(),
               QStringLiteral("StopSimulateLocation: failed to stop the simulated location: ") + c.failure);

@@ -71,13 +71,13 @@ TEST(Tick, RestoresAnExpiredSessionOnlyWhenIdle)
     AppModelProbe::setBusy(m, Busy::changing);
     AppModelProbe::tick(m);
     EXPECT_EQ(m.busy(), Busy::changing);
-    EXPECT_TRUE(m.session().has_value());
+    EXPECT_TRUE(m.sessionRecord().session().has_value());
     AppModelProbe::setBusy(m, Busy::idle);
     h.engine->stopGate = std::make_shared<Gate>();
     AppModelProbe::tick(m);
     EXPECT_EQ(m.busy(), Busy::restoring);
     h.engine->stopGate->open();
-    ASSERT_TRUE(settle([&] { return !m.session().has_value(); }));
+    ASSERT_TRUE(settle([&] { return !m.sessionRecord().session().has_value(); }));
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::restored());
 }
 
@@ -89,7 +89,7 @@ TEST(Tick, UnlimitedSessionIsNeverRestored)
     h.now = h.now.addYears(5);
     AppModelProbe::tick(m);
     EXPECT_EQ(m.busy(), Busy::idle);
-    EXPECT_TRUE(m.session().has_value());
+    EXPECT_TRUE(m.sessionRecord().session().has_value());
 }
 
 TEST(Tick, StoppingOnlyRenewsTheTime)
@@ -150,7 +150,7 @@ TEST(ShutdownForQuit, StopsEverythingAndClearsTheStoredSession)
         EXPECT_TRUE(h.sessions().gate().stopping());
         EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("shutdown")));
         EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
-        EXPECT_FALSE(m.session().has_value());
+        EXPECT_FALSE(m.sessionRecord().session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         // The loops are gone: no further listing.
         const qsizetype listings = h.engine->calls.count(QStringLiteral("list"));
@@ -168,9 +168,9 @@ TEST(RestoreBeforeUpdate, WithoutSessionResetsMotionAndStopsBothEngines)
     AppModelProbe::setJoystickFraction(m, 0.5);
     AppModelProbe::setMotion(m, MotionMode::joystick(1.0, 0.5));
     run(m.restoreBeforeUpdate());
-    EXPECT_EQ(m.motion(), MotionMode::hold());
-    EXPECT_FALSE(m.joystickLocked());
-    EXPECT_FALSE(m.joystickBearing().has_value());
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());
+    EXPECT_FALSE(m.joystick().joystickLocked());
+    EXPECT_FALSE(m.joystick().joystickBearing().has_value());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("shutdown")});
     // A first Android start may have just set a phone up: whatever the Android engine runs stops too.
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
@@ -190,7 +190,7 @@ TEST(RestoreBeforeUpdate, StopsTheLiveSessionThenShutsDown)
         const std::optional<QString> serial =
             platform == DevicePlatform::android ? std::optional<QString>(QStringLiteral("SERIAL-1")) : std::nullopt;
         EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{serial});
-        EXPECT_FALSE(m.session().has_value());
+        EXPECT_FALSE(m.sessionRecord().session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_FALSE(h.sessions().gate().stopping());
         EXPECT_FALSE(m.bannerDisplay().banner().has_value());

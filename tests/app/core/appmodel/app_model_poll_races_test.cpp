@@ -24,7 +24,7 @@ void expectModelPhoneRestored(CoreHarness& h)
     AppModel& m = *h.model;
     EXPECT_EQ(h.engine->overlaps, 0) << h.engine->calls.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(h.engine->holdsLocation) << h.engine->calls.join(QStringLiteral(", ")).toStdString();
-    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(m.sessionRecord().session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
     EXPECT_FALSE(h.sessions().recovery().recovering());
 }
@@ -39,8 +39,9 @@ void goLiveOnAndroid(CoreHarness& h, const QString& serial)
     run(h.devices().refresh());
     ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
     h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-    h.model->changeLocation();
-    ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && h.model->session().has_value(); }));
+    h.model->sessionStarts().changeLocation();
+    ASSERT_TRUE(
+        settle([&] { return h.model->busy() == Busy::idle && h.model->sessionRecord().session().has_value(); }));
 }
 
 struct PollSequenceRow {
@@ -82,7 +83,7 @@ const PollSequenceRow pollSequenceRows[] = {
          h.android->phones = {androidPhone(QStringLiteral("BBB")), androidPhone(QStringLiteral("AAA"))};
          run(h.devices().refresh());
          EXPECT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("AAA"));
-         h.model->restore();
+         h.model->sessionStops().restore();
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
      },
      std::nullopt},
@@ -187,7 +188,7 @@ TEST_P(StrandedAndroidPhone, GetsItsStopWhereverTheSessionResumes)
     EXPECT_FALSE(h.android->holding.contains(kStrandedSerial));
     EXPECT_TRUE(h.sessions().resume().strandedAndroid().isEmpty());
     EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
-    EXPECT_EQ(h.model->session().has_value(), row.sessionOnIPhone);
+    EXPECT_EQ(h.model->sessionRecord().session().has_value(), row.sessionOnIPhone);
     EXPECT_EQ(h.engine->holdsLocation, row.sessionOnIPhone);
     // A resume leaves the stored session in place; everything else has ended it.
     EXPECT_EQ(Store(h.folder.path()).session().has_value(), row.sessionOnIPhone);
@@ -241,14 +242,15 @@ const StrandedRow strandedRows[] = {
          ASSERT_TRUE(settle([&] { return h.android->calls.contains(QStringLiteral("stop STRANDED-1")); }));
          ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
          h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-         h.model->changeLocation();
+         h.model->sessionStarts().changeLocation();
          h.android->stopGate->open();
          run(std::move(poll));
-         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && h.model->session().has_value(); }));
+         ASSERT_TRUE(
+             settle([&] { return h.model->busy() == Busy::idle && h.model->sessionRecord().session().has_value(); }));
          EXPECT_TRUE(h.android->holding.contains(kStrandedSerial));
          // The user's session is restored as any other.
-         h.model->restore();
-         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->session(); }));
+         h.model->sessionStops().restore();
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->sessionRecord().session(); }));
      },
      {QStringLiteral("stop STRANDED-1"), QStringLiteral("start STRANDED-1 1 2"), QStringLiteral("stop STRANDED-1")},
      false,
@@ -354,7 +356,7 @@ struct Launches {
     void moveTo(double latitude, double longitude)
     {
         model->placeChoice().select(testPlace(QStringLiteral("Moved"), latitude, longitude), false);
-        model->changeLocation();
+        model->sessionStarts().changeLocation();
         ASSERT_TRUE(settle([&] { return model->busy() == Busy::idle; }));
     }
 
@@ -397,7 +399,7 @@ TEST_P(LaunchSequence, TheStrandedPhoneGetsItsStopAndIsNeverResumedAfterAQuit)
     EXPECT_TRUE(h.store->androidStopsOwed.isEmpty());
     EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
     EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")).size(), row.resumedOnIPhone ? 1 : 0);
-    EXPECT_EQ(h.model->session().has_value(), row.resumedOnIPhone);
+    EXPECT_EQ(h.model->sessionRecord().session().has_value(), row.resumedOnIPhone);
 }
 
 const LaunchRow launchRows[] = {
@@ -418,7 +420,7 @@ const LaunchRow launchRows[] = {
     {"resumedOnAnIPhoneThenQuit",
      [](Launches& h) {
          h.launch(AdbSees::nothing, true);
-         ASSERT_TRUE(h.model->session().has_value());
+         ASSERT_TRUE(h.model->sessionRecord().session().has_value());
          h.quit();
          h.launch(AdbSees::ready, false);
      },
@@ -426,7 +428,7 @@ const LaunchRow launchRows[] = {
     {"resumedOnAnIPhoneMovedThenCrashed",
      [](Launches& h) {
          h.launch(AdbSees::nothing, true);
-         ASSERT_TRUE(h.model->session().has_value());
+         ASSERT_TRUE(h.model->sessionRecord().session().has_value());
          h.moveTo(7, 8);
          h.crash();
          h.launch(AdbSees::ready, true);
@@ -437,7 +439,7 @@ const LaunchRow launchRows[] = {
      // iPhone's session.
      [](Launches& h) {
          h.launch(AdbSees::nothing, true);
-         ASSERT_TRUE(h.model->session().has_value());
+         ASSERT_TRUE(h.model->sessionRecord().session().has_value());
          h.moveTo(7, 8);
          h.crash();
          h.launch(AdbSees::ready, false);
@@ -447,7 +449,7 @@ const LaunchRow launchRows[] = {
      // Resumed on its own phone, then quit: the phone's stop is under way when the quit is killed.
      [](Launches& h) {
          h.launch(AdbSees::ready, false);
-         ASSERT_TRUE(h.model->session().has_value());
+         ASSERT_TRUE(h.model->sessionRecord().session().has_value());
          h.quitCutShort(h.android->stopGate, [&] { return !h.android->stops.isEmpty(); });
          if (::testing::Test::HasFatalFailure()) {
              return;
@@ -460,7 +462,7 @@ const LaunchRow launchRows[] = {
      // phone takes up the session again; the Android phone gets its stop once it is attached.
      [](Launches& h) {
          h.launch(AdbSees::nothing, true);
-         ASSERT_TRUE(h.model->session().has_value());
+         ASSERT_TRUE(h.model->sessionRecord().session().has_value());
          h.moveTo(7, 8);
          h.quitCutShort(h.engine->shutdownGate, [&] { return h.engine->calls.contains(QStringLiteral("shutdown")); });
          if (::testing::Test::HasFatalFailure()) {
@@ -468,7 +470,7 @@ const LaunchRow launchRows[] = {
          }
          h.launch(AdbSees::nothing, true);
          EXPECT_EQ(h.engine->calls.filter(QStringLiteral("start")), QStringList{});
-         EXPECT_FALSE(h.model->session().has_value());
+         EXPECT_FALSE(h.model->sessionRecord().session().has_value());
          h.quit();
          h.launch(AdbSees::ready, true);
      },
@@ -511,8 +513,9 @@ struct ResumedRouteRig : CoreHarness {
     // The resume has ended with the route moving on, the lookup still out.
     bool resumedWithLookupPending() const
     {
-        return model->busy() == Busy::idle && model->session().has_value() && model->motion() == MotionMode::route() &&
-               model->roadPathLookup().resolvingRoadRoute() && lookups == 1;
+        return model->busy() == Busy::idle && model->sessionRecord().session().has_value() &&
+               model->sessionMotion().motion() == MotionMode::route() && model->roadPathLookup().resolvingRoadRoute() &&
+               lookups == 1;
     }
 
     // Answers the lookup and waits until nothing of the model is left running.
@@ -554,7 +557,8 @@ TEST_P(MeetsAResumedRoutesLookup, ThePhoneEndsRestoredAndTheLookupStartsNothing)
     if (task) {
         run(std::move(*task));
     }
-    ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->session().has_value(); }));
+    ASSERT_TRUE(
+        settle([&] { return h.model->busy() == Busy::idle && !h.model->sessionRecord().session().has_value(); }));
     h.finish();
     expectModelPhoneRestored(h);
     EXPECT_FALSE(h.sessions().motion().hasLoop());
@@ -571,7 +575,7 @@ const LookupRow lookupRows[] = {
     {"restore",
      [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> {
          h.engine->stopGate = std::make_shared<Gate>();
-         h.model->restore();
+         h.model->sessionStops().restore();
          EXPECT_EQ(h.model->busy(), Busy::restoring);
          h.engine->stopGate->open();
          return std::nullopt;

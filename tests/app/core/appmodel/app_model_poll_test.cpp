@@ -301,10 +301,10 @@ TEST(Poll, LiveSessionSurvivesTwoMissedPollsAndDropsOnTheThird)
         run(h.devices().refresh());
         EXPECT_EQ(m.devicePoll().phase(), DevicePhase::reconnecting());
         EXPECT_EQ(h.sessions().recovery().missedPolls(), poll);
-        EXPECT_TRUE(m.session().has_value());
+        EXPECT_TRUE(m.sessionRecord().session().has_value());
     }
     run(h.devices().refresh());
-    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(m.sessionRecord().session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::dropped());
     EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
@@ -328,7 +328,7 @@ TEST(Poll, PhoneBackOnUsbAfterTwoMissesResetsTheCount)
     run(h.devices().refresh());
     EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
     EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());
-    EXPECT_TRUE(m.session().has_value());
+    EXPECT_TRUE(m.sessionRecord().session().has_value());
 }
 
 TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
@@ -349,7 +349,7 @@ TEST(Poll, MissingPhoneIsNotCountedWhileBusyOrStopping)
         EXPECT_FALSE(m.devicePoll().phone().has_value());
         EXPECT_FALSE(m.devicePoll().selectedUDID().has_value());
         EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
-        EXPECT_TRUE(m.session().has_value());
+        EXPECT_TRUE(m.sessionRecord().session().has_value());
     }
 }
 

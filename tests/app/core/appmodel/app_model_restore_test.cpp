@@ -18,12 +18,12 @@ TEST(Restore, IgnoredUnlessIdleWithASession)
         ReadyHarness h;
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
         AppModelProbe::setBusy(*h.model, busy);
-        h.model->restore();
+        h.model->sessionStops().restore();
         EXPECT_EQ(h.model->busy(), busy);
         EXPECT_TRUE(h.engine->calls.isEmpty());
     }
     ReadyHarness h;
-    h.model->restore();
+    h.model->sessionStops().restore();
     EXPECT_EQ(h.model->busy(), Busy::idle);
     EXPECT_FALSE(h.model->bannerDisplay().banner().has_value());
 }
@@ -64,28 +64,28 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         AppModelProbe::setMotion(m, MotionMode::joystick(0.5, 1.0));
         AppModelProbe::setIsRoutePaused(m, true);
         AppModelProbe::setJoystickLocked(m, true);
-        m.setJoystickOffset(QSizeF(3, 4));
+        m.joystick().setJoystickOffset(QSizeF(3, 4));
         CancelToken loop;
         SessionProbe::setMotionLoop(h.sessions(), loop);
         SessionProbe::setFailedAttempts(h.sessions(), 1);
         h.engine->stopGate = std::make_shared<Gate>();
-        m.restore();
+        m.sessionStops().restore();
         EXPECT_EQ(m.busy(), Busy::restoring);
         EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Restoring real location…")));
         EXPECT_TRUE(h.sessions().gate().stopping());
         EXPECT_TRUE(loop.isCancelled());
-        EXPECT_EQ(m.motion(), MotionMode::hold());
-        EXPECT_FALSE(m.isRoutePaused());
-        EXPECT_FALSE(m.joystickLocked());
-        EXPECT_EQ(m.joystickOffset(), QSizeF(0, 0));
-        EXPECT_TRUE(m.session().has_value()); // still shown while stopping
+        EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());
+        EXPECT_FALSE(m.sessionMotion().isRoutePaused());
+        EXPECT_FALSE(m.joystick().joystickLocked());
+        EXPECT_EQ(m.joystick().joystickOffset(), QSizeF(0, 0));
+        EXPECT_TRUE(m.sessionRecord().session().has_value()); // still shown while stopping
         h.engine->stopGate->open();
         ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
         EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("stop")});
         const std::optional<QString> serial =
             row.platform == DevicePlatform::android ? std::optional<QString>(QStringLiteral("SERIAL-1")) : std::nullopt;
         EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{serial});
-        EXPECT_FALSE(m.session().has_value());
+        EXPECT_FALSE(m.sessionRecord().session().has_value());
         EXPECT_FALSE(Store(h.folder.path()).session().has_value());
         EXPECT_FALSE(h.sessions().gate().stopping());
         EXPECT_EQ(h.sessions().recovery().failedAttempts(), 0);
@@ -107,7 +107,7 @@ TEST(Restore, DropDuringRestoreStartsNoRecovery)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 1, 1));
     h.engine->stopGate = std::make_shared<Gate>();
-    m.restore();
+    m.sessionStops().restore();
     h.engine->dropChannel();
     AppModelProbe::tick(m);
     EXPECT_FALSE(h.sessions().recovery().recovering());
@@ -128,7 +128,7 @@ TEST(Recovery, RestartsAtTheSessionPlaceWithoutBanner)
     EXPECT_EQ(h.sessions().recovery().failedAttempts(), 0);
     EXPECT_FALSE(h.sessions().recovery().recovering());
     EXPECT_FALSE(m.bannerDisplay().banner().has_value());
-    EXPECT_TRUE(m.session().has_value());
+    EXPECT_TRUE(m.sessionRecord().session().has_value());
 }
 
 TEST(Recovery, SuccessRestartsAStoppedMotionLoop)
@@ -171,7 +171,7 @@ TEST(Recovery, ASessionWhosePhoneIsNoLongerShownIsDroppedNotMoved)
     run(SessionProbe::recovery(h.sessions()).recover());
     EXPECT_TRUE(h.android->calls.filter(QStringLiteral("start")).isEmpty());
     EXPECT_TRUE(h.engine->calls.filter(QStringLiteral("start")).isEmpty());
-    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(m.sessionRecord().session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::dropped());
     EXPECT_FALSE(h.sessions().recovery().recovering());
@@ -187,12 +187,12 @@ TEST(Recovery, SecondFailureInARowDropsTheSession)
                                EngineError::failed(QStringLiteral("tunnel gone"))};
     run(SessionProbe::recovery(h.sessions()).recover());
     EXPECT_EQ(h.sessions().recovery().failedAttempts(), 1);
-    EXPECT_TRUE(m.session().has_value());
+    EXPECT_TRUE(m.sessionRecord().session().has_value());
     EXPECT_EQ(m.technical(),
               QStringLiteral("Could not open a developer connection. Keep your iPhone unlocked and try again."));
     EXPECT_FALSE(m.bannerDisplay().banner().has_value());
     run(SessionProbe::recovery(h.sessions()).recover());
-    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(m.sessionRecord().session().has_value());
     EXPECT_FALSE(h.store->session().has_value());
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::dropped());
     EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready()); // a known phone keeps its phase
@@ -258,7 +258,7 @@ TEST(DropSession, WithoutPhoneSetsNoDevice)
     EXPECT_EQ(m.devicePoll().phase(), DevicePhase::noDevice());
     EXPECT_EQ(h.sessions().recovery().missedPolls(), 0);
     EXPECT_EQ(h.sessions().recovery().failedAttempts(), 1);
-    EXPECT_FALSE(m.joystickLocked());
+    EXPECT_FALSE(m.joystick().joystickLocked());
     EXPECT_EQ(h.android->stops, QList<std::optional<QString>>{std::nullopt});
 }
 
@@ -293,7 +293,7 @@ TEST(DropSession, SaysWhetherThePhoneTookTheStop)
         h.android->stopFailure = row.androidFails;
         AppModelProbe::setTechnical(m, before);
         run(SessionProbe::recovery(h.sessions()).dropSession());
-        EXPECT_FALSE(m.session().has_value()) << row.name;
+        EXPECT_FALSE(m.sessionRecord().session().has_value()) << row.name;
         EXPECT_EQ(m.bannerDisplay().banner(), row.expected) << row.name;
         EXPECT_EQ(m.technical(), row.technical) << row.name;
     }
@@ -340,13 +340,13 @@ TEST(Resume, LiveStoredSessionResumesWithItsOwnTimes)
     const qint64 focus = m.placeChoice().mapFocus();
     run(h.sessions().maybeResume());
     EXPECT_EQ(h.engine->calls, QStringList{QStringLiteral("start UDID-1 45 7")});
-    ASSERT_TRUE(m.session().has_value());
-    EXPECT_EQ(m.session()->startedAt, stored.startedAt);
-    EXPECT_FALSE(m.session()->expiresAt.has_value());
+    ASSERT_TRUE(m.sessionRecord().session().has_value());
+    EXPECT_EQ(m.sessionRecord().session()->startedAt, stored.startedAt);
+    EXPECT_FALSE(m.sessionRecord().session()->expiresAt.has_value());
     EXPECT_EQ(m.routeEditor().pace(), TravelPace::custom);
     EXPECT_EQ(m.routeEditor().customKmh(), 13.0);
-    EXPECT_EQ(m.traveledMeters(), 42.0);
-    EXPECT_EQ(m.motion(), MotionMode::hold());
+    EXPECT_EQ(m.sessionMotion().traveledMeters(), 42.0);
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());
     EXPECT_EQ(m.placeChoice().selected(), std::optional<Place>(stored.place));
     EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
     EXPECT_EQ(m.busy(), Busy::idle);
@@ -388,7 +388,7 @@ TEST(Resume, FailureDiscardsTheStoredSessionAndExplains)
               Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));
     EXPECT_EQ(m.technical(), sentence);
     EXPECT_EQ(m.busy(), Busy::idle);
-    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(m.sessionRecord().session().has_value());
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
 }
 
@@ -412,7 +412,7 @@ TEST(Resume, RouteContinuesOnlyWithStopsAndDistanceLeft)
         stored.traveledMeters = row.traveled;
         h.store->setSession(stored);
         run(h.sessions().maybeResume());
-        EXPECT_EQ(m.motion() == MotionMode::route(), row.continues) << row.stops << " " << row.traveled;
+        EXPECT_EQ(m.sessionMotion().motion() == MotionMode::route(), row.continues) << row.stops << " " << row.traveled;
         EXPECT_EQ(m.routeEditor().routeStops().size(), row.stops);
     }
 }
@@ -446,7 +446,7 @@ TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
     run(h.sessions().maybeResume());
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Previous session resumed.")));
-    EXPECT_EQ(m.motion(), MotionMode::route());
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::route());
     EXPECT_TRUE(h.sessions().motion().hasLoop());
     EXPECT_TRUE(h.sessions().motion().routeReversed());
     EXPECT_EQ(asked, straight);
@@ -457,7 +457,7 @@ TEST(Resume, RouteDecidesOnItsStopsAndTakesUpTheRoadPathWhenItComes)
     ASSERT_TRUE(settle([&] { return !m.roadPathLookup().resolvingRoadRoute(); }));
     EXPECT_EQ(m.roadPathLookup().resolvedRoadPath(), road);
     EXPECT_EQ(m.routeEditor().activeRouteCoordinates(), road);
-    EXPECT_EQ(m.motion(), MotionMode::route());
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::route());
     run(m.shutdownForQuit());
 }
 

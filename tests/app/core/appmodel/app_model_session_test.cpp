@@ -32,7 +32,7 @@ TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
             break;
         }
         const Busy busyBefore = m.busy();
-        m.changeLocation();
+        m.sessionStarts().changeLocation();
         EXPECT_EQ(m.busy(), busyBefore);
         EXPECT_FALSE(m.bannerDisplay().banner().has_value());
         EXPECT_TRUE(h.engine->calls.isEmpty());
@@ -47,18 +47,18 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     const Place cafe = h.place(QStringLiteral("Cafe"), 48.8566, 2.3522);
     m.placeChoice().select(cafe, false);
     const QDateTime requested = h.now;
-    m.changeLocation();
+    m.sessionStarts().changeLocation();
     EXPECT_EQ(m.busy(), Busy::changing);
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Changing location to Cafe…")));
-    EXPECT_FALSE(m.canChange());
-    EXPECT_FALSE(m.canRestore());
+    EXPECT_FALSE(m.sessionControls().canChange());
+    EXPECT_FALSE(m.sessionControls().canRestore());
     h.now = h.now.addSecs(7); // the phone confirms later
     h.engine->startGate->open();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
-    ASSERT_TRUE(m.session().has_value());
-    EXPECT_EQ(m.session()->place, cafe);
-    EXPECT_EQ(m.session()->startedAt, requested.addSecs(7));
-    EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(requested.addSecs(3600)));
+    ASSERT_TRUE(m.sessionRecord().session().has_value());
+    EXPECT_EQ(m.sessionRecord().session()->place, cafe);
+    EXPECT_EQ(m.sessionRecord().session()->startedAt, requested.addSecs(7));
+    EXPECT_EQ(m.sessionRecord().session()->expiresAt, std::optional<QDateTime>(requested.addSecs(3600)));
     EXPECT_FALSE(m.bannerDisplay().banner().has_value());
     EXPECT_EQ(m.library().history().first().place, cafe);
     ASSERT_TRUE(h.store->session().has_value());
@@ -69,7 +69,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     EXPECT_EQ(h.store->session()->udid, m.devicePoll().phone()->udid);
     EXPECT_EQ(h.store->session()->platform, DevicePlatform::ios);
     EXPECT_FALSE(h.store->session()->bearing.has_value());
-    EXPECT_TRUE(m.canRestore());
+    EXPECT_TRUE(m.sessionControls().canRestore());
 }
 
 TEST(ChangeLocation, EndTimeForEachLength)
@@ -85,14 +85,14 @@ TEST(ChangeLocation, EndTimeForEachLength)
         AppModelProbe::setCustomHours(m, 0);
         AppModelProbe::setCustomMinutes(m, 0); // as a damaged state file may hold them
         m.placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-        m.changeLocation();
-        ASSERT_TRUE(settle([&] { return m.session().has_value(); }));
+        m.sessionStarts().changeLocation();
+        ASSERT_TRUE(settle([&] { return m.sessionRecord().session().has_value(); }));
         if (seconds) {
-            EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(h.now.addSecs(*seconds)));
+            EXPECT_EQ(m.sessionRecord().session()->expiresAt, std::optional<QDateTime>(h.now.addSecs(*seconds)));
         } else {
-            EXPECT_FALSE(m.session()->expiresAt.has_value());
-            EXPECT_EQ(m.remainingLabel(), QStringLiteral("Unlimited"));
-            EXPECT_FALSE(m.endsLabel().has_value());
+            EXPECT_FALSE(m.sessionRecord().session()->expiresAt.has_value());
+            EXPECT_EQ(m.sessionControls().remainingLabel(), QStringLiteral("Unlimited"));
+            EXPECT_FALSE(m.sessionControls().endsLabel().has_value());
         }
     }
 }
@@ -103,11 +103,11 @@ TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
     AppModel& m = *h.model;
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("InvalidService")));
     m.placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-    m.changeLocation();
+    m.sessionStarts().changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
     const QString sentence =
         QStringLiteral("The location service did not start. Leave the iPhone unlocked and try again.");
-    EXPECT_FALSE(m.session().has_value());
+    EXPECT_FALSE(m.sessionRecord().session().has_value());
     EXPECT_EQ(m.technical(), sentence);
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::failed(sentence));
     ASSERT_TRUE(testsupport::drainPast(h.timing.bannerDismiss));
@@ -127,16 +127,16 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     const Place next = h.place(QStringLiteral("Louvre"), 48.86, 2.33);
     m.placeChoice().select(next, false);
     const qint64 focus = m.placeChoice().mapFocus();
-    m.changeLocation();
+    m.sessionStarts().changeLocation();
     EXPECT_EQ(h.engine->writes, (QList<QPair<double, double>>{{48.86, 2.33}}));
-    EXPECT_EQ(m.session()->place, next);
-    EXPECT_EQ(m.session()->startedAt, h.now);
-    EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(end));
+    EXPECT_EQ(m.sessionRecord().session()->place, next);
+    EXPECT_EQ(m.sessionRecord().session()->startedAt, h.now);
+    EXPECT_EQ(m.sessionRecord().session()->expiresAt, std::optional<QDateTime>(end));
     EXPECT_EQ(m.placeChoice().mapFocus(), focus + 1);
     EXPECT_EQ(m.busy(), Busy::idle);
-    EXPECT_EQ(m.motion(), MotionMode::hold());
-    EXPECT_FALSE(m.isRoutePaused());
-    EXPECT_FALSE(m.joystickLocked());
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());
+    EXPECT_FALSE(m.sessionMotion().isRoutePaused());
+    EXPECT_FALSE(m.joystick().joystickLocked());
     EXPECT_FALSE(h.sessions().motion().hasLoop());
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::info(QStringLiteral("Location changed to Louvre")));
     EXPECT_EQ(h.store->session()->place, next);
@@ -158,14 +158,14 @@ TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
         AppModelProbe::setTraveledMeters(m, 12.0);
         m.placeChoice().select(h.place(QStringLiteral("New"), 2, 2), false);
         h.engine->startGate = std::make_shared<Gate>();
-        m.changeLocation();
+        m.sessionStarts().changeLocation();
         EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Changing location to New…")));
         h.now = h.now.addSecs(5);
         h.engine->startGate->open();
         ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
-        EXPECT_EQ(m.session()->startedAt, h.now);
-        EXPECT_EQ(m.session()->expiresAt, std::optional<QDateTime>(h.now.addSecs(-5 + 3600)));
-        EXPECT_EQ(m.traveledMeters(), 12.0); // the fallback keeps the route fields
+        EXPECT_EQ(m.sessionRecord().session()->startedAt, h.now);
+        EXPECT_EQ(m.sessionRecord().session()->expiresAt, std::optional<QDateTime>(h.now.addSecs(-5 + 3600)));
+        EXPECT_EQ(m.sessionMotion().traveledMeters(), 12.0); // the fallback keeps the route fields
     }
 }
 
@@ -175,14 +175,15 @@ TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("Old"), 1, 1));
     m.placeChoice().select(h.place(QStringLiteral("New"), 2, 3), false);
-    m.changeLocation();
+    m.sessionStarts().changeLocation();
     EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("enqueue SERIAL-1 2 3")});
-    EXPECT_EQ(m.session()->place.title, QStringLiteral("New"));
+    EXPECT_EQ(m.sessionRecord().session()->place.title, QStringLiteral("New"));
 
     h.android->enqueueResult = false;
     m.placeChoice().select(h.place(QStringLiteral("Far"), 5, 6), false);
-    m.changeLocation();
-    ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && m.session()->place.title == QStringLiteral("Far"); }));
+    m.sessionStarts().changeLocation();
+    ASSERT_TRUE(settle(
+        [&] { return m.busy() == Busy::idle && m.sessionRecord().session()->place.title == QStringLiteral("Far"); }));
     EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 5 6")));
 }
 
@@ -203,7 +204,7 @@ TEST(PersistSession, WritesTheJoystickBearingOnlyForJoystickMotion)
     EXPECT_EQ(stored.traveledMeters, std::optional<double>(33.0));
     EXPECT_EQ(stored.stops->size(), 1);
     EXPECT_EQ(stored.pace, std::optional<TravelPace>(TravelPace::walk));
-    EXPECT_EQ(stored.expiresAt, m.session()->expiresAt);
+    EXPECT_EQ(stored.expiresAt, m.sessionRecord().session()->expiresAt);
 }
 
 TEST(SetCustom, ClampsAndStores)

@@ -75,6 +75,17 @@ const std::vector<PartSurface>& partSurfaces()
           {"availableDevices", QMetaType::fromType<QList<ListedDevice>>(), false},
           {"selectedUDID", QMetaType::fromType<std::optional<QString>>(), false},
           {"engineVersion", QMetaType::fromType<QString>(), false}}},
+        {&SessionRecord::staticMetaObject, {{"session", QMetaType::fromType<std::optional<LiveSession>>(), false}}},
+        {&SessionMotion::staticMetaObject,
+         {{"motion", QMetaType::fromType<MotionMode>(), false},
+          {"isRoutePaused", QMetaType::fromType<bool>(), false},
+          {"traveledMeters", QMetaType::fromType<double>(), false},
+          {"liveMoveTick", QMetaType::fromType<qint64>(), false}}},
+        {&SessionJoystick::staticMetaObject,
+         {{"joystickLocked", QMetaType::fromType<bool>(), false},
+          {"joystickBearing", QMetaType::fromType<std::optional<double>>(), false},
+          {"joystickFraction", QMetaType::fromType<double>(), false},
+          {"joystickOffset", QMetaType::fromType<QSizeF>(), true}}},
     };
     return parts;
 }
@@ -92,9 +103,9 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
         (property.isWritable() ? writable : readOnly).append(QString::fromLatin1(property.name()));
     }
     writable.sort();
-    EXPECT_EQ(writable, (QStringList{"followLivePin", "joystickOffset", "mapStyle", "showAboutSheet",
-                                     "showAndroidSetupSheet", "showTroubleshootingSheet"}));
-    for (const char* name : {"busy", "session", "now"}) {
+    EXPECT_EQ(writable, (QStringList{"followLivePin", "mapStyle", "showAboutSheet", "showAndroidSetupSheet",
+                                     "showTroubleshootingSheet"}));
+    for (const char* name : {"busy", "now"}) {
         EXPECT_TRUE(readOnly.contains(QLatin1String(name))) << name;
     }
 }
@@ -119,18 +130,6 @@ TEST(AppModelSurface, EveryPublishedValueIsAPropertyThatNotifies)
         EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(expected.name) + "Changed");
         EXPECT_EQ(property.isWritable(), expected.writable) << expected.name;
     }
-#define QUILLO_EXPECT_PROPERTY(value, Value, Type, initial, access)                                                    \
-    {                                                                                                                  \
-        const QMetaProperty property = meta.property(meta.indexOfProperty(#value));                                    \
-        ASSERT_TRUE(property.isValid()) << #value;                                                                     \
-        EXPECT_EQ(property.metaType(), QMetaType::fromType<Type>()) << #value;                                         \
-        EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(#value "Changed"));                           \
-        EXPECT_EQ(property.isWritable(), QByteArray(#access) != "readOnly") << #value;                                 \
-    }
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_EXPECT_PROPERTY)
-    QUILLO_MOTION_VALUES(QUILLO_EXPECT_PROPERTY)
-    QUILLO_JOYSTICK_VALUES(QUILLO_EXPECT_PROPERTY)
-#undef QUILLO_EXPECT_PROPERTY
 }
 
 TEST(AppModelSurface, EveryPartPublishesItsValuesAsPropertiesThatNotify)

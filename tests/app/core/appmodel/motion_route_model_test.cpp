@@ -31,17 +31,20 @@ struct RouteRig : MotionHarness {
     // Starts the route and waits until the phone has confirmed it.
     ::testing::AssertionResult start()
     {
-        m.startRoute();
+        m.sessionStarts().startRoute();
         if (!QTest::qWaitFor([&] { return m.busy() == Busy::idle; }, 30'000)) {
             return ::testing::AssertionFailure() << "the start never ended";
         }
-        if (!m.session()) {
+        if (!m.sessionRecord().session()) {
             return ::testing::AssertionFailure() << "no session: " << m.technical().toStdString();
         }
         return ::testing::AssertionSuccess();
     }
 
-    double travelledFromStart() const { return Geo::distance(north(0), m.session()->place.coordinate()); }
+    double travelledFromStart() const
+    {
+        return Geo::distance(north(0), m.sessionRecord().session()->place.coordinate());
+    }
     const SessionMotion& motion() { return sessions().motion(); }
 
     AppModel& m = *model;
@@ -54,14 +57,14 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
     RouteRig h;
     AppModel& m = h.m;
     m.preferences().chooseSessionLength(SessionLength::thirty);
-    m.startRoute();
+    m.sessionStarts().startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
-    ASSERT_TRUE(m.session());
-    EXPECT_EQ(m.session()->place.title, QStringLiteral("To Office"));
-    EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("2 stops \u00B7 Walk"));
-    EXPECT_EQ(m.session()->expiresAt, h.now.addSecs(1800));
-    EXPECT_EQ(m.motion(), MotionMode::route());
-    EXPECT_EQ(m.traveledMeters(), 0.0);
+    ASSERT_TRUE(m.sessionRecord().session());
+    EXPECT_EQ(m.sessionRecord().session()->place.title, QStringLiteral("To Office"));
+    EXPECT_EQ(m.sessionRecord().session()->place.subtitle, QStringLiteral("2 stops \u00B7 Walk"));
+    EXPECT_EQ(m.sessionRecord().session()->expiresAt, h.now.addSecs(1800));
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::route());
+    EXPECT_EQ(m.sessionMotion().traveledMeters(), 0.0);
     EXPECT_FALSE(m.bannerDisplay().banner());
     ASSERT_EQ(h.engineStarts().size(), 1);
     EXPECT_EQ(h.engineStarts()[0].latitude, 48.0);
@@ -79,10 +82,10 @@ TEST(MotionRoute, FailedStartShowsTheExplainedError)
         EngineError::failed(QStringLiteral("The iPhone could not complete the request.")));
     AppModel& m = h.m;
     const QList<Place> stops = m.routeEditor().routeStops();
-    m.startRoute();
+    m.sessionStarts().startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
-    EXPECT_FALSE(m.session());
-    EXPECT_EQ(m.motion(), MotionMode::hold());
+    EXPECT_FALSE(m.sessionRecord().session());
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());
     ASSERT_TRUE(m.bannerDisplay().banner());
     EXPECT_TRUE(m.bannerDisplay().banner()->is(Banner::Kind::failed));
     EXPECT_FALSE(m.technical().isEmpty());
@@ -103,12 +106,12 @@ TEST(MotionRoute, StepsAdvanceAtEachPace)
         for (int i = 0; i < 5; ++i) {
             h.step();
         }
-        EXPECT_NEAR(m.traveledMeters(), 5 * 0.35 * speed, 1e-9);
+        EXPECT_NEAR(m.sessionMotion().traveledMeters(), 5 * 0.35 * speed, 1e-9);
         EXPECT_NEAR(h.travelledFromStart(), 5 * 0.35 * speed, 1e-3);
         EXPECT_EQ(h.engine->writes.size(), 5);
         const double length = Geo::length(m.routeEditor().activeRouteCoordinates());
-        EXPECT_EQ(m.session()->place.subtitle,
-                  routeProgressSubtitle(m.traveledMeters(), length, m.routeEditor().paceKmhLabel()));
+        EXPECT_EQ(m.sessionRecord().session()->place.subtitle,
+                  routeProgressSubtitle(m.sessionMotion().traveledMeters(), length, m.routeEditor().paceKmhLabel()));
         EXPECT_EQ(h.motion().steps(), 5);
     }
 }
@@ -121,10 +124,10 @@ TEST(MotionRoute, OnceArrivesAndHoldsAtTheLastPoint)
     for (int i = 0; i < 25; ++i) {
         h.step();
     }
-    EXPECT_EQ(m.motion(), MotionMode::hold());
-    EXPECT_NEAR(m.traveledMeters(), 10.0, 1e-6);
-    EXPECT_EQ(m.session()->place.coordinate(), north(10));
-    EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Arrived at Office \u00B7 Holding"));
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());
+    EXPECT_NEAR(m.sessionMotion().traveledMeters(), 10.0, 1e-6);
+    EXPECT_EQ(m.sessionRecord().session()->place.coordinate(), north(10));
+    EXPECT_EQ(m.sessionRecord().session()->place.subtitle, QStringLiteral("Arrived at Office \u00B7 Holding"));
     const qsizetype writes = h.engine->writes.size();
     EXPECT_EQ(writes, 21) << "20 steps on the way and the arrival";
     h.step();
@@ -140,12 +143,12 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
         for (int i = 0; i < 21; ++i) {
             h.step();
         }
-        EXPECT_EQ(m.traveledMeters(), 0.0);
-        EXPECT_EQ(m.session()->place.coordinate(), north(10));
-        EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Looping \u00B7 5 km/h"));
+        EXPECT_EQ(m.sessionMotion().traveledMeters(), 0.0);
+        EXPECT_EQ(m.sessionRecord().session()->place.coordinate(), north(10));
+        EXPECT_EQ(m.sessionRecord().session()->place.subtitle, QStringLiteral("Looping \u00B7 5 km/h"));
         h.step();
         EXPECT_NEAR(h.travelledFromStart(), 0.49, 1e-3) << "the next step is near the first point again";
-        EXPECT_EQ(m.motion(), MotionMode::route());
+        EXPECT_EQ(m.sessionMotion().motion(), MotionMode::route());
     }
     {
         RouteRig h(RouteLoopMode::roundTrip);
@@ -155,23 +158,24 @@ TEST(MotionRoute, LoopStartsOverAndRoundTripTurnsBack)
             h.step();
         }
         EXPECT_TRUE(h.motion().routeReversed());
-        EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("Returning \u00B7 5 km/h"));
+        EXPECT_EQ(m.sessionRecord().session()->place.subtitle, QStringLiteral("Returning \u00B7 5 km/h"));
         h.step();
-        EXPECT_NEAR(Geo::distance(north(10), m.session()->place.coordinate()), 0.49, 1e-3) << "back from the last stop";
+        EXPECT_NEAR(Geo::distance(north(10), m.sessionRecord().session()->place.coordinate()), 0.49, 1e-3)
+            << "back from the last stop";
         for (int i = 0; i < 20; ++i) {
             h.step();
         }
         EXPECT_FALSE(h.motion().routeReversed()) << "the second arrival turns again";
-        EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
+        EXPECT_EQ(m.sessionRecord().session()->place.coordinate(), (Coordinate{48.0, 11.0}));
 
         // A restart on the way back runs forwards from the first stop.
         h.step();
         h.step();
-        m.restartRoute();
+        m.sessionMotion().restartRoute();
         EXPECT_FALSE(h.motion().routeReversed());
-        EXPECT_EQ(m.traveledMeters(), 0.0);
-        EXPECT_EQ(m.session()->place.coordinate(), (Coordinate{48.0, 11.0}));
-        EXPECT_EQ(m.session()->place.subtitle, QStringLiteral("0 m of 10 m \u00B7 5 km/h"));
+        EXPECT_EQ(m.sessionMotion().traveledMeters(), 0.0);
+        EXPECT_EQ(m.sessionRecord().session()->place.coordinate(), (Coordinate{48.0, 11.0}));
+        EXPECT_EQ(m.sessionRecord().session()->place.subtitle, QStringLiteral("0 m of 10 m \u00B7 5 km/h"));
         EXPECT_EQ(h.engine->writes.back().first, 48.0);
     }
 }
@@ -183,19 +187,19 @@ TEST(MotionRoute, PauseHoldsThePositionAndResumeContinues)
     ASSERT_TRUE(h.start());
     h.step();
     h.step();
-    const Place at = m.session()->place;
-    m.toggleRoutePause();
-    EXPECT_TRUE(m.isRoutePaused());
+    const Place at = m.sessionRecord().session()->place;
+    m.sessionMotion().toggleRoutePause();
+    EXPECT_TRUE(m.sessionMotion().isRoutePaused());
     h.step();
     h.step();
-    EXPECT_EQ(m.session()->place, at);
-    m.toggleRoutePause();
+    EXPECT_EQ(m.sessionRecord().session()->place, at);
+    m.sessionMotion().toggleRoutePause();
     h.step();
-    EXPECT_NEAR(m.traveledMeters(), 3 * 0.49, 1e-9);
+    EXPECT_NEAR(m.sessionMotion().traveledMeters(), 3 * 0.49, 1e-9);
 
     MotionHarness idle;
-    idle.model->toggleRoutePause();
-    EXPECT_FALSE(idle.model->isRoutePaused()) << "no session, nothing to pause";
+    idle.model->sessionMotion().toggleRoutePause();
+    EXPECT_FALSE(idle.model->sessionMotion().isRoutePaused()) << "no session, nothing to pause";
 }
 
 TEST(MotionRoute, StepsCloserThanTheGapAreSkipped)
@@ -232,7 +236,7 @@ TEST(MotionRoute, EveryTenthStepIsStoredAndARefusedPushIsNotCounted)
     EXPECT_EQ(h.motion().steps(), 9);
     EXPECT_EQ(h.store->session()->traveledMeters, 0.0);
     ASSERT_EQ(h.engineStarts().size(), 2) << "recovery restarted the channel at the session's place";
-    EXPECT_NEAR(h.engineStarts()[1].latitude, m.session()->place.latitude, 1e-4);
+    EXPECT_NEAR(h.engineStarts()[1].latitude, m.sessionRecord().session()->place.latitude, 1e-4);
     EXPECT_FALSE(h.sessions().recovery().recovering());
     h.step();
     EXPECT_EQ(h.motion().steps(), 10);
@@ -256,7 +260,7 @@ TEST(MotionRoute, WithoutAPhoneThePositionStillAdvances)
     ASSERT_TRUE(h.start());
     AppModelProbe::setPhone(m, std::nullopt);
     h.step();
-    EXPECT_NEAR(m.traveledMeters(), 0.49, 1e-9);
+    EXPECT_NEAR(m.sessionMotion().traveledMeters(), 0.49, 1e-9);
     EXPECT_EQ(h.motion().steps(), 1);
     EXPECT_TRUE(h.engine->writes.empty());
 }
@@ -273,8 +277,8 @@ TEST(MotionRoute, ANewPathIsContinuedAtTheSameDistance)
     AppModelProbe::setRoutePathMode(m, RoutePathMode::roads);
     AppModelProbe::setResolvedRoadPath(m, road);
     h.step();
-    EXPECT_NEAR(m.traveledMeters(), 3 * 0.49, 1e-9);
-    EXPECT_NEAR(Geo::distance(road[0], m.session()->place.coordinate()), 3 * 0.49, 1e-3);
+    EXPECT_NEAR(m.sessionMotion().traveledMeters(), 3 * 0.49, 1e-9);
+    EXPECT_NEAR(Geo::distance(road[0], m.sessionRecord().session()->place.coordinate()), 3 * 0.49, 1e-3);
 }
 
 TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
@@ -285,13 +289,14 @@ TEST(MotionRoute, NaturalDriftMovesOnTheWayPointsButNotTheArrival)
     h.driftShare = 1.0; // fastest speed, farthest offset
     ASSERT_TRUE(h.start());
     h.step();
-    EXPECT_NEAR(m.traveledMeters(), 0.35 * 1.4 * 1.08, 1e-9);
-    const double offset = Geo::distance(north(m.traveledMeters()), m.session()->place.coordinate());
+    EXPECT_NEAR(m.sessionMotion().traveledMeters(), 0.35 * 1.4 * 1.08, 1e-9);
+    const double offset =
+        Geo::distance(north(m.sessionMotion().traveledMeters()), m.sessionRecord().session()->place.coordinate());
     EXPECT_NEAR(offset, 1.4, 1e-3);
-    for (int i = 0; i < 30 && m.motion() == MotionMode::route(); ++i) {
+    for (int i = 0; i < 30 && m.sessionMotion().motion() == MotionMode::route(); ++i) {
         h.step();
     }
-    EXPECT_EQ(m.session()->place.coordinate(), north(10));
+    EXPECT_EQ(m.sessionRecord().session()->place.coordinate(), north(10));
 }
 
 TEST(MotionRoute, ARefusedAndroidUpdateStartsRecovery)
@@ -317,7 +322,7 @@ TEST(MotionRoute, StepsWaitWhileTheModelIsBusyStoppingOrRecovering)
     h.step();
     claim.release();
     EXPECT_TRUE(h.engine->writes.isEmpty());
-    EXPECT_EQ(m.traveledMeters(), 0.0);
+    EXPECT_EQ(m.sessionMotion().traveledMeters(), 0.0);
     h.step();
     EXPECT_EQ(h.engine->writes.size(), 1);
 }

@@ -158,7 +158,7 @@ TEST(RouteEditing, MoveRemoveReverseAndClear)
     EXPECT_TRUE(m.routeEditor().routeStops().isEmpty());
     EXPECT_TRUE(m.roadPathLookup().resolvedRoadPath().isEmpty());
     EXPECT_FALSE(m.roadPathLookup().resolvingRoadRoute());
-    EXPECT_EQ(m.traveledMeters(), 0.0);
+    EXPECT_EQ(m.sessionMotion().traveledMeters(), 0.0);
     EXPECT_TRUE(quillo::AppModelProbe::roadLookupCancelled(m));
 }
 

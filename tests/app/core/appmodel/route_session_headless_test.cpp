@@ -23,21 +23,22 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
                                      place(QStringLiteral("Fountain"), end.latitude, end.longitude)});
 
     QStringList subtitles;
-    QObject::connect(&m, &AppModel::sessionChanged, [&] {
-        if (m.session()) {
-            subtitles << m.session()->place.subtitle;
+    QObject::connect(&m.sessionRecord(), &SessionRecord::sessionChanged, [&] {
+        if (m.sessionRecord().session()) {
+            subtitles << m.sessionRecord().session()->place.subtitle;
         }
     });
 
-    m.startRoute();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.session().has_value() && m.busy() == Busy::idle; }, 30'000));
-    EXPECT_EQ(m.session()->place.title, QStringLiteral("To Fountain"));
+    m.sessionStarts().startRoute();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m.sessionRecord().session().has_value() && m.busy() == Busy::idle; }, 30'000));
+    EXPECT_EQ(m.sessionRecord().session()->place.title, QStringLiteral("To Fountain"));
 
     // 5 m at 0.49 m a step: the path is done on the 11th step, then starts over.
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.sessions().motion().steps() >= 25; }, 30'000));
     EXPECT_TRUE(subtitles.contains(QStringLiteral("Looping \u00B7 5 km/h")));
-    EXPECT_EQ(m.motion(), MotionMode::route());
-    EXPECT_LT(m.traveledMeters(), 5.0);
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::route());
+    EXPECT_LT(m.sessionMotion().traveledMeters(), 5.0);
     for (const auto& [latitude, longitude] : h.engine->writes) {
         EXPECT_LE(Geo::distance(start, {latitude, longitude}), 5.0 + 1e-6);
         EXPECT_NEAR(longitude, 11.0, 1e-9);
@@ -46,10 +47,10 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
     EXPECT_EQ(h.store->session()->motion, QStringLiteral("route"));
     EXPECT_GT(h.store->session()->traveledMeters.value_or(-1), 0.0) << "the loop wrote its progress";
 
-    m.restore();
-    EXPECT_EQ(m.motion(), MotionMode::hold());
+    m.sessionStops().restore();
+    EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());
     EXPECT_FALSE(h.sessions().motion().hasLoop());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.session() && m.busy() == Busy::idle; }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.sessionRecord().session() && m.busy() == Busy::idle; }, 30'000));
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::restored());
     EXPECT_FALSE(h.store->session());
     EXPECT_TRUE(h.engine->calls.contains(QStringLiteral("stop")));

@@ -107,9 +107,9 @@ void expectResumedOnTheAdoptedPhone(RelaunchWithAndroidPhone& h)
 {
     ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
     ASSERT_EQ(h.model->devicePoll().phone()->udid, kStoredSerial);
-    ASSERT_TRUE(h.model->session().has_value());
-    EXPECT_EQ(h.model->session()->place.title, QStringLiteral("Stored"));
-    EXPECT_EQ(h.model->session()->startedAt, h.now.addSecs(-600));
+    ASSERT_TRUE(h.model->sessionRecord().session().has_value());
+    EXPECT_EQ(h.model->sessionRecord().session()->place.title, QStringLiteral("Stored"));
+    EXPECT_EQ(h.model->sessionRecord().session()->startedAt, h.now.addSecs(-600));
     EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::setupCommand(45.0, 7.0)});
 
@@ -133,7 +133,7 @@ TEST(StoredAndroidSession, OneTakenUpFromAnOlderFileResumesAgainAfterTheNextCras
 {
     RelaunchWithAndroidPhone h(kLater, Recorded::nothing);
     coretest::run(h.devices().refresh());
-    ASSERT_TRUE(h.model->session().has_value());
+    ASSERT_TRUE(h.model->sessionRecord().session().has_value());
     const std::optional<StoredSession> stored = Store(h.folder.path()).session();
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->udid, kStoredSerial);
@@ -142,7 +142,7 @@ TEST(StoredAndroidSession, OneTakenUpFromAnOlderFileResumesAgainAfterTheNextCras
 
     h.relaunch(); // no quit ran
     coretest::run(h.devices().refresh());
-    ASSERT_TRUE(h.model->session().has_value());
+    ASSERT_TRUE(h.model->sessionRecord().session().has_value());
     EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(h.shellCommandsOnThePhone(), (QStringList{adb::setupCommand(45.0, 7.0), adb::setupCommand(45.0, 7.0)}));
 }
@@ -160,7 +160,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
     coretest::run(h.devices().refresh());
 
     ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
-    EXPECT_FALSE(h.model->session().has_value());
+    EXPECT_FALSE(h.model->sessionRecord().session().has_value());
     EXPECT_EQ(toldAtTheBanner, QStringList{adb::stopCommand()});
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
     EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(kExpired));
@@ -174,7 +174,7 @@ TEST(StoredAndroidSession, ItsPhoneIsStoppedWhenTheSessionResumesOnAnIPhone)
     coretest::run(h.devices().refresh());
 
     ASSERT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("UDID-1"));
-    ASSERT_TRUE(h.model->session().has_value());
+    ASSERT_TRUE(h.model->sessionRecord().session().has_value());
     EXPECT_EQ(h.iPhone->calls.filter(QStringLiteral("start")), QStringList{QStringLiteral("start UDID-1 45 7")});
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
     // A resume leaves the stored session in place.
@@ -187,7 +187,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnItsPhoneWhileAnIPhoneIsShown)
     coretest::run(h.devices().refresh());
 
     ASSERT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("UDID-1"));
-    EXPECT_FALSE(h.model->session().has_value());
+    EXPECT_FALSE(h.model->sessionRecord().session().has_value());
     EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
     EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(kExpired));
     EXPECT_FALSE(Store(h.folder.path()).session().has_value());
@@ -218,7 +218,7 @@ TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakes
     h.relaunch();
     coretest::run(h.devices().refresh());
     EXPECT_EQ(h.shellCommandsOnThePhone().size(), 4);
-    EXPECT_FALSE(h.model->session().has_value());
+    EXPECT_FALSE(h.model->sessionRecord().session().has_value());
     EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
 }
 

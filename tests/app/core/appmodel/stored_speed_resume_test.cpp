@@ -29,12 +29,13 @@ TEST(Resume, HugeStoredSpeedResumesAtTheFastestCustomSpeedAndLaterSavesGoThrough
     h.showReadyPhone();
 
     run(h.sessions().maybeResume());
-    ASSERT_TRUE(m.session().has_value());
+    ASSERT_TRUE(m.sessionRecord().session().has_value());
     EXPECT_EQ(m.routeEditor().customKmh(), 120.0);
     // A move writes the session with the pace's speed, then a favorite is added.
     m.placeChoice().select(h.place(QStringLiteral("Moved"), 46.0, 8.0), false);
-    m.changeLocation();
-    ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle && m.session()->place.title == QStringLiteral("Moved"); }));
+    m.sessionStarts().changeLocation();
+    ASSERT_TRUE(settle(
+        [&] { return m.busy() == Busy::idle && m.sessionRecord().session()->place.title == QStringLiteral("Moved"); }));
     h.store->saveFavorite(h.place(QStringLiteral("Added"), 10.0, 10.0));
     const Store reread(h.folder.path());
     EXPECT_EQ(reread.favorites.size(), 1);

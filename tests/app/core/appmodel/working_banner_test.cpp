@@ -22,13 +22,13 @@ void startRoute(CoreHarness& h, AppModel& m)
     AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     m.routeEditor().addStop(h.place(QStringLiteral("Home"), 48.0, 2.0));
     m.routeEditor().addStop(h.place(QStringLiteral("Office"), 48.01, 2.0));
-    m.startRoute();
+    m.sessionStarts().startRoute();
 }
 
 void startMoveFreely(CoreHarness& h, AppModel& m)
 {
     m.placeChoice().select(h.place(QStringLiteral("Park"), 48.0, 2.0), false);
-    m.startJoystickSession();
+    m.sessionStarts().startJoystickSession();
 }
 
 void resumeStoredSession(CoreHarness& h, AppModel& m)
@@ -58,7 +58,7 @@ TEST(WorkingBanner, EachPendingStartSaysWhatItIsDoing)
         EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(start.working)) << start.name;
         h.engine->startGate->open();
         ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; })) << start.name;
-        EXPECT_TRUE(m.session().has_value()) << start.name;
+        EXPECT_TRUE(m.sessionRecord().session().has_value()) << start.name;
     }
 }
 

@@ -81,5 +81,5 @@ TEST(ChangeColumn, ReadyAndroidPhoneStartsLikeAnIPhone)
     ASSERT_TRUE(view.primary()->isEnabled());
     view.shoot(QStringLiteral("change-android"));
     view.primary()->click();
-    ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
+    ASSERT_TRUE(coretest::settle([&] { return harness.model->sessionRecord().session().has_value(); }));
 }

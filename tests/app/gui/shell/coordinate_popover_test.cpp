@@ -104,7 +104,8 @@ TEST(CoordinatePopover, ClosesWhenChangingLocationHidesItsCard)
         ASSERT_TRUE(testsupport::drainUntilIdle());
         openPopoverOn(rig, "enterExactCoordinatesButton");
         rig.press(Qt::Key_Return, Qt::ControlModifier);
-        ASSERT_TRUE(settle([&] { return rig.model->session().has_value() && rig.model->busy() == Busy::idle; }));
+        ASSERT_TRUE(settle(
+            [&] { return rig.model->sessionRecord().session().has_value() && rig.model->busy() == Busy::idle; }));
         ASSERT_TRUE(testsupport::drainUntilIdle());
         EXPECT_FALSE(rig.named("selectedPlaceCard")->isVisible());
         EXPECT_FALSE(popoverOpen(rig)) << schemeName;

@@ -71,7 +71,10 @@ struct KeyRig : CoreHarness {
     }
 
     // Whether anything started to move the phone.
-    bool phoneMoved() const { return model->session() || model->busy() != Busy::idle || model->joystickBearing(); }
+    bool phoneMoved() const
+    {
+        return model->sessionRecord().session() || model->busy() != Busy::idle || model->joystick().joystickBearing();
+    }
 
     // Counts the presses of the current inspector's buttons (a shortcut presses its button at once and clicks it
     // a moment later).

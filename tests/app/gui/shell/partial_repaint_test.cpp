@@ -196,7 +196,7 @@ TEST_P(WholeWindowRepaint, SessionStartAndEndMatchAFullRender)
     auto* change = window->findChild<HoverableButton*>(QStringLiteral("changeLocationButton"));
     ASSERT_TRUE(change && change->isVisible() && change->isEnabled());
     change->click();
-    ASSERT_TRUE(settle([&] { return harness.model->session().has_value(); }));
+    ASSERT_TRUE(settle([&] { return harness.model->sessionRecord().session().has_value(); }));
     tickHalfSeconds(harness);
     {
         // Freezing the pulses repaints their areas once more, partially; then nothing moves between the grabs.
@@ -210,7 +210,7 @@ TEST_P(WholeWindowRepaint, SessionStartAndEndMatchAFullRender)
     ASSERT_TRUE(restore && restore->isVisible() && restore->isEnabled());
     ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(90)));
     restore->click();
-    ASSERT_TRUE(settle([&] { return !harness.model->session().has_value(); }));
+    ASSERT_TRUE(settle([&] { return !harness.model->sessionRecord().session().has_value(); }));
     ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(180)));
     uitest::AnimationsOff still;
     ASSERT_TRUE(testsupport::drainUntilIdle());
@@ -232,18 +232,18 @@ TEST_P(WholeWindowRepaint, RunningRouteMatchesAFullRender)
         *harness.model,
         {{48.1370, 11.5750}, {48.1378, 11.5748}, {48.1386, 11.5757}, {48.1395, 11.5756}, {48.1425, 11.5775}});
     show();
-    harness.model->startRoute();
-    ASSERT_TRUE(settle([&] { return harness.model->session().has_value(); }));
+    harness.model->sessionStarts().startRoute();
+    ASSERT_TRUE(settle([&] { return harness.model->sessionRecord().session().has_value(); }));
 
     // Steps a little faster than the glides after them, so that each step comes while the map still glides; the
     // tenth stores the session.
     for (int step = 1; step <= 12; ++step) {
-        const qint64 before = harness.model->liveMoveTick();
+        const qint64 before = harness.model->sessionMotion().liveMoveTick();
         harness.now = harness.now.addMSecs(350);
-        ASSERT_TRUE(settle([&] { return harness.model->liveMoveTick() > before; }));
+        ASSERT_TRUE(settle([&] { return harness.model->sessionMotion().liveMoveTick() > before; }));
         ASSERT_TRUE(testsupport::drainPast(std::chrono::milliseconds(step % 3 == 0 ? 400 : 150)));
     }
-    ASSERT_TRUE(harness.model->motion().is(MotionMode::Kind::route));
+    ASSERT_TRUE(harness.model->sessionMotion().motion().is(MotionMode::Kind::route));
     uitest::AnimationsOff still;
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(pixelsOffFromFullRender(*window), 0);
@@ -276,22 +276,22 @@ TEST_P(WholeWindowRepaint, FollowGlideMatchesAFullRender)
             clock.advanceBy(std::chrono::milliseconds(16));
         }
     };
-    harness.model->startJoystickSession();
-    ASSERT_TRUE(settle([&] { return harness.model->session().has_value(); }));
+    harness.model->sessionStarts().startJoystickSession();
+    ASSERT_TRUE(settle([&] { return harness.model->sessionRecord().session().has_value(); }));
     frames(25);
-    harness.model->toggleJoystickLock(); // Auto-Move, north
-    const double startLatitude = harness.model->session()->place.latitude;
+    harness.model->joystick().toggleJoystickLock(); // Auto-Move, north
+    const double startLatitude = harness.model->sessionRecord().session()->place.latitude;
     for (int step = 1; step <= 13; ++step) {
-        const qint64 before = harness.model->liveMoveTick();
+        const qint64 before = harness.model->sessionMotion().liveMoveTick();
         harness.now = harness.now.addMSecs(350);
-        ASSERT_TRUE(settle([&] { return harness.model->liveMoveTick() > before; }));
+        ASSERT_TRUE(settle([&] { return harness.model->sessionMotion().liveMoveTick() > before; }));
         frames(22);
     }
-    harness.model->toggleJoystickLock();
+    harness.model->joystick().toggleJoystickLock();
     frames(30);
     ASSERT_FALSE(map->isAnimating());
     ASSERT_GT(map->pictureMoves(), 0);
-    ASSERT_GT(harness.model->session()->place.latitude, startLatitude);
+    ASSERT_GT(harness.model->sessionRecord().session()->place.latitude, startLatitude);
     ASSERT_TRUE(settle([&] { return map->isComplete(); }));
     uitest::AnimationsOff still;
     ASSERT_TRUE(testsupport::drainUntilIdle());
@@ -302,8 +302,9 @@ TEST_P(WholeWindowRepaint, FollowGlideMatchesAFullRender)
     window->resize(window->width() - 1, window->height());
     ASSERT_TRUE(settle([&] { return map->isComplete(); }));
     ASSERT_TRUE(testsupport::drainUntilIdle());
-    const QPointF live = map->mapTo(window.get(), map->pointFor({harness.model->session()->place.latitude,
-                                                                 harness.model->session()->place.longitude}));
+    const QPointF live =
+        map->mapTo(window.get(), map->pointFor({harness.model->sessionRecord().session()->place.latitude,
+                                                harness.model->sessionRecord().session()->place.longitude}));
     // The marker, its halo and its label below it.
     const QRectF place(live - QPointF(60, 40), QSizeF(120, 90));
     EXPECT_EQ(pixelsApart(followed, onScreen(*window), place), 0);

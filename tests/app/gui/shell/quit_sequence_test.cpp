@@ -96,7 +96,7 @@ TEST(QuitSequence, ShutsThePhoneDownBeforeTheExitAndOnlyOnce)
     EXPECT_TRUE(quit.finished());
     EXPECT_EQ(engine->shutdowns, 1);
     EXPECT_EQ(fake.calls.count(QStringLiteral("shutdown")), 1);
-    EXPECT_FALSE(model.session().has_value());
+    EXPECT_FALSE(model.sessionRecord().session().has_value());
     EXPECT_FALSE(Store(folder.path()).session().has_value());
 }
 

@@ -32,9 +32,9 @@ QList<Coordinate> roadPath()
 
 void takeStep(shelltest::RootViewRig& rig)
 {
-    const qint64 before = rig.model->liveMoveTick();
+    const qint64 before = rig.model->sessionMotion().liveMoveTick();
     rig.now = rig.now.addMSecs(350);
-    ASSERT_TRUE(coretest::settle([&] { return rig.model->liveMoveTick() > before; }));
+    ASSERT_TRUE(coretest::settle([&] { return rig.model->sessionMotion().liveMoveTick() > before; }));
     rig.settleView();
 }
 
@@ -53,8 +53,8 @@ TEST(RouteMotionScreens, ARunningRouteAfterAFewStepsAndAfterTheTenth)
         AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("Marienplatz"), 48.1370, 11.5750),
                                                   rig.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
         AppModelProbe::setResolvedRoadPath(*rig.model, roadPath());
-        rig.model->startRoute();
-        ASSERT_TRUE(coretest::settle([&] { return rig.model->session().has_value(); }));
+        rig.model->sessionStarts().startRoute();
+        ASSERT_TRUE(coretest::settle([&] { return rig.model->sessionRecord().session().has_value(); }));
         rig.settleView();
         MapWorkspace* pane = rig.pane();
         ASSERT_NE(pane, nullptr);
@@ -68,9 +68,10 @@ TEST(RouteMotionScreens, ARunningRouteAfterAFewStepsAndAfterTheTenth)
             }
             // The map follows the marker: the live place stays in the middle of the map.
             const MapRegion region = rig.model->placeChoice().mapRegion();
-            EXPECT_NEAR(region.centerLatitude, rig.model->session()->place.latitude, 1e-9);
-            EXPECT_NEAR(region.centerLongitude, rig.model->session()->place.longitude, 1e-9);
-            EXPECT_EQ(card->traveled(), Geo::distanceLabel(rig.model->traveledMeters()) + QStringLiteral(" traveled"));
+            EXPECT_NEAR(region.centerLatitude, rig.model->sessionRecord().session()->place.latitude, 1e-9);
+            EXPECT_NEAR(region.centerLongitude, rig.model->sessionRecord().session()->place.longitude, 1e-9);
+            EXPECT_EQ(card->traveled(),
+                      Geo::distanceLabel(rig.model->sessionMotion().traveledMeters()) + QStringLiteral(" traveled"));
             EXPECT_TRUE(pane->liveSessionPill()->isVisible());
             saveScreenshot(rig.view.get(), QStringLiteral("window"),
                            QStringLiteral("route-in-motion-step-%1-%2").arg(step).arg(QLatin1String(modeName)));

@@ -96,7 +96,7 @@ TEST(TrayMenu, RoutePauseOnlyDuringARouteAndTheLabelTicks)
     AppModelProbe::setMotion(*rig.model, MotionMode::route());
     EXPECT_TRUE(rig.visibleItems().contains(QStringLiteral("Pause Route")));
     rig.item("trayPauseRoute")->trigger();
-    EXPECT_TRUE(rig.model->isRoutePaused());
+    EXPECT_TRUE(rig.model->sessionMotion().isRoutePaused());
     EXPECT_TRUE(rig.visibleItems().contains(QStringLiteral("Resume Route")));
 
     AppModelProbe::setMotion(*rig.model, MotionMode::joystick(0.5, 1.0));

@@ -63,13 +63,13 @@ TEST(WindowOffScreen, AMinimisedWindowPaintsNothingWhileTheSessionClockTicks)
     EXPECT_FALSE(window.onScreen());
     painted.clear();
     for (int second = 1; second <= 3; ++second) {
-        const QString before = harness.model->remainingLabel();
+        const QString before = harness.model->sessionControls().remainingLabel();
         harness.now = harness.now.addSecs(1);
         AppModelProbe::tick(*harness.model);
         stepSomeFrames(clock);
-        EXPECT_NE(harness.model->remainingLabel(), before) << "the clock goes on";
+        EXPECT_NE(harness.model->sessionControls().remainingLabel(), before) << "the clock goes on";
     }
-    EXPECT_TRUE(harness.model->session().has_value());
+    EXPECT_TRUE(harness.model->sessionRecord().session().has_value());
     EXPECT_TRUE(painted.areas().isEmpty()) << painted.lines().join(QLatin1Char('\n')).toStdString();
 
     // Back on screen the window paints afresh and the pulse goes on.

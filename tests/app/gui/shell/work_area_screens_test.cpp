@@ -91,7 +91,7 @@ TEST(WorkAreaScreens, ReadyInspectorsAndTheLiveBottomRowAtBothSizes)
                 ASSERT_NE(pane, nullptr);
                 LiveSessionPill* pill = pane->liveSessionPill();
                 ASSERT_TRUE(pill->isVisible());
-                EXPECT_EQ(pill->shownRemaining(), rig.model->remainingLabel());
+                EXPECT_EQ(pill->shownRemaining(), rig.model->sessionControls().remainingLabel());
                 const QRect pillRect = inView(pill, rig.view.get());
                 EXPECT_FALSE(pillRect.intersects(inView(pane->zoomColumn(), rig.view.get())));
                 if (section == AppSection::joystick) {

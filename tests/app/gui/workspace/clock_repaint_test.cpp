@@ -143,17 +143,17 @@ TEST_P(ClockRepaintTest, OnlyTheTimeTextsRepaint)
     // Half seconds: the clock's time moves on every step, the remaining time's text on every other one.
     for (int step = 1; step <= 6; ++step) {
         RepaintRecorder recorder(window);
-        const QString before = harness.model->remainingLabel();
+        const QString before = harness.model->sessionControls().remainingLabel();
         harness.now = harness.now.addMSecs(500);
         AppModelProbe::tick(*harness.model);
         ASSERT_TRUE(testsupport::drainUntilIdle()); // the repaints the tick asked for
         if (step % 2 == 0) {
-            ASSERT_EQ(harness.model->remainingLabel(), before);
+            ASSERT_EQ(harness.model->sessionControls().remainingLabel(), before);
             EXPECT_TRUE(recorder.painted().isEmpty())
                 << "repainted with no text changed: " << recorder.paintedOutside(QRegion()).toStdString();
             continue;
         }
-        ASSERT_NE(harness.model->remainingLabel(), before);
+        ASSERT_NE(harness.model->sessionControls().remainingLabel(), before);
 
         const QRegion allowed = timeTexts();
         EXPECT_FALSE(recorder.painted().isEmpty()) << "the remaining time must be repainted";

@@ -129,27 +129,27 @@ TEST_F(MapControlActionsTest, PadReleaseLeavesALockedOrUnreadyJoystickAlone)
 
     // Locked: releasing keeps the stick where the lock put it.
     pane->joystickPad()->lockButton()->click();
-    ASSERT_TRUE(harness.model->joystickLocked());
-    const std::optional<double> bearing = harness.model->joystickBearing();
-    const QSizeF offset = harness.model->joystickOffset();
-    const double fraction = harness.model->joystickFraction();
+    ASSERT_TRUE(harness.model->joystick().joystickLocked());
+    const std::optional<double> bearing = harness.model->joystick().joystickBearing();
+    const QSizeF offset = harness.model->joystick().joystickOffset();
+    const double fraction = harness.model->joystick().joystickFraction();
     padEvent(QEvent::MouseButtonPress, pane->joystickPad()->padRect().center());
     release();
-    EXPECT_EQ(harness.model->joystickBearing(), bearing);
-    EXPECT_EQ(harness.model->joystickOffset(), offset);
-    EXPECT_EQ(harness.model->joystickFraction(), fraction);
+    EXPECT_EQ(harness.model->joystick().joystickBearing(), bearing);
+    EXPECT_EQ(harness.model->joystick().joystickOffset(), offset);
+    EXPECT_EQ(harness.model->joystick().joystickFraction(), fraction);
     pane->joystickPad()->lockButton()->click();
-    ASSERT_FALSE(harness.model->joystickLocked());
+    ASSERT_FALSE(harness.model->joystick().joystickLocked());
 
     // Not ready: the drag's input stays as it was when the phone went away.
     dragRight(30);
-    const QSizeF dragged = harness.model->joystickOffset();
+    const QSizeF dragged = harness.model->joystick().joystickOffset();
     ASSERT_NE(dragged, QSizeF(0, 0));
     AppModelProbe::setPhase(*harness.model, DevicePhase::needsUnlock());
     QCoreApplication::processEvents();
     release();
-    EXPECT_EQ(harness.model->joystickOffset(), dragged);
-    EXPECT_TRUE(harness.model->joystickBearing());
+    EXPECT_EQ(harness.model->joystick().joystickOffset(), dragged);
+    EXPECT_TRUE(harness.model->joystick().joystickBearing());
     EXPECT_FALSE(pane->joystickPad()->lockButton()->isEnabled());
 }
 
@@ -160,10 +160,10 @@ TEST_F(MapControlActionsTest, PadDragStartsMoveFreely)
     harness.model->placeChoice().select(harness.place(QStringLiteral("Louvre"), 48.8606, 2.3376), false);
     QCoreApplication::processEvents();
     dragRight(40);
-    ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
-    EXPECT_EQ(harness.model->session()->place.title, QStringLiteral("Louvre"));
+    ASSERT_TRUE(coretest::settle([&] { return harness.model->sessionRecord().session().has_value(); }));
+    EXPECT_EQ(harness.model->sessionRecord().session()->place.title, QStringLiteral("Louvre"));
     release();
-    EXPECT_FALSE(harness.model->joystickBearing());
+    EXPECT_FALSE(harness.model->joystick().joystickBearing());
 }
 
 TEST_F(MapControlActionsTest, RecenterNeedsASessionOrASelection)
@@ -198,7 +198,7 @@ TEST_F(MapControlActionsTest, LivePillPausesOnlyRoutesAndRestoresOnlyWhenIdle)
     ASSERT_TRUE(pill->pauseButton()->isVisibleTo(pill));
     EXPECT_EQ(pill->pauseButton()->toolTip(), QStringLiteral("Pause route"));
     pill->pauseButton()->click();
-    EXPECT_TRUE(harness.model->isRoutePaused());
+    EXPECT_TRUE(harness.model->sessionMotion().isRoutePaused());
     QCoreApplication::processEvents();
     EXPECT_EQ(pill->pauseButton()->toolTip(), QStringLiteral("Resume route"));
 
@@ -206,12 +206,12 @@ TEST_F(MapControlActionsTest, LivePillPausesOnlyRoutesAndRestoresOnlyWhenIdle)
     QCoreApplication::processEvents();
     EXPECT_FALSE(pill->restoreButton()->isEnabled());
     pill->restoreButton()->click();
-    EXPECT_TRUE(harness.model->session());
+    EXPECT_TRUE(harness.model->sessionRecord().session());
     AppModelProbe::setBusy(*harness.model, Busy::idle);
     QCoreApplication::processEvents();
     ASSERT_TRUE(pill->restoreButton()->isEnabled());
     pill->restoreButton()->click();
-    EXPECT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+    EXPECT_TRUE(coretest::settle([&] { return !harness.model->sessionRecord().session().has_value(); }));
 }
 
 } // namespace

@@ -227,8 +227,8 @@ TEST_F(MapPaneLookTest, BottomRowItemsNeverOverlap)
         harness.model->placeChoice().setSection(setup.section);
         AppModelProbe::setMotion(*harness.model, MotionMode{setup.motion});
         QCoreApplication::processEvents();
-        const QString title = harness.model->activityTitle();
-        const QString remaining = harness.model->remainingLabel();
+        const QString title = harness.model->sessionControls().activityTitle();
+        const QString remaining = harness.model->sessionControls().remainingLabel();
         bool sawFull = false;
         bool sawCut = false;
         for (int width = kNarrowestPane; width <= 1400; width += 7) {
@@ -529,8 +529,8 @@ TEST_F(MapPaneLookTest, AutoMoveCapsuleIsOutlinedUntilLocked)
         const QPointF top = inPane(lock, *pane).topLeft() + QPointF(lock->width() / 2.0, 0.5);
         EXPECT_TRUE(near(probe(image, top), over(brandColor(BrandColor::border, scheme), Qt::white), 60));
     }
-    harness.model->toggleJoystickLock();
-    ASSERT_TRUE(waitUntil([&] { return harness.model->joystickLocked(); }));
+    harness.model->joystick().toggleJoystickLock();
+    ASSERT_TRUE(waitUntil([&] { return harness.model->joystick().joystickLocked(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(lock->look().outline, ColorRef::clear());
     EXPECT_EQ(lock->look().background, ColorRef(BrandColor::accent));

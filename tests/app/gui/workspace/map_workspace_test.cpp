@@ -138,7 +138,7 @@ TEST_F(MapWorkspaceTest, CameraRulesWriteTheRegionAndMoveTheMap)
     EXPECT_NEAR(harness.model->placeChoice().mapRegion().latitudeDelta, pane->map()->region().latitudeDelta, 1e-9);
     EXPECT_NEAR(pane->map()->region().latitudeDelta, 0.015, 1e-4);
 
-    EXPECT_FALSE(harness.model->session());
+    EXPECT_FALSE(harness.model->sessionRecord().session());
     AppModelProbe::setSelected(*harness.model, std::nullopt);
     EXPECT_FALSE(pane->zoomColumn()->recenterButton()->isEnabled());
     const MapRegion before = harness.model->placeChoice().mapRegion();
@@ -151,11 +151,11 @@ TEST_F(MapWorkspaceTest, LiveMovesAreFollowedOnlyWhileFollowing)
     auto pane = makePane();
     harness.showReadyPhone();
     harness.goLive(harness.place(QStringLiteral("Live"), 40.0, -3.0));
-    AppModelProbe::setLiveMoveTick(*harness.model, harness.model->liveMoveTick() + 1);
+    AppModelProbe::setLiveMoveTick(*harness.model, harness.model->sessionMotion().liveMoveTick() + 1);
     EXPECT_NEAR(pane->map()->region().centerLatitude, 40.0, 1e-9);
     harness.model->setFollowLivePin(false);
     harness.goLive(harness.place(QStringLiteral("Live"), 41.0, -3.0));
-    AppModelProbe::setLiveMoveTick(*harness.model, harness.model->liveMoveTick() + 1);
+    AppModelProbe::setLiveMoveTick(*harness.model, harness.model->sessionMotion().liveMoveTick() + 1);
     EXPECT_NEAR(pane->map()->region().centerLatitude, 40.0, 1e-9);
 }
 
@@ -469,7 +469,7 @@ TEST_F(MapWorkspaceTest, PadDragSteersOnlyWhenThePhoneIsReady)
     };
 
     drag(centre + QPointF(100, 0));
-    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(0, 0));
+    EXPECT_EQ(harness.model->joystick().joystickOffset(), QSizeF(0, 0));
     EXPECT_FALSE(pad->lockButton()->isEnabled());
     release(centre + QPointF(100, 0));
 
@@ -477,13 +477,13 @@ TEST_F(MapWorkspaceTest, PadDragSteersOnlyWhenThePhoneIsReady)
     QCoreApplication::processEvents();
     EXPECT_TRUE(pad->lockButton()->isEnabled());
     drag(centre + QPointF(100, 0));
-    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(44, 0));
-    EXPECT_DOUBLE_EQ(harness.model->joystickFraction(), 1.0);
-    ASSERT_TRUE(harness.model->joystickBearing());
-    EXPECT_NEAR(*harness.model->joystickBearing(), M_PI / 2, 1e-12);
+    EXPECT_EQ(harness.model->joystick().joystickOffset(), QSizeF(44, 0));
+    EXPECT_DOUBLE_EQ(harness.model->joystick().joystickFraction(), 1.0);
+    ASSERT_TRUE(harness.model->joystick().joystickBearing());
+    EXPECT_NEAR(*harness.model->joystick().joystickBearing(), M_PI / 2, 1e-12);
     release(centre + QPointF(100, 0));
-    EXPECT_EQ(harness.model->joystickOffset(), QSizeF(0, 0));
-    EXPECT_FALSE(harness.model->joystickBearing());
+    EXPECT_EQ(harness.model->joystick().joystickOffset(), QSizeF(0, 0));
+    EXPECT_FALSE(harness.model->joystick().joystickBearing());
 }
 
 TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
@@ -541,13 +541,13 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         AppModelProbe::setMotion(*harness.model, MotionMode{MotionMode::Kind::joystick});
         AppModelProbe::setJoystickBearing(*harness.model, 0.8);
         AppModelProbe::setJoystickFraction(*harness.model, 0.7);
-        harness.model->setJoystickOffset(QSizeF(22, -21));
+        harness.model->joystick().setJoystickOffset(QSizeF(22, -21));
         shoot(*pane, scheme, QStringLiteral("pane-joystick-moving"));
         expectBannerAsInModel(*pane);
         EXPECT_TRUE(pane->joystickPad()->isVisible());
         AppModelProbe::setJoystickBearing(*harness.model, std::nullopt);
         AppModelProbe::setJoystickFraction(*harness.model, 0);
-        harness.model->setJoystickOffset(QSizeF());
+        harness.model->joystick().setJoystickOffset(QSizeF());
 
         harness.model->placeChoice().setSection(AppSection::change);
         AppModelProbe::setBanner(*harness.model, Banner::dropped());

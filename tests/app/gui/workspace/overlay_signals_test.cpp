@@ -29,7 +29,8 @@ const ModelChange kJoystickBearing{"joystickBearing",
                                    [](CoreHarness& h) { AppModelProbe::setJoystickBearing(*h.model, 1.0); }};
 const ModelChange kJoystickFraction{"joystickFraction",
                                     [](CoreHarness& h) { AppModelProbe::setJoystickFraction(*h.model, 0.5); }};
-const ModelChange kJoystickOffset{"joystickOffset", [](CoreHarness& h) { h.model->setJoystickOffset(QSizeF(10, 5)); }};
+const ModelChange kJoystickOffset{"joystickOffset",
+                                  [](CoreHarness& h) { h.model->joystick().setJoystickOffset(QSizeF(10, 5)); }};
 const ModelChange kPace{"pace", [](CoreHarness& h) {
                             h.model->routeEditor().setPace(h.model->routeEditor().pace() == TravelPace::walk
                                                                ? TravelPace::drive

@@ -75,8 +75,8 @@ TEST_P(RouteStart, TheModelFollowsTheRule)
     AppModelProbe::setRouteStops(m, stopsOf(row.stops));
     AppModelProbe::setBusy(m, row.busy);
 
-    EXPECT_EQ(m.canStartRoute(), ruleAllows(row));
-    m.startRoute();
+    EXPECT_EQ(m.sessionControls().canStartRoute(), ruleAllows(row));
+    m.sessionStarts().startRoute();
     EXPECT_EQ(startedOn(*h.engine), ruleAllows(row));
 }
 

@@ -76,21 +76,24 @@ public:
     static void setFavorites(AppModel& m, const QList<Place>& value) { m.m_library.m_favorites.set(value); }
     static void setSavedRoutes(AppModel& m, const QList<SavedRoute>& value) { m.m_library.m_savedRoutes.set(value); }
     static void setHistory(AppModel& m, const QList<HistoryEntry>& value) { m.m_library.m_history.set(value); }
-#define QUILLO_PROBE_FORWARDED_SETTER(owner, name, Name, Type, ...)                                                    \
-    static void set##Name(AppModel& m, PublishedRead<Type> value)                                                      \
-    {                                                                                                                  \
-        m.owner.m_##name.set(value);                                                                                   \
+    // The live session's.
+    static void setSession(AppModel& m, const std::optional<LiveSession>& value)
+    {
+        m.m_sessions.m_record.m_session.set(value);
     }
-#define QUILLO_PROBE_RECORD_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_record, __VA_ARGS__)
-#define QUILLO_PROBE_MOTION_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_motion, __VA_ARGS__)
-#define QUILLO_PROBE_JOYSTICK_SETTER(...) QUILLO_PROBE_FORWARDED_SETTER(m_sessions.m_joystick, __VA_ARGS__)
-    QUILLO_SESSION_RECORD_VALUES(QUILLO_PROBE_RECORD_SETTER)
-    QUILLO_MOTION_VALUES(QUILLO_PROBE_MOTION_SETTER)
-    QUILLO_JOYSTICK_VALUES(QUILLO_PROBE_JOYSTICK_SETTER)
-#undef QUILLO_PROBE_JOYSTICK_SETTER
-#undef QUILLO_PROBE_MOTION_SETTER
-#undef QUILLO_PROBE_RECORD_SETTER
-#undef QUILLO_PROBE_FORWARDED_SETTER
+    static void setMotion(AppModel& m, const MotionMode& value) { m.m_sessions.m_motion.m_motion.set(value); }
+    static void setIsRoutePaused(AppModel& m, bool value) { m.m_sessions.m_motion.m_isRoutePaused.set(value); }
+    static void setTraveledMeters(AppModel& m, double value) { m.m_sessions.m_motion.m_traveledMeters.set(value); }
+    static void setLiveMoveTick(AppModel& m, qint64 value) { m.m_sessions.m_motion.m_liveMoveTick.set(value); }
+    static void setJoystickLocked(AppModel& m, bool value) { m.m_sessions.m_joystick.m_joystickLocked.set(value); }
+    static void setJoystickBearing(AppModel& m, const std::optional<double>& value)
+    {
+        m.m_sessions.m_joystick.m_joystickBearing.set(value);
+    }
+    static void setJoystickFraction(AppModel& m, double value)
+    {
+        m.m_sessions.m_joystick.m_joystickFraction.set(value);
+    }
 };
 
 } // namespace quillo

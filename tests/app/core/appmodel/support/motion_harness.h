@@ -172,14 +172,16 @@ public:
     [[nodiscard]] bool goLiveAt(const Place& place)
     {
         model->placeChoice().select(place, false);
-        model->changeLocation();
-        return QTest::qWaitFor([this] { return model->busy() == Busy::idle && model->session().has_value(); });
+        model->sessionStarts().changeLocation();
+        return QTest::qWaitFor(
+            [this] { return model->busy() == Busy::idle && model->sessionRecord().session().has_value(); });
     }
     // Ends the live session with the user's restore.
     [[nodiscard]] bool restoreSession()
     {
-        model->restore();
-        return QTest::qWaitFor([this] { return model->busy() == Busy::idle && !model->session().has_value(); });
+        model->sessionStops().restore();
+        return QTest::qWaitFor(
+            [this] { return model->busy() == Busy::idle && !model->sessionRecord().session().has_value(); });
     }
 
     // The live session the model is built of, which a test drives through its parts' own operations.

@@ -80,16 +80,17 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
     ASSERT_EQ(model.routeEditor().routeStops().size(), 3);
 
     click("startRouteButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.session().has_value() && model.busy() == Busy::idle; }, 30'000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model.sessionRecord().session().has_value() && model.busy() == Busy::idle; }, 30'000))
         << model.technical().toStdString();
-    ASSERT_TRUE(model.motion().is(MotionMode::Kind::route));
+    ASSERT_TRUE(model.sessionMotion().motion().is(MotionMode::Kind::route));
 
     // The route runs to its end and holds the last stop; the column says so.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.motion().is(MotionMode::Kind::hold); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sessionMotion().motion().is(MotionMode::Kind::hold); }, 30'000));
     QCoreApplication::processEvents();
     inspector->refresh();
     EXPECT_EQ(column->findChild<RouteProgressCard*>()->title(), QStringLiteral("ARRIVED · HOLDING"));
-    EXPECT_DOUBLE_EQ(model.routeProgress(), 1.0);
+    EXPECT_DOUBLE_EQ(model.sessionControls().routeProgress(), 1.0);
     // The model holds the last stop once it has handed it to the mover; the phone takes it a moment later. A
     // restore before that would stop the mover with the last stop still queued.
     const auto isLastStop = [&](const std::string& event) {
@@ -109,7 +110,8 @@ TEST(RouteEndToEnd, RouteStartedFromTheColumnRunsToItsEndAndIsRestored)
         20'000));
 
     click("restoreButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.session().has_value() && model.busy() == Busy::idle; }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !model.sessionRecord().session().has_value() && model.busy() == Busy::idle; }, 20'000));
     EXPECT_EQ(model.bannerDisplay().banner(), std::optional<Banner>(Banner::restored()));
     EXPECT_FALSE(Store(folder.path()).session().has_value());
     QCoreApplication::processEvents();

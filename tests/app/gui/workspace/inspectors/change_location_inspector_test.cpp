@@ -85,7 +85,7 @@ TEST_F(ChangeLocationInspectorTest, StartsASessionAtThePickedPlace)
     shoot(*inspector, QStringLiteral("change-selected"));
 
     primary->click();
-    ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
+    ASSERT_TRUE(coretest::settle([&] { return harness.model->sessionRecord().session().has_value(); }));
     inspector->refresh();
     EXPECT_TRUE(find<QWidget>(*inspector, "liveSessionCard")->isVisible());
     EXPECT_FALSE(primary->isVisible());
@@ -144,7 +144,7 @@ TEST_F(ChangeLocationInspectorTest, TheButtonThatTakesRestoresPlaceIsHoveredAtOn
     ASSERT_TRUE(restore->hovering());
 
     QTest::mouseClick(restore, Qt::LeftButton, {}, restore->rect().center());
-    ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+    ASSERT_TRUE(coretest::settle([&] { return !harness.model->sessionRecord().session().has_value(); }));
     ASSERT_TRUE(testsupport::drainUntilIdle());
     ASSERT_TRUE(primary->isVisible());
     ASSERT_EQ(inspector->childAt(spot), primary);
@@ -183,7 +183,7 @@ TEST_F(ChangeLocationInspectorTest, LiveSessionOffersTheNewPinAndRestore)
     }
 
     find<HoverableButton>(*inspector, "restoreButton")->click();
-    ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+    ASSERT_TRUE(coretest::settle([&] { return !harness.model->sessionRecord().session().has_value(); }));
 }
 
 // The live card's copy button is a borderless 26-pt frame with an 11.5 symbol that the pointer leaves as it is.
@@ -339,8 +339,8 @@ TEST_F(ChangeLocationInspectorTest, LiveCardTimeRowSharesItsLastBaseline)
         const qreal endsBaseline =
             ends->mapTo(live, QPoint(0, 0)).y() + (lines - 1) * endsMetrics.height() + endsMetrics.ascent();
         EXPECT_NEAR(endsBaseline, timeBaseline, 0.5) << seconds << " s, " << lines << " lines";
-        harness.model->restore();
-        ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+        harness.model->sessionStops().restore();
+        ASSERT_TRUE(coretest::settle([&] { return !harness.model->sessionRecord().session().has_value(); }));
     }
 }
 

@@ -65,7 +65,7 @@ protected:
     void goLiveFromTheButton(JoystickInspector& inspector)
     {
         find<HoverableButton>(inspector, "startMovingButton")->click();
-        ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
+        ASSERT_TRUE(coretest::settle([&] { return harness.model->sessionRecord().session().has_value(); }));
         inspector.refresh();
     }
 
@@ -116,9 +116,9 @@ TEST_F(JoystickInspectorTest, StartButtonStartsAtTheMapCentreWithoutAPlace)
     shoot(*inspector, QStringLiteral("joystick-idle"));
 
     goLiveFromTheButton(*inspector);
-    EXPECT_TRUE(harness.model->motion().is(MotionMode::Kind::hold) ||
-                harness.model->motion().is(MotionMode::Kind::joystick));
-    EXPECT_EQ(harness.model->session()->place.title, QStringLiteral("Selected location"));
+    EXPECT_TRUE(harness.model->sessionMotion().motion().is(MotionMode::Kind::hold) ||
+                harness.model->sessionMotion().motion().is(MotionMode::Kind::joystick));
+    EXPECT_EQ(harness.model->sessionRecord().session()->place.title, QStringLiteral("Selected location"));
     EXPECT_TRUE(shown(*inspector, "positionCard"));
     EXPECT_EQ(find<SectionEyebrow>(*inspector, "positionEyebrow")->shownText(), QStringLiteral("CURRENT POSITION"));
     EXPECT_EQ(text(*inspector, "positionTitle"), QStringLiteral("Selected location"));
@@ -144,9 +144,9 @@ TEST_F(JoystickInspectorTest, NudgeButtonStartsMoveFreely)
     harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     find<NudgeButton>(*inspector, "nudgeE")->click();
-    ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
-    ASSERT_TRUE(harness.model->joystickBearing());
-    EXPECT_NEAR(*harness.model->joystickBearing(), M_PI / 2, 1e-9);
+    ASSERT_TRUE(coretest::settle([&] { return harness.model->sessionRecord().session().has_value(); }));
+    ASSERT_TRUE(harness.model->joystick().joystickBearing());
+    EXPECT_NEAR(*harness.model->joystick().joystickBearing(), M_PI / 2, 1e-9);
 }
 
 TEST_F(JoystickInspectorTest, AltArrowsNudgeALiveSession)
@@ -156,19 +156,21 @@ TEST_F(JoystickInspectorTest, AltArrowsNudgeALiveSession)
     goLiveFromTheButton(*inspector);
     ASSERT_TRUE(coretest::settle([&] { return harness.model->busy() == Busy::idle; }));
 
-    const Place before = harness.model->session()->place;
+    const Place before = harness.model->sessionRecord().session()->place;
     altArrow(*inspector, Qt::Key_Up);
-    ASSERT_TRUE(coretest::settle([&] { return harness.model->session()->place.latitude > before.latitude; }));
-    EXPECT_NEAR(harness.model->session()->place.longitude, before.longitude, 1e-9);
+    ASSERT_TRUE(
+        coretest::settle([&] { return harness.model->sessionRecord().session()->place.latitude > before.latitude; }));
+    EXPECT_NEAR(harness.model->sessionRecord().session()->place.longitude, before.longitude, 1e-9);
     inspector->refresh();
     EXPECT_EQ(text(*inspector, "positionCompass"), Geo::compassLabel(0));
     EXPECT_NE(text(*inspector, "positionCoordinates"), coordinateText(before.latitude, before.longitude));
     shoot(*inspector, QStringLiteral("joystick-live"));
 
-    const Place north = harness.model->session()->place;
+    const Place north = harness.model->sessionRecord().session()->place;
     altArrow(*inspector, Qt::Key_Right);
-    ASSERT_TRUE(coretest::settle([&] { return harness.model->session()->place.longitude > north.longitude; }));
-    EXPECT_NEAR(*harness.model->joystickBearing(), M_PI / 2, 1e-9);
+    ASSERT_TRUE(
+        coretest::settle([&] { return harness.model->sessionRecord().session()->place.longitude > north.longitude; }));
+    EXPECT_NEAR(*harness.model->joystick().joystickBearing(), M_PI / 2, 1e-9);
 }
 
 TEST_F(JoystickInspectorTest, AltArrowWithoutASessionStartsOne)
@@ -176,8 +178,8 @@ TEST_F(JoystickInspectorTest, AltArrowWithoutASessionStartsOne)
     harness.model->placeChoice().select(harness.place(QStringLiteral("Shibuya Crossing"), 35.6595, 139.7004), false);
     auto inspector = make();
     altArrow(*inspector, Qt::Key_Down);
-    ASSERT_TRUE(coretest::settle([&] { return harness.model->session().has_value(); }));
-    EXPECT_NEAR(*harness.model->joystickBearing(), M_PI, 1e-9);
+    ASSERT_TRUE(coretest::settle([&] { return harness.model->sessionRecord().session().has_value(); }));
+    EXPECT_NEAR(*harness.model->joystick().joystickBearing(), M_PI, 1e-9);
 }
 
 TEST_F(JoystickInspectorTest, AltArrowsDoNothingOnceTheColumnIsHidden)
@@ -190,9 +192,9 @@ TEST_F(JoystickInspectorTest, AltArrowsDoNothingOnceTheColumnIsHidden)
     ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
     QTest::keyClick(other.get(), Qt::Key_Up, Qt::AltModifier);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(harness.model->joystickBearing());
+    EXPECT_FALSE(harness.model->joystick().joystickBearing());
     EXPECT_EQ(harness.model->busy(), Busy::idle);
-    EXPECT_FALSE(harness.model->session());
+    EXPECT_FALSE(harness.model->sessionRecord().session());
 }
 
 // 16 between every two children of the column: the tiles' shadows fall into that spacing instead of adding to it.
@@ -227,8 +229,8 @@ TEST_F(JoystickInspectorTest, PhoneNotReadyDimsTheNudgesButTheSwitchesAndPacesWo
     EXPECT_FALSE(find<QWidget>(*inspector, "nudgeRow")->isEnabled());
     altArrow(*inspector, Qt::Key_Up);
     find<NudgeButton>(*inspector, "nudgeN")->click();
-    EXPECT_FALSE(harness.model->joystickBearing());
-    EXPECT_FALSE(harness.model->session());
+    EXPECT_FALSE(harness.model->joystick().joystickBearing());
+    EXPECT_FALSE(harness.model->sessionRecord().session());
     auto* start = find<HoverableButton>(*inspector, "startMovingButton");
     EXPECT_FALSE(start->isEnabled());
     EXPECT_FALSE(start->look().enabled);
@@ -321,7 +323,8 @@ TEST_F(JoystickInspectorTest, ChangeLocationHereAppearsForAnotherPlace)
     ASSERT_TRUE(teleport->isVisibleTo(inspector.get()));
     teleport->click();
     ASSERT_TRUE(coretest::settle([&] {
-        return harness.model->session() && std::abs(harness.model->session()->place.latitude - 35.6595) < 1e-9;
+        return harness.model->sessionRecord().session() &&
+               std::abs(harness.model->sessionRecord().session()->place.latitude - 35.6595) < 1e-9;
     }));
 }
 
@@ -335,12 +338,12 @@ TEST_F(JoystickInspectorTest, RestoringShowsTheSpinnerAndStaysEnabled)
     EXPECT_TRUE(restore->text().isEmpty());
     EXPECT_TRUE(restore->working());
     restore->click();
-    EXPECT_TRUE(harness.model->session());
+    EXPECT_TRUE(harness.model->sessionRecord().session());
     shoot(*inspector, QStringLiteral("joystick-restoring"));
 
     AppModelProbe::setBusy(*harness.model, Busy::idle);
     restore->click();
-    ASSERT_TRUE(coretest::settle([&] { return !harness.model->session().has_value(); }));
+    ASSERT_TRUE(coretest::settle([&] { return !harness.model->sessionRecord().session().has_value(); }));
     inspector->refresh();
     EXPECT_TRUE(shown(*inspector, "startMovingButton"));
     EXPECT_TRUE(shown(*inspector, "durationSelector"));
@@ -413,7 +416,7 @@ TEST_F(AndroidJoystickInspectorTest, StartsOnAnAndroidPhone)
     auto inspector = make();
     shoot(*inspector, QStringLiteral("joystick-android"));
     goLiveFromTheButton(*inspector);
-    EXPECT_EQ(harness.model->session()->place.title, QStringLiteral("Shibuya Crossing"));
+    EXPECT_EQ(harness.model->sessionRecord().session()->place.title, QStringLiteral("Shibuya Crossing"));
 }
 
 } // namespace

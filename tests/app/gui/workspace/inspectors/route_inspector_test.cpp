@@ -475,7 +475,8 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     EXPECT_EQ(clicks.count(), 0);
     shoot(*inspector, QStringLiteral("route-starting"));
     harness.engine->startGate->open();
-    ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
+    ASSERT_TRUE(coretest::settle(
+        [&] { return model().sessionRecord().session().has_value() && model().busy() == Busy::idle; }));
     settleView(*inspector);
 
     auto* card = find<RouteProgressCard>(*inspector, "routeProgressCard");
@@ -495,28 +496,30 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
         harness.step();
     }
     settleView(*inspector);
-    ASSERT_GT(model().traveledMeters(), 19.0);
-    EXPECT_DOUBLE_EQ(card->progress(), model().routeProgress());
-    EXPECT_EQ(card->traveled(), Geo::distanceLabel(model().traveledMeters()) + QStringLiteral(" traveled"));
-    EXPECT_EQ(card->left(), Geo::distanceLabel(800 - model().traveledMeters()) + QStringLiteral(" left"));
+    ASSERT_GT(model().sessionMotion().traveledMeters(), 19.0);
+    EXPECT_DOUBLE_EQ(card->progress(), model().sessionControls().routeProgress());
+    EXPECT_EQ(card->traveled(),
+              Geo::distanceLabel(model().sessionMotion().traveledMeters()) + QStringLiteral(" traveled"));
+    EXPECT_EQ(card->left(),
+              Geo::distanceLabel(800 - model().sessionMotion().traveledMeters()) + QStringLiteral(" left"));
     shoot(*inspector, QStringLiteral("route-live"));
 
     pause->click();
     settleView(*inspector);
-    EXPECT_TRUE(model().isRoutePaused());
+    EXPECT_TRUE(model().sessionMotion().isRoutePaused());
     EXPECT_EQ(card->title(), QStringLiteral("PAUSED"));
     EXPECT_EQ(card->tone(), ColorRef(BrandColor::warning));
     EXPECT_EQ(pause->text(), QStringLiteral("Resume Route"));
     shoot(*inspector, QStringLiteral("route-paused"));
     pause->click();
     settleView(*inspector);
-    EXPECT_FALSE(model().isRoutePaused());
+    EXPECT_FALSE(model().sessionMotion().isRoutePaused());
     EXPECT_EQ(pause->text(), QStringLiteral("Pause Route"));
 
     // Walk to the end: the route holds its last point and offers to replay.
     ASSERT_TRUE(coretest::settle([&] {
         harness.step(10);
-        return model().motion().is(MotionMode::Kind::hold);
+        return model().sessionMotion().motion().is(MotionMode::Kind::hold);
     }));
     settleView(*inspector);
     EXPECT_EQ(card->title(), QStringLiteral("ARRIVED · HOLDING"));
@@ -526,8 +529,8 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     shoot(*inspector, QStringLiteral("route-arrived"));
     replay->click();
     settleView(*inspector);
-    EXPECT_TRUE(model().motion().is(MotionMode::Kind::route));
-    EXPECT_EQ(model().traveledMeters(), 0.0);
+    EXPECT_TRUE(model().sessionMotion().motion().is(MotionMode::Kind::route));
+    EXPECT_EQ(model().sessionMotion().traveledMeters(), 0.0);
     EXPECT_EQ(card->title(), QStringLiteral("SIMULATING ROUTE"));
 
     auto* restore = find<HoverableButton>(*inspector, "restoreButton");
@@ -540,7 +543,7 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     EXPECT_TRUE(restore->working());
     EXPECT_EQ(restore->text(), QStringLiteral("Restoring…"));
     harness.engine->stopGate->open();
-    ASSERT_TRUE(coretest::settle([&] { return !model().session() && model().busy() == Busy::idle; }));
+    ASSERT_TRUE(coretest::settle([&] { return !model().sessionRecord().session() && model().busy() == Busy::idle; }));
     settleView(*inspector);
     EXPECT_TRUE(start->isVisible());
     EXPECT_FALSE(restore->isVisible());
@@ -556,8 +559,9 @@ TEST_F(RouteInspectorTest, AStepRepaintsOnlyTheCardsNumbersAndLaysNothingOut)
 {
     directRoute();
     auto inspector = make();
-    model().startRoute();
-    ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
+    model().sessionStarts().startRoute();
+    ASSERT_TRUE(coretest::settle(
+        [&] { return model().sessionRecord().session().has_value() && model().busy() == Busy::idle; }));
     settleView(*inspector);
     harness.step();
     settleView(*inspector);
@@ -604,7 +608,8 @@ TEST_F(RouteInspectorTest, RestoreByMouseHandsTheFocusToNoRowControl)
     inspector->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
     find<HoverableButton>(*inspector, "startRouteButton")->click();
-    ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
+    ASSERT_TRUE(coretest::settle(
+        [&] { return model().sessionRecord().session().has_value() && model().busy() == Busy::idle; }));
     settleView(*inspector);
     QScrollBar* scroll = find<QScrollArea>(*inspector, "inspectorScroll")->verticalScrollBar();
     const int scrolled = scroll->value();
@@ -612,7 +617,7 @@ TEST_F(RouteInspectorTest, RestoreByMouseHandsTheFocusToNoRowControl)
 
     auto* restore = find<HoverableButton>(*inspector, "restoreButton");
     QTest::mouseClick(restore, Qt::LeftButton, {}, restore->rect().center());
-    ASSERT_TRUE(coretest::settle([&] { return !model().session() && model().busy() == Busy::idle; }));
+    ASSERT_TRUE(coretest::settle([&] { return !model().sessionRecord().session() && model().busy() == Busy::idle; }));
     settleView(*inspector);
     ASSERT_FALSE(restore->isVisible());
 
@@ -785,7 +790,8 @@ TEST_F(RouteInspectorTest, AndroidPhoneRunsTheSameRoute)
     EXPECT_TRUE(find<HoverableButton>(*inspector, "startRouteButton")->isEnabled());
     shoot(*inspector, QStringLiteral("route-android-idle"));
     find<HoverableButton>(*inspector, "startRouteButton")->click();
-    ASSERT_TRUE(coretest::settle([&] { return model().session().has_value() && model().busy() == Busy::idle; }));
+    ASSERT_TRUE(coretest::settle(
+        [&] { return model().sessionRecord().session().has_value() && model().busy() == Busy::idle; }));
     settleView(*inspector);
     EXPECT_TRUE(shown(*inspector, "routeProgressCard"));
     shoot(*inspector, QStringLiteral("route-android-live"));
