@@ -2,7 +2,6 @@
 
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/refresh_coalescer.h"
-#include "app/gui/shell/sidebar_toggle.h"
 #include "app/gui/shell/update_controller.h"
 
 #include <QAction>
@@ -63,7 +62,7 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     }
     location->addSeparator();
     add(*location, QStringLiteral("toggleSidebarAction"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Backslash),
-        [this] { toggleSidebar(m_model); });
+        [this] { m_model.preferences().toggleSidebar(); });
     location->addSeparator();
     add(*location, QStringLiteral("standardMapAction"), QStringLiteral("Standard Map"), {},
         [this] { m_model.setMapStyle(MapStyleOption::standard); });

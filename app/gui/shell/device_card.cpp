@@ -18,7 +18,6 @@
 #include "app/gui/kit/text_labels.h"
 #include "app/gui/kit/typography.h"
 #include "app/gui/shell/menu_text.h"
-#include "app/gui/shell/sidebar_toggle.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -200,7 +199,7 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
     setObjectName(QStringLiteral("deviceCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_tile = new CollapsedDeviceTile(*this, this);
-    connect(m_tile, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
+    connect(m_tile, &QAbstractButton::clicked, this, [this] { m_model.preferences().toggleSidebar(); });
     m_switch = new PhoneSwitchButton(this);
     connect(m_switch, &QAbstractButton::clicked, this, [this] {
         QMenu* menu = buildPhoneMenu(this);

@@ -1,6 +1,7 @@
 #include "app/gui/shell/sidebar_rows.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/place_library.h"
+#include "app/core/appmodel/route_editor.h"
 #include "app/gui/kit/symbols.h"
 
 #include <QKeySequence>
@@ -53,18 +54,18 @@ RowSymbol rowSymbol(const SidebarRowInfo& info, bool selected)
     return RowSymbol{info.symbol, outline && filled && sameGlyph(*outline, *filled)};
 }
 
-std::optional<qsizetype> sidebarBadgeCount(const AppModel& model, AppSection section)
+std::optional<qsizetype> sidebarBadgeCount(const PlaceLibrary& library, const RouteEditor& route, AppSection section)
 {
     qsizetype count = 0;
     switch (section) {
     case AppSection::route:
-        count = model.routeEditor().routeStops().size();
+        count = route.routeStops().size();
         break;
     case AppSection::favorites:
-        count = model.library().favorites().size() + model.library().savedRoutes().size();
+        count = library.favorites().size() + library.savedRoutes().size();
         break;
     case AppSection::history:
-        count = model.library().history().size();
+        count = library.history().size();
         break;
     default:
         break;

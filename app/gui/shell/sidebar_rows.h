@@ -10,7 +10,8 @@
 
 namespace quillo {
 
-class AppModel;
+class PlaceLibrary;
+class RouteEditor;
 
 struct SidebarRowInfo {
     AppSection section;
@@ -33,6 +34,6 @@ const QList<SidebarRowInfo>& simulateRows();
 const QList<SidebarRowInfo>& libraryRows();
 
 // Route stops, favourites with saved routes, history entries; none for the other sections and for 0.
-std::optional<qsizetype> sidebarBadgeCount(const AppModel& model, AppSection section);
+std::optional<qsizetype> sidebarBadgeCount(const PlaceLibrary& library, const RouteEditor& route, AppSection section);
 
 } // namespace quillo

@@ -19,7 +19,6 @@
 #include "app/gui/kit/typography.h"
 #include "app/gui/shell/device_card.h"
 #include "app/gui/shell/sidebar_accessible.h"
-#include "app/gui/shell/sidebar_toggle.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -307,7 +306,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     m_liveDot = new LiveDot(m_expandedHeader);
     header->addWidget(m_liveDot);
     auto* collapse = new SidebarToggleButton(false, m_expandedHeader);
-    connect(collapse, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
+    connect(collapse, &QAbstractButton::clicked, this, [this] { m_model.preferences().toggleSidebar(); });
     header->addWidget(collapse);
     column->addWidget(m_expandedHeader);
 
@@ -321,7 +320,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     smallMark->setObjectName(QStringLiteral("sidebarCollapsedLogoMark"));
     small->addWidget(smallMark, 0, Qt::AlignHCenter);
     auto* expand = new SidebarToggleButton(true, m_collapsedHeader);
-    connect(expand, &QAbstractButton::clicked, this, [this] { toggleSidebar(m_model); });
+    connect(expand, &QAbstractButton::clicked, this, [this] { m_model.preferences().toggleSidebar(); });
     small->addWidget(expand, 0, Qt::AlignHCenter);
     column->addWidget(m_collapsedHeader);
 
@@ -399,7 +398,7 @@ void SidebarView::refresh()
     }
     for (SidebarRow* row : m_rows) {
         row->setSelected(row->info().section == m_model.placeChoice().section());
-        row->setBadge(sidebarBadgeCount(m_model, row->info().section));
+        row->setBadge(sidebarBadgeCount(m_model.library(), m_model.routeEditor(), row->info().section));
     }
     m_liveDot->setVisible(!m_collapsed && m_model.sessionRecord().session().has_value());
 }

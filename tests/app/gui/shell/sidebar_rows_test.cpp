@@ -63,19 +63,19 @@ TEST(SidebarRows, CountsOnlyWhatThereIs)
     AppModel& model = harness.build();
     for (const AppSection section : {AppSection::change, AppSection::route, AppSection::joystick, AppSection::favorites,
                                      AppSection::history, AppSection::settings}) {
-        EXPECT_FALSE(sidebarBadgeCount(model, section).has_value());
+        EXPECT_FALSE(sidebarBadgeCount(model.library(), model.routeEditor(), section).has_value());
     }
     // No favourite places but two saved routes: the Favorites row shows 2.
     const Place a = harness.place(QStringLiteral("A"), 1, 2);
     const Place b = harness.place(QStringLiteral("B"), 3, 4);
     AppModelProbe::setSavedRoutes(model, {SavedRoute{QUuid::createUuid(), QStringLiteral("One"), {a, b}, harness.now},
                                           SavedRoute{QUuid::createUuid(), QStringLiteral("Two"), {b, a}, harness.now}});
-    EXPECT_EQ(sidebarBadgeCount(model, AppSection::favorites), 2);
+    EXPECT_EQ(sidebarBadgeCount(model.library(), model.routeEditor(), AppSection::favorites), 2);
     AppModelProbe::setFavorites(model, {a});
-    EXPECT_EQ(sidebarBadgeCount(model, AppSection::favorites), 3);
+    EXPECT_EQ(sidebarBadgeCount(model.library(), model.routeEditor(), AppSection::favorites), 3);
     AppModelProbe::setRouteStops(model, {a, b});
-    EXPECT_EQ(sidebarBadgeCount(model, AppSection::route), 2);
+    EXPECT_EQ(sidebarBadgeCount(model.library(), model.routeEditor(), AppSection::route), 2);
     AppModelProbe::setHistory(model, {HistoryEntry{QUuid::createUuid(), a, harness.now}});
-    EXPECT_EQ(sidebarBadgeCount(model, AppSection::history), 1);
-    EXPECT_FALSE(sidebarBadgeCount(model, AppSection::settings).has_value());
+    EXPECT_EQ(sidebarBadgeCount(model.library(), model.routeEditor(), AppSection::history), 1);
+    EXPECT_FALSE(sidebarBadgeCount(model.library(), model.routeEditor(), AppSection::settings).has_value());
 }
