@@ -10,7 +10,9 @@ namespace quillo {
 class GuideColumnCanvas final : public QWidget {
     Q_OBJECT
 public:
-    // Room kept around the content for those shadows.
+    // Room kept around the content for those shadows. It is also the column's least distance from the top bar and
+    // the footer, so it stays the layout's 12 rather than the 13 the summary card's shadow reaches below it: the
+    // status pill always follows that card, and its shadow falls inside the column.
     static constexpr int shadowRoom = style::Controls::guide.columnShadowRoom;
     explicit GuideColumnCanvas(QWidget* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/popover.h"
+#include "app/gui/kit/style/elevation.h"
 #include "app/gui/onboarding/guide_footer.h"
 #include "app/gui/onboarding/guide_parts.h"
 #include "app/gui/onboarding/guide_stepper.h"
@@ -443,6 +444,43 @@ namespace {
 
 // Choosing another instruction row moves the selected row's shadow: what the repaints of its fade leave on
 // screen is what a full repaint draws, the shadow around the rows' block included.
+// The column paints its cards' shadows inside itself: the room around its content must hold them on every step and
+// at the smallest window, or a shadow would end in a hard edge.
+TEST(Guide, CardShadowsStayInsideTheColumn)
+{
+    for (const QSize size : {QSize(1220, 780), QSize(960, 680)}) {
+        for (const OnboardingStep step : {OnboardingStep::trust, OnboardingStep::developer, OnboardingStep::ready}) {
+            GuideHarness g(size);
+            g.core.engine->developer = false;
+            g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+            goTo(g, step);
+            if (step == OnboardingStep::ready) {
+                g.core.engine->developer = true;
+                g.poll({iPhone(QStringLiteral("UDID-1"), usb)});
+            }
+            QWidget* column = g.find(QStringLiteral("guideColumn"));
+            ASSERT_NE(column, nullptr);
+            const auto expectInside = [&](const QWidget* card, const style::ElevationSpec& elevation) {
+                const QRect onColumn(card->mapTo(column, QPoint()), card->size());
+                EXPECT_TRUE(column->rect().contains(onColumn.marginsAdded(elevation.reach())))
+                    << card->objectName().toStdString() << " at " << size.width() << " on step " << rawValue(step);
+            };
+            int cards = 0;
+            for (const InstructionRow* row : column->findChildren<InstructionRow*>()) {
+                expectInside(row, style::Elevation::guideRowSelected);
+                ++cards;
+            }
+            for (const ReadySummaryCard* card : column->findChildren<ReadySummaryCard*>()) {
+                if (card->isVisible()) {
+                    expectInside(card, style::Elevation::card);
+                    ++cards;
+                }
+            }
+            EXPECT_GT(cards, 0) << "step " << rawValue(step);
+        }
+    }
+}
+
 TEST(Guide, RowSelectionLeavesNoShadowBehind)
 {
     for (const auto& [step, size] :
