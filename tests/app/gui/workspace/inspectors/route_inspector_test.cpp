@@ -492,6 +492,9 @@ TEST_F(RouteInspectorTest, StartPauseResumeArriveReplayAndRestore)
     EXPECT_FALSE(inspector->stopList()->rows()[0]->removeButton()->isVisibleTo(inspector.get()));
     auto* pause = find<HoverableButton>(*inspector, "pauseRouteButton");
     EXPECT_EQ(pause->text(), QStringLiteral("Pause Route"));
+    // The session's own loop takes its first step on its own time: the steps below come after it, so the route has
+    // gone as far in every run and the screenshots stay the same.
+    ASSERT_TRUE(coretest::settle([&] { return model().sessionMotion().steps() > 0; }));
     for (int i = 0; i < 40; ++i) {
         harness.step();
     }
