@@ -71,7 +71,7 @@ void IconChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor tint = m_tint.resolve(this);
     const QRectF box(0, 0, m_size, m_size);
-    painter.fillPath(preparedRoundedRect(box, cornerRadius()), withOpacity(tint, 0.12));
+    painter.fillPath(preparedRoundedRect(box, cornerRadius()), withOpacity(tint, style::Controls::tintedGroundOpacity));
     paintSymbol(painter, box, m_symbol, symbolSize(), tint);
 }
 
@@ -135,7 +135,7 @@ void StatusPill::paintEvent(QPaintEvent*)
     const QColor color = m_color.resolve(this);
     const QRectF box = QRectF(rect());
     if (m_filled) {
-        painter.fillPath(preparedCapsule(box), withOpacity(color, 0.12));
+        painter.fillPath(preparedCapsule(box), withOpacity(color, style::Controls::tintedGroundOpacity));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);

@@ -35,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A symbol on a rounded square of its tint at 0.12.
+// A symbol on a rounded square of its tint, faint (style::Controls::tintedGroundOpacity).
 class IconChip : public QWidget {
     Q_OBJECT
 public:
@@ -56,7 +56,7 @@ private:
     qreal m_size;
 };
 
-// A dot and a short text in one colour, optionally on a capsule of that colour at 0.12.
+// A dot and a short text in one colour, optionally on a faint capsule of that colour.
 class StatusPill : public QWidget, public PaintedText {
     Q_OBJECT
 public:

@@ -16,6 +16,10 @@ namespace quillo {
 namespace {
 
 constexpr qreal pillHeight = style::Controls::library.filterPillHeight;
+constexpr style::LibraryMetrics library = style::Controls::library;
+// Where a capsule button's title starts: after the room at its start, the symbol and the symbol's gap.
+constexpr qreal titleLeft =
+    library.capsuleButtonPaddingX + library.capsuleButtonSymbol + library.capsuleButtonSymbolGap;
 
 QFont clearFont()
 {
@@ -134,7 +138,8 @@ CapsuleButton::CapsuleButton(SymbolName symbol, const QString& title, const Colo
 
 QSize CapsuleButton::sizeHint() const
 {
-    const qreal width = 12 + 11 + 5 + QFontMetricsF(clearFont()).horizontalAdvance(text()) + 12;
+    const qreal width =
+        titleLeft + QFontMetricsF(clearFont()).horizontalAdvance(text()) + library.capsuleButtonPaddingX;
     return QSize(int(std::ceil(width)), int(pillHeight));
 }
 
@@ -149,10 +154,14 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     }
     painter.fillPath(preparedCapsule(box), fill);
     const QColor tint = m_tint.resolve(this);
-    paintSymbol(painter, QRectF(box.left() + 12, box.top(), 11, box.height()), m_symbol, 11, tint);
+    paintSymbol(
+        painter,
+        QRectF(box.left() + library.capsuleButtonPaddingX, box.top(), library.capsuleButtonSymbol, box.height()),
+        m_symbol, library.capsuleButtonSymbol, tint);
     painter.setFont(clearFont());
     painter.setPen(tint);
-    painter.drawText(QRectF(box.left() + 12 + 11 + 5, box.top(), box.width() - 40, box.height()),
+    painter.drawText(QRectF(box.left() + titleLeft, box.top(), box.width() - titleLeft - library.capsuleButtonPaddingX,
+                            box.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
     paintKeyboardFocus(painter, capsuleFocusRingPath(box));
 }

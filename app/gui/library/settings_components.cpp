@@ -40,17 +40,27 @@ QColor grey(qreal level)
     return QColor::fromRgbF(float(level), float(level), float(level));
 }
 
-// A window's title bar over two lines of text, in fixed greys that do not follow the appearance.
-void paintSwatch(QPainter& painter, const QRectF& box, qreal bg, qreal bar, qreal line)
+// The greys of a swatch's window: its ground, its title bar and its lines of text. Fixed: they show the appearance
+// the tile names, not the one in use.
+struct SwatchGreys {
+    qreal ground;
+    qreal bar;
+    qreal line;
+};
+constexpr SwatchGreys lightSwatch{0.98, 0.90, 0.80};
+constexpr SwatchGreys darkSwatch{0.10, 0.20, 0.32};
+
+// A window's title bar over two lines of text.
+void paintSwatch(QPainter& painter, const QRectF& box, SwatchGreys greys)
 {
-    painter.fillRect(box, grey(bg));
+    painter.fillRect(box, grey(greys.ground));
     const qreal x = box.left() + 10;
     qreal y = box.top() + 10;
-    painter.fillPath(preparedRoundedRect(QRectF(x, y, 34, 5), 2), grey(bar));
+    painter.fillPath(preparedRoundedRect(QRectF(x, y, 34, 5), 2), grey(greys.bar));
     y += 5 + 5;
-    painter.fillPath(preparedRoundedRect(QRectF(x, y, 52, 4), 2), grey(line));
+    painter.fillPath(preparedRoundedRect(QRectF(x, y, 52, 4), 2), grey(greys.line));
     y += 4 + 5;
-    painter.fillPath(preparedRoundedRect(QRectF(x, y, 40, 4), 2), grey(line));
+    painter.fillPath(preparedRoundedRect(QRectF(x, y, 40, 4), 2), grey(greys.line));
 }
 
 SymbolName appearanceSymbol(AppearanceMode mode)
@@ -251,8 +261,9 @@ void AppearanceTile::setSelected(bool selected)
 
 QSize AppearanceTile::sizeHint() const
 {
-    // 10 padding, 58 swatch, 10 gap, the caption line, 10 padding.
-    return QSize(style::Controls::settings.appearanceTileWidth, 10 + 58 + 10 + 18 + 10);
+    const style::SettingsMetrics& m = style::Controls::settings;
+    return QSize(m.appearanceTileWidth, m.appearanceTilePadding + m.appearanceSwatchHeight + m.appearanceTilePadding +
+                                            m.appearanceCaptionHeight + m.appearanceTilePadding);
 }
 
 QSize AppearanceTile::minimumSizeHint() const
@@ -273,21 +284,22 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     }
     painter.drawPath(preparedRoundedRect(box, style::Radius::card));
 
-    const QRectF swatch(10, 10, width() - 20, 58);
+    const style::SettingsMetrics& m = style::Controls::settings;
+    const int padding = m.appearanceTilePadding;
+    const QRectF swatch(padding, padding, width() - 2 * padding, m.appearanceSwatchHeight);
     painter.save();
     painter.setClipPath(preparedRoundedRect(swatch, style::Radius::appearanceSwatch));
     switch (m_mode) {
     case AppearanceMode::system:
-        paintSwatch(painter, QRectF(swatch.left(), swatch.top(), swatch.width() / 2, swatch.height()), 0.98, 0.90,
-                    0.80);
-        paintSwatch(painter, QRectF(swatch.center().x(), swatch.top(), swatch.width() / 2, swatch.height()), 0.10, 0.20,
-                    0.32);
+        paintSwatch(painter, QRectF(swatch.left(), swatch.top(), swatch.width() / 2, swatch.height()), lightSwatch);
+        paintSwatch(painter, QRectF(swatch.center().x(), swatch.top(), swatch.width() / 2, swatch.height()),
+                    darkSwatch);
         break;
     case AppearanceMode::light:
-        paintSwatch(painter, swatch, 0.98, 0.90, 0.80);
+        paintSwatch(painter, swatch, lightSwatch);
         break;
     case AppearanceMode::dark:
-        paintSwatch(painter, swatch, 0.10, 0.20, 0.32);
+        paintSwatch(painter, swatch, darkSwatch);
         break;
     }
     painter.restore();
@@ -298,15 +310,16 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     const QFont font =
         brandFont(m_selected ? style::TypeScale::appearanceSwatchSelected : style::TypeScale::appearanceSwatch);
     const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());
-    const qreal captionWidth = 11 + 6 + textWidth;
+    const qreal textLeft = m.appearanceCaptionSymbol + m.appearanceCaptionSymbolGap;
+    const qreal captionWidth = textLeft + textWidth;
     const qreal x = (width() - captionWidth) / 2;
-    const QRectF caption(x, swatch.bottom() + 10, captionWidth, 18);
+    const QRectF caption(x, swatch.bottom() + padding, captionWidth, m.appearanceCaptionHeight);
     const QColor ink = brandColor(BrandColor::text, this);
-    paintSymbol(painter, QRectF(caption.left(), caption.top(), 11, caption.height()), appearanceSymbol(m_mode), 11,
-                ink);
+    paintSymbol(painter, QRectF(caption.left(), caption.top(), m.appearanceCaptionSymbol, caption.height()),
+                appearanceSymbol(m_mode), m.appearanceCaptionSymbol, ink);
     painter.setFont(font);
     painter.setPen(ink);
-    painter.drawText(QRectF(caption.left() + 17, caption.top(), textWidth + 2, caption.height()),
+    painter.drawText(QRectF(caption.left() + textLeft, caption.top(), textWidth + 2, caption.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
     paintKeyboardFocus(painter, preparedRoundedRect(box.adjusted(2, 2, -2, -2), style::Radius::card - 2));
 }

@@ -233,7 +233,8 @@ struct CheckBoxMetrics {
 
 // The library: the page's column at its widest, the leading chip of a place or route row, the square actions of a
 // place row and of a saved route row, how much farther than a row's largest elevation the repaint around its shadow
-// reaches, the filter pills, the empty page's badge and the measure of its message, and the search field's glyph.
+// reaches, the filter pills, the capsule buttons, the empty page's badge and the measure of its message, and the search
+// field's glyph.
 struct LibraryMetrics {
     Px columnMaximumWidth;
     Px rowChip;
@@ -241,6 +242,9 @@ struct LibraryMetrics {
     PxF routeRowAction;
     PxMargins rowShadowSlack;
     PxF filterPillHeight;
+    PxF capsuleButtonPaddingX; // a capsule button's symbol and title: the room at either end, the symbol, its gap
+    PxF capsuleButtonSymbol;
+    PxF capsuleButtonSymbolGap;
     Px emptyBadge;
     Px emptyMessageMaxWidth;
     PxF searchGlyph;
@@ -251,6 +255,11 @@ struct LibraryMetrics {
 struct SettingsMetrics {
     Px appearanceTileWidth;
     Px appearanceTileMinimumWidth;
+    Px appearanceTilePadding; // around the swatch and the caption, and between them
+    Px appearanceSwatchHeight;
+    Px appearanceCaptionHeight;
+    PxF appearanceCaptionSymbol;
+    PxF appearanceCaptionSymbolGap;
     Px infoRowLabelWidth;
     Px statusRowLabelWidth;
     Px statusDot;
@@ -437,6 +446,8 @@ inline constexpr StopListMetrics stopList{.rowButton = {.width = 18_px, .height 
                                           .symbolGap = 5_px};
 inline constexpr StatBadgeMetrics statBadge{
     .paddingX = 10_px, .paddingY = 6_px, .symbolSize = 10.5_px, .symbolGap = 5_px};
+// The ground a chip or a pill lays under its symbol or text: its own colour, faint.
+inline constexpr qreal tintedGroundOpacity = 0.12;
 inline constexpr StatusPillMetrics statusPill{.paddingX = 8_px, .paddingY = 4_px, .dot = 6_px, .dotGap = 5_px};
 inline constexpr RouteProgressMetrics routeProgress{.barHeight = 6_px, .trackHeight = 4_px, .statusDot = 8_px};
 inline constexpr SidebarMetrics sidebar{.expandedWidth = 218_px,
@@ -470,11 +481,19 @@ inline constexpr LibraryMetrics library{.columnMaximumWidth = 820_px,
                                         .routeRowAction = 28_px,
                                         .rowShadowSlack = {4_px, 6_px, 4_px, 4_px},
                                         .filterPillHeight = 30_px,
+                                        .capsuleButtonPaddingX = 12_px,
+                                        .capsuleButtonSymbol = 11_px,
+                                        .capsuleButtonSymbolGap = 5_px,
                                         .emptyBadge = 72_px,
                                         .emptyMessageMaxWidth = 380_px,
                                         .searchGlyph = 12.5_px};
 inline constexpr SettingsMetrics settings{.appearanceTileWidth = 160_px,
                                           .appearanceTileMinimumWidth = 120_px,
+                                          .appearanceTilePadding = 10_px,
+                                          .appearanceSwatchHeight = 58_px,
+                                          .appearanceCaptionHeight = 18_px,
+                                          .appearanceCaptionSymbol = 11_px,
+                                          .appearanceCaptionSymbolGap = 6_px,
                                           .infoRowLabelWidth = 130_px,
                                           .statusRowLabelWidth = 150_px,
                                           .statusDot = 8_px,
