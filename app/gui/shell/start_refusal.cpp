@@ -7,8 +7,24 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace quillo {
+
+namespace {
+
+// While the refusal's application connects to the display. The display named may be one that cannot be reached (a
+// DISPLAY or WAYLAND_DISPLAY left over from su or ssh): Qt then says so and ends the process with a fatal message that
+// advises reinstalling the app. The refusal has been told already, so the start ends as every refusal does, without
+// a dialog and without Qt's lines.
+void endQuietlyWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtFatalMsg) {
+        std::_Exit(1);
+    }
+}
+
+} // namespace
 
 bool platformShowsWindows(QStringView platformName)
 {
@@ -44,7 +60,9 @@ int refuseStart(int& argc, char** argv, const QString& message)
     std::fputs(QStringLiteral("quillo: %1\n").arg(message).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     if (environmentShowsWindows()) {
+        const QtMessageHandler previous = qInstallMessageHandler(endQuietlyWithoutDisplay);
         QApplication app(argc, argv);
+        qInstallMessageHandler(previous);
         QApplication::setApplicationDisplayName(appName);
         if (platformShowsWindows(QGuiApplication::platformName())) {
             showStartRefusal(message);

@@ -18,8 +18,9 @@ bool environmentShowsWindows();
 // Shows the message in a dialog and returns once the user has dismissed it.
 void showStartRefusal(const QString& message);
 
-// Writes "quillo: " and the message on standard error, then, where the environment shows windows, makes the
-// application and shows the message as above. Returns the start's exit status, 1.
+// Writes "quillo: " and the message on standard error, then, where the environment shows windows and its display can
+// be reached, makes the application and shows the message as above. Returns (or, when the display cannot be reached,
+// ends the process with) the start's exit status, 1.
 int refuseStart(int& argc, char** argv, const QString& message);
 
 } // namespace quillo

@@ -1,6 +1,7 @@
 // Two starts of the built Quillo on one data folder: the second hands over to the first and ends at once, without
 // reading or writing the state file or running a phone tool; the first comes forward, and the favorites it holds
-// are all in the state file after it quits. A lock left by a copy that died does not stop the next start.
+// are all in the state file after it quits. A lock left by a copy that died does not stop the next start, and a
+// refused start ends with its message and status 1 even where the display it names cannot be reached.
 #include "app/core/model/store.h"
 #include "app_sandbox.h"
 
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
+#include <utility>
+#include <vector>
 
 using namespace quillo;
 
@@ -314,6 +317,69 @@ INSTANTIATE_TEST_SUITE_P(SingleInstance, LockNobodyHolds,
                                            LeftLock{"Garbage", QByteArray("\x7f\x01 not a lock\n\n", 15), true},
                                            LeftLock{"AnotherComputer", "4242\nQuillo\nother-host.example\n", false}),
                          [](const ::testing::TestParamInfo<LeftLock>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A display named in the environment that cannot be reached: a DISPLAY or WAYLAND_DISPLAY left over from su or ssh.
+struct UnreachableDisplay {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> variables;
+};
+
+void PrintTo(const UnreachableDisplay& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class RefusedWhereTheDisplayCannotBeReached : public ::testing::TestWithParam<UnreachableDisplay> {};
+
+} // namespace
+
+// A start refused by another computer's lock says so on standard error and ends with status 1, without a dialog,
+// where the display it names cannot be reached.
+TEST_P(RefusedWhereTheDisplayCannotBeReached, EndsWithItsMessageAndStatus1)
+{
+    Sandbox box;
+    const QDir appFolder = QFileInfo(box.statePath()).dir();
+    ASSERT_TRUE(appFolder.mkpath(QStringLiteral(".")));
+    const QString lockPath = appFolder.filePath(QStringLiteral("state.json.lock"));
+    const QByteArray lock("4242\nQuillo\nother-host.example\n");
+    {
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lock);
+    }
+    QProcessEnvironment environment = box.environment(QStringLiteral("first"));
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    for (const auto& [name, value] : GetParam().variables) {
+        environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    }
+    QProcess app;
+    ASSERT_TRUE(windowtest::startApp(app, box.root, environment, QProcess::SeparateChannels));
+    ASSERT_TRUE(endsBy(app, 30'000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(app.readAllStandardError());
+    EXPECT_EQ(said.count(QStringLiteral("quillo: Quillo runs for this data folder on the computer "
+                                        "\"other-host.example\", as its lock file %1 says.\n"
+                                        "If Quillo no longer runs there, delete that file and start Quillo again.\n")
+                             .arg(lockPath)),
+              1)
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Reinstalling"))) << said.toStdString();
+    EXPECT_EQ(readAll(lockPath), lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SingleInstance, RefusedWhereTheDisplayCannotBeReached,
+    ::testing::Values(UnreachableDisplay{"X11", {{"DISPLAY", ":987"}}},
+                      UnreachableDisplay{"Wayland", {{"WAYLAND_DISPLAY", "wayland-9"}}},
+                      UnreachableDisplay{"WaylandChosen",
+                                         {{"WAYLAND_DISPLAY", "wayland-9"}, {"QT_QPA_PLATFORM", "wayland"}}},
+                      UnreachableDisplay{"Both", {{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", "wayland-9"}}}),
+    [](const ::testing::TestParamInfo<UnreachableDisplay>& info) { return std::string(info.param.name); });
 
 namespace {
 
