@@ -1,4 +1,6 @@
 // Quillo: the window, the menu bar, the tray and the one quit sequence around the shared model.
+#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/banner_display.h"
 #include "app/core/engines/bundle_info.h"
 #include "app/core/engines/tunnel_keeper.h"
 #include "app/core/model/store.h"
@@ -80,7 +82,7 @@ int main(int argc, char** argv)
     case SingleInstance::Claim::handedOver:
         return 0;
     case SingleInstance::Claim::unanswered:
-        return refuseStart(argc, argv, QStringLiteral("Quillo already runs for this data folder but does not answer."));
+        return refuseStart(argc, argv, instance.unansweredMessage());
     case SingleInstance::Claim::otherComputer:
         return refuseStart(argc, argv, instance.otherComputerMessage());
     case SingleInstance::Claim::first:
@@ -122,15 +124,18 @@ int main(int argc, char** argv)
     // Asking the desktop for its tray goes over D-Bus: only once the window has shown its first frame.
     std::optional<StatusNotifierHostWatch> statusNotifier;
     std::optional<TrayIcon> trayIcon;
-    onFirstFrame(mainWindow, [&statusNotifier, &trayIcon, &tray](double milliseconds) {
+    onFirstFrame(mainWindow, [&statusNotifier, &trayIcon, &tray, &instance](double milliseconds) {
         qCInfo(startupLog, "first frame %.1f ms after the process started", milliseconds);
+        instance.guardLock();
         statusNotifier.emplace();
         trayIcon.emplace(tray, *statusNotifier, QGuiApplication::platformName() == QLatin1StringView("xcb"));
         qCInfo(startupLog, "tray icon made");
     });
     // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
-    QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::stopAnswering);
+    QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::quitBegun);
+    // Another copy that took the folder while this one's lock file was gone is told in the window too.
+    QObject::connect(&instance, &SingleInstance::lockLost, &model.bannerDisplay(), &BannerDisplay::showFailure);
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);

@@ -4,12 +4,19 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <QThread>
+
+#include <cerrno>
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <utility>
 
 namespace quillo {
 
@@ -17,9 +24,21 @@ namespace {
 
 Q_LOGGING_CATEGORY(instanceLog, "quillo.instance")
 
-// How long one attempt waits for the running copy to accept, and how long between attempts while it starts.
-constexpr int kConnectWaitMs = 500;
+// How long between calls while the copy that holds the folder starts or quits.
 constexpr unsigned long kRetryPauseMs = 100;
+
+QByteArray folderDigest(const QString& appFolder)
+{
+    const QFileInfo info(appFolder);
+    const QString canonical = info.canonicalFilePath(); // empty while the folder does not exist
+    const QString folder = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+}
+
+std::chrono::milliseconds remaining(const QDeadlineTimer& deadline)
+{
+    return std::chrono::milliseconds(deadline.remainingTime());
+}
 
 } // namespace
 
@@ -28,15 +47,18 @@ SingleInstance::SingleInstance(const QString& appFolder, QObject* parent)
     , m_appFolder(appFolder)
     , m_lock(lockPath(appFolder))
     , m_address(appFolder)
-{
-    // Only a lock whose process is gone is stale: a copy that runs for weeks keeps it.
-    m_lock.setStaleLockTime(0);
-}
+{}
 
 SingleInstance::~SingleInstance()
 {
-    // Before the lock goes with the members.
+    // Starts that call from now on find nobody and take the folder once the lock is given up.
+    delete m_lockWatch;
+    if (m_server) {
+        m_server->close();
+    }
+    closeAbstract();
     m_address.withdraw();
+    m_lock.release();
 }
 
 QString SingleInstance::lockPath(const QString& appFolder)
@@ -46,113 +68,208 @@ QString SingleInstance::lockPath(const QString& appFolder)
 
 QString SingleInstance::serverName(const QString& appFolder)
 {
-    const QFileInfo info(appFolder);
-    const QString canonical = info.canonicalFilePath(); // empty while the folder does not exist
-    const QString folder = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty()) {
         runtime = QDir::tempPath();
     }
-    return QDir(runtime).filePath(instanceSocketPrefix + QString::fromLatin1(digest));
+    return QDir(runtime).filePath(instanceSocketPrefix + QString::fromLatin1(folderDigest(appFolder)));
 }
 
-bool SingleInstance::askToComeForward(const QString& socketPath)
+QByteArray SingleInstance::abstractName(const QString& appFolder)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(kConnectWaitMs)) {
-        return false;
-    }
-    socket.disconnectFromServer();
-    return true;
+    return instanceSocketPrefix.toString().toLatin1() + folderDigest(appFolder) + '-' + QByteArray::number(::geteuid());
 }
 
-SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
+SingleInstance::Claim SingleInstance::claim(Patience patience)
 {
     QDir().mkpath(m_appFolder);
-    const QString name = serverName(m_appFolder);
-    const QString socketName = QFileInfo(name).fileName();
-    const QDeadlineTimer deadline(patience);
+    const QDeadlineTimer answerBy(patience.answer);
+    const QDeadlineTimer quitBy(patience.quit);
     bool waitingSaid = false;
     for (;;) {
-        if (m_lock.tryLock(0)) {
-            return Claim::first;
-        }
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            // The folder cannot take a lock file, so the state file cannot be written either: nothing to guard.
-            qCWarning(instanceLog) << "Cannot lock" << m_lock.fileName() << "- running without the one-copy guard";
-            return Claim::first;
-        }
-        // Where the copy that holds the lock says it answers, then where a copy started like this one would.
-        const std::optional<QString> recorded = m_address.recorded(socketName);
-        if ((recorded && askToComeForward(*recorded)) || (recorded != name && askToComeForward(name))) {
-            return Claim::handedOver;
-        }
-        if (decideUnanswered()) {
-            if (!m_otherComputer.isEmpty()) {
-                return Claim::otherComputer;
-            }
-            continue; // taken over: try again at once
-        }
-        if (deadline.hasExpired()) {
+        const InstanceAnswer answer = callRunningCopy(remaining(answerBy));
+        // The process that holds the folder, as the system or else the lock file names it.
+        const auto unanswered = [&](bool quitting) {
+            const std::optional<FolderLock::Owner> owner = answer.pid > 0 ? std::nullopt : m_lock.owner();
+            m_holder = answer.pid > 0 ? answer.pid : (owner ? owner->pid : 0);
+            m_holderQuitting = quitting;
             return Claim::unanswered;
+        };
+        switch (answer.kind) {
+        case InstanceAnswer::Kind::cameForward:
+            return Claim::handedOver;
+        case InstanceAnswer::Kind::silent:
+            return unanswered(false);
+        case InstanceAnswer::Kind::quitting:
+            if (quitBy.hasExpired()) {
+                return unanswered(true);
+            }
+            break;
+        case InstanceAnswer::Kind::nobody:
+        case InstanceAnswer::Kind::stranger:
+            if (const std::optional<Claim> taken = takeFolder(!answerBy.hasExpired())) {
+                return *taken;
+            }
+            if (answerBy.hasExpired()) {
+                return unanswered(false);
+            }
+            break;
         }
         if (!waitingSaid) {
             waitingSaid = true;
-            qCInfo(instanceLog) << "Another copy holds the data folder without answering: waiting for it";
+            qCInfo(instanceLog).noquote()
+                << (answer.kind == InstanceAnswer::Kind::quitting
+                        ? "Another copy is quitting for the data folder: waiting for it to end"
+                        : "Another copy holds the data folder without answering: waiting for it");
         }
-        // The running copy holds the lock but does not listen: it is starting, or quitting.
+        // The copy that holds the folder starts, or quits.
         QThread::msleep(kRetryPauseMs);
     }
 }
 
-bool SingleInstance::decideUnanswered()
+InstanceAnswer SingleInstance::callRunningCopy(std::chrono::milliseconds patience)
 {
-    qint64 pid = 0;
-    QString hostName;
-    QString application;
-    if (!m_lock.getLockInfo(&pid, &hostName, &application)) {
-        // Nobody can be named as its owner. A copy that holds the lock keeps a lock on the file itself as well (even
-        // while it is still writing its name in it), so the removal fails while any copy on this computer has it.
-        if (m_lock.removeStaleLockFile()) {
-            qCInfo(instanceLog) << "Took over" << m_lock.fileName() << "whose owner could not be read";
-            return true;
+    QList<InstanceSocket> sockets;
+#ifdef Q_OS_LINUX
+    sockets << InstanceSocket{abstractName(m_appFolder), true};
+#endif
+    // Where the copy that holds the lock says it answers, then where a copy started like this one would.
+    const QString name = serverName(m_appFolder);
+    const std::optional<QString> recorded = m_address.recorded(QFileInfo(name).fileName());
+    if (recorded && *recorded != name) {
+        sockets << InstanceSocket{QFile::encodeName(*recorded), false};
+    }
+    sockets << InstanceSocket{QFile::encodeName(name), false};
+    for (const InstanceSocket& socket : sockets) {
+        const InstanceAnswer answer = callInstance(socket, patience);
+        if (answer.kind == InstanceAnswer::Kind::stranger && socket.abstract) {
+            qCWarning(instanceLog) << "Another user's process listens under this data folder's name";
+            m_abstractTaken = true;
         }
-        return false;
+        if (answer.kind != InstanceAnswer::Kind::nobody && answer.kind != InstanceAnswer::Kind::stranger) {
+            return answer;
+        }
     }
-    if (!hostName.isEmpty() && hostName != QSysInfo::machineHostName()) {
-        m_otherComputer = hostName;
-        return true;
+    return {};
+}
+
+std::optional<SingleInstance::Claim> SingleInstance::takeFolder(bool mayWait)
+{
+#ifdef Q_OS_LINUX
+    if (m_abstract < 0 && !m_abstractTaken) {
+        m_abstract = listenAbstract(abstractName(m_appFolder));
+        if (m_abstract < 0 && errno == EADDRINUSE) {
+            if (mayWait) {
+                return std::nullopt; // another start takes the folder this very moment: it answers soon
+            }
+            // Something holds the name and never answers: the lock file alone guards the folder.
+            qCWarning(instanceLog) << "This data folder's name is taken by a process that does not answer";
+            m_abstractTaken = true;
+        }
     }
-    return false;
+#else
+    Q_UNUSED(mayWait);
+#endif
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        switch (m_lock.take()) {
+        case FolderLock::Take::taken:
+            return Claim::first;
+        case FolderLock::Take::failed:
+            // The folder takes no file, so the state file cannot be written either; on this computer the folder's
+            // abstract name still guards it.
+            qCWarning(instanceLog) << "Cannot lock" << m_lock.path() << ":" << m_lock.error()
+                                   << "- running without the lock file";
+            return Claim::first;
+        case FolderLock::Take::held:
+            break;
+        }
+        const std::optional<FolderLock::Owner> owner = m_lock.owner();
+        if (owner && FolderLock::namesAnotherComputer(*owner)) {
+            closeAbstract();
+            m_otherComputer = owner->computer;
+            return Claim::otherComputer;
+        }
+        if (!m_lock.removeLeftOver()) {
+            break;
+        }
+        qCInfo(instanceLog) << "Took over" << m_lock.path() << "left by a copy that has ended";
+    }
+    // A copy on this computer holds the lock and did not answer. Starts that call meanwhile must not wait for this one.
+    closeAbstract();
+    return std::nullopt;
+}
+
+void SingleInstance::closeAbstract()
+{
+    delete std::exchange(m_abstractCalls, nullptr);
+    if (m_abstract >= 0) {
+        ::close(std::exchange(m_abstract, -1));
+    }
 }
 
 QString SingleInstance::otherComputerMessage() const
 {
     return QStringLiteral("Quillo runs for this data folder on the computer \"%1\", as its lock file %2 says.\n"
                           "If Quillo no longer runs there, delete that file and start Quillo again.")
-        .arg(m_otherComputer, QFileInfo(m_lock.fileName()).absoluteFilePath());
+        .arg(m_otherComputer, QFileInfo(m_lock.path()).absoluteFilePath());
+}
+
+QString SingleInstance::unansweredMessage() const
+{
+    const QString process = QString::number(m_holder);
+    if (m_holderQuitting) {
+        return QStringLiteral("Quillo is still quitting for this data folder as process %1: it gives the phone its "
+                              "real location back first.\nStart Quillo again once it has ended.")
+            .arg(process);
+    }
+    if (m_holder <= 0) {
+        return QStringLiteral("Quillo already runs for this data folder but does not answer.\n"
+                              "If it hangs, end it and start Quillo again.");
+    }
+    return QStringLiteral("Quillo already runs for this data folder as process %1, but does not answer.\n"
+                          "If it was stopped, continue it with \"kill -CONT %1\". If it hangs, end it with \"kill %1\" "
+                          "(\"kill -KILL %1\" if that does not end it) and start Quillo again.")
+        .arg(process);
 }
 
 void SingleInstance::answer()
 {
-    if (m_lock.isLocked() && !m_server) {
+    if (m_abstract >= 0 && !m_abstractCalls) {
+        m_abstractCalls = new QSocketNotifier(m_abstract, QSocketNotifier::Read, this);
+        connect(m_abstractCalls, &QSocketNotifier::activated, this, [this] {
+            for (int call = ::accept4(m_abstract, nullptr, nullptr, SOCK_CLOEXEC); call >= 0;
+                 call = ::accept4(m_abstract, nullptr, nullptr, SOCK_CLOEXEC)) {
+                serve(call);
+                ::close(call);
+            }
+        });
+    }
+    if (m_lock.held() && !m_server) {
         listen();
     }
 }
 
-void SingleInstance::stopAnswering()
+void SingleInstance::serve(int descriptor)
 {
-    if (m_server) {
-        m_server->close();
+    if (!answerCall(descriptor, m_quitting ? instanceQuitting : instanceCameForward)) {
+        return;
     }
+    if (!m_quitting) {
+        qCInfo(instanceLog) << "Another start asked for the window";
+        Q_EMIT activationRequested();
+    }
+}
+
+void SingleInstance::quitBegun()
+{
+    m_quitting = true;
 }
 
 bool SingleInstance::listen()
 {
     const QString name = serverName(m_appFolder);
-    // We hold the lock, so a socket left under this name belongs to a copy that died.
+    // Nobody answered there and this copy holds the folder, so a socket left under this name belongs to a copy that
+    // ended.
     QLocalServer::removeServer(name);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -163,13 +280,56 @@ bool SingleInstance::listen()
     m_address.record(m_server->fullServerName());
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            serve(static_cast<int>(socket->socketDescriptor()));
             socket->disconnectFromServer();
             socket->deleteLater();
         }
-        qCInfo(instanceLog) << "Another start asked for the window";
-        Q_EMIT activationRequested();
     });
     return true;
+}
+
+void SingleInstance::guardLock()
+{
+    if (!m_lock.held() || m_lockWatch) {
+        return;
+    }
+    // Every change in the folder (each save renames a new state file into place) costs one look at the lock file.
+    m_lockWatch = new QFileSystemWatcher({m_appFolder}, this);
+    connect(m_lockWatch, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::checkLock);
+    checkLock(); // deleted before the watch began
+}
+
+void SingleInstance::checkLock()
+{
+    switch (m_lock.reclaim()) {
+    case FolderLock::Reclaim::kept:
+        return;
+    case FolderLock::Reclaim::retaken:
+        qCWarning(instanceLog) << "The lock file" << m_lock.path() << "was deleted: made it again";
+        if (m_server && m_server->isListening()) {
+            m_address.record(m_server->fullServerName());
+        }
+        return;
+    case FolderLock::Reclaim::failed:
+        qCWarning(instanceLog) << "The lock file" << m_lock.path()
+                               << "was deleted and cannot be made again:" << m_lock.error();
+        return;
+    case FolderLock::Reclaim::lost:
+        break;
+    }
+    m_lockWatch->deleteLater();
+    m_lockWatch = nullptr;
+    const std::optional<FolderLock::Owner> owner = m_lock.owner();
+    const QString who =
+        !owner ? QStringLiteral("Another copy of Quillo now also runs for this data folder")
+        : FolderLock::namesAnotherComputer(*owner)
+            ? QStringLiteral("Quillo now also runs for this data folder on the computer \"%1\"").arg(owner->computer)
+            : QStringLiteral("Quillo now also runs for this data folder as process %1").arg(owner->pid);
+    const QString message =
+        who + QStringLiteral(": this copy's lock file was deleted. Quit one of the two copies, or each may save over "
+                             "the other's changes.");
+    qCWarning(instanceLog).noquote() << message;
+    Q_EMIT lockLost(message);
 }
 
 } // namespace quillo

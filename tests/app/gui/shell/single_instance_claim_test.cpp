@@ -1,6 +1,7 @@
-// A start's claim on a data folder whose lock file is already there, decided in the process itself: what the lock
-// names, whether a copy holds it and whether a copy answers for the folder, wherever its socket lies. (Starts of the
-// built program are in window/single_instance_test.cpp.)
+// A start's claim on a data folder, decided in the process itself: what a lock file left there names, whether a copy
+// holds it, whether a copy answers for the folder wherever its socket lies and whatever happened to the files beside
+// the state file, and what the copy that runs does when its lock file is deleted. (Starts of the built program are in
+// window/single_instance_test.cpp.)
 #include "app/gui/shell/instance_address.h"
 #include "app/gui/shell/single_instance.h"
 #include "tests/support/event_drain.h"
@@ -10,21 +11,46 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace quillo;
 
 namespace {
+
+// One look only: where no copy answers for the folder, waiting longer would only wait.
+const SingleInstance::Patience oneLook{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+
+// The claim made on a thread of its own while this one serves the running copy's calls, as two processes would.
+SingleInstance::Claim claimBesideTheRunningCopy(SingleInstance& start,
+                                                SingleInstance::Patience patience = SingleInstance::Patience())
+{
+    std::future<SingleInstance::Claim> claimed = std::async(std::launch::async, [&] { return start.claim(patience); });
+    const bool decided =
+        QTest::qWaitFor([&] { return claimed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60'000);
+    EXPECT_TRUE(decided) << "the claim never ended";
+    return claimed.get();
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // A lock file left in the folder, and what still holds it.
 struct LockInFolder {
@@ -33,7 +59,8 @@ struct LockInFolder {
     std::function<std::shared_ptr<void>(const QString& path)> leave;
     SingleInstance::Claim claim;
     QString otherComputer;
-    bool lockStays; // the lock file is left as it was
+    bool lockStays;   // the lock file is left as it was
+    bool namesHolder; // a refusal names the process the lock file names (this one)
 };
 
 void PrintTo(const LockInFolder& row, std::ostream* out)
@@ -62,9 +89,15 @@ TEST_P(LockLeftInTheFolder, IsTakenOverWaitedForOrRefused)
     const QByteArray left = before.readAll();
 
     SingleInstance start(folder.path());
-    // One look only: no copy answers for this folder, so waiting longer would only wait.
-    EXPECT_EQ(start.claim(std::chrono::milliseconds(0)), row.claim);
+    EXPECT_EQ(start.claim(oneLook), row.claim);
     EXPECT_EQ(start.otherComputer(), row.otherComputer);
+    if (row.claim == SingleInstance::Claim::unanswered) {
+        const qint64 holder = row.namesHolder ? QCoreApplication::applicationPid() : 0;
+        EXPECT_EQ(start.holder(), holder);
+        const QString message = start.unansweredMessage();
+        EXPECT_EQ(message.contains(QStringLiteral("\"kill -CONT %1\"").arg(holder)), row.namesHolder)
+            << message.toStdString();
+    }
     QFile after(lockPath);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll() == left, row.lockStays);
@@ -82,15 +115,26 @@ const LockInFolder locksInFolder[] = {
      [](const QString& path) { return writeLock(path, QByteArray()); },
      SingleInstance::Claim::first,
      {},
+     false,
      false},
     {"garbage",
      [](const QString& path) { return writeLock(path, QByteArray("\x7f\x01 not a lock\n\n", 15)); },
      SingleInstance::Claim::first,
      {},
+     false,
+     false},
+    // A copy that ended on this computer: nobody has a lock on its file any more.
+    {"leftByACopyThatEnded",
+     [](const QString& path) {
+         return writeLock(path, "2147483000\nQuillo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+     },
+     SingleInstance::Claim::first,
+     {},
+     false,
      false},
     // A home folder shared with another computer: whether Quillo runs there cannot be known from here.
     {"anotherComputer", [](const QString& path) { return writeLock(path, "4242\nQuillo\nother-host.example\n"); },
-     SingleInstance::Claim::otherComputer, QStringLiteral("other-host.example"), true},
+     SingleInstance::Claim::otherComputer, QStringLiteral("other-host.example"), true, false},
     // A copy on this computer holds it: the start waits for it, as for a copy that is starting or quitting.
     {"heldHere",
      [](const QString& path) {
@@ -100,6 +144,7 @@ const LockInFolder locksInFolder[] = {
      },
      SingleInstance::Claim::unanswered,
      {},
+     true,
      true},
     // A copy on this computer that has just made the lock and not yet written its name in it.
     {"emptyButHeldHere",
@@ -114,7 +159,8 @@ const LockInFolder locksInFolder[] = {
      },
      SingleInstance::Claim::unanswered,
      {},
-     true},
+     true,
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(SingleInstance, LockLeftInTheFolder, ::testing::ValuesIn(locksInFolder),
@@ -132,15 +178,16 @@ TEST(SingleInstanceClaim, AStartThroughASymbolicLinkHandsOver)
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("real")), root.filePath(QStringLiteral("linked"))));
 
     SingleInstance running(root.filePath(QStringLiteral("real/Quillo")));
-    ASSERT_EQ(running.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::first);
+    ASSERT_EQ(running.claim(oneLook), SingleInstance::Claim::first);
     running.answer();
     SingleInstance second(root.filePath(QStringLiteral("linked/Quillo")));
-    EXPECT_EQ(second.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::handedOver);
+    EXPECT_EQ(claimBesideTheRunningCopy(second), SingleInstance::Claim::handedOver);
 }
 
 // The copy that holds the folder answers on a socket in the runtime folder of the environment it was started in;
-// a start from a shell with another one, or none (su, ssh, a cron job), still finds it, through the path that copy
-// recorded beside the lock.
+// a start from a shell with another one, or none (su, ssh, a cron job), still finds it: through the path that copy
+// recorded beside the lock, and when that record is gone, damaged or out of date, or the lock file itself is gone,
+// through the data folder alone.
 // The environment a start runs in, as far as its socket's place goes; folders are below the test's folder.
 struct ShellFolders {
     std::optional<std::string> runtime; // nullopt: XDG_RUNTIME_DIR unset
@@ -153,10 +200,12 @@ struct OtherShell {
     ShellFolders second;
 };
 
-void PrintTo(const OtherShell& row, std::ostream* out)
-{
-    *out << row.name;
-}
+// What became of the files beside the state file before the second start.
+struct FilesBeside {
+    const char* name;
+    // Changes the files of the folder; `root` is the test's folder.
+    std::function<void(const QString& appFolder, const QDir& root)> change;
+};
 
 // XDG_RUNTIME_DIR and TMPDIR as a shell has them, for one scope.
 class InShell {
@@ -176,11 +225,18 @@ private:
     testsupport::ScopedEnv m_temporary;
 };
 
-class StartFromAnotherShell : public ::testing::TestWithParam<OtherShell> {};
+void replaceFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(contents);
+}
+
+class StartFromAnotherShell : public ::testing::TestWithParam<std::tuple<OtherShell, FilesBeside>> {};
 
 TEST_P(StartFromAnotherShell, HandsOverToTheCopyThatRuns)
 {
-    const OtherShell& row = GetParam();
+    const auto& [row, files] = GetParam();
     QTemporaryDir home;
     const QDir root(home.path());
     for (const char* folder : {"data/Quillo", "runtime", "elsewhere", "tmp", "tmp2"}) {
@@ -200,32 +256,215 @@ TEST_P(StartFromAnotherShell, HandsOverToTheCopyThatRuns)
     {
         const InShell shell(root, row.first);
         running.emplace(appFolder);
-        ASSERT_EQ(running->claim(std::chrono::milliseconds(0)), SingleInstance::Claim::first);
+        ASSERT_EQ(running->claim(oneLook), SingleInstance::Claim::first);
         running->answer();
         runningSocket = SingleInstance::serverName(appFolder);
     }
     QSignalSpy asked(&*running, &SingleInstance::activationRequested);
+    files.change(appFolder, root);
 
     const InShell shell(root, row.second);
     ASSERT_NE(SingleInstance::serverName(appFolder), runningSocket) << "the other shell names the same socket";
     SingleInstance second(appFolder);
-    EXPECT_EQ(second.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::handedOver);
+    EXPECT_EQ(claimBesideTheRunningCopy(second), SingleInstance::Claim::handedOver);
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked.count() == 1; }, 10'000)) << "the running copy was not asked";
 }
 
 const ShellFolders desktop{"runtime", "tmp"};
 
-INSTANTIATE_TEST_SUITE_P(
-    SingleInstance, StartFromAnotherShell,
-    ::testing::Values(OtherShell{"withoutRuntimeFolder", desktop, {std::nullopt, "tmp"}},
-                      OtherShell{"withAnotherRuntimeFolder", desktop, {"elsewhere", "tmp"}},
-                      // One others may enter (as another user's would be): Qt takes one of its own in the temporary
-                      // folder instead.
-                      OtherShell{"withARuntimeFolderQtRefuses", desktop, {"tmp2", "tmp"}},
-                      // Neither has one: Qt's stand-ins lie in each one's temporary folder.
-                      OtherShell{"withAnotherTemporaryFolder", {std::nullopt, "tmp"}, {std::nullopt, "tmp2"}},
-                      OtherShell{"fromADesktopAfterAShell", {std::nullopt, "tmp"}, desktop}),
-    [](const ::testing::TestParamInfo<OtherShell>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SingleInstance, StartFromAnotherShell,
+                         ::testing::Combine(
+                             ::testing::Values(OtherShell{"withoutRuntimeFolder", desktop, {std::nullopt, "tmp"}},
+                                               OtherShell{"withAnotherRuntimeFolder", desktop, {"elsewhere", "tmp"}},
+                                               // One others may enter (as another user's would be): Qt takes one of its
+                                               // own in the temporary folder instead.
+                                               OtherShell{"withARuntimeFolderQtRefuses", desktop, {"tmp2", "tmp"}},
+                                               // Neither has one: Qt's stand-ins lie in each one's temporary folder.
+                                               OtherShell{"withAnotherTemporaryFolder",
+                                                          {std::nullopt, "tmp"},
+                                                          {std::nullopt, "tmp2"}},
+                                               OtherShell{"fromADesktopAfterAShell", {std::nullopt, "tmp"}, desktop}),
+                             ::
+                                 testing::Values(FilesBeside{"asWritten", [](const QString&, const QDir&) {}},
+                                                 FilesBeside{"recordDeleted",
+                                                             [](const QString& appFolder, const QDir&) {
+                                                                 ASSERT_TRUE(QFile::remove(
+                                                                     InstanceAddress::recordPath(appFolder)));
+                                                             }},
+                                                 FilesBeside{"recordGarbage",
+                                                             [](const QString& appFolder, const QDir&) {
+                                                                 replaceFile(InstanceAddress::recordPath(appFolder),
+                                                                             "\x7f\x01garbage");
+                                                             }},
+                                                 // Written by a copy started from a runtime folder that is gone.
+                                                 FilesBeside{"recordStale",
+                                                             [](const QString& appFolder, const QDir& root) {
+                                                                 replaceFile(
+                                                                     InstanceAddress::recordPath(appFolder),
+                                                                     addressRecord(
+                                                                         QDir(root.filePath(QStringLiteral("gone")))
+                                                                             .filePath(
+                                                                                 QFileInfo(SingleInstance::serverName(
+                                                                                               appFolder))
+                                                                                     .fileName())));
+                                                             }},
+                                                 // A clean-up tool or a person tidying the folder.
+                                                 FilesBeside{"lockAndRecordDeleted",
+                                                             [](const QString& appFolder, const QDir&) {
+                                                                 ASSERT_TRUE(QFile::remove(
+                                                                     SingleInstance::lockPath(appFolder)));
+                                                                 ASSERT_TRUE(QFile::remove(
+                                                                     InstanceAddress::recordPath(appFolder)));
+                                                             }})),
+                         [](const ::testing::TestParamInfo<std::tuple<OtherShell, FilesBeside>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The lock file deleted under the copy that runs: a start reaches that copy before it takes the lock, so the copy
+// keeps the folder and its socket; the copy makes its lock file again. Neither start nor copy removes a lock file
+// another copy made meanwhile.
+struct LockDeletion {
+    const char* name;
+    bool anotherTakesIt; // before the running copy looks, another copy makes the lock file and holds it
+};
+
+void PrintTo(const LockDeletion& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LockDeletedUnderTheRunningCopy : public ::testing::TestWithParam<LockDeletion> {};
+
+TEST_P(LockDeletedUnderTheRunningCopy, KeepsTheFolderWithOneCopy)
+{
+    const LockDeletion& row = GetParam();
+    QTemporaryDir home;
+    const QString appFolder = QDir(home.path()).filePath(QStringLiteral("Quillo"));
+    const QString lockPath = SingleInstance::lockPath(appFolder);
+    std::optional<SingleInstance> running(std::in_place, appFolder);
+    ASSERT_EQ(running->claim(oneLook), SingleInstance::Claim::first);
+    running->answer();
+    QSignalSpy asked(&*running, &SingleInstance::activationRequested);
+    QSignalSpy lost(&*running, &SingleInstance::lockLost);
+
+    ASSERT_TRUE(QFile::remove(lockPath));
+    for (int start = 1; start <= 2; ++start) {
+        SingleInstance next(appFolder);
+        EXPECT_EQ(claimBesideTheRunningCopy(next), SingleInstance::Claim::handedOver) << "start " << start;
+        EXPECT_EQ(asked.count(), start);
+    }
+    EXPECT_FALSE(QFile::exists(lockPath)) << "a start that handed over made a lock file";
+
+    std::optional<QLockFile> another;
+    if (row.anotherTakesIt) {
+        another.emplace(lockPath);
+        ASSERT_TRUE(another->tryLock(0));
+    }
+    const QByteArray anothers = contentsOf(lockPath);
+    running->guardLock();
+    if (row.anotherTakesIt) {
+        ASSERT_EQ(lost.count(), 1);
+        const QString message = lost.first().first().toString();
+        EXPECT_TRUE(message.contains(QStringLiteral("as process %1").arg(QCoreApplication::applicationPid())))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Quit one of the two copies"))) << message.toStdString();
+        running.reset();
+        EXPECT_EQ(contentsOf(lockPath), anothers) << "the copy that lost its lock removed another's";
+        return;
+    }
+    // Made again at once, and again whenever it is deleted.
+    for (int deletion = 0; deletion < 2; ++deletion) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lockPath); }, 10'000)) << "deletion " << deletion;
+        EXPECT_TRUE(contentsOf(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        ASSERT_TRUE(QFile::remove(lockPath));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lockPath); }, 10'000));
+    EXPECT_EQ(lost.count(), 0);
+    // Held: another start finds it so, and the copy gives it up at its end.
+    QLockFile other(lockPath);
+    EXPECT_FALSE(other.tryLock(0));
+    running.reset();
+    EXPECT_FALSE(QFile::exists(lockPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleInstance, LockDeletedUnderTheRunningCopy,
+                         ::testing::Values(LockDeletion{"madeAgain", false}, LockDeletion{"takenByAnother", true}),
+                         [](const ::testing::TestParamInfo<LockDeletion>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A copy that holds the folder but does not answer (stopped, hung, or another program at its socket) keeps a start
+// waiting for a few seconds at most, and is named.
+TEST(SingleInstanceClaim, ACopyThatDoesNotAnswerIsNamed)
+{
+    QTemporaryDir home;
+    const QString appFolder = QDir(home.path()).filePath(QStringLiteral("Quillo"));
+    ASSERT_TRUE(QDir().mkpath(appFolder));
+    QLockFile held(SingleInstance::lockPath(appFolder));
+    ASSERT_TRUE(held.tryLock(0));
+    // Listens and never answers: the system takes the call all the same.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(SingleInstance::serverName(appFolder)));
+
+    SingleInstance start(appFolder);
+    // Nothing there will ever answer: a short patience is as good as a long one.
+    EXPECT_EQ(start.claim(SingleInstance::Patience{std::chrono::milliseconds(200), std::chrono::seconds(60)}),
+              SingleInstance::Claim::unanswered);
+    EXPECT_EQ(start.holder(), QCoreApplication::applicationPid());
+    EXPECT_TRUE(start.unansweredMessage().contains(
+        QStringLiteral("as process %1, but does not answer").arg(QCoreApplication::applicationPid())))
+        << start.unansweredMessage().toStdString();
+}
+
+// A copy that quits says so: a start waits for it rather than hand over to a copy that is going, and names it when
+// the quit outlasts the start's patience.
+TEST(SingleInstanceClaim, ACopyThatQuitsIsWaitedFor)
+{
+    QTemporaryDir home;
+    const QString appFolder = QDir(home.path()).filePath(QStringLiteral("Quillo"));
+    std::optional<SingleInstance> running(std::in_place, appFolder);
+    ASSERT_EQ(running->claim(oneLook), SingleInstance::Claim::first);
+    running->answer();
+    running->quitBegun();
+    QSignalSpy asked(&*running, &SingleInstance::activationRequested);
+
+    SingleInstance impatient(appFolder);
+    EXPECT_EQ(claimBesideTheRunningCopy(impatient, SingleInstance::Patience{std::chrono::seconds(10), {}}),
+              SingleInstance::Claim::unanswered);
+    EXPECT_TRUE(impatient.unansweredMessage().startsWith(QStringLiteral("Quillo is still quitting")))
+        << impatient.unansweredMessage().toStdString();
+
+    EXPECT_EQ(asked.count(), 0) << "a copy that quits came forward";
+
+    // Once it has ended, the folder is free. (A start that waits meanwhile: window/single_instance_test.cpp.)
+    running.reset();
+    SingleInstance next(appFolder);
+    EXPECT_EQ(next.claim(oneLook), SingleInstance::Claim::first);
+}
+
+// An earlier version of the app answers by closing the call once it has come forward, and listens only at the socket
+// path it recorded.
+TEST(SingleInstanceClaim, AnEarlierVersionRunningHandsOver)
+{
+    QTemporaryDir home;
+    const QDir root(home.path());
+    const QString appFolder = root.filePath(QStringLiteral("Quillo"));
+    ASSERT_TRUE(QDir().mkpath(appFolder));
+    QLockFile held(SingleInstance::lockPath(appFolder));
+    ASSERT_TRUE(held.tryLock(0));
+    QLocalServer earlier;
+    ASSERT_TRUE(earlier.listen(root.filePath(QFileInfo(SingleInstance::serverName(appFolder)).fileName())));
+    QObject::connect(&earlier, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* socket = earlier.nextPendingConnection()) {
+            socket->disconnectFromServer();
+            socket->deleteLater();
+        }
+    });
+    replaceFile(InstanceAddress::recordPath(appFolder), addressRecord(earlier.fullServerName()));
+
+    SingleInstance start(appFolder);
+    EXPECT_EQ(claimBesideTheRunningCopy(start), SingleInstance::Claim::handedOver);
+}
 
 // What a start reads from the record beside the lock: only a whole line naming this folder's socket.
 struct RecordContents {
@@ -302,7 +541,7 @@ TEST_P(FileWhereTheRecordGoes, IsReplacedOnlyWhenTheAppWroteIt)
     };
     {
         SingleInstance running(appFolder);
-        ASSERT_EQ(running.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::first);
+        ASSERT_EQ(running.claim(oneLook), SingleInstance::Claim::first);
         running.answer();
         EXPECT_EQ(contents(), row.replaced ? addressRecord(SingleInstance::serverName(appFolder)) : row.contents);
     }
@@ -338,7 +577,7 @@ TEST(SingleInstanceClaim, AsksNoSocketOfAnotherFolder)
     }
     QSignalSpy asked(&stranger, &QLocalServer::newConnection);
     SingleInstance start(appFolder);
-    EXPECT_EQ(start.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::unanswered);
+    EXPECT_EQ(start.claim(oneLook), SingleInstance::Claim::unanswered);
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(asked.count(), 0);
 }

@@ -62,7 +62,10 @@ TEST(StartRefusal, TheDialogShowsTheWordsAsTheyAreUntilDismissed)
         const char* name;
         QString message;
     } refusals[] = {
-        {"unanswered", QStringLiteral("Quillo already runs for this data folder but does not answer.")},
+        {"unanswered",
+         QStringLiteral("Quillo already runs for this data folder as process 4242, but does not answer.\n"
+                        "If it was stopped, continue it with \"kill -CONT 4242\". If it hangs, end it with \"kill "
+                        "4242\" (\"kill -KILL 4242\" if that does not end it) and start Quillo again.")},
         {"other-computer",
          QStringLiteral("Quillo runs for this data folder on the computer \"<b>studio</b>\", as its lock file "
                         "/home/ann/.local/share/Quillo/state.json.lock says.\n"

@@ -3,6 +3,7 @@
 #include "app/core/model/store.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -31,6 +32,16 @@ void storeResumableSession(const QString& dataFolder)
     session.motion = QStringLiteral("hold");
     store.setSession(session);
     store.save();
+}
+
+void writeIdleDeviceTool(const QDir& fakes)
+{
+    writeJson(
+        fakes.filePath(QStringLiteral("ios.json")),
+        QJsonObject{{"log", fakes.filePath(QStringLiteral("ios.log"))},
+                    {"state", fakes.path()},
+                    {"commands", QJsonObject{{"version", QJsonObject{{"lines", QJsonArray{R"({"version":"1.0.0"})"}}}},
+                                             {"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}}}}}}});
 }
 
 void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay)

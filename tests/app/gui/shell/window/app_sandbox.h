@@ -22,6 +22,9 @@ void makeHome(const QDir& root);
 // the app resumes it as soon as the phone is ready. The first-run guide is done.
 void storeResumableSession(const QString& dataFolder);
 
+// The fake device tool's configuration in `fakes`: no phone attached.
+void writeIdleDeviceTool(const QDir& fakes);
+
 // The fake device tool's configuration in `fakes`: one iPhone on USB with the udid, named "Test iPhone", Developer Mode
 // on, whose tunnel has the endpoint `tunnel` (address, rsdPort, userspaceTunPort) and relays the traffic when asked.
 void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay = false);

@@ -1,11 +1,14 @@
 // Two starts of the built Quillo on one data folder: the second hands over to the first and ends at once, without
-// reading or writing the state file or running a phone tool; the first comes forward, and the favorites it holds
-// are all in the state file after it quits. A lock left by a copy that died does not stop the next start, and a
-// refused start ends with its message and status 1 even where the display it names cannot be reached.
+// reading or writing the state file or running a phone tool, even when the first copy's lock file was deleted; the
+// first comes forward, and the favorites it holds are all in the state file after it quits. A lock left by a copy
+// that died does not stop the next start; a first copy that is stopped is named at once, and a refused start ends
+// with its message and status 1 even where the display it names cannot be reached.
 #include "app/core/model/store.h"
 #include "app_sandbox.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,13 +53,7 @@ struct Sandbox {
         // Each start has its own fake tools and logs, so what the second start ran shows on its own.
         for (const char* who : {"first", "second"}) {
             const QDir fakes(root.filePath(QString::fromLatin1(who)));
-            windowtest::writeJson(
-                fakes.filePath(QStringLiteral("ios.json")),
-                QJsonObject{
-                    {"log", fakes.filePath(QStringLiteral("ios.log"))},
-                    {"state", fakes.path()},
-                    {"commands", QJsonObject{{"version", QJsonObject{{"lines", QJsonArray{R"({"version":"1.0.0"})"}}}},
-                                             {"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}}}}}}});
+            windowtest::writeIdleDeviceTool(fakes);
             windowtest::writeJson(fakes.filePath(QStringLiteral("move.json")),
                                   QJsonObject{{"log", fakes.filePath(QStringLiteral("move.log"))}});
         }
@@ -101,6 +98,78 @@ bool startUntilPolled(const Sandbox& box, QProcess& app, const QString& who)
     box.start(app, who);
     return app.waitForStarted(10'000) && QTest::qWaitFor([&] { return polled(box, who); }, 30'000);
 }
+
+// Waits until the app has written the line on standard error, which it keeps for the test in `said`.
+bool wrote(QProcess& app, QByteArray& said, const QByteArray& line)
+{
+    app.setReadChannel(QProcess::StandardError);
+    return QTest::qWaitFor(
+        [&] {
+            said += app.readAllStandardError();
+            return said.contains(line);
+        },
+        30'000);
+}
+
+const QString kAndroidSerial = QStringLiteral("R58M12ABC");
+
+// One authorised Android phone on USB, answered by the fake adb in the sandbox's folder "phone", which every start
+// of the sandbox shares; the last run left a hold on it at the Harbour in Hamburg, which the next start resumes.
+struct AndroidPhone {
+    explicit AndroidPhone(const Sandbox& box)
+        : folder(box.root.filePath(QStringLiteral("phone")))
+    {
+        box.root.mkpath(QStringLiteral("phone"));
+        const auto rule = [](const char* match, const QString& output) {
+            return QJsonObject{{"match", match}, {"output", output}};
+        };
+        windowtest::writeJson(
+            folder.filePath(QStringLiteral("scenario.json")),
+            QJsonObject{{"rules", QJsonArray{rule("devices -l",
+                                                  "List of devices attached\n" + kAndroidSerial + " device usb:1-1\n"),
+                                             rule("shell echo M=", QStringLiteral("M=Pixel 8\nV=14\nN=1\n"))}}});
+        Store store(box.data());
+        store.onboardingDone = true;
+        StoredSession session;
+        session.place =
+            Place{QUuid::createUuid(), QStringLiteral("Harbour"), QStringLiteral("Hamburg"), 53.5413, 9.9841};
+        session.startedAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+        session.deviceName = QStringLiteral("Pixel 8");
+        session.iosVersion = QStringLiteral("14");
+        session.motion = QStringLiteral("hold");
+        session.udid = kAndroidSerial;
+        session.platform = DevicePlatform::android;
+        store.setSession(session);
+        store.save();
+    }
+
+    // The environment of a start of `who` that reaches this phone.
+    QProcessEnvironment environment(const Sandbox& box, const QString& who) const
+    {
+        QProcessEnvironment environment = box.environment(who);
+        environment.insert(QStringLiteral("FAKE_ADB_DIR"), folder.path());
+        return environment;
+    }
+
+    // The adb calls so far whose arguments hold the text.
+    int calls(const QString& text) const
+    {
+        int count = 0;
+        for (const QByteArray& line : readAll(folder.filePath(QStringLiteral("calls.jsonl"))).split('\n')) {
+            const QJsonObject call = QJsonDocument::fromJson(line).object();
+            QStringList arguments;
+            for (const QJsonValue& argument : call.value(QStringLiteral("args")).toArray()) {
+                arguments << argument.toString();
+            }
+            count += call.value(QStringLiteral("event")).toString() == QStringLiteral("start") &&
+                     arguments.join(QLatin1Char(' ')).contains(text);
+        }
+        return count;
+    }
+    int setUps() const { return calls(QStringLiteral("providers add-test-provider")); }
+
+    QDir folder;
+};
 
 } // namespace
 
@@ -214,6 +283,86 @@ TEST(SingleInstance, AStartFromAnotherShellHandsOver)
             10'000))
             << firstLog.toStdString();
     }
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(30'000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+// A clean-up tool or a person tidying the folder deletes the lock file and the record beside it while the first copy
+// holds an Android phone on a resumed session: a second start still reaches that copy and hands over, and the phone
+// gets its set-up, and its stop, from the first copy alone. The first copy makes its lock file again.
+TEST(SingleInstance, ALockFileDeletedUnderALiveSessionStillHandsOver)
+{
+    Sandbox box;
+    const AndroidPhone phone(box);
+    const auto start = [&](QProcess& app, const QString& who) {
+        return windowtest::startApp(app, box.root, phone.environment(box, who), QProcess::SeparateChannels);
+    };
+    QProcess first;
+    ASSERT_TRUE(start(first, QStringLiteral("first")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.setUps() == 1; }, 30'000))
+        << "the session was not resumed on the phone";
+    const QDir appFolder = QFileInfo(box.statePath()).dir();
+    const QString lockPath = appFolder.filePath(QStringLiteral("state.json.lock"));
+    ASSERT_TRUE(QFile::remove(lockPath));
+    QFile::remove(appFolder.filePath(QStringLiteral("state.json.lock.address")));
+
+    QProcess second;
+    ASSERT_TRUE(start(second, QStringLiteral("second")));
+    ASSERT_TRUE(endsBy(second, 15'000)) << "the second start kept running beside the first";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    QByteArray firstSaid;
+    EXPECT_TRUE(wrote(first, firstSaid, "Another start asked for the window")) << firstSaid.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return readAll(lockPath).startsWith(QByteArray::number(first.processId()) + '\n'); }, 10'000))
+        << "the first copy did not make its lock file again";
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(30'000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(phone.setUps(), 1) << "the phone was set up by two copies";
+    EXPECT_EQ(phone.calls(QStringLiteral("set-test-provider-enabled gps false")), 1) << "the phone's stops";
+    EXPECT_FALSE(QFile::exists(lockPath)) << "the first copy left its lock file behind";
+}
+
+// A first copy that is stopped (SIGSTOP, as a terminal's Ctrl+Z) takes a second start's call without answering. The
+// second start does not count that as a hand-over: it names the process and what to do, without waiting out its
+// patience, and ends with status 1, even where the display it names cannot be reached.
+TEST(SingleInstance, AStoppedCopyIsNamedAndNotHandedOver)
+{
+    Sandbox box;
+    QProcess first;
+    ASSERT_TRUE(startUntilPolled(box, first, QStringLiteral("first"))) << "the first copy never looked for a phone";
+    const auto stopped = static_cast<pid_t>(first.processId());
+    ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+
+    QProcessEnvironment environment = box.environment(QStringLiteral("second"));
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
+    QProcess second;
+    ASSERT_TRUE(windowtest::startApp(second, box.root, environment, QProcess::SeparateChannels));
+    const bool ended = endsBy(second, 30'000);
+    ::kill(stopped, SIGCONT);
+    ASSERT_TRUE(ended) << "the start kept waiting for a stopped copy";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    const QString process = QString::number(stopped);
+    EXPECT_EQ(said.count(QStringLiteral("quillo: Quillo already runs for this data folder as process %1, but does not "
+                                        "answer.\n")
+                             .arg(process)),
+              1)
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("\"kill -CONT %1\"").arg(process))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Reinstalling"))) << said.toStdString();
+    EXPECT_EQ(
+        QDir(box.root.filePath(QStringLiteral("second"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList({QStringLiteral("ios.json"), QStringLiteral("move.json")}))
+        << "the refused start ran a phone tool";
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(30'000));

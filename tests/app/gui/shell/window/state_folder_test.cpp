@@ -30,12 +30,7 @@ TEST(StateFolder, AStartKeepsThePersonsCopiesBesideTheStateFile)
     const QDir root(home.path());
     windowtest::makeHome(root);
     const QDir fakes(root.filePath(QStringLiteral("fakes")));
-    windowtest::writeJson(
-        fakes.filePath(QStringLiteral("ios.json")),
-        QJsonObject{{"log", fakes.filePath(QStringLiteral("ios.log"))},
-                    {"state", fakes.path()},
-                    {"commands", QJsonObject{{"version", QJsonObject{{"lines", QJsonArray{R"({"version":"1.0.0"})"}}}},
-                                             {"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}}}}}}});
+    windowtest::writeIdleDeviceTool(fakes);
     const QString data = root.filePath(QStringLiteral(".local/share"));
     {
         Store store(data);
