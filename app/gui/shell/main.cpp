@@ -13,6 +13,7 @@
 #include "app/gui/shell/first_frame.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/quit_sequence.h"
+#include "app/gui/shell/settings_file.h"
 #include "app/gui/shell/single_instance.h"
 #include "app/gui/shell/start_refusal.h"
 #include "app/gui/shell/termination_signals.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -91,8 +93,11 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     readSymbolFontFromTrueTypeFile();
-    // The application name is also the window class (StartupWMClass of the desktop entry).
+    // The application name is also the window class (StartupWMClass of the desktop entry); with the organisation's,
+    // it names the settings file's folder.
     QApplication::setApplicationName(appName);
+    QApplication::setOrganizationName(appName);
+    adoptEarlierSettingsFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     QApplication::setApplicationDisplayName(appName);
     QApplication::setApplicationVersion(applicationBundleInfo().shortVersion);
     QApplication::setDesktopFileName(appDesktopFileName);

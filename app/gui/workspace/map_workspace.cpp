@@ -65,9 +65,13 @@ MapWorkspaceServices MapWorkspaceServices::defaults()
     MapWorkspaceServices services;
     QSettings settings;
     services.tileTemplates = loadTileTemplates(&settings);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    // The application's folder in the cache folder, named after the application alone (CacheLocation would put it
+    // in a folder of the organisation's name).
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (!cache.isEmpty()) {
-        services.mapOptions.diskCacheDirectory = QDir(cache).filePath(QStringLiteral("tiles"));
+        const QString application = QCoreApplication::applicationName();
+        services.mapOptions.diskCacheDirectory =
+            QDir(application.isEmpty() ? cache : QDir(cache).filePath(application)).filePath(QStringLiteral("tiles"));
     }
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty()) {
