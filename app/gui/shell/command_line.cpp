@@ -65,6 +65,27 @@ QStringList withoutQtOptions(const QStringList& arguments)
     return left;
 }
 
+// The first option the parser does not know, as the user typed it, dashes and all, without a value after "=" (the
+// parser names it without its dashes, and "-bogus" as five letters). Empty when there is none.
+QString firstUnknownOption(const QStringList& arguments, const QStringList& known)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--")) {
+            break; // the rest are plain arguments
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1) {
+            continue;
+        }
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        const QString name = typed.mid(typed.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (!known.contains(name)) {
+            return typed;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 CommandLine readCommandLine(const QStringList& arguments)
@@ -72,7 +93,8 @@ CommandLine readCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const bool parsed = parser.parse(withoutQtOptions(arguments));
+    const QStringList ours = withoutQtOptions(arguments);
+    const bool parsed = parser.parse(ours);
     if (parser.isSet(help)) {
         return {CommandLine::Action::help, {}};
     }
@@ -80,7 +102,11 @@ CommandLine readCommandLine(const QStringList& arguments)
         return {CommandLine::Action::version, {}};
     }
     if (!parsed) {
-        return {CommandLine::Action::usageError, parser.errorText()};
+        const QString unknown = parser.unknownOptionNames().isEmpty()
+                                    ? QString()
+                                    : firstUnknownOption(ours, help.names() + version.names());
+        return {CommandLine::Action::usageError,
+                unknown.isEmpty() ? parser.errorText() : QStringLiteral("Unknown option '%1'.").arg(unknown)};
     }
     if (!parser.positionalArguments().isEmpty()) {
         return {CommandLine::Action::usageError,
