@@ -1,5 +1,6 @@
 #include "app/gui/shell/sidebar_accessible.h"
 
+#include "app/gui/kit/button_accessible.h"
 #include "app/gui/shell/sidebar_view.h"
 
 #include <QAccessibleWidget>
@@ -22,10 +23,10 @@ public:
     }
 };
 
-class SectionRowAccessible final : public QAccessibleWidget {
+class SectionRowAccessible final : public ButtonAccessible {
 public:
     explicit SectionRowAccessible(SidebarRow* row)
-        : QAccessibleWidget(row, QAccessible::ListItem)
+        : ButtonAccessible(row, QAccessible::ListItem)
     {}
 
     QString text(QAccessible::Text kind) const override
@@ -38,27 +39,16 @@ public:
         case QAccessible::Accelerator:
             return row()->info().hint;
         default:
-            return QAccessibleWidget::text(kind);
+            return ButtonAccessible::text(kind);
         }
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = ButtonAccessible::state();
         state.selectable = true;
         state.selected = row()->selected();
         return state;
-    }
-
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction()) {
-            row()->click();
-        } else {
-            QAccessibleWidget::doAction(action);
-        }
     }
 
 private:
