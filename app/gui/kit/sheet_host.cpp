@@ -13,6 +13,7 @@
 #include "app/gui/kit/style/spacing.h"
 #include "app/gui/kit/style/strokes.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -57,7 +58,76 @@ protected:
     }
 };
 
+// The sheet as screen readers find it: a modal dialog named by its view's window title, standing where its panel is
+// drawn (the scrim around it is no part of it).
+class SheetAccessible final : public QAccessibleWidget {
+public:
+    explicit SheetAccessible(SheetHost* host)
+        : QAccessibleWidget(host, QAccessible::Dialog)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            const QWidget* view = host()->view();
+            return view ? view->windowTitle() : QString();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = true;
+        return state;
+    }
+
+    QRect rect() const override
+    {
+        const QRect panel = host()->panelRect();
+        return QRect(host()->mapToGlobal(panel.topLeft()), panel.size());
+    }
+
+private:
+    SheetHost* host() const { return static_cast<SheetHost*>(widget()); }
+};
+
+QAccessibleInterface* sheetAccessible(const QString& className, QObject* object)
+{
+    auto* host = qobject_cast<SheetHost*>(object);
+    if (!host || className != QLatin1StringView(SheetHost::staticMetaObject.className())) {
+        return nullptr;
+    }
+    return new SheetAccessible(host);
+}
+
+// Tells screen readers that what they find under `parent` changed: a sheet came up over it or went.
+void announceCoverChange(QWidget* parent)
+{
+    if (parent) {
+        QAccessibleEvent changed(parent, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
 } // namespace
+
+bool coveredBySheet(const QWidget* widget)
+{
+    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    if (!parent) {
+        return false;
+    }
+    // Siblings later in the list are stacked above.
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(widget)) + 1; i > 0 && i < siblings.size(); ++i) {
+        const auto* sheet = qobject_cast<const SheetHost*>(siblings[i]);
+        if (sheet && sheet->isPresented()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 SheetHost::SheetHost(QWidget* over)
     : QWidget(over)
@@ -73,11 +143,14 @@ SheetHost::SheetHost(QWidget* over)
     setFocusPolicy(Qt::NoFocus);
     over->installEventFilter(this);
     m_panel->installEventFilter(this);
+    // Installing it again changes nothing.
+    QAccessible::installFactory(&sheetAccessible);
     hide();
 }
 
 void SheetHost::present(const Factory& makeView, std::function<void()> onDismiss)
 {
+    const bool coming = !m_view;
     if (m_view) {
         delete m_view;
     } else {
@@ -95,6 +168,9 @@ void SheetHost::present(const Factory& makeView, std::function<void()> onDismiss
     m_shown->jumpTo(0);
     m_shown->animateTo(1, style::Motion::sheetPresent);
     placePanel();
+    if (coming) {
+        announceCoverChange(parentWidget());
+    }
     takeFocus();
 }
 
@@ -132,6 +208,7 @@ void SheetHost::dismiss()
     // A fresh view is built on the next opening: drop this one now.
     delete m_view;
     hide();
+    announceCoverChange(parentWidget());
     // The keyboard goes back where it was before the sheet came up.
     if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled()) {
         m_focusBefore->setFocus(Qt::PopupFocusReason);

@@ -4,7 +4,8 @@
 // which is where the presenting flag is cleared. Esc first offers the view a close event, as a window's close
 // button does: a view that ignores it (work running that must stay in sight) keeps the sheet up. While up, the
 // sheet holds the keyboard: the focus goes into it, the keys typed there stay there (see cover_layer.h), and the
-// focus goes back where it was when the sheet closes.
+// focus goes back where it was when the sheet closes. Screen readers find the sheet as a modal dialog named by its
+// view's window title, and nothing of what it covers (see coveredBySheet).
 #include <QPointer>
 #include <QWidget>
 
@@ -75,5 +76,9 @@ void bindSheet(SheetHost* host, Model* model, Signal changed, bool (Model::*get)
         }
     });
 }
+
+// Whether a sheet that is up lies over `widget`: a sibling of it raised above it holds a presented sheet. A screen
+// reader leaves out what a sheet covers, as a sighted user cannot see or reach it either.
+bool coveredBySheet(const QWidget* widget);
 
 } // namespace quillo

@@ -62,6 +62,9 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     , m_notices(new TextBox(style::TypeScale::noticesText, TextBox::Sizing::boxExactly, 150))
 {
     setObjectName(QStringLiteral("aboutSheet"));
+    // Screen readers name the sheet as the command that opens it does: "Quillo" alone would say no more than the
+    // window's own name.
+    setWindowTitle(QStringLiteral("About Quillo"));
     auto* frame = new SheetFrame(520, [&model] { model.setShowAboutSheet(false); });
     m_frame = frame;
     auto* outer = new QVBoxLayout(this);

@@ -104,6 +104,8 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
                                     PrimaryButtonStyle{true, style::Buttons::toolsSetupInstall}))
 {
     setObjectName(QStringLiteral("androidToolsSetupSheet"));
+    // Screen readers name the sheet by its title.
+    setWindowTitle(QStringLiteral("Set up Android USB tools"));
     // Return closes the sheet the way "Close" does (not while an installation runs); the frame's Done row is not
     // part of this sheet.
     auto* frame = new SheetFrame(560, [this] { m_close->click(); });
@@ -113,7 +115,7 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     QVBoxLayout* body = frame->body();
-    body->addWidget(makeSheetHeader(SymbolName("cable.connector"), QStringLiteral("Set up Android USB tools"),
+    body->addWidget(makeSheetHeader(SymbolName("cable.connector"), windowTitle(),
                                     QStringLiteral("Optional. One click, with no Terminal, package manager or "
                                                    "Android Studio.")));
     body->addWidget(new CalloutCard(SymbolName("hourglass"), BrandColor::info, BrandColor::infoBg,

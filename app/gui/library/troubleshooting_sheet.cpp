@@ -144,13 +144,15 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     , m_guide(new HoverableButton(QStringLiteral("Setup guide"), SecondaryButtonStyle{style::Buttons::sheetAction}))
 {
     setObjectName(QStringLiteral("troubleshootingSheet"));
+    // Screen readers name the sheet by its title.
+    setWindowTitle(QStringLiteral("Troubleshooting"));
     auto* frame = new SheetFrame(580, [this] { m_model.setShowTroubleshootingSheet(false); });
     m_frame = frame;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     QVBoxLayout* body = frame->body();
-    body->addWidget(makeSheetHeader(SymbolName("stethoscope"), QStringLiteral("Troubleshooting"),
+    body->addWidget(makeSheetHeader(SymbolName("stethoscope"), windowTitle(),
                                     QStringLiteral("Live status for your phone connection.")));
 
     auto* card = new StatusCard;

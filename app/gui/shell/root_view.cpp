@@ -128,9 +128,13 @@ void RootView::refresh()
 QList<QWidget*> RootView::accessibleChildren() const
 {
     QList<QWidget*> shown;
+    // A sheet over the whole window (beside this view) leaves nothing of it to read.
+    if (coveredBySheet(this)) {
+        return shown;
+    }
     for (QObject* child : children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && !widget->isWindow() && !(m_coveredForReaders && widget == m_mainRow)) {
+        if (widget && !widget->isWindow() && !(m_coveredForReaders && widget == m_mainRow) && !coveredBySheet(widget)) {
             shown.append(widget);
         }
     }

@@ -42,7 +42,8 @@ public:
     QWidget* sheet() const;
     SheetHost* sheetHost() const { return m_sheetHost; }
     int sidebarWidth() const;
-    // The child views a screen reader finds: all of them, except the main area while the guide covers it.
+    // The child views a screen reader finds: all of them, except the main area while the guide covers it and all
+    // that a sheet covers (the guide too, under a sheet of its own).
     QList<QWidget*> accessibleChildren() const;
 
 protected:

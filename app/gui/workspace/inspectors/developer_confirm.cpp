@@ -21,6 +21,8 @@ DeveloperConfirm::DeveloperConfirm(PhoneSetup& setup, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("developerConfirm"));
+    // Screen readers name the sheet by its title.
+    setWindowTitle(QStringLiteral("Turn on Developer Mode?"));
     setFixedWidth(style::Controls::panels.developerConfirmWidth);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(style::Spacing::confirmPadding, style::Spacing::confirmPadding,
@@ -30,8 +32,7 @@ DeveloperConfirm::DeveloperConfirm(PhoneSetup& setup, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(style::Spacing::confirmTextGap);
-    auto* title = new ElidedLabel(QStringLiteral("Turn on Developer Mode?"), brandFont(style::TypeScale::sheetTitle),
-                                  BrandColor::text, this);
+    auto* title = new ElidedLabel(windowTitle(), brandFont(style::TypeScale::sheetTitle), BrandColor::text, this);
     title->setAccessibleRole(QAccessible::Heading);
     texts->addWidget(title);
     auto* detail = new ParagraphLabel(QStringLiteral("Your iPhone will restart and ask you to confirm Developer Mode. "

@@ -1,10 +1,14 @@
 // What a screen reader hears of the window, read through Qt's accessibility interfaces as a reader's bridge reads
 // them: every text the window paints says its words in a fitting role (the attention banner's message as an alert,
-// titles as headings, the rest as static text), and the sidebar's sections are a list with one item selected.
+// titles as headings, the rest as static text), the sidebar's sections are a list with one item selected, and a sheet
+// is a dialog that leaves out what it covers.
+#include "app/gui/kit/sheet_host.h"
 #include "app/gui/kit/text_labels.h"
 #include "app/gui/shell/main_window.h"
+#include "app/gui/shell/root_view.h"
 #include "app/gui/shell/update_controller.h"
 #include "app/gui/shell/window_content.h"
+#include "app/gui/workspace/inspectors/inspector_column.h"
 
 #include "core_harness.h"
 #include "support/shell_harness.h"
@@ -14,7 +18,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QMenuBar>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quillo;
 using namespace coretest;
@@ -22,8 +29,8 @@ using namespace coretest;
 namespace {
 
 struct ReaderRig : CoreHarness {
-    ReaderRig()
-        : CoreHarness([](Store& store) { store.onboardingDone = true; })
+    explicit ReaderRig(bool guideDone = true)
+        : CoreHarness([guideDone](Store& store) { store.onboardingDone = guideDone; })
         , updater([](const QUrl&) { return true; })
     {
         build();
@@ -51,6 +58,64 @@ struct ReaderRig : CoreHarness {
 QAccessibleInterface* faceOf(QWidget* widget)
 {
     return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+
+// Every interface a screen reader meets walking the tree down from `top`, in the order it reads them.
+QList<QAccessibleInterface*> readableFrom(QAccessibleInterface* top)
+{
+    QList<QAccessibleInterface*> found;
+    QList<QAccessibleInterface*> pending{top};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* face = pending.takeFirst();
+        if (!face) {
+            continue;
+        }
+        found.append(face);
+        QList<QAccessibleInterface*> children;
+        for (int child = 0; child < face->childCount(); ++child) {
+            children.append(face->child(child));
+        }
+        pending = children + pending;
+    }
+    return found;
+}
+
+QList<QObject*> objectsOf(const QList<QAccessibleInterface*>& faces)
+{
+    QList<QObject*> objects;
+    for (QAccessibleInterface* face : faces) {
+        objects.append(face->object());
+    }
+    return objects;
+}
+
+// The shown dialogs among them, as "name" (modal ones only: a dialog that is not modal would not say so).
+QStringList shownDialogs(const QList<QAccessibleInterface*>& faces)
+{
+    QStringList dialogs;
+    for (QAccessibleInterface* face : faces) {
+        if (face->role() == QAccessible::Dialog && !face->state().invisible) {
+            dialogs << (face->state().modal ? QString() : QStringLiteral("not modal: ")) +
+                           face->text(QAccessible::Name);
+        }
+    }
+    return dialogs;
+}
+
+// The readable objects that belong to one of `views` (or are one of them).
+QStringList within(const QList<QAccessibleInterface*>& faces, const QList<QWidget*>& views)
+{
+    QStringList inside;
+    for (QObject* object : objectsOf(faces)) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        for (QWidget* view : views) {
+            if (widget && view && (widget == view || view->isAncestorOf(widget))) {
+                inside << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') +
+                              widget->objectName();
+            }
+        }
+    }
+    return inside;
 }
 
 } // namespace
@@ -181,4 +246,82 @@ TEST(ScreenReader, TheSidebarIsAListOfSectionsWithOneSelected)
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(rig.model->placeChoice().section(), AppSection::route);
     EXPECT_EQ(selectedTitles(), QStringList{QStringLiteral("Simulate Route")});
+}
+
+// A sheet is a modal dialog named by its title, where its panel stands, holding its controls; while it is up a screen
+// reader finds nothing of the window it covers (the sidebar, the map, the inspector, the guide), as a sighted user
+// sees and reaches nothing of it. Once it closes, the window is there again.
+TEST(ScreenReader, ASheetIsADialogNamedByItsTitleAndHidesWhatItCovers)
+{
+    const struct {
+        const char* title;
+        bool overGuide;
+        std::function<void(AppModel&, bool)> show;
+    } sheets[] = {
+        {"About Quillo", false, [](AppModel& model, bool on) { model.setShowAboutSheet(on); }},
+        {"Troubleshooting", false, [](AppModel& model, bool on) { model.setShowTroubleshootingSheet(on); }},
+        {"Set up Android USB tools", false, [](AppModel& model, bool on) { model.setShowAndroidSetupSheet(on); }},
+        {"Set up Android USB tools", true, [](AppModel& model, bool on) { model.setShowAndroidSetupSheet(on); }},
+    };
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(std::string(sheet.title) + (sheet.overGuide ? " over the guide" : ""));
+        ReaderRig rig(!sheet.overGuide);
+        RootView& root = rig.window->rootView();
+        QAccessibleInterface* window = faceOf(rig.window.get());
+        const QList<QWidget*> beneath{root.sidebar(), root.mapPane(), root.inspector(), root.onboarding()};
+        ASSERT_EQ(root.onboarding() != nullptr && root.onboarding()->isVisible(), sheet.overGuide);
+        EXPECT_TRUE(shownDialogs(readableFrom(window)).isEmpty());
+
+        sheet.show(*rig.model, true);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        ASSERT_NE(root.sheet(), nullptr);
+        const QList<QAccessibleInterface*> read = readableFrom(window);
+        EXPECT_EQ(shownDialogs(read), QStringList{QString::fromUtf8(sheet.title)});
+        QAccessibleInterface* dialog = faceOf(root.sheetHost());
+        ASSERT_NE(dialog, nullptr);
+        const QRect panel = root.sheetHost()->panelRect();
+        EXPECT_EQ(dialog->rect(), QRect(root.sheetHost()->mapToGlobal(panel.topLeft()), panel.size()));
+        // The sheet's own controls are read inside the dialog.
+        const QList<QObject*> inDialog = objectsOf(readableFrom(dialog));
+        const QList<QAbstractButton*> buttons = root.sheet()->findChildren<QAbstractButton*>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QAbstractButton* button : buttons) {
+            EXPECT_TRUE(inDialog.contains(button)) << button->objectName().toStdString();
+        }
+        const QStringList covered = within(read, beneath);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(objectsOf(read).contains(rig.window->menuBar())) << "the menus still work";
+
+        sheet.show(*rig.model, false);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        const QList<QAccessibleInterface*> after = readableFrom(window);
+        EXPECT_TRUE(shownDialogs(after).isEmpty());
+        EXPECT_FALSE(within(after, {sheet.overGuide ? root.onboarding() : root.sidebar()}).isEmpty());
+    }
+}
+
+// The Developer Mode confirmation lies over the whole window, the menu bar's row included; it too is a dialog named
+// by its title, and what it covers is left out (the menus, which still work, stay).
+TEST(ScreenReader, TheDeveloperModeConfirmationIsADialogOverTheWindow)
+{
+    ReaderRig rig;
+    RootView& root = rig.window->rootView();
+    auto* column = qobject_cast<InspectorColumn*>(root.inspector());
+    ASSERT_NE(column, nullptr);
+    column->setConfirmDeveloper(true);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    auto* confirmation = rig.window->findChild<QWidget*>(QStringLiteral("developerConfirm"));
+    ASSERT_TRUE(confirmation && confirmation->isVisible());
+    const QList<QAccessibleInterface*> read = readableFrom(faceOf(rig.window.get()));
+    EXPECT_EQ(shownDialogs(read), QStringList{QStringLiteral("Turn on Developer Mode?")});
+    EXPECT_TRUE(objectsOf(read).contains(confirmation->findChild<QWidget*>(QStringLiteral("developerContinue"))));
+    const QStringList covered = within(read, {root.sidebar(), root.mapPane(), root.inspector()});
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(faceOf(&root)->childCount(), 0);
+    EXPECT_TRUE(objectsOf(read).contains(rig.window->menuBar()));
+
+    column->setConfirmDeveloper(false);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(shownDialogs(readableFrom(faceOf(rig.window.get()))).isEmpty());
+    EXPECT_FALSE(within(readableFrom(faceOf(rig.window.get())), {root.sidebar()}).isEmpty());
 }
