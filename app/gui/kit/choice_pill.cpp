@@ -45,8 +45,7 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
     , m_selected(selected)
     , m_compact(compact)
     , m_caster(new ShadowCaster(
-          this, [this](QPainter& painter) { paintShadow(painter); },
-          style::Elevation::choicePillSelected.reach() + pillMetrics(compact).shadowSlack.margins()))
+          this, [this](QPainter& painter) { paintShadow(painter); }, shadowReach(compact)))
     , m_selection(new Tween(
           this,
           [this] {
@@ -64,6 +63,11 @@ ChoicePill::ChoicePill(const QString& title, std::optional<SymbolName> symbol, b
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
     m_choice->setChosen(selected);
+}
+
+QMargins ChoicePill::shadowReach(bool compact)
+{
+    return style::Elevation::choicePillSelected.reach() + pillMetrics(compact).shadowSlack.margins();
 }
 
 void ChoicePill::setSelected(bool selected)

@@ -26,6 +26,8 @@ public:
     // The drawn pill: the whole widget, as high as its kind (the parent paints the selected pill's shadow, so
     // leave room for it under the pill).
     QRectF shapeRect() const;
+    // How far the selected pill's shadow, which its parent paints, reaches past the pill.
+    static QMargins shadowReach(bool compact);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -89,6 +89,8 @@ public:
     // The text as shown (upper case).
     QString shownText() const;
     QString spokenText() const override { return m_title; }
+    // A section's title: a heading to screen readers.
+    QAccessible::Role spokenRole() const override { return QAccessible::Heading; }
 
     QSize sizeHint() const override;
 

@@ -2,6 +2,7 @@
 
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/card_surface.h"
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/refresh_coalescer.h"
@@ -72,19 +73,19 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
         QStringLiteral("Your connected phone, the look of Quillo, and help when something needs attention.")));
     column->addWidget(section(QStringLiteral("Connected phone"), m_phoneCard));
 
-    auto* tiles = new QWidget;
+    auto* tiles = new ChoiceGroup(QStringLiteral("Appearance"));
     tiles->setObjectName(QStringLiteral("appearanceCard"));
     auto* tileRow = new QHBoxLayout(tiles);
     tileRow->setContentsMargins(0, 0, 0, 0);
     tileRow->setSpacing(style::Spacing::appearanceTileGap);
     for (AppearanceMode mode : {AppearanceMode::system, AppearanceMode::light, AppearanceMode::dark}) {
-        auto* tile = new AppearanceTile(mode);
+        auto* tile = new AppearanceTile(mode, tiles);
         tile->setObjectName(QStringLiteral("appearanceTile"));
         tileRow->addWidget(tile, 1);
         m_tiles.append(tile);
         connect(tile, &QAbstractButton::clicked, this, [this, mode] { m_model.chooseAppearance(mode); });
     }
-    column->addWidget(section(QStringLiteral("Appearance"), tiles));
+    column->addWidget(section(tiles->accessibleName(), tiles));
 
     auto* help = new LinkCard;
     const auto addLink = [&](LinkRow* row, const char* name, std::function<void()> action) {

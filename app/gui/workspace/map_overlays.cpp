@@ -40,7 +40,7 @@ OverlayButton::Look styleLook(const QString& title, bool selected)
 } // namespace
 
 MapStyleSwitch::MapStyleSwitch(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : ChoiceGroup(QStringLiteral("Map style"), parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("mapStyleSwitch"));

@@ -2,6 +2,7 @@
 // The small controls floating over the map: the style switch, the route hint, the live-session pill and the
 // zoom column. They hold no state: they draw from the model and act through it or through the pane's camera.
 #include "app/core/model/modes.h"
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/painted_text.h"
 #include "app/gui/workspace/overlay_button.h"
 
@@ -11,10 +12,10 @@
 namespace quillo {
 
 class AppModel;
-class ChoiceState;
 class RouteEditor;
 
-class MapStyleSwitch final : public QWidget {
+// Screen readers hear it as the group of map styles it is.
+class MapStyleSwitch final : public ChoiceGroup {
     Q_OBJECT
 public:
     explicit MapStyleSwitch(AppModel& model, QWidget* parent = nullptr);

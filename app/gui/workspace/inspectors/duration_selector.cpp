@@ -169,7 +169,7 @@ void CompactStepper::setValue(int value)
 namespace quillo {
 
 DurationSelector::DurationSelector(Preferences* preferences, QWidget* parent)
-    : QWidget(parent)
+    : ChoiceGroup(QStringLiteral("Session Duration"), parent)
     , m_preferences(preferences)
     , m_customRow(new QWidget(this))
 {
@@ -179,7 +179,7 @@ DurationSelector::DurationSelector(Preferences* preferences, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(style::Spacing::sectionItemGap);
-    column->addWidget(new SectionEyebrow(QStringLiteral("Session Duration"), this));
+    column->addWidget(new SectionEyebrow(accessibleName(), this));
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(style::Spacing::choiceGap);

@@ -2,6 +2,7 @@
 // How long a changed location is held: a grid of six length pills and, for Custom, hours and minutes steppers.
 // The choice lives in the preferences (and the state file); the selector keeps none of it.
 #include "app/core/model/modes.h"
+#include "app/gui/kit/choice_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -53,7 +54,8 @@ private:
     QAbstractButton* m_plus;
 };
 
-class DurationSelector : public QWidget {
+// Screen readers hear the grid, with its caption and the steppers, as the group of lengths it is.
+class DurationSelector : public ChoiceGroup {
     Q_OBJECT
 public:
     explicit DurationSelector(Preferences* preferences, QWidget* parent = nullptr);

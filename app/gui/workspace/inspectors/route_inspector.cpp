@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/choice_pill.h"
+#include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/glyph_button.h"
 #include "app/gui/kit/hoverable_button.h"
@@ -53,22 +54,35 @@ SymbolName loopModeSymbol(RouteLoopMode mode)
     return SymbolName("arrow.left.arrow.right");
 }
 
-// One row of equal compact pills, one per case of the choice.
+// One row of equal compact pills, one per case of the choice, the options of `group`.
 template <typename Enum, typename Title, typename Symbol, typename Choose>
-QHBoxLayout* pillRow(QWidget* parent, std::map<Enum, ChoicePill*>& pills, const char* prefix, Title title,
+QHBoxLayout* pillRow(ChoiceGroup* group, std::map<Enum, ChoicePill*>& pills, const char* prefix, Title title,
                      Symbol symbol, Choose choose)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(style::Spacing::choiceGap);
     for (const auto& [value, name] : CaseTable<Enum>::cases) {
-        auto* pill = new ChoicePill(title(value), symbol(value), false, true, parent);
+        auto* pill = new ChoicePill(title(value), symbol(value), false, true, group);
         pill->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(name));
         pill->setMinimumWidth(style::ChoicePills::compact.minimumWidth);
-        QObject::connect(pill, &QAbstractButton::clicked, parent, [choose, value] { choose(value); });
+        QObject::connect(pill, &QAbstractButton::clicked, group, [choose, value] { choose(value); });
         row->addWidget(pill, 1);
         pills[value] = pill;
     }
     return row;
+}
+
+// A choice without a caption: a group of its own, named for screen readers, holding the row of its pills alone. The
+// group paints the selected pill's shadow, so it reaches past the row by the shadow's reach (see
+// addWithShadowOverhang): the row stands where it would stand without the group.
+template <typename Enum, typename Title, typename Symbol, typename Choose>
+void addPillGroup(QBoxLayout& layout, const QString& name, QWidget* parent, std::map<Enum, ChoicePill*>& pills,
+                  const char* prefix, Title title, Symbol symbol, Choose choose)
+{
+    auto* group = new ChoiceGroup(name, parent);
+    group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    group->setLayout(pillRow(group, pills, prefix, title, symbol, choose));
+    addWithShadowOverhang(layout, group, ChoicePill::shadowReach(true));
 }
 
 } // namespace
@@ -183,11 +197,12 @@ void RouteInspector::addChoices()
     auto* choices = new QVBoxLayout(m_choices);
     choices->setContentsMargins(0, 0, 0, 0);
     choices->setSpacing(style::Spacing::routeChoicesGap);
-    choices->addLayout(pillRow(
-        m_choices, m_shapePills, "shapePill_", shapeTitle, [](RouteShape) { return std::optional<SymbolName>(); },
-        [this](RouteShape shape) { m_model.routeEditor().chooseRouteShape(shape); }));
-    choices->addLayout(pillRow(m_choices, m_pathPills, "pathModePill_", pathModeTitle, pathModeSymbol,
-                               [this](RoutePathMode mode) { m_model.chooseRoutePathMode(mode); }));
+    addPillGroup(
+        *choices, QStringLiteral("Route shape"), m_choices, m_shapePills, "shapePill_", shapeTitle,
+        [](RouteShape) { return std::optional<SymbolName>(); },
+        [this](RouteShape shape) { m_model.routeEditor().chooseRouteShape(shape); });
+    addPillGroup(*choices, QStringLiteral("Path mode"), m_choices, m_pathPills, "pathModePill_", pathModeTitle,
+                 pathModeSymbol, [this](RoutePathMode mode) { m_model.chooseRoutePathMode(mode); });
     frame().cards->addWidget(m_choices);
 }
 
@@ -238,14 +253,15 @@ void RouteInspector::addDriftCard()
 void RouteInspector::addLoopAndDuration()
 {
     // Without a session: what happens at the destination, and for how long.
-    m_loopBlock = new QWidget(frame().content);
+    auto* loopGroup = new ChoiceGroup(QStringLiteral("At Destination"), frame().content);
+    m_loopBlock = loopGroup;
     m_loopBlock->setObjectName(QStringLiteral("loopControl"));
     auto* loop = new QVBoxLayout(m_loopBlock);
     loop->setContentsMargins(0, 0, 0, 0);
     loop->setSpacing(style::Spacing::sectionItemGap);
-    loop->addWidget(new SectionEyebrow(QStringLiteral("At Destination"), m_loopBlock));
+    loop->addWidget(new SectionEyebrow(loopGroup->accessibleName(), m_loopBlock));
     loop->addLayout(pillRow(
-        m_loopBlock, m_loopPills, "loopPill_", loopModeTitle,
+        loopGroup, m_loopPills, "loopPill_", loopModeTitle,
         [](RouteLoopMode mode) { return std::optional<SymbolName>(loopModeSymbol(mode)); },
         [this](RouteLoopMode mode) { m_model.routeEditor().setRouteLoopMode(mode); }));
     frame().cards->addWidget(m_loopBlock);

@@ -31,7 +31,7 @@ QString pillName(TravelPace pace)
 } // namespace
 
 SpeedControlSection::SpeedControlSection(RouteEditor& route, QWidget* parent)
-    : QWidget(parent)
+    : ChoiceGroup(QStringLiteral("Speed"), parent)
     , m_route(route)
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
 {
@@ -42,7 +42,7 @@ SpeedControlSection::SpeedControlSection(RouteEditor& route, QWidget* parent)
     stack->setSpacing(style::Spacing::sectionItemGap);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(new SectionEyebrow(QStringLiteral("Speed"), this));
+    header->addWidget(new SectionEyebrow(accessibleName(), this));
     header->addStretch(1);
     m_speed = new ElidedLabel(QString(), brandFont(style::TypeScale::speedValue), BrandColor::accent, this);
     m_speed->setObjectName(QStringLiteral("speedKmhLabel"));

@@ -1,6 +1,8 @@
 #pragma once
 // The speed block both travelling inspectors share: the current speed, one pill per pace and, for the custom pace,
-// a slider. It keeps nothing: it shows the route's pace and custom speed and writes them back there.
+// a slider. It keeps nothing: it shows the route's pace and custom speed and writes them back there. Screen readers
+// hear it as the group of paces it is.
+#include "app/gui/kit/choice_state.h"
 
 #include <QMargins>
 #include <QWidget>
@@ -16,7 +18,7 @@ class PacePill;
 class RefreshCoalescer;
 class RouteEditor;
 
-class SpeedControlSection : public QWidget {
+class SpeedControlSection : public ChoiceGroup {
     Q_OBJECT
 public:
     explicit SpeedControlSection(RouteEditor& route, QWidget* parent = nullptr);
