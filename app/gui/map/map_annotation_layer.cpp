@@ -322,6 +322,11 @@ QRectF MapAnnotationLayer::attributionRect() const
     return footer().attribution;
 }
 
+QRectF MapAnnotationLayer::noticeRect() const
+{
+    return footer().notice;
+}
+
 int MapAnnotationLayer::footerHeight() const
 {
     const Footer& boxes = footer();

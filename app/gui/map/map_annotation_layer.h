@@ -71,6 +71,9 @@ public:
     void setAttribution(const QString& text);
     void relayoutFooter() { m_footer.reset(); }
     QRectF attributionRect() const;
+    // Where the offline notice stands (empty while online).
+    QRectF noticeRect() const;
+    const QString& attribution() const { return m_attribution; }
     int footerHeight() const;
     void paintFooter(QPainter& painter, const QRectF& area);
 

@@ -23,6 +23,8 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
     , m_painter(new MapTilePainter(*this, *m_camera, m_layer, std::move(templates), options))
 {
     setObjectName(QStringLiteral("mapView"));
+    // Before the name, whose setting is announced: a reader may ask for the view's interface then.
+    readPaintedTexts();
     setAccessibleName(QStringLiteral("Map"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -33,6 +35,7 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
     connect(&m_painter->fetcher(), &TileFetcher::failingChanged, this, [this](bool failing) {
         m_layer.setOffline(failing);
         m_painter->invalidateFrame();
+        announceParts(this);
         Q_EMIT offlineChanged(failing);
     });
     connect(m_camera, &MapCameraController::shownCameraMoved, this, &MapView::onShownCameraMoved);
@@ -51,6 +54,18 @@ MapView::MapView(TileTemplates templates, MapViewOptions options, QWidget* paren
 }
 
 MapView::~MapView() = default;
+
+QList<SpokenPart> MapView::spokenParts() const
+{
+    QList<SpokenPart> parts;
+    if (m_layer.isOffline()) {
+        parts.append({offlineNotice(), m_layer.noticeRect(), QAccessible::StatusBar});
+    }
+    if (!m_layer.attribution().isEmpty()) {
+        parts.append({m_layer.attribution(), m_layer.attributionRect()});
+    }
+    return parts;
+}
 
 std::optional<GeoPoint> MapView::coordinateAt(QPointF point) const
 {
@@ -73,6 +88,7 @@ void MapView::setStyle(MapStyle style)
 {
     if (m_painter->setStyle(style)) {
         m_layer.setAttribution(m_painter->attributionText());
+        announceParts(this);
     }
 }
 
@@ -80,6 +96,7 @@ void MapView::setTileTemplates(const TileTemplates& templates)
 {
     m_painter->setTileTemplates(templates);
     m_layer.setAttribution(m_painter->attributionText());
+    announceParts(this);
 }
 
 void MapView::setAnnotations(QList<MapAnnotation> annotations)

@@ -5,8 +5,11 @@
 // A camera at rest is painted from one cached picture of everything that does not move on its own, so a repaint
 // for a marker, a label or a control over the map copies pixels and draws only what animates. A camera that follows
 // a moving place moves that picture by whole device pixels instead of drawing it again.
+// Screen readers find the markers by their stand-ins, and the footer's words (the offline notice, the attribution)
+// where they are drawn.
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/motion.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/map/map_annotation_layer.h"
 #include "app/gui/map/map_camera_controller.h"
 #include "app/gui/map/map_tile_painter.h"
@@ -17,7 +20,7 @@
 
 namespace quillo {
 
-class MapView final : public QWidget {
+class MapView final : public QWidget, public PaintedParts {
     Q_OBJECT
 public:
     MapView(TileTemplates templates, MapViewOptions options, QWidget* parent = nullptr);
@@ -75,6 +78,7 @@ public:
     // True while a tile server cannot be reached; the map shows a one-line notice and retries later.
     bool isOffline() const { return m_layer.isOffline(); }
     static QString offlineNotice() { return MapAnnotationLayer::offlineNotice(); }
+    QList<SpokenPart> spokenParts() const override;
 
     // Every visible tile of every layer is loaded or known to be missing.
     bool isComplete() const { return m_painter->isComplete(); }

@@ -14,13 +14,13 @@ QWidget* makeStepVisual(OnboardingStep step, int screen, QWidget* stage)
     case OnboardingStep::connect:
         return new ConnectVisual(stage);
     case OnboardingStep::trust: {
-        auto* phone = new PhoneStage(trustScreenLabels(), paintTrustScreen, stage);
+        auto* phone = new PhoneStage(trustScreenLabels(), paintTrustScreen, trustScreenWords, stage);
         phone->setObjectName(QStringLiteral("trustVisual"));
         phone->setScreen(screen);
         return phone;
     }
     case OnboardingStep::developer: {
-        auto* phone = new PhoneStage(developerScreenLabels(), paintDeveloperScreen, stage);
+        auto* phone = new PhoneStage(developerScreenLabels(), paintDeveloperScreen, developerScreenWords, stage);
         phone->setObjectName(QStringLiteral("developerVisual"));
         phone->setScreen(screen);
         return phone;

@@ -22,6 +22,14 @@ namespace quillo {
 
 namespace {
 
+// Words more than one screen shows, or that the screens' words are read from as well.
+const QString settingsTitle = QStringLiteral("Settings");
+const QString searchPrompt = QStringLiteral("Search");
+const QString privacyTitle = QStringLiteral("Privacy & Security");
+const QString securityHeader = QStringLiteral("SECURITY");
+const QString developerTitle = QStringLiteral("Developer Mode");
+const QString passcodeTitle = QStringLiteral("Enter Passcode");
+
 struct Ink {
     ColorScheme scheme;
     QColor operator()(BrandColor name, qreal opacity = 1.0) const
@@ -190,8 +198,8 @@ void paintPasscode(QPainter& p, const QRectF& area, const Ink& ink)
     const qreal keypadHeight = 3 * key + 2 * rowGap;
     const qreal block = titleHeight + 14 + dot + 14 + 4 + keypadHeight;
     qreal y = std::round(area.top() + (area.height() - block) / 2);
-    drawLine(p, QRectF(area.left(), y, area.width(), titleHeight), QStringLiteral("Enter Passcode"), titleFont,
-             ink(BrandColor::text), Qt::AlignCenter);
+    drawLine(p, QRectF(area.left(), y, area.width(), titleHeight), passcodeTitle, titleFont, ink(BrandColor::text),
+             Qt::AlignCenter);
     y += titleHeight + 14;
     const qreal dotsWidth = 6 * dot + 5 * 10;
     qreal x = area.center().x() - dotsWidth / 2;
@@ -304,12 +312,12 @@ qreal paintCentredHint(QPainter& p, const QRectF& area, qreal top, const QString
 void paintSettingsMain(QPainter& p, const QRectF& area, const Ink& ink)
 {
     qreal y = area.top() + 2;
-    y += paintHeading(p, area, y, QStringLiteral("Settings"), style::TypeScale::phoneLargeTitle, ink) + 8;
+    y += paintHeading(p, area, y, settingsTitle, style::TypeScale::phoneLargeTitle, ink) + 8;
     const QRectF search(area.left(), y, area.width(), 24);
     p.fillPath(preparedRoundedRect(search, 7), ink(BrandColor::card));
     const QColor secondary = ink(BrandColor::secondary);
     paintSymbol(p, QRectF(search.left() + 8, search.top(), 10, 24), "magnifyingglass", 10, secondary);
-    drawLine(p, QRectF(search.left() + 8 + 10 + 6, search.top(), search.width(), 24), QStringLiteral("Search"),
+    drawLine(p, QRectF(search.left() + 8 + 10 + 6, search.top(), search.width(), 24), searchPrompt,
              brandFont(style::TypeScale::phoneSearchField), secondary);
     y += 24 + 8;
     y += paintSettingsCard(p, area, y, settingsMainRows(), ink) + 8 + 6;
@@ -319,12 +327,12 @@ void paintSettingsMain(QPainter& p, const QRectF& area, const Ink& ink)
 void paintPrivacy(QPainter& p, const QRectF& area, const Ink& ink)
 {
     qreal y = area.top();
-    y += paintBackLink(p, area, y, QStringLiteral("Settings"), style::TypeScale::phoneBackLink, ink) + 8;
-    y += paintHeading(p, area, y, QStringLiteral("Privacy & Security"), style::TypeScale::phoneTitle, ink) + 8;
+    y += paintBackLink(p, area, y, settingsTitle, style::TypeScale::phoneBackLink, ink) + 8;
+    y += paintHeading(p, area, y, privacyTitle, style::TypeScale::phoneTitle, ink) + 8;
     y += paintSettingsCard(p, area, y, privacyRowsTop(), ink) + 8 + 4;
     const QFont headerFont = brandFont(style::TypeScale::phoneSectionHeader);
     const qreal headerHeight = lineHeight(headerFont);
-    drawLine(p, QRectF(area.left() + 6, y, area.width(), headerHeight), QStringLiteral("SECURITY"), headerFont,
+    drawLine(p, QRectF(area.left() + 6, y, area.width(), headerHeight), securityHeader, headerFont,
              ink(BrandColor::secondary));
     y += headerHeight + 8;
     y += paintSettingsCard(p, area, y, privacyRowsSecurity(), ink) + 8 + 4;
@@ -334,19 +342,38 @@ void paintPrivacy(QPainter& p, const QRectF& area, const Ink& ink)
 void paintDeveloperPage(QPainter& p, const QRectF& area, const Ink& ink)
 {
     qreal y = area.top();
-    y += paintBackLink(p, area, y, QStringLiteral("Privacy & Security"), style::TypeScale::phoneBackLinkCompact, ink) +
-         8;
-    y += paintHeading(p, area, y, QStringLiteral("Developer Mode"), style::TypeScale::phoneTitle, ink) + 8;
+    y += paintBackLink(p, area, y, privacyTitle, style::TypeScale::phoneBackLinkCompact, ink) + 8;
+    y += paintHeading(p, area, y, developerTitle, style::TypeScale::phoneTitle, ink) + 8;
     const QRectF row(area.left(), y, area.width(), 36);
     card(p, row, 9, ink);
     cardBorder(p, row, 9, ink);
-    drawLine(p, row.adjusted(10, 0, -54, 0), QStringLiteral("Developer Mode"),
-             brandFont(style::TypeScale::phoneToggleTitle), ink(BrandColor::text));
+    drawLine(p, row.adjusted(10, 0, -54, 0), developerTitle, brandFont(style::TypeScale::phoneToggleTitle),
+             ink(BrandColor::text));
     const QRectF track(row.right() - 10 - 34, row.center().y() - 10, 34, 20);
     p.fillPath(preparedCapsule(track), ink(BrandColor::success));
     p.setPen(Qt::NoPen);
     p.setBrush(ink(BrandColor::switchKnob));
     p.drawEllipse(QRectF(track.right() - 2 - 16, track.top() + 2, 16, 16));
+}
+
+// An alert's words: the title, the message, then the two buttons from left to right.
+QStringList alertWords(const AlertSpec& alert)
+{
+    return {alert.title, alert.message, alert.actionFirst ? alert.action : alert.other,
+            alert.actionFirst ? alert.other : alert.action};
+}
+
+// A card's rows, each title followed by its trailing value.
+QStringList rowWords(const QList<SettingsRow>& rows)
+{
+    QStringList words;
+    for (const SettingsRow& row : rows) {
+        words << row.title;
+        if (row.trailing) {
+            words << *row.trailing;
+        }
+    }
+    return words;
 }
 
 } // namespace
@@ -393,6 +420,36 @@ QString developerScreenHint(int index)
     default:
         return QStringLiteral("Tap Turn On & enter passcode");
     }
+}
+
+QStringList trustScreenWords(int index)
+{
+    if (trustScreenFor(index) == 0) {
+        return alertWords(trustAlert()) << trustScreenHint(index);
+    }
+    // The keypad a row at a time.
+    return {passcodeTitle, QStringLiteral("1 2 3"), QStringLiteral("4 5 6"), QStringLiteral("7 8 9")};
+}
+
+QStringList developerScreenWords(int index)
+{
+    QStringList words;
+    switch (developerScreenFor(index)) {
+    case 0:
+        words << settingsTitle << searchPrompt << rowWords(settingsMainRows());
+        break;
+    case 1:
+        words << settingsTitle << privacyTitle << rowWords(privacyRowsTop()) << securityHeader
+              << rowWords(privacyRowsSecurity());
+        break;
+    case 2:
+        words << privacyTitle << developerTitle << developerTitle << alertWords(developerAlert(true));
+        break;
+    default:
+        words << alertWords(developerAlert(false));
+        break;
+    }
+    return words << developerScreenHint(index);
 }
 
 void paintTrustScreen(QPainter& p, const QRectF& content, int index, ColorScheme scheme)

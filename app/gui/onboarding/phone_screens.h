@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPainter;
@@ -30,8 +31,12 @@ void paintTrustScreen(QPainter& painter, const QRectF& content, int index, Color
 // Developer Mode screens: 0 Settings, 1 Privacy & Security, 2 the restart alert, any other the turn-on alert.
 void paintDeveloperScreen(QPainter& painter, const QRectF& content, int index, ColorScheme scheme);
 
-// The tap hint each screen carries ("" for the passcode screen), for the tests and the accessible description.
+// The tap hint each screen carries ("" for the passcode screen).
 QString trustScreenHint(int index);
 QString developerScreenHint(int index);
+
+// The words each screen shows, in reading order (top to bottom, left to right), as screen readers hear them.
+QStringList trustScreenWords(int index);
+QStringList developerScreenWords(int index);
 
 } // namespace quillo

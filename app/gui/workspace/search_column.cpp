@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace quillo {
 
 namespace {
@@ -30,6 +32,11 @@ constexpr qreal kRowInsetY = kSearch.rowInsetY;
 constexpr qreal kNoticeInsetY = kSearch.noticeInsetY;
 constexpr qreal kNoticeSymbol = kSearch.noticeSymbol;
 constexpr qreal kCardRadius = style::Radius::searchResults;
+
+QString searchEmptyNotice()
+{
+    return QStringLiteral("No places found — try typing lat, lon");
+}
 
 } // namespace
 
@@ -156,6 +163,7 @@ SearchColumn::SearchColumn(PlaceChoice& choice, MapSearch& search, QWidget* pare
     , m_search(search)
 {
     setObjectName(QStringLiteral("searchColumn"));
+    readPaintedTexts();
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setFrame(false);
@@ -259,7 +267,9 @@ void SearchColumn::refresh()
             m_rows.append(row);
         }
     }
-    m_notice = m_search.showsEmptyNotice();
+    if (std::exchange(m_notice, m_search.showsEmptyNotice()) != m_notice) {
+        announceParts(this);
+    }
     place();
     update();
     Q_EMIT heightChanged();
@@ -321,6 +331,21 @@ QRectF SearchColumn::resultsRect() const
 QRectF SearchColumn::noticeRect() const
 {
     return m_rows.isEmpty() ? cardRect() : QRectF();
+}
+
+QRectF SearchColumn::noticeTextRect() const
+{
+    return noticeRect().adjusted(style::Spacing::searchPromptPaddingX + kNoticeSymbol +
+                                     style::Spacing::searchPromptGlyphGap,
+                                 0, -style::Spacing::searchPromptPaddingX, 0);
+}
+
+QList<SpokenPart> SearchColumn::spokenParts() const
+{
+    if (!m_notice || !m_rows.isEmpty()) {
+        return {};
+    }
+    return {{searchEmptyNotice(), noticeTextRect()}};
 }
 
 void SearchColumn::place()
@@ -388,10 +413,7 @@ void SearchColumn::paintEvent(QPaintEvent*)
                 SymbolName("magnifyingglass"), kNoticeSymbol, secondary);
     painter.setFont(brandFont(style::TypeScale::searchPrompt));
     painter.setPen(secondary);
-    painter.drawText(
-        card.adjusted(style::Spacing::searchPromptPaddingX + kNoticeSymbol + style::Spacing::searchPromptGlyphGap, 0,
-                      -style::Spacing::searchPromptPaddingX, 0),
-        Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("No places found — try typing lat, lon"));
+    painter.drawText(noticeTextRect(), Qt::AlignVCenter | Qt::AlignLeft, searchEmptyNotice());
 }
 
 } // namespace quillo

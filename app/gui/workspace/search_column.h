@@ -1,8 +1,9 @@
 #pragma once
 // The search column at the top left of the map: the field over the result card or the empty-result notice.
-// It renders MapSearch's state and forwards the user's edits to it.
+// It renders MapSearch's state and forwards the user's edits to it. Screen readers read the notice's words.
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/focusable_button.h"
+#include "app/gui/kit/painted_text.h"
 #include "app/gui/workspace/map_search.h"
 
 #include <QAbstractButton>
@@ -41,7 +42,7 @@ private:
     QPainterPath m_cardShape;
 };
 
-class SearchColumn final : public QWidget {
+class SearchColumn final : public QWidget, public PaintedParts {
     Q_OBJECT
 public:
     SearchColumn(PlaceChoice& choice, MapSearch& search, QWidget* parent = nullptr);
@@ -59,6 +60,7 @@ public:
     QRectF cardRect() const;
     QRectF resultsRect() const;
     QRectF noticeRect() const;
+    QList<SpokenPart> spokenParts() const override;
 
     // "Find a Place": the field takes the focus as a shortcut gives it, with its text selected (typing replaces it)
     // and the card's ring, also when the field had the focus already.
@@ -78,6 +80,8 @@ private:
     void applyFieldColors();
     void place();
     qreal contentHeight() const;
+    // Where the notice's line is drawn, after its symbol.
+    QRectF noticeTextRect() const;
 
     PlaceChoice& m_choice;
     MapSearch& m_search;

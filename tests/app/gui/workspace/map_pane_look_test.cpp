@@ -634,3 +634,59 @@ TEST_F(MapPaneLookTest, RouteHintAnimatesOnlyWithTheBanner)
 
 } // namespace
 } // namespace quillo
+
+namespace quillo {
+namespace {
+
+// The words painted over the map as a screen reader finds them, each a child of its widget where it is drawn: the
+// empty-search notice under the field, the map's attribution, and its offline notice while no tile comes.
+TEST_F(MapPaneLookTest, ThePaintedWordsOverTheMapAreRead)
+{
+    auto pane = makePane(QSize(1000, 680), [](QString, MapRegion) -> QCoro::Task<QList<Place>> { co_return {}; });
+    // A widget's painted words, each as "role:words" at its box on screen.
+    const auto paintedWords = [](QWidget* widget) {
+        QStringList words;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        for (int i = 0; face && i < face->childCount(); ++i) {
+            QAccessibleInterface* child = face->child(i);
+            if (child && !child->object()) {
+                EXPECT_EQ(child->parent(), face);
+                EXPECT_TRUE(QRect(widget->mapToGlobal(QPoint()), widget->size()).contains(child->rect()));
+                words << QStringLiteral("%1:%2").arg(int(child->role())).arg(child->text(QAccessible::Name));
+            }
+        }
+        return words;
+    };
+    const QString staticText = QString::number(int(QAccessible::StaticText)) + QLatin1Char(':');
+    const QString status = QString::number(int(QAccessible::StatusBar)) + QLatin1Char(':');
+
+    SearchColumn* column = pane->searchColumn();
+    EXPECT_TRUE(paintedWords(column).isEmpty());
+    pane->search().setQuery(QStringLiteral("Nowhere at all"));
+    ASSERT_TRUE(waitUntil([&] { return column->showsEmptyNotice(); }));
+    EXPECT_EQ(paintedWords(column), QStringList{staticText + QStringLiteral("No places found — try typing lat, lon")});
+    pane->search().setQuery(QString());
+    ASSERT_TRUE(waitUntil([&] { return !column->showsEmptyNotice(); }));
+    EXPECT_TRUE(paintedWords(column).isEmpty());
+
+    MapView* map = pane->map();
+    ASSERT_TRUE(waitUntil([&] { return map->isComplete(); }));
+    EXPECT_EQ(paintedWords(map), QStringList{staticText + QStringLiteral("© OpenStreetMap contributors")});
+    QAccessibleInterface* mapFace = QAccessible::queryAccessibleInterface(map);
+    QAccessibleInterface* attribution = mapFace->child(mapFace->childCount() - 1);
+    const QRect box = map->attributionRect().toAlignedRect();
+    EXPECT_EQ(attribution->rect(), QRect(map->mapToGlobal(box.topLeft()), box.size()));
+
+    server.setOverride([](const testing::TileServer::Request&) -> std::optional<testing::TileServer::Response> {
+        return testing::TileServer::Response{503, "busy", "text/plain"};
+    });
+    harness.model->setMapStyle(MapStyleOption::satellite);
+    ASSERT_TRUE(waitUntil([&] { return map->isOffline(); }));
+    EXPECT_EQ(paintedWords(map), (QStringList{status + MapView::offlineNotice(),
+                                              staticText + QStringLiteral("Sentinel-2 cloudless – s2maps.eu by EOX IT "
+                                                                          "Services GmbH (Contains modified Copernicus "
+                                                                          "Sentinel data 2016)")}));
+}
+
+} // namespace
+} // namespace quillo
