@@ -98,7 +98,9 @@ InstructionRow::InstructionRow(int number, const QString& title, const QString& 
     , m_clickable(clickable)
     , m_selection(new Tween(this, [this] { repaintWithShadow(); }))
 {
-    setText(title);
+    // The title is painted, not set as the button's text: a text makes an "&" a mnemonic, which a reader's name
+    // would drop ("Toggle ON & tap Restart") and which would bind Alt and the next key to the row.
+    setAccessibleName(title);
     setAccessibleDescription(detail);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

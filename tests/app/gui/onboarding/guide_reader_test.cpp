@@ -1,5 +1,6 @@
 // What a screen reader finds of the guide, read through Qt's accessibility interfaces as a reader's bridge reads them:
-// every illustration says the words it paints, where it paints them.
+// every illustration says the words it paints, where it paints them; the instruction rows keep their titles as written,
+// "&" included, and bind no key.
 #include "support/guide_harness.h"
 
 #include <QAccessible>
@@ -149,5 +150,22 @@ TEST(GuideReader, ThePhoneScreensSayTheirWordsBeforeTheSwitcher)
         QAccessibleInterface* face = readerFace(phone);
         ASSERT_EQ(face->childCount(), 2);
         EXPECT_EQ(face->child(1)->object(), g.find(QStringLiteral("screenSwitcher")));
+    }
+}
+
+// The rows keep the titles as written ("&" is no mnemonic here), and bind no key (Alt and the key after an "&":
+// Alt+Space for two of them).
+TEST(GuideReader, InstructionRowsKeepTheirTitlesAndBindNoKey)
+{
+    GuideHarness g;
+    showStep(g, OnboardingStep::developer);
+    const QStringList titles{QStringLiteral("Settings → Privacy & Security"),
+                             QStringLiteral("Scroll to Developer Mode"), QStringLiteral("Toggle ON & tap Restart"),
+                             QStringLiteral("Tap “Turn On” after reboot")};
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* row = g.button(QStringLiteral("instruction.%1").arg(i));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(readerFace(row)->text(QAccessible::Name), titles[i]);
+        EXPECT_TRUE(row->shortcut().isEmpty()) << titles[i].toStdString();
     }
 }
