@@ -1,5 +1,6 @@
 #include "app/gui/onboarding/guide_stepper.h"
 
+#include "app/gui/kit/button_accessible.h"
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
@@ -42,6 +43,45 @@ void restyle(Tween& look, bool on, const std::optional<Curve>& curve)
     }
 }
 
+// A chip as screen readers hear it: a button named by its step's title, selectable, and selected while its step is the
+// current one, which its description says too (Qt's bridge has no "current" state to pass on; selected it has). A done
+// step says so as its description, as its check mark shows.
+class StepChipAccessible final : public ButtonAccessible {
+public:
+    explicit StepChipAccessible(StepChip* chip)
+        : ButtonAccessible(chip, QAccessible::Button)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description) {
+            return chip()->isCurrent() ? QStringLiteral("Current step")
+                                       : (chip()->isDone() ? QStringLiteral("Done") : QString());
+        }
+        return ButtonAccessible::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = ButtonAccessible::state();
+        state.selectable = true;
+        state.selected = chip()->isCurrent();
+        return state;
+    }
+
+private:
+    StepChip* chip() const { return static_cast<StepChip*>(widget()); }
+};
+
+QAccessibleInterface* stepChipAccessible(const QString& className, QObject* object)
+{
+    auto* chip = qobject_cast<StepChip*>(object);
+    if (!chip || className != QLatin1StringView(StepChip::staticMetaObject.className())) {
+        return nullptr;
+    }
+    return new StepChipAccessible(chip);
+}
+
 } // namespace
 
 StepChip::StepChip(OnboardingStep step, QWidget* parent)
@@ -50,6 +90,9 @@ StepChip::StepChip(OnboardingStep step, QWidget* parent)
     , m_currentLook(new Tween(this, [this] { follow(); }))
     , m_doneLook(new Tween(this, [this] { follow(); }))
 {
+    // First: setting the text is announced, and a reader may ask for the chip's interface then. Installing it again
+    // changes nothing.
+    QAccessible::installFactory(&stepChipAccessible);
     setText(guideChipTitle(step));
     setObjectName(QStringLiteral("stepChip.%1").arg(rawValue(step)));
     setCursor(Qt::PointingHandCursor);
@@ -59,8 +102,20 @@ StepChip::StepChip(OnboardingStep step, QWidget* parent)
 
 void StepChip::setLook(bool current, bool done, std::optional<Curve> curve)
 {
+    const bool becameCurrent = current != m_current;
+    const bool described = becameCurrent || done != m_done;
     m_current = current;
     m_done = done;
+    if (becameCurrent) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (described) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     for (const auto& [tween, on] : {std::pair{m_currentLook, current}, std::pair{m_doneLook, done}}) {
         restyle(*tween, on, curve);
     }

@@ -13,7 +13,7 @@ namespace quillo {
 class Tween;
 
 // One chip of the stepper: a number (or check) badge, and the title while current. A new look comes at once, or
-// along a curve (the step's own change, which the user started).
+// along a curve (the step's own change, which the user started). Screen readers hear the current chip as selected.
 class StepChip final : public FocusableButton {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 // What a screen reader finds of the guide, read through Qt's accessibility interfaces as a reader's bridge reads them:
 // every illustration says the words it paints, where it paints them; the instruction rows keep their titles as written,
-// "&" included, and bind no key.
+// "&" included, and bind no key; the current step's chip is the selected one.
 #include "support/guide_harness.h"
 
 #include <QAccessible>
@@ -168,4 +168,27 @@ TEST(GuideReader, InstructionRowsKeepTheirTitlesAndBindNoKey)
         EXPECT_EQ(readerFace(row)->text(QAccessible::Name), titles[i]);
         EXPECT_TRUE(row->shortcut().isEmpty()) << titles[i].toStdString();
     }
+}
+
+TEST(GuideReader, TheCurrentStepsChipIsSelected)
+{
+    GuideHarness g;
+    const auto selected = [&g] {
+        QStringList chips;
+        for (OnboardingStep step : {OnboardingStep::welcome, OnboardingStep::connect, OnboardingStep::trust,
+                                    OnboardingStep::developer, OnboardingStep::ready}) {
+            QAccessibleInterface* chip = readerFace(g.button(QStringLiteral("stepChip.%1").arg(rawValue(step))));
+            EXPECT_EQ(chip->role(), QAccessible::Button);
+            EXPECT_TRUE(chip->state().selectable);
+            if (chip->state().selected) {
+                chips << chip->text(QAccessible::Name) + QStringLiteral(": ") + chip->text(QAccessible::Description);
+            }
+        }
+        return chips;
+    };
+    EXPECT_EQ(selected(), QStringList{QStringLiteral("Welcome: Current step")});
+    showStep(g, OnboardingStep::developer);
+    EXPECT_EQ(selected(), QStringList{QStringLiteral("Developer Mode: Current step")});
+    EXPECT_EQ(readerFace(g.button(QStringLiteral("stepChip.0")))->text(QAccessible::Description),
+              QStringLiteral("Done"));
 }
