@@ -1,8 +1,10 @@
 #include "app/gui/shell/sidebar_accessible.h"
 
 #include "app/gui/kit/button_accessible.h"
+#include "app/gui/shell/device_card.h"
 #include "app/gui/shell/sidebar_view.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 
 namespace quillo {
@@ -55,8 +57,66 @@ private:
     SidebarRow* row() const { return static_cast<SidebarRow*>(widget()); }
 };
 
+// The column: its child views as the sidebar gives them, the collapsed phone card's tile in the card's place.
+class SidebarAccessible final : public QAccessibleWidget {
+public:
+    explicit SidebarAccessible(SidebarView* sidebar)
+        : QAccessibleWidget(sidebar)
+    {}
+
+    int childCount() const override { return int(children().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> shown = children();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(children().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> children() const { return static_cast<const SidebarView*>(widget())->accessibleChildren(); }
+};
+
+// A button of the phone card (its collapsed tile, the phone switch): named by its accessible name or its text, its
+// tooltip said after it. While the sidebar is collapsed the tile stands in the card's place, right under the sidebar.
+class CardButtonAccessible final : public ButtonAccessible {
+public:
+    CardButtonAccessible(QAbstractButton* button, const DeviceCard* card)
+        : ButtonAccessible(button, QAccessible::Button)
+        , m_card(card)
+    {}
+
+    QAccessibleInterface* parent() const override
+    {
+        if (m_card->collapsed() && m_card->collapsedTile() == widget() && m_card->parentWidget()) {
+            return QAccessible::queryAccessibleInterface(m_card->parentWidget());
+        }
+        return ButtonAccessible::parent();
+    }
+
+private:
+    const DeviceCard* m_card;
+};
+
 QAccessibleInterface* sidebarAccessible(const QString& className, QObject* object)
 {
+    // The card's buttons answer for their own class, whenever asked: also while they are being made, when the card
+    // does not hold them yet.
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    if (auto* card = button ? qobject_cast<DeviceCard*>(button->parentWidget()) : nullptr;
+        card && className == QLatin1StringView(object->metaObject()->className())) {
+        return new CardButtonAccessible(button, card);
+    }
+    if (className == QLatin1StringView(SidebarView::staticMetaObject.className())) {
+        if (auto* sidebar = qobject_cast<SidebarView*>(object)) {
+            return new SidebarAccessible(sidebar);
+        }
+        return nullptr;
+    }
     if (className == QLatin1StringView(SidebarRow::staticMetaObject.className())) {
         if (auto* row = qobject_cast<SidebarRow*>(object)) {
             return new SectionRowAccessible(row);

@@ -2,7 +2,8 @@
 // The sidebar's sections as screen readers hear them: each group of rows is a list named by its caption, and each
 // row one of its items, selectable and selected while its section is shown, with its count as its description and
 // its shortcut as its key. A reader's press chooses a row as a click does. (As a checkable button, Qt's default, a row
-// was heard as a check box checked or not.)
+// was heard as a check box checked or not.) The collapsed sidebar's phone tile stands in the place of the phone card,
+// which has nothing to say then.
 #include <QWidget>
 
 namespace quillo {

@@ -403,6 +403,19 @@ void SidebarView::refresh()
     m_liveDot->setVisible(!m_collapsed && m_model.sessionRecord().session().has_value());
 }
 
+QList<QWidget*> SidebarView::accessibleChildren() const
+{
+    QList<QWidget*> shown;
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow()) {
+            continue;
+        }
+        shown.append(widget == m_card && m_collapsed ? m_card->collapsedTile() : widget);
+    }
+    return shown;
+}
+
 void SidebarView::applyLayout()
 {
     // The layouts switch at once; the window animates the width around them.
@@ -423,6 +436,8 @@ void SidebarView::applyLayout()
     }
     m_liveDot->setVisible(!m_collapsed && m_model.sessionRecord().session().has_value());
     m_card->setCollapsed(m_collapsed);
+    QAccessibleEvent changed(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void SidebarView::paintEvent(QPaintEvent*)

@@ -64,6 +64,9 @@ public:
     SidebarRow* row(AppSection section) const;
     DeviceCard* deviceCard() const { return m_card; }
     bool collapsed() const { return m_collapsed; }
+    // The child views a screen reader finds: all of them, with the phone card collapsed to its tile standing in its
+    // place (the card itself has nothing to say then).
+    QList<QWidget*> accessibleChildren() const;
 
     // Follows the model (also run once per turn after model changes).
     void refresh();

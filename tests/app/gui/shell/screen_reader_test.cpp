@@ -4,8 +4,10 @@
 // is a dialog that leaves out what it covers.
 #include "app/gui/kit/sheet_host.h"
 #include "app/gui/kit/text_labels.h"
+#include "app/gui/shell/device_card.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/root_view.h"
+#include "app/gui/shell/sidebar_view.h"
 #include "app/gui/shell/update_controller.h"
 #include "app/gui/shell/window_content.h"
 #include "app/gui/workspace/inspectors/inspector_column.h"
@@ -324,4 +326,52 @@ TEST(ScreenReader, TheDeveloperModeConfirmationIsADialogOverTheWindow)
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_TRUE(shownDialogs(readableFrom(faceOf(rig.window.get()))).isEmpty());
     EXPECT_FALSE(within(readableFrom(faceOf(rig.window.get())), {root.sidebar()}).isEmpty());
+}
+
+// Collapsed, the sidebar's phone card has nothing to say: its tile stands in its place, right under the sidebar, and
+// no empty label comes before it. Expanded, the card says the phone's line again.
+TEST(ScreenReader, TheCollapsedSidebarReadsThePhoneTileWithoutAnEmptyLabel)
+{
+    ReaderRig rig;
+    auto* sidebar = qobject_cast<SidebarView*>(rig.window->rootView().sidebar());
+    ASSERT_NE(sidebar, nullptr);
+    DeviceCard* card = sidebar->deviceCard();
+    QAccessibleInterface* column = faceOf(sidebar);
+    const auto directChildren = [&] {
+        QList<QObject*> objects;
+        for (int i = 0; i < column->childCount(); ++i) {
+            objects << column->child(i)->object();
+            EXPECT_EQ(column->indexOfChild(column->child(i)), i);
+        }
+        return objects;
+    };
+    const auto emptyTexts = [&] {
+        QStringList empty;
+        for (QAccessibleInterface* face : readableFrom(column)) {
+            if (!face->state().invisible && face->role() == QAccessible::StaticText &&
+                face->text(QAccessible::Name).isEmpty()) {
+                empty << face->object()->objectName();
+            }
+        }
+        return empty;
+    };
+    ASSERT_TRUE(directChildren().contains(card));
+    EXPECT_FALSE(faceOf(card)->text(QAccessible::Name).isEmpty());
+
+    rig.model->preferences().toggleSidebar();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(sidebar->collapsed());
+    const QList<QObject*> collapsed = directChildren();
+    EXPECT_FALSE(collapsed.contains(card));
+    ASSERT_TRUE(collapsed.contains(card->collapsedTile()));
+    QAccessibleInterface* tile = faceOf(card->collapsedTile());
+    EXPECT_EQ(tile->parent(), column);
+    EXPECT_EQ(tile->role(), QAccessible::Button);
+    EXPECT_EQ(tile->text(QAccessible::Name), card->texts().title);
+    EXPECT_TRUE(emptyTexts().isEmpty()) << emptyTexts().join(QStringLiteral(", ")).toStdString();
+
+    rig.model->preferences().toggleSidebar();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_TRUE(directChildren().contains(card));
+    EXPECT_EQ(faceOf(card->collapsedTile())->parent(), faceOf(card));
 }
