@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
+
 namespace quillo {
 
 namespace {
@@ -32,8 +34,10 @@ std::optional<QStringList> readAndroidStopsOwed(const QJsonValue& value)
     QStringList owed;
     QSet<QString> seen;
     qsizetype skipped = 0;
-    for (const QJsonValue& element : array) {
-        const std::optional<QString> serial = JsonFields::readText(element);
+    // From the newest back: a phone listed twice was owed its stop again, and keeps the newer of its places, so that
+    // the trim below never drops a phone owed more recently than one it keeps.
+    for (auto element = array.end(); element != array.begin();) {
+        const std::optional<QString> serial = JsonFields::readText(*--element);
         if (!serial || serial->isEmpty()) {
             ++skipped;
             continue;
@@ -43,6 +47,7 @@ std::optional<QStringList> readAndroidStopsOwed(const QJsonValue& value)
             owed.append(*serial);
         }
     }
+    std::reverse(owed.begin(), owed.end());
     if (skipped > 0) {
         qCWarning(storeLog).noquote() << "Skipped" << skipped << "values of androidStopsOwed that are no phone serial";
     }
@@ -52,9 +57,11 @@ std::optional<QStringList> readAndroidStopsOwed(const QJsonValue& value)
 
 bool addAndroidStopOwed(QStringList& owed, const QString& serial)
 {
-    if (owed.contains(serial)) {
+    if (!owed.isEmpty() && owed.last() == serial) {
         return false;
     }
+    // A phone owed already is owed anew: it moves to the newest place, so the trim drops the phones owed longest ago.
+    owed.removeAll(serial);
     owed.append(serial);
     keepNewest(owed);
     return true;

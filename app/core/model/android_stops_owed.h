@@ -15,12 +15,13 @@ namespace quillo {
 
 inline constexpr qsizetype androidStopsOwedLimit = 16;
 
-// The list as the state file holds it, oldest first: its texts, each once, the newest androidStopsOwedLimit of them.
-// An element that is no serial is skipped, and each kind of loss leaves one log line. None when the value is no
-// array.
+// The list as the state file holds it, oldest first: its texts, each once at the newest of its places, the newest
+// androidStopsOwedLimit of them. An element that is no serial is skipped, and each kind of loss leaves one log line.
+// None when the value is no array.
 std::optional<QStringList> readAndroidStopsOwed(const QJsonValue& value);
 
-// Adds the serial as the newest; when the list is full, the oldest goes. False when the serial was there already.
+// Makes the serial the newest, moving it there when it is listed already; when the list is full, the oldest goes.
+// False when it was the newest already, and nothing changed.
 bool addAndroidStopOwed(QStringList& owed, const QString& serial);
 
 // What a state file that cannot be read as a whole still says of the phones owed a stop: its list, and the phone of

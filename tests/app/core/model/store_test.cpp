@@ -396,7 +396,8 @@ TEST_F(StoreTest, TheOwedPhonesAmongAListsElementsStayOwed)
         {"a number among them", QJsonValue(QJsonArray{serial, 12, ""}), {serial}, 1},
         {"records of a later version", QJsonValue(QJsonArray{QJsonObject{{"serial", serial}}}), {}, 1},
         {"an empty text", QJsonValue(QJsonArray{""}), {}, 1},
-        {"the same phone twice", QJsonValue(QJsonArray{serial, "emulator-5554", serial}), {serial, "emulator-5554"}, 0},
+        // Listed again: owed again, at its newer place.
+        {"the same phone twice", QJsonValue(QJsonArray{serial, "emulator-5554", serial}), {"emulator-5554", serial}, 0},
     };
     for (const Case& c : cases) {
         QJsonObject root = minimalState();
@@ -437,10 +438,32 @@ TEST_F(StoreTest, TheNewestPhonesOwedAStopAreKept)
     newest.removeFirst();
     newest.append(QStringLiteral("NEW"));
     EXPECT_EQ(Store(dir.path()).androidStopsOwed, newest);
-    store.oweAndroidStop(newest.first()); // owed already: it keeps its place
-    store.settleAndroidStop(QStringLiteral("NEW"));
-    newest.removeLast();
+    store.oweAndroidStop(newest.first()); // owed already: owed anew, it becomes the newest
+    newest.append(newest.takeFirst());
     EXPECT_EQ(Store(dir.path()).androidStopsOwed, newest);
+    store.settleAndroidStop(QStringLiteral("NEW"));
+    newest.removeAll(QStringLiteral("NEW"));
+    EXPECT_EQ(Store(dir.path()).androidStopsOwed, newest);
+}
+
+// A phone listed twice keeps the newer of its places, so the trim to the newest phones keeps it and drops the oldest
+// other one.
+TEST_F(StoreTest, APhoneListedTwiceIsOwedAtItsNewerPlace)
+{
+    QJsonArray listed;
+    QStringList kept;
+    for (int i = 0; i <= androidStopsOwedLimit; ++i) {
+        listed.append(QStringLiteral("SERIAL%1").arg(i));
+        if (i >= 2) {
+            kept.append(QStringLiteral("SERIAL%1").arg(i));
+        }
+    }
+    listed.append(QStringLiteral("SERIAL0"));
+    kept.append(QStringLiteral("SERIAL0"));
+    QJsonObject root = minimalState();
+    root["androidStopsOwed"] = listed;
+    writeState(root);
+    EXPECT_EQ(Store(dir.path()).androidStopsOwed, kept);
 }
 
 // A file set aside takes nothing of the phones it owes a stop: those it lists and the Android phone of the session it
