@@ -57,21 +57,11 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// The file a save replaces: a symbolic link's target, so that the link stays.
-QFileInfo fileToReplace(const QString& path)
-{
-    QFileInfo file(path);
-    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) {
-        file.setFile(file.symLinkTarget());
-    }
-    return file.isSymLink() ? QFileInfo(path) : file;
-}
-
 } // namespace
 
 void writeFileAtomically(const QString& requestedPath, const QByteArray& bytes)
 {
-    const QFileInfo target = fileToReplace(requestedPath);
+    const QFileInfo target = savedFile(requestedPath);
     const QString path = target.filePath();
     if (target.exists() && !target.isWritable()) {
         qCWarning(storeLog).noquote() << "State not saved:" << path << "is not writable";

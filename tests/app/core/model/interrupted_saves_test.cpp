@@ -26,6 +26,15 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+QStringList pathsIn(const QDir& folder, const QStringList& names)
+{
+    QStringList paths;
+    for (const QString& name : names) {
+        paths.append(folder.filePath(name));
+    }
+    return paths;
+}
+
 } // namespace
 
 // Only the names a save gives its temporary copy go; whatever a person or another program put beside the state file
@@ -62,10 +71,52 @@ TEST(InterruptedSaves, OnlyTheSavesOwnCopiesGo)
     // A link under a save's name is no copy a save wrote.
     ASSERT_TRUE(QFile::link(state, folder.filePath(QStringLiteral(".state.json.quillo-save-link00"))));
 
-    EXPECT_EQ(sorted(clearInterruptedSaves(state)), sorted(leftBySaves));
+    EXPECT_EQ(sorted(clearInterruptedSaves(state)), sorted(pathsIn(folder, leftBySaves)));
     EXPECT_EQ(sorted(folder.entryList(QDir::Files | QDir::Hidden)),
               sorted(others + QStringList{QStringLiteral(".state.json.quillo-save-link00")}));
     EXPECT_TRUE(clearInterruptedSaves(state).isEmpty());
+}
+
+// A state file that is a link is saved through to its target, and the save's copy is written beside the target: that
+// is where a save cut short leaves it, and where the start clears it. Beside the link, copies of the saves made before
+// it became one go too; what a person keeps in either folder stays, and no link is followed to remove its target.
+TEST(InterruptedSaves, ALinkedStateFileHasItsCopiesClearedBesideItsTarget)
+{
+    QTemporaryDir dir;
+    const QDir data(dir.filePath(QStringLiteral("data")));
+    const QDir synced(dir.filePath(QStringLiteral("synced")));
+    ASSERT_TRUE(data.mkpath(QStringLiteral(".")) && synced.mkpath(QStringLiteral(".")));
+    const QString target = synced.filePath(QStringLiteral("quillo.json"));
+    writeFileAtomically(target, "{}");
+    const QString state = data.filePath(QStringLiteral("state.json"));
+    ASSERT_TRUE(QFile::link(target, state));
+    EXPECT_EQ(savedFile(state).absoluteFilePath(), QFileInfo(target).absoluteFilePath());
+
+    const QStringList besideTarget = {QStringLiteral(".quillo.json.quillo-save-aB12cD")};
+    const QStringList besideLink = {QStringLiteral(".state.json.quillo-save-x9Y8z7")};
+    const QStringList kept = {QStringLiteral("quillo.json.bak"), QStringLiteral(".state.json.quillo-save-aB12cD")};
+    for (const QString& name : besideTarget + kept) {
+        touch(synced, name);
+    }
+    for (const QString& name : besideLink) {
+        touch(data, name);
+    }
+    const QString person = synced.filePath(QStringLiteral("notes.txt"));
+    touch(synced, QStringLiteral("notes.txt"));
+    ASSERT_TRUE(QFile::link(person, synced.filePath(QStringLiteral(".quillo.json.quillo-save-link00"))));
+
+    EXPECT_EQ(sorted(clearInterruptedSaves(state)), sorted(pathsIn(synced, besideTarget) + pathsIn(data, besideLink)));
+    EXPECT_EQ(sorted(synced.entryList(QDir::Files | QDir::Hidden | QDir::System)),
+              sorted(kept + QStringList{QStringLiteral("quillo.json"), QStringLiteral("notes.txt"),
+                                        QStringLiteral(".quillo.json.quillo-save-link00")}));
+    EXPECT_TRUE(QFile::exists(person));
+    EXPECT_EQ(data.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("state.json")});
+
+    // A save through the link leaves nothing in either folder but the files.
+    writeFileAtomically(state, "{\"a\":1}");
+    EXPECT_TRUE(QFileInfo(state).isSymLink());
+    EXPECT_EQ(synced.entryList({QStringLiteral(".quillo.json.quillo-save-??????")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral(".quillo.json.quillo-save-link00")});
 }
 
 // A save leaves nothing beside the file, also when it cannot replace it; it keeps the file's permissions and writes
