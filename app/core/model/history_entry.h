@@ -6,6 +6,9 @@
 
 namespace quillo {
 
+// The history keeps the newest 50 places; a file holding more is read only that far.
+inline constexpr qsizetype historyEntryLimit = 50;
+
 struct HistoryEntry {
     QUuid id;
     Place place;

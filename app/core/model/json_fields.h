@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QUuid>
+#include <algorithm>
 #include <optional>
 
 namespace quillo {
@@ -102,24 +103,33 @@ std::optional<QJsonArray> writeRecords(const QList<Record>& records)
     return array;
 }
 
-// Fails as a whole when the value is no array or any element fails to read.
+// Only the first `limit` elements of the array, each of which must read; those after them are not looked at. Fails as
+// a whole when the value is no array or an element read fails.
 template <typename Record>
-std::optional<QList<Record>> readRecords(const QJsonValue& value)
+std::optional<QList<Record>> readFirstRecords(const QJsonValue& value, qsizetype limit)
 {
     if (!value.isArray()) {
         return std::nullopt;
     }
     const QJsonArray array = value.toArray();
+    const qsizetype count = limit < 0 ? array.size() : std::min(limit, array.size());
     QList<Record> records;
-    records.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        auto record = Record::fromJson(element);
+    records.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        auto record = Record::fromJson(array.at(i));
         if (!record) {
             return std::nullopt;
         }
         records.append(std::move(*record));
     }
     return records;
+}
+
+// Fails as a whole when the value is no array or any element fails to read.
+template <typename Record>
+std::optional<QList<Record>> readRecords(const QJsonValue& value)
+{
+    return readFirstRecords<Record>(value, -1);
 }
 
 } // namespace JsonFields

@@ -15,7 +15,7 @@ namespace quillo {
 
 class Store final {
 public:
-    static constexpr qsizetype historyLimit = 50;
+    static constexpr qsizetype historyLimit = historyEntryLimit;
     static constexpr qsizetype savedRouteLimit = 40;
     static constexpr qint64 onboardingVersionInForce = 2;
 

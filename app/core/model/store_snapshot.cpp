@@ -2,6 +2,7 @@
 
 #include "app/core/model/android_stops_owed.h"
 #include "app/core/model/json_fields.h"
+#include "app/core/model/long_history.h"
 
 #include <QJsonDocument>
 
@@ -99,13 +100,16 @@ std::optional<QJsonObject> StoreSnapshot::toJson() const
 std::optional<StoreSnapshot> StoreSnapshot::decode(const QByteArray& bytes)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(withHistoryCut(bytes, historyEntryLimit), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         return std::nullopt;
     }
     const QJsonObject root = document.object();
     const auto favorites = JsonFields::readRecords<Place>(root.value(QLatin1StringView("favorites")));
-    const auto history = JsonFields::readRecords<HistoryEntry>(root.value(QLatin1StringView("history")));
+    // The newest entries, as many as the history keeps: a file written past that (by another program, or by hand)
+    // costs the start and every later save nothing for the entries no screen would show.
+    const auto history =
+        JsonFields::readFirstRecords<HistoryEntry>(root.value(QLatin1StringView("history")), historyEntryLimit);
     const auto onboardingDone = JsonFields::readBool(root.value(QLatin1StringView("onboardingDone")));
     if (!favorites || !history || !onboardingDone) {
         return std::nullopt;

@@ -52,7 +52,7 @@ struct StoreSnapshot {
     std::optional<QJsonObject> toJson() const;
     // None when the text is not JSON, a required member is missing or null, or any value fails to read, except the
     // members this app added (see StoredSession::fromJson and androidStopsOwed): one of those that does not read is
-    // ignored with a log line.
+    // ignored with a log line. Of the history only the first historyEntryLimit entries, the newest, are read.
     static std::optional<StoreSnapshot> decode(const QByteArray& bytes);
 };
 

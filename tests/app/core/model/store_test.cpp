@@ -603,6 +603,35 @@ TEST_F(StoreTest, HistoryMovesRepeatsToTheFrontAndKeepsFifty)
     EXPECT_EQ(store.history[0].place.latitude, 10 + 59 * 0.01);
 }
 
+// A history written far past the 50 entries the store keeps (by another program, or by hand) loads as its first 50,
+// the newest, in the file's order; entries after them are not read, so one of them that would not read costs the file
+// nothing, and the next save writes the 50. The same holds for a file too short to be scanned before it is parsed.
+TEST_F(StoreTest, AHistoryFarPastTheCapLoadsItsNewestFifty)
+{
+    for (const int entries : {20'000, 60}) {
+        QJsonArray history;
+        for (int i = 0; i < entries; ++i) {
+            HistoryEntry entry{QUuid::createUuid(), placeAt(-80.0 + 160.0 * i / entries, 2, "Used"),
+                               QDateTime::fromSecsSinceEpoch(1'800'000'000 - i, Qt::UTC)};
+            history.append(*entry.toJson());
+        }
+        history.append(QJsonObject{{"id", "not an entry"}});
+        QJsonObject root = minimalState();
+        root["history"] = history;
+        writeState(root);
+        Store store(dir.path());
+        EXPECT_TRUE(store.setAsidePath().isEmpty()) << entries;
+        ASSERT_EQ(store.history.size(), 50) << entries;
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_EQ(store.history[i].id.toString(QUuid::WithoutBraces).toUpper(),
+                      history[i].toObject()["id"].toString())
+                << entries << " " << i;
+        }
+        store.save();
+        EXPECT_EQ(stateObject()["history"].toArray().size(), 50) << entries;
+    }
+}
+
 TEST_F(StoreTest, SavedRoutesKeepForty)
 {
     Store store(dir.path());
