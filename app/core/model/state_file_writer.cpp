@@ -59,19 +59,22 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-void writeFileAtomically(const QString& requestedPath, const QByteArray& bytes)
+WriteFailure writeFileAtomically(const QString& requestedPath, const QByteArray& bytes)
 {
     const QFileInfo target = savedFile(requestedPath);
     const QString path = target.filePath();
-    if (target.exists() && !target.isWritable()) {
-        qCWarning(storeLog).noquote() << "State not saved:" << path << "is not writable";
-        return;
+    const auto failed = [](const QString& why) -> WriteFailure {
+        qCWarning(storeLog).noquote() << "State not saved:" << why;
+        return why;
+    };
+    // A file that may not be written keeps its permissions: it is not replaced behind them.
+    if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+        return failed(systemError());
     }
     QString copy;
     const int fd = createTemporaryCopy(target.dir().filePath(interruptedSavePrefix(target.fileName())), copy);
     if (fd < 0) {
-        qCWarning(storeLog).noquote() << "State not saved:" << systemError();
-        return;
+        return failed(systemError());
     }
     const QByteArray copyName = QFile::encodeName(copy);
     // The file keeps the permissions it had.
@@ -82,14 +85,16 @@ void writeFileAtomically(const QString& requestedPath, const QByteArray& bytes)
     const QString writeError = systemError();
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        qCWarning(storeLog).noquote() << "State not saved:" << (written ? systemError() : writeError);
+        const QString why = written ? systemError() : writeError;
         ::unlink(copyName.constData());
-        return;
+        return failed(why);
     }
     if (::rename(copyName.constData(), QFile::encodeName(path).constData()) != 0) {
-        qCWarning(storeLog).noquote() << "State not saved:" << systemError();
+        const QString why = systemError();
         ::unlink(copyName.constData());
+        return failed(why);
     }
+    return std::nullopt;
 }
 
 StateFileWriter::StateFileWriter(QString path)
@@ -108,21 +113,21 @@ StateFileWriter::~StateFileWriter()
     }
 }
 
-void StateFileWriter::write(const QByteArray& bytes)
+WriteFailure StateFileWriter::write(const QByteArray& bytes)
 {
     {
         std::unique_lock lock(m_mutex);
         m_pending.reset();
         m_changed.wait(lock, [this] { return !m_writing; });
     }
-    writeFileAtomically(m_path, bytes);
+    return writeFileAtomically(m_path, bytes);
 }
 
-void StateFileWriter::writeLater(QByteArray bytes)
+void StateFileWriter::writeLater(QByteArray bytes, std::function<void(const WriteFailure&)> written)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_pending = std::move(bytes);
+        m_pending = Pending{std::move(bytes), std::move(written)};
         if (!m_thread.joinable()) {
             m_thread = std::thread([this] { run(); });
         }
@@ -144,11 +149,14 @@ void StateFileWriter::run()
         if (!m_pending) {
             return; // stopping, with nothing left to write
         }
-        const QByteArray bytes = std::move(*m_pending);
+        const Pending pending = std::move(*m_pending);
         m_pending.reset();
         m_writing = true;
         lock.unlock();
-        writeFileAtomically(m_path, bytes);
+        const WriteFailure failure = writeFileAtomically(m_path, pending.bytes);
+        if (pending.written) {
+            pending.written(failure);
+        }
         lock.lock();
         m_writing = false;
         m_changed.notify_all();

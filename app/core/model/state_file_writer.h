@@ -5,11 +5,15 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 namespace quillo {
+
+// Why a write did not reach the disk, in the system's words ("No space left on device"); none when it did.
+using WriteFailure = std::optional<QString>;
 
 class StateFileWriter {
 public:
@@ -21,26 +25,31 @@ public:
 
     // Writes now, on the calling thread, once a write handed over before has been made; one handed over but not begun
     // is dropped, as this one is newer.
-    void write(const QByteArray& bytes);
+    [[nodiscard]] WriteFailure write(const QByteArray& bytes);
     // Hands the bytes to the writing thread and returns without waiting for the disk. One handed over before and not
-    // yet begun is replaced.
-    void writeLater(QByteArray bytes);
+    // yet begun is replaced, and its `written` is never called. `written` is called on the writing thread once the
+    // write has been made, or has failed.
+    void writeLater(QByteArray bytes, std::function<void(const WriteFailure&)> written = {});
     // Returns once every write handed over has been made.
     void finish();
 
 private:
+    struct Pending {
+        QByteArray bytes;
+        std::function<void(const WriteFailure&)> written;
+    };
     void run();
 
     QString m_path;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<QByteArray> m_pending;
+    std::optional<Pending> m_pending;
     bool m_writing = false;
     bool m_stopping = false;
     std::thread m_thread; // started with the first hand-over
 };
 
-// Replaces the file at `path` by `bytes` atomically; failures are logged and otherwise ignored.
-void writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Replaces the file at `path` by `bytes` atomically; a failure is logged and returned.
+WriteFailure writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace quillo

@@ -4,6 +4,7 @@
 #include "app/core/model/store_log.h"
 #include "app/core/model/usable_state.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,10 +74,12 @@ void Store::setAsideUnreadableFile(const QByteArray& unreadable)
 {
     // A file that is there but does not read is kept for the user, never silently replaced by defaults. The
     // defaults are written at once, so a legacy file it was copied from is not copied in again next launch.
-    m_writable = moveUnreadableFileAside();
-    if (!m_writable) {
-        qCWarning(storeLog).noquote() << "Unreadable state file" << m_path
-                                      << "could not be moved aside; changes stay in memory";
+    if (!moveUnreadableFileAside()) {
+        qCWarning(storeLog).noquote() << "Unreadable state file" << m_path << "could not be moved aside ("
+                                      << *m_unwritable << "); changes stay in memory";
+        // Said here, once: no save is attempted, so none fails to tell it again.
+        m_failure = m_unwritable;
+        m_failureTold = true;
         return;
     }
     qCWarning(storeLog).noquote() << "Unreadable state file moved to" << m_setAsidePath;
@@ -110,14 +113,16 @@ bool Store::moveUnreadableFileAside()
     for (int attempt = 2; QFileInfo::exists(target); ++attempt) {
         target = m_path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(attempt);
     }
-    if (QFile::rename(m_path, target) || (QFile::copy(m_path, target) && QFile::remove(m_path))) {
+    QFile file(m_path);
+    if (file.rename(target) || (QFile::copy(m_path, target) && QFile::remove(m_path))) {
         m_setAsidePath = target;
         return true;
     }
+    m_unwritable = file.errorString();
     return false;
 }
 
-std::optional<QByteArray> Store::document()
+std::optional<QByteArray> Store::document(QString& failure)
 {
     m_snapshot.favorites = favorites;
     m_snapshot.savedRoutes = savedRoutes;
@@ -131,26 +136,81 @@ std::optional<QByteArray> Store::document()
     std::optional<QByteArray> bytes = m_writer.write(m_snapshot);
     if (!bytes) {
         qCWarning(storeLog) << "State not saved: it holds a value the state file cannot represent";
+        failure = QStringLiteral("it holds a value the state file cannot represent");
         return std::nullopt;
     }
-    if (!m_writable) {
-        return std::nullopt; // said once at load
+    if (m_unwritable) {
+        failure = *m_unwritable; // said once at load
+        return std::nullopt;
     }
     return bytes;
 }
 
+WriteFailure Store::write()
+{
+    const quint64 made = ++m_writesMade;
+    QString why;
+    const std::optional<QByteArray> bytes = document(why);
+    const WriteFailure failure = bytes ? m_file->write(*bytes) : WriteFailure(why);
+    noteWrite(made, failure);
+    return failure;
+}
+
 void Store::save()
 {
-    if (const std::optional<QByteArray> bytes = document()) {
-        m_file->write(*bytes);
-    }
+    (void)write(); // told through onSaveFailure()
 }
 
 void Store::saveInBackground()
 {
-    if (std::optional<QByteArray> bytes = document()) {
-        m_file->writeLater(std::move(*bytes));
+    const quint64 made = ++m_writesMade;
+    QString why;
+    std::optional<QByteArray> bytes = document(why);
+    if (!bytes) {
+        noteWrite(made, why);
+        return;
     }
+    // The outcome comes back to this thread; without an event loop nobody is there to hear it.
+    std::function<void(const WriteFailure&)> written;
+    if (QCoreApplication::instance()) {
+        written = [this, made](const WriteFailure& failure) {
+            QMetaObject::invokeMethod(
+                m_outcomes.get(), [this, made, failure] { noteWrite(made, failure); }, Qt::QueuedConnection);
+        };
+    }
+    m_file->writeLater(std::move(*bytes), std::move(written));
+}
+
+void Store::noteWrite(quint64 write, const WriteFailure& failure)
+{
+    // A background write that ends after a later write was made says nothing of the file as it is now.
+    if (write < m_lastWriteNoted || (m_unwritable && !failure)) {
+        return;
+    }
+    m_lastWriteNoted = write;
+    if (!failure) {
+        m_failure.reset();
+        m_failureTold = false;
+        return;
+    }
+    m_failure = failure;
+    if (!m_failureTold && m_failureListener && QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            m_outcomes.get(), [this] { tellFailure(); }, Qt::QueuedConnection);
+    }
+}
+
+void Store::tellFailure()
+{
+    if (m_failure && !m_failureTold && m_failureListener) {
+        m_failureTold = true;
+        m_failureListener(*m_failure);
+    }
+}
+
+void Store::onSaveFailure(std::function<void(const QString& why)> told)
+{
+    m_failureListener = std::move(told);
 }
 
 bool Store::sameSpot(const Place& a, const Place& b)
@@ -199,11 +259,13 @@ void Store::removeRoute(const SavedRoute& route)
     save();
 }
 
-void Store::oweAndroidStop(const QString& serial)
+std::optional<QString> Store::oweAndroidStop(const QString& serial)
 {
-    if (addAndroidStopOwed(androidStopsOwed, serial)) {
-        save();
+    // Unchanged, the list is on disk once the last write succeeded: every write holds the whole list.
+    if (!addAndroidStopOwed(androidStopsOwed, serial) && !m_failure) {
+        return std::nullopt;
     }
+    return write();
 }
 
 void Store::settleAndroidStop(const QString& serial)

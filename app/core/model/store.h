@@ -1,15 +1,18 @@
 #pragma once
 // The one owner of state.json: favorites, saved routes, history, the preferences that survive a relaunch and the
 // live session that may be resumed. Callers change the fields and then call save(); the list operations save
-// by themselves. Every failure is silent: the app always continues, at worst with its changes in memory only.
+// by themselves. No failure stops the app: it always continues, at worst with its changes in memory only. A failed
+// save is logged, and told once to whoever listens (onSaveFailure), since the user's changes are then at stake.
 #include "app/core/model/snapshot_writer.h"
 #include "app/core/model/state_file_writer.h"
 #include "app/core/model/store_snapshot.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillo {
 
@@ -68,10 +71,20 @@ public:
     // Newest first, at most 40.
     void saveRoute(const SavedRoute& route);
     void removeRoute(const SavedRoute& route);
-    // The phone is owed a stop from now on, the newest of at most androidStopsOwedLimit; saves when it was not.
-    void oweAndroidStop(const QString& serial);
+    // The phone is owed a stop from now on, the newest of at most androidStopsOwedLimit, and the file records it:
+    // it is written at once unless it recorded it already. None once the file records it; otherwise why it could not
+    // be written, in the system's words.
+    [[nodiscard]] std::optional<QString> oweAndroidStop(const QString& serial);
     // The phone took its stop; saves when it was owed one.
     void settleAndroidStop(const QString& serial);
+
+    // ---- failed saves -------------------------------------------------------------------------------------------
+    // Calls `told`, from the event loop, the first time a save fails after the file was last written (or since the
+    // store loaded), with why in the system's words; after that only once a save has succeeded and another failed.
+    // Background saves count once they have ended. None stops listening.
+    void onSaveFailure(std::function<void(const QString& why)> told);
+    // The last save's failure has been told by other means (its caller's own message): it is not told again.
+    void saveFailureShown() { m_failureTold = true; }
 
     // Both coordinates closer than 0.00001 degrees.
     static bool sameSpot(const Place& a, const Place& b);
@@ -100,16 +113,30 @@ private:
     void setAsideUnreadableFile(const QByteArray& unreadable);
     bool moveUnreadableFileAside();
     void adopt(const StoreSnapshot& snapshot);
-    // The document to write, with the fields copied into the snapshot; none when it cannot be written.
-    std::optional<QByteArray> document();
+    // The document to write, with the fields copied into the snapshot; none when it cannot be written, with why in
+    // `failure`.
+    std::optional<QByteArray> document(QString& failure);
+    // Writes now; why not, when it failed.
+    WriteFailure write();
+    // The outcome of the write numbered `write`, applied in the order the writes were made.
+    void noteWrite(quint64 write, const WriteFailure& failure);
+    void tellFailure();
 
     QString m_path;
     std::function<QDateTime()> m_now;
     StoreSnapshot m_snapshot;
     QString m_setAsidePath;
-    // False when an unreadable file could not be moved aside: it must never be written over.
-    bool m_writable = true;
+    // Set when an unreadable file could not be moved aside (it must never be written over): why.
+    std::optional<QString> m_unwritable;
     SnapshotWriter m_writer;
+    // Why the last write to end failed; none once one succeeded.
+    std::optional<QString> m_failure;
+    bool m_failureTold = false;
+    quint64 m_writesMade = 0;
+    quint64 m_lastWriteNoted = 0;
+    std::function<void(const QString&)> m_failureListener;
+    // Receives the background writes' outcomes on the store's thread; outlives the writer, which reports to it.
+    std::unique_ptr<QObject> m_outcomes = std::make_unique<QObject>();
     std::unique_ptr<StateFileWriter> m_file;
 };
 

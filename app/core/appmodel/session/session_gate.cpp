@@ -195,7 +195,8 @@ StopOutcome SessionGate::judgeStop(bool androidSession, bool iPhoneConfirmed,
 
 void SessionGate::oweStop(const QString& serial)
 {
-    m_store.oweAndroidStop(serial);
+    // A failure is told as that of any save.
+    (void)m_store.oweAndroidStop(serial);
 }
 
 void SessionGate::settleStop(const QString& serial)

@@ -5,11 +5,16 @@
 #include "qt_printers.h"
 #include "tests/support/as_ordinary_user.h"
 #include "tests/support/captured_log.h"
+#include "tests/support/event_drain.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <numbers>
 
@@ -434,11 +439,11 @@ TEST_F(StoreTest, TheNewestPhonesOwedAStopAreKept)
     EXPECT_EQ(store.androidStopsOwed, newest);
     EXPECT_EQ(log.lines.size(), 1);
 
-    store.oweAndroidStop(QStringLiteral("NEW"));
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("NEW")), std::nullopt);
     newest.removeFirst();
     newest.append(QStringLiteral("NEW"));
     EXPECT_EQ(Store(dir.path()).androidStopsOwed, newest);
-    store.oweAndroidStop(newest.first()); // owed already: owed anew, it becomes the newest
+    EXPECT_EQ(store.oweAndroidStop(newest.first()), std::nullopt); // owed already: owed anew, the newest
     newest.append(newest.takeFirst());
     EXPECT_EQ(Store(dir.path()).androidStopsOwed, newest);
     store.settleAndroidStop(QStringLiteral("NEW"));
@@ -542,6 +547,76 @@ TEST_F(StoreTest, FailedWritesAndSetAsideFilesLeaveOneLogLine)
     store.save();
     ASSERT_EQ(log.lines.size(), 2);
     EXPECT_TRUE(log.lines.at(1).startsWith(QStringLiteral("State not saved: ")));
+}
+
+// A phone's owed stop is on disk once the store says so: written at once, or held by the file already. When the
+// folder refuses the write, the store says why in the system's words, the file keeps what it had, and the next ask
+// writes again.
+TEST_F(StoreTest, AnOwedStopIsOnDiskOnceTheStoreSaysSo)
+{
+    Store store(dir.path());
+    const testsupport::AsOrdinaryUser user({dir.path().toStdString()});
+    ASSERT_EQ(user.failure(), "");
+    const QString refused = QString::fromLocal8Bit(std::strerror(EACCES));
+    const auto writable = [&](bool yes) {
+        QFile::setPermissions(dir.filePath("Quillo"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                          (yes ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
+    };
+    writable(false);
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), refused);
+    EXPECT_FALSE(stateObject().contains("androidStopsOwed"));
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), refused); // owed in memory only: written again
+    writable(true);
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), std::nullopt);
+    EXPECT_EQ(stateObject()["androidStopsOwed"], QJsonArray{"A1"});
+    writable(false);
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), std::nullopt); // the file holds it: nothing to write
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("B2")), refused);
+    writable(true);
+}
+
+// A failed save is told once, from the event loop, whether it was made at once or in the background; again only
+// after a save has succeeded. A failure its caller told itself is not told again.
+TEST_F(StoreTest, AFailedSaveIsToldOnceUntilASaveSucceeds)
+{
+    Store store(dir.path());
+    QStringList told;
+    store.onSaveFailure([&](const QString& why) { told.append(why); });
+    const testsupport::AsOrdinaryUser user({dir.path().toStdString()});
+    ASSERT_EQ(user.failure(), "");
+    const QString refused = QString::fromLocal8Bit(std::strerror(EACCES));
+    const auto writable = [&](bool yes) {
+        QFile::setPermissions(dir.filePath("Quillo"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                          (yes ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
+    };
+    writable(false);
+    store.saveInBackground();
+    EXPECT_TRUE(told.isEmpty()); // told from the event loop, never inside the save
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }));
+    EXPECT_EQ(told, QStringList{refused});
+    store.saveFavorite(placeAt(1, 1));
+    store.remember(placeAt(2, 2));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(told, QStringList{refused});
+
+    writable(true);
+    store.save();
+    writable(false);
+    store.saveInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }));
+    store.save();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(told, (QStringList{refused, refused}));
+
+    writable(true);
+    store.save();
+    writable(false);
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), refused);
+    store.saveFailureShown();
+    store.save();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_EQ(told.size(), 2);
+    writable(true);
 }
 
 TEST_F(StoreTest, UnwritableDateLeavesTheFileAsItWas)
