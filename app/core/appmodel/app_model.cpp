@@ -3,6 +3,7 @@
 
 #include "app/core/appmodel/session/session_host.h"
 #include "app/core/appmodel/session/session_reports.h"
+#include "app/core/appmodel/state_file_texts.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -133,6 +134,12 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     }
     // Each stored preference already holds its store field's value, copied when the preferences were built.
     m_now.set(currentTime());
+    // A save that fails puts the user's changes at stake: it is told once, over the map (the store logs each).
+    m_store.onSaveFailure([this](const QString& why) {
+        const QString sentence = unsavedChangesSentence(why, stateFolder(m_store));
+        m_technical.set(sentence);
+        m_bannerDisplay.showFailure(sentence);
+    });
 
     // Start where the user last was: the newest history place, else the first favorite.
     if (!m_library.history().isEmpty()) {
@@ -170,7 +177,10 @@ void AppModel::applyAppearance()
     }
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    m_store.onSaveFailure({});
+}
 
 QDateTime AppModel::currentTime() const
 {

@@ -343,7 +343,7 @@ void DevicePoll::showHelperRefusals()
 
 QString DevicePoll::explain(const std::exception_ptr& failure) const
 {
-    return explainFailureText(failureDescription(failure), phone());
+    return explainFailure(failure, phone());
 }
 
 // ---- Android phones -------------------------------------------------------------------------------------------------

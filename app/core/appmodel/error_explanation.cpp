@@ -80,4 +80,17 @@ QString explainFailureText(const QString& description, const std::optional<Conne
     return description;
 }
 
+QString explainFailure(const std::exception_ptr& failure, const std::optional<ConnectedPhone>& phone)
+{
+    try {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    } catch (const ExplainedFailure& explained) {
+        return explained.sentence();
+    } catch (...) {
+    }
+    return explainFailureText(failureDescription(failure), phone);
+}
+
 } // namespace quillo

@@ -25,7 +25,7 @@ PhoneSetup::~PhoneSetup() = default;
 
 void PhoneSetup::reportFailure(const std::exception_ptr& failure)
 {
-    m_host.reportBanner(Banner::failed(explainFailureText(failureDescription(failure), m_devices.phone())));
+    m_host.reportBanner(Banner::failed(explainFailure(failure, m_devices.phone())));
 }
 
 std::optional<ConnectedPhone> PhoneSetup::claimPhoneAction(Busy action)

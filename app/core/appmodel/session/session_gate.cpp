@@ -1,7 +1,9 @@
 #include "app/core/appmodel/session/session_gate.h"
 
 #include "app/core/appmodel/attempt.h"
+#include "app/core/appmodel/error_explanation.h"
 #include "app/core/appmodel/session/session_reports.h"
+#include "app/core/appmodel/state_file_texts.h"
 #include "app/core/engines/engine_error.h"
 #include "app/core/model/android_stops_owed.h"
 
@@ -94,8 +96,13 @@ QCoro::Task<> SessionGate::startAndroid(ConnectedPhone phone, Place place, Holde
 {
     QPointer<SessionGate> self(this);
     // Written before the set-up is sent: one that fails half-way, answers after its time-out or dies with the app
-    // may already have put the test provider in place, and the phone keeps it until it takes a stop.
-    oweStop(phone.udid);
+    // may already have put the test provider in place, and the phone keeps it until it takes a stop. Until the file
+    // records it, the phone is sent nothing: after a crash, a launch that does not know of the set-up would leave the
+    // phone on the simulated location with nothing to end it.
+    if (const std::optional<QString> unrecorded = m_store.oweAndroidStop(phone.udid)) {
+        m_store.saveFailureShown();
+        throw ExplainedFailure(unrecordedStopSentence(*unrecorded, stateFolder(m_store)));
+    }
     std::exception_ptr failure;
     try {
         co_await m_androidEngine.startOrUpdate(phone.udid, place.latitude, place.longitude, place.title);

@@ -61,7 +61,8 @@ public:
     bool startsRefused() const { return stopping() || m_quitting; }
 
     // ---- starts -------------------------------------------------------------------------------------------------
-    // Who holds the phone a start is for. An Android phone is owed a stop from the moment its set-up is sent; when
+    // Who holds the phone a start is for. An Android phone is owed a stop from the moment its set-up is sent, and is
+    // sent nothing until the state file records that (the start fails with an ExplainedFailure that says why); when
     // the set-up fails, a phone nobody holds gets that stop at once, and one a live session holds gets it from that
     // session's own stop (its restore, its drop or the quit).
     enum class Holder { nobody, liveSession };
@@ -90,7 +91,7 @@ public:
 
     // ---- the Android phones owed a stop ---------------------------------------------------------------------------
     const QStringList& androidStopsOwed() const { return m_store.androidStopsOwed; }
-    // Recorded in the state file, written at once.
+    // Recorded in the state file, written at once; a write that fails is told as any failed save.
     void oweStop(const QString& serial);
 
 private:

@@ -79,7 +79,7 @@ QCoro::Task<> SessionRecovery::recoverActiveSession()
         co_return;
     }
     ++m_failedAttempts;
-    m_session.reports.reportTechnical(explainFailureText(failureDescription(restarted.failure), host.phone()));
+    m_session.reports.reportTechnical(explainFailure(restarted.failure, host.phone()));
     // A restore or quit under way ends the session itself.
     if (m_failedAttempts > 1 && m_session.record.session() && !m_session.gate.stopping()) {
         co_await dropSession();

@@ -99,7 +99,7 @@ QCoro::Task<> SessionResume::resume(ConnectedPhone phone, StoredSession stored)
     if (!resumed.succeeded()) {
         m_session.reports.reportBusy(Busy::idle);
         m_session.record.store(std::nullopt);
-        const QString sentence = explainFailureText(failureDescription(resumed.failure), m_session.host.phone());
+        const QString sentence = explainFailure(resumed.failure, m_session.host.phone());
         m_session.reports.reportTechnical(sentence);
         m_session.reports.reportBanner(
             Banner::failed(QStringLiteral("Could not resume previous session. ") + sentence));

@@ -198,7 +198,7 @@ void SessionStarts::failStart(StartKind kind, const std::exception_ptr& failure)
     if (kind != StartKind::location) {
         m_session.motion.hold();
     }
-    const QString sentence = explainFailureText(failureDescription(failure), m_session.host.phone());
+    const QString sentence = explainFailure(failure, m_session.host.phone());
     m_session.reports.reportTechnical(sentence);
     m_session.reports.reportBanner(Banner::failed(sentence));
 }

@@ -120,4 +120,17 @@ TEST(FailureDescription, TimedOutEngineErrorMatchesNoRow)
     EXPECT_EQ(explainFailureText(text, std::nullopt), QStringLiteral("The iPhone took too long to respond."));
 }
 
+// A failure of the app's own that is already the user's sentence is shown as it is, even when the system's words in
+// it match a phrase of the phones' failures; any other failure gets the advice for its text.
+TEST(ExplainFailure, AnExplainedFailureIsShownAsItIs)
+{
+    const QString sentence = QStringLiteral("Quillo could not save your changes (Read-only file system). Do this.");
+    EXPECT_EQ(explainFailure(std::make_exception_ptr(ExplainedFailure(sentence)), std::nullopt), sentence);
+    EXPECT_EQ(
+        explainFailure(std::make_exception_ptr(EngineError::failed(QStringLiteral("open: read-only file system"))),
+                       std::nullopt),
+        saveFailed);
+    EXPECT_EQ(failureDescription(std::make_exception_ptr(ExplainedFailure(sentence))), sentence);
+}
+
 } // namespace
