@@ -137,7 +137,7 @@ QCoro::Task<> startOrUpdateIn(std::shared_ptr<State> state, QString serial, Coor
 {
     const auto stale = [&] { return state->generation != generation; };
     while (state->stopsRunning > 0 && !stale()) {
-        co_await qCoro(&state->stopEnded, &AndroidNotifier::notified);
+        co_await state->stopEnded.next();
     }
     if (stale()) {
         throw stoppedError();
@@ -282,7 +282,7 @@ QCoro::Task<AndroidStopResult> stopIn(std::shared_ptr<State> state, std::optiona
         return false;
     };
     while (stillRunning()) {
-        co_await qCoro(&state->liveCommandEnded, &AndroidNotifier::notified);
+        co_await state->liveCommandEnded.next();
     }
 
     if (!serial) {
