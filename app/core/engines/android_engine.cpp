@@ -50,8 +50,10 @@ struct AndroidEngine::State {
     quint64 nextCommandId = 1;
     QHash<quint64, QString> runningLiveCommands;
     AndroidNotifier liveCommandEnded;
-    // A start waits for stops in progress, so it never races their removal of the provider.
-    int stopsRunning = 0;
+    // A start waits for the stops in progress that concern it, so it never races their removal of the provider: every
+    // stop of the phone the engine drives (which ends its live state), and the removals from its own phone.
+    int drivenStopsRunning = 0;
+    QHash<QString, int> removalsRunning;
     AndroidNotifier stopEnded;
 };
 
@@ -136,7 +138,7 @@ void ensureHeartbeat(const std::shared_ptr<State>& state)
 QCoro::Task<> startOrUpdateIn(std::shared_ptr<State> state, QString serial, Coordinate coordinate, quint64 generation)
 {
     const auto stale = [&] { return state->generation != generation; };
-    while (state->stopsRunning > 0 && !stale()) {
+    while ((state->drivenStopsRunning > 0 || state->removalsRunning.value(serial) > 0) && !stale()) {
         co_await state->stopEnded.next();
     }
     if (stale()) {
@@ -242,18 +244,45 @@ QCoro::Task<AndroidStopResult> removeProvider(std::shared_ptr<State> state, QStr
     co_return AndroidStopResult{true, QString(), serial};
 }
 
-QCoro::Task<AndroidStopResult> stopIn(std::shared_ptr<State> state, std::optional<QString> explicitSerial)
+// Whether the engine drives the phone: it holds its live state, or a set-up or update for it is running.
+bool drives(const State& state, const QString& serial)
 {
-    state->stopsRunning += 1;
+    if (state.activeSerial == serial) {
+        return true;
+    }
+    for (const QString& running : state.runningLiveCommands) {
+        if (running == serial) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Another phone than the one this engine drives (one an earlier run left simulated): its provider goes, and that
+// phone's answer says whether it took the removal. The live state, and a start or update of another phone under way,
+// are left alone, so such stops may run beside them and beside each other.
+QCoro::Task<AndroidStopResult> removeFromOtherPhone(std::shared_ptr<State> state, QString serial)
+{
+    state->removalsRunning[serial] += 1;
     const auto ended = qScopeGuard([&] {
-        state->stopsRunning -= 1;
+        if (--state->removalsRunning[serial] == 0) {
+            state->removalsRunning.remove(serial);
+        }
         state->stopEnded.notify();
     });
-    if (explicitSerial && state->activeSerial && *explicitSerial != *state->activeSerial) {
-        // Another phone than the one this engine drives (one an earlier run left simulated): its provider goes, the
-        // running session stays, and that phone's answer says whether it took the removal.
-        co_return co_await removeProvider(state, *explicitSerial);
+    co_return co_await removeProvider(state, serial);
+}
+
+QCoro::Task<AndroidStopResult> stopIn(std::shared_ptr<State> state, std::optional<QString> explicitSerial)
+{
+    if (explicitSerial && !drives(*state, *explicitSerial)) {
+        co_return co_await removeFromOtherPhone(state, *explicitSerial);
     }
+    state->drivenStopsRunning += 1;
+    const auto ended = qScopeGuard([&] {
+        state->drivenStopsRunning -= 1;
+        state->stopEnded.notify();
+    });
     std::optional<QString> serial = explicitSerial ? explicitSerial : state->activeSerial;
     if (!serial && !state->runningLiveCommands.isEmpty()) {
         // A first set-up still in flight: its phone is the one to restore.

@@ -483,6 +483,44 @@ TEST(AndroidEngine, StopOfAnotherPhoneKeepsTheRunningSession)
                                       }));
 }
 
+// The removal from a phone the engine does not drive (one an earlier run left simulated) runs beside whatever the
+// engine does for its own phone: a first set-up under way goes on and succeeds, and an update of the driven phone does
+// not wait for it; only a start on that same phone waits until the removal has ended.
+TEST(AndroidEngine, StopOfAnotherPhoneRunsBesideTheDrivenPhonesSetUpAndUpdates)
+{
+    EngineWithFake f;
+    const QString other = QStringLiteral("OTHER");
+    f.fake.setRules(
+        {FakeAdb::held(FakeAdb::rule("appops"), "setup"),
+         FakeAdb::held(FakeAdb::rule("-s OTHER shell cmd location providers set-test-provider-enabled gps false"),
+                       "removal")});
+    const auto started = watch(f.engine.startOrUpdate(kSerial, 1, 1, "x"));
+    ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 1; }));
+    const auto removed = watch(f.engine.stop(other));
+    ASSERT_TRUE(waitUntil([&] { return f.fake.calls().size() == 2; })); // sent while the set-up runs
+    f.fake.release("setup");
+    ASSERT_TRUE(started.finish());
+    EXPECT_FALSE(started.failed()) << started.errorText().toStdString();
+    EXPECT_TRUE(f.engine.heartbeatRunning());
+
+    ASSERT_FALSE(finish(f.engine.startOrUpdate(kSerial, 2, 2, "y")).failed()); // the removal still runs
+    const auto otherStarted = watch(f.engine.startOrUpdate(other, 3, 3, "z"));
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(otherStarted.done()); // waits for the removal from its phone
+    EXPECT_FALSE(removed.done());
+    f.fake.release("removal");
+    ASSERT_TRUE(removed.finish());
+    ASSERT_TRUE(otherStarted.finish());
+    const QList<FakeAdbCall> calls = f.fake.calls();
+    ASSERT_EQ(argsOf(calls), (QList<QStringList>{
+                                 shell(adb::setupCommand(1, 1)),
+                                 shell(adb::stopCommand(), other),
+                                 shell(adb::updateCommand(2, 2)),
+                                 shell(adb::setupCommand(3, 3), other),
+                             }));
+    EXPECT_GE(calls[3].startedAt, calls[1].endedAt);
+}
+
 TEST(AndroidEngine, StopWaitsForAnUpdateInFlightAndDropsItsResult)
 {
     EngineWithFake f;
