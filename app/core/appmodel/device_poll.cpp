@@ -134,7 +134,8 @@ QCoro::Task<> DevicePoll::stopStrandedAndroid()
             co_return;
         }
     }
-    co_await m_sessions.stopStrandedAndroid(*m_androidListedThisPoll);
+    // The stops run on beside the poll: a phone that leaves them unanswered holds up no later poll.
+    m_sessions.stopStrandedAndroid(*m_androidListedThisPoll);
 }
 
 QCoro::Task<> DevicePoll::refreshStep()

@@ -98,7 +98,8 @@ private:
     QCoro::Task<bool> adoptUSBAndroidIfPresent();
     // What `adb` lists (none without it, or when the listing fails), kept as this poll's listing.
     QCoro::Task<QList<ListedAndroidDevice>> listAndroidPhones();
-    // Whatever phone the poll chose: an Android phone left simulated gets its stop once `adb` lists it.
+    // Whatever phone the poll chose: an Android phone left simulated gets its stop once `adb` lists it, beside the
+    // poll, which lists the phones only when such a stop may begin.
     QCoro::Task<> stopStrandedAndroid();
     QCoro::Task<> runRetryDeviceCheck();
     // The user sentence for a failure; reads `phone` for the Wi-Fi advice.

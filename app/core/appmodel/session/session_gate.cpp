@@ -2,6 +2,7 @@
 
 #include "app/core/appmodel/attempt.h"
 #include "app/core/appmodel/error_explanation.h"
+#include "app/core/appmodel/scope_exit.h"
 #include "app/core/appmodel/session/session_reports.h"
 #include "app/core/appmodel/state_file_texts.h"
 #include "app/core/engines/engine_error.h"
@@ -95,6 +96,18 @@ QCoro::Task<> SessionGate::startInTurn(ConnectedPhone phone, Place place, Holder
 QCoro::Task<> SessionGate::startAndroid(ConnectedPhone phone, Place place, Holder holder)
 {
     QPointer<SessionGate> self(this);
+    m_androidStarting = phone.udid;
+    const ScopeExit startEnded([self] {
+        if (self) {
+            self->m_androidStarting.reset();
+        }
+    });
+    // A stop of this phone still under way (one an earlier run left it owing) goes first, so that it cannot take the
+    // new location away again; and the record below is written after it, so that its end cannot settle the new debt.
+    co_await androidStopsEnded(phone.udid);
+    if (!self) {
+        co_return;
+    }
     // Written before the set-up is sent: one that fails half-way, answers after its time-out or dies with the app
     // may already have put the test provider in place, and the phone keeps it until it takes a stop. Until the file
     // records it, the phone is sent nothing: after a crash, a launch that does not know of the set-up would leave the
@@ -147,6 +160,17 @@ QCoro::Task<bool> SessionGate::stopIPhone()
 QCoro::Task<AndroidStopResult> SessionGate::stopAndroid(std::optional<QString> serial)
 {
     QPointer<SessionGate> self(this);
+    if (serial) {
+        m_androidStopsRunning[*serial] += 1;
+    }
+    const ScopeExit stopEnded([self, serial] {
+        if (self && serial && --self->m_androidStopsRunning[*serial] == 0) {
+            self->m_androidStopsRunning.remove(*serial);
+        }
+        if (self && serial) {
+            self->m_androidStopEnded.notify();
+        }
+    });
     const AndroidStopResult stop =
         co_await quietly(m_androidEngine.stop(std::move(serial)), "stopping the Android location");
     if (self && stop.confirmed && stop.serial) {
@@ -172,13 +196,27 @@ QCoro::Task<> SessionGate::stopListedOwedPhones()
         co_return;
     }
     std::vector<QCoro::Task<AndroidStopResult>> stops;
+    std::vector<QCoro::Task<>> stopsUnderWay;
     for (const QString& serial : QStringList(m_store.androidStopsOwed)) {
-        if (listedReady(listed, serial)) {
+        if (androidStopRunning(serial)) {
+            stopsUnderWay.push_back(androidStopsEnded(serial));
+        } else if (listedReady(listed, serial)) {
             stops.push_back(stopAndroid(serial));
         }
     }
     for (QCoro::Task<AndroidStopResult>& stop : stops) {
         (void)co_await stop;
+    }
+    for (QCoro::Task<>& stop : stopsUnderWay) {
+        co_await stop;
+    }
+}
+
+QCoro::Task<> SessionGate::androidStopsEnded(QString serial)
+{
+    QPointer<SessionGate> self(this);
+    while (self && self->androidStopRunning(serial)) {
+        co_await m_androidStopEnded.next();
     }
 }
 

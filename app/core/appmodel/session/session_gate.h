@@ -5,12 +5,14 @@
 // stop: a phone that took a start is owed one from then on, until a stop it confirmed.
 #include "app/core/appmodel/session/location_gate.h"
 #include "app/core/engines/android_engine_interface.h"
+#include "app/core/engines/android_notifier.h"
 #include "app/core/engines/device_engine_interface.h"
 #include "app/core/model/phone.h"
 #include "app/core/model/place.h"
 #include "app/core/model/store.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -82,7 +84,8 @@ public:
     // turn. A phone that took it is owed no stop any more.
     QCoro::Task<AndroidStopResult> stopAndroid(std::optional<QString> serial);
     // The quit's last try for the phones still owed a stop: those `adb` lists ready for commands, side by side, so
-    // that the quit waits for one stop at most however many are owed; without a turn. The others keep their debt.
+    // that the quit waits for one stop at most however many are owed; without a turn. A phone whose stop is under way
+    // already has that one for its try. The others keep their debt.
     QCoro::Task<> stopListedOwedPhones();
     // Ends the iPhone engine's mover and tunnel for good; without a turn.
     QCoro::Task<> shutDownIPhone();
@@ -93,8 +96,16 @@ public:
     const QStringList& androidStopsOwed() const { return m_store.androidStopsOwed; }
     // Recorded in the state file, written at once; a write that fails is told as any failed save.
     void oweStop(const QString& serial);
+    // A stop of the phone's test provider is under way (any of them: a session's, a stranded phone's, the quit's).
+    bool androidStopRunning(const QString& serial) const { return m_androidStopsRunning.contains(serial); }
+    bool anyAndroidStopRunning() const { return !m_androidStopsRunning.isEmpty(); }
+    // The phone an Android start in its turn is for, until that start has ended: no stop of a phone left behind by
+    // an earlier run may begin on it meanwhile.
+    const std::optional<QString>& androidStarting() const { return m_androidStarting; }
 
 private:
+    // Resumes once no stop of the phone's test provider is under way.
+    QCoro::Task<> androidStopsEnded(QString serial);
     void settleStop(const QString& serial);
     // The Android set-up, owed its stop before it is sent; a failed one on a phone nobody holds is stopped at once.
     QCoro::Task<> startAndroid(ConnectedPhone phone, Place place, Holder holder);
@@ -105,6 +116,10 @@ private:
     LocationGate m_turns;
     std::shared_ptr<int> m_claims = std::make_shared<int>(0);
     bool m_quitting = false;
+    QHash<QString, int> m_androidStopsRunning;
+    // Notified as each stop of an Android phone's test provider ends.
+    AndroidNotifier m_androidStopEnded;
+    std::optional<QString> m_androidStarting;
 };
 
 // Whether `adb` listed the phone ready for commands.

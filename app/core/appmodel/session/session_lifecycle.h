@@ -82,13 +82,11 @@ public:
     QCoro::Task<bool> missPoll() { return m_recovery.missPoll(); }
     // Offers the stored session once per run, once the phone is ready.
     QCoro::Task<> maybeResume() { return m_resume.maybeResume(); }
-    // Some Android phone is still owed a stop that no session of this run holds.
-    bool owesStrandedStops() const { return !m_resume.strandedAndroid().isEmpty(); }
-    // Gives each of those that `adb` lists ready for commands its stop.
-    QCoro::Task<> stopStrandedAndroid(QList<ListedAndroidDevice> listed)
-    {
-        return m_resume.stopStrandedAndroid(std::move(listed));
-    }
+    // Some Android phone is still owed a stop that no session of this run holds, and that stop may begin now.
+    bool owesStrandedStops() const { return m_resume.strandedStopsDue(); }
+    // Begins the stop of each of those that `adb` lists ready for commands, beside the poll: the poll never waits for
+    // one.
+    void stopStrandedAndroid(const QList<ListedAndroidDevice>& listed) { m_resume.stopStrandedAndroid(listed); }
 
 private:
     friend class AppModelProbe; // tests and benchmarks set a session up without a start

@@ -1,6 +1,7 @@
 #include "app/core/appmodel/session/session_resume.h"
 
 #include "app/core/appmodel/attempt.h"
+#include "app/core/appmodel/detached_task.h"
 #include "app/core/appmodel/error_explanation.h"
 #include "app/core/appmodel/session/session_gate.h"
 #include "app/core/appmodel/session/session_host.h"
@@ -193,43 +194,52 @@ QStringList SessionResume::strandedAndroid() const
             m_session.record.session() ? m_session.record.androidSerial() : std::nullopt) {
         stranded.removeAll(*held);
     }
+    // A start on the phone is under way: it waits for any stop of that phone, and then holds the phone itself.
+    if (const std::optional<QString>& starting = m_session.gate.androidStarting()) {
+        stranded.removeAll(*starting);
+    }
     return stranded;
 }
 
-QCoro::Task<> SessionResume::stopStrandedAndroid(QList<ListedAndroidDevice> listed)
+bool SessionResume::strandedStopsDue() const
 {
-    QPointer<SessionResume> self(this);
+    const QDateTime now = m_session.host.currentTime();
+    const QStringList stranded = strandedAndroid();
+    return !m_session.gate.startsRefused() && m_strandedStops.runningCount() < StrandedStopSchedule::mostAtOnce &&
+           std::any_of(stranded.cbegin(), stranded.cend(), [&](const QString& serial) {
+               return m_strandedStops.due(serial, now) && !m_session.gate.androidStopRunning(serial);
+           });
+}
+
+void SessionResume::stopStrandedAndroid(const QList<ListedAndroidDevice>& listed)
+{
+    if (m_session.gate.startsRefused()) {
+        return; // the quit or the update's restore gives them their try
+    }
+    QStringList ready;
     for (const QString& serial : strandedAndroid()) {
-        if (!listedReady(listed, serial) || m_session.gate.startsRefused()) {
-            continue;
+        // A stop of the phone already under way (a session's, which a refusal may have left owing) is its try.
+        if (listedReady(listed, serial) && !m_session.gate.androidStopRunning(serial)) {
+            ready.append(serial);
         }
-        co_await stopStranded(serial);
-        if (!self) {
-            co_return;
-        }
+    }
+    for (const QString& serial : m_strandedStops.begin(ready, m_session.host.currentTime())) {
+        detach(stopStranded(serial), "the stop of an Android phone left on its test location");
     }
 }
 
 QCoro::Task<> SessionResume::stopStranded(QString serial)
 {
     QPointer<SessionResume> self(this);
-    // In its turn: a start on that phone asked for meanwhile comes after this stop, never before it.
-    const LocationGate::Turn turn = co_await m_session.gate.enter();
-    if (!self) {
-        co_return;
-    }
-    // A session that took the phone up while this waited holds it now, and a quit gives it its own stop.
-    if (!strandedAndroid().contains(serial) || m_session.gate.startsRefused()) {
-        co_return;
-    }
     const std::optional<StoredSession> stored = m_session.store.session();
     const bool heldEndedSession = stored && storedSessionEnded(*stored) && heldByStrandedAndroid(*stored);
     const AndroidStopResult stop = co_await m_session.gate.stopAndroid(serial);
     if (!self) {
         co_return;
     }
+    m_strandedStops.end(serial, stop.confirmed, m_session.host.currentTime());
     if (!stop.confirmed) {
-        // Still on its simulated location: the next poll, the quit or the next launch tries again.
+        // Still on its simulated location: tried again after a pause, at the quit or after the next launch.
         m_session.reports.reportTechnical(stop.failure);
         if (!m_strandedRefusalShown) {
             m_strandedRefusalShown = true;

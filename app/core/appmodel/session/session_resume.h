@@ -1,9 +1,10 @@
 #pragma once
 // What an earlier run left behind: the stored session, offered for resuming once per run when the phone is ready,
 // and the Android phones still on a test location that no session of this run holds, which get their stop as soon
-// as `adb` lists them. A stored session that ended without its phone's confirmed stop (it expired, or a quit marked
-// it as ending) is never resumed.
+// as `adb` lists them, beside the poll (see stranded_stop_schedule.h). A stored session that ended without its phone's
+// confirmed stop (it expired, or a quit marked it as ending) is never resumed.
 #include "app/core/appmodel/session/session_context.h"
+#include "app/core/appmodel/session/stranded_stop_schedule.h"
 #include "app/core/engines/android_listed_device.h"
 #include "app/core/model/store.h"
 
@@ -30,12 +31,15 @@ public:
     // The Android phones still owed a stop that no session of this run holds: one that an earlier run left simulated
     // (it ended without its quit, or the phone was away when the stop came), or one whose stop this run saw refused.
     // The state file keeps every phone given a test location until that phone confirms a stop, across launches,
-    // quits and crashes.
+    // quits and crashes. A phone a start is under way for is not among them.
     QStringList strandedAndroid() const;
-    // Gives each of them its stop when `adb` lists it ready for commands, whichever phone a session runs on. Refused or
-    // unanswered, it is tried again at the next poll, at the quit and after the next launch; an ended stored session
-    // one of them held goes only once the phone took the stop.
-    QCoro::Task<> stopStrandedAndroid(QList<ListedAndroidDevice> listed);
+    // Whether the stop of some stranded phone may begin now (none of its own under way, no pause to wait out).
+    bool strandedStopsDue() const;
+    // Begins the stop of each of them that `adb` lists ready for commands and whose turn has come, whichever phone a
+    // session runs on, and returns without waiting for any. Refused or unanswered, it is tried again after a pause, at
+    // the quit and after the next launch; an ended stored session one of them held goes only once the phone took the
+    // stop.
+    void stopStrandedAndroid(const QList<ListedAndroidDevice>& listed);
 
 private:
     // The offer's gates: a ready phone, no session, an idle model, not offered yet, and no stop under way.
@@ -57,10 +61,11 @@ private:
     bool heldByStrandedAndroid(const StoredSession& stored) const;
     // Forgets an ended stored session; an expired one says so, one a quit was ending goes silently.
     void forgetEndedStoredSession(const StoredSession& stored);
-    // Gives one stranded phone its stop, in its turn.
+    // Gives one stranded phone its stop, beside whatever else runs: a start on that phone waits for it.
     QCoro::Task<> stopStranded(QString serial);
 
     SessionContext& m_session;
+    StrandedStopSchedule m_strandedStops;
 
     bool m_resumeStarted = false;
     // The unconfirmed-stop banner of the stranded phone is shown once; later refusals only renew the detail.

@@ -33,6 +33,34 @@ TEST(Start, RunsOnceWithVersionClockAndPoll)
     run(m.shutdownForQuit());
 }
 
+// Android phones an earlier run left on their test location, whose stops never answer: the poll loop goes on at its
+// own pace beside them, finding an iPhone plugged in meanwhile, and the quit still ends once they do.
+TEST(Start, ThePollKeepsItsBeatWhileStrandedPhonesLeaveTheirStopsUnanswered)
+{
+    const QStringList stranded{QStringLiteral("STRANDED-1"), QStringLiteral("STRANDED-2")};
+    CoreHarness h([&](Store& store) {
+        store.androidStopsOwed = stranded;
+        store.save();
+    });
+    h.android->available = true;
+    const auto unanswered = std::make_shared<Gate>();
+    for (const QString& serial : stranded) {
+        h.android->phones.append(androidPhone(serial));
+        h.android->stopGateOf.insert(serial, unanswered);
+    }
+    AppModel& m = h.build();
+    m.start();
+    ASSERT_TRUE(settle([&] { return h.android->stops.size() == stranded.size(); }));
+    const qsizetype listings = h.engine->calls.count(QStringLiteral("list"));
+    h.engine->devices = {iPhone(QStringLiteral("U"))};
+    ASSERT_TRUE(settle([&] { return h.engine->calls.count(QStringLiteral("list")) >= listings + 3; }));
+    ASSERT_TRUE(settle([&] { return m.devicePoll().phone() && m.devicePoll().phone()->udid == QStringLiteral("U"); }));
+    EXPECT_EQ(h.android->stops.size(), stranded.size()); // each phone's stop still runs: none began again
+    QCoro::Task<> quit = m.shutdownForQuit();
+    unanswered->open();
+    run(std::move(quit));
+}
+
 TEST(Start, EmptyVersionStaysEmpty)
 {
     CoreHarness h;

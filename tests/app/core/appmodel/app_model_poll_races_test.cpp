@@ -6,6 +6,9 @@
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 #include "tests/support/event_drain.h"
 
+#include "app/core/appmodel/detached_task.h"
+#include "app/core/appmodel/session/stranded_stop_schedule.h"
+#include "app/core/model/android_stops_owed.h"
 #include "app/core/model/state_file_writer.h"
 
 #include <QFile>
@@ -218,7 +221,7 @@ const StrandedRow strandedRows[] = {
      false,
      Banner::info(QStringLiteral("Previous timed session expired while Quillo was closed."))},
     {"expiryStopRefusedThenTaken",
-     // The phone does not take the stop: the stored session stays and the next poll tries again.
+     // The phone does not take the stop: the stored session stays, and a poll once the pause is over tries again.
      kPast,
      [](StrandedAndroidRig& h) {
          h.android->stopFailure = QStringLiteral("error: device offline");
@@ -227,6 +230,7 @@ const StrandedRow strandedRows[] = {
          EXPECT_EQ(h.model->technical(), QStringLiteral("error: device offline"));
          EXPECT_TRUE(Store(h.folder.path()).session().has_value());
          h.android->stopFailure.reset();
+         h.now = h.now.addSecs(StrandedStopSchedule::firstPause.count());
          run(h.devices().refresh());
      },
      {QStringLiteral("stop STRANDED-1"), QStringLiteral("stop STRANDED-1")},
@@ -259,6 +263,173 @@ const StrandedRow strandedRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Races, StrandedAndroidPhone, ::testing::ValuesIn(strandedRows),
                          [](const ::testing::TestParamInfo<StrandedRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- the stops of many stranded phones that hang or are refused, beside the poll ----------------------------------
+
+// The last run left 16 Android phones owed a stop (the most the file keeps); `adb` lists them all ready, and each
+// still has its test provider. Their stops wait at their gates until a row opens them.
+struct ManyStrandedRig : CoreHarness {
+    ManyStrandedRig()
+        : CoreHarness(
+              [](Store& store) {
+                  for (int i = 0; i < androidStopsOwedLimit; ++i) {
+                      store.androidStopsOwed.append(QStringLiteral("STRANDED-%1").arg(i));
+                  }
+                  store.save();
+              },
+              bannersThatStayInPolls())
+    {
+        build();
+        android->available = true;
+        for (const QString& serial : store->androidStopsOwed) {
+            android->phones.append(androidPhone(serial));
+            android->holding.insert(serial);
+            android->stopGateOf.insert(serial, std::make_shared<Gate>());
+        }
+    }
+
+    static AppModelTiming bannersThatStayInPolls()
+    {
+        AppModelTiming timing = fastTiming();
+        timing.bannerDismiss = std::chrono::hours(1);
+        return timing;
+    }
+
+    int stopCalls() const { return int(android->stops.size()); }
+    void openStops()
+    {
+        for (const auto& gate : android->stopGateOf) {
+            gate->open();
+        }
+    }
+    // A poll that must end while the stops it began still hang.
+    void poll() { ASSERT_TRUE(settleTask(devices().refresh())); }
+    bool settleTask(QCoro::Task<> task)
+    {
+        const auto done = std::make_shared<bool>(false);
+        detach(
+            [](QCoro::Task<> t, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+                co_await std::move(t);
+                *flag = true;
+            }(std::move(task), done),
+            "a poll of the test");
+        return settle([done] { return *done; });
+    }
+};
+
+struct ManyStrandedRow {
+    const char* name;
+    std::function<void(ManyStrandedRig&)> play;
+    int mostStopsAtOnce = StrandedStopSchedule::mostAtOnce; // beside the stranded phones' own, the row's
+};
+
+void PrintTo(const ManyStrandedRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ManyStrandedPhones : public ::testing::TestWithParam<ManyStrandedRow> {};
+
+TEST_P(ManyStrandedPhones, TheirStopsRunBesideThePollOneAtATimeEach)
+{
+    ManyStrandedRig h;
+    GetParam().play(h);
+    EXPECT_EQ(h.android->stopsOverlappingOnAPhone, 0);
+    EXPECT_LE(h.android->mostStopsAtOnce, GetParam().mostStopsAtOnce);
+}
+
+const ManyStrandedRow manyStrandedRows[] = {
+    {"stopsThatHang",
+     // Polls go on while the first stops hang, and show an iPhone plugged in meanwhile; no phone gets a second stop
+     // while its first runs, and the rest wait for room.
+     [](ManyStrandedRig& h) {
+         h.poll();
+         EXPECT_EQ(h.stopCalls(), StrandedStopSchedule::mostAtOnce);
+         h.engine->devices = {iPhone(QStringLiteral("UDID-1"))};
+         h.poll();
+         h.poll();
+         EXPECT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
+         EXPECT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("UDID-1"));
+         EXPECT_EQ(h.stopCalls(), StrandedStopSchedule::mostAtOnce);
+         h.openStops();
+         for (int poll = 0; poll < 4 && !h.store->androidStopsOwed.isEmpty(); ++poll) {
+             ASSERT_TRUE(settle([&] { return !h.sessions().gate().anyAndroidStopRunning(); }));
+             h.poll();
+         }
+         ASSERT_TRUE(settle([&] { return h.store->androidStopsOwed.isEmpty(); }));
+         EXPECT_EQ(h.stopCalls(), androidStopsOwedLimit);
+         EXPECT_TRUE(h.android->holding.isEmpty());
+         EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
+     }},
+    {"stopsThatAreRefused",
+     // Every phone is tried once; then none again until its pause is over, and the pause doubles.
+     [](ManyStrandedRig& h) {
+         h.android->stopFailure = QStringLiteral("error: closed");
+         h.openStops();
+         for (int poll = 0; poll < 6; ++poll) {
+             h.poll();
+         }
+         EXPECT_EQ(h.stopCalls(), androidStopsOwedLimit);
+         EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::unconfirmed());
+         const auto pollsAfter = [&](qint64 seconds) {
+             h.now = h.now.addSecs(seconds);
+             for (int poll = 0; poll < 6; ++poll) {
+                 h.poll();
+             }
+             return h.stopCalls();
+         };
+         EXPECT_EQ(pollsAfter(4), androidStopsOwedLimit);
+         EXPECT_EQ(pollsAfter(1), 2 * androidStopsOwedLimit); // 5 s after the first refusal
+         EXPECT_EQ(pollsAfter(9), 2 * androidStopsOwedLimit);
+         EXPECT_EQ(pollsAfter(1), 3 * androidStopsOwedLimit); // 10 s after the second
+         h.android->stopFailure.reset();
+         EXPECT_EQ(pollsAfter(20), 4 * androidStopsOwedLimit); // taken at last
+         EXPECT_EQ(pollsAfter(600), 4 * androidStopsOwedLimit);
+         EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
+     }},
+    {"restoreOfAnotherPhoneWhileTheyHang",
+     // The session on the phone shown ends at once: its restore does not wait behind the stranded phones' stops.
+     [](ManyStrandedRig& h) {
+         h.showReadyPhone(DevicePlatform::android);
+         h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
+         h.poll();
+         h.model->sessionStops().restore();
+         ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
+         EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::restored());
+         EXPECT_TRUE(h.sessions().gate().anyAndroidStopRunning());
+         h.openStops();
+     },
+     StrandedStopSchedule::mostAtOnce + 1},
+    {"startOnAnotherPhoneWhileTheyHang",
+     // A start on the phone shown goes out at once; only a start on a stranded phone waits for its stop.
+     [](ManyStrandedRig& h) {
+         h.poll();
+         h.showReadyPhone(DevicePlatform::android);
+         h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
+         h.model->sessionStarts().changeLocation();
+         ASSERT_TRUE(settle([&] { return h.model->sessionRecord().session().has_value(); }));
+         EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 1 2")));
+         EXPECT_TRUE(h.sessions().gate().anyAndroidStopRunning());
+         h.openStops();
+     }},
+    {"quitWhileTheyHang",
+     // The quit gives each phone one try: the stops under way are theirs, the others get one beside them.
+     [](ManyStrandedRig& h) {
+         h.poll();
+         QCoro::Task<> quit = h.model->shutdownForQuit();
+         ASSERT_TRUE(settle([&] { return h.stopCalls() == androidStopsOwedLimit + 1; })); // and the driven one's
+         h.openStops();
+         run(std::move(quit));
+         EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());
+         EXPECT_TRUE(h.android->holding.isEmpty());
+     },
+     androidStopsOwedLimit},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, ManyStrandedPhones, ::testing::ValuesIn(manyStrandedRows),
+                         [](const ::testing::TestParamInfo<ManyStrandedRow>& info) {
                              return std::string(info.param.name);
                          });
 

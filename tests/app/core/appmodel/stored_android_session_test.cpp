@@ -1,5 +1,6 @@
 // An Android phone's session that was stored when Quillo last ended without its quit (a crash, a kill), taken up
 // at the next launch once the poll has adopted the phone: on the real Android engine and the fake `adb`.
+#include "app/core/appmodel/session/stranded_stop_schedule.h"
 #include "app/core/engines/android_adb_commands.h"
 #include "app/core/engines/android_engine.h"
 #include "support/android_fake_adb.h"
@@ -122,7 +123,7 @@ TEST(StoredAndroidSession, AnUnexpiredOneResumesOnTheAdoptedPhone)
 {
     for (const Recorded recorded : {Recorded::nothing, Recorded::phone}) {
         RelaunchWithAndroidPhone h(kLater, recorded);
-        coretest::run(h.devices().refresh());
+        coretest::pollAndLetItsStopsEnd(*h.model);
         expectResumedOnTheAdoptedPhone(h);
     }
 }
@@ -132,7 +133,7 @@ TEST(StoredAndroidSession, AnUnexpiredOneResumesOnTheAdoptedPhone)
 TEST(StoredAndroidSession, OneTakenUpFromAnOlderFileResumesAgainAfterTheNextCrash)
 {
     RelaunchWithAndroidPhone h(kLater, Recorded::nothing);
-    coretest::run(h.devices().refresh());
+    coretest::pollAndLetItsStopsEnd(*h.model);
     ASSERT_TRUE(h.model->sessionRecord().session().has_value());
     const std::optional<StoredSession> stored = Store(h.folder.path()).session();
     ASSERT_TRUE(stored.has_value());
@@ -141,7 +142,7 @@ TEST(StoredAndroidSession, OneTakenUpFromAnOlderFileResumesAgainAfterTheNextCras
     EXPECT_EQ(stored->startedAt, h.now.addSecs(-600));
 
     h.relaunch(); // no quit ran
-    coretest::run(h.devices().refresh());
+    coretest::pollAndLetItsStopsEnd(*h.model);
     ASSERT_TRUE(h.model->sessionRecord().session().has_value());
     EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::info(QStringLiteral("Previous session resumed.")));
     EXPECT_EQ(h.shellCommandsOnThePhone(), (QStringList{adb::setupCommand(45.0, 7.0), adb::setupCommand(45.0, 7.0)}));
@@ -157,7 +158,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
             toldAtTheBanner = h.shellCommandsOnThePhone();
         }
     });
-    coretest::run(h.devices().refresh());
+    coretest::pollAndLetItsStopsEnd(*h.model);
 
     ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
     EXPECT_FALSE(h.model->sessionRecord().session().has_value());
@@ -171,7 +172,7 @@ TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnTheAdoptedPhoneBeforeItIsDisca
 TEST(StoredAndroidSession, ItsPhoneIsStoppedWhenTheSessionResumesOnAnIPhone)
 {
     RelaunchWithAndroidPhone h(kLater, Recorded::phone, true);
-    coretest::run(h.devices().refresh());
+    coretest::pollAndLetItsStopsEnd(*h.model);
 
     ASSERT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("UDID-1"));
     ASSERT_TRUE(h.model->sessionRecord().session().has_value());
@@ -184,7 +185,7 @@ TEST(StoredAndroidSession, ItsPhoneIsStoppedWhenTheSessionResumesOnAnIPhone)
 TEST(StoredAndroidSession, AnExpiredOneIsStoppedOnItsPhoneWhileAnIPhoneIsShown)
 {
     RelaunchWithAndroidPhone h(kPast, Recorded::phone, true);
-    coretest::run(h.devices().refresh());
+    coretest::pollAndLetItsStopsEnd(*h.model);
 
     ASSERT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("UDID-1"));
     EXPECT_FALSE(h.model->sessionRecord().session().has_value());
@@ -200,12 +201,16 @@ TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakes
 {
     RelaunchWithAndroidPhone h(kPast, Recorded::phone);
     h.answerStops(QStringLiteral("error: device offline\n"), 1);
-    coretest::run(h.devices().refresh());
+    coretest::pollAndLetItsStopsEnd(*h.model);
 
     EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::unconfirmed());
     EXPECT_EQ(h.model->technical(), QStringLiteral("error: device offline\n")); // adb's output as it came
     EXPECT_TRUE(Store(h.folder.path()).session().has_value());
-    coretest::run(h.devices().refresh());
+    // Tried again once its pause is over, not at every poll.
+    coretest::pollAndLetItsStopsEnd(*h.model);
+    EXPECT_EQ(h.shellCommandsOnThePhone(), QStringList{adb::stopCommand()});
+    h.now = h.now.addSecs(StrandedStopSchedule::firstPause.count());
+    coretest::pollAndLetItsStopsEnd(*h.model);
     EXPECT_EQ(h.shellCommandsOnThePhone(), (QStringList{adb::stopCommand(), adb::stopCommand()}));
 
     // The quit tries once more; the phone stays owed its stop.
@@ -216,7 +221,7 @@ TEST(StoredAndroidSession, AnExpiredOneWhoseStopIsRefusedStaysUntilThePhoneTakes
 
     h.answerStops(QString(), 0);
     h.relaunch();
-    coretest::run(h.devices().refresh());
+    coretest::pollAndLetItsStopsEnd(*h.model);
     EXPECT_EQ(h.shellCommandsOnThePhone().size(), 4);
     EXPECT_FALSE(h.model->sessionRecord().session().has_value());
     EXPECT_TRUE(Store(h.folder.path()).androidStopsOwed.isEmpty());

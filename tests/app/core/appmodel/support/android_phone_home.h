@@ -58,7 +58,8 @@ struct AndroidPhoneHome {
         model = std::make_unique<quillo::AppModel>(*store, std::move(services));
     }
 
-    void poll() { run(quillo::AppModelProbe::devices(*model).refresh()); }
+    // One poll, and the stops it began beside it.
+    void poll() { pollAndLetItsStopsEnd(*model); }
 
     // Changes the location to a place, as the inspector's button does; the start runs on.
     void changeLocation()

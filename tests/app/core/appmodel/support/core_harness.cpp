@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <gtest/gtest.h>
+
 using namespace quillo;
 
 namespace coretest {
@@ -71,6 +73,12 @@ Place CoreHarness::place(const QString& title, double latitude, double longitude
 QString CoreHarness::statePath() const
 {
     return store->filePath();
+}
+
+void pollAndLetItsStopsEnd(AppModel& model)
+{
+    run(AppModelProbe::refresh(model));
+    EXPECT_TRUE(settle([&] { return !AppModelProbe::sessions(model).gate().anyAndroidStopRunning(); }));
 }
 
 bool settle(const std::function<bool()>& condition, int timeoutMs)

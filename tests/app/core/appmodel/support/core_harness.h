@@ -52,6 +52,10 @@ struct CoreHarness {
     std::unique_ptr<AppModel> model;
 };
 
+// Runs one poll of the model, then lets the stops of stranded Android phones it began end: they run beside the poll,
+// which never waits for them.
+void pollAndLetItsStopsEnd(AppModel& model);
+
 // A built model with a phone on USB, Developer Mode on, shown as ready.
 struct ReadyHarness : CoreHarness {
     explicit ReadyHarness(DevicePlatform platform = DevicePlatform::ios)

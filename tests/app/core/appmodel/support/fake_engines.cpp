@@ -184,7 +184,7 @@ bool FakeAndroidEngine::enqueueLiveUpdate(const QString& serial, double latitude
     if (!enqueueResult) {
         return false;
     }
-    if (m_stopsRunning > 0) {
+    if (m_drivenStopsRunning > 0) {
         m_updatesBehindStop.append(serial);
     } else {
         applyUpdate(serial);
@@ -202,12 +202,21 @@ QCoro::Task<AndroidStopResult> FakeAndroidEngine::stop(std::optional<QString> se
 {
     calls << QStringLiteral("stop ") + serial.value_or(QStringLiteral("-"));
     stops.append(serial);
-    ++m_stopsRunning;
+    // As the real engine, a stop of a phone it does not drive leaves the driven one's updates alone.
+    const bool driven = !serial || serial == activeSerial;
+    const QString phone = serial.value_or(activeSerial.value_or(QString()));
+    m_drivenStopsRunning += driven ? 1 : 0;
+    mostStopsAtOnce = std::max(mostStopsAtOnce, ++stopsRunning);
+    stopsOverlappingOnAPhone += !phone.isEmpty() && m_stopsRunningOn.value(phone) > 0 ? 1 : 0;
+    m_stopsRunningOn[phone] += 1;
     co_await passGate(stopGate);
-    --m_stopsRunning;
+    co_await passGate(stopGateOf.value(phone));
+    m_drivenStopsRunning -= driven ? 1 : 0;
+    --stopsRunning;
+    m_stopsRunningOn[phone] -= 1;
     // Updates taken while the stop ran reach the phone once it has ended, and set it up again.
     const auto applyQueued = qScopeGuard([this] {
-        if (m_stopsRunning == 0) {
+        if (m_drivenStopsRunning == 0) {
             for (const QString& queued : std::exchange(m_updatesBehindStop, {})) {
                 applyUpdate(queued);
             }

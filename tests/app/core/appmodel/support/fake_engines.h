@@ -7,6 +7,7 @@
 #include "app/core/engines/device_engine_interface.h"
 #include "app/core/engines/engine_error.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -92,8 +93,14 @@ public:
     std::deque<EngineError> startFailures;
     std::shared_ptr<Gate> startGate; // starts wait here when set
     std::shared_ptr<Gate> stopGate;  // stops wait here when set
+    // Stops of a phone named here wait at its gate, after `stopGate`.
+    QHash<QString, std::shared_ptr<Gate>> stopGateOf;
     bool enqueueResult = true;
     QList<std::optional<QString>> stops;
+    // Stops under way now, the most that were at once, and stops begun on a phone whose earlier stop had not ended.
+    int stopsRunning = 0;
+    int mostStopsAtOnce = 0;
+    int stopsOverlappingOnAPhone = 0;
     // As the real engine: the phones whose test provider is set up, and the one the engine drives. A stop
     // without a serial ends the driven phone; one naming another phone leaves the driven one running.
     QSet<QString> holding;
@@ -109,8 +116,10 @@ private:
     std::optional<QString> adbRefusal(const QString& serial) const;
     // As the real queue: a taken update sets its phone up, after any stop that is running when it comes.
     void applyUpdate(const QString& serial);
-    int m_stopsRunning = 0;
+    // Stops of the driven phone under way: updates wait for them.
+    int m_drivenStopsRunning = 0;
     QStringList m_updatesBehindStop;
+    QHash<QString, int> m_stopsRunningOn;
 };
 
 class FakeInstaller final : public AndroidToolsInstallerInterface {
