@@ -96,6 +96,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_engine(std::move(services.engine))
     , m_androidEngine(std::move(services.androidEngine))
     , m_applyAppearance(std::move(services.applyAppearance))
+    , m_fileLocations(std::move(services.fileLocations))
     , m_timing(services.timing)
     , m_clock(std::move(services.clock))
     , m_uniform(std::move(services.uniform))
@@ -134,12 +135,7 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     }
     // Each stored preference already holds its store field's value, copied when the preferences were built.
     m_now.set(currentTime());
-    // A save that fails puts the user's changes at stake: it is told once, over the map (the store logs each).
-    m_store.onSaveFailure([this](const QString& why) {
-        const QString sentence = unsavedChangesSentence(why, stateFolder(m_store));
-        m_technical.set(sentence);
-        m_bannerDisplay.showFailure(sentence);
-    });
+    tellStateFileTrouble();
 
     // Start where the user last was: the newest history place, else the first favorite.
     if (!m_library.history().isEmpty()) {
@@ -168,6 +164,46 @@ void AppModel::loadRoute(const QList<Place>& stops)
     m_route.load(stops);
     m_placeChoice.showLoadedRoute(stops);
     m_route.recalculateRoadRoute();
+}
+
+void AppModel::tellStateFileTrouble()
+{
+    // A save that fails puts the user's changes at stake: it is told once, over the map (the store logs each).
+    m_store.onSaveFailure([this](const QString& why) {
+        const QString sentence = unsavedChangesSentence(why, stateFolder(m_store));
+        m_technical.set(sentence);
+        m_bannerDisplay.showFailure(sentence);
+    });
+    showUnreadableStateNotice();
+}
+
+void AppModel::showUnreadableStateNotice()
+{
+    const std::optional<QString> sentence = unreadableStateSentence(m_store);
+    if (!sentence) {
+        return; // a file that read: nothing to do
+    }
+    const QString kept = unreadableStatePath(m_store);
+    m_technical.set(*sentence);
+    m_bannerDisplay.showFailure(*sentence, showUnreadableStateTitle(), [this, kept] {
+        if (!m_fileLocations || !m_fileLocations->showFolderOf(kept)) {
+            m_bannerDisplay.showFailure(unopenedFolderSentence(kept));
+        }
+    });
+    if (!m_phoneSetup.showOnboarding()) {
+        return;
+    }
+    // Until the banner over the map has been closed (or has gone by itself), whatever banner replaced the notice:
+    // one that says why the folder did not open, say.
+    m_phoneSetup.setShowOnboarding(false);
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(&m_bannerDisplay, &BannerDisplay::bannerChanged, this, [this, waiting] {
+        if (m_bannerDisplay.banner()) {
+            return;
+        }
+        disconnect(*waiting);
+        m_phoneSetup.setShowOnboarding(!m_store.onboardingDone);
+    });
 }
 
 void AppModel::applyAppearance()

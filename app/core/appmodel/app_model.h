@@ -198,12 +198,17 @@ private:
 
     // The stops of a saved or imported route become the route being edited, shown in the route section.
     void loadRoute(const QList<Place>& stops);
+    // What goes wrong with the state file is told where the user looks: a failed save once, and a file that could not
+    // be read once, over the map, with where it was kept; the first-run guide, which would cover that, waits for it.
+    void tellStateFileTrouble();
+    void showUnreadableStateNotice();
 
     // ---- services ----------------------------------------------------------------------------------------
     Store& m_store;
     std::unique_ptr<DeviceEngineInterface> m_engine;
     std::unique_ptr<AndroidEngineInterface> m_androidEngine;
     std::function<void(AppearanceMode)> m_applyAppearance;
+    std::unique_ptr<FileLocations> m_fileLocations;
     AppModelTiming m_timing;
     std::function<QDateTime()> m_clock;
     std::function<double(double, double)> m_uniform;

@@ -56,4 +56,24 @@ void BannerDisplay::showFailure(const QString& sentence)
     m_banner.set(Banner::failed(sentence));
 }
 
+void BannerDisplay::showFailure(const QString& sentence, const QString& actionTitle, std::function<void()> action)
+{
+    m_action = Action{Banner::failed(sentence), actionTitle, std::move(action)};
+    showFailure(sentence);
+}
+
+QString BannerDisplay::actionTitle() const
+{
+    return m_action && banner() == m_action->banner ? m_action->title : QString();
+}
+
+void BannerDisplay::runAction()
+{
+    if (m_action && banner() == m_action->banner && m_action->run) {
+        // A copy: the action may show another banner, which drops this one.
+        const std::function<void()> run = m_action->run;
+        run();
+    }
+}
+
 } // namespace quillo

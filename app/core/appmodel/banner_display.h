@@ -1,6 +1,7 @@
 #pragma once
 // The banner over the map: one at a time, each replacing the one before. A banner asked to go after a while goes
-// then, with whatever banner shows by that time; closing it, or a failure of the shell's own, cancels that.
+// then, with whatever banner shows by that time; closing it, or a failure of the shell's own, cancels that. A failure
+// may offer one action beside the close button, for as long as that banner shows.
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/model/modes.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace quillo {
@@ -32,6 +34,12 @@ public:
     void close();
     // A failed banner that stays until it is closed.
     void showFailure(const QString& sentence);
+    // The same with a button titled `actionTitle` that runs `action`; the banner stays when it is pressed.
+    void showFailure(const QString& sentence, const QString& actionTitle, std::function<void()> action);
+    // The title of the action the banner showing offers; empty when it offers none.
+    QString actionTitle() const;
+    // Runs the action of the banner showing, if it offers one.
+    void runAction();
 
 Q_SIGNALS:
     void bannerChanged();
@@ -44,6 +52,13 @@ private:
 
     std::chrono::milliseconds m_dismissAfter;
     std::optional<CancelToken> m_dismissTask;
+    // The banner an action belongs to, with the action: offered only while that banner shows.
+    struct Action {
+        Banner banner;
+        QString title;
+        std::function<void()> run;
+    };
+    std::optional<Action> m_action;
 
     Published<std::optional<Banner>, BannerDisplay> m_banner{this, &BannerDisplay::bannerChanged, std::nullopt};
 };

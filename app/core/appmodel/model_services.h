@@ -37,6 +37,8 @@ struct AppModelServices {
     std::function<QCoro::Task<PlaceNames>(Coordinate coordinate)> reverseGeocode;
     std::unique_ptr<FilePanels> filePanels;
     std::unique_ptr<Pasteboard> pasteboard;
+    // Shows a file's folder; none shows nothing.
+    std::unique_ptr<FileLocations> fileLocations;
     // Applies the appearance to the whole application; none leaves the application as it is.
     std::function<void(AppearanceMode)> applyAppearance;
     AppModelTiming timing;

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop services the model asks for: modal file panels and the pasteboard. The app supplies Qt's
-// dialogs and clipboard; tests supply fakes.
+// The desktop services the model asks for: modal file panels, the pasteboard and the file manager. The app supplies
+// Qt's dialogs, clipboard and desktop services; tests supply fakes.
 #include <QString>
 #include <optional>
 
@@ -20,6 +20,13 @@ public:
     virtual ~Pasteboard() = default;
     // Clears the general pasteboard and puts the text on it as plain text.
     virtual void setText(const QString& text) = 0;
+};
+
+class FileLocations {
+public:
+    virtual ~FileLocations() = default;
+    // Opens the folder that holds the file in the desktop's file manager; false when nothing opened it.
+    virtual bool showFolderOf(const QString& filePath) = 0;
 };
 
 } // namespace quillo

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace quillo {
 
 // The folder the store's saves write in, as the user finds it: the state file's, or a linked file's target's.
@@ -15,5 +17,13 @@ QString unrecordedStopSentence(const QString& why, const QString& folder);
 
 // A save that failed: the changes since the last one reach no later launch.
 QString unsavedChangesSentence(const QString& why, const QString& folder);
+
+// A state file that could not be read, kept where the sentence says; none for a file that read, or was missing.
+std::optional<QString> unreadableStateSentence(const Store& store);
+// Where the unreadable state file is kept now; empty when the file read.
+QString unreadableStatePath(const Store& store);
+// The action that shows the kept file, and what is said when no file manager opened its folder.
+QString showUnreadableStateTitle();
+QString unopenedFolderSentence(const QString& keptPath);
 
 } // namespace quillo

@@ -75,14 +75,17 @@ void Store::setAsideUnreadableFile(const QByteArray& unreadable)
     // A file that is there but does not read is kept for the user, never silently replaced by defaults. The
     // defaults are written at once, so a legacy file it was copied from is not copied in again next launch.
     if (!moveUnreadableFileAside()) {
-        qCWarning(storeLog).noquote() << "Unreadable state file" << m_path << "could not be moved aside ("
-                                      << *m_unwritable << "); changes stay in memory";
+        qCWarning(storeLog).noquote()
+            << QStringLiteral("Unreadable state file %1 could not be moved aside (%2); it stays as it is, and changes "
+                              "stay in memory")
+                   .arg(m_path, *m_unwritable);
         // Said here, once: no save is attempted, so none fails to tell it again.
         m_failure = m_unwritable;
         m_failureTold = true;
         return;
     }
-    qCWarning(storeLog).noquote() << "Unreadable state file moved to" << m_setAsidePath;
+    qCWarning(storeLog).noquote() << "Unreadable state file moved to" << m_setAsidePath
+                                  << "- the saved places could not be read, and the app starts with its defaults";
     // A phone still on a test location gets its stop whatever else of the file is lost.
     androidStopsOwed = androidStopsOwedIn(unreadable);
     save();

@@ -92,6 +92,9 @@ public:
     QString filePath() const { return m_path; }
     // Where an unreadable state file was moved before defaults replaced it; empty when that did not happen.
     QString setAsidePath() const { return m_setAsidePath; }
+    // Why an unreadable state file could not be moved aside: it stays where it is and is never written over, so no
+    // change is saved. None when the file read, or was moved aside.
+    const std::optional<QString>& unmovableReason() const { return m_unwritable; }
 
 private:
     // Each stored preference: the field, the snapshot's member and the initial value, which an optional key

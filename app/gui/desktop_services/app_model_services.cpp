@@ -6,6 +6,7 @@
 #include "app/core/model/geocoder.h"
 #include "app/core/model/road_router.h"
 #include "app/core/web_services/web_map_services.h"
+#include "app/gui/desktop_services/qt_file_locations.h"
 #include "app/gui/desktop_services/qt_file_panels.h"
 #include "app/gui/desktop_services/qt_pasteboard.h"
 
@@ -55,6 +56,7 @@ AppModelServices appModelServices(std::shared_ptr<WebMapServices> web,
     services.androidToolsInstaller = std::make_unique<AndroidToolsInstaller>();
     services.pasteboard = std::make_unique<QtPasteboard>();
     services.filePanels = std::make_unique<QtFilePanels>();
+    services.fileLocations = std::make_unique<QtFileLocations>();
     services.applyAppearance = std::move(applyAppearance);
     wireWebMapServices(services, std::move(web));
     return services;

@@ -1,7 +1,7 @@
 #pragma once
 // The services of the running app: both phone engines as they find their helpers, the platform-tools
-// installer, Qt's file panels and clipboard, road paths from the directions service and place names from the
-// reverse geocoder (both web services, see web_map_services.h).
+// installer, Qt's file panels, clipboard and file manager, road paths from the directions service and place names
+// from the reverse geocoder (both web services, see web_map_services.h).
 #include "app/core/appmodel/model_services.h"
 #include "app/core/web_services/web_service_settings.h"
 

@@ -140,7 +140,8 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
     QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::quitBegun);
     // Another copy that took the folder while this one's lock file was gone is told in the window too.
-    QObject::connect(&instance, &SingleInstance::lockLost, &model.bannerDisplay(), &BannerDisplay::showFailure);
+    QObject::connect(&instance, &SingleInstance::lockLost, &model.bannerDisplay(),
+                     qOverload<const QString&>(&BannerDisplay::showFailure));
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);

@@ -105,7 +105,8 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_search = new MapSearch(m_model, std::move(services.search), this);
     m_searchColumn = new SearchColumn(m_model.placeChoice(), *m_search, this);
     m_styleSwitch = new MapStyleSwitch(m_model, this);
-    m_banner = new StatusBanner([this] { m_model.bannerDisplay().close(); }, this);
+    m_banner = new StatusBanner([this] { m_model.bannerDisplay().close(); }, this,
+                                [this] { m_model.bannerDisplay().runAction(); });
     m_routeHint = new RouteHint(m_model.routeEditor(), this);
     m_pad = new FloatingJoystickHUD(m_model, style::Controls::joystickPad.knobTravel, this);
     m_pill = new LiveSessionPill(m_model, this);
@@ -200,7 +201,7 @@ void MapWorkspace::refresh()
         m_halo->stop();
     }
     if (m_model.bannerDisplay().banner()) {
-        m_banner->setBanner(*m_model.bannerDisplay().banner());
+        m_banner->setBanner(*m_model.bannerDisplay().banner(), m_model.bannerDisplay().actionTitle());
     }
     // Keyed to the banner's presence only: one banner replacing another does not animate.
     const qreal presence = m_model.bannerDisplay().banner() ? 1.0 : 0.0;

@@ -1,6 +1,7 @@
 #include "app/gui/workspace/status_banner.h"
 
 #include "app/gui/kit/display_components.h"
+#include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/kit/style/radii.h"
@@ -28,6 +29,7 @@ constexpr int kChip = kBanner.chip;
 constexpr int kSpacing = style::Spacing::bannerGap;
 constexpr int kClose = kBanner.close;
 constexpr int kMinimumGap = style::Spacing::bannerMinimumGap;
+constexpr int kActionGap = kBanner.actionGap;
 
 } // namespace
 
@@ -55,9 +57,10 @@ BannerLook bannerLook(const Banner& banner)
     return {BrandColor::accent, SymbolName("info.circle.fill"), banner.text};
 }
 
-StatusBanner::StatusBanner(std::function<void()> dismiss, QWidget* parent)
+StatusBanner::StatusBanner(std::function<void()> dismiss, QWidget* parent, std::function<void()> act)
     : QWidget(parent)
     , m_dismiss(std::move(dismiss))
+    , m_act(std::move(act))
 {
     setObjectName(QStringLiteral("statusBanner"));
     m_chip = new IconChip(SymbolName("info.circle.fill"), BrandColor::accent, kChip, this);
@@ -87,15 +90,39 @@ StatusBanner::StatusBanner(std::function<void()> dismiss, QWidget* parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void StatusBanner::setBanner(const Banner& banner)
+void StatusBanner::setBanner(const Banner& banner, const QString& actionTitle)
 {
     const BannerLook look = bannerLook(banner);
     m_tone = look.tone;
     m_chip->setSymbol(look.symbol);
     m_chip->setTint(look.tone);
     m_label->setText(look.text);
+    if (!actionTitle.isEmpty() && !m_action) {
+        m_action = new QuietTextButton(actionTitle, SymbolName("folder"), BrandColor::accent, this);
+        m_action->setObjectName(QStringLiteral("bannerActionButton"));
+        connect(m_action, &QAbstractButton::clicked, this, [this] {
+            if (m_act) {
+                m_act();
+            }
+        });
+    }
+    if (m_action) {
+        m_action->setText(actionTitle);
+        m_action->setVisible(!actionTitle.isEmpty());
+    }
     place();
     update();
+}
+
+bool StatusBanner::offersAction() const
+{
+    return m_action && !m_action->isHidden();
+}
+
+int StatusBanner::contentHeight(int textWidth) const
+{
+    const int textHeight = m_label->heightForWidth(textWidth);
+    return offersAction() ? textHeight + kActionGap + m_action->sizeHint().height() : textHeight;
 }
 
 QString StatusBanner::text() const
@@ -111,9 +138,7 @@ int StatusBanner::textWidth(int width)
 
 int StatusBanner::heightForWidth(int width) const
 {
-    const int textWidth = StatusBanner::textWidth(width);
-    const int textHeight = m_label->heightForWidth(textWidth);
-    return std::max({kChip, kClose, textHeight}) + 2 * kVertical;
+    return std::max({kChip, kClose, contentHeight(StatusBanner::textWidth(width))}) + 2 * kVertical;
 }
 
 void StatusBanner::resizeEvent(QResizeEvent* event)
@@ -127,8 +152,16 @@ void StatusBanner::place()
     const int textWidth = StatusBanner::textWidth(width());
     const int textHeight = m_label->heightForWidth(textWidth);
     const int middle = height() / 2;
+    const int textLeft = kLeading + kChip + kSpacing;
+    // The message and the action under it are centred together.
+    const int textTop = middle - contentHeight(textWidth) / 2;
     m_chip->setGeometry(kLeading, middle - kChip / 2, kChip, kChip);
-    m_label->setGeometry(kLeading + kChip + kSpacing, middle - textHeight / 2, textWidth, textHeight);
+    m_label->setGeometry(textLeft, textTop, textWidth, textHeight);
+    if (offersAction()) {
+        const QSize action = m_action->sizeHint();
+        m_action->setGeometry(textLeft, textTop + textHeight + kActionGap, std::min(action.width(), textWidth),
+                              action.height());
+    }
     m_close->move(width() - kTrailing - kClose, middle - kClose / 2);
 }
 

@@ -310,13 +310,14 @@ struct MapSearchMetrics {
 };
 
 // The banner over the map: its insets before the chip, after the close button and above and below, its leading
-// chip and its close button.
+// chip and its close button, and the gap between the message and the action under it.
 struct StatusBannerMetrics {
     Px leading;
     Px trailing;
     Px vertical;
     Px chip;
     Px close;
+    Px actionGap;
 };
 
 // The joystick over the map: the status capsule, the pad with its knob and the auto-move button below, stacked;
@@ -528,7 +529,7 @@ inline constexpr MapSearchMetrics mapSearch{.fieldHeight = 42_px,
                                             .noticeInsetY = 10_px,
                                             .noticeSymbol = 11.5_px};
 inline constexpr StatusBannerMetrics statusBanner{
-    .leading = 10_px, .trailing = 8_px, .vertical = 9_px, .chip = 30_px, .close = 24_px};
+    .leading = 10_px, .trailing = 8_px, .vertical = 9_px, .chip = 30_px, .close = 24_px, .actionGap = 6_px};
 inline constexpr JoystickPadMetrics joystickPad{.capsuleHeight = 22_px,
                                                 .padDiameter = 128_px,
                                                 .knobDiameter = 34_px,

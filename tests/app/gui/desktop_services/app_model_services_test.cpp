@@ -44,6 +44,7 @@ TEST(AppModelServices, EveryServiceIsThere)
     EXPECT_TRUE(services.androidToolsInstaller);
     EXPECT_TRUE(services.filePanels);
     EXPECT_TRUE(services.pasteboard);
+    EXPECT_TRUE(services.fileLocations);
     EXPECT_TRUE(services.resolveRoadPath);
     EXPECT_TRUE(services.reverseGeocode);
     ASSERT_TRUE(services.applyAppearance);

@@ -47,7 +47,7 @@ TEST(LockLostBanner, TellsTheUserInTheWindow)
         uitest::useScheme(&window, scheme);
         window.show();
         QObject::connect(&running, &SingleInstance::lockLost, &harness.model->bannerDisplay(),
-                         &BannerDisplay::showFailure);
+                         qOverload<const QString&>(&BannerDisplay::showFailure));
 
         // Another copy's lock, held, takes the place of this copy's at once.
         const QString another = QDir(home.path()).filePath(QStringLiteral("another.lock"));

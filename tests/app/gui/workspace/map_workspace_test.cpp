@@ -1,6 +1,7 @@
 #include "app/gui/workspace/map_workspace.h"
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 
+#include "app/gui/kit/hoverable_button.h"
 #include "app/gui/kit/motion.h"
 #include "app/gui/kit/spinner.h"
 #include "app/gui/kit/style/type_scale.h"
@@ -562,6 +563,27 @@ TEST_F(MapWorkspaceTest, ScreenshotsOfSectionsStylesAndBanners)
         EXPECT_EQ(pane->statusBanner()->text(),
                   QStringLiteral("The phone did not confirm that the simulated location stopped. Restart your phone "
                                  "to get its real location back."));
+        EXPECT_TRUE(pane->statusBanner()->actionButton() == nullptr ||
+                    pane->statusBanner()->actionButton()->isHidden());
+
+        // A failure that offers an action has its button under the message; the next banner has none.
+        int acted = 0;
+        harness.model->bannerDisplay().showFailure(
+            QStringLiteral("Quillo could not read your saved places: the state file was damaged. Quillo kept it as "
+                           "state.json.unreadable-20260301-090000 in /home/ada/.local/share/Quillo and started with "
+                           "empty lists and its default settings."),
+            QStringLiteral("Show in Folder"), [&] { ++acted; });
+        shoot(*pane, scheme, QStringLiteral("pane-change-failed-banner-with-action"));
+        expectBannerAsInModel(*pane);
+        QuietTextButton* action = pane->statusBanner()->actionButton();
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isVisible());
+        EXPECT_EQ(action->text(), QStringLiteral("Show in Folder"));
+        action->click();
+        EXPECT_EQ(acted, 1);
+        AppModelProbe::setBanner(*harness.model, Banner::restored());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(action->isHidden());
     }
 }
 

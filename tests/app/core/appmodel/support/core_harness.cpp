@@ -29,6 +29,7 @@ AppModel& CoreHarness::build()
     services.timing = timing;
     services.applyAppearance = applyAppearance;
     services.filePanels = std::move(filePanels);
+    services.fileLocations = std::move(fileLocations);
     services.resolveRoadPath = resolveRoadPath;
     services.clock = [this] { return now; };
     services.uniform = [](double low, double) { return low; };

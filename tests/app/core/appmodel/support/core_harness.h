@@ -41,6 +41,8 @@ struct CoreHarness {
     std::function<void(AppearanceMode)> applyAppearance;
     // The save and open panels; none leaves them out.
     std::unique_ptr<FilePanels> filePanels;
+    // The file manager; none leaves it out.
+    std::unique_ptr<FileLocations> fileLocations;
     // The road path lookup; none leaves it out (routes then follow their stops).
     std::function<QCoro::Task<QList<Coordinate>>(QList<Coordinate>, bool)> resolveRoadPath;
     FakeDeviceEngine* engine = nullptr;

@@ -1,12 +1,14 @@
 // The built Quillo in a real X server when its state file lets it down. On a data folder whose disk is full (a small
 // memory file system, mounted for the app alone in a mount namespace of its own), Ctrl+Return on an Android phone sends
 // the phone nothing: the start fails with a banner that says why, since the record of the stop the phone would be owed
-// cannot be written.
+// cannot be written. A state file cut off in the middle is kept under another name, and the window says so over the
+// map, as standard error does, rather than opening the first-run guide as for a new user.
 #include "app/core/model/store.h"
 #include "app/gui/kit/brand_color.h"
 #include "real_app_on_display.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -156,4 +158,55 @@ TEST_F(RealStateFile, AFullDiskSendsTheAndroidPhoneNothing)
     ASSERT_TRUE(x11.sendControlKey(*window, 'q'));
     ASSERT_TRUE(app.waitForFinished(30'000)) << "Ctrl+Q did not end the app";
     EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
+}
+
+TEST_F(RealStateFile, ACutOffFileIsKeptAndTheWindowSaysWhere)
+{
+    const QDir fakes(root.filePath(QStringLiteral("fakes")));
+    writePhones(fakes);
+    const QString data = root.filePath(QStringLiteral(".local/share"));
+    const QString state = Store::stateFilePath(data);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(state).absolutePath()));
+    const QByteArray cutOff = "{\n    \"customHours\": 1,\n    \"favorites\": [\n        {\n            \"id\": \"4F";
+    {
+        QFile file(state);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(cutOff);
+    }
+    QProcess app;
+    ASSERT_TRUE(windowtest::startApp(app, root, windowtest::sandboxEnvironment(root, fakes, QStringLiteral("xcb")),
+                                     QProcess::MergedChannels));
+    QByteArray output;
+    const std::optional<uint32_t> window = x11.waitForWindow(QStringLiteral("Quillo"));
+    ASSERT_TRUE(window.has_value()) << "the window never showed";
+
+    // Said on standard error, with the name it was kept under; the file is kept as it was.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            output += app.readAll();
+            return output.contains("Unreadable state file moved to");
+        },
+        10'000));
+    const QStringList kept = QFileInfo(state).dir().entryList({QStringLiteral("state.json.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(output.contains(kept.first().toUtf8())) << output.toStdString();
+    EXPECT_EQ(readAll(QFileInfo(state).dir().filePath(kept.first())), cutOff);
+
+    // The failed banner over the map: its error colour in the map's top band, where the guide would otherwise cover
+    // the whole window in its own colours.
+    const QColor error = brandColor(BrandColor::error, ColorScheme::light);
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = x11.grab(*window);
+            return !shot.isNull() && colourIn(shot, QRect(230, 40, shot.width() - 560, 200), error);
+        },
+        10'000))
+        << "no banner over the map";
+    QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window"));
+    EXPECT_TRUE(shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/real-unreadable-state.png")));
+
+    ASSERT_TRUE(x11.sendControlKey(*window, 'q'));
+    ASSERT_TRUE(app.waitForFinished(30'000)) << "Ctrl+Q did not end the app";
+    EXPECT_EQ(app.exitCode(), 0);
 }
