@@ -48,6 +48,14 @@ protected:
 
     QJsonObject stateObject() const { return QJsonDocument::fromJson(readState()).object(); }
 
+    // The app's folder takes new files, or refuses them (run as an ordinary user: root writes anywhere).
+    void allowWrites(bool allowed)
+    {
+        QFile::setPermissions(dir.filePath("Quillo"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                  (allowed ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
+    }
+
     static QJsonObject minimalState()
     {
         return QJsonObject{{"favorites", QJsonArray{}}, {"history", QJsonArray{}}, {"onboardingDone", false},
@@ -558,21 +566,17 @@ TEST_F(StoreTest, AnOwedStopIsOnDiskOnceTheStoreSaysSo)
     const testsupport::AsOrdinaryUser user({dir.path().toStdString()});
     ASSERT_EQ(user.failure(), "");
     const QString refused = QString::fromLocal8Bit(std::strerror(EACCES));
-    const auto writable = [&](bool yes) {
-        QFile::setPermissions(dir.filePath("Quillo"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                          (yes ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
-    };
-    writable(false);
+    allowWrites(false);
     EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), refused);
     EXPECT_FALSE(stateObject().contains("androidStopsOwed"));
     EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), refused); // owed in memory only: written again
-    writable(true);
+    allowWrites(true);
     EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), std::nullopt);
     EXPECT_EQ(stateObject()["androidStopsOwed"], QJsonArray{"A1"});
-    writable(false);
+    allowWrites(false);
     EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), std::nullopt); // the file holds it: nothing to write
     EXPECT_EQ(store.oweAndroidStop(QStringLiteral("B2")), refused);
-    writable(true);
+    allowWrites(true);
 }
 
 // A failed save is told once, from the event loop, whether it was made at once or in the background; again only
@@ -585,11 +589,7 @@ TEST_F(StoreTest, AFailedSaveIsToldOnceUntilASaveSucceeds)
     const testsupport::AsOrdinaryUser user({dir.path().toStdString()});
     ASSERT_EQ(user.failure(), "");
     const QString refused = QString::fromLocal8Bit(std::strerror(EACCES));
-    const auto writable = [&](bool yes) {
-        QFile::setPermissions(dir.filePath("Quillo"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                          (yes ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
-    };
-    writable(false);
+    allowWrites(false);
     store.saveInBackground();
     EXPECT_TRUE(told.isEmpty()); // told from the event loop, never inside the save
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }));
@@ -599,24 +599,24 @@ TEST_F(StoreTest, AFailedSaveIsToldOnceUntilASaveSucceeds)
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(told, QStringList{refused});
 
-    writable(true);
+    allowWrites(true);
     store.save();
-    writable(false);
+    allowWrites(false);
     store.saveInBackground();
     ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }));
     store.save();
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(told, (QStringList{refused, refused}));
 
-    writable(true);
+    allowWrites(true);
     store.save();
-    writable(false);
+    allowWrites(false);
     EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), refused);
     store.saveFailureShown();
     store.save();
     ASSERT_TRUE(testsupport::drainUntilIdle());
     EXPECT_EQ(told.size(), 2);
-    writable(true);
+    allowWrites(true);
 }
 
 TEST_F(StoreTest, UnwritableDateLeavesTheFileAsItWas)

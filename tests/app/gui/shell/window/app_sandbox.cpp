@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QUuid>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace windowtest {
@@ -47,6 +48,22 @@ void writeIdleDeviceTool(const QDir& fakes)
 void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay)
 {
     writeJson(fakes.filePath(QStringLiteral("ios.json")), readyIPhoneToolConfig(fakes, udid, tunnel, relay));
+}
+
+bool colourIn(const QImage& shot, QRect band, const QColor& colour)
+{
+    band = band.intersected(shot.rect());
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <
+                12) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool startApp(QProcess& app, const QDir& home, const QProcessEnvironment& environment,

@@ -3,10 +3,13 @@
 // tools it runs there (sandbox_home.h, which also gives the app's environment there).
 #include "sandbox_home.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 
 namespace windowtest {
@@ -28,6 +31,9 @@ void writeIdleDeviceTool(const QDir& fakes);
 // The fake device tool's configuration in `fakes`: one iPhone on USB with the udid, named "Test iPhone", Developer Mode
 // on, whose tunnel has the endpoint `tunnel` (address, rsdPort, userspaceTunPort) and relays the traffic when asked.
 void writeReadyIPhoneTool(const QDir& fakes, const QString& udid, const QJsonObject& tunnel, bool relay = false);
+
+// Whether a pixel of the band of a window's picture is near the colour (a dot, a bar, a border).
+bool colourIn(const QImage& shot, QRect band, const QColor& colour);
 
 // Starts the built app with `environment` in the folder `home`, its output passed on to the test's (or, with
 // MergedChannels, kept for the test to read). False when it did not start.

@@ -47,32 +47,27 @@ QStringList adbCalls(const QDir& fakes)
     return calls;
 }
 
-// Whether a pixel close to the colour lies in the band.
-bool colourIn(const QImage& shot, QRect band, const QColor& colour)
+// Grabs the window until a failed banner's error colour shows in the band over the map where banners stand (the
+// first-run guide would cover it all in its own colours), then saves the picture as build/screenshots/window/<name>.
+bool failedBannerShown(X11Client& x11, uint32_t window, const QString& name)
 {
-    band = band.intersected(shot.rect());
-    for (int y = band.top(); y <= band.bottom(); ++y) {
-        for (int x = band.left(); x <= band.right(); ++x) {
-            const QColor pixel = shot.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                    std::abs(pixel.blue() - colour.blue()) <
-                12) {
-                return true;
-            }
-        }
-    }
-    return false;
+    const QColor error = brandColor(BrandColor::error, ColorScheme::light);
+    QImage shot;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            shot = x11.grab(window);
+            return !shot.isNull() && windowtest::colourIn(shot, QRect(230, 40, shot.width() - 560, 200), error);
+        },
+        10'000);
+    QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window"));
+    EXPECT_TRUE(shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/") + name + QStringLiteral(".png")));
+    return shown;
 }
 
 // The fake phone tools: no iPhone, one Android phone on USB that can take a test location.
 void writePhones(const QDir& fakes)
 {
-    windowtest::writeJson(
-        fakes.filePath(QStringLiteral("ios.json")),
-        QJsonObject{{"log", fakes.filePath(QStringLiteral("ios.log"))},
-                    {"state", fakes.path()},
-                    {"commands", QJsonObject{{"version", QJsonObject{{"lines", QJsonArray{R"({"version":"1.0.0"})"}}}},
-                                             {"list", QJsonObject{{"lines", QJsonArray{R"({"deviceList":[]})"}}}}}}});
+    windowtest::writeIdleDeviceTool(fakes);
     windowtest::writeJson(
         fakes.filePath(QStringLiteral("scenario.json")),
         QJsonObject{
@@ -140,17 +135,8 @@ TEST_F(RealStateFile, AFullDiskSendsTheAndroidPhoneNothing)
     ASSERT_TRUE(refused) << output.toStdString();
 
     // The failed banner's error colour shows over the map, and the phone was sent nothing.
-    const QColor error = brandColor(BrandColor::error, ColorScheme::light);
-    QImage shot;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            shot = x11.grab(*window);
-            return !shot.isNull() && colourIn(shot, QRect(230, 40, shot.width() - 560, 160), error);
-        },
-        10'000))
+    EXPECT_TRUE(failedBannerShown(x11, *window, QStringLiteral("real-full-disk-start-refused")))
         << "no failed banner over the map";
-    QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window"));
-    EXPECT_TRUE(shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/real-full-disk-start-refused.png")));
     for (const QString& call : adbCalls(fakes)) {
         EXPECT_FALSE(call.contains(QStringLiteral("providers add-test-provider"))) << call.toStdString();
     }
@@ -194,17 +180,7 @@ TEST_F(RealStateFile, ACutOffFileIsKeptAndTheWindowSaysWhere)
 
     // The failed banner over the map: its error colour in the map's top band, where the guide would otherwise cover
     // the whole window in its own colours.
-    const QColor error = brandColor(BrandColor::error, ColorScheme::light);
-    QImage shot;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            shot = x11.grab(*window);
-            return !shot.isNull() && colourIn(shot, QRect(230, 40, shot.width() - 560, 200), error);
-        },
-        10'000))
-        << "no banner over the map";
-    QDir().mkpath(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window"));
-    EXPECT_TRUE(shot.save(QStringLiteral(QUILLO_SCREENSHOT_DIR "/window/real-unreadable-state.png")));
+    EXPECT_TRUE(failedBannerShown(x11, *window, QStringLiteral("real-unreadable-state"))) << "no banner over the map";
 
     ASSERT_TRUE(x11.sendControlKey(*window, 'q'));
     ASSERT_TRUE(app.waitForFinished(30'000)) << "Ctrl+Q did not end the app";

@@ -75,20 +75,7 @@ TEST_F(RealWindow, StartsResumesAndQuitsWithTheFakePhone)
     // live card, a dark block over most of its upper part (text and symbols alone darken far less of it): grab until
     // all three show (or the bound passes, and the assertion below fails).
     const QColor ready = quillo::brandColor(quillo::BrandColor::success, quillo::ColorScheme::light);
-    const auto colourIn = [](const QImage& shot, QRect band, const QColor& colour) {
-        band = band.intersected(shot.rect());
-        for (int y = band.top(); y <= band.bottom(); ++y) {
-            for (int x = band.left(); x <= band.right(); ++x) {
-                const QColor pixel = shot.pixelColor(x, y);
-                if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                        std::abs(pixel.blue() - colour.blue()) <
-                    12) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
+    using windowtest::colourIn;
     const auto cardBand = [](const QImage& shot) { return QRect(0, shot.height() - 110, 218, 110); };
     const auto headerBand = [](const QImage&) { return QRect(0, 0, 218, 140); };
     const auto mostlyDark = [](const QImage& shot, QRect band) {
