@@ -336,6 +336,9 @@ TEST_P(ManyStrandedPhones, TheirStopsRunBesideThePollOneAtATimeEach)
 {
     ManyStrandedRig h;
     GetParam().play(h);
+    // Nothing of the model is left waiting on a phone when the test ends.
+    h.openStops();
+    EXPECT_TRUE(settle([&] { return h.android->stopsRunning == 0; }));
     EXPECT_EQ(h.android->stopsOverlappingOnAPhone, 0);
     EXPECT_LE(h.android->mostStopsAtOnce, GetParam().mostStopsAtOnce);
 }
@@ -399,7 +402,6 @@ const ManyStrandedRow manyStrandedRows[] = {
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
          EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::restored());
          EXPECT_TRUE(h.sessions().gate().anyAndroidStopRunning());
-         h.openStops();
      },
      StrandedStopSchedule::mostAtOnce + 1},
     {"startOnAnotherPhoneWhileTheyHang",
@@ -412,7 +414,6 @@ const ManyStrandedRow manyStrandedRows[] = {
          ASSERT_TRUE(settle([&] { return h.model->sessionRecord().session().has_value(); }));
          EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 1 2")));
          EXPECT_TRUE(h.sessions().gate().anyAndroidStopRunning());
-         h.openStops();
      }},
     {"quitWhileTheyHang",
      // The quit gives each phone one try: the stops under way are theirs, the others get one beside them.
