@@ -125,8 +125,23 @@ void ElidedLabel::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void ElidedLabel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_tooltipStale) {
+        updateTooltip();
+    }
+}
+
 void ElidedLabel::updateTooltip()
 {
+    // Only a label on screen measures its text for it: one hidden, or in a view still being made and laid out, does
+    // so once it is shown, at the width it is shown at.
+    if (!isVisible()) {
+        m_tooltipStale = true;
+        return;
+    }
+    m_tooltipStale = false;
     setToolTip(isElided() ? plainToolTip(m_text) : QString());
 }
 

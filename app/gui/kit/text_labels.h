@@ -40,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateTooltip();
@@ -48,6 +49,8 @@ private:
     ColorRef m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_tabular = false;
+    // The tooltip waits for the label to be shown.
+    bool m_tooltipStale = false;
     QAccessible::Role m_role = QAccessible::StaticText;
 };
 

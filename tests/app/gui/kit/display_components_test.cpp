@@ -381,6 +381,26 @@ TEST(Labels, OutsideTextIsNeverReadAsMarkup)
     EXPECT_EQ(plainToolTip(QStringLiteral("Ada's iPhone — Ready")), QStringLiteral("Ada's iPhone — Ready"));
 }
 
+// A label measures its text for its tooltip once it is on screen, at the width it is shown at: one in a view made and
+// laid out unseen (a hidden card, a view beneath the first-run guide) shapes nothing until then.
+TEST(Labels, AnElidedLabelMeasuresItsTextOnceShown)
+{
+    const QString text = QStringLiteral("A very long place name that does not fit in the space it has here");
+    QWidget window;
+    auto* label = new ElidedLabel(QStringLiteral("Short"), brandFont(13), BrandColor::text, &window);
+    label->setFixedWidth(60);
+    label->setText(text);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    window.show();
+    ASSERT_TRUE(label->isElided());
+    EXPECT_EQ(label->toolTip(), text);
+    // Shown, it follows its width and text at once.
+    label->setFixedWidth(1000);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    label->setText(text + text + text);
+    EXPECT_EQ(label->toolTip(), text + text + text);
+}
+
 // A tooltip of text that looks like markup keeps the plain tooltip's shape: one line where the text has no line
 // break, as wide as the text.
 TEST(PlainText, MarkupLookingToolTipsStayOnOneLine)
