@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -59,9 +60,13 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
+    // A window that opens under the guide shows the guide alone in its first frame: the views beneath are made once
+    // that frame is painted (or as soon as the guide goes). Otherwise they are made here, in their order.
+    const bool beneathNow = !m_model.phoneSetup().showOnboarding();
     m_sidebarFrame = singleChildHolder(QStringLiteral("sidebarFrame"), m_mainRow);
-    m_sidebar = m_content.sidebar(m_model, m_sidebarFrame);
-    m_sidebarFrame->layout()->addWidget(m_sidebar);
+    if (beneathNow) {
+        makeSidebar();
+    }
     row->addWidget(m_sidebarFrame);
     row->addWidget(verticalHairline(m_mainRow));
 
@@ -72,15 +77,16 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_workArea->installEventFilter(this);
     m_simulateLayer = new QWidget(m_workArea);
     m_simulateLayer->setObjectName(QStringLiteral("simulateLayer"));
-    auto* simulate = new QHBoxLayout(m_simulateLayer);
-    simulate->setContentsMargins(0, 0, 0, 0);
-    simulate->setSpacing(0);
-    m_mapPane = m_content.mapPane(m_model, m_simulateLayer);
-    simulate->addWidget(m_mapPane, 1);
-    simulate->addWidget(verticalHairline(m_simulateLayer));
+    m_simulateRow = new QHBoxLayout(m_simulateLayer);
+    m_simulateRow->setContentsMargins(0, 0, 0, 0);
+    m_simulateRow->setSpacing(0);
+    if (beneathNow) {
+        makeMapPane();
+    }
+    m_simulateRow->addWidget(verticalHairline(m_simulateLayer));
     m_inspectorColumn = singleChildHolder(QStringLiteral("inspectorColumn"), m_simulateLayer);
     m_inspectorColumn->setFixedWidth(inspectorColumnWidth);
-    simulate->addWidget(m_inspectorColumn);
+    m_simulateRow->addWidget(m_inspectorColumn);
 
     m_sidebarWidth = new Tween(this, [this] { m_sidebarFrame->setFixedWidth(qRound(m_sidebarWidth->value())); });
 
@@ -102,6 +108,36 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     refresh();
 }
 
+void RootView::makeSidebar()
+{
+    m_sidebar = m_content.sidebar(m_model, m_sidebarFrame);
+    m_sidebarFrame->layout()->addWidget(m_sidebar);
+}
+
+void RootView::makeMapPane()
+{
+    // First in its row, beneath the hairline and the inspector's column, wherever it is made.
+    m_mapPane = m_content.mapPane(m_model, m_simulateLayer);
+    m_simulateRow->insertWidget(0, m_mapPane, 1);
+    m_mapPane->lower();
+}
+
+void RootView::buildBeneath()
+{
+    if (m_sidebar) {
+        return;
+    }
+    makeSidebar();
+    makeMapPane();
+    // Made in a window on screen, they show now; otherwise with it.
+    if (m_mainRow->isVisible()) {
+        m_sidebar->show();
+        m_mapPane->show();
+    }
+    replaceInspector();
+    replaceLibraryPage();
+}
+
 QWidget* RootView::sheet() const
 {
     return m_sheetHost->view();
@@ -117,6 +153,9 @@ int RootView::sidebarWidth() const
 void RootView::refresh()
 {
     placeSidebar(isVisible());
+    if (!m_model.phoneSetup().showOnboarding()) {
+        buildBeneath();
+    }
     replaceInspector();
     replaceLibraryPage();
     showOnboardingLayer();
@@ -202,7 +241,7 @@ void RootView::placeSidebar(bool animate)
 void RootView::replaceInspector()
 {
     const InspectorKind kind = inspectorFor(m_model.placeChoice().section());
-    if (m_inspectorKind == kind && m_inspector) {
+    if (!m_sidebar || (m_inspectorKind == kind && m_inspector)) {
         return;
     }
     // A change of inspector starts it afresh: its open popovers and typed texts go with the old one.
@@ -222,7 +261,7 @@ void RootView::replaceLibraryPage()
     const bool library = isLibrarySection(section);
     // Hidden, the map and the inspector take no clicks, drags, scrolls or hovers.
     m_simulateLayer->setVisible(!library);
-    if (library && m_pageSection == section && m_libraryPage) {
+    if (!m_sidebar || (library && m_pageSection == section && m_libraryPage)) {
         return;
     }
     if (!library && !m_pageSection) {
@@ -253,6 +292,7 @@ void RootView::showOnboardingLayer()
         return;
     }
     m_onboarding = m_content.onboarding(m_model, this);
+    m_onboarding->installEventFilter(this);
     m_onboarding->setGeometry(rect());
     m_onboarding->show();
     m_onboarding->raise();
@@ -323,6 +363,10 @@ void RootView::layoutLayers()
 
 bool RootView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The guide's first paint is the window's first frame; the views beneath follow once it is shown.
+    if (watched == m_onboarding && event->type() == QEvent::Paint && !m_sidebar) {
+        QTimer::singleShot(0, this, &RootView::buildBeneath);
+    }
     // The work area narrows and widens with the sidebar's animation; its layers follow.
     if (watched == m_workArea && event->type() == QEvent::Resize) {
         m_simulateLayer->setGeometry(m_workArea->rect());

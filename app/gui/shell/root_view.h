@@ -1,7 +1,8 @@
 #pragma once
 // The main window's content: the sidebar, and beside it the work area of the map with the current inspector,
 // or a library page over the hidden map; above everything the first-run guide and the sheets. It keeps no
-// state of the app: every choice reads the model, and it starts the model when it first comes on screen.
+// state of the app: every choice reads the model, and it starts the model when it first comes on screen. Under a
+// guide that covers it from the start, the views beneath are made once the guide's first frame is painted.
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/shell/window_content.h"
 
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <optional>
+
+class QHBoxLayout;
 
 namespace quillo {
 
@@ -54,6 +57,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The sidebar, the map pane and the section's inspector or page, made once (see the constructor).
+    void buildBeneath();
+    void makeSidebar();
+    void makeMapPane();
     void layoutLayers();
     void placeSidebar(bool animate);
     void replaceInspector();
@@ -78,6 +85,7 @@ private:
     QWidget* m_sidebar = nullptr;
     QWidget* m_workArea = nullptr;
     QWidget* m_simulateLayer = nullptr;
+    QHBoxLayout* m_simulateRow = nullptr;
     QWidget* m_mapPane = nullptr;
     QWidget* m_inspectorColumn = nullptr;
     QPointer<QWidget> m_inspector;

@@ -137,7 +137,16 @@ TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
     rig.view->show();
     ASSERT_NE(rig.view->onboarding(), nullptr);
     EXPECT_EQ(rig.view->onboarding()->geometry(), rig.view->rect());
-    EXPECT_NE(rig.view->mapPane(), nullptr);
+    // The first frame is the guide's alone: the views beneath are made once it is painted, and shown beneath it.
+    EXPECT_EQ(rig.view->sidebar(), nullptr);
+    EXPECT_EQ(rig.view->mapPane(), nullptr);
+    EXPECT_EQ(rig.view->inspector(), nullptr);
+    ASSERT_TRUE(settle([&] { return rig.view->mapPane() != nullptr; }));
+    EXPECT_TRUE(rig.view->sidebar()->isVisible());
+    EXPECT_TRUE(rig.view->mapPane()->isVisible());
+    EXPECT_TRUE(rig.view->inspector()->isVisible());
+    rig.settleView();
+    EXPECT_EQ(rig.view->mapPane()->width(), rig.view->width() - rig.view->sidebarWidth() - inspectorColumnWidth - 2);
     ASSERT_TRUE(settle([&] { return rig.engine->calls.contains(QStringLiteral("list")); }));
     saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("guide-placeholder"));
 
@@ -247,6 +256,8 @@ TEST(MainWindow, OpensAtItsDefaultSizeAndCannotShrinkBelowTheMinimum)
 TEST(MainWindow, StartsAndFetchesItsFirstTilesWithoutQtWarnings)
 {
     ReadyHarness harness;
+    // The guide done: the map is on screen (a map the guide covers asks for no tile).
+    harness.model->phoneSetup().setShowOnboarding(false);
     UpdaterController updater([](const QUrl&) { return true; });
     QtWarningLog warnings;
     MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices()), [] {});
