@@ -5,6 +5,7 @@
 #include "app/gui/map/map_camera_controller.h"
 #include "app/gui/map/tile_fetcher.h"
 #include "app/gui/map/tile_grid.h"
+#include "app/gui/map/tls_warm_up.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -156,15 +157,17 @@ QString MapTilePainter::tileKey(const TileSource& source, TileCoordinate tile, b
 
 void MapTilePainter::requestTiles()
 {
-    if (m_view.size().isEmpty() || !m_view.isVisible()) {
+    if (!m_painted || m_view.size().isEmpty() || !m_view.isVisible()) {
         m_fetcher->setWanted({});
         return;
     }
     QList<QUrl> wanted;
+    bool secure = false;
     for (const TileSource& source : std::as_const(m_sources)) {
         if (!isUsableTemplate(source.urlTemplate)) {
             continue;
         }
+        secure = secure || source.urlTemplate.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
         const bool dense = highDensity(source);
         const TileGrid grid = visibleTiles(m_camera.shownCamera(), m_view.size(), source.deepestLevel);
         for (const PlacedTile& placed : grid.tiles) {
@@ -173,6 +176,18 @@ void MapTilePainter::requestTiles()
                 wanted.append(url);
             }
         }
+    }
+    // The first https request would load and initialise the TLS library on this thread: it is loaded on another
+    // first, and the tiles asked for once it is ready.
+    if (secure && m_tls != TlsState::ready && !wanted.isEmpty()) {
+        if (m_tls == TlsState::unloaded) {
+            m_tls = TlsState::loading;
+            readyTlsOffThread(this, [this] {
+                m_tls = TlsState::ready;
+                requestTiles();
+            });
+        }
+        return;
     }
     m_fetcher->setWanted(wanted);
 }
@@ -243,6 +258,10 @@ void MapTilePainter::annotationsChanged(const MapAnnotationChange& change)
 
 void MapTilePainter::paint(QPainter& painter, const QPaintEvent& event)
 {
+    if (!std::exchange(m_painted, true)) {
+        // The first paint is part of a frame the window shows now; the tiles are asked for after it.
+        scheduleTileRequests();
+    }
     const double ratio = paintRatio(painter);
     // A frame whose camera differs from the last one is part of a motion, whoever moves the camera; a followed map
     // moves its picture at rest instead.

@@ -6,6 +6,9 @@
 // copied. A camera that follows a moving place moves that picture by whole device pixels instead of drawing it again.
 // The picture pays only for repaints of the same map: the first paint of a map that nothing animates in draws
 // straight onto the device, and the picture is drawn for the next paint of that map.
+// Tiles are asked for only once the map has been painted, and from https servers only once TLS has been loaded off
+// the window's thread: a map that has never been on screen (hidden, or covered by an opaque view) asks for none, and
+// neither the window's first frame nor the frames after it wait for the TLS library.
 #include "app/gui/map/map_camera.h"
 #include "app/gui/map/map_route_line.h"
 #include "app/gui/map/map_view_options.h"
@@ -53,6 +56,7 @@ public:
     // Asks, once the events at hand are handled, for the tiles the camera shown needs.
     void scheduleTileRequests();
     // Asks for them at once: a map shown again wants its tiles, and knows whether their server fails, before it paints.
+    // Before the map's first paint it wants none.
     void requestTiles();
     // Every visible tile of every layer is loaded or known to be missing.
     bool isComplete() const;
@@ -161,6 +165,10 @@ private:
 
     QTimer m_requestTimer;
     QTimer m_refineTimer;
+    // Tiles are asked for once the map has been painted, from https servers once TLS is loaded (off this thread).
+    bool m_painted = false;
+    enum class TlsState { unloaded, loading, ready };
+    TlsState m_tls = TlsState::unloaded;
 };
 
 } // namespace quillo

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -185,6 +186,49 @@ INSTANTIATE_TEST_SUITE_P(Inputs, MapViewBadTile,
                                            BadTile{"NotFound", {404, "missing", "text/plain"}},
                                            BadTile{"HugeBody", {200, QByteArray(10 * 1024 * 1024, 'x'), "image/png"}}),
                          [](const ::testing::TestParamInfo<BadTile>& info) { return std::string(info.param.name); });
+
+// A map not yet painted asks for no tile: the window's first frame waits for no request, and a map that a view on top
+// covers from the start (the first-run guide) asks for none at all until it shows.
+TEST(MapView, AsksForTilesOnlyOnceItHasBeenPainted)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget& window, QWidget& cover)> hold;
+        std::function<void(QWidget& window, QWidget& cover)> release;
+    };
+    const Case cases[] = {
+        {"not painted yet", [](QWidget& window, QWidget&) { window.setUpdatesEnabled(false); },
+         [](QWidget& window, QWidget&) { window.setUpdatesEnabled(true); }},
+        {"covered by an opaque view", [](QWidget&, QWidget& cover) { cover.show(); },
+         [](QWidget&, QWidget& cover) { cover.hide(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TileServer server;
+        TileTemplates templates;
+        templates.standard = server.tileTemplate(QStringLiteral("base"));
+        QWidget window;
+        window.resize(512, 512);
+        auto* map = new MapView(templates, testing::testMapOptions(), &window);
+        map->setGeometry(window.rect());
+        map->setCamera(cameraAt({0.5, 0.5}, 3.0));
+        auto* cover = new QWidget(&window);
+        cover->setGeometry(window.rect());
+        cover->setAutoFillBackground(true);
+        cover->hide();
+        test.hold(window, *cover);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // A request would still be in flight, or answered and listed.
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(map->fetcher().requestsInFlight(), 0);
+        EXPECT_TRUE(server.requests().isEmpty());
+
+        test.release(window, *cover);
+        ASSERT_TRUE(waitUntil([&] { return map->tileCache().count() == 4; }));
+        EXPECT_EQ(server.requests().size(), 4);
+    }
+}
 
 TEST(MapView, TemplateWithoutZoomAsksForNothing)
 {

@@ -2,6 +2,7 @@
 // in the sidebar, the chosen duration, the phone's banner) is painted as it stands from the first frame on, with no
 // animation towards it and no second layout pass after it. So is the frame after the phone becomes ready.
 #include "app/gui/kit/motion.h"
+#include "app/gui/map/map_view.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/update_controller.h"
 #include "app/gui/shell/window_content.h"
@@ -123,6 +124,12 @@ protected:
         window->show();
         ASSERT_TRUE(testsupport::drainUntilIdle());
         ASSERT_TRUE(first.painted);
+        // The map asks for its tiles once it has been painted, and nothing answers: it shows its offline notice
+        // before the test goes on, so that no frame of the test's is the notice's.
+        auto* map = window->findChild<MapView*>();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(coretest::settle([&] { return map->isOffline(); }));
+        ASSERT_TRUE(testsupport::drainUntilIdle());
     }
 
     // No phone yet, and a place chosen: the column shows the banner, the place and the hint over its action.

@@ -1,6 +1,7 @@
 // The built Quillo's optional settings file, with the map tile templates: read from "Quillo/Quillo.conf" in the
 // configuration folder; a file where versions without an organisation name read it ("Unknown Organization/
 // Quillo.conf") is copied there once and left where it was. The tile cache stays in "Quillo/tiles" of the cache folder.
+#include "app/core/model/store.h"
 #include "app_sandbox.h"
 #include "support/tile_server.h"
 
@@ -51,6 +52,12 @@ TEST_P(SettingsFile, IsReadFromTheAppsOwnFolder)
     windowtest::makeHome(root);
     const QDir fakes(root.filePath(QStringLiteral("fakes")));
     windowtest::writeIdleDeviceTool(fakes);
+    {
+        // The guide done, so that the map shows and asks for tiles.
+        quillo::Store store(root.filePath(QStringLiteral(".local/share")));
+        store.onboardingDone = true;
+        store.save();
+    }
     const QDir config(root.filePath(QStringLiteral(".config")));
     const QString earlierPath = config.filePath(QStringLiteral("Unknown Organization/Quillo.conf"));
     const QString currentPath = config.filePath(QStringLiteral("Quillo/Quillo.conf"));
