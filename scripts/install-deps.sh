@@ -26,6 +26,8 @@ all_packages=(
   # window tests: the real-window run under a virtual display (and the X client library it talks through),
   # and contact sheets of screenshots
   xvfb xauth libxcb1-dev imagemagick
+  # the start-up benchmark's Wayland window: a headless compositor and Qt's Wayland platform
+  weston qt6-wayland
   # the desktop's colour-scheme preference read from a fake settings portal on a private bus
   dbus-daemon
   # installing and packaging: desktop entry and AppStream checks, the .deb's library dependencies and hardening

@@ -3,9 +3,11 @@
 // and 2; and the time from starting the program to its first frame, and its resident memory after start, beside a Qt
 // Widgets hello world (one window, one label) started and measured the same way.
 //
-// The app runs in a throwaway home with a full state file, the fake device tool and, for the hold, the fake phone
-// behind a tunnel stand-in that relays the real mover's traffic. It draws on the xcb platform under an Xvfb of this
-// program's own where Xvfb is installed, otherwise offscreen.
+// The app runs in a throwaway home with a full state file (or none, for a first run under the first-run guide), the
+// fake device tool and, for the hold, the fake phone behind a tunnel stand-in that relays the real mover's traffic.
+// The hold draws on the xcb platform under an Xvfb of this program's own where Xvfb is installed, otherwise
+// offscreen; the starts are measured offscreen, under Xvfb, and under a headless weston of this program's own where
+// weston is installed.
 #include "app/core/model/store.h"
 #include "benchmarks/window/full_state.h"
 #include "benchmarks/window/idle_window_share.h"
@@ -49,24 +51,19 @@ QString appProgram()
     return other.isEmpty() ? QStringLiteral(QUILLO_APP_BINARY) : other;
 }
 
-// The environment of a program drawn on the platform: xcb on the display when there is one, offscreen otherwise.
-void choosePlatform(QProcessEnvironment& environment, const VirtualDisplay* display)
+// The environment of a program drawn where the benchmark has it draw.
+void choosePlatform(QProcessEnvironment& environment, const Drawing& drawing)
 {
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
     environment.remove(QStringLiteral("QUILLO_REDUCE_MOTION"));
-    if (display) {
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), display->name());
-    } else {
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), drawing.platform);
+    if (drawing.platform == QLatin1String("xcb")) {
+        environment.insert(QStringLiteral("DISPLAY"), drawing.display);
+    } else if (drawing.platform == QLatin1String("wayland")) {
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), drawing.display);
     }
-}
-
-const char* platformName(const VirtualDisplay* display)
-{
-    return display ? "xcb on Xvfb" : "offscreen";
 }
 
 // Ends the app as a user's quit would (SIGTERM runs its quit sequence), killing it only when it does not end.
@@ -89,22 +86,25 @@ struct AppHome {
     QDir fakes{root.filePath(QStringLiteral("fakes"))};
     QString data = root.filePath(QStringLiteral(".local/share"));
 
-    bool make(const QString& udid, const QJsonObject& tunnel, bool relay)
+    // A later run finds the full state file; a first run finds none, and the window opens under the first-run guide.
+    bool make(const QString& udid, const QJsonObject& tunnel, bool relay, bool firstRun = false)
     {
         if (!folder.isValid() || !windowtest::makeHomeFolders(root)) {
             return false;
         }
-        fillState(data);
+        if (!firstRun) {
+            fillState(data);
+        }
         return windowtest::writeJsonFile(fakes.filePath(QStringLiteral("ios.json")),
                                          windowtest::readyIPhoneToolConfig(fakes, udid, tunnel, relay)) &&
                windowtest::writeJsonFile(fakes.filePath(QStringLiteral("move.json")),
                                          QJsonObject{{"log", fakes.filePath(QStringLiteral("move.log"))}});
     }
 
-    QProcessEnvironment environment(const VirtualDisplay* display) const
+    QProcessEnvironment environment(const Drawing& drawing) const
     {
         QProcessEnvironment environment = windowtest::sandboxEnvironment(root, fakes, QStringLiteral("offscreen"));
-        choosePlatform(environment, display);
+        choosePlatform(environment, drawing);
         return environment;
     }
 };
@@ -130,7 +130,7 @@ struct HoldFigures {
 };
 
 // Starts the app on the resumable hold and watches it, untouched, once the session runs on the phone.
-std::optional<HoldFigures> watchHeldLocation(int ratio, const VirtualDisplay* display, QString& error)
+std::optional<HoldFigures> watchHeldLocation(int ratio, const Drawing& drawing, QString& error)
 {
     testsupport::FakePhone phone(R"({"services": {"com.apple.instruments.dtservicehub": 53001},)"
                                  R"( "live_events": ["dtx_position"]})");
@@ -148,7 +148,7 @@ std::optional<HoldFigures> watchHeldLocation(int ratio, const VirtualDisplay* di
         return std::nullopt;
     }
     storeOneHourHold(home.data);
-    QProcessEnvironment environment = home.environment(display);
+    QProcessEnvironment environment = home.environment(drawing);
     environment.insert(QStringLiteral("QUILLO_MOVE_BINARY"), QStringLiteral(QUILLO_BIN_DIR "/quillo-move"));
     environment.insert(QStringLiteral("USBMUXD_SOCKET_ADDRESS"), QString::fromStdString(phone.field("usbmux_address")));
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
@@ -164,7 +164,7 @@ std::optional<HoldFigures> watchHeldLocation(int ratio, const VirtualDisplay* di
         return std::nullopt;
     }
     std::fprintf(stderr, "Quillo runs as process %lld (%s, device pixel ratio %d)\n",
-                 static_cast<long long>(app.processId()), platformName(display), ratio);
+                 static_cast<long long>(app.processId()), drawing.label, ratio);
     if (!phone.waitForEvent({"dtx_position"}, 60'000)) {
         quitApp(app);
         error = QStringLiteral("the session was not resumed on the phone");
@@ -193,13 +193,13 @@ void BM_HeldLocationAsRun(benchmark::State& state)
 {
     const int ratio = int(state.range(0));
     const VirtualDisplay server;
-    const VirtualDisplay* display = server.running() ? &server : nullptr;
+    const Drawing drawing = server.running() ? Drawing::on(server) : Drawing();
     HoldFigures figures;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         QString error;
-        const auto watched = watchHeldLocation(ratio, display, error);
+        const auto watched = watchHeldLocation(ratio, drawing, error);
         if (!watched) {
             state.SkipWithError(qPrintable(error));
             return;
@@ -214,7 +214,7 @@ void BM_HeldLocationAsRun(benchmark::State& state)
     if (const auto inProcess = inProcessIdleShare(ratio)) {
         state.counters["inProcessCpuShare"] = *inProcess;
     }
-    state.SetLabel(platformName(display));
+    state.SetLabel(drawing.label);
 }
 BENCHMARK(BM_HeldLocationAsRun)
     ->ArgName("ratio")
@@ -270,59 +270,103 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The app with a full state file and a ready phone, and the hello world, on one platform, in turns.
-void BM_StartBesideHelloWorld(benchmark::State& state, bool onDisplay)
+struct StartSeries {
+    std::vector<double> frame;
+    std::vector<double> resident;
+
+    void add(const StartFigures& figures)
+    {
+        frame.push_back(figures.firstFrameMs);
+        resident.push_back(figures.residentMiB);
+    }
+};
+
+// Where the starts are drawn: offscreen, under Xvfb, or under weston beside Xvfb (a Wayland window's memory is read
+// beside an X11 one's).
+enum class StartPlatform { offscreen, xcb, wayland };
+
+// The app, a later run (a full state file and a ready phone) or a first run (no state file: the first-run guide), and
+// the hello world, on one platform, in turns; under Wayland the app also on X11, in the same turns.
+void BM_StartBesideHelloWorld(benchmark::State& state, StartPlatform platform, bool firstRun)
 {
     std::optional<VirtualDisplay> server;
-    if (onDisplay) {
+    std::optional<WaylandCompositor> compositor;
+    if (platform != StartPlatform::offscreen) {
         server.emplace();
         if (!server->running()) {
             state.SkipWithError("Xvfb is not installed");
             return;
         }
     }
-    const VirtualDisplay* shown = server ? &*server : nullptr;
-    std::vector<double> appFrame, appResident, helloFrame, helloResident;
+    if (platform == StartPlatform::wayland) {
+        compositor.emplace();
+        if (!compositor->running()) {
+            state.SkipWithError("weston is not installed");
+            return;
+        }
+    }
+    const Drawing drawing = compositor ? Drawing::on(*compositor) : server ? Drawing::on(*server) : Drawing();
+    const auto startApp = [firstRun](const Drawing& on) -> std::optional<StartFigures> {
+        AppHome home;
+        if (!home.make(QStringLiteral("00008140-000A1B2C3D4E5F60"),
+                       QJsonObject{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}}, false,
+                       firstRun)) {
+            return std::nullopt;
+        }
+        QProcessEnvironment environment = home.environment(on);
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillo.startup.info=true"));
+        return measureStart(appProgram(), environment, home.root.path());
+    };
+    StartSeries app, hello, appOnX11;
     for (auto _ : state) {
         for (int run = 0; run < kStarts; ++run) {
             QTemporaryDir helloHome;
             QProcessEnvironment helloEnvironment = QProcessEnvironment::systemEnvironment();
-            choosePlatform(helloEnvironment, shown);
+            choosePlatform(helloEnvironment, drawing);
             helloEnvironment.insert(QStringLiteral("HOME"), helloHome.path());
             helloEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), helloHome.path());
-            const auto hello = measureStart(QStringLiteral(QUILLO_HELLO_WINDOW), helloEnvironment, helloHome.path());
-            AppHome home;
-            if (!hello ||
-                !home.make(QStringLiteral("00008140-000A1B2C3D4E5F60"),
-                           QJsonObject{{"address", "fd00::1"}, {"rsdPort", 58783}, {"userspaceTunPort", 61000}},
-                           false)) {
-                state.SkipWithError("the hello world did not start, or the app's home could not be made");
+            const auto helloStart =
+                measureStart(QStringLiteral(QUILLO_HELLO_WINDOW), helloEnvironment, helloHome.path());
+            const auto appStart = startApp(drawing);
+            const auto x11Start = compositor ? startApp(Drawing::on(*server)) : appStart;
+            if (!helloStart || !appStart || !x11Start) {
+                state.SkipWithError("the hello world or the app showed no first frame");
                 return;
             }
-            QProcessEnvironment appEnvironment = home.environment(shown);
-            appEnvironment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillo.startup.info=true"));
-            const auto app = measureStart(appProgram(), appEnvironment, home.root.path());
-            if (!app) {
-                state.SkipWithError("the app showed no first frame");
-                return;
-            }
-            helloFrame.push_back(hello->firstFrameMs);
-            helloResident.push_back(hello->residentMiB);
-            appFrame.push_back(app->firstFrameMs);
-            appResident.push_back(app->residentMiB);
+            hello.add(*helloStart);
+            app.add(*appStart);
+            appOnX11.add(*x11Start);
         }
     }
-    const double frame = median(appFrame);
-    const double resident = median(appResident);
+    const double frame = median(app.frame);
+    const double resident = median(app.resident);
     state.counters["startToFirstFrame_ms"] = frame;
-    state.counters["helloStartToFirstFrame_ms"] = median(helloFrame);
-    state.counters["startOverHello"] = frame / median(helloFrame);
+    state.counters["helloStartToFirstFrame_ms"] = median(hello.frame);
+    state.counters["startOverHello"] = frame / median(hello.frame);
     state.counters["residentAfterStart_MiB"] = resident;
-    state.counters["helloResidentAfterStart_MiB"] = median(helloResident);
-    state.counters["residentOverHello"] = resident / median(helloResident);
-    state.SetLabel(platformName(shown));
+    state.counters["helloResidentAfterStart_MiB"] = median(hello.resident);
+    state.counters["residentOverHello"] = resident / median(hello.resident);
+    if (compositor) {
+        state.counters["residentOnX11_MiB"] = median(appOnX11.resident);
+        state.counters["residentOverX11"] = resident / median(appOnX11.resident);
+    }
+    state.SetLabel(std::string(drawing.label) + (firstRun ? ", first run" : ", later run"));
 }
-BENCHMARK_CAPTURE(BM_StartBesideHelloWorld, offscreen, false)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_StartBesideHelloWorld, xcb, true)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_StartBesideHelloWorld, offscreen, StartPlatform::offscreen, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_StartBesideHelloWorld, offscreen_first_run, StartPlatform::offscreen, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_StartBesideHelloWorld, xcb, StartPlatform::xcb, false)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_StartBesideHelloWorld, xcb_first_run, StartPlatform::xcb, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_StartBesideHelloWorld, wayland, StartPlatform::wayland, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_StartBesideHelloWorld, wayland_first_run, StartPlatform::wayland, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
