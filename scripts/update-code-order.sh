@@ -4,9 +4,9 @@
 # page it touches, so functions the start runs scattered among the rest would bring nearly all of the code into memory.
 #
 # The app is started as the window benchmark starts it (its full state file, the fake device tool showing a ready
-# iPhone) under valgrind's callgrind, offscreen and, where Xvfb is installed, on the xcb platform, for 45 s each
-# (under valgrind that is the first few seconds of a normal run), then ended as a user ends it. Every function either
-# run executed is listed. Run it on a full build (./scripts/build.sh) after changes to what the start runs, then
+# iPhone) under valgrind's callgrind, offscreen and, where Xvfb is installed, on the xcb platform, and once more
+# offscreen as a first run (no state file: the first-run guide), for 45 s each (under valgrind that is the first few
+# seconds of a normal run), then ended as a user ends it. Every function any run executed is listed. Run it on a full build (./scripts/build.sh) after changes to what the start runs, then
 # rebuild: functions the list does not name are laid out with the rest of the code and still work the same.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +30,7 @@ exec "$app" "\$@"
 EOF
 chmod +x "$work/capture"
 QUILLO_BENCHMARK_APP="$work/capture" "$build/bin/window_benchmarks" \
-  --benchmark_filter='StartBesideHelloWorld/offscreen' >/dev/null 2>&1
+  --benchmark_filter='StartBesideHelloWorld/offscreen/' >/dev/null 2>&1
 
 # The copied home stands where the benchmark's was: the fakes' configurations name their folder.
 old_home=$(tr '\0' '\n' <"$work/environment" | sed -n 's/^HOME=//p')
@@ -56,6 +56,12 @@ profile offscreen
 if command -v xvfb-run >/dev/null; then
   profile xcb xvfb-run --auto-servernum --server-args='-screen 0 1920x1080x24'
 fi
+# A first run: the same home without the state file, the window under the first-run guide.
+cp -a "$work/home" "$work/first-home"
+rm -f "$work/first-home/.local/share/Quillo/state.json"
+grep -rlF "$work/home" "$work/first-home" | xargs -r sed -i "s#$work/home#$work/first-home#g"
+environment=("${environment[@]//$work\/home/$work/first-home}")
+profile offscreen-first-run env QT_QPA_PLATFORM=offscreen
 
 python3 - "$order" "$work"/callgrind.* <<'EOF'
 import re, sys
