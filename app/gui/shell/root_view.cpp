@@ -61,8 +61,10 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     row->setSpacing(0);
 
     // A window that opens under the guide shows the guide alone in its first frame: the views beneath are made once
-    // that frame is painted (or as soon as the guide goes). Otherwise they are made here, in their order.
+    // that frame is painted (or as soon as the guide goes), in a row that stays hidden until the guide goes, so that
+    // making them paints no frame of its own. Otherwise they are made here, in their order.
     const bool beneathNow = !m_model.phoneSetup().showOnboarding();
+    m_mainRow->setVisible(beneathNow);
     m_sidebarFrame = singleChildHolder(QStringLiteral("sidebarFrame"), m_mainRow);
     if (beneathNow) {
         makeSidebar();
@@ -155,6 +157,7 @@ void RootView::refresh()
     placeSidebar(isVisible());
     if (!m_model.phoneSetup().showOnboarding()) {
         buildBeneath();
+        m_mainRow->show();
     }
     replaceInspector();
     replaceLibraryPage();
@@ -286,8 +289,8 @@ void RootView::replaceLibraryPage()
 void RootView::showOnboardingLayer()
 {
     // The guide is made the first time it is asked for and then follows the flag itself: it appears at once,
-    // fades out when finished, and comes back fresh when the flag rises again. The window beneath is built all the
-    // same, so the model starts while the guide shows.
+    // fades out when finished, and comes back fresh when the flag rises again. The model starts while the guide
+    // shows all the same (as the window is first shown).
     if (m_onboarding || !m_model.phoneSetup().showOnboarding()) {
         return;
     }

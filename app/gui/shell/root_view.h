@@ -2,7 +2,8 @@
 // The main window's content: the sidebar, and beside it the work area of the map with the current inspector,
 // or a library page over the hidden map; above everything the first-run guide and the sheets. It keeps no
 // state of the app: every choice reads the model, and it starts the model when it first comes on screen. Under a
-// guide that covers it from the start, the views beneath are made once the guide's first frame is painted.
+// guide that covers it from the start, the views beneath are made once the guide's first frame is painted, and shown
+// once the guide goes.
 #include "app/gui/kit/style/controls.h"
 #include "app/gui/shell/window_content.h"
 

@@ -137,16 +137,13 @@ TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
     rig.view->show();
     ASSERT_NE(rig.view->onboarding(), nullptr);
     EXPECT_EQ(rig.view->onboarding()->geometry(), rig.view->rect());
-    // The first frame is the guide's alone: the views beneath are made once it is painted, and shown beneath it.
+    // The first frame is the guide's alone: the views beneath are made once it is painted, and shown when it goes.
     EXPECT_EQ(rig.view->sidebar(), nullptr);
     EXPECT_EQ(rig.view->mapPane(), nullptr);
     EXPECT_EQ(rig.view->inspector(), nullptr);
     ASSERT_TRUE(settle([&] { return rig.view->mapPane() != nullptr; }));
-    EXPECT_TRUE(rig.view->sidebar()->isVisible());
-    EXPECT_TRUE(rig.view->mapPane()->isVisible());
-    EXPECT_TRUE(rig.view->inspector()->isVisible());
-    rig.settleView();
-    EXPECT_EQ(rig.view->mapPane()->width(), rig.view->width() - rig.view->sidebarWidth() - inspectorColumnWidth - 2);
+    ASSERT_NE(rig.view->inspector(), nullptr);
+    EXPECT_FALSE(rig.view->mapPane()->isVisible());
     ASSERT_TRUE(settle([&] { return rig.engine->calls.contains(QStringLiteral("list")); }));
     saveScreenshot(rig.view.get(), QStringLiteral("window"), QStringLiteral("guide-placeholder"));
 
@@ -155,6 +152,10 @@ TEST(RootView, GuideCoversTheWindowWhileTheModelStartsBeneath)
     EXPECT_FALSE(rig.model->phoneSetup().showOnboarding());
     EXPECT_TRUE(rig.view->onboarding()->isHidden());
     EXPECT_TRUE(Store(rig.folder.path()).onboardingDone);
+    for (QWidget* beneath : {rig.view->sidebar(), rig.view->mapPane(), rig.view->inspector()}) {
+        EXPECT_TRUE(beneath->isVisible()) << beneath->objectName().toStdString();
+    }
+    EXPECT_EQ(rig.view->mapPane()->width(), rig.view->width() - rig.view->sidebarWidth() - inspectorColumnWidth - 2);
 
     // "Setup Guide…" again: the same layer covers the window once more.
     rig.model->phoneSetup().setShowOnboarding(true);
