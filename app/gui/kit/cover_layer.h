@@ -3,7 +3,7 @@
 // takes no keys then. The focus stays in the top layer (the window moves it there), and a key typed in a layer
 // stays in it: a key that the focused control leaves alone must not set off a window-wide shortcut of a widget
 // beneath, such as the guide's Return behind a sheet or the Move Freely column's Alt+arrows behind either.
-// Menu commands, which all hold Ctrl, keep working.
+// Keys held with Ctrl go on to the menu's items, which are unavailable beneath a cover, all but Quit.
 class QEvent;
 class QKeyEvent;
 

@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/shell/update_controller.h"
+#include "app/gui/shell/window_content.h"
 
 #include <QAction>
 #include <QMenu>
@@ -88,6 +89,12 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     connect(&m_model.devicePoll(), &DevicePoll::phaseChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.routeEditor(), &RouteEditor::routeStopsChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_updater, &UpdaterController::canCheckForUpdatesChanged, m_refresh, &RefreshCoalescer::schedule);
+    // And what covers the window: a sheet, the guide.
+    for (auto signal : {&AppModel::showAboutSheetChanged, &AppModel::showTroubleshootingSheetChanged,
+                        &AppModel::showAndroidSetupSheetChanged}) {
+        connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
+    }
+    connect(&m_model.phoneSetup(), &PhoneSetup::showOnboardingChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -120,11 +127,21 @@ QAction* AppMenus::action(const QString& objectName) const
 
 void AppMenus::refresh()
 {
-    action(QStringLiteral("checkForUpdatesAction"))->setEnabled(m_updater.checkItemEnabled());
-    action(QStringLiteral("changeLocationHereAction"))
-        ->setEnabled(m_model.sessionControls().canChange() || m_model.sessionControls().canTeleportLive());
-    action(QStringLiteral("restoreAction"))->setEnabled(m_model.sessionControls().canRestore());
-    action(QStringLiteral("exportGpxAction"))->setEnabled(m_model.routeEditor().routeStops().size() >= 2);
+    // A sheet or the guide over the window is modal: the items, which act on the window beneath it (or open another
+    // sheet there), wait until it goes, keys included. Quitting is the app's, and stays.
+    const bool covered = windowCovered(m_model);
+    const auto enable = [this, covered](const char* name, bool when) {
+        action(QString::fromLatin1(name))->setEnabled(!covered && when);
+    };
+    for (QAction* item : std::as_const(m_actions)) {
+        item->setEnabled(!covered);
+    }
+    action(QStringLiteral("quitAction"))->setEnabled(true);
+    enable("checkForUpdatesAction", m_updater.checkItemEnabled());
+    enable("changeLocationHereAction",
+           m_model.sessionControls().canChange() || m_model.sessionControls().canTeleportLive());
+    enable("restoreAction", m_model.sessionControls().canRestore());
+    enable("exportGpxAction", m_model.routeEditor().routeStops().size() >= 2);
     action(QStringLiteral("toggleSidebarAction"))
         ->setText(m_model.preferences().sidebarCollapsed() ? QStringLiteral("Show Sidebar")
                                                            : QStringLiteral("Hide Sidebar"));

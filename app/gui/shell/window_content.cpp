@@ -61,6 +61,11 @@ SheetKind sheetToShow(const AppModel& model)
     return SheetKind::none;
 }
 
+bool windowCovered(const AppModel& model)
+{
+    return sheetToShow(model) != SheetKind::none || model.phoneSetup().showOnboarding();
+}
+
 namespace {
 
 // The name of what will be there, in the tertiary text colour on the window background.

@@ -27,6 +27,9 @@ bool isLibrarySection(AppSection section);
 enum class SheetKind { none, about, troubleshooting, androidSetup };
 SheetKind sheetToShow(const AppModel& model);
 
+// Whether a sheet or the first-run guide covers the window's main area: what lies beneath takes no command then.
+bool windowCovered(const AppModel& model);
+
 using ViewFactory = std::function<QWidget*(AppModel& model, QWidget* parent)>;
 
 struct WindowContent {

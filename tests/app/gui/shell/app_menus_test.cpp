@@ -29,7 +29,11 @@ struct MenuRig : ReadyHarness {
         })
         , menus(
               *model, updater, [this] { ++quits; }, bar)
-    {}
+    {
+        // The first-run guide covers the window, and the items wait beneath it (see cover_keys_test.cpp).
+        model->phoneSetup().setShowOnboarding(false);
+        settleMenus();
+    }
 
     QAction* item(const char* name) const { return menus.action(QString::fromLatin1(name)); }
     // Enabled states are brought up to date once per turn of the event loop.
@@ -111,14 +115,19 @@ TEST(AppMenus, ItemsActThroughTheModel)
 
     rig.item("aboutAction")->trigger();
     EXPECT_TRUE(model.showAboutSheet());
+    model.setShowAboutSheet(false);
+    rig.settleMenus();
     rig.item("troubleshootingAction")->trigger();
     EXPECT_TRUE(model.showTroubleshootingSheet());
+    model.setShowTroubleshootingSheet(false);
+    rig.settleMenus();
 
     model.phoneSetup().setOnboardingStep(OnboardingStep::developer);
-    model.phoneSetup().setShowOnboarding(false);
     rig.item("setupGuideAction")->trigger();
     EXPECT_EQ(model.phoneSetup().onboardingStep(), OnboardingStep::welcome);
     EXPECT_TRUE(model.phoneSetup().showOnboarding());
+    model.phoneSetup().setShowOnboarding(false);
+    rig.settleMenus();
 
     // From a library section, Find a Place goes back to the map and asks for its search field.
     model.placeChoice().setSection(AppSection::history);

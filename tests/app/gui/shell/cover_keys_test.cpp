@@ -11,6 +11,7 @@
 
 #include "core_harness.h"
 #include "support/shell_harness.h"
+#include "tests/support/event_drain.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -98,7 +100,7 @@ TEST(CoverKeys, ReturnOverAboutClosesTheSheetAndLeavesTheGuideBehindItAlone)
     ASSERT_TRUE(rig.guide()->isVisible());
     ASSERT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
-    rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
+    rig.model->setShowAboutSheet(true);
     rig.settleView();
     ASSERT_NE(rig.root().sheet(), nullptr);
     rig.press(Qt::Key_Return);
@@ -128,7 +130,7 @@ TEST(CoverKeys, ReturnWithAModifierIsNoDefaultAction)
     }
     EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
 
-    rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
+    rig.model->setShowAboutSheet(true);
     rig.settleView();
     ASSERT_NE(rig.root().sheet(), nullptr);
     for (const Qt::KeyboardModifiers held : modifiers) {
@@ -171,7 +173,7 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderASheet)
     ASSERT_EQ(rig.root().inspector()->objectName(), QStringLiteral("joystickInspector"));
     rig.countInspectorPresses();
 
-    rig.window->menus().action(QStringLiteral("aboutAction"))->trigger();
+    rig.model->setShowAboutSheet(true);
     rig.settleView();
     ASSERT_NE(rig.root().sheet(), nullptr);
     for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
@@ -193,8 +195,10 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderTheGuide)
 {
     KeyRig rig(false);
     ASSERT_TRUE(rig.guide()->isVisible());
-    rig.press(Qt::Key_3, Qt::ControlModifier);
-    ASSERT_EQ(rig.model->placeChoice().section(), AppSection::joystick);
+    // Beneath the guide the menu's keys do nothing either: the section is chosen as the model would choose it.
+    rig.model->placeChoice().setSection(AppSection::joystick);
+    rig.settleView();
+    ASSERT_EQ(rig.root().inspector()->objectName(), QStringLiteral("joystickInspector"));
     rig.countInspectorPresses();
     for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
         rig.press(key, Qt::AltModifier);
@@ -202,6 +206,80 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderTheGuide)
     EXPECT_EQ(rig.inspectorPresses, 0);
     EXPECT_FALSE(rig.phoneMoved());
     EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
+}
+
+enum class Cover { about, troubleshooting, androidSetup, guide };
+
+const struct {
+    Cover cover;
+    const char* name;
+} covers[] = {{Cover::about, "About"},
+              {Cover::troubleshooting, "Troubleshooting"},
+              {Cover::androidSetup, "Android tools"},
+              {Cover::guide, "the guide"}};
+
+void raiseCover(KeyRig& rig, Cover cover, bool raised)
+{
+    switch (cover) {
+    case Cover::about:
+        rig.model->setShowAboutSheet(raised);
+        break;
+    case Cover::troubleshooting:
+        rig.model->setShowTroubleshootingSheet(raised);
+        break;
+    case Cover::androidSetup:
+        rig.model->setShowAndroidSetupSheet(raised);
+        break;
+    case Cover::guide:
+        if (raised) {
+            rig.model->phoneSetup().setShowOnboarding(true);
+        } else {
+            rig.model->phoneSetup().skipOnboarding();
+        }
+        break;
+    }
+    rig.settleView();
+}
+
+// The starts of a location the phone was sent.
+QStringList startsSent(const KeyRig& rig)
+{
+    return rig.engine->calls.filter(QRegularExpression(QStringLiteral("^(start|write) ")));
+}
+
+// The menu's items act on the window, and a sheet or the guide covers it: beneath a cover their keys do nothing and
+// the menu shows them unavailable, all but Quit. The phone hears of none of them; uncovered, the same key starts.
+TEST(CoverKeys, TheMenusKeysDoNothingBeneathACover)
+{
+    for (const auto& [cover, coverName] : covers) {
+        SCOPED_TRACE(coverName);
+        KeyRig rig(true);
+        rig.model->placeChoice().select(rig.place(QStringLiteral("Tower"), 48.85837, 2.29448), false);
+        rig.settleView();
+        ASSERT_TRUE(rig.window->menus().action(QStringLiteral("changeLocationHereAction"))->isEnabled());
+        raiseCover(rig, cover, true);
+        ASSERT_TRUE(cover == Cover::guide ? rig.guide() && rig.guide()->isVisible() : rig.root().sheet() != nullptr);
+
+        for (QAction* item : rig.window->menuBar()->findChildren<QAction*>()) {
+            if (!item->objectName().isEmpty()) {
+                EXPECT_EQ(item->isEnabled(), item->objectName() == QStringLiteral("quitAction"))
+                    << item->objectName().toStdString();
+            }
+        }
+        rig.press(Qt::Key_Return, Qt::ControlModifier);
+        rig.press(Qt::Key_2, Qt::ControlModifier);
+        rig.press(Qt::Key_Backslash, Qt::ControlModifier);
+        EXPECT_TRUE(testsupport::drainUntilIdle());
+        EXPECT_EQ(startsSent(rig), QStringList());
+        EXPECT_FALSE(rig.phoneMoved());
+        EXPECT_EQ(rig.model->placeChoice().section(), AppSection::change);
+        EXPECT_FALSE(rig.model->preferences().sidebarCollapsed());
+
+        raiseCover(rig, cover, false);
+        EXPECT_TRUE(rig.window->menus().action(QStringLiteral("changeSectionAction"))->isEnabled());
+        rig.press(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(settle([&] { return !startsSent(rig).isEmpty(); }));
+    }
 }
 
 TEST(CoverKeys, TheFocusStaysInTheTopLayer)

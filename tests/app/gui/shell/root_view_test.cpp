@@ -396,6 +396,8 @@ TEST(MainWindow, UpdateCheckWithoutABrowserShowsTheAddressInAFailedBanner)
         AppModelProbe::scheduleBannerDismiss(*harness.model);
         auto* check = window.findChild<QAction*>(QStringLiteral("checkForUpdatesAction"));
         ASSERT_NE(check, nullptr);
+        // Available once the menu has seen the guide go.
+        ASSERT_TRUE(settle([&] { return check->isEnabled(); }));
         check->trigger();
         const QString sentence = unopenedPageSentence(QUrl(QStringLiteral("https://quillo.app/download")));
         EXPECT_EQ(harness.model->bannerDisplay().banner(), Banner::failed(sentence));
