@@ -132,8 +132,10 @@ void BrandSlider::mouseReleaseEvent(QMouseEvent* event)
 
 void BrandSlider::wheelEvent(QWheelEvent* event)
 {
-    // Ignored, the wheel goes on to the scrolling column that holds the slider.
-    if (!hasFocus()) {
+    // Ignored, the wheel goes on to the scrolling column that holds the slider. Only focus that came from the
+    // keyboard (the one its ring shows) claims the wheel: a click leaves the slider focused, and a wheel turned over
+    // it afterwards means to scroll the column, not to change the value.
+    if (!hasFocus() || !m_keyboardFocus.shown()) {
         event->ignore();
         return;
     }

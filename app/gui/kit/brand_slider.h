@@ -3,7 +3,8 @@
 // filled in the accent colour up to a round knob in the accent's counter colour with an accent ring (so it
 // reads on both appearances' track). A click on the track takes the knob there; dragging moves it; the keys,
 // the wheel and the value signals are the stock slider's, except that the wheel steps it only while it has the
-// keyboard focus: turned over it in passing, the wheel scrolls the column around it.
+// keyboard focus from the keyboard: turned over it in passing, or after a click on it, the wheel scrolls the column
+// around it.
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/style/controls.h"
 
