@@ -66,6 +66,7 @@ QRectF Popover::bubbleRect() const
 
 void Popover::showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred)
 {
+    const bool opening = isHidden();
     if (m_content && m_content != content) {
         delete m_content;
     }
@@ -88,7 +89,11 @@ void Popover::showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred)
     place();
     show();
     raise();
-    setFocus(Qt::PopupFocusReason);
+    // Opening, the bubble holds the keyboard (for Esc) until its content takes it. Shown again while open (to fit
+    // content that grew), it leaves the focus where it is: in its field, or wherever the user moved it.
+    if (opening) {
+        setFocus(Qt::PopupFocusReason);
+    }
     qApp->installEventFilter(this);
 }
 

@@ -18,7 +18,8 @@ public:
     // The popover floats over this widget (usually the window's central widget).
     explicit Popover(QWidget* over);
 
-    // Shows the content beside the anchor, on the preferred side when it fits (below or above).
+    // Shows the content beside the anchor, on the preferred side when it fits (below or above). Only opening takes
+    // the keyboard focus; showing an open popover again re-fits it and leaves the focus where it is.
     void showFor(QWidget* anchor, QWidget* content, Qt::Edge preferred = Qt::BottomEdge);
     void dismiss();
     bool isOpen() const { return isVisible(); }

@@ -238,3 +238,35 @@ TEST(CoordinatePopover, FollowsItsButtonWhenItMoves)
         }
     }
 }
+
+// A refused jump grows the bubble by the error line, and the window's resize moves it: neither takes the keyboard
+// from the field. What the user types next reaches the field, after the text as typed, and the error stays until the
+// next attempt.
+TEST(CoordinatePopover, TheFieldKeepsTheKeyboardWhenThePopoverGrowsOrMoves)
+{
+    uitest::AnimationsOff still;
+    WindowRig rig;
+    openPopoverOn(rig, "enterCoordinatesButton");
+    auto* jump = rig.window->findChild<CoordinateJump*>();
+    ASSERT_NE(jump, nullptr);
+    ASSERT_TRUE(jump->field()->hasFocus());
+
+    rig.type(QStringLiteral("nowhere"));
+    rig.press(Qt::Key_Return);
+    ASSERT_TRUE(popoverOpen(rig));
+    ASSERT_TRUE(jump->hasError());
+    ASSERT_TRUE(rig.named("coordinateError")->isVisible());
+    EXPECT_TRUE(jump->field()->hasFocus());
+    rig.type(QStringLiteral("x"));
+    EXPECT_EQ(jump->field()->text(), QStringLiteral("nowherex"));
+    EXPECT_TRUE(jump->hasError());
+
+    rig.window->resize(960, 680);
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    ASSERT_TRUE(popoverOpen(rig));
+    EXPECT_TRUE(jump->field()->hasFocus());
+    rig.type(QStringLiteral("y"));
+    EXPECT_EQ(jump->field()->text(), QStringLiteral("nowherexy"));
+    EXPECT_TRUE(jump->hasError());
+    EXPECT_FALSE(rig.model->placeChoice().selected().has_value());
+}
