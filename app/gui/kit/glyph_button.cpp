@@ -155,9 +155,7 @@ void GlyphButton::paintEvent(QPaintEvent*)
     if (m_look == GlyphLook::plain) {
         paintPlainLabel(painter, ink(scheme, 0));
         if (keyboardFocusShown()) {
-            paintFocusRing(
-                painter, this,
-                preparedRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::Radius::plainGlyphFocus));
+            paintFocusRing(painter, this, focusRingPath(QRectF(rect()), style::Radius::plainGlyphFocus));
         }
         return;
     }

@@ -202,8 +202,7 @@ void LinkRow::paintEvent(QPaintEvent*)
     QPainterPath ring;
     ring.addRect(focusRingRect(QRectF(rect())));
     if (const auto* card = qobject_cast<const LinkCard*>(parentWidget())) {
-        const QRectF inner = QRectF(card->rect()).translated(-pos()).adjusted(2, 2, -2, -2);
-        ring = ring.intersected(preparedRoundedRect(inner, style::Radius::settingsCard - 2));
+        ring = ring.intersected(focusRingPath(card->insideOutline().translated(-pos()), LinkCard::insideOutlineRadius));
     }
     paintKeyboardFocus(painter, ring);
 }
@@ -212,6 +211,12 @@ LinkCard::LinkCard(QWidget* parent)
     : CardSurface(CardStyle{0, style::Radius::settingsCard, BrandColor::card, true}, parent)
 {
     setObjectName(QStringLiteral("helpCard"));
+}
+
+QRectF LinkCard::insideOutline() const
+{
+    constexpr qreal outline = style::Stroke::hairline;
+    return QRectF(rect()).adjusted(outline, outline, -outline, -outline);
 }
 
 void LinkCard::addRow(LinkRow* row)
@@ -232,8 +237,7 @@ void LinkCard::paintEvent(QPaintEvent* event)
     CardSurface::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setClipPath(preparedRoundedRect(shape, style::Radius::settingsCard - 1));
+    painter.setClipPath(preparedRoundedRect(insideOutline(), insideOutlineRadius));
     for (const LinkRow* row : std::as_const(m_rows)) {
         if (row->hovering()) {
             painter.fillRect(row->geometry(), brandColor(BrandColor::surface, this));
@@ -321,7 +325,10 @@ void AppearanceTile::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     painter.drawText(QRectF(caption.left() + textLeft, caption.top(), textWidth + 2, caption.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
-    paintKeyboardFocus(painter, preparedRoundedRect(box.adjusted(2, 2, -2, -2), style::Radius::card - 2));
+    // Inside the selected outline, which the ring would hide: on the stroke's inner edge.
+    constexpr qreal outline = style::Stroke::selectedOutline / 2;
+    paintKeyboardFocus(
+        painter, focusRingPath(box.adjusted(outline, outline, -outline, -outline), style::Radius::card - outline));
 }
 
 } // namespace quillo

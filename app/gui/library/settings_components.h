@@ -5,6 +5,8 @@
 #include "app/core/model/modes.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/focusable_button.h"
+#include "app/gui/kit/style/radii.h"
+#include "app/gui/kit/style/strokes.h"
 #include "app/gui/kit/symbols.h"
 
 #include <QAbstractButton>
@@ -53,6 +55,9 @@ class LinkCard : public CardSurface {
 public:
     explicit LinkCard(QWidget* parent = nullptr);
     void addRow(LinkRow* row);
+    // The card inside its outline, and that shape's corner radius: the rows' hover fills and rings keep within it.
+    QRectF insideOutline() const;
+    static constexpr qreal insideOutlineRadius = style::Radius::settingsCard - style::Stroke::hairline;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,7 +2,8 @@
 // 1.5 and 2: on the selected black pills (map style, session length, pace, library tab), on the search field's card,
 // on the collapsed phone tile, in a sheet (About's notices, Troubleshooting's "Done") and in the guide; and on the
 // controls that drew none or an outline of their own (the duration stepper, a search result, "Switch device", a
-// settings link row, a saved route's icon button, the library filter, the coordinate field).
+// settings link row, a saved route's icon button, a route stop's and the stop list's bare buttons, the library
+// filter, the coordinate field).
 #include "app/gui/shell/root_view.h"
 #include "app/gui/workspace/search_column.h"
 #include "tests/app/core/appmodel/support/app_model_probe.h"
@@ -38,6 +39,14 @@ T* shown(RootViewRig& rig, const char* name)
 {
     rig.settleView();
     return rig.view->findChild<T*>(QString::fromLatin1(name));
+}
+
+// The route inspector with two stops: the stop list shows its bare buttons.
+void showTwoStops(RootViewRig& rig)
+{
+    AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("Eiffel Tower"), 48.8584, 2.2945),
+                                              rig.place(QStringLiteral("Louvre"), 48.8606, 2.3376)});
+    rig.model->placeChoice().setSection(AppSection::route);
 }
 
 const Ring rings[] = {
@@ -116,6 +125,16 @@ const Ring rings[] = {
          rig.model->placeChoice().setSection(AppSection::favorites);
          shown<QAbstractButton>(rig, "favoritesRoutesTab")->click();
          return "savedRouteExport";
+     }},
+    {"stop-row-button",
+     [](RootViewRig& rig) {
+         showTwoStops(rig);
+         return "removeStopButton";
+     }},
+    {"clear-stops",
+     [](RootViewRig& rig) {
+         showTwoStops(rig);
+         return "clearStopsButton";
      }},
     {"library-filter",
      [](RootViewRig& rig) {
