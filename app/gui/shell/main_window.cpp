@@ -30,6 +30,10 @@ MainWindow::MainWindow(AppModel& model, UpdaterController& updater, const Window
     connect(&updater, &UpdaterController::pageNotOpened, this,
             [this](const QUrl& page) { m_model.bannerDisplay().showFailure(unopenedPageSentence(page)); });
     resize(defaultWindowSize.width(), defaultWindowSize.height() + menuBar()->sizeHint().height());
+    // The focus starts on the window itself, on no control: left alone, Qt hands it to the first stop, "Collapse
+    // sidebar", and Space right after start would collapse the sidebar. Tab goes on to the first stop from here;
+    // the guide, when it shows, takes the focus into itself.
+    setFocus(Qt::OtherFocusReason);
     // Hover follows what scrolls, moves or resizes under a pointer at rest, for every control of the window.
     new RestingPointer(this);
 }

@@ -304,6 +304,25 @@ TEST(CoverKeys, TheFocusStaysInTheTopLayer)
     }
 }
 
+// At start no control holds the keyboard focus: Space right after start presses nothing (the first stop is "Collapse
+// sidebar"), and Tab goes to that first stop, where Space then acts.
+TEST(CoverKeys, TheWindowStartsWithNoControlFocused)
+{
+    KeyRig rig(true);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == nullptr || focus == rig.window.get()) << focus->objectName().toStdString();
+    rig.press(Qt::Key_Space);
+    rig.press(Qt::Key_Return);
+    EXPECT_FALSE(rig.model->preferences().sidebarCollapsed());
+    EXPECT_EQ(startsSent(rig), QStringList());
+
+    rig.press(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("sidebarCollapseButton"));
+    rig.press(Qt::Key_Space);
+    EXPECT_TRUE(rig.model->preferences().sidebarCollapsed());
+}
+
 // The objects a screen reader meets walking the window's accessibility tree from the window down.
 QList<QObject*> readableObjects(QWidget* window)
 {

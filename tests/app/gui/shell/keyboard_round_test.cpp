@@ -126,7 +126,8 @@ QList<Stop> tabRound(QWidget& window)
     QWidget* first = nullptr;
     for (int press = 0; press < 80; ++press) {
         QWidget* focused = QApplication::focusWidget();
-        if (focused == nullptr) {
+        if (focused == nullptr || focused == &window) {
+            // The window opens with the focus on itself, on no control: Tab takes it to the first stop.
             QTest::keyClick(&window, Qt::Key_Tab);
             continue;
         }
@@ -134,7 +135,7 @@ QList<Stop> tabRound(QWidget& window)
             break;
         }
         if (first == nullptr) {
-            // The window hands its first stop the focus when it opens, not the keyboard: as Tab would.
+            // A stop that held the focus already (a field that took it as it opened): as Tab would bring it.
             first = focused;
             focused->clearFocus();
             focused->setFocus(Qt::TabFocusReason);
@@ -418,10 +419,10 @@ INSTANTIATE_TEST_SUITE_P(
                       guideAt("guideReady", OnboardingStep::ready)),
     [](const auto& info) { return std::string(info.param.what); });
 
-// Whatever holds the focus now shows no ring.
+// Whatever control holds the focus now shows no ring (the window itself, holding it for no control, draws none).
 void expectNoRingOnTheFocus()
 {
-    if (QWidget* focused = QApplication::focusWidget()) {
+    if (QWidget* focused = QApplication::focusWidget(); focused && !focused->isWindow()) {
         EXPECT_FALSE(ringShown(focused)) << describe(focused).toStdString();
     }
 }
