@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace quillo {
 
@@ -19,7 +20,8 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
 {
     m_refresh = new RefreshCoalescer(
         this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
-    QMenu* app = bar.addMenu(QStringLiteral("Quillo"));
+    // Each title takes Alt and its first letter, as menus do on this desktop: the marker only underlines the letter.
+    QMenu* app = bar.addMenu(QStringLiteral("&Quillo"));
     app->setObjectName(QStringLiteral("appMenu"));
     add(*app, QStringLiteral("aboutAction"), QStringLiteral("About Quillo"), {},
         [this] { m_model.setShowAboutSheet(true); });
@@ -30,7 +32,7 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
                               QKeySequence(Qt::CTRL | Qt::Key_Q), std::move(quit));
     quitAction->setMenuRole(QAction::QuitRole);
 
-    QMenu* location = bar.addMenu(QStringLiteral("Location"));
+    QMenu* location = bar.addMenu(QStringLiteral("&Location"));
     location->setObjectName(QStringLiteral("locationMenu"));
     add(*location, QStringLiteral("findPlaceAction"), QStringLiteral("Find a Place"),
         QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_model.placeChoice().requestSearchFocus(); });
@@ -79,6 +81,11 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     });
     add(*location, QStringLiteral("troubleshootingAction"), QStringLiteral("Troubleshooting…"), {},
         [this] { m_model.setShowTroubleshootingSheet(true); });
+
+    // F10 opens the first menu, as on GNOME and KDE; from there the arrows go through the menu bar.
+    auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), &bar);
+    openMenus->setContext(Qt::WindowShortcut);
+    connect(openMenus, &QShortcut::activated, &bar, [&bar] { bar.setActiveAction(bar.actions().constFirst()); });
 
     // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
     // selected place, the busy state and the session; Restore reads the session and the busy state.

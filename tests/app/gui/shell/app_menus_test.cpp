@@ -8,11 +8,15 @@
 
 #include "core_harness.h"
 #include "support/shell_harness.h"
+#include "support/window_rig.h"
+#include "ui_test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace quillo;
@@ -63,8 +67,9 @@ TEST(AppMenus, MenusAndShortcutsInOrder)
     MenuRig rig;
     const QList<QAction*> menus = rig.bar.actions();
     ASSERT_EQ(menus.size(), 2);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("Quillo"));
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("Location"));
+    // Each title with the marker of its Alt letter, which shows as an underline only.
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&Quillo"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Location"));
     EXPECT_EQ(titlesOf(*menus[0]->menu()),
               (QStringList{"About Quillo|", "Check for Updates…|", "—", "Quit Quillo|Ctrl+Q"}));
     EXPECT_EQ(titlesOf(*menus[1]->menu()), (QStringList{"Find a Place|Ctrl+F",
@@ -211,4 +216,35 @@ TEST(AppMenus, TheWindowBindsCtrlReturnOnce)
         bound += shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_Return) ? 1 : 0;
     }
     EXPECT_EQ(bound, 1);
+}
+
+// The menu bar answers the keys of this desktop: F10 opens its first menu, and each title takes Alt and its first
+// letter, underlined in a title that otherwise reads as before.
+TEST(AppMenus, F10AndAltLettersOpenTheMenus)
+{
+    uitest::AnimationsOff still;
+    shelltest::WindowRig rig;
+    QMenuBar* bar = rig.window->menuBar();
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_EQ(menus.size(), 2);
+    const struct {
+        const char* title;
+        QKeySequence mnemonic;
+    } titles[] = {{"Quillo", QKeySequence(Qt::ALT | Qt::Key_Q)}, {"Location", QKeySequence(Qt::ALT | Qt::Key_L)}};
+    for (qsizetype at = 0; at < menus.size(); ++at) {
+        EXPECT_EQ(QString(menus[at]->text()).remove(QLatin1Char('&')), QString::fromUtf8(titles[at].title));
+        EXPECT_EQ(QKeySequence::mnemonic(menus[at]->text()), titles[at].mnemonic);
+    }
+
+    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    rig.press(Qt::Key_F10);
+    ASSERT_TRUE(settle([&] { return openMenu() != nullptr; }, 2000));
+    EXPECT_EQ(openMenu(), menus[0]->menu());
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    ASSERT_TRUE(settle([&] { return openMenu() == nullptr; }, 2000));
+
+    rig.press(Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(settle([&] { return openMenu() != nullptr; }, 2000));
+    EXPECT_EQ(openMenu(), menus[1]->menu());
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
 }
