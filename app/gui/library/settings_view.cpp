@@ -54,6 +54,23 @@ QWidget* chipRow(IconChip* chip, ElidedLabel* title, QWidget* detail, QWidget* t
 
 } // namespace
 
+QWidget* SettingsView::updateAnswerLine()
+{
+    // What a check that could not go ahead says, under the row's texts: the map's banner lies beneath the page.
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("softwareUpdatesAnswerLine"));
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(style::Spacing::linkSeparatorInset, 0, style::Spacing::linkRowPaddingX,
+                               style::Spacing::linkRowPaddingY);
+    m_updateAnswer = new ParagraphLabel(QString(), brandFont(style::TypeScale::settingsRowDetail), BrandColor::error);
+    m_updateAnswer->setObjectName(QStringLiteral("softwareUpdatesAnswer"));
+    // Said at once, as a failure shown anywhere else.
+    m_updateAnswer->setAccessibleRole(QAccessible::AlertMessage);
+    layout->addWidget(m_updateAnswer);
+    line->hide();
+    return line;
+}
+
 SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -94,16 +111,18 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
         m_links.append(row);
         connect(row, &QAbstractButton::clicked, this, std::move(action));
     };
+    // No update is installed here: the check opens the website's download page in the browser.
     addLink(new LinkRow(SymbolName("arrow.down.circle"), QStringLiteral("Software updates"),
                         QStringLiteral("Checks ") + m_updateCheck.websiteHost +
-                            QStringLiteral(" and restores your real location before installing."),
+                            QStringLiteral(" for a newer version in your web browser."),
                         QStringLiteral("Check now")),
             "softwareUpdatesRow", [this] {
                 // Always enabled: the check itself decides what a check means here.
-                if (m_updateCheck.checkNow) {
-                    m_updateCheck.checkNow();
-                }
+                const QString answer = m_updateCheck.checkNow ? m_updateCheck.checkNow() : QString();
+                m_updateAnswer->setText(answer);
+                m_updateAnswer->parentWidget()->setVisible(!answer.isEmpty());
             });
+    help->contentLayout()->addWidget(updateAnswerLine());
     addLink(new LinkRow(SymbolName("list.bullet.rectangle"), QStringLiteral("Setup guide"),
                         QStringLiteral("Step-by-step USB setup for your iPhone."), QStringLiteral("Open")),
             "setupGuideRow", [this] {

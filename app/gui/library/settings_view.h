@@ -12,6 +12,7 @@ class AppModel;
 class AppearanceTile;
 class CardSurface;
 class LinkRow;
+class ParagraphLabel;
 class RefreshCoalescer;
 
 class SettingsView : public QWidget {
@@ -28,6 +29,7 @@ public:
 private:
     void refresh();
     void rebuildPhoneCard();
+    QWidget* updateAnswerLine();
 
     AppModel& m_model;
     UpdateCheck m_updateCheck;
@@ -36,6 +38,7 @@ private:
     QWidget* m_phoneContent = nullptr;
     QList<AppearanceTile*> m_tiles;
     QList<LinkRow*> m_links;
+    ParagraphLabel* m_updateAnswer = nullptr;
 };
 
 } // namespace quillo

@@ -10,7 +10,9 @@ namespace quillo {
 
 struct UpdateCheck {
     QString websiteHost;
-    std::function<void()> checkNow;
+    // Runs the check; gives the sentence to show where its button is when the check could not go ahead (the window's
+    // banner lies under the page), else an empty text.
+    std::function<QString()> checkNow;
 };
 
 } // namespace quillo

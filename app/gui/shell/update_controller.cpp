@@ -73,12 +73,20 @@ void UpdaterController::startIfBundled()
     // No update framework ships for this platform: the controller stays idle even inside a bundle.
 }
 
-void UpdaterController::checkForUpdatesNow()
+std::optional<QUrl> UpdaterController::runCheck()
 {
     startIfBundled();
     const QUrl page = downloadPageURL(webBaseURL());
-    if (!m_opener(page)) {
-        Q_EMIT pageNotOpened(page);
+    if (m_opener(page)) {
+        return std::nullopt;
+    }
+    return page;
+}
+
+void UpdaterController::checkForUpdatesNow()
+{
+    if (const std::optional<QUrl> unopened = runCheck()) {
+        Q_EMIT pageNotOpened(*unopened);
     }
 }
 

@@ -45,7 +45,11 @@ public:
 
     // Starts the update framework when the app runs from a bundle; there is none here, so nothing starts.
     void startIfBundled();
-    // The check of every "Check for Updates…" item; `pageNotOpened` when the page could not be opened.
+    // The check of every "Check for Updates…" item. Gives the download page when no browser could open it, for the
+    // caller to say so where the user looks; none when the check went ahead.
+    std::optional<QUrl> runCheck();
+    // The check of the menus and the tray, which run it over the window: `pageNotOpened` when the page could not be
+    // opened (the window's banner tells it).
     void checkForUpdatesNow();
     // The app menu's item is disabled only while a running framework cannot check now.
     bool checkItemEnabled() const;

@@ -180,9 +180,8 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices, UpdaterC
                                                                              QWidget* parent) -> QWidget* {
         // One website address and one check for every "Check for Updates…" item and this row.
         UpdateCheck check{webBaseURL().host(), [updater] {
-                              if (updater) {
-                                  updater->checkForUpdatesNow();
-                              }
+                              const std::optional<QUrl> unopened = updater ? updater->runCheck() : std::nullopt;
+                              return unopened ? unopenedPageSentence(*unopened) : QString();
                           }};
         return new SettingsView(model, std::move(check), parent);
     };

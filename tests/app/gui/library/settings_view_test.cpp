@@ -38,7 +38,10 @@ struct SettingsFixture {
     {
         harness.applyAppearance = [this](AppearanceMode mode) { applied.append(mode); };
         harness.build();
-        view = std::make_unique<SettingsView>(*harness.model, UpdateCheck{websiteHost, [this] { ++checks; }});
+        view = std::make_unique<SettingsView>(*harness.model, UpdateCheck{websiteHost, [this] {
+                                                                              ++checks;
+                                                                              return checkAnswer;
+                                                                          }});
         view->resize(900, 900);
     }
     AppModel& model() { return *harness.model; }
@@ -53,6 +56,8 @@ struct SettingsFixture {
     CoreHarness harness;
     QList<AppearanceMode> applied;
     int checks = 0;
+    // What the check says when it cannot go ahead; empty when it does.
+    QString checkAnswer;
     std::unique_ptr<SettingsView> view;
 };
 
@@ -77,11 +82,24 @@ TEST(SettingsView, SoftwareUpdatesNamesTheCheckersWebsiteAndRunsItsCheck)
     SettingsFixture f(QStringLiteral("updates.example.test"));
     website.reset();
     LinkRow* row = f.view->helpRows().at(0);
-    EXPECT_EQ(row->subtitle(),
-              QStringLiteral("Checks updates.example.test and restores your real location before installing."));
-    row->click();
-    row->click();
-    EXPECT_EQ(f.checks, 2);
+    // This build installs no update: the check opens the website's download page.
+    EXPECT_EQ(row->subtitle(), QStringLiteral("Checks updates.example.test for a newer version in your web browser."));
+    auto* answer = f.find<ParagraphLabel>("softwareUpdatesAnswer");
+    ASSERT_NE(answer, nullptr);
+    f.view->show();
+    const struct {
+        const char* answer;
+        bool shown;
+    } checks[] = {{"", false}, {"No web browser could open the download page.", true}, {"", false}};
+    for (const auto& check : checks) {
+        f.checkAnswer = QString::fromUtf8(check.answer);
+        row->click();
+        EXPECT_EQ(answer->isVisible(), check.shown) << check.answer;
+        if (check.shown) {
+            EXPECT_EQ(answer->text(), f.checkAnswer);
+        }
+    }
+    EXPECT_EQ(f.checks, 3);
 }
 
 TEST(SettingsView, PhoneCardFollowsTheModel)
@@ -153,8 +171,7 @@ TEST(SettingsView, HelpRowsOpenTheirPlaces)
     SettingsFixture f;
     const QList<LinkRow*>& rows = f.view->helpRows();
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0]->subtitle(),
-              QStringLiteral("Checks quillo.app and restores your real location before installing."));
+    EXPECT_EQ(rows[0]->subtitle(), QStringLiteral("Checks quillo.app for a newer version in your web browser."));
     EXPECT_EQ(rows[3]->subtitle(), QStringLiteral("Version 1.0.0, privacy and open-source licences."));
     rows[0]->click();
     EXPECT_EQ(f.checks, 1);

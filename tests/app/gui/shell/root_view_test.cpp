@@ -372,10 +372,57 @@ TEST(MainWindow, SettingsChecksForUpdatesThroughTheWindowsOneController)
     ASSERT_TRUE(settle([&] { return window.rootView().libraryPage() != nullptr; }));
     auto* row = window.rootView().libraryPage()->findChild<LinkRow*>(QStringLiteral("softwareUpdatesRow"));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->subtitle(), QStringLiteral("Checks quillo.app and restores your real location before installing."));
+    EXPECT_EQ(row->subtitle(), QStringLiteral("Checks quillo.app for a newer version in your web browser."));
     row->click();
     website.reset();
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://quillo.app/download"))}));
+    window.allowClose();
+}
+
+// In Settings the map and its banner are hidden under the page: without a browser the row itself says so, with the
+// address to open, and the map's banner stays as it was. A check that opens the page clears the answer.
+TEST(MainWindow, SettingsAnswersAnUnopenedPageWhereItsButtonIs)
+{
+    AnimationsOff still;
+    ReadyHarness harness;
+    bool browser = false;
+    UpdaterController updater([&](const QUrl&) { return browser; });
+    MainWindow window(*harness.model, updater, WindowContent::standard(shelltest::offlineMapServices(), updater),
+                      [] {});
+    harness.model->phoneSetup().setShowOnboarding(false);
+    window.show();
+    harness.model->placeChoice().setSection(AppSection::settings);
+    ASSERT_TRUE(settle([&] { return window.rootView().libraryPage() != nullptr; }));
+    QWidget* page = window.rootView().libraryPage();
+    auto* row = page->findChild<LinkRow*>(QStringLiteral("softwareUpdatesRow"));
+    ASSERT_NE(row, nullptr);
+    row->click();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    auto* answer = page->findChild<ParagraphLabel*>(QStringLiteral("softwareUpdatesAnswer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->isVisible());
+    EXPECT_EQ(answer->text(), unopenedPageSentence(QUrl(QStringLiteral("https://quillo.app/download"))));
+    // Right under the row, inside the help card.
+    const QRect rowRect(row->mapTo(page, QPoint()), row->size());
+    const QRect answerRect(answer->mapTo(page, QPoint()), answer->size());
+    EXPECT_GE(answerRect.top(), rowRect.bottom());
+    EXPECT_LT(answerRect.top() - rowRect.bottom(), 24);
+    EXPECT_TRUE(row->parentWidget()->isAncestorOf(answer));
+    EXPECT_EQ(harness.model->bannerDisplay().banner(), std::nullopt);
+    for (const auto& [scheme, modeName] : {std::pair{ColorScheme::light, "light"}, {ColorScheme::dark, "dark"}}) {
+        useScheme(&window, scheme);
+        ASSERT_TRUE(testsupport::drainUntilIdle());
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            saveScreenshot(
+                paintShown(&window.rootView(), ratio), QStringLiteral("window"),
+                QStringLiteral("settings-update-check-no-browser-%1-%2x").arg(QLatin1String(modeName)).arg(ratio));
+        }
+    }
+
+    browser = true;
+    row->click();
+    ASSERT_TRUE(testsupport::drainUntilIdle());
+    EXPECT_FALSE(answer->isVisible());
     window.allowClose();
 }
 
