@@ -33,6 +33,7 @@ public:
 class NullAndroidEngine final : public quillo::AndroidEngineInterface {
 public:
     bool isAvailable() const override { return false; }
+    std::optional<quillo::AdbInUse> adbInUse() const override { return std::nullopt; }
     void reloadBinary() override {}
     QCoro::Task<QList<quillo::ListedAndroidDevice>> listDevices() override
     {

@@ -18,7 +18,13 @@ AndroidToolsSetup::AndroidToolsSetup(AndroidEngineInterface& androidEngine,
     , m_installer(std::move(installer))
     , m_devices(devices)
 {
+    followEngine();
+}
+
+void AndroidToolsSetup::followEngine()
+{
     m_androidToolsReady.set(m_androidEngine.isAvailable());
+    m_adbInUse.set(m_androidEngine.adbInUse());
 }
 
 AndroidToolsSetup::~AndroidToolsSetup() = default;
@@ -78,7 +84,7 @@ QCoro::Task<> AndroidToolsSetup::runInstall()
         co_return;
     }
     m_androidEngine.reloadBinary();
-    m_androidToolsReady.set(m_androidEngine.isAvailable());
+    followEngine();
     m_androidToolsStatus.set(QStringLiteral("Installed and verified."));
     co_await m_devices.refresh();
 }

@@ -19,6 +19,7 @@ class DevicePoll;
 class AndroidToolsSetup final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool androidToolsReady READ androidToolsReady NOTIFY androidToolsReadyChanged)
+    Q_PROPERTY(std::optional<AdbInUse> adbInUse READ adbInUse NOTIFY adbInUseChanged)
     Q_PROPERTY(bool androidToolsInstalling READ androidToolsInstalling NOTIFY androidToolsInstallingChanged)
     Q_PROPERTY(QString androidToolsStatus READ androidToolsStatus NOTIFY androidToolsStatusChanged)
     Q_PROPERTY(QString androidToolsError READ androidToolsError NOTIFY androidToolsErrorChanged)
@@ -31,6 +32,8 @@ public:
 
     // Whether the Android engine has an `adb` to use.
     bool androidToolsReady() const { return m_androidToolsReady(); }
+    // Which `adb` the Android engine uses; none while it has none.
+    const std::optional<AdbInUse>& adbInUse() const { return m_adbInUse(); }
     // Whether an install is under way.
     bool androidToolsInstalling() const { return m_androidToolsInstalling(); }
     // The install's latest progress line.
@@ -43,6 +46,7 @@ public:
 
 Q_SIGNALS:
     void androidToolsReadyChanged();
+    void adbInUseChanged();
     void androidToolsInstallingChanged();
     void androidToolsStatusChanged();
     void androidToolsErrorChanged();
@@ -51,12 +55,16 @@ private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
 
     QCoro::Task<> runInstall();
+    // Reads the engine's `adb` again (at start and after an install).
+    void followEngine();
 
     AndroidEngineInterface& m_androidEngine;
     std::unique_ptr<AndroidToolsInstallerInterface> m_installer;
     DevicePoll& m_devices;
 
     Published<bool, AndroidToolsSetup> m_androidToolsReady{this, &AndroidToolsSetup::androidToolsReadyChanged, false};
+    Published<std::optional<AdbInUse>, AndroidToolsSetup> m_adbInUse{this, &AndroidToolsSetup::adbInUseChanged,
+                                                                     std::nullopt};
     Published<bool, AndroidToolsSetup> m_androidToolsInstalling{this, &AndroidToolsSetup::androidToolsInstallingChanged,
                                                                 false};
     Published<QString, AndroidToolsSetup> m_androidToolsStatus{this, &AndroidToolsSetup::androidToolsStatusChanged};

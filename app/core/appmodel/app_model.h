@@ -9,7 +9,7 @@
 //   phoneSetup()        pairing, Developer Mode and the first-run guide: showOnboarding, onboardingStep
 //   routeEditor()       the route being edited with its pace: routeStops, pace, customKmh
 //   roadPathLookup()    the route's road path: resolvedRoadPath, resolvingRoadRoute
-//   androidToolsSetup() the install of the Android tools: install, androidToolsReady
+//   androidToolsSetup() the install of the Android tools: install, androidToolsReady, adbInUse
 //   bannerDisplay()     the banner over the map and its dismissal: banner, close, showFailure
 //   sessionRecord()     the live session: session (the session and its parts are SessionLifecycle's, in session/)
 //   sessionMotion()     the route's travel: motion, isRoutePaused, traveledMeters, toggleRoutePause, restartRoute

@@ -8,6 +8,7 @@
 #include "app/core/engines/engine_error.h"
 
 #include <QCoroSignal>
+#include <QDir>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
@@ -351,6 +352,15 @@ std::optional<QString> AndroidEngine::resolveADB()
 bool AndroidEngine::isAvailable() const
 {
     return m_state->adbBinary.has_value();
+}
+
+std::optional<AdbInUse> AndroidEngine::adbInUse() const
+{
+    if (!m_state->adbBinary) {
+        return std::nullopt;
+    }
+    const QString& adb = *m_state->adbBinary;
+    return AdbInUse{adb, isGooglePlatformTools(adb, defaultAndroidToolsInstallDirectory(), QDir::homePath())};
 }
 
 void AndroidEngine::reloadBinary()

@@ -34,6 +34,7 @@ public:
     static std::optional<QString> resolveADB();
 
     bool isAvailable() const override;
+    std::optional<AdbInUse> adbInUse() const override;
     void reloadBinary() override;
     std::optional<QString> adbBinary() const;
 

@@ -25,12 +25,24 @@ struct AndroidStopResult {
     friend bool operator==(const AndroidStopResult&, const AndroidStopResult&) = default;
 };
 
+// The `adb` the engine uses.
+struct AdbInUse {
+    QString path;
+    // Google's Platform-Tools as Google ships them (see isGooglePlatformTools()), not another build of adb.
+    bool googlePlatformTools = false;
+
+    friend bool operator==(const AdbInUse&, const AdbInUse&) = default;
+};
+
 class AndroidEngineInterface {
 public:
     virtual ~AndroidEngineInterface() = default;
 
     // True while an `adb` executable is known.
     virtual bool isAvailable() const = 0;
+
+    // The `adb` in use; none while none is known.
+    virtual std::optional<AdbInUse> adbInUse() const = 0;
 
     // Looks for `adb` again (after the platform-tools have been installed).
     virtual void reloadBinary() = 0;

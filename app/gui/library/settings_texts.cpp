@@ -1,5 +1,7 @@
 #include "app/gui/library/settings_texts.h"
 
+#include "app/core/engines/android_tools_paths.h"
+
 #include <QCoreApplication>
 
 namespace quillo {
@@ -35,6 +37,20 @@ QString noPhoneTitle(const DevicePhase& phase)
 {
     return phase.kind == DevicePhase::Kind::noDevice ? QStringLiteral("No phone connected")
                                                      : QStringLiteral("Looking for your phone…");
+}
+
+QString androidToolsLine(const std::optional<AdbInUse>& adb)
+{
+    if (!adb) {
+        return QStringLiteral("Optional. Android support is pending verification.");
+    }
+    // The tools live in the user's home folder here, hence "computer".
+    if (adb->googlePlatformTools) {
+        return QStringLiteral("Official Android Platform-Tools are installed on this computer.");
+    }
+    // Another build of adb (a system package, say) is no official Platform-Tools: the line names the one found.
+    return QStringLiteral("Android's adb is installed on this computer at ") + folderForDisplay(adb->path) +
+           QLatin1Char('.');
 }
 
 QString appVersion()

@@ -1,5 +1,6 @@
 #pragma once
 // What the Settings page says about the phone, the Android tools and the app's version.
+#include "app/core/engines/android_engine_interface.h"
 #include "app/core/model/phone.h"
 
 #include <QString>
@@ -20,6 +21,10 @@ QString developerModeText(std::optional<bool> developerMode);
 
 // "No phone connected" without a device, "Looking for your phone…" in every other phase.
 QString noPhoneTitle(const DevicePhase& phase);
+
+// The Android tools row's line: what is installed, Google's Platform-Tools or another adb (by its place), or that the
+// tools are optional while none is.
+QString androidToolsLine(const std::optional<AdbInUse>& adb);
 
 // The version of this build, "1.0.0" when the application carries none.
 QString appVersion();

@@ -143,8 +143,9 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
         connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.preferences(), &Preferences::appearanceChanged, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_model.androidToolsSetup(), &AndroidToolsSetup::androidToolsReadyChanged, m_refresh,
-            &RefreshCoalescer::schedule);
+    for (auto signal : {&AndroidToolsSetup::androidToolsReadyChanged, &AndroidToolsSetup::adbInUseChanged}) {
+        connect(&m_model.androidToolsSetup(), signal, m_refresh, &RefreshCoalescer::schedule);
+    }
     refresh();
 }
 
@@ -222,11 +223,8 @@ void SettingsView::rebuildPhoneCard()
     const bool toolsReady = m_model.androidToolsSetup().androidToolsReady();
     auto* toolsTitle = new ElidedLabel(QStringLiteral("Android USB tools"),
                                        brandFont(style::TypeScale::settingsRowTitle), BrandColor::text);
-    // The tools live in the user's home folder here, hence "computer".
-    auto* toolsLine = new ParagraphLabel(
-        toolsReady ? QStringLiteral("Official Android Platform-Tools are installed on this computer.")
-                   : QStringLiteral("Optional. Android support is pending verification."),
-        brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary);
+    auto* toolsLine = new ParagraphLabel(androidToolsLine(m_model.androidToolsSetup().adbInUse()),
+                                         brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary);
     toolsLine->setObjectName(QStringLiteral("androidToolsLine"));
     QWidget* trailing = nullptr;
     if (toolsReady) {

@@ -398,6 +398,7 @@ TEST(AndroidTools, SuccessfulInstallAdoptsTheAttachedPhoneBeforeItEnds)
     h.android->phones = {androidPhone(QStringLiteral("S1"))};
     h.installer->gate = std::make_shared<Gate>();
     AppModel& m = h.build();
+    EXPECT_EQ(m.androidToolsSetup().adbInUse(), std::nullopt);
     m.androidToolsSetup().install();
     m.androidToolsSetup().install();
     EXPECT_TRUE(m.androidToolsSetup().androidToolsInstalling());
@@ -409,6 +410,8 @@ TEST(AndroidTools, SuccessfulInstallAdoptsTheAttachedPhoneBeforeItEnds)
     h.installer->gate->open();
     ASSERT_TRUE(settle([&] { return !m.androidToolsSetup().androidToolsInstalling(); }));
     EXPECT_TRUE(m.androidToolsSetup().androidToolsReady());
+    // The adb the engine found after the install is the one the views tell of.
+    EXPECT_EQ(m.androidToolsSetup().adbInUse(), std::optional<AdbInUse>(h.android->adb));
     EXPECT_EQ(m.androidToolsSetup().androidToolsStatus(), QStringLiteral("Installed and verified."));
     EXPECT_TRUE(m.androidToolsSetup().androidToolsError().isEmpty());
     EXPECT_EQ(m.devicePoll().phase(), DevicePhase::ready());

@@ -63,6 +63,7 @@ const std::vector<PartSurface>& partSurfaces()
           {"resolvingRoadRoute", QMetaType::fromType<bool>(), false}}},
         {&AndroidToolsSetup::staticMetaObject,
          {{"androidToolsReady", QMetaType::fromType<bool>(), false},
+          {"adbInUse", QMetaType::fromType<std::optional<AdbInUse>>(), false},
           {"androidToolsInstalling", QMetaType::fromType<bool>(), false},
           {"androidToolsStatus", QMetaType::fromType<QString>(), false},
           {"androidToolsError", QMetaType::fromType<QString>(), false}}},

@@ -85,5 +85,31 @@ TEST(AndroidAdbLookup, FirstExecutableFileWins)
     EXPECT_EQ(resolveAdb({"", dir.filePath("none"), {plain}}), std::nullopt);
 }
 
+// Google's Platform-Tools are the copy in the install folder and Android Studio's; every other adb is someone else's
+// build, even one that calls itself "platform-tools".
+TEST(AndroidAdbLookup, GooglesPlatformToolsAreTheInstalledAndAndroidStudiosCopies)
+{
+    const QString install = QStringLiteral("/home/u/.local/share/Quillo/android-tools");
+    const QString home = QStringLiteral("/home/u");
+    const struct {
+        QString adb;
+        bool google;
+    } rows[] = {
+        {install + QStringLiteral("/platform-tools/adb"), true},
+        {install + QStringLiteral("//platform-tools/./adb"), true},
+        {AdbSearch::androidStudioAdb(home), true},
+        {AdbSearch::systemCandidates(home).first(), true},
+        {QStringLiteral("/usr/bin/adb"), false},
+        {QStringLiteral("/usr/local/bin/adb"), false},
+        {QStringLiteral("/usr/lib/android-sdk/platform-tools/adb"), false},
+        {QStringLiteral("/home/other/Android/Sdk/platform-tools/adb"), false},
+        {install + QStringLiteral("/adb"), false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(isGooglePlatformTools(row.adb, install, home), row.google) << row.adb.toStdString();
+    }
+    EXPECT_FALSE(isGooglePlatformTools(QStringLiteral("/platform-tools/adb"), QString(), QString()));
+}
+
 } // namespace
 } // namespace quillo

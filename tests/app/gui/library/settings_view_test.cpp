@@ -1,5 +1,7 @@
 // The Settings page on a real model: the phone card follows the model, appearance tiles choose and store the
 // look, help rows open their places.
+#include "app/core/engines/android_engine.h"
+#include "app/core/engines/android_tools_paths.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/hoverable_button.h"
@@ -13,7 +15,9 @@
 #include "tests/support/scoped_env.h"
 #include "ui_test_support.h"
 
+#include <QDir>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace quillo {
@@ -148,6 +152,45 @@ TEST(SettingsView, AndroidToolsRowOffersSetupUntilInstalled)
     EXPECT_EQ(f.find<StatusPill>("androidToolsInstalled")->text(), QStringLiteral("Installed"));
 }
 
+// The row says what is installed: Google's Platform-Tools where the app installs them or where Android Studio keeps
+// them, and any other adb (a system package, say) by its place, never as Google's. The model runs on the real Android
+// engine, which finds its adb where the table says.
+TEST(SettingsView, AndroidToolsRowSaysWhichAdbIsInstalled)
+{
+    QTemporaryDir home;
+    testsupport::ScopedEnv homeVariable{"HOME", home.path().toStdString()};
+    testsupport::ScopedEnv dataVariable{"XDG_DATA_HOME", std::nullopt};
+    const QString official = QStringLiteral("Official Android Platform-Tools are installed on this computer.");
+    const struct {
+        const char* what;
+        QString adb;
+        QString line;
+    } rows[] = {
+        {"installed here", QDir(defaultAndroidToolsInstallDirectory()).filePath(QStringLiteral("platform-tools/adb")),
+         official},
+        {"Android Studio's", home.filePath(QStringLiteral("Android/Sdk/platform-tools/adb")), official},
+        {"the system's", QStringLiteral("/usr/bin/adb"),
+         QStringLiteral("Android's adb is installed on this computer at /usr/bin/adb.")},
+        {"one of the user's", home.filePath(QStringLiteral("bin/adb")),
+         QStringLiteral("Android's adb is installed on this computer at ~/bin/adb.")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Store store(home.filePath(QStringLiteral("state")));
+        AppModelServices services;
+        services.engine = std::make_unique<coretest::FakeDeviceEngine>();
+        services.androidEngine =
+            std::make_unique<AndroidEngine>([adb = row.adb] { return adb; }, AndroidEngineTiming{});
+        services.timing = coretest::fastTiming();
+        AppModel model(store, std::move(services));
+        SettingsView view(model, UpdateCheck{QStringLiteral("quillo.app"), [] { return QString(); }});
+        ASSERT_TRUE(model.androidToolsSetup().androidToolsReady());
+        auto* line = view.findChild<ParagraphLabel*>(QStringLiteral("androidToolsLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), row.line);
+    }
+}
+
 TEST(SettingsView, AppearanceTilesChooseStoreAndApply)
 {
     SettingsFixture f;
@@ -254,6 +297,14 @@ TEST_P(SettingsScreens, NoPhoneAndPhone)
     uitest::hover(f.view->helpRows()[0]);
     shoot(QStringLiteral("settings-phone-") + suffix);
     EXPECT_EQ(f.phoneTitle(), QStringLiteral("Ada's iPhone"));
+
+    // The only adb is the system's package's.
+    AppModelProbe::setAndroidToolsReady(f.model(), true, AdbInUse{QStringLiteral("/usr/bin/adb"), false});
+    f.view->refreshNow();
+    uitest::unhover(f.view->helpRows()[0]);
+    shoot(QStringLiteral("settings-system-adb-") + suffix);
+    EXPECT_EQ(f.find<ParagraphLabel>("androidToolsLine")->text(),
+              QStringLiteral("Android's adb is installed on this computer at /usr/bin/adb."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreens, ::testing::Values(ColorScheme::light, ColorScheme::dark));

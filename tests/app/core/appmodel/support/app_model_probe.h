@@ -45,7 +45,15 @@ public:
     }
 
     // ---- the Android tools' install ---------------------------------------------------------------------------------
-    static void setAndroidToolsReady(AppModel& m, bool ready) { m.m_androidTools.m_androidToolsReady.set(ready); }
+    // Ready, the tools are Google's Platform-Tools in the install folder, unless another adb is given.
+    static void setAndroidToolsReady(AppModel& m, bool ready, std::optional<AdbInUse> adb = std::nullopt)
+    {
+        if (ready && !adb) {
+            adb = AdbInUse{QStringLiteral("/home/ada/.local/share/Quillo/android-tools/platform-tools/adb"), true};
+        }
+        m.m_androidTools.m_adbInUse.set(ready ? adb : std::nullopt);
+        m.m_androidTools.m_androidToolsReady.set(ready);
+    }
     static void setAndroidToolsInstalling(AppModel& m, bool installing)
     {
         m.m_androidTools.m_androidToolsInstalling.set(installing);

@@ -80,6 +80,10 @@ public:
 class FakeAndroidEngine final : public AndroidEngineInterface {
 public:
     bool isAvailable() const override { return available; }
+    std::optional<AdbInUse> adbInUse() const override
+    {
+        return available ? std::optional<AdbInUse>(adb) : std::nullopt;
+    }
     void reloadBinary() override;
     QCoro::Task<QList<ListedAndroidDevice>> listDevices() override;
     QCoro::Task<> startOrUpdate(QString serial, double latitude, double longitude, QString label) override;
@@ -89,6 +93,8 @@ public:
 
     bool available = false;
     bool availableAfterReload = false;
+    // The adb it tells of while available.
+    AdbInUse adb{QStringLiteral("/home/ada/.local/share/Quillo/android-tools/platform-tools/adb"), true};
     QList<ListedAndroidDevice> phones;
     std::deque<EngineError> startFailures;
     std::shared_ptr<Gate> startGate; // starts wait here when set
