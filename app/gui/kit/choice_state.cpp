@@ -1,5 +1,6 @@
 #include "app/gui/kit/choice_state.h"
 
+#include "app/gui/kit/accessible_class.h"
 #include "app/gui/kit/button_accessible.h"
 
 #include <QAbstractButton>
@@ -27,9 +28,8 @@ public:
 
 QAccessibleInterface* choiceAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1StringView(ChoiceGroup::staticMetaObject.className())) {
-        auto* group = qobject_cast<ChoiceGroup*>(object);
-        return group ? new QAccessibleWidget(group, QAccessible::Grouping) : nullptr;
+    if (auto* group = askedForClass<ChoiceGroup>(className, object)) {
+        return new QAccessibleWidget(group, QAccessible::Grouping);
     }
     // An option answers for its own class, before Qt's interface for buttons (a check box, to it) would. A reader may
     // ask while the button is being made (its text's change is announced): only its parent is known for sure then.

@@ -1,5 +1,6 @@
 #include "app/gui/kit/sheet_host.h"
 
+#include "app/gui/kit/accessible_class.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/cover_layer.h"
@@ -94,11 +95,8 @@ private:
 
 QAccessibleInterface* sheetAccessible(const QString& className, QObject* object)
 {
-    auto* host = qobject_cast<SheetHost*>(object);
-    if (!host || className != QLatin1StringView(SheetHost::staticMetaObject.className())) {
-        return nullptr;
-    }
-    return new SheetAccessible(host);
+    auto* host = askedForClass<SheetHost>(className, object);
+    return host ? new SheetAccessible(host) : nullptr;
 }
 
 // Tells screen readers that what they find under `parent` changed: a sheet came up over it or went.

@@ -1,5 +1,6 @@
 #include "app/gui/onboarding/guide_stepper.h"
 
+#include "app/gui/kit/accessible_class.h"
 #include "app/gui/kit/button_accessible.h"
 #include "app/gui/kit/focus_ring.h"
 #include "app/gui/kit/shape_cache.h"
@@ -75,11 +76,8 @@ private:
 
 QAccessibleInterface* stepChipAccessible(const QString& className, QObject* object)
 {
-    auto* chip = qobject_cast<StepChip*>(object);
-    if (!chip || className != QLatin1StringView(StepChip::staticMetaObject.className())) {
-        return nullptr;
-    }
-    return new StepChipAccessible(chip);
+    auto* chip = askedForClass<StepChip>(className, object);
+    return chip ? new StepChipAccessible(chip) : nullptr;
 }
 
 } // namespace

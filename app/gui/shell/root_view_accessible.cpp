@@ -1,5 +1,6 @@
 #include "app/gui/shell/root_view_accessible.h"
 
+#include "app/gui/kit/accessible_class.h"
 #include "app/gui/shell/root_view.h"
 
 #include <QAccessibleWidget>
@@ -34,11 +35,8 @@ private:
 
 QAccessibleInterface* rootViewAccessible(const QString& className, QObject* object)
 {
-    auto* view = qobject_cast<RootView*>(object);
-    if (!view || className != QLatin1StringView(RootView::staticMetaObject.className())) {
-        return nullptr;
-    }
-    return new RootViewAccessible(view);
+    auto* view = askedForClass<RootView>(className, object);
+    return view ? new RootViewAccessible(view) : nullptr;
 }
 
 } // namespace quillo

@@ -1,5 +1,6 @@
 #include "app/gui/shell/sidebar_accessible.h"
 
+#include "app/gui/kit/accessible_class.h"
 #include "app/gui/kit/button_accessible.h"
 #include "app/gui/shell/device_card.h"
 #include "app/gui/shell/sidebar_view.h"
@@ -111,20 +112,14 @@ QAccessibleInterface* sidebarAccessible(const QString& className, QObject* objec
         card && className == QLatin1StringView(object->metaObject()->className())) {
         return new CardButtonAccessible(button, card);
     }
-    if (className == QLatin1StringView(SidebarView::staticMetaObject.className())) {
-        if (auto* sidebar = qobject_cast<SidebarView*>(object)) {
-            return new SidebarAccessible(sidebar);
-        }
-        return nullptr;
+    if (auto* sidebar = askedForClass<SidebarView>(className, object)) {
+        return new SidebarAccessible(sidebar);
     }
-    if (className == QLatin1StringView(SidebarRow::staticMetaObject.className())) {
-        if (auto* row = qobject_cast<SidebarRow*>(object)) {
-            return new SectionRowAccessible(row);
-        }
-    } else if (className == QLatin1StringView(SidebarSectionList::staticMetaObject.className())) {
-        if (auto* list = qobject_cast<SidebarSectionList*>(object)) {
-            return new SectionListAccessible(list);
-        }
+    if (auto* row = askedForClass<SidebarRow>(className, object)) {
+        return new SectionRowAccessible(row);
+    }
+    if (auto* list = askedForClass<SidebarSectionList>(className, object)) {
+        return new SectionListAccessible(list);
     }
     return nullptr;
 }
