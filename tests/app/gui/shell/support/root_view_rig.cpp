@@ -1,6 +1,9 @@
 #include "support/root_view_rig.h"
 
+#include "app/gui/map/map_view.h"
+
 #include <QCoreApplication>
+#include <QTest>
 
 namespace shelltest {
 
@@ -28,6 +31,10 @@ void RootViewRig::show(QSize size, std::optional<quillo::ColorScheme> scheme, qu
     }
     view->show();
     showReadyPhone();
+    settleView();
+    // The map asks for its tiles once it has painted, and the loopback port refuses them a moment later, sooner or
+    // later with the machine's load: every picture shows the map as it stays, its offline notice up.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane()->map()->isOffline(); }, 10000));
     settleView();
 }
 
