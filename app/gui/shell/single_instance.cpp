@@ -86,8 +86,11 @@ SingleInstance::Claim SingleInstance::claim(Patience patience)
     const QDeadlineTimer answerBy(patience.answer);
     const QDeadlineTimer quitBy(patience.quit);
     bool waitingSaid = false;
+    bool quitSaid = false;
     for (;;) {
-        const InstanceAnswer answer = callRunningCopy(remaining(answerBy));
+        // A copy that said it quits takes the next call between the steps of its quit, which may outlast the time a
+        // copy gets to answer: it is given until the quit's own deadline.
+        const InstanceAnswer answer = callRunningCopy(remaining(quitSaid ? quitBy : answerBy));
         // The process that holds the folder, as the system or else the lock file names it.
         const auto unanswered = [&](bool quitting) {
             const std::optional<FolderLock::Owner> owner = answer.pid > 0 ? std::nullopt : m_lock.owner();
@@ -99,8 +102,9 @@ SingleInstance::Claim SingleInstance::claim(Patience patience)
         case InstanceAnswer::Kind::cameForward:
             return Claim::handedOver;
         case InstanceAnswer::Kind::silent:
-            return unanswered(false);
+            return unanswered(quitSaid && quitBy.hasExpired());
         case InstanceAnswer::Kind::quitting:
+            quitSaid = true;
             if (quitBy.hasExpired()) {
                 return unanswered(true);
             }

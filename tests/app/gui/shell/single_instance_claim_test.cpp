@@ -8,6 +8,7 @@
 #include "tests/support/scoped_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -416,16 +418,27 @@ TEST(SingleInstanceClaim, ACopyThatDoesNotAnswerIsNamed)
         << start.unansweredMessage().toStdString();
 }
 
+// A copy that holds a data folder of its own and has begun to quit.
+struct QuittingCopy {
+    QuittingCopy()
+    {
+        EXPECT_EQ(running->claim(oneLook), SingleInstance::Claim::first);
+        running->answer();
+        running->quitBegun();
+    }
+
+    QTemporaryDir home;
+    QString appFolder = QDir(home.path()).filePath(QStringLiteral("Quillo"));
+    std::optional<SingleInstance> running{std::in_place, appFolder};
+};
+
 // A copy that quits says so: a start waits for it rather than hand over to a copy that is going, and names it when
 // the quit outlasts the start's patience.
 TEST(SingleInstanceClaim, ACopyThatQuitsIsWaitedFor)
 {
-    QTemporaryDir home;
-    const QString appFolder = QDir(home.path()).filePath(QStringLiteral("Quillo"));
-    std::optional<SingleInstance> running(std::in_place, appFolder);
-    ASSERT_EQ(running->claim(oneLook), SingleInstance::Claim::first);
-    running->answer();
-    running->quitBegun();
+    QuittingCopy copy;
+    const QString& appFolder = copy.appFolder;
+    std::optional<SingleInstance>& running = copy.running;
     QSignalSpy asked(&*running, &SingleInstance::activationRequested);
 
     SingleInstance impatient(appFolder);
@@ -440,6 +453,35 @@ TEST(SingleInstanceClaim, ACopyThatQuitsIsWaitedFor)
     running.reset();
     SingleInstance next(appFolder);
     EXPECT_EQ(next.claim(oneLook), SingleInstance::Claim::first);
+}
+
+// A quit that lasts longer than a copy gets to answer: the start goes on calling the quitting copy, which takes each
+// call between the steps of its quit, and takes the folder once the copy has ended.
+TEST(SingleInstanceClaim, AQuitLongerThanTheTimeToAnswerIsWaitedFor)
+{
+    QuittingCopy copy;
+    const QString& appFolder = copy.appFolder;
+    std::optional<SingleInstance>& running = copy.running;
+
+    const std::chrono::milliseconds answerPatience(200);
+    SingleInstance start(appFolder);
+    std::atomic<bool> begun = false;
+    std::future<SingleInstance::Claim> claimed = std::async(std::launch::async, [&] {
+        begun = true;
+        return start.claim(SingleInstance::Patience{answerPatience, std::chrono::seconds(60)});
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return begun.load(); }, 10'000));
+    // The copy answers that it quits until the start has waited well past the time a copy gets to answer.
+    QElapsedTimer quitting;
+    quitting.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quitting.elapsed() > 3 * answerPatience.count(); }, 10'000));
+    ASSERT_NE(claimed.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the start gave up on a copy that quits: " << start.unansweredMessage().toStdString();
+    running.reset();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return claimed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                60'000));
+    EXPECT_EQ(claimed.get(), SingleInstance::Claim::first);
 }
 
 // An earlier version of the app answers by closing the call once it has come forward, and listens only at the socket
