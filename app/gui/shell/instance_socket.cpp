@@ -124,8 +124,9 @@ InstanceAnswer callInstance(const InstanceSocket& socket, std::chrono::milliseco
     }
     InstanceAnswer answer;
     if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        // A full queue of calls: something listens there and takes none.
-        answer.kind = errno == EAGAIN ? InstanceAnswer::Kind::silent : InstanceAnswer::Kind::nobody;
+        // A full queue of calls: something listens there and takes none. Under the folder's name that may be anyone
+        // on this computer, and a full queue cannot say who: only a socket in the user's own folders counts.
+        answer.kind = errno == EAGAIN && !socket.abstract ? InstanceAnswer::Kind::silent : InstanceAnswer::Kind::nobody;
     } else if (const Peer peer = peerOf(descriptor); peer.known && !peer.sameUser) {
         answer.kind = InstanceAnswer::Kind::stranger;
     } else {

@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -29,6 +31,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace quillo;
 
@@ -453,6 +456,40 @@ TEST(SingleInstanceClaim, ACopyThatQuitsIsWaitedFor)
     running.reset();
     SingleInstance next(appFolder);
     EXPECT_EQ(next.claim(oneLook), SingleInstance::Claim::first);
+}
+
+// Anyone may bind the data folder's name on this computer and take no call until its queue is full; only the app's
+// own copies answer there, and which user listens cannot be asked of a full queue. The start goes on with the lock
+// file alone, as with a name another user holds.
+TEST(SingleInstanceClaim, ANameWhoseQueueIsFullIsPassedBy)
+{
+    QTemporaryDir home;
+    const QString appFolder = QDir(home.path()).filePath(QStringLiteral("Quillo"));
+    const QByteArray name = SingleInstance::abstractName(appFolder);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.constData(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    std::vector<int> descriptors;
+    const auto openSocket = [&] {
+        descriptors.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        return descriptors.back();
+    };
+    const int squatter = openSocket();
+    ASSERT_EQ(::bind(squatter, reinterpret_cast<const sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(squatter, 0), 0);
+    for (int call = 0; call < 8 && ::connect(openSocket(), reinterpret_cast<const sockaddr*>(&address), length) == 0;
+         ++call) {
+    }
+    ASSERT_EQ(errno, EAGAIN) << "the queue never filled";
+
+    SingleInstance start(appFolder);
+    EXPECT_EQ(start.claim(SingleInstance::Patience{std::chrono::milliseconds(200), std::chrono::seconds(60)}),
+              SingleInstance::Claim::first)
+        << start.unansweredMessage().toStdString();
+    for (const int descriptor : descriptors) {
+        ::close(descriptor);
+    }
 }
 
 // A quit that lasts longer than a copy gets to answer: the start goes on calling the quitting copy, which takes each
