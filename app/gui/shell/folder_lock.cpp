@@ -95,7 +95,12 @@ int FolderLock::create()
         return -1;
     }
     // The lock on the file says that this copy holds it; a file system without such locks leaves the process id.
-    ::flock(descriptor, LOCK_EX | LOCK_NB);
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // Another start opened the new, empty file first and judges it left over: it is not this copy's to keep.
+        m_exists = true;
+        ::close(descriptor);
+        return -1;
+    }
     // Not synced: after a power loss an empty or cut-short file is left over all the same, and is taken over.
     if (const QString failure = writeWhole(descriptor, lockContents()); !failure.isEmpty()) {
         m_exists = false;
