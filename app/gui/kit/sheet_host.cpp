@@ -99,12 +99,15 @@ QAccessibleInterface* sheetAccessible(const QString& className, QObject* object)
     return host ? new SheetAccessible(host) : nullptr;
 }
 
-// Tells screen readers that what they find under `parent` changed: a sheet came up over it or went.
+// Tells screen readers, and `parent` itself, that what they find under `parent` changed: a sheet came up over it or
+// went.
 void announceCoverChange(QWidget* parent)
 {
     if (parent) {
         QAccessibleEvent changed(parent, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&changed);
+        QEvent covered(SheetHost::coverChangedEvent());
+        QCoreApplication::sendEvent(parent, &covered);
     }
 }
 
@@ -170,6 +173,12 @@ void SheetHost::present(const Factory& makeView, std::function<void()> onDismiss
         announceCoverChange(parentWidget());
     }
     takeFocus();
+}
+
+QEvent::Type SheetHost::coverChangedEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 void SheetHost::takeFocus()

@@ -6,6 +6,7 @@
 // sheet holds the keyboard: the focus goes into it, the keys typed there stay there (see cover_layer.h), and the
 // focus goes back where it was when the sheet closes. Screen readers find the sheet as a modal dialog named by its
 // view's window title, and nothing of what it covers (see coveredBySheet).
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,6 +34,8 @@ public:
     QRect panelRect() const;
     // Puts the keyboard focus on the sheet's first control (or the host, for a sheet without any).
     void takeFocus();
+    // The event the widget a sheet lies in (the host's parent) is sent when a sheet comes up there or goes.
+    static QEvent::Type coverChangedEvent();
 
 Q_SIGNALS:
     void dismissed();

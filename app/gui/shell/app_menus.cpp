@@ -2,21 +2,36 @@
 
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/refresh_coalescer.h"
+#include "app/gui/kit/sheet_host.h"
 #include "app/gui/shell/update_controller.h"
 #include "app/gui/shell/window_content.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
 namespace quillo {
 
+namespace {
+
+// Whether a sheet the model does not know of (the Developer Mode confirmation) lies over the content of the window
+// that holds the menu bar.
+bool sheetOverContent(const QMenuBar& bar)
+{
+    const auto* window = qobject_cast<const QMainWindow*>(bar.window());
+    return window && coveredBySheet(window->centralWidget());
+}
+
+} // namespace
+
 AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<void()> quit, QMenuBar& bar,
                    QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_updater(updater)
+    , m_bar(bar)
 {
     m_refresh = new RefreshCoalescer(
         this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
@@ -136,7 +151,7 @@ void AppMenus::refresh()
 {
     // A sheet or the guide over the window is modal: the items, which act on the window beneath it (or open another
     // sheet there), wait until it goes, keys included. Quitting is the app's, and stays.
-    const bool covered = windowCovered(m_model);
+    const bool covered = windowCovered(m_model) || sheetOverContent(m_bar);
     const auto enable = [this, covered](const char* name, bool when) {
         action(QString::fromLatin1(name))->setEnabled(!covered && when);
     };

@@ -1,7 +1,7 @@
 #pragma once
 // The window's menu bar: the app menu "Quillo" (About, Check for Updates…, Quit) and the "Location" menu with
 // its shortcuts. Every item acts through the model; titles and enabled states follow it. While a sheet or the
-// first-run guide covers the window, every item but Quit is unavailable.
+// first-run guide covers the window (or any sheet over its content), every item but Quit is unavailable.
 #include <QObject>
 #include <QString>
 
@@ -37,6 +37,7 @@ private:
 
     AppModel& m_model;
     UpdaterController& m_updater;
+    const QMenuBar& m_bar;
     QList<QAction*> m_actions;
     RefreshCoalescer* m_refresh;
 };

@@ -3,6 +3,7 @@
 #include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/focus_chain.h"
 #include "app/gui/kit/resting_pointer.h"
+#include "app/gui/kit/sheet_host.h"
 #include "app/gui/shell/app_menus.h"
 #include "app/gui/shell/root_view.h"
 #include "app/gui/shell/update_controller.h"
@@ -76,6 +77,16 @@ bool MainWindow::focusNextPrevChild(bool next)
     // What floats over the window outside the root view (a popover) hands its focus on here when it goes, for no
     // key either.
     return handFocusOnQuietly(this, next) || QMainWindow::focusNextPrevChild(next);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // A sheet over the whole window that the model does not know of (the Developer Mode confirmation) came or went.
+    if (event->type() == SheetHost::coverChangedEvent() && m_menus) {
+        m_menus->refresh();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)

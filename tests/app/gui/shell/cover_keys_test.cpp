@@ -7,6 +7,7 @@
 #include "app/gui/shell/root_view.h"
 #include "app/gui/shell/update_controller.h"
 #include "app/gui/shell/window_content.h"
+#include "app/gui/workspace/inspectors/inspector_column.h"
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
@@ -208,7 +209,7 @@ TEST(CoverKeys, AltArrowsDoNotMoveThePhoneFromUnderTheGuide)
     EXPECT_EQ(rig.model->phoneSetup().onboardingStep(), OnboardingStep::welcome);
 }
 
-enum class Cover { about, troubleshooting, androidSetup, guide };
+enum class Cover { about, troubleshooting, androidSetup, developerConfirm, guide };
 
 const struct {
     Cover cover;
@@ -216,6 +217,7 @@ const struct {
 } covers[] = {{Cover::about, "About"},
               {Cover::troubleshooting, "Troubleshooting"},
               {Cover::androidSetup, "Android tools"},
+              {Cover::developerConfirm, "the Developer Mode confirmation"},
               {Cover::guide, "the guide"}};
 
 void raiseCover(KeyRig& rig, Cover cover, bool raised)
@@ -229,6 +231,10 @@ void raiseCover(KeyRig& rig, Cover cover, bool raised)
         break;
     case Cover::androidSetup:
         rig.model->setShowAndroidSetupSheet(raised);
+        break;
+    case Cover::developerConfirm:
+        // The inspector's own sheet over the whole window, which the model does not know of.
+        qobject_cast<InspectorColumn*>(rig.root().inspector())->setConfirmDeveloper(raised);
         break;
     case Cover::guide:
         if (raised) {
@@ -258,7 +264,9 @@ TEST(CoverKeys, TheMenusKeysDoNothingBeneathACover)
         rig.settleView();
         ASSERT_TRUE(rig.window->menus().action(QStringLiteral("changeLocationHereAction"))->isEnabled());
         raiseCover(rig, cover, true);
-        ASSERT_TRUE(cover == Cover::guide ? rig.guide() && rig.guide()->isVisible() : rig.root().sheet() != nullptr);
+        ASSERT_TRUE(cover == Cover::guide              ? rig.guide() && rig.guide()->isVisible()
+                    : cover == Cover::developerConfirm ? coveredBySheet(&rig.root())
+                                                       : rig.root().sheet() != nullptr);
 
         for (QAction* item : rig.window->menuBar()->findChildren<QAction*>()) {
             if (!item->objectName().isEmpty()) {
