@@ -61,6 +61,7 @@ void Store::load()
     if (decoded) {
         makeUsable(*decoded);
         adopt(*decoded);
+        m_owedOnDisk = androidStopsOwed;
         return;
     }
     if (!existed) {
@@ -155,7 +156,7 @@ WriteFailure Store::write()
     QString why;
     const std::optional<QByteArray> bytes = document(why);
     const WriteFailure failure = bytes ? m_file->write(*bytes) : WriteFailure(why);
-    noteWrite(made, failure);
+    noteWrite(made, failure, androidStopsOwed);
     return failure;
 }
 
@@ -170,21 +171,22 @@ void Store::saveInBackground()
     QString why;
     std::optional<QByteArray> bytes = document(why);
     if (!bytes) {
-        noteWrite(made, why);
+        noteWrite(made, why, {});
         return;
     }
     // The outcome comes back to this thread; without an event loop nobody is there to hear it.
     std::function<void(const WriteFailure&)> written;
     if (QCoreApplication::instance()) {
-        written = [this, made](const WriteFailure& failure) {
+        written = [this, made, owed = androidStopsOwed](const WriteFailure& failure) {
             QMetaObject::invokeMethod(
-                m_outcomes.get(), [this, made, failure] { noteWrite(made, failure); }, Qt::QueuedConnection);
+                m_outcomes.get(), [this, made, failure, owed] { noteWrite(made, failure, owed); },
+                Qt::QueuedConnection);
         };
     }
     m_file->writeLater(std::move(*bytes), std::move(written));
 }
 
-void Store::noteWrite(quint64 write, const WriteFailure& failure)
+void Store::noteWrite(quint64 write, const WriteFailure& failure, const QStringList& owedWritten)
 {
     // A background write that ends after a later write was made says nothing of the file as it is now.
     if (write < m_lastWriteNoted || (m_unwritable && !failure)) {
@@ -194,6 +196,7 @@ void Store::noteWrite(quint64 write, const WriteFailure& failure)
     if (!failure) {
         m_failure.reset();
         m_failureTold = false;
+        m_owedOnDisk = owedWritten;
         return;
     }
     m_failure = failure;
@@ -264,11 +267,22 @@ void Store::removeRoute(const SavedRoute& route)
 
 std::optional<QString> Store::oweAndroidStop(const QString& serial)
 {
-    // Unchanged, the list is on disk once the last write succeeded: every write holds the whole list.
-    if (!addAndroidStopOwed(androidStopsOwed, serial) && !m_failure) {
+    const QStringList before = androidStopsOwed;
+    const bool moved = addAndroidStopOwed(androidStopsOwed, serial);
+    // Every write holds the whole list: the phone is owed on disk once a write that held it succeeded, and no write
+    // made since (one that settled it, say) may still end. Its new place in the list is saved as any change is.
+    if (m_lastWriteNoted == m_writesMade && m_owedOnDisk.contains(serial)) {
+        if (moved) {
+            save();
+        }
         return std::nullopt;
     }
-    return write();
+    const WriteFailure failure = write();
+    if (failure) {
+        // Nothing is sent to the phone, so it is owed nothing; a phone the trim dropped stays owed.
+        androidStopsOwed = before;
+    }
+    return failure;
 }
 
 void Store::settleAndroidStop(const QString& serial)

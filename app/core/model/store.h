@@ -122,7 +122,8 @@ private:
     // Writes now; why not, when it failed.
     WriteFailure write();
     // The outcome of the write numbered `write`, applied in the order the writes were made.
-    void noteWrite(quint64 write, const WriteFailure& failure);
+    // `owedWritten` is the list of phones owed a stop that the write held.
+    void noteWrite(quint64 write, const WriteFailure& failure, const QStringList& owedWritten);
     void tellFailure();
 
     QString m_path;
@@ -137,6 +138,8 @@ private:
     bool m_failureTold = false;
     quint64 m_writesMade = 0;
     quint64 m_lastWriteNoted = 0;
+    // The phones owed a stop as the file lists them: as the last write that succeeded (or the load) found them.
+    QStringList m_owedOnDisk;
     std::function<void(const QString&)> m_failureListener;
     // Receives the background writes' outcomes on the store's thread; outlives the writer, which reports to it.
     std::unique_ptr<QObject> m_outcomes = std::make_unique<QObject>();

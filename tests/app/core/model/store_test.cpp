@@ -576,6 +576,20 @@ TEST_F(StoreTest, AnOwedStopIsOnDiskOnceTheStoreSaysSo)
     allowWrites(false);
     EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), std::nullopt); // the file holds it: nothing to write
     EXPECT_EQ(store.oweAndroidStop(QStringLiteral("B2")), refused);
+    EXPECT_EQ(store.androidStopsOwed, QStringList{"A1"}) << "a phone sent nothing is owed nothing";
+    store.remember(placeAt(1, 1)); // fails as well
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("A1")), std::nullopt) << "a failed save unowed a phone on disk";
+    allowWrites(true);
+
+    // Seventeen phones: the sixteen newest are kept. A refused one leaves the oldest owed.
+    for (int phone = 0; phone < 15; ++phone) {
+        ASSERT_EQ(store.oweAndroidStop(QStringLiteral("P%1").arg(phone)), std::nullopt);
+    }
+    const QStringList sixteen = store.androidStopsOwed;
+    ASSERT_EQ(sixteen.size(), 16);
+    allowWrites(false);
+    EXPECT_EQ(store.oweAndroidStop(QStringLiteral("Q")), refused);
+    EXPECT_EQ(store.androidStopsOwed, sixteen);
     allowWrites(true);
 }
 
