@@ -4,11 +4,11 @@
 // XDG_RUNTIME_DIR, or another one). So the copy that holds the lock records its socket's full path in a file of its
 // own beside the lock, and a later start that finds the lock held asks there first.
 //
-// The record is one line, the socket's absolute path, ended by a line feed. A start trusts it only while another copy
-// holds the lock, and only when the path ends in the socket name of this very folder, so neither a record a copy
-// left when it died nor a hostile one can send the start to a stranger. The app rewrites and removes only files of
-// that form (and rewrites an empty one): a file of anyone else's under the record's name is left as it is, and the
-// copy then goes unrecorded.
+// The record is one line, the socket's absolute path, ended by a line feed. A start calls there only when the path
+// ends in the socket name of this very folder, and hands over only to a copy that answers in the app's words, so
+// neither a record a copy left when it died nor a hostile one can send the start to a stranger. The app rewrites and
+// removes only files of that form (and rewrites an empty one): a file of anyone else's under the record's name is left
+// as it is, and the copy then goes unrecorded.
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>

@@ -27,7 +27,6 @@ public:
     QStringList begin(const QStringList& serials, const QDateTime& now);
     // The phone's stop ended: taken, it starts with no pause; refused (or unanswered), it waits a pause first.
     void end(const QString& serial, bool taken, const QDateTime& now);
-    bool running(const QString& serial) const { return m_phones.value(serial).running; }
     int runningCount() const;
     // The pause before the next try after `refusals` refusals in a row.
     static std::chrono::seconds pauseAfter(int refusals);
