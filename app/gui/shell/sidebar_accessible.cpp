@@ -58,30 +58,6 @@ private:
     SidebarRow* row() const { return static_cast<SidebarRow*>(widget()); }
 };
 
-// The column: its child views as the sidebar gives them, the collapsed phone card's tile in the card's place.
-class SidebarAccessible final : public QAccessibleWidget {
-public:
-    explicit SidebarAccessible(SidebarView* sidebar)
-        : QAccessibleWidget(sidebar)
-    {}
-
-    int childCount() const override { return int(children().size()); }
-
-    QAccessibleInterface* child(int index) const override
-    {
-        const QList<QWidget*> shown = children();
-        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child ? int(children().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
-    }
-
-private:
-    QList<QWidget*> children() const { return static_cast<const SidebarView*>(widget())->accessibleChildren(); }
-};
-
 // A button of the phone card (its collapsed tile, the phone switch): named by its accessible name or its text, its
 // tooltip said after it. While the sidebar is collapsed the tile stands in the card's place, right under the sidebar.
 class CardButtonAccessible final : public ButtonAccessible {
@@ -112,8 +88,9 @@ QAccessibleInterface* sidebarAccessible(const QString& className, QObject* objec
         card && className == QLatin1StringView(object->metaObject()->className())) {
         return new CardButtonAccessible(button, card);
     }
+    // The column: its child views as the sidebar gives them, the collapsed phone card's tile in the card's place.
     if (auto* sidebar = askedForClass<SidebarView>(className, object)) {
-        return new SidebarAccessible(sidebar);
+        return new ListedChildrenAccessible<SidebarView>(sidebar);
     }
     if (auto* row = askedForClass<SidebarRow>(className, object)) {
         return new SectionRowAccessible(row);
