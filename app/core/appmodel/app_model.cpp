@@ -5,20 +5,12 @@
 #include "app/core/appmodel/session/session_reports.h"
 #include "app/core/appmodel/state_file_texts.h"
 
-#include <QMetaMethod>
-#include <QMetaProperty>
-
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <utility>
 
 namespace quillo {
-
-void notifyPublished(AppModel& model, PropertySignal signal)
-{
-    Q_EMIT(model.*signal)();
-    Q_EMIT model.changed();
-}
 
 class AppModel::Host final : public SessionHost,
                              public SessionReports,
@@ -112,18 +104,14 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     , m_route(*m_host, m_roadPath)
     , m_library(*m_host, m_store, std::move(services.filePanels), std::move(services.pasteboard))
 {
-    relayChanges(m_sessions.record());
-    relayChanges(m_sessions.motion());
-    relayChanges(m_sessions.joystick());
-    relayChanges(m_placeChoice);
-    relayChanges(m_bannerDisplay);
-    relayChanges(m_preferences);
-    relayChanges(m_library);
-    relayChanges(m_roadPath);
-    relayChanges(m_route);
-    relayChanges(m_androidTools);
-    relayChanges(m_phoneSetup);
-    relayChanges(m_devices);
+    // The parts are the model's children, as Qt's objects are of the object that holds them: its object tree lists
+    // them all.
+    for (QObject* part :
+         std::initializer_list<QObject*>{&m_preferences, &m_placeChoice, &m_bannerDisplay, &m_roadPath, &m_devices,
+                                         &m_androidTools, &m_phoneSetup, &m_route, &m_library}) {
+        part->setParent(this);
+    }
+    m_sessions.setPartsParent(this);
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -144,18 +132,6 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
         m_placeChoice.startAt(m_library.favorites().first());
     } else {
         m_placeChoice.startAt(std::nullopt);
-    }
-}
-
-void AppModel::relayChanges(const QObject& part)
-{
-    const QMetaObject& meta = *part.metaObject();
-    const QMetaMethod modelChanged = QMetaMethod::fromSignal(&AppModel::changed);
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        if (property.hasNotifySignal()) {
-            connect(&part, property.notifySignal(), this, modelChanged);
-        }
     }
 }
 

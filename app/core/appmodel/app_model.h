@@ -1,7 +1,7 @@
 #pragma once
 // The one observable model of the app. It lives on the main thread, owns the two phone engines and keeps the store it
-// was given. Its state lies in parts of one job each, which the views reach through it and use directly (each part's
-// properties have their own change signals; the model emits `changed()` after any of them):
+// was given. Its state lies in parts of one job each, its QObject children, which the views reach through it and use
+// directly (each part's properties have their own change signals):
 //   placeChoice()       the chosen place, the section shown, the map's region: select, use, pick
 //   library()           favorites, history, saved routes, GPX files: toggleFavoritePlace, saveCurrentRoute, importGPX
 //   preferences()       what the state file keeps: length, appearance, routePathMode, naturalDrift, sidebarCollapsed
@@ -181,15 +181,11 @@ Q_SIGNALS:
     void showTroubleshootingSheetChanged();
     void showAndroidSetupSheetChanged();
     void followLivePinChanged();
-    // After any published property changed.
-    void changed();
 
 private:
     friend class AppModelProbe; // tests of the model
     // What the session reads of the model and reports to it (see session_host.h and session_reports.h).
     class Host;
-    // Emits changed() after any of the part's values changed; the views connect to the part's own signals.
-    void relayChanges(const QObject& part);
 
     // ---- clock and time ---------------------------------------------------------------------------------
     QDateTime currentTime() const;

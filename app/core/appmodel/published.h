@@ -1,7 +1,6 @@
 #pragma once
-// A published value: its value and the signal that tells the views it changed. Setting a different value calls
-// notifyPublished() of its owner (which emits the value's signal; the model then also emits changed()); setting an
-// equal value does nothing.
+// A published value: its value and the signal that tells the views it changed. Setting a different value emits its
+// owner's signal; setting an equal value does nothing.
 //
 // Its owner writes the property, getter, setter and signal beside it by hand; the getter returns a number or flag by
 // value, anything larger by reference.
@@ -11,12 +10,7 @@ namespace quillo {
 
 class AppModel;
 
-using PropertySignal = void (AppModel::*)();
-
-// Emits the property's signal, then changed(). Defined with the model.
-void notifyPublished(AppModel& model, PropertySignal signal);
-
-// Any other owner emits the value's own signal.
+// Emits the value's own signal.
 template <typename Owner>
 void notifyPublished(Owner& owner, void (Owner::*signal)())
 {

@@ -3,6 +3,8 @@
 #include "app/core/appmodel/detached_task.h"
 #include "app/core/appmodel/session/session_host.h"
 
+#include <initializer_list>
+
 namespace quillo {
 
 SessionLifecycle::SessionLifecycle(SessionHost& host, SessionReports& reports, Store& store,
@@ -20,6 +22,14 @@ SessionLifecycle::SessionLifecycle(SessionHost& host, SessionReports& reports, S
     , m_stops(m_context)
     , m_controls(host, m_record, m_motion, m_joystick)
 {}
+
+void SessionLifecycle::setPartsParent(QObject* owner)
+{
+    for (QObject* part : std::initializer_list<QObject*>{&m_gate, &m_record, &m_motion, &m_joystick, &m_recovery,
+                                                         &m_resume, &m_starts, &m_stops}) {
+        part->setParent(owner);
+    }
+}
 
 void SessionLifecycle::clockTick()
 {

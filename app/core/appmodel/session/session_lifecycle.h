@@ -30,6 +30,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -46,6 +47,9 @@ public:
                      AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
     SessionLifecycle(const SessionLifecycle&) = delete;
     SessionLifecycle& operator=(const SessionLifecycle&) = delete;
+
+    // Makes the parts that are QObjects children of `owner`, the object that holds this one.
+    void setPartsParent(QObject* owner);
 
     // ---- the parts ------------------------------------------------------------------------------------------------
     // Changed from outside only through the operations the model hands the views (the motion's, the pad's, the

@@ -1,5 +1,6 @@
 // What the model holds right after it is created.
 #include "support/core_harness.h"
+#include "support/published_changes.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -105,13 +106,12 @@ TEST(AppModelProperties, SettersSignalOnlyRealChanges)
     CoreHarness h;
     AppModel& m = h.build();
     int sectionSignals = 0;
-    int anySignals = 0;
     QObject::connect(&m.placeChoice(), &PlaceChoice::sectionChanged, [&] { ++sectionSignals; });
-    QObject::connect(&m, &AppModel::changed, [&] { ++anySignals; });
+    const PublishedChanges anySignals(m);
     m.placeChoice().setSection(AppSection::route);
     m.placeChoice().setSection(AppSection::route);
     EXPECT_EQ(sectionSignals, 1);
-    EXPECT_EQ(anySignals, 1);
+    EXPECT_EQ(anySignals.count(), 1);
     EXPECT_EQ(m.placeChoice().property("section").value<AppSection>(), AppSection::route);
 }
 

@@ -1,5 +1,8 @@
 // The model's surface for the window: the views write only the properties they own; everything else they read
-// and change through operations.
+// and change through operations. The parts are found in the model's object tree, so one missing from the table fails.
+#include "support/core_harness.h"
+#include "support/published_changes.h"
+
 #include "app/core/appmodel/android_tools_setup.h"
 #include "app/core/appmodel/app_model.h"
 #include "app/core/appmodel/device_poll.h"
@@ -8,10 +11,12 @@
 #include "app/core/appmodel/route_editor.h"
 
 #include <QMetaProperty>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace quillo;
@@ -30,6 +35,7 @@ struct PartSurface {
     std::vector<PartProperty> properties;
 };
 
+// Each part of the model, those that publish nothing among them.
 const std::vector<PartSurface>& partSurfaces()
 {
     static const std::vector<PartSurface> parts{
@@ -87,8 +93,35 @@ const std::vector<PartSurface>& partSurfaces()
           {"joystickBearing", QMetaType::fromType<std::optional<double>>(), false},
           {"joystickFraction", QMetaType::fromType<double>(), false},
           {"joystickOffset", QMetaType::fromType<QSizeF>(), true}}},
+        {&SessionGate::staticMetaObject, {}},
+        {&SessionRecovery::staticMetaObject, {}},
+        {&SessionResume::staticMetaObject, {}},
+        {&SessionStarts::staticMetaObject, {}},
+        {&SessionStops::staticMetaObject, {}},
     };
     return parts;
+}
+
+// The class publishes exactly these properties, each of its type and writability, with its `…Changed` signal.
+void expectPublishesExactly(const QMetaObject& meta, const std::vector<PartProperty>& expected)
+{
+    QStringList names;
+    for (const QMetaProperty& property : coretest::publishedProperties(meta)) {
+        names.append(QString::fromLatin1(property.name()));
+    }
+    QStringList expectedNames;
+    for (const PartProperty& value : expected) {
+        expectedNames.append(QString::fromLatin1(value.name));
+        const QMetaProperty property = meta.property(meta.indexOfProperty(value.name));
+        ASSERT_TRUE(property.isValid()) << meta.className() << "::" << value.name;
+        EXPECT_EQ(property.metaType(), value.type) << meta.className() << "::" << value.name;
+        EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(value.name) + "Changed")
+            << meta.className() << "::" << value.name;
+        EXPECT_EQ(property.isWritable(), value.writable) << meta.className() << "::" << value.name;
+    }
+    names.sort();
+    expectedNames.sort();
+    EXPECT_EQ(names, expectedNames) << meta.className();
 }
 
 } // namespace
@@ -113,46 +146,36 @@ TEST(AppModelSurface, ViewsWriteOnlyTheirOwnProperties)
 
 TEST(AppModelSurface, EveryPublishedValueIsAPropertyThatNotifies)
 {
-    const QMetaObject& meta = quillo::AppModel::staticMetaObject;
-    const std::vector<PartProperty> own{
-        {"busy", QMetaType::fromType<Busy>(), false},
-        {"now", QMetaType::fromType<QDateTime>(), false},
-        {"mapStyle", QMetaType::fromType<MapStyleOption>(), true},
-        {"technical", QMetaType::fromType<QString>(), false},
-        {"showAboutSheet", QMetaType::fromType<bool>(), true},
-        {"showTroubleshootingSheet", QMetaType::fromType<bool>(), true},
-        {"showAndroidSetupSheet", QMetaType::fromType<bool>(), true},
-        {"followLivePin", QMetaType::fromType<bool>(), true},
-    };
-    for (const PartProperty& expected : own) {
-        const QMetaProperty property = meta.property(meta.indexOfProperty(expected.name));
-        ASSERT_TRUE(property.isValid()) << expected.name;
-        EXPECT_EQ(property.metaType(), expected.type) << expected.name;
-        EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(expected.name) + "Changed");
-        EXPECT_EQ(property.isWritable(), expected.writable) << expected.name;
-    }
+    expectPublishesExactly(quillo::AppModel::staticMetaObject,
+                           {
+                               {"busy", QMetaType::fromType<Busy>(), false},
+                               {"now", QMetaType::fromType<QDateTime>(), false},
+                               {"mapStyle", QMetaType::fromType<MapStyleOption>(), true},
+                               {"technical", QMetaType::fromType<QString>(), false},
+                               {"showAboutSheet", QMetaType::fromType<bool>(), true},
+                               {"showTroubleshootingSheet", QMetaType::fromType<bool>(), true},
+                               {"showAndroidSetupSheet", QMetaType::fromType<bool>(), true},
+                               {"followLivePin", QMetaType::fromType<bool>(), true},
+                           });
 }
 
 TEST(AppModelSurface, EveryPartPublishesItsValuesAsPropertiesThatNotify)
 {
+    coretest::CoreHarness harness;
+    AppModel& model = harness.build();
+    QSet<const QMetaObject*> found;
+    for (const QObject* part : coretest::modelParts(model)) {
+        const QMetaObject* meta = part->metaObject();
+        found.insert(meta);
+        const auto surface = std::find_if(partSurfaces().begin(), partSurfaces().end(),
+                                          [meta](const PartSurface& entry) { return entry.meta == meta; });
+        if (surface == partSurfaces().end()) {
+            ADD_FAILURE() << meta->className() << " is a part of the model without a line in the table";
+            continue;
+        }
+        expectPublishesExactly(*meta, surface->properties);
+    }
     for (const PartSurface& part : partSurfaces()) {
-        const QMetaObject& meta = *part.meta;
-        QStringList names;
-        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-            names.append(QString::fromLatin1(meta.property(i).name()));
-        }
-        QStringList expectedNames;
-        for (const PartProperty& expected : part.properties) {
-            expectedNames.append(QString::fromLatin1(expected.name));
-            const QMetaProperty property = meta.property(meta.indexOfProperty(expected.name));
-            ASSERT_TRUE(property.isValid()) << meta.className() << "::" << expected.name;
-            EXPECT_EQ(property.metaType(), expected.type) << meta.className() << "::" << expected.name;
-            EXPECT_EQ(QByteArray(property.notifySignal().name()), QByteArray(expected.name) + "Changed")
-                << meta.className() << "::" << expected.name;
-            EXPECT_EQ(property.isWritable(), expected.writable) << meta.className() << "::" << expected.name;
-        }
-        names.sort();
-        expectedNames.sort();
-        EXPECT_EQ(names, expectedNames) << meta.className();
+        EXPECT_TRUE(found.contains(part.meta)) << part.meta->className() << " has a line but is no part of the model";
     }
 }

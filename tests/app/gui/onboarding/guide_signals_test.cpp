@@ -3,8 +3,8 @@
 // title put there by the test tells whether it ran.
 #include "support/guide_harness.h"
 #include "tests/app/core/appmodel/support/app_model_probe.h"
+#include "tests/app/core/appmodel/support/published_changes.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,7 +60,7 @@ TEST(GuideSignals, EachShownMemberReachesTheGuideAndNoOtherDoes)
         GuideHarness g;
         g.settle();
         g.button(QStringLiteral("primaryButton"))->setText(stale);
-        QSignalSpy changed(g.model, &AppModel::changed);
+        const coretest::PublishedChanges changed(*g.model);
         change.apply(g);
         ASSERT_FALSE(changed.isEmpty()) << change.member << " did not change";
         g.settle();

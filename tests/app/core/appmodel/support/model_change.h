@@ -4,9 +4,9 @@
 #include "tests/app/core/appmodel/support/app_model_probe.h"
 
 #include "core_harness.h"
+#include "published_changes.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,7 +31,7 @@ inline void settleViews()
 // Applies the change, which must really change the model, and lets the views follow.
 inline void applyModelChange(CoreHarness& harness, const ModelChange& change)
 {
-    QSignalSpy changed(harness.model.get(), &quillo::AppModel::changed);
+    const PublishedChanges changed(*harness.model);
     change.apply(harness);
     ASSERT_FALSE(changed.isEmpty()) << change.member << " did not change";
     settleViews();
