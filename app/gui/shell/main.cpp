@@ -50,18 +50,11 @@ void print(FILE* stream, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Help, version and a mistake are answered before the application connects to a display: they need none. Returns the
+// exit status of such an answer, or none when the app is to run.
+std::optional<int> answerCommandLine(int argc, char** argv)
 {
     using namespace quillo;
-
-    // Started by this app to keep its developer tunnel: no window, no Qt.
-    if (isTunnelKeeperCall(argc, argv)) {
-        return runTunnelKeeper(argc, argv);
-    }
-
-    // Help, version and a mistake are answered before the application connects to a display: they need none.
     const CommandLine commandLine = readCommandLine(argumentsOf(argc, argv));
     switch (commandLine.action) {
     case CommandLine::Action::help:
@@ -76,10 +69,14 @@ int main(int argc, char** argv)
     case CommandLine::Action::run:
         break;
     }
+    return std::nullopt;
+}
 
-    // One copy per data folder, before the store reads the state file or the model looks for a phone, and before the
-    // application connects to a display: a start from a shell without one hands over all the same.
-    SingleInstance instance(QFileInfo(Store::stateFilePath(Store::defaultBaseFolder())).absolutePath());
+// Claims the data folder for this copy. Returns the exit status of a start handed over to the copy that holds it or
+// refused, or none when this copy runs.
+std::optional<int> claimDataFolder(quillo::SingleInstance& instance, int argc, char** argv)
+{
+    using namespace quillo;
     switch (instance.claim()) {
     case SingleInstance::Claim::handedOver:
         return 0;
@@ -90,8 +87,13 @@ int main(int argc, char** argv)
     case SingleInstance::Claim::first:
         break;
     }
+    return std::nullopt;
+}
 
-    QApplication app(argc, argv);
+// The application's symbol font, names, settings file and icon.
+void setUpApplication()
+{
+    using namespace quillo;
     readSymbolFontFromTrueTypeFile();
     // The application name is also the window class (StartupWMClass of the desktop entry); with the organisation's,
     // it names the settings file's folder.
@@ -104,6 +106,60 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(appIcon());
     // The window's close and every other trigger end the app through the quit sequence, never directly.
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// Asking the desktop for its tray goes over D-Bus: only once the window has shown its first frame.
+void makeTrayIconAfterFirstFrame(quillo::MainWindow& mainWindow, quillo::TrayController& tray,
+                                 quillo::SingleInstance& instance,
+                                 std::optional<quillo::StatusNotifierHostWatch>& statusNotifier,
+                                 std::optional<quillo::TrayIcon>& trayIcon)
+{
+    quillo::onFirstFrame(mainWindow, [&statusNotifier, &trayIcon, &tray, &instance](double milliseconds) {
+        qCInfo(startupLog, "first frame %.1f ms after the process started", milliseconds);
+        instance.guardLock();
+        statusNotifier.emplace();
+        trayIcon.emplace(tray, *statusNotifier, QGuiApplication::platformName() == QLatin1StringView("xcb"));
+        qCInfo(startupLog, "tray icon made");
+    });
+}
+
+// What the other copies of the app ask and tell, and what this one tells them.
+void followOtherCopies(quillo::SingleInstance& instance, quillo::MainWindow& mainWindow, quillo::QuitSequence& quit,
+                       quillo::AppModel& model)
+{
+    using namespace quillo;
+    // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
+    QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::quitBegun);
+    // Another copy that took the folder while this one's lock file was gone is told in the window too.
+    QObject::connect(&instance, &SingleInstance::lockLost, &model.bannerDisplay(),
+                     qOverload<const QString&>(&BannerDisplay::showFailure));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace quillo;
+
+    // Started by this app to keep its developer tunnel: no window, no Qt.
+    if (isTunnelKeeperCall(argc, argv)) {
+        return runTunnelKeeper(argc, argv);
+    }
+
+    if (const std::optional<int> answered = answerCommandLine(argc, argv)) {
+        return *answered;
+    }
+
+    // One copy per data folder, before the store reads the state file or the model looks for a phone, and before the
+    // application connects to a display: a start from a shell without one hands over all the same.
+    SingleInstance instance(QFileInfo(Store::stateFilePath(Store::defaultBaseFolder())).absolutePath());
+    if (const std::optional<int> ended = claimDataFolder(instance, argc, argv)) {
+        return *ended;
+    }
+
+    QApplication app(argc, argv);
+    setUpApplication();
 
     instance.answer();
 
@@ -126,22 +182,10 @@ int main(int argc, char** argv)
 
     TrayController tray(model, TrayCommands{[&mainWindow] { mainWindow.bringForward(); },
                                             [&updater] { updater.checkForUpdatesNow(); }, requestQuit});
-    // Asking the desktop for its tray goes over D-Bus: only once the window has shown its first frame.
     std::optional<StatusNotifierHostWatch> statusNotifier;
     std::optional<TrayIcon> trayIcon;
-    onFirstFrame(mainWindow, [&statusNotifier, &trayIcon, &tray, &instance](double milliseconds) {
-        qCInfo(startupLog, "first frame %.1f ms after the process started", milliseconds);
-        instance.guardLock();
-        statusNotifier.emplace();
-        trayIcon.emplace(tray, *statusNotifier, QGuiApplication::platformName() == QLatin1StringView("xcb"));
-        qCInfo(startupLog, "tray icon made");
-    });
-    // A second start comes here as the tray's "Open Quillo" does; once the quit has begun it waits for the end.
-    QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &MainWindow::bringForward);
-    QObject::connect(&quit, &QuitSequence::started, &instance, &SingleInstance::quitBegun);
-    // Another copy that took the folder while this one's lock file was gone is told in the window too.
-    QObject::connect(&instance, &SingleInstance::lockLost, &model.bannerDisplay(),
-                     qOverload<const QString&>(&BannerDisplay::showFailure));
+    makeTrayIconAfterFirstFrame(mainWindow, tray, instance, statusNotifier, trayIcon);
+    followOtherCopies(instance, mainWindow, quit, model);
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::requested, &quit, &QuitSequence::request);
