@@ -54,6 +54,20 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     // Installing it again changes nothing.
     QAccessible::installFactory(&rootViewAccessible);
 
+    buildMainRow();
+
+    m_sidebarWidth = new Tween(this, [this] { m_sidebarFrame->setFixedWidth(qRound(m_sidebarWidth->value())); });
+
+    // The sheets lie over everything, the guide included.
+    m_sheetHost = new SheetHost(this);
+    m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
+
+    followModel();
+    refresh();
+}
+
+void RootView::buildMainRow()
+{
     m_mainRow = new QWidget(this);
     m_mainRow->setObjectName(QStringLiteral("mainRow"));
     auto* row = new QHBoxLayout(m_mainRow);
@@ -71,11 +85,15 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     }
     row->addWidget(m_sidebarFrame);
     row->addWidget(verticalHairline(m_mainRow));
+    buildWorkArea(*row, beneathNow);
+}
 
+void RootView::buildWorkArea(QHBoxLayout& row, bool beneathNow)
+{
     // The map lives as long as the window: a library page only hides it, so its camera and search stay.
     m_workArea = new QWidget(m_mainRow);
     m_workArea->setObjectName(QStringLiteral("workArea"));
-    row->addWidget(m_workArea, 1);
+    row.addWidget(m_workArea, 1);
     m_workArea->installEventFilter(this);
     m_simulateLayer = new QWidget(m_workArea);
     m_simulateLayer->setObjectName(QStringLiteral("simulateLayer"));
@@ -89,13 +107,10 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     m_inspectorColumn = singleChildHolder(QStringLiteral("inspectorColumn"), m_simulateLayer);
     m_inspectorColumn->setFixedWidth(inspectorColumnWidth);
     m_simulateRow->addWidget(m_inspectorColumn);
+}
 
-    m_sidebarWidth = new Tween(this, [this] { m_sidebarFrame->setFixedWidth(qRound(m_sidebarWidth->value())); });
-
-    // The sheets lie over everything, the guide included.
-    m_sheetHost = new SheetHost(this);
-    m_sheetHost->setObjectName(QStringLiteral("sheetHost"));
-
+void RootView::followModel()
+{
     // The layers it places: the sidebar's width, the section's inspector or page, the guide and the sheets.
     for (auto signal : {&AppModel::showAboutSheetChanged, &AppModel::showTroubleshootingSheetChanged,
                         &AppModel::showAndroidSetupSheetChanged}) {
@@ -107,7 +122,6 @@ RootView::RootView(AppModel& model, WindowContent content, QWidget* parent)
     // Checked once the focus change has settled, so the layer's own focus moves come first.
     connect(qApp, &QApplication::focusChanged, this,
             [this] { QMetaObject::invokeMethod(this, &RootView::keepFocusInTopLayer, Qt::QueuedConnection); });
-    refresh();
 }
 
 void RootView::makeSidebar()

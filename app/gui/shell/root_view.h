@@ -58,7 +58,12 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The sidebar, the map pane and the section's inspector or page, made once (see the constructor).
+    // The row of the sidebar beside the work area, where the map pane and the inspector column lie.
+    void buildMainRow();
+    void buildWorkArea(QHBoxLayout& row, bool beneathNow);
+    // Refreshes after each change of what it places, and keeps the focus in the top layer.
+    void followModel();
+    // The sidebar, the map pane and the section's inspector or page, made once (see buildMainRow()).
     void buildBeneath();
     void makeSidebar();
     void makeMapPane();

@@ -281,6 +281,30 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    buildExpandedHeader(*column);
+    buildCollapsedHeader(*column);
+
+    addGroup(*column, QStringLiteral("Simulate"), simulateRows(), 0);
+    m_groupRule = new QWidget(this);
+    auto* rule = new QVBoxLayout(m_groupRule);
+    rule->setContentsMargins(style::Spacing::sidebarRulePaddingX, style::Spacing::sidebarRulePaddingY,
+                             style::Spacing::sidebarRulePaddingX, style::Spacing::sidebarRulePaddingY);
+    rule->addWidget(new Hairline(m_groupRule));
+    column->addWidget(m_groupRule);
+    addGroup(*column, QStringLiteral("Library"), libraryRows(), style::Spacing::sidebarLibraryCaptionTop);
+
+    column->addStretch(1);
+    column->addSpacing(style::Spacing::sidebarCardGap);
+    m_card = new DeviceCard(m_model, m_collapsed, this);
+    column->addWidget(m_card);
+
+    applyLayout();
+    followModel();
+    refresh();
+}
+
+void SidebarView::buildExpandedHeader(QVBoxLayout& column)
+{
     // Expanded header: mark, name, live dot and the collapse button. The empty band above it belongs to the
     // header, so the mark's shadow, which the header paints, has room above the mark.
     m_expandedHeader = new QWidget(this);
@@ -308,8 +332,11 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     auto* collapse = new SidebarToggleButton(false, m_expandedHeader);
     connect(collapse, &QAbstractButton::clicked, this, [this] { m_model.preferences().toggleSidebar(); });
     header->addWidget(collapse);
-    column->addWidget(m_expandedHeader);
+    column.addWidget(m_expandedHeader);
+}
 
+void SidebarView::buildCollapsedHeader(QVBoxLayout& column)
+{
     // Collapsed header: a smaller mark over the expand button.
     m_collapsedHeader = new QWidget(this);
     m_collapsedHeader->setObjectName(QStringLiteral("sidebarCollapsedHeader"));
@@ -322,51 +349,42 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     auto* expand = new SidebarToggleButton(true, m_collapsedHeader);
     connect(expand, &QAbstractButton::clicked, this, [this] { m_model.preferences().toggleSidebar(); });
     small->addWidget(expand, 0, Qt::AlignHCenter);
-    column->addWidget(m_collapsedHeader);
+    column.addWidget(m_collapsedHeader);
+}
 
-    const auto addGroup = [&](const QString& caption, const QList<SidebarRowInfo>& rowInfos, int captionTop) {
-        auto* group = new QWidget(this);
-        group->setObjectName(QStringLiteral("sidebarGroup_") + caption);
-        auto* rows = new QVBoxLayout(group);
-        rows->setSpacing(style::Spacing::sidebarRowGap);
-        auto* eyebrowHolder = new QWidget(group);
-        auto* eyebrowLayout = new QVBoxLayout(eyebrowHolder);
-        eyebrowLayout->setContentsMargins(style::Spacing::sidebarGroupInset, captionTop,
-                                          style::Spacing::sidebarGroupInset, style::Spacing::sidebarCaptionBottom);
-        eyebrowLayout->addWidget(new SectionEyebrow(caption, eyebrowHolder));
-        rows->addWidget(eyebrowHolder);
-        m_eyebrows.append(eyebrowHolder);
-        // The rows stand in a list of their own, which screen readers hear as the list of sections it is.
-        auto* list = new SidebarSectionList(caption, group);
-        auto* listRows = new QVBoxLayout(list);
-        listRows->setContentsMargins(0, 0, 0, 0);
-        listRows->setSpacing(style::Spacing::sidebarRowGap);
-        rows->addWidget(list);
-        for (const SidebarRowInfo& info : rowInfos) {
-            auto* row = new SidebarRow(info, list);
-            connect(row, &QAbstractButton::clicked, this,
-                    [this, section = info.section] { m_model.placeChoice().setSection(section); });
-            listRows->addWidget(row);
-            m_rows.append(row);
-        }
-        m_groups.append(group);
-        column->addWidget(group);
-    };
-    addGroup(QStringLiteral("Simulate"), simulateRows(), 0);
-    m_groupRule = new QWidget(this);
-    auto* rule = new QVBoxLayout(m_groupRule);
-    rule->setContentsMargins(style::Spacing::sidebarRulePaddingX, style::Spacing::sidebarRulePaddingY,
-                             style::Spacing::sidebarRulePaddingX, style::Spacing::sidebarRulePaddingY);
-    rule->addWidget(new Hairline(m_groupRule));
-    column->addWidget(m_groupRule);
-    addGroup(QStringLiteral("Library"), libraryRows(), style::Spacing::sidebarLibraryCaptionTop);
+void SidebarView::addGroup(QVBoxLayout& column, const QString& caption, const QList<SidebarRowInfo>& rowInfos,
+                           int captionTop)
+{
+    auto* group = new QWidget(this);
+    group->setObjectName(QStringLiteral("sidebarGroup_") + caption);
+    auto* rows = new QVBoxLayout(group);
+    rows->setSpacing(style::Spacing::sidebarRowGap);
+    auto* eyebrowHolder = new QWidget(group);
+    auto* eyebrowLayout = new QVBoxLayout(eyebrowHolder);
+    eyebrowLayout->setContentsMargins(style::Spacing::sidebarGroupInset, captionTop, style::Spacing::sidebarGroupInset,
+                                      style::Spacing::sidebarCaptionBottom);
+    eyebrowLayout->addWidget(new SectionEyebrow(caption, eyebrowHolder));
+    rows->addWidget(eyebrowHolder);
+    m_eyebrows.append(eyebrowHolder);
+    // The rows stand in a list of their own, which screen readers hear as the list of sections it is.
+    auto* list = new SidebarSectionList(caption, group);
+    auto* listRows = new QVBoxLayout(list);
+    listRows->setContentsMargins(0, 0, 0, 0);
+    listRows->setSpacing(style::Spacing::sidebarRowGap);
+    rows->addWidget(list);
+    for (const SidebarRowInfo& info : rowInfos) {
+        auto* row = new SidebarRow(info, list);
+        connect(row, &QAbstractButton::clicked, this,
+                [this, section = info.section] { m_model.placeChoice().setSection(section); });
+        listRows->addWidget(row);
+        m_rows.append(row);
+    }
+    m_groups.append(group);
+    column.addWidget(group);
+}
 
-    column->addStretch(1);
-    column->addSpacing(style::Spacing::sidebarCardGap);
-    m_card = new DeviceCard(m_model, m_collapsed, this);
-    column->addWidget(m_card);
-
-    applyLayout();
+void SidebarView::followModel()
+{
     // What the rows and the live dot show; the badges count the route stops, the favorites and saved routes, and
     // the history.
     connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
@@ -377,7 +395,6 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     connect(&m_model.preferences(), &Preferences::sidebarCollapsedChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.placeChoice(), &PlaceChoice::sectionChanged, m_refresh, &RefreshCoalescer::schedule);
     connect(&m_model.routeEditor(), &RouteEditor::routeStopsChanged, m_refresh, &RefreshCoalescer::schedule);
-    refresh();
 }
 
 SidebarRow* SidebarView::row(AppSection section) const

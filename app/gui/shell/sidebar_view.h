@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QVBoxLayout;
+
 namespace quillo {
 
 class AppModel;
@@ -75,6 +77,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The column's parts, top to bottom: the two headers (one shown at a time) and each group of rows.
+    void buildExpandedHeader(QVBoxLayout& column);
+    void buildCollapsedHeader(QVBoxLayout& column);
+    void addGroup(QVBoxLayout& column, const QString& caption, const QList<SidebarRowInfo>& rowInfos, int captionTop);
+    // Refreshes after each change of what the rows and the live dot show.
+    void followModel();
     void applyLayout();
 
     AppModel& m_model;
