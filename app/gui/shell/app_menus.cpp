@@ -36,6 +36,20 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     m_refresh = new RefreshCoalescer(
         this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     // Each title takes Alt and its first letter, as menus do on this desktop: the marker only underlines the letter.
+    addAppMenu(bar, std::move(quit));
+    addLocationMenu(bar);
+
+    // F10 opens the first menu, as on GNOME and KDE; from there the arrows go through the menu bar.
+    auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), &bar);
+    openMenus->setContext(Qt::WindowShortcut);
+    connect(openMenus, &QShortcut::activated, &bar, [&bar] { bar.setActiveAction(bar.actions().constFirst()); });
+
+    followModel();
+    refresh();
+}
+
+void AppMenus::addAppMenu(QMenuBar& bar, std::function<void()> quit)
+{
     QMenu* app = bar.addMenu(QStringLiteral("&Quillo"));
     app->setObjectName(QStringLiteral("appMenu"));
     add(*app, QStringLiteral("aboutAction"), QStringLiteral("About Quillo"), {},
@@ -46,7 +60,10 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     QAction* quitAction = add(*app, QStringLiteral("quitAction"), QStringLiteral("Quit Quillo"),
                               QKeySequence(Qt::CTRL | Qt::Key_Q), std::move(quit));
     quitAction->setMenuRole(QAction::QuitRole);
+}
 
+void AppMenus::addLocationMenu(QMenuBar& bar)
+{
     QMenu* location = bar.addMenu(QStringLiteral("&Location"));
     location->setObjectName(QStringLiteral("locationMenu"));
     add(*location, QStringLiteral("findPlaceAction"), QStringLiteral("Find a Place"),
@@ -61,23 +78,7 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     add(*location, QStringLiteral("exportGpxAction"), QStringLiteral("Export GPX Route…"),
         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { m_model.library().exportGPX(); });
     location->addSeparator();
-    const struct {
-        const char* name;
-        const char* title;
-        Qt::Key key;
-        AppSection section;
-    } sections[] = {
-        {"changeSectionAction", "Change Location", Qt::Key_1, AppSection::change},
-        {"routeSectionAction", "Simulate Route", Qt::Key_2, AppSection::route},
-        {"joystickSectionAction", "Move Freely", Qt::Key_3, AppSection::joystick},
-        {"favoritesSectionAction", "Favorites", Qt::Key_4, AppSection::favorites},
-        {"historySectionAction", "History", Qt::Key_5, AppSection::history},
-    };
-    for (const auto& entry : sections) {
-        add(*location, QString::fromLatin1(entry.name), QString::fromUtf8(entry.title),
-            QKeySequence(Qt::CTRL | entry.key),
-            [this, section = entry.section] { m_model.placeChoice().setSection(section); });
-    }
+    addSectionItems(*location);
     location->addSeparator();
     add(*location, QStringLiteral("toggleSidebarAction"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Backslash),
         [this] { m_model.preferences().toggleSidebar(); });
@@ -96,12 +97,31 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
     });
     add(*location, QStringLiteral("troubleshootingAction"), QStringLiteral("Troubleshooting…"), {},
         [this] { m_model.setShowTroubleshootingSheet(true); });
+}
 
-    // F10 opens the first menu, as on GNOME and KDE; from there the arrows go through the menu bar.
-    auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), &bar);
-    openMenus->setContext(Qt::WindowShortcut);
-    connect(openMenus, &QShortcut::activated, &bar, [&bar] { bar.setActiveAction(bar.actions().constFirst()); });
+void AppMenus::addSectionItems(QMenu& location)
+{
+    const struct {
+        const char* name;
+        const char* title;
+        Qt::Key key;
+        AppSection section;
+    } sections[] = {
+        {"changeSectionAction", "Change Location", Qt::Key_1, AppSection::change},
+        {"routeSectionAction", "Simulate Route", Qt::Key_2, AppSection::route},
+        {"joystickSectionAction", "Move Freely", Qt::Key_3, AppSection::joystick},
+        {"favoritesSectionAction", "Favorites", Qt::Key_4, AppSection::favorites},
+        {"historySectionAction", "History", Qt::Key_5, AppSection::history},
+    };
+    for (const auto& entry : sections) {
+        add(location, QString::fromLatin1(entry.name), QString::fromUtf8(entry.title),
+            QKeySequence(Qt::CTRL | entry.key),
+            [this, section = entry.section] { m_model.placeChoice().setSection(section); });
+    }
+}
 
+void AppMenus::followModel()
+{
     // What the items' states read: whether a place can be changed to or teleported to live reads the phase, the
     // selected place, the busy state and the session; Restore reads the session and the busy state.
     connect(&m_model, &AppModel::busyChanged, m_refresh, &RefreshCoalescer::schedule);
@@ -117,7 +137,6 @@ AppMenus::AppMenus(AppModel& model, UpdaterController& updater, std::function<vo
         connect(&m_model, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.phoneSetup(), &PhoneSetup::showOnboardingChanged, m_refresh, &RefreshCoalescer::schedule);
-    refresh();
 }
 
 QAction* AppMenus::add(QMenu& menu, const QString& objectName, const QString& title, const QKeySequence& shortcut,

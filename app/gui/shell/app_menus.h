@@ -32,6 +32,12 @@ public:
     void refresh();
 
 private:
+    // The menus in the bar's order, and the five sections' items of "Location".
+    void addAppMenu(QMenuBar& bar, std::function<void()> quit);
+    void addLocationMenu(QMenuBar& bar);
+    void addSectionItems(QMenu& location);
+    // Refreshes after each change of what the items' titles and states read.
+    void followModel();
     QAction* add(QMenu& menu, const QString& objectName, const QString& title, const QKeySequence& shortcut,
                  std::function<void()> run);
 

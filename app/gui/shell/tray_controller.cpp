@@ -30,6 +30,14 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
     m_refresh = new RefreshCoalescer(
         this, [this] { refresh(); }, RefreshCoalescer::Timing::beforeTimers);
     m_menu->setObjectName(QStringLiteral("trayMenu"));
+    addSessionItems();
+    addAppItems();
+    followModel();
+    refresh();
+}
+
+void TrayController::addSessionItems()
+{
     m_activity = addText(*m_menu, QStringLiteral("trayActivity"));
     m_remaining = addText(*m_menu, QStringLiteral("trayRemaining"));
     m_sessionSeparator = m_menu->addSeparator();
@@ -41,7 +49,10 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
     connect(m_restore, &QAction::triggered, this, [this] { m_model.sessionStops().restore(); });
     m_status = addText(*m_menu, QStringLiteral("trayStatus"));
     m_menu->addSeparator();
+}
 
+void TrayController::addAppItems()
+{
     QAction* open = m_menu->addAction(QStringLiteral("Open Quillo"));
     open->setObjectName(QStringLiteral("trayOpen"));
     connect(open, &QAction::triggered, this, [this] {
@@ -66,7 +77,10 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
             m_commands.quit();
         }
     });
+}
 
+void TrayController::followModel()
+{
     // What the menu shows; the activity title reads the motion, the pause and the lock, the remaining time the
     // session and the clock, and Restore's state the session and the busy state.
     connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
@@ -80,7 +94,6 @@ TrayController::TrayController(AppModel& model, TrayCommands commands, QObject* 
     for (auto signal : {&DevicePoll::phoneChanged, &DevicePoll::phaseChanged}) {
         connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
-    refresh();
 }
 
 TrayController::~TrayController() = default;

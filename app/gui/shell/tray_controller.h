@@ -41,6 +41,12 @@ Q_SIGNALS:
     void labelChanged();
 
 private:
+    // The menu's items in their order: those of the session, then those of the app.
+    void addSessionItems();
+    void addAppItems();
+    // Refreshes after each change of what the menu shows.
+    void followModel();
+
     AppModel& m_model;
     TrayCommands m_commands;
     std::unique_ptr<QMenu> m_menu;
