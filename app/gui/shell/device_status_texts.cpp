@@ -138,15 +138,15 @@ QList<PhoneMenuItem> phoneMenuItems(const QList<ListedDevice>& devices, const st
     return items;
 }
 
-std::optional<AttentionTexts> attentionTexts(const DevicePhase& phase, const std::optional<ConnectedPhone>& phone)
+namespace {
+
+// The phone cannot be used at all: its system, the device tool or the app's own files.
+std::optional<AttentionTexts> failureAttention(const DevicePhase& phase)
 {
     using A = AttentionAction;
     using T = AttentionTone;
     const QString warning = QStringLiteral("exclamationmark.triangle");
-    const QString cable = QStringLiteral("cable.connector");
     switch (phase.kind) {
-    case Kind::ready:
-        return std::nullopt;
     case Kind::unsupported:
         return AttentionTexts{warning,
                               T::error,
@@ -162,6 +162,18 @@ std::optional<AttentionTexts> attentionTexts(const DevicePhase& phase, const std
                               QStringLiteral("Required files are missing. Reinstall Quillo from ") +
                                   productWebsiteHost() + QStringLiteral("."),
                               {}};
+    default:
+        return std::nullopt;
+    }
+}
+
+// No phone yet, or one on the way, on Wi-Fi or lost from its cable.
+std::optional<AttentionTexts> connectionAttention(const DevicePhase& phase, const std::optional<ConnectedPhone>& phone)
+{
+    using A = AttentionAction;
+    using T = AttentionTone;
+    const QString cable = QStringLiteral("cable.connector");
+    switch (phase.kind) {
     case Kind::scanning:
     case Kind::connecting:
         return AttentionTexts{
@@ -185,6 +197,17 @@ std::optional<AttentionTexts> attentionTexts(const DevicePhase& phase, const std
                               QStringLiteral("Reconnecting…"),
                               QStringLiteral("USB disconnected. Reconnecting automatically."),
                               {}};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The phone is there and waits for the user: trust, unlock, Developer Mode or mock locations.
+std::optional<AttentionTexts> setupAttention(const DevicePhase& phase, const std::optional<ConnectedPhone>& phone)
+{
+    using A = AttentionAction;
+    using T = AttentionTone;
+    switch (phase.kind) {
     case Kind::needsTrust:
         if (isAndroid(phone)) {
             return AttentionTexts{
@@ -225,6 +248,34 @@ std::optional<AttentionTexts> attentionTexts(const DevicePhase& phase, const std
                               QStringLiteral("Allow mock locations"),
                               QStringLiteral("In Developer options, set the mock location app to Quillo."),
                               {A::retry}};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<AttentionTexts> attentionTexts(const DevicePhase& phase, const std::optional<ConnectedPhone>& phone)
+{
+    switch (phase.kind) {
+    case Kind::ready:
+        return std::nullopt;
+    case Kind::unsupported:
+    case Kind::unavailable:
+    case Kind::engineMissing:
+        return failureAttention(phase);
+    case Kind::scanning:
+    case Kind::connecting:
+    case Kind::noDevice:
+    case Kind::usbRequired:
+    case Kind::reconnecting:
+        return connectionAttention(phase, phone);
+    case Kind::needsTrust:
+    case Kind::needsUnlock:
+    case Kind::needsDeveloperMode:
+    case Kind::needsAndroidCompanion:
+    case Kind::needsAndroidMockPermission:
+        return setupAttention(phase, phone);
     }
     return std::nullopt;
 }
