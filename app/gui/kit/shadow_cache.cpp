@@ -215,11 +215,7 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
             paint(painter, shape, cornerRadius, shadow);
         }
         painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(continuousRoundedRect(shape, cornerRadius), fill);
-        painter.setPen(QPen(border, style::Stroke::hairline));
-        painter.drawPath(
-            continuousRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
+        paintCardBody(painter, shape, cornerRadius, fill, border);
         painter.restore();
         return;
     }
@@ -236,12 +232,19 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
             fixed64(ratio)};
     const QRectF target = shape.adjusted(-margin, -margin, margin, margin);
     const qreal edge = margin + corner;
-    if (const QImage* found = m_images.find(key)) {
-        if (!paintWholeCard(painter, key, *found, target, edge, ratio)) {
-            paintSlices(painter, *found, target, edge, ratio);
-        }
-        return;
+    const QImage* found = m_images.find(key);
+    const QImage& slices =
+        found ? *found : cardSlices(key, sliceable, margin, cornerRadius, fill, border, withShadow, shadow, ratio);
+    if (!paintWholeCard(painter, key, slices, target, edge, ratio)) {
+        paintSlices(painter, slices, target, edge, ratio);
     }
+}
+
+const QImage& ShadowCache::cardSlices(const Key& key, qreal sliceable, qreal margin, qreal cornerRadius,
+                                      const QColor& fill, const QColor& border, bool withShadow,
+                                      const ShadowSpec& shadow, qreal ratio)
+{
+    // A card just large enough to hold its corners and a 2 px band between them, with the shadow's room around.
     const QSizeF templateShape(sliceable, sliceable);
     const QSizeF imageSize(sliceable + 2 * margin, sliceable + 2 * margin);
     QImage image(QSize(int(std::ceil(imageSize.width() * ratio)), int(std::ceil(imageSize.height() * ratio))),
@@ -255,16 +258,19 @@ void ShadowCache::paintCard(QPainter& painter, const QRectF& shape, qreal corner
             ShadowCache scratch(0, 0);
             scratch.paint(p, body, cornerRadius, shadow);
         }
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(continuousRoundedRect(body, cornerRadius), fill);
-        p.setPen(QPen(border, style::Stroke::hairline));
-        p.drawPath(continuousRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
+        paintCardBody(p, body, cornerRadius, fill, border);
     }
     image.setDevicePixelRatio(1);
-    const QImage& slices = store(key, std::move(image));
-    if (!paintWholeCard(painter, key, slices, target, edge, ratio)) {
-        paintSlices(painter, slices, target, edge, ratio);
-    }
+    return store(key, std::move(image));
+}
+
+void ShadowCache::paintCardBody(QPainter& painter, const QRectF& body, qreal cornerRadius, const QColor& fill,
+                                const QColor& border)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(continuousRoundedRect(body, cornerRadius), fill);
+    painter.setPen(QPen(border, style::Stroke::hairline));
+    painter.drawPath(continuousRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, cornerRadius - 0.5)));
 }
 
 bool ShadowCache::paintWholeCard(QPainter& painter, Key key, const QImage& slices, const QRectF& target, qreal edge,

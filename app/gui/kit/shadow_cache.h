@@ -74,6 +74,12 @@ private:
     void trim();
     const QImage& store(const Key& key, QImage image);
     void paintSlices(QPainter& painter, const QImage& image, const QRectF& target, qreal edge, qreal ratio);
+    // The nine-slice template of a card, made and stored under the key.
+    const QImage& cardSlices(const Key& key, qreal sliceable, qreal margin, qreal cornerRadius, const QColor& fill,
+                             const QColor& border, bool withShadow, const ShadowSpec& shadow, qreal ratio);
+    // The card's fill and its 1-px border inside the edge, over whatever shadow is already painted.
+    static void paintCardBody(QPainter& painter, const QRectF& body, qreal cornerRadius, const QColor& fill,
+                              const QColor& border);
     bool paintWholeCard(QPainter& painter, Key key, const QImage& slices, const QRectF& target, qreal edge,
                         qreal ratio);
 
