@@ -421,15 +421,7 @@ bool MapTilePainter::movePicture(const QPainter& target, double ratio)
 
 bool MapTilePainter::paintPulseFrame(QPainter& painter, const QRegion& region, double ratio)
 {
-    const MapAnnotation* animated = nullptr;
-    for (const MapAnnotation& annotation : m_layer.annotations()) {
-        if (annotation.animated) {
-            if (animated) {
-                return false; // frames of two cycles do not repeat together
-            }
-            animated = &annotation;
-        }
-    }
+    const MapAnnotation* animated = soleAnimatedAnnotation();
     // Whole pixel ratios only, where the area's corner is a whole device pixel as on screen.
     if (!animated || !animated->phase || ratio != std::round(ratio)) {
         return false;
@@ -440,21 +432,56 @@ bool MapTilePainter::paintPulseFrame(QPainter& painter, const QRegion& region, d
     }
     const QImage::Format format = paintFormat(painter);
     const double deviceRatio = painter.device()->devicePixelRatioF();
+    keepPulseFramesOf(animated->id, area, ratio, format, deviceRatio);
+    const quint64 phase = std::bit_cast<quint64>(double(animated->phase()));
+    if (const auto found = m_pulseFrames.images.constFind(phase); found != m_pulseFrames.images.constEnd()) {
+        painter.drawImage(QPointF(area.topLeft()), found.value());
+        return true;
+    }
+    QImage image = drawPulseFrame(area, ratio, format, deviceRatio);
+    ++m_pulseFrames.draws;
+    painter.drawImage(QPointF(area.topLeft()), image);
+    // A cycle's frames of a marker's area take a few megabytes at most; an area so large that they would not fit
+    // is drawn each time.
+    constexpr qint64 kBudget = 8 * 1024 * 1024;
+    if (m_pulseFrames.bytes + image.sizeInBytes() <= kBudget) {
+        m_pulseFrames.bytes += image.sizeInBytes();
+        m_pulseFrames.images.insert(phase, std::move(image));
+    }
+    return true;
+}
+
+const MapAnnotation* MapTilePainter::soleAnimatedAnnotation() const
+{
+    const MapAnnotation* animated = nullptr;
+    for (const MapAnnotation& annotation : m_layer.annotations()) {
+        if (annotation.animated) {
+            if (animated) {
+                return nullptr; // frames of two cycles do not repeat together
+            }
+            animated = &annotation;
+        }
+    }
+    return animated;
+}
+
+void MapTilePainter::keepPulseFramesOf(const QString& id, const QRect& area, double ratio, QImage::Format format,
+                                       double deviceRatio)
+{
     PulseFrames& frames = m_pulseFrames;
-    if (frames.id != animated->id || frames.area != area || frames.ratio != ratio || frames.format != format ||
+    if (frames.id != id || frames.area != area || frames.ratio != ratio || frames.format != format ||
         frames.deviceRatio != deviceRatio) {
         forgetPulseFrames();
-        frames.id = animated->id;
+        frames.id = id;
         frames.area = area;
         frames.ratio = ratio;
         frames.format = format;
         frames.deviceRatio = deviceRatio;
     }
-    const quint64 phase = std::bit_cast<quint64>(double(animated->phase()));
-    if (const auto found = frames.images.constFind(phase); found != frames.images.constEnd()) {
-        painter.drawImage(QPointF(area.topLeft()), found.value());
-        return true;
-    }
+}
+
+QImage MapTilePainter::drawPulseFrame(const QRect& area, double ratio, QImage::Format format, double deviceRatio)
+{
     // Drawn as the paint would draw it on screen: the same picture, overlays, labels and footer, over the same
     // device pixels (the area's corner is a whole one).
     QImage image(area.size() * ratio, format);
@@ -471,16 +498,7 @@ bool MapTilePainter::paintPulseFrame(QPainter& painter, const QRegion& region, d
         m_layer.paintFooter(framePainter, reach);
     }
     image.setDevicePixelRatio(ratio);
-    ++frames.draws;
-    painter.drawImage(QPointF(area.topLeft()), image);
-    // A cycle's frames of a marker's area take a few megabytes at most; an area so large that they would not fit
-    // is drawn each time.
-    constexpr qint64 kBudget = 8 * 1024 * 1024;
-    if (frames.bytes + image.sizeInBytes() <= kBudget) {
-        frames.bytes += image.sizeInBytes();
-        frames.images.insert(phase, std::move(image));
-    }
-    return true;
+    return image;
 }
 
 void MapTilePainter::paintWhole(QPainter& painter, const QRectF& area, bool atRest)

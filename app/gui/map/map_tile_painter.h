@@ -34,6 +34,7 @@ namespace quillo {
 
 class MapAnnotationLayer;
 class MapCameraController;
+struct MapAnnotation;
 struct MapAnnotationChange;
 class TileFetcher;
 
@@ -105,6 +106,13 @@ private:
     // A paint within the area of the one animated annotation of a map at rest: a copy of the area as it was at the
     // same phase, drawn and kept the first time. False where this does not apply.
     bool paintPulseFrame(QPainter& painter, const QRegion& region, double ratio);
+    // The one annotation that animates; none where none or several do.
+    const MapAnnotation* soleAnimatedAnnotation() const;
+    // Keeps the frames drawn so far where they were drawn for this marker, area and pixel ratios, else drops them.
+    void keepPulseFramesOf(const QString& id, const QRect& area, double ratio, QImage::Format format,
+                           double deviceRatio);
+    // The marker's area at its present phase over the picture, with what is painted above it.
+    QImage drawPulseFrame(const QRect& area, double ratio, QImage::Format format, double deviceRatio);
     void forgetPulseFrames();
     // Everything within the area straight onto the painter's device: at rest with filtered tiles and each label's
     // halo drawn for where it stands, in motion without.
