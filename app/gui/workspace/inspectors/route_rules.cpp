@@ -61,6 +61,59 @@ void layOutOtherSession(const RouteInputs& in, RouteLayout& out)
                        QStringLiteral(". Restore your real location before starting a new route.");
 }
 
+void layOutHeader(const RouteInputs& in, bool live, bool twoOrMore, RouteLayout& out)
+{
+    out.showImport = !live;
+    out.showSaveAndExport = !live && twoOrMore;
+    out.showStats = twoOrMore;
+    if (twoOrMore) {
+        out.distanceText = Geo::distanceLabel(in.routeMeters);
+        out.durationText = Geo::durationLabel(in.routeMeters, in.paceSpeed);
+        out.showRoadSpinner = in.resolvingRoad;
+    }
+}
+
+void layOutStopList(const RouteInputs& in, bool live, bool twoOrMore, RouteLayout& out)
+{
+    out.stopsEditable = !live;
+    out.stopsCaption = QStringLiteral("Waypoints (") + QString::number(in.stopCount) + QStringLiteral(")");
+    out.showReverse = !live && twoOrMore;
+    out.showClear = !live && in.stopCount >= 1;
+    out.showStartFrom = !live && in.stopCount == 0 && in.selected.has_value();
+    if (out.showStartFrom) {
+        out.startFromText = QStringLiteral("Start from ") + in.selected->title;
+    }
+}
+
+// The footer of a live session: pause, resume or replay the route, and restore.
+void layOutLiveFooter(const RouteInputs& in, bool routeMotion, bool twoOrMore, RouteLayout& out)
+{
+    if (routeMotion) {
+        out.secondary = in.paused ? SecondaryAction::resume : SecondaryAction::pause;
+    } else if (twoOrMore) {
+        out.secondary = SecondaryAction::replay;
+    }
+    out.showRestore = true;
+    out.restoreWorking = in.busy == Busy::restoring;
+    out.restoreText = out.restoreWorking ? QStringLiteral("Restoring…") : QStringLiteral("Restore Real Location");
+    out.restoreEnabled = in.canRestore || out.restoreWorking;
+}
+
+// The footer with no session: start the route.
+void layOutStartFooter(const RouteInputs& in, RouteLayout& out)
+{
+    out.showStart = true;
+    out.startWorking = in.busy == Busy::changing;
+    if (out.startWorking) {
+        out.startText = QStringLiteral("Starting…");
+    } else {
+        out.startText = in.shape == RouteShape::many ? QStringLiteral("Start multi-stop route")
+                                                     : QStringLiteral("Start two-stop route");
+    }
+    out.startEnabled = in.canStartRoute;
+    out.startLooksEnabled = in.canStartRoute || out.startWorking;
+}
+
 } // namespace
 
 RouteLayout routeLayout(const RouteInputs& in)
@@ -70,14 +123,7 @@ RouteLayout routeLayout(const RouteInputs& in)
     const bool routeMotion = in.motion.is(MotionMode::Kind::route);
     const bool twoOrMore = in.stopCount >= 2;
 
-    out.showImport = !live;
-    out.showSaveAndExport = !live && twoOrMore;
-    out.showStats = twoOrMore;
-    if (twoOrMore) {
-        out.distanceText = Geo::distanceLabel(in.routeMeters);
-        out.durationText = Geo::durationLabel(in.routeMeters, in.paceSpeed);
-        out.showRoadSpinner = in.resolvingRoad;
-    }
+    layOutHeader(in, live, twoOrMore, out);
 
     out.selectedShape = in.shape;
     out.selectedPathMode = in.pathMode;
@@ -90,38 +136,14 @@ RouteLayout routeLayout(const RouteInputs& in)
         layOutOtherSession(in, out);
     }
 
-    out.stopsEditable = !live;
-    out.stopsCaption = QStringLiteral("Waypoints (") + QString::number(in.stopCount) + QStringLiteral(")");
-    out.showReverse = !live && twoOrMore;
-    out.showClear = !live && in.stopCount >= 1;
-    out.showStartFrom = !live && in.stopCount == 0 && in.selected.has_value();
-    if (out.showStartFrom) {
-        out.startFromText = QStringLiteral("Start from ") + in.selected->title;
-    }
+    layOutStopList(in, live, twoOrMore, out);
 
     out.showLoopAndDuration = !live;
 
     if (live) {
-        if (routeMotion) {
-            out.secondary = in.paused ? SecondaryAction::resume : SecondaryAction::pause;
-        } else if (twoOrMore) {
-            out.secondary = SecondaryAction::replay;
-        }
-        out.showRestore = true;
-        out.restoreWorking = in.busy == Busy::restoring;
-        out.restoreText = out.restoreWorking ? QStringLiteral("Restoring…") : QStringLiteral("Restore Real Location");
-        out.restoreEnabled = in.canRestore || out.restoreWorking;
+        layOutLiveFooter(in, routeMotion, twoOrMore, out);
     } else {
-        out.showStart = true;
-        out.startWorking = in.busy == Busy::changing;
-        if (out.startWorking) {
-            out.startText = QStringLiteral("Starting…");
-        } else {
-            out.startText = in.shape == RouteShape::many ? QStringLiteral("Start multi-stop route")
-                                                         : QStringLiteral("Start two-stop route");
-        }
-        out.startEnabled = in.canStartRoute;
-        out.startLooksEnabled = in.canStartRoute || out.startWorking;
+        layOutStartFooter(in, out);
     }
     return out;
 }
