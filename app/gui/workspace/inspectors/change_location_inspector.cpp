@@ -90,6 +90,21 @@ void ChangeLocationInspector::addPlaceCard()
         frame().content);
     m_placeCard->setObjectName(QStringLiteral("selectedPlaceCard"));
     m_placeCard->contentLayout()->setSpacing(style::Spacing::placeCardGap);
+    addPlaceTitleRow();
+    addPlaceNames();
+    addPlaceCoordinates();
+    connect(m_copyButton, &QAbstractButton::clicked, this, [this] {
+        if (m_model.placeChoice().selected()) {
+            m_model.library().copyCoordinates(*m_model.placeChoice().selected());
+        }
+    });
+    connect(m_starButton, &QAbstractButton::clicked, this, &ChangeLocationInspector::toggleFavorite);
+    frame().cards->addWidget(m_placeCard);
+}
+
+// The eyebrow, and at the right the coordinate, copy and favourite buttons.
+void ChangeLocationInspector::addPlaceTitleRow()
+{
     auto* titleRow = new QHBoxLayout;
     m_placeEyebrow = new SectionEyebrow(QString(), m_placeCard);
     m_placeEyebrow->setObjectName(QStringLiteral("placeEyebrow"));
@@ -119,6 +134,10 @@ void ChangeLocationInspector::addPlaceCard()
     glyphs->addWidget(m_starButton);
     titleRow->addLayout(glyphs);
     m_placeCard->contentLayout()->addLayout(titleRow);
+}
+
+void ChangeLocationInspector::addPlaceNames()
+{
     auto* names = new QVBoxLayout;
     names->setSpacing(style::Spacing::placeNameGap);
     m_placeTitle =
@@ -131,6 +150,10 @@ void ChangeLocationInspector::addPlaceCard()
     names->addWidget(m_placeTitle);
     names->addWidget(m_placeSubtitle);
     m_placeCard->contentLayout()->addLayout(names);
+}
+
+void ChangeLocationInspector::addPlaceCoordinates()
+{
     auto* coordinates = new QHBoxLayout;
     coordinates->setSpacing(style::Spacing::coordinateCellGap);
     coordinates->setContentsMargins(0, style::Spacing::coordinateRowTop, 0, 0);
@@ -139,13 +162,6 @@ void ChangeLocationInspector::addPlaceCard()
     coordinates->addWidget(m_latitude);
     coordinates->addWidget(m_longitude);
     m_placeCard->contentLayout()->addLayout(coordinates);
-    connect(m_copyButton, &QAbstractButton::clicked, this, [this] {
-        if (m_model.placeChoice().selected()) {
-            m_model.library().copyCoordinates(*m_model.placeChoice().selected());
-        }
-    });
-    connect(m_starButton, &QAbstractButton::clicked, this, &ChangeLocationInspector::toggleFavorite);
-    frame().cards->addWidget(m_placeCard);
 }
 
 void ChangeLocationInspector::addEmptyCard()

@@ -35,6 +35,10 @@ private:
     void addHeader();
     void addLiveCard();
     void addPlaceCard();
+    // The place card's rows, from the top.
+    void addPlaceTitleRow();
+    void addPlaceNames();
+    void addPlaceCoordinates();
     void addEmptyCard();
     void addDurationCard();
     void addActions();
