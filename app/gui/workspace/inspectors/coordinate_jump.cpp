@@ -80,7 +80,17 @@ CoordinateJump::CoordinateJump(PlaceChoice& choice, const QString& text, QWidget
     stack->setContentsMargins(style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset,
                               style::Spacing::coordinateJumpInset, style::Spacing::coordinateJumpInset);
     stack->setSpacing(style::Spacing::coordinateJumpSectionGap);
+    addHeading(*stack);
+    addField(*stack, text);
+    m_errorLine = new ErrorLine(QStringLiteral("Enter valid coordinates like 35.6595, 139.7004"), this);
+    m_errorLine->setObjectName(QStringLiteral("coordinateError"));
+    m_errorLine->hide();
+    stack->addWidget(m_errorLine);
+    addButtons(*stack);
+}
 
+void CoordinateJump::addHeading(QVBoxLayout& stack)
+{
     auto* heading = new QVBoxLayout;
     heading->setSpacing(style::Spacing::coordinateJumpHeadingGap);
     auto* title = new ElidedLabel(QStringLiteral("Jump to coordinates"), brandFont(style::TypeScale::popoverTitle),
@@ -94,8 +104,11 @@ CoordinateJump::CoordinateJump(PlaceChoice& choice, const QString& text, QWidget
     detail->setMinimumHeight(2 * QFontMetrics(brandFont(style::TypeScale::popoverDetail)).lineSpacing() +
                              style::Controls::panels.coordinateDetailSlack);
     heading->addWidget(detail);
-    stack->addLayout(heading);
+    stack.addLayout(heading);
+}
 
+void CoordinateJump::addField(QVBoxLayout& stack, const QString& text)
+{
     m_field = new QLineEdit(text, this);
     m_field->setObjectName(QStringLiteral("coordinateField"));
     m_field->setPlaceholderText(QStringLiteral("35.6595, 139.7004"));
@@ -111,13 +124,11 @@ CoordinateJump::CoordinateJump(PlaceChoice& choice, const QString& text, QWidget
     m_field->setAccessibleName(QStringLiteral("Jump to coordinates"));
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, this, &CoordinateJump::jump);
-    stack->addWidget(m_field);
+    stack.addWidget(m_field);
+}
 
-    m_errorLine = new ErrorLine(QStringLiteral("Enter valid coordinates like 35.6595, 139.7004"), this);
-    m_errorLine->setObjectName(QStringLiteral("coordinateError"));
-    m_errorLine->hide();
-    stack->addWidget(m_errorLine);
-
+void CoordinateJump::addButtons(QVBoxLayout& stack)
+{
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(style::Spacing::coordinateJumpButtonGap);
     buttons->addStretch(1);
@@ -127,7 +138,7 @@ CoordinateJump::CoordinateJump(PlaceChoice& choice, const QString& text, QWidget
     go->setObjectName(QStringLiteral("coordinateJumpButton"));
     buttons->addWidget(cancel);
     buttons->addWidget(go);
-    stack->addLayout(buttons);
+    stack.addLayout(buttons);
     connect(cancel, &QAbstractButton::clicked, this, &CoordinateJump::closeRequested);
     connect(go, &QAbstractButton::clicked, this, &CoordinateJump::jump);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QVBoxLayout;
 
 namespace quillo {
 
@@ -35,6 +36,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The card from the top: the title and its line of help, the field (the error line under it), the buttons.
+    void addHeading(QVBoxLayout& stack);
+    void addField(QVBoxLayout& stack, const QString& text);
+    void addButtons(QVBoxLayout& stack);
     void setError(bool error);
 
     PlaceChoice& m_choice;
