@@ -323,7 +323,15 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     layout->setContentsMargins(style::Spacing::liveCardPadding, style::Spacing::liveCardPadding,
                                style::Spacing::liveCardPadding, style::Spacing::liveCardPadding);
     layout->setSpacing(style::Spacing::liveCardSectionGap);
+    addStatusRow(*layout);
+    addNames(*layout);
+    addTimeRow(*layout);
+    addCoordinates(*layout);
+}
 
+// The pulsing dot and "LOCATION ACTIVE", with the copy button at the right.
+void LiveSessionCard::addStatusRow(QVBoxLayout& layout)
+{
     auto* status = new QHBoxLayout;
     status->setSpacing(style::Spacing::liveStatusGap);
     m_pulse = new PulseDot(kLiveGreen, this);
@@ -336,8 +344,11 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     m_copy->setObjectName(QStringLiteral("liveCopyButton"));
     m_copy->setPlainFrame(26, 11.5);
     status->addWidget(m_copy);
-    layout->addLayout(status);
+    layout.addLayout(status);
+}
 
+void LiveSessionCard::addNames(QVBoxLayout& layout)
+{
     auto* names = new QVBoxLayout;
     names->setSpacing(style::Spacing::liveNameGap);
     m_title = new ParagraphLabel(QString(), brandFont(style::TypeScale::liveTitle), ColorRef::fixed(white(1)), 0, this);
@@ -347,8 +358,12 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
     m_subtitle->setMaximumLines(2);
     names->addWidget(m_title);
     names->addWidget(m_subtitle);
-    layout->addLayout(names);
+    layout.addLayout(names);
+}
 
+// The time left at the left, when the location is restored at the right.
+void LiveSessionCard::addTimeRow(QVBoxLayout& layout)
+{
     auto* time = new QHBoxLayout;
     m_remaining =
         new ElidedLabel(QString(), brandFont(style::TypeScale::liveRemaining), ColorRef::fixed(white(1)), this);
@@ -371,15 +386,18 @@ LiveSessionCard::LiveSessionCard(QWidget* parent)
         column->addStretch(1);
         time->addLayout(column, stretch);
     }
-    layout->addLayout(time);
+    layout.addLayout(time);
+}
 
+void LiveSessionCard::addCoordinates(QVBoxLayout& layout)
+{
     auto* coordinates = new QHBoxLayout;
     coordinates->setSpacing(style::Spacing::coordinateCellGap);
     m_latitude = new CoordinateCell(QStringLiteral("LAT"), true, this);
     m_longitude = new CoordinateCell(QStringLiteral("LON"), true, this);
     coordinates->addWidget(m_latitude);
     coordinates->addWidget(m_longitude);
-    layout->addLayout(coordinates);
+    layout.addLayout(coordinates);
 }
 
 void LiveSessionCard::setContent(const LiveSession& session, const QString& remaining,

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QSpacerItem;
+class QVBoxLayout;
 
 namespace quillo {
 
@@ -112,6 +113,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The card's rows, from the top.
+    void addStatusRow(QVBoxLayout& layout);
+    void addNames(QVBoxLayout& layout);
+    void addTimeRow(QVBoxLayout& layout);
+    void addCoordinates(QVBoxLayout& layout);
     void alignTimeBaselines(int endsWidth);
 
     ShadowCaster* m_caster;
