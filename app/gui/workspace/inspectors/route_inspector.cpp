@@ -128,9 +128,16 @@ RouteInspector::RouteInspector(AppModel& model, QWidget* parent)
 // The title with the file buttons, then the statistics or the hint.
 void RouteInspector::addHeader()
 {
-    QWidget* content = frame().content;
     auto* header = new QVBoxLayout;
     header->setSpacing(style::Spacing::inspectorHeaderGap);
+    addTitleRow(*header);
+    addHintAndStats(*header);
+    frame().cards->addLayout(header);
+}
+
+void RouteInspector::addTitleRow(QVBoxLayout& header)
+{
+    QWidget* content = frame().content;
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(style::Spacing::titleRowGap);
     auto* title = new ElidedLabel(QStringLiteral("Simulate Route"), brandFont(style::TypeScale::inspectorTitle),
@@ -158,18 +165,23 @@ void RouteInspector::addHeader()
     }
     titleRow->addWidget(m_headerButtons);
     titleRow->setContentsMargins(0, 0, -style::Spacing::glyphButtonOverhang, 0);
-    header->addLayout(titleRow);
+    header.addLayout(titleRow);
     connect(m_save, &QAbstractButton::clicked, &m_model.library(), &PlaceLibrary::saveCurrentRoute);
     connect(m_export, &QAbstractButton::clicked, this, [this] { m_model.library().exportGPX(); });
     connect(m_import, &QAbstractButton::clicked, &m_model.library(), &PlaceLibrary::importGPX);
+}
 
+// The hint while the route has fewer than two stops, else its distance and duration.
+void RouteInspector::addHintAndStats(QVBoxLayout& header)
+{
+    QWidget* content = frame().content;
     m_hintText =
         new ParagraphLabel(QStringLiteral("Click the map or search to add stops. You can also import a .gpx track."),
                            brandFont(style::TypeScale::inspectorSubtitle), BrandColor::secondary, 0, content);
     m_hintText->setObjectName(QStringLiteral("routeHint"));
     // The column's width is fixed, so the hint's lines are known; reserving them keeps the last from clipping.
     m_hintText->setMinimumHeight(m_hintText->heightForWidth(kInspectorContentWidth));
-    header->addWidget(m_hintText);
+    header.addWidget(m_hintText);
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("routeStats"));
     auto* statsRow = new QHBoxLayout(m_stats);
@@ -185,8 +197,7 @@ void RouteInspector::addHeader()
     statsRow->addWidget(m_duration);
     statsRow->addWidget(m_roadSpinner, 0, Qt::AlignVCenter);
     statsRow->addStretch(1);
-    header->addWidget(m_stats);
-    frame().cards->addLayout(header);
+    header.addWidget(m_stats);
 }
 
 void RouteInspector::addChoices()
@@ -315,6 +326,15 @@ void RouteInspector::refresh()
 
 void RouteInspector::apply(const RouteLayout& view)
 {
+    applyHeader(view);
+    applySessionBlock(view);
+    m_stops->apply(view);
+    applyOptions(view);
+    applyActions(view);
+}
+
+void RouteInspector::applyHeader(const RouteLayout& view)
+{
     m_headerButtons->setVisible(view.showImport);
     m_save->setVisible(view.showSaveAndExport);
     m_export->setVisible(view.showSaveAndExport);
@@ -325,7 +345,11 @@ void RouteInspector::apply(const RouteLayout& view)
         m_duration->setText(view.durationText);
         m_roadSpinner->setVisible(view.showRoadSpinner);
     }
+}
 
+// The choices without a session; with one, the route's progress or the notice of another session.
+void RouteInspector::applySessionBlock(const RouteLayout& view)
+{
     m_choices->setVisible(view.block == SessionBlock::choices);
     for (auto& [shape, pill] : m_shapePills) {
         pill->setSelected(shape == view.selectedShape);
@@ -344,9 +368,11 @@ void RouteInspector::apply(const RouteLayout& view)
         m_notice->setContent(SymbolName("dot.radiowaves.left.and.right"), BrandColor::success, BrandColor::successBg,
                              view.noticeTitle, view.noticeDetail);
     }
+}
 
-    m_stops->apply(view);
-
+// Drift, what happens at the destination, and the session length.
+void RouteInspector::applyOptions(const RouteLayout& view)
+{
     {
         const QSignalBlocker quiet(m_drift);
         m_drift->setChecked(m_model.preferences().naturalDrift());
@@ -356,7 +382,10 @@ void RouteInspector::apply(const RouteLayout& view)
         pill->setSelected(mode == view.selectedLoopMode);
     }
     m_durationSelector->setVisible(view.showLoopAndDuration);
+}
 
+void RouteInspector::applyActions(const RouteLayout& view)
+{
     m_actions->setSpacing(view.showStart ? style::Spacing::inspectorActionGap
                                          : style::Spacing::inspectorCompactActionGap);
     m_start->setVisible(view.showStart);

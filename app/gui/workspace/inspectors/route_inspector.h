@@ -43,12 +43,19 @@ public:
 private:
     // The cards from the top, then the action bar.
     void addHeader();
+    void addTitleRow(QVBoxLayout& header);
+    void addHintAndStats(QVBoxLayout& header);
     void addChoices();
     void addSessionCards();
     void addDriftCard();
     void addLoopAndDuration();
     void addActions();
+    // Projects the layout onto the column, from the top.
     void apply(const RouteLayout& view);
+    void applyHeader(const RouteLayout& view);
+    void applySessionBlock(const RouteLayout& view);
+    void applyOptions(const RouteLayout& view);
+    void applyActions(const RouteLayout& view);
 
     // What the column shows now: its layout and what it reads of the model besides.
     struct Shown {
