@@ -40,7 +40,18 @@ SpeedControlSection::SpeedControlSection(RouteEditor& route, QWidget* parent)
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(shadowOverhang());
     stack->setSpacing(style::Spacing::sectionItemGap);
+    addHeader(*stack);
+    addPills(*stack);
+    addCustomSpeed(*stack);
 
+    connect(&m_route, &RouteEditor::paceChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_route, &RouteEditor::customKmhChanged, m_refresh, &RefreshCoalescer::schedule);
+    refresh();
+}
+
+// The eyebrow, and the speed in km/h at the right.
+void SpeedControlSection::addHeader(QVBoxLayout& stack)
+{
     auto* header = new QHBoxLayout;
     header->addWidget(new SectionEyebrow(accessibleName(), this));
     header->addStretch(1);
@@ -49,8 +60,11 @@ SpeedControlSection::SpeedControlSection(RouteEditor& route, QWidget* parent)
     m_speed->setTabularDigits(true);
     m_speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(m_speed);
-    stack->addLayout(header);
+    stack.addLayout(header);
+}
 
+void SpeedControlSection::addPills(QVBoxLayout& stack)
+{
     auto* pills = new QHBoxLayout;
     pills->setSpacing(style::Spacing::choiceGap);
     for (std::size_t i = 0; i < paceChoices().size(); ++i) {
@@ -62,8 +76,12 @@ SpeedControlSection::SpeedControlSection(RouteEditor& route, QWidget* parent)
         pills->addWidget(pill, 1);
         m_pills[i] = pill;
     }
-    stack->addLayout(pills);
+    stack.addLayout(pills);
+}
 
+// The slider of the custom pace over its two ends; shown for that pace alone.
+void SpeedControlSection::addCustomSpeed(QVBoxLayout& stack)
+{
     m_custom = new QWidget(this);
     m_custom->setObjectName(QStringLiteral("customSpeedBlock"));
     auto* custom = new QVBoxLayout(m_custom);
@@ -88,11 +106,7 @@ SpeedControlSection::SpeedControlSection(RouteEditor& route, QWidget* parent)
     fastest->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ends->addWidget(fastest);
     custom->addLayout(ends);
-    stack->addWidget(m_custom);
-
-    connect(&m_route, &RouteEditor::paceChanged, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_route, &RouteEditor::customKmhChanged, m_refresh, &RefreshCoalescer::schedule);
-    refresh();
+    stack.addWidget(m_custom);
 }
 
 QMargins SpeedControlSection::shadowOverhang()

@@ -10,6 +10,7 @@
 #include <array>
 
 class QSlider;
+class QVBoxLayout;
 namespace quillo {
 
 class BrandSlider;
@@ -33,6 +34,11 @@ public:
     static QMargins shadowOverhang();
 
 private:
+    // The section from the top.
+    void addHeader(QVBoxLayout& stack);
+    void addPills(QVBoxLayout& stack);
+    void addCustomSpeed(QVBoxLayout& stack);
+
     RouteEditor& m_route;
     RefreshCoalescer* m_refresh;
     ElidedLabel* m_speed;
