@@ -254,8 +254,14 @@ void FloatingJoystickHUD::paintFace(QPainter& painter) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     const bool steering = m_model.sessionMotion().motion().is(MotionMode::Kind::joystick);
     const bool usable = m_model.sessionControls().canUseJoystick();
+    paintCapsule(painter, steering, usable);
+    const QRectF pad = padRect();
+    paintPad(painter, pad, steering);
+    paintKnob(painter, pad.center(), usable);
+}
 
-    // Status capsule.
+void FloatingJoystickHUD::paintCapsule(QPainter& painter, bool steering, bool usable) const
+{
     const QRectF capsule = capsuleRect();
     const QPainterPath capsuleShape = preparedCapsule(capsule.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(capsuleShape, brandColor(BrandColor::card, this));
@@ -269,9 +275,11 @@ void FloatingJoystickHUD::paintFace(QPainter& painter) const
     painter.setPen(brandColor(BrandColor::text, this));
     drawTabularText(painter, QRectF(capsule.left() + 20, capsule.top(), capsule.width() - 29, capsule.height()),
                     Qt::AlignVCenter | Qt::AlignLeft, hudStatusLabel(m_model));
+}
 
-    // Pad.
-    const QRectF pad = padRect();
+// The disc with its ring, the compass letters and the groove the knob runs in.
+void FloatingJoystickHUD::paintPad(QPainter& painter, const QRectF& pad, bool steering) const
+{
     painter.setBrush(brandColor(BrandColor::card, this));
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(pad);
@@ -300,8 +308,11 @@ void FloatingJoystickHUD::paintFace(QPainter& painter) const
     // knob's centre runs inside it at full travel.
     painter.setPen(QPen(brandColor(BrandColor::surface, this), style::Stroke::joystickTrack));
     painter.drawEllipse(pad.adjusted(22, 22, -22, -22));
+}
 
-    // Knob.
+// The knob where its tweens have it, with the arrow of the bearing or the lock.
+void FloatingJoystickHUD::paintKnob(QPainter& painter, const QPointF& centre, bool usable) const
+{
     const QRectF knob(centre + QPointF(m_knobX->value(), m_knobY->value()) - QPointF(kKnob / 2, kKnob / 2),
                       QSizeF(kKnob, kKnob));
     painter.setOpacity(usable ? 1.0 : 0.35);

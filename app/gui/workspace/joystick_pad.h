@@ -63,7 +63,11 @@ private:
 
     void refresh();
     void updateHitArea();
+    // Paints the status capsule, the pad and the knob, in that order.
     void paintFace(QPainter& painter) const;
+    void paintCapsule(QPainter& painter, bool steering, bool usable) const;
+    void paintPad(QPainter& painter, const QRectF& pad, bool steering) const;
+    void paintKnob(QPainter& painter, const QPointF& centre, bool usable) const;
     void placeDrawing();
     // Repaints the drawing (all of it for a null area) while it exists.
     void repaintDrawing(const QRect& area = QRect());
