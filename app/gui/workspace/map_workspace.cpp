@@ -102,7 +102,23 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_initialRegion = m_model.placeChoice().mapRegion();
     m_shadows = new FloatingShadowLayer(this);
 
-    m_search = new MapSearch(m_model, std::move(services.search), this);
+    addControls(std::move(services.search));
+    castShadows();
+    addAnimations();
+    followModel();
+    followControlSizes();
+
+    // The map at the bottom, the shadows over it and under every control.
+    m_shadows->lower();
+    m_map->lower();
+
+    refresh();
+}
+
+// The controls over the map, from the search column to the zoom column.
+void MapWorkspace::addControls(MapSearch::SearchFunction search)
+{
+    m_search = new MapSearch(m_model, std::move(search), this);
     m_searchColumn = new SearchColumn(m_model.placeChoice(), *m_search, this);
     m_styleSwitch = new MapStyleSwitch(m_model, this);
     m_banner = new StatusBanner([this] { m_model.bannerDisplay().close(); }, this,
@@ -112,7 +128,10 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_pill = new LiveSessionPill(m_model, this);
     m_zoomColumn = new ZoomColumn(
         m_model, [this](double factor) { zoom(factor); }, [this] { recenter(); }, this);
+}
 
+void MapWorkspace::castShadows()
+{
     m_shadows->setCasters({
         {m_searchColumn, [this] { return m_searchColumn->fieldRect(); }, style::Radius::floatingControl,
          style::Elevation::floatingControl},
@@ -132,7 +151,11 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
          style::Elevation::joystickPad},
         {m_pad, [this] { return m_pad->lockRect(); }, -1, style::Elevation::joystickLock},
     });
+}
 
+// The message slot's comings and goings, and the live marker's halo.
+void MapWorkspace::addAnimations()
+{
     m_bannerPresence = new Tween(
         this, [this] { relayout(); }, m_model.bannerDisplay().banner() ? 1.0 : 0.0);
     m_hintPresence = new Tween(
@@ -141,7 +164,11 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     m_halo = new Pulse(
         this, liveHaloPeriod, [this] { m_map->updateAnnotation(QStringLiteral("live")); }, style::Motion::liveHalo,
         style::Motion::livePulseFrameRate);
+}
 
+// The map's camera and clicks reach the model, and the model's changes reach the map and the controls.
+void MapWorkspace::followModel()
+{
     connect(m_map, &MapView::movementEnded, this,
             [this](const GeoRegion& region) { m_model.placeChoice().setMapRegion(modelRegion(region)); });
     connect(m_map, &MapView::clicked, this, &MapWorkspace::onMapClicked);
@@ -162,6 +189,10 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     }
     connect(&m_model.routeEditor(), &RouteEditor::routeStopsChanged, this, &MapWorkspace::scheduleRefresh);
     connect(&m_model.roadPathLookup(), &RoadPathLookup::resolvedRoadPathChanged, this, &MapWorkspace::scheduleRefresh);
+}
+
+void MapWorkspace::followControlSizes()
+{
     // The pill and the hint size themselves to texts that follow more of the model than the pane draws, and the
     // pad's capsule and lock button change shape the same way: each new size is re-centred and re-shadowed.
     m_pill->installEventFilter(this);
@@ -170,12 +201,6 @@ MapWorkspace::MapWorkspace(AppModel& model, QWidget* parent, MapWorkspaceService
     connect(m_pad, &FloatingJoystickHUD::shapeChanged, this, &MapWorkspace::relayout);
     connect(m_pad, &FloatingJoystickHUD::shapeChanged, m_shadows, &FloatingShadowLayer::refresh);
     connect(m_searchColumn, &SearchColumn::heightChanged, this, &MapWorkspace::relayout);
-
-    // The map at the bottom, the shadows over it and under every control.
-    m_shadows->lower();
-    m_map->lower();
-
-    refresh();
 }
 
 MapWorkspace::~MapWorkspace() = default;
@@ -254,31 +279,44 @@ void MapWorkspace::placeInSlot(QWidget* widget, const QRect& rest, qreal presenc
 void MapWorkspace::relayout()
 {
     const QScopedValueRollback<bool> relayingOut(m_relayingOut, true);
-    const style::MapControlMetrics& controls = style::Controls::mapControls;
     const int w = width();
     const int h = height();
     m_map->setGeometry(rect());
     m_shadows->setGeometry(rect());
+    const int topRow = placeTopRow(w);
+    placeMessageSlot(w, kInset + topRow + style::Controls::mapControls.messageSlotGap);
+    placeBottomRow(w, h);
+    m_shadows->refresh();
+}
 
-    // Top row: the search column and the style switch at the right.
+// The search column and the style switch at the right; returns the row's height.
+int MapWorkspace::placeTopRow(int w)
+{
+    const style::MapControlMetrics& controls = style::Controls::mapControls;
     m_styleSwitch->move(w - kInset - m_styleSwitch->width(), kInset);
     // A floating row's margins and least spacer between the column and the switch.
     const int searchWidth =
         std::clamp(w - 2 * kInset - m_styleSwitch->width() - style::Spacing::floatingRowGap,
                    controls.searchColumnMinimumWidth.value(), controls.searchColumnMaximumWidth.value());
     m_searchColumn->setGeometry(kInset, kInset, searchWidth, m_searchColumn->columnHeight());
-    const int topRow = std::max(m_searchColumn->columnHeight(), m_styleSwitch->height());
+    return std::max(m_searchColumn->columnHeight(), m_styleSwitch->height());
+}
 
-    // Message slot: the banner, else the route hint while it applies; each comes and goes with its presence.
-    const int slotTop = kInset + topRow + controls.messageSlotGap;
-    const int bannerWidth = std::min(controls.bannerMaximumWidth.value(), w - 2 * kInset);
+// The banner, else the route hint while it applies; each comes and goes with its presence.
+void MapWorkspace::placeMessageSlot(int w, int slotTop)
+{
+    const int bannerWidth = std::min(style::Controls::mapControls.bannerMaximumWidth.value(), w - 2 * kInset);
     placeInSlot(m_banner, QRect((w - bannerWidth) / 2, slotTop, bannerWidth, m_banner->heightForWidth(bannerWidth)),
                 m_bannerPresence->value());
     placeInSlot(m_routeHint, QRect(QPoint((w - m_routeHint->width()) / 2, slotTop), m_routeHint->size()),
                 m_hintPresence->value());
+}
 
-    // Bottom row: the pad (or the empty slot it leaves), the pill between, the zoom column at the right. It stands
-    // on the map's footer, so the attribution stays readable at every width (two lines where it wraps).
+// The pad (or the empty slot it leaves), the pill between, the zoom column at the right. The row stands on the map's
+// footer, so the attribution stays readable at every width (two lines where it wraps).
+void MapWorkspace::placeBottomRow(int w, int h)
+{
+    const style::MapControlMetrics& controls = style::Controls::mapControls;
     const int bottom = h - m_map->footerHeight() - kInset;
     m_zoomColumn->move(w - kInset - m_zoomColumn->width(), bottom - m_zoomColumn->height());
     const bool joystick = m_model.placeChoice().section() == AppSection::joystick;
@@ -296,10 +334,15 @@ void MapWorkspace::relayout()
         leftEnd = m_pad->x() + int(std::ceil(stack.right()));
         leftItem = stack.translated(m_pad->pos()).toAlignedRect();
     }
-    // The pill stands centred between them, a floating row's margins and least spacer from each. Where that leaves
-    // it too little room its title gives way; where even its dot, remaining time and buttons need more, the spacers
-    // give way. The row's items never overlap: where the pill does not fit between them even so, it rises, its
-    // right edge on the zoom column's, above every item of the row it would cover.
+    placePill(bottom, leftEnd, leftItem);
+}
+
+// The pill stands centred between the row's left item and the zoom column, a floating row's margins and least spacer
+// from each. Where that leaves it too little room its title gives way; where even its dot, remaining time and buttons
+// need more, the spacers give way. The row's items never overlap: where the pill does not fit between them even so,
+// it rises, its right edge on the zoom column's, above every item of the row it would cover.
+void MapWorkspace::placePill(int bottom, int leftEnd, const QRect& leftItem)
+{
     m_pill->setVisible(m_model.sessionRecord().session().has_value());
     const int room = m_zoomColumn->x() - leftEnd;
     m_pill->setRoom(std::max(0, room - 2 * style::Spacing::floatingRowGap));
@@ -317,8 +360,6 @@ void MapWorkspace::relayout()
         }
         m_pill->move(place.topLeft());
     }
-
-    m_shadows->refresh();
 }
 
 void MapWorkspace::resizeEvent(QResizeEvent* event)

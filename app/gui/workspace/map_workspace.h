@@ -73,9 +73,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Set-up, in this order.
+    void addControls(MapSearch::SearchFunction search);
+    void castShadows();
+    void addAnimations();
+    void followModel();
+    void followControlSizes();
+
     void scheduleRefresh();
     void refresh();
+    // Places the controls over the map: the top row, the message slot under it and the bottom row.
     void relayout();
+    int placeTopRow(int w);
+    void placeMessageSlot(int w, int slotTop);
+    void placeBottomRow(int w, int h);
+    void placePill(int bottom, int leftEnd, const QRect& leftItem);
     void moveCamera(const MapRegion& region, const Curve& curve);
     void onMapClicked(QPointF point);
     void followLivePlace();
