@@ -108,10 +108,9 @@ AppModel::AppModel(Store& store, AppModelServices services, QObject* parent)
     // them all.
     for (QObject* part :
          std::initializer_list<QObject*>{&m_preferences, &m_placeChoice, &m_bannerDisplay, &m_roadPath, &m_devices,
-                                         &m_androidTools, &m_phoneSetup, &m_route, &m_library}) {
+                                         &m_androidTools, &m_phoneSetup, &m_route, &m_library, &m_sessions}) {
         part->setParent(this);
     }
-    m_sessions.setPartsParent(this);
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }

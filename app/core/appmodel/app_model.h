@@ -5,7 +5,7 @@
 //   placeChoice()       the chosen place, the section shown, the map's region: select, use, pick
 //   library()           favorites, history, saved routes, GPX files: toggleFavoritePlace, saveCurrentRoute, importGPX
 //   preferences()       what the state file keeps: length, appearance, routePathMode, naturalDrift, sidebarCollapsed
-//   devicePoll()        the phone in use and its phase; it asks the session through the session's own operations
+//   devicePoll()        the phone in use and its phase; it asks the session only what PolledSession holds
 //   phoneSetup()        pairing, Developer Mode and the first-run guide: showOnboarding, onboardingStep
 //   routeEditor()       the route being edited with its pace: routeStops, pace, customKmh
 //   roadPathLookup()    the route's road path: resolvedRoadPath, resolvingRoadRoute
@@ -14,7 +14,7 @@
 //   sessionRecord()     the live session: session (the session and its parts are SessionLifecycle's, in session/)
 //   sessionMotion()     the route's travel: motion, isRoutePaused, traveledMeters, toggleRoutePause, restartRoute
 //   joystick()          Move Freely's pad: joystickLocked, joystickOffset, setJoystick, nudgeJoystick
-//   sessionStarts()     changeLocation, startRoute, startJoystickSession; sessionStops(): restore
+//   session()           the starts and stops: changeLocation, startRoute, startJoystickSession, restore
 //   sessionControls()   what the session's buttons and texts show: canRestore, remainingLabel, routeProgress
 // The model's own: busy, now, mapStyle, technical, the sheets, followLivePin. Operations that span parts stay here:
 // chooseAppearance, chooseRoutePathMode.
@@ -165,10 +165,11 @@ public:
     // Move Freely's pad: setJoystick, toggleJoystickLock, nudgeJoystick.
     SessionJoystick& joystick() { return m_sessions.joystick(); }
     const SessionJoystick& joystick() const { return m_sessions.joystick(); }
-    // The starts the views ask for: changeLocation, startRoute, startJoystickSession.
-    SessionStarts& sessionStarts() { return m_sessions.starts(); }
-    // The restore the views ask for.
-    SessionStops& sessionStops() { return m_sessions.stops(); }
+    // The starts and the stop the views ask for: changeLocation, startRoute, startJoystickSession, restore.
+    SessionLifecycle& session() { return m_sessions; }
+    // The names the views still call them by, until they are renamed.
+    SessionLifecycle& sessionStarts() { return m_sessions; }
+    SessionLifecycle& sessionStops() { return m_sessions; }
     // What the session's buttons and texts show: canRestore, remainingLabel, routeProgress, ...
     const SessionControls& sessionControls() const { return m_sessions.controls(); }
 

@@ -31,12 +31,12 @@ QCoro::Task<> AppModel::shutdownForQuit()
     m_clockTimer.reset();
     // A road path still being looked up has nobody left to use it.
     m_roadPath.stop();
-    co_await m_sessions.stops().shutdownForQuit();
+    co_await m_sessions.shutdownForQuit();
 }
 
 QCoro::Task<> AppModel::restoreBeforeUpdate()
 {
-    return m_sessions.stops().restoreBeforeUpdate();
+    return m_sessions.restoreBeforeUpdate();
 }
 
 } // namespace quillo

@@ -5,17 +5,16 @@
 #include "app/core/appmodel/error_explanation.h"
 #include "app/core/appmodel/failure_log.h"
 #include "app/core/appmodel/scope_exit.h"
-#include "app/core/appmodel/session/session_lifecycle.h"
 
 #include <QPointer>
 
 namespace quillo {
 
-DevicePoll::DevicePoll(DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, SessionLifecycle& sessions,
+DevicePoll::DevicePoll(DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, PolledSession& session,
                        const AppModelTiming& timing, std::function<void(const QString&)> showTechnical)
     : m_engine(engine)
     , m_androidEngine(androidEngine)
-    , m_sessions(sessions)
+    , m_session(session)
     , m_timing(timing)
     , m_showTechnical(std::move(showTechnical))
 {}
@@ -88,7 +87,7 @@ void DevicePoll::selectDevice(const QString& udid)
     if (selectedUDID() == udid) {
         return;
     }
-    if (m_sessions.sessionLive()) {
+    if (m_session.sessionLive()) {
         return; // the phone cannot be switched during a session
     }
     m_selectedUDID.set(udid);
@@ -125,7 +124,7 @@ QCoro::Task<> DevicePoll::refresh()
 QCoro::Task<> DevicePoll::stopStrandedAndroid()
 {
     QPointer<DevicePoll> self(this);
-    if (!m_sessions.owesStrandedStops()) {
+    if (!m_session.owesStrandedStops()) {
         co_return;
     }
     if (!m_androidListedThisPoll) {
@@ -135,7 +134,7 @@ QCoro::Task<> DevicePoll::stopStrandedAndroid()
         }
     }
     // The stops run on beside the poll: a phone that leaves them unanswered holds up no later poll.
-    m_sessions.stopStrandedAndroid(*m_androidListedThisPoll);
+    m_session.stopStrandedAndroid(*m_androidListedThisPoll);
 }
 
 QCoro::Task<> DevicePoll::refreshStep()
@@ -158,7 +157,7 @@ QCoro::Task<> DevicePoll::refreshStep()
 
     // The selection as it is when the listing returns.
     std::optional<ListedDevice> chosen = chooseListedDevice(*listing, selectedUDID());
-    if (chosen && !m_sessions.showsListedIPhone(chosen->udid)) {
+    if (chosen && !m_session.showsListedIPhone(chosen->udid)) {
         chosen.reset();
     }
     if (chosen && hasUsb(chosen->connections)) {
@@ -197,7 +196,7 @@ QCoro::Task<> DevicePoll::showIPhoneOnUsb(ListedDevice device)
 {
     QPointer<DevicePoll> self(this);
     m_selectedUDID.set(device.udid);
-    m_sessions.phoneFound();
+    m_session.phoneFound();
     if (phone() && phone()->udid == device.udid && phone()->developerMode.has_value()) {
         const ConnectedPhone updated = updatedFromListing(*phone(), device);
         m_phone.set(updated);
@@ -213,7 +212,7 @@ QCoro::Task<> DevicePoll::showIPhoneOnUsb(ListedDevice device)
     if (!self) {
         co_return;
     }
-    co_await m_sessions.maybeResume();
+    co_await m_session.maybeResume();
 }
 
 QCoro::Task<> DevicePoll::showWithoutUsbIPhone(std::optional<ListedDevice> chosen)
@@ -227,10 +226,10 @@ QCoro::Task<> DevicePoll::showWithoutUsbIPhone(std::optional<ListedDevice> chose
     if (adopted) {
         // An Android phone's stored session is offered as an iPhone's is: a crash may have left the phone on
         // its simulated location, and only the resume or its stop ends that.
-        co_await m_sessions.maybeResume();
+        co_await m_session.maybeResume();
         co_return;
     }
-    if (co_await m_sessions.missPoll()) {
+    if (co_await m_session.missPoll()) {
         co_return;
     }
     if (!chosen) {
@@ -360,12 +359,12 @@ QCoro::Task<bool> DevicePoll::adoptUSBAndroidIfPresent()
         co_return false;
     }
     // Without the session's own phone the poll counts a miss.
-    const std::optional<qsizetype> index = m_sessions.adoptableAndroid(phones);
+    const std::optional<qsizetype> index = m_session.adoptableAndroid(phones);
     if (!index) {
         co_return false;
     }
     const ListedAndroidDevice& adopted = phones[*index];
-    m_sessions.phoneFound();
+    m_session.phoneFound();
     m_phone.set(phoneFromAndroid(adopted));
     const DevicePhase phase = androidPhase(adopted);
     if (phase.is(DevicePhase::Kind::needsAndroidCompanion)) {

@@ -3,10 +3,11 @@
 // iPhones through the device tool, chooses one, names it, asks for its Developer Mode and works out its phase; it
 // adopts an Android phone when no iPhone is on USB, tells the live session what the listing means for it (a missed
 // poll, the phone found again, the stored session to offer), and gives a stranded Android phone its stop. It asks the
-// session through the session's own operations for the poll, never through its parts.
+// session only what PolledSession holds, never through its parts.
 #include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/phase_rules.h"
+#include "app/core/appmodel/polled_session.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/engines/android_engine_interface.h"
 #include "app/core/engines/device_engine_interface.h"
@@ -24,8 +25,6 @@
 
 namespace quillo {
 
-class SessionLifecycle;
-
 class DevicePoll final : public QObject {
     Q_OBJECT
     Q_PROPERTY(DevicePhase phase READ phase NOTIFY phaseChanged)
@@ -36,7 +35,7 @@ class DevicePoll final : public QObject {
 
 public:
     // `showTechnical` keeps a failure's text for the troubleshooting sheet.
-    DevicePoll(DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, SessionLifecycle& sessions,
+    DevicePoll(DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, PolledSession& session,
                const AppModelTiming& timing, std::function<void(const QString&)> showTechnical);
     ~DevicePoll() override;
 
@@ -107,7 +106,7 @@ private:
 
     DeviceEngineInterface& m_engine;
     AndroidEngineInterface& m_androidEngine;
-    SessionLifecycle& m_sessions;
+    PolledSession& m_session;
     const AppModelTiming& m_timing;
     std::function<void(const QString&)> m_showTechnical;
 

@@ -7,12 +7,15 @@
 #include "app/core/appmodel/session/session_motion.h"
 #include "app/core/appmodel/session/session_record.h"
 #include "app/core/appmodel/session/session_rules.h"
-#include "app/core/appmodel/session/session_starts.h"
 
 namespace quillo {
 
-SessionJoystick::SessionJoystick(SessionContext& session)
-    : m_session(session)
+SessionJoystick::SessionJoystick(const SessionHost& host, SessionRecord& record, SessionMotion& motion,
+                                 const SessionGate& gate)
+    : m_host(host)
+    , m_record(record)
+    , m_motion(motion)
+    , m_gate(gate)
 {}
 
 void SessionJoystick::setJoystick(std::optional<double> bearing, double fraction, QSizeF offset)
@@ -24,25 +27,25 @@ void SessionJoystick::setJoystick(std::optional<double> bearing, double fraction
             return;
         }
         release();
-        if (m_session.motion.endSteering()) {
-            m_session.record.persist(m_session.motion);
+        if (m_motion.endSteering()) {
+            m_record.persist(m_motion);
         }
         return;
     }
     // A stop under way ends the session: steering now would take up the motion it has just cancelled.
-    if (m_session.record.session() && m_session.gate.stopping()) {
+    if (m_record.session() && m_gate.stopping()) {
         return;
     }
     m_joystickOffset.set(offset);
     m_joystickBearing.set(bearing);
     m_joystickFraction.set(fraction);
-    if (!m_session.record.session()) {
-        if (m_session.host.busy() == Busy::idle && canUseJoystick()) {
-            m_session.starts.startJoystickSession();
+    if (!m_record.session()) {
+        if (m_host.busy() == Busy::idle && canUseJoystick()) {
+            Q_EMIT sessionWanted();
         }
         return;
     }
-    m_session.motion.steer(*bearing, fraction);
+    m_motion.steer(*bearing, fraction);
 }
 
 void SessionJoystick::toggleJoystickLock()
@@ -57,7 +60,7 @@ void SessionJoystick::toggleJoystickLock()
         return;
     }
     release();
-    m_session.motion.endSteering();
+    m_motion.endSteering();
 }
 
 void SessionJoystick::nudgeJoystick(double dx, double dy)
@@ -66,26 +69,26 @@ void SessionJoystick::nudgeJoystick(double dx, double dy)
         return;
     }
     const double bearing = nudgeBearing(dx, dy);
-    if (!m_session.record.session()) {
+    if (!m_record.session()) {
         m_joystickBearing.set(bearing);
         m_joystickFraction.set(0.0);
-        m_session.starts.startJoystickSession();
+        Q_EMIT sessionWanted();
         return;
     }
-    if (m_session.host.busy() != Busy::idle || m_session.gate.stopping()) {
+    if (m_host.busy() != Busy::idle || m_gate.stopping()) {
         return;
     }
-    const double meters = nudgeDistance(paceSpeed(m_session.host.pace(), m_session.host.customKmh()));
-    Place place = m_session.record.session()->place;
+    const double meters = nudgeDistance(paceSpeed(m_host.pace(), m_host.customKmh()));
+    Place place = m_record.session()->place;
     const Coordinate moved = Geo::destination(place.coordinate(), bearing, meters);
     place.latitude = moved.latitude;
     place.longitude = moved.longitude;
     place.subtitle = nudgeSubtitle(bearing, meters);
-    m_session.record.moveTo(place);
+    m_record.moveTo(place);
     m_joystickBearing.set(bearing);
-    m_session.motion.countMove();
+    m_motion.countMove();
     // A nudge is a single jump: a refused one is neither retried nor a reason to recover the channel.
-    [[maybe_unused]] const bool taken = m_session.motion.pushPosition(place);
+    [[maybe_unused]] const bool taken = m_motion.pushPosition(place);
 }
 
 void SessionJoystick::release()
@@ -103,7 +106,7 @@ void SessionJoystick::letGo()
 
 bool SessionJoystick::canUseJoystick() const
 {
-    return quillo::canUseJoystick(m_session.host.phase());
+    return quillo::canUseJoystick(m_host.phase());
 }
 
 } // namespace quillo

@@ -1,9 +1,8 @@
 #pragma once
 // Move Freely's pad: its bearing, deflection and knob, the Auto-Move lock that keeps the phone moving after the pad
 // is released, and the nudges of the arrow keys. Steering hands the bearing to the motion; used without a session,
-// the pad starts one.
+// the pad asks for one (sessionWanted), which the session starts.
 #include "app/core/appmodel/published.h"
-#include "app/core/appmodel/session/session_context.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -11,6 +10,11 @@
 #include <optional>
 
 namespace quillo {
+
+class SessionGate;
+class SessionHost;
+class SessionMotion;
+class SessionRecord;
 
 class SessionJoystick final : public QObject {
     Q_OBJECT
@@ -20,7 +24,7 @@ class SessionJoystick final : public QObject {
     Q_PROPERTY(QSizeF joystickOffset READ joystickOffset WRITE setJoystickOffset NOTIFY joystickOffsetChanged)
 
 public:
-    explicit SessionJoystick(SessionContext& session);
+    SessionJoystick(const SessionHost& host, SessionRecord& record, SessionMotion& motion, const SessionGate& gate);
 
     // Auto-Move: the phone keeps moving after the pad is released.
     bool joystickLocked() const { return m_joystickLocked(); }
@@ -51,13 +55,18 @@ Q_SIGNALS:
     void joystickBearingChanged();
     void joystickFractionChanged();
     void joystickOffsetChanged();
+    // The pad was used without a session: the session starts Move Freely along the bearing the pad holds.
+    void sessionWanted();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
 
     bool canUseJoystick() const;
 
-    SessionContext& m_session;
+    const SessionHost& m_host;
+    SessionRecord& m_record;
+    SessionMotion& m_motion;
+    const SessionGate& m_gate;
 
     Published<bool, SessionJoystick> m_joystickLocked{this, &SessionJoystick::joystickLockedChanged, false};
     Published<std::optional<double>, SessionJoystick> m_joystickBearing{this, &SessionJoystick::joystickBearingChanged,

@@ -9,6 +9,7 @@
 #include "app/core/appmodel/session/session_recovery.h"
 #include "app/core/appmodel/session/session_rules.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 
 #include <algorithm>
@@ -27,8 +28,16 @@ QDateTime distantPast()
 
 } // namespace
 
-SessionMotion::SessionMotion(SessionContext& session)
-    : m_session(session)
+SessionMotion::SessionMotion(SessionHost& host, SessionRecord& record, const SessionGate& gate,
+                             const SessionRecovery& recovery, DeviceEngineInterface& engine,
+                             AndroidEngineInterface& androidEngine, const AppModelTiming& timing)
+    : m_host(host)
+    , m_record(record)
+    , m_gate(gate)
+    , m_recovery(recovery)
+    , m_engine(engine)
+    , m_androidEngine(androidEngine)
+    , m_timing(timing)
     , m_lastStepAt(distantPast())
 {}
 
@@ -45,7 +54,7 @@ SessionMotion::~SessionMotion()
 
 void SessionMotion::toggleRoutePause()
 {
-    if (!m_session.record.session()) {
+    if (!m_record.session()) {
         return;
     }
     m_isRoutePaused.set(!isRoutePaused());
@@ -56,24 +65,23 @@ void SessionMotion::toggleRoutePause()
 
 void SessionMotion::restartRoute()
 {
-    if (!m_session.record.session() || m_session.host.routeStops().size() < 2 || m_session.host.busy() != Busy::idle ||
-        m_session.gate.stopping()) {
+    if (!m_record.session() || m_host.routeStops().size() < 2 || m_host.busy() != Busy::idle || m_gate.stopping()) {
         return;
     }
-    const Place first = m_session.host.routeStops().front();
+    const Place first = m_host.routeStops().front();
     m_traveledMeters.set(0.0);
     m_routeReversed = false;
     m_isRoutePaused.set(false);
     m_motion.set(MotionMode::route());
 
-    Place place = m_session.record.session()->place;
+    Place place = m_record.session()->place;
     place.latitude = first.latitude;
     place.longitude = first.longitude;
     place.subtitle = routeProgressSubtitle(0.0, measuredRoute().length(), paceKmhLabel());
-    m_session.record.moveTo(place);
+    m_record.moveTo(place);
     // The next step reaches any phone; only the iPhone's open channel is told at once. A write the channel refuses
     // needs nothing here: that step sends the route's position again and starts the recovery of a channel gone.
-    [[maybe_unused]] const bool told = m_session.engine.writeLive(first.latitude, first.longitude);
+    [[maybe_unused]] const bool told = m_engine.writeLive(first.latitude, first.longitude);
     beginLoop();
 }
 
@@ -92,8 +100,8 @@ void SessionMotion::beginLoop()
 QCoro::Task<> SessionMotion::runLoop(CancelToken token)
 {
     QPointer<SessionMotion> self(this);
-    const auto interval = m_session.timing.motionInterval;
-    const double stepSeconds = m_session.timing.motionStepSeconds;
+    const auto interval = m_timing.motionInterval;
+    const double stepSeconds = m_timing.motionStepSeconds;
     while (true) {
         co_await cancellableSleep(token, interval);
         // A replaced or cancelled loop takes no further step.
@@ -117,36 +125,38 @@ void SessionMotion::cancelLoop()
 
 QCoro::Task<> SessionMotion::step(double interval)
 {
-    if (!m_session.record.session() || m_session.host.busy() != Busy::idle || m_session.gate.stopping() ||
-        m_session.recovery.recovering() || isRoutePaused() || m_motion().is(MotionMode::Kind::hold)) {
+    if (!m_record.session() || m_host.busy() != Busy::idle || m_gate.stopping() || m_recovery.recovering() ||
+        isRoutePaused() || m_motion().is(MotionMode::Kind::hold)) {
         co_return;
     }
-    const QDateTime now = m_session.host.currentTime();
+    const QDateTime now = m_host.currentTime();
     // An invalid time is the distant past of a motion that has not stepped yet.
-    if (m_lastStepAt.isValid() &&
-        double(m_lastStepAt.msecsTo(now)) <= m_session.timing.motionMinimumGapSeconds * 1000.0) {
+    if (m_lastStepAt.isValid() && double(m_lastStepAt.msecsTo(now)) <= m_timing.motionMinimumGapSeconds * 1000.0) {
         co_return;
     }
     m_lastStepAt = now;
 
-    Place place = m_session.record.session()->place;
+    Place place = m_record.session()->place;
     if (m_motion().is(MotionMode::Kind::route)) {
         stepRoute(place, interval);
     } else {
         stepJoystick(place, interval);
     }
-    m_session.record.moveTo(place);
+    m_record.moveTo(place);
     countMove();
 
     if (!pushPosition(place)) {
-        // A refused position means the channel is gone: the step waits for its recovery.
-        co_await m_session.recovery.recover();
+        // A refused position means the channel is gone: the session starts its recovery, which the step waits for.
+        Q_EMIT positionRefused();
+        if (m_recovery.recovering()) {
+            co_await qCoro(&m_recovery, &SessionRecovery::recoveryEnded);
+        }
         co_return;
     }
     ++m_steps;
     if (m_steps % kPersistEverySteps == 0) {
         // Every few seconds for as long as the session moves: the window must not wait for the disk meanwhile.
-        m_session.record.persist(*this, SessionSave::inBackground);
+        m_record.persist(*this, SessionSave::inBackground);
     }
 }
 
@@ -156,10 +166,10 @@ void SessionMotion::stepRoute(Place& place, double interval)
     input.traveledMeters = traveledMeters();
     input.interval = interval;
     input.speed = paceSpeed();
-    input.loopMode = m_session.host.routeLoopMode();
+    input.loopMode = m_host.routeLoopMode();
     input.reversed = m_routeReversed;
-    input.naturalDrift = m_session.host.naturalDrift();
-    input.destinationName = routeDestinationName(m_session.host.routeStops(), m_routeReversed);
+    input.naturalDrift = m_host.naturalDrift();
+    input.destinationName = routeDestinationName(m_host.routeStops(), m_routeReversed);
     input.kmhLabel = paceKmhLabel();
 
     const RouteStepOutcome out = stepAlongRoute(measuredRoute(), input, driftDraw());
@@ -177,7 +187,7 @@ void SessionMotion::stepJoystick(Place& place, double interval)
 {
     const MotionMode& motion = m_motion();
     const JoystickStepOutcome out = quillo::stepJoystick(place.coordinate(), motion.bearing, motion.fraction, interval,
-                                                         paceSpeed(), m_session.host.naturalDrift(), driftDraw());
+                                                         paceSpeed(), m_host.naturalDrift(), driftDraw());
     place.latitude = out.position.latitude;
     place.longitude = out.position.longitude;
     place.subtitle = out.subtitle;
@@ -185,37 +195,37 @@ void SessionMotion::stepJoystick(Place& place, double interval)
 
 bool SessionMotion::pushPosition(const Place& place)
 {
-    const std::optional<ConnectedPhone>& phone = m_session.host.phone();
+    const std::optional<ConnectedPhone>& phone = m_host.phone();
     if (!phone) {
         return true;
     }
     if (phone->platform == DevicePlatform::android) {
-        return m_session.androidEngine.enqueueLiveUpdate(phone->udid, place.latitude, place.longitude, place.title);
+        return m_androidEngine.enqueueLiveUpdate(phone->udid, place.latitude, place.longitude, place.title);
     }
-    return m_session.engine.writeLive(place.latitude, place.longitude);
+    return m_engine.writeLive(place.latitude, place.longitude);
 }
 
 double SessionMotion::paceSpeed() const
 {
-    return quillo::paceSpeed(m_session.host.pace(), m_session.host.customKmh());
+    return quillo::paceSpeed(m_host.pace(), m_host.customKmh());
 }
 
 QString SessionMotion::paceKmhLabel() const
 {
-    return quillo::paceKmhLabel(m_session.host.pace(), m_session.host.customKmh());
+    return quillo::paceKmhLabel(m_host.pace(), m_host.customKmh());
 }
 
 DriftDraw SessionMotion::driftDraw()
 {
-    return [this](double low, double high) { return m_session.host.randomUniform(low, high); };
+    return [this](double low, double high) { return m_host.randomUniform(low, high); };
 }
 
 const MeasuredPath& SessionMotion::measuredRoute()
 {
     // Read afresh on every step, measured only when the path or the direction of travel changed. Comparing
     // the unchanged road path costs nothing: the copies share their data.
-    const QList<Coordinate> active = activeRouteCoordinates(
-        m_session.host.routePathMode(), m_session.host.resolvedRoadPath(), m_session.host.routeStops());
+    const QList<Coordinate> active =
+        activeRouteCoordinates(m_host.routePathMode(), m_host.resolvedRoadPath(), m_host.routeStops());
     if (!m_measuredRoute || m_measuredRoute->reversed != m_routeReversed || !(m_measuredRoute->source == active)) {
         QList<Coordinate> travelled = active;
         if (m_routeReversed) {
@@ -238,7 +248,7 @@ void SessionMotion::steer(double bearing, double fraction)
     }
     // The first move after holding goes at once instead of waiting for the next tick.
     if (!wasSteering) {
-        detach(step(m_session.timing.motionStepSeconds), "a motion step");
+        detach(step(m_timing.motionStepSeconds), "a motion step");
     }
 }
 

@@ -2,12 +2,14 @@
 // The motion of a live session: the loop that moves the phone every step along the route or the joystick's bearing,
 // and the values of the route's travel that the views show. The loop runs until it is cancelled (a restore, a change
 // of location, a drop, the quit, a new loop), also while its steps are skipped.
+#include "app/core/appmodel/app_model_timing.h"
 #include "app/core/appmodel/cancel_token.h"
 #include "app/core/appmodel/published.h"
 #include "app/core/appmodel/session/drift_source.h"
 #include "app/core/appmodel/session/measured_path.h"
-#include "app/core/appmodel/session/session_context.h"
 #include "app/core/appmodel/session/session_record.h"
+#include "app/core/engines/android_engine_interface.h"
+#include "app/core/engines/device_engine_interface.h"
 #include "app/core/model/modes.h"
 #include "app/core/model/place.h"
 
@@ -20,6 +22,10 @@
 
 namespace quillo {
 
+class SessionGate;
+class SessionHost;
+class SessionRecovery;
+
 class SessionMotion final : public QObject {
     Q_OBJECT
     Q_PROPERTY(MotionMode motion READ motion NOTIFY motionChanged)
@@ -28,7 +34,9 @@ class SessionMotion final : public QObject {
     Q_PROPERTY(qint64 liveMoveTick READ liveMoveTick NOTIFY liveMoveTickChanged)
 
 public:
-    explicit SessionMotion(SessionContext& session);
+    // The recovery is only read: whether one runs, and when it ends. The host is changed only by its random draws.
+    SessionMotion(SessionHost& host, SessionRecord& record, const SessionGate& gate, const SessionRecovery& recovery,
+                  DeviceEngineInterface& engine, AndroidEngineInterface& androidEngine, const AppModelTiming& timing);
     ~SessionMotion() override;
 
     // What moves the phone: nothing (holding), the route, or the pad's bearing.
@@ -45,7 +53,8 @@ public:
     void restartRoute();
 
     // ---- the loop -------------------------------------------------------------------------------------------------
-    // One step of `interval` seconds: the position moves, the phone is told, and every tenth step is stored.
+    // One step of `interval` seconds: the position moves, the phone is told, and every tenth step is stored. A
+    // position the phone refused is reported (positionRefused), and the step ends with the recovery that started.
     QCoro::Task<> step(double interval);
     // Cancels any running loop and starts a new one.
     void beginLoop();
@@ -95,6 +104,8 @@ Q_SIGNALS:
     void isRoutePausedChanged();
     void traveledMetersChanged();
     void liveMoveTickChanged();
+    // A step's position was refused: the channel is gone, and the session decides on its recovery.
+    void positionRefused();
 
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
@@ -109,7 +120,13 @@ private:
     // The active route path in the direction of travel, measured once per path.
     const MeasuredPath& measuredRoute();
 
-    SessionContext& m_session;
+    SessionHost& m_host;
+    SessionRecord& m_record;
+    const SessionGate& m_gate;
+    const SessionRecovery& m_recovery;
+    DeviceEngineInterface& m_engine;
+    AndroidEngineInterface& m_androidEngine;
+    const AppModelTiming& m_timing;
 
     Published<MotionMode, SessionMotion> m_motion{this, &SessionMotion::motionChanged, MotionMode::hold()};
     Published<bool, SessionMotion> m_isRoutePaused{this, &SessionMotion::isRoutePausedChanged, false};

@@ -9,7 +9,7 @@
 
 namespace quillo {
 
-SessionRecord::SessionRecord(SessionHost& host, SessionReports& reports, Store& store, const SessionGate& gate)
+SessionRecord::SessionRecord(const SessionHost& host, SessionReports& reports, Store& store, const SessionGate& gate)
     : m_host(host)
     , m_reports(reports)
     , m_store(store)

@@ -30,7 +30,7 @@ class SessionRecord final : public QObject {
     Q_PROPERTY(std::optional<LiveSession> session READ session NOTIFY sessionChanged)
 
 public:
-    SessionRecord(SessionHost& host, SessionReports& reports, Store& store, const SessionGate& gate);
+    SessionRecord(const SessionHost& host, SessionReports& reports, Store& store, const SessionGate& gate);
 
     // The live session; none when the phone reports its real location.
     const std::optional<LiveSession>& session() const { return m_session(); }
@@ -79,7 +79,7 @@ Q_SIGNALS:
 private:
     friend class AppModelProbe; // tests force a published value to the state a view shows
 
-    SessionHost& m_host;
+    const SessionHost& m_host;
     SessionReports& m_reports;
     Store& m_store;
     const SessionGate& m_gate;

@@ -14,28 +14,38 @@
 
 namespace quillo {
 
-SessionRecovery::SessionRecovery(SessionContext& session)
-    : m_session(session)
+SessionRecovery::SessionRecovery(const SessionHost& host, SessionReports& reports, SessionRecord& record,
+                                 SessionGate& gate, SessionMotion& motion, SessionJoystick& joystick)
+    : m_host(host)
+    , m_reports(reports)
+    , m_record(record)
+    , m_gate(gate)
+    , m_motion(motion)
+    , m_joystick(joystick)
 {}
 
 // ---- recovery -----------------------------------------------------------------------------------------------------
 
 QCoro::Task<> SessionRecovery::recover()
 {
+    QPointer<SessionRecovery> self(this);
     m_recovering = true;
     co_await recoverActiveSession();
+    if (self) {
+        Q_EMIT recoveryEnded();
+    }
 }
 
 QCoro::Task<> SessionRecovery::recoverActiveSession()
 {
     QPointer<SessionRecovery> self(this);
-    const SessionHost& host = m_session.host;
+    const SessionHost& host = m_host;
     ScopeExit clearRecovering([self] {
         if (self) {
             self->m_recovering = false;
         }
     });
-    if (m_session.gate.startsRefused() || !m_session.record.session() || !host.phone()) {
+    if (m_gate.startsRefused() || !m_record.session() || !host.phone()) {
         co_return;
     }
     if (host.busy() != Busy::idle && host.busy() != Busy::changing) {
@@ -45,13 +55,13 @@ QCoro::Task<> SessionRecovery::recoverActiveSession()
         co_await dropSession();
         co_return;
     }
-    LocationGate::Turn turn = co_await m_session.gate.enter();
+    LocationGate::Turn turn = co_await m_gate.enter();
     if (!self) {
         co_return;
     }
     // A restore, drop or quit that took its turn first has ended the session: there is nothing to bring back,
     // and a start now would hold the phone with no session shown.
-    if (m_session.gate.startsRefused() || !m_session.record.session() || !host.phone()) {
+    if (m_gate.startsRefused() || !m_record.session() || !host.phone()) {
         co_return;
     }
     if (!holdsShownPhone()) {
@@ -61,10 +71,9 @@ QCoro::Task<> SessionRecovery::recoverActiveSession()
     }
     // The session and phone as they are now: a change made while waiting is where the phone belongs.
     const ConnectedPhone phone = *host.phone();
-    const Place place = m_session.record.session()->place;
+    const Place place = m_record.session()->place;
     // Through the platform's own start, so an Android session recovers too.
-    const Attempt restarted =
-        co_await attempt(m_session.gate.startInTurn(phone, place, SessionGate::Holder::liveSession));
+    const Attempt restarted = co_await attempt(m_gate.startInTurn(phone, place, SessionGate::Holder::liveSession));
     if (!self) {
         co_return;
     }
@@ -72,24 +81,24 @@ QCoro::Task<> SessionRecovery::recoverActiveSession()
     if (restarted.succeeded()) {
         m_failedAttempts = 0;
         // A stop queued behind this start ends the session; the motion stays put for it.
-        if (m_session.record.session() && !m_session.gate.stopping() && !m_session.motion.hasLoop() &&
-            !m_session.motion.motion().is(MotionMode::Kind::hold)) {
-            m_session.motion.beginLoop();
+        if (m_record.session() && !m_gate.stopping() && !m_motion.hasLoop() &&
+            !m_motion.motion().is(MotionMode::Kind::hold)) {
+            m_motion.beginLoop();
         }
         co_return;
     }
     ++m_failedAttempts;
-    m_session.reports.reportTechnical(explainFailure(restarted.failure, host.phone()));
+    m_reports.reportTechnical(explainFailure(restarted.failure, host.phone()));
     // A restore or quit under way ends the session itself.
-    if (m_failedAttempts > 1 && m_session.record.session() && !m_session.gate.stopping()) {
+    if (m_failedAttempts > 1 && m_record.session() && !m_gate.stopping()) {
         co_await dropSession();
     }
 }
 
 bool SessionRecovery::holdsShownPhone() const
 {
-    const std::optional<SessionRecord::SessionPhone> held = m_session.record.sessionPhone();
-    const std::optional<ConnectedPhone>& shown = m_session.host.phone();
+    const std::optional<SessionRecord::SessionPhone> held = m_record.sessionPhone();
+    const std::optional<ConnectedPhone>& shown = m_host.phone();
     return held && shown && held->udid == shown->udid && held->platform == shown->platform;
 }
 
@@ -97,12 +106,12 @@ bool SessionRecovery::holdsShownPhone() const
 
 QCoro::Task<bool> SessionRecovery::missPoll()
 {
-    if (!m_session.record.session() || m_session.gate.stopping() || m_session.host.busy() != Busy::idle) {
+    if (!m_record.session() || m_gate.stopping() || m_host.busy() != Busy::idle) {
         m_missedPolls = 0;
         co_return false;
     }
     ++m_missedPolls;
-    m_session.reports.reportPhase(DevicePhase::reconnecting());
+    m_reports.reportPhase(DevicePhase::reconnecting());
     if (m_missedPolls > 2) {
         co_await dropSession();
     }
@@ -116,20 +125,20 @@ QCoro::Task<> SessionRecovery::dropSession()
     QPointer<SessionRecovery> self(this);
     // Held for the whole stop, as every stop holds one: a move or start meanwhile would set the phone up again
     // behind the stop, with no session left to end it.
-    const SessionGate::StopClaim claim = m_session.gate.claimStop();
-    m_session.motion.cancelLoop();
-    m_session.reports.askResumedRoadLookupCancelled();
-    m_session.motion.settleDropped();
-    m_session.joystick.unlock();
-    const StopOutcome stopped = co_await m_session.gate.stopPhone(m_session.record.androidSerial());
+    const SessionGate::StopClaim claim = m_gate.claimStop();
+    m_motion.cancelLoop();
+    m_reports.askResumedRoadLookupCancelled();
+    m_motion.settleDropped();
+    m_joystick.unlock();
+    const StopOutcome stopped = co_await m_gate.stopPhone(m_record.androidSerial());
     if (!self) {
         co_return;
     }
-    m_session.record.forget();
+    m_record.forget();
     m_missedPolls = 0;
-    showStopEnd(m_session.reports, stopped, Banner::dropped());
-    if (!m_session.host.phone()) {
-        m_session.reports.reportPhase(DevicePhase::noDevice());
+    showStopEnd(m_reports, stopped, Banner::dropped());
+    if (!m_host.phone()) {
+        m_reports.reportPhase(DevicePhase::noDevice());
     }
 }
 

@@ -2,22 +2,29 @@
 // A live session whose phone the user does not control: the recovery of an iPhone's or Android phone's live channel
 // that ended without being asked to, the polls that miss the session's phone, and the drop of a session whose phone
 // or channel is gone for good.
-#include "app/core/appmodel/session/session_context.h"
 
 #include <QCoroTask>
 #include <QObject>
 
 namespace quillo {
 
+class SessionGate;
+class SessionHost;
+class SessionJoystick;
+class SessionMotion;
+class SessionRecord;
+class SessionReports;
+
 class SessionRecovery final : public QObject {
     Q_OBJECT
 
 public:
-    explicit SessionRecovery(SessionContext& session);
+    SessionRecovery(const SessionHost& host, SessionReports& reports, SessionRecord& record, SessionGate& gate,
+                    SessionMotion& motion, SessionJoystick& joystick);
 
     // ---- recovery -----------------------------------------------------------------------------------------------
-    // Recovers a dropped live channel, `recovering` set until it ends. A failure counts; the second in a row drops
-    // the session.
+    // Recovers a dropped live channel, `recovering` set until it ends (recoveryEnded). A failure counts; the second
+    // in a row drops the session.
     QCoro::Task<> recover();
     // At most one recovery runs at a time.
     bool recovering() const { return m_recovering; }
@@ -41,6 +48,10 @@ public:
     // the stored one are forgotten, and the dropped banner says so (or that the stop went unconfirmed).
     QCoro::Task<> dropSession();
 
+Q_SIGNALS:
+    // A recovery has ended, however it went: `recovering` is false again.
+    void recoveryEnded();
+
 private:
     friend class SessionProbe; // tests force the counters
 
@@ -48,7 +59,12 @@ private:
     // Whether the session's own phone is the one shown: only that phone is brought back.
     bool holdsShownPhone() const;
 
-    SessionContext& m_session;
+    const SessionHost& m_host;
+    SessionReports& m_reports;
+    SessionRecord& m_record;
+    SessionGate& m_gate;
+    SessionMotion& m_motion;
+    SessionJoystick& m_joystick;
 
     bool m_recovering = false;
     qint64 m_failedAttempts = 0;

@@ -3,7 +3,6 @@
 // and the Android phones still on a test location that no session of this run holds, which get their stop as soon
 // as `adb` lists them, beside the poll (see stranded_stop_schedule.h). A stored session that ended without its phone's
 // confirmed stop (it expired, or a quit marked it as ending) is never resumed.
-#include "app/core/appmodel/session/session_context.h"
 #include "app/core/appmodel/session/stranded_stop_schedule.h"
 #include "app/core/engines/android_listed_device.h"
 #include "app/core/model/store.h"
@@ -15,11 +14,19 @@
 
 namespace quillo {
 
+class SessionGate;
+class SessionHost;
+class SessionMotion;
+class SessionRecord;
+class SessionReports;
+
 class SessionResume final : public QObject {
     Q_OBJECT
 
 public:
-    explicit SessionResume(SessionContext& session);
+    // The store is only read: the record writes the session it keeps.
+    SessionResume(const SessionHost& host, SessionReports& reports, const Store& store, SessionRecord& record,
+                  SessionGate& gate, SessionMotion& motion);
 
     // ---- the stored session -------------------------------------------------------------------------------------
     // Offers the stored session once per run, once the phone is ready.
@@ -64,7 +71,12 @@ private:
     // Gives one stranded phone its stop, beside whatever else runs: a start on that phone waits for it.
     QCoro::Task<> stopStranded(QString serial);
 
-    SessionContext& m_session;
+    const SessionHost& m_host;
+    SessionReports& m_reports;
+    const Store& m_store;
+    SessionRecord& m_record;
+    SessionGate& m_gate;
+    SessionMotion& m_motion;
     StrandedStopSchedule m_strandedStops;
 
     bool m_resumeStarted = false;

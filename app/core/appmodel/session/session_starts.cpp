@@ -1,4 +1,4 @@
-#include "app/core/appmodel/session/session_starts.h"
+#include "app/core/appmodel/session/session_lifecycle.h"
 
 #include "app/core/appmodel/attempt.h"
 #include "app/core/appmodel/detached_task.h"
@@ -25,18 +25,13 @@ constexpr double kJoystickStartSpan = 0.006; // degrees of map around a new Move
 
 } // namespace
 
-SessionStarts::SessionStarts(SessionContext& session)
-    : m_session(session)
-{}
-
 // ---- the three kinds ------------------------------------------------------------------------------------------------
 
-void SessionStarts::changeLocation()
+void SessionLifecycle::changeLocation()
 {
-    const SessionHost& host = m_session.host;
+    const SessionHost& host = m_host;
     const std::optional<ConnectedPhone>& shownPhone = host.phone();
-    if (!canChangeLocation(host.phase(), host.busy(), host.selected()) || m_session.gate.startsRefused() ||
-        !shownPhone) {
+    if (!canChangeLocation(host.phase(), host.busy(), host.selected()) || m_gate.startsRefused() || !shownPhone) {
         return;
     }
     const Place place = *host.selected();
@@ -46,40 +41,39 @@ void SessionStarts::changeLocation()
         launchStart(SessionStart{StartKind::location, phone, place, sessionEndTime(), hadSession, QString()},
                     QStringLiteral("Changing location to ") + place.title + QStringLiteral("…"));
     };
-    if (!m_session.record.session()) {
+    if (!m_record.session()) {
         fullStart(false);
         return;
     }
     // Already live: move the running session over the open channel.
-    m_session.motion.stop();
-    m_session.joystick.letGo();
+    m_motion.stop();
+    m_joystick.letGo();
     if (!moveLiveSession(phone, place)) {
         fullStart(true);
         return;
     }
-    m_session.record.moveTo(place); // a timed session keeps its start and end
-    m_session.record.remember(place);
-    m_session.record.persist(m_session.motion);
-    m_session.reports.askMapFocus();
-    m_session.reports.reportBanner(Banner::info(QStringLiteral("Location changed to ") + place.title));
-    m_session.reports.askBannerDismiss();
+    m_record.moveTo(place); // a timed session keeps its start and end
+    m_record.remember(place);
+    m_record.persist(m_motion);
+    m_reports.askMapFocus();
+    m_reports.reportBanner(Banner::info(QStringLiteral("Location changed to ") + place.title));
+    m_reports.askBannerDismiss();
 }
 
-bool SessionStarts::moveLiveSession(const ConnectedPhone& phone, const Place& place)
+bool SessionLifecycle::moveLiveSession(const ConnectedPhone& phone, const Place& place)
 {
     if (phone.platform != DevicePlatform::android) {
-        return m_session.engine.liveChannelOpen() && m_session.engine.writeLive(place.latitude, place.longitude);
+        return m_engine.liveChannelOpen() && m_engine.writeLive(place.latitude, place.longitude);
     }
-    return m_session.androidEngine.enqueueLiveUpdate(phone.udid, place.latitude, place.longitude, place.title);
+    return m_androidEngine.enqueueLiveUpdate(phone.udid, place.latitude, place.longitude, place.title);
 }
 
-void SessionStarts::startRoute()
+void SessionLifecycle::startRoute()
 {
-    const SessionHost& host = m_session.host;
-    const bool allowed =
-        canStartRoute(host.phase(), host.routeStops().size(), host.busy(), m_session.record.session().has_value(),
-                      paceSpeed(host.pace(), host.customKmh()));
-    if (!allowed || !host.phone() || m_session.gate.startsRefused()) {
+    const SessionHost& host = m_host;
+    const bool allowed = canStartRoute(host.phase(), host.routeStops().size(), host.busy(),
+                                       m_record.session().has_value(), paceSpeed(host.pace(), host.customKmh()));
+    if (!allowed || !host.phone() || m_gate.startsRefused()) {
         return;
     }
     const QList<Place>& stops = host.routeStops();
@@ -87,11 +81,11 @@ void SessionStarts::startRoute()
     launchStart(std::move(start), QStringLiteral("Starting route simulation\u2026"));
 }
 
-void SessionStarts::startJoystickSession()
+void SessionLifecycle::startJoystickSession()
 {
-    const SessionHost& host = m_session.host;
-    if (host.busy() != Busy::idle || !canUseJoystick(host.phase()) || !host.phone() || m_session.record.session() ||
-        m_session.gate.startsRefused()) {
+    const SessionHost& host = m_host;
+    if (host.busy() != Busy::idle || !canUseJoystick(host.phase()) || !host.phone() || m_record.session() ||
+        m_gate.startsRefused()) {
         return;
     }
     Place place;
@@ -102,19 +96,19 @@ void SessionStarts::startJoystickSession()
     } else {
         place = Place::picked(host.mapRegion().centerLatitude, host.mapRegion().centerLongitude);
     }
-    m_session.reports.reportSelected(place);
+    m_reports.reportSelected(place);
     launchStart(SessionStart{StartKind::joystick, *host.phone(), place, sessionEndTime(), false, QString()},
                 QStringLiteral("Starting Move Freely\u2026"));
 }
 
 // ---- one start ----------------------------------------------------------------------------------------------------
 
-void SessionStarts::launchStart(SessionStart start, const QString& workingText)
+void SessionLifecycle::launchStart(SessionStart start, const QString& workingText)
 {
-    m_session.reports.reportBusy(Busy::changing);
-    m_session.reports.reportBanner(Banner::working(workingText));
+    m_reports.reportBusy(Busy::changing);
+    m_reports.reportBanner(Banner::working(workingText));
     if (start.kind == StartKind::route) {
-        m_session.motion.prepareRouteStart();
+        m_motion.prepareRouteStart();
     }
     const char* what = start.kind == StartKind::location ? "the location start"
                        : start.kind == StartKind::route  ? "the route start"
@@ -122,19 +116,19 @@ void SessionStarts::launchStart(SessionStart start, const QString& workingText)
     detach(runStart(std::move(start)), what);
 }
 
-QCoro::Task<> SessionStarts::runStart(SessionStart start)
+QCoro::Task<> SessionLifecycle::runStart(SessionStart start)
 {
-    QPointer<SessionStarts> self(this);
+    QPointer<SessionLifecycle> self(this);
     // A change of a live session's place that falls back to a full start: the session keeps the phone if it fails.
-    const bool heldBySession = m_session.record.session() && m_session.record.androidSerial() == start.phone.udid;
-    const Attempt started = co_await attempt(m_session.gate.start(
+    const bool heldBySession = m_record.session() && m_record.androidSerial() == start.phone.udid;
+    const Attempt started = co_await attempt(m_gate.start(
         start.phone, start.place, heldBySession ? SessionGate::Holder::liveSession : SessionGate::Holder::nobody));
     if (!self) {
         co_return;
     }
-    if (m_session.gate.startsRefused()) {
+    if (m_gate.startsRefused()) {
         if (start.kind == StartKind::joystick) {
-            m_session.joystick.release();
+            m_joystick.release();
         }
         abandonStart();
         co_return;
@@ -145,75 +139,72 @@ QCoro::Task<> SessionStarts::runStart(SessionStart start)
     }
     confirmStart(start);
     // The first move of a session that starts steering goes at once.
-    if (start.kind == StartKind::joystick && m_session.motion.motion().is(MotionMode::Kind::joystick)) {
-        co_await m_session.motion.step(m_session.timing.motionStepSeconds);
+    if (start.kind == StartKind::joystick && m_motion.motion().is(MotionMode::Kind::joystick)) {
+        co_await m_motion.step(m_timing.motionStepSeconds);
     }
 }
 
-void SessionStarts::confirmStart(const SessionStart& start)
+void SessionLifecycle::confirmStart(const SessionStart& start)
 {
     Place shown = start.place;
     if (start.kind == StartKind::route) {
         shown.title = QStringLiteral("To ") + start.destinationTitle;
-        shown.subtitle = routeStartSubtitle(m_session.host.routeStops().size(), m_session.host.pace());
+        shown.subtitle = routeStartSubtitle(m_host.routeStops().size(), m_host.pace());
     } else if (start.kind == StartKind::joystick) {
         shown.subtitle = kJoystickReadySubtitle;
     }
-    m_session.record.begin(LiveSession{shown, m_session.host.currentTime(), start.endTime}, start.phone);
+    m_record.begin(LiveSession{shown, m_host.currentTime(), start.endTime}, start.phone);
     switch (start.kind) {
     case StartKind::location:
-        m_session.motion.settleLocationStart(start.hadSession);
+        m_motion.settleLocationStart(start.hadSession);
         break;
     case StartKind::route:
-        m_session.motion.settleRouteStart();
-        m_session.recovery.resetFailedAttempts();
+        m_motion.settleRouteStart();
+        m_recovery.resetFailedAttempts();
         break;
     case StartKind::joystick:
-        m_session.motion.settleJoystickStart(m_session.joystick.joystickBearing(),
-                                             m_session.joystick.joystickFraction());
-        m_session.recovery.resetFailedAttempts();
+        m_motion.settleJoystickStart(m_joystick.joystickBearing(), m_joystick.joystickFraction());
+        m_recovery.resetFailedAttempts();
         break;
     }
-    m_session.record.remember(start.place);
-    m_session.record.persist(m_session.motion);
+    m_record.remember(start.place);
+    m_record.persist(m_motion);
     if (start.kind == StartKind::joystick) {
-        m_session.reports.reportMapRegion(
-            regionAround(start.place.latitude, start.place.longitude, kJoystickStartSpan));
-        m_session.motion.countMove();
+        m_reports.reportMapRegion(regionAround(start.place.latitude, start.place.longitude, kJoystickStartSpan));
+        m_motion.countMove();
     }
     if (start.kind != StartKind::location) {
-        m_session.motion.beginLoop();
+        m_motion.beginLoop();
     }
-    m_session.reports.reportBusy(Busy::idle);
-    m_session.reports.reportBanner(std::nullopt);
+    m_reports.reportBusy(Busy::idle);
+    m_reports.reportBanner(std::nullopt);
 }
 
-void SessionStarts::failStart(StartKind kind, const std::exception_ptr& failure)
+void SessionLifecycle::failStart(StartKind kind, const std::exception_ptr& failure)
 {
     // The stick lets go; the Auto-Move lock is the user's setting and stays.
     if (kind == StartKind::joystick) {
-        m_session.joystick.release();
+        m_joystick.release();
     }
-    m_session.reports.reportBusy(Busy::idle);
+    m_reports.reportBusy(Busy::idle);
     if (kind != StartKind::location) {
-        m_session.motion.hold();
+        m_motion.hold();
     }
-    const QString sentence = explainFailure(failure, m_session.host.phone());
-    m_session.reports.reportTechnical(sentence);
-    m_session.reports.reportBanner(Banner::failed(sentence));
+    const QString sentence = explainFailure(failure, m_host.phone());
+    m_reports.reportTechnical(sentence);
+    m_reports.reportBanner(Banner::failed(sentence));
 }
 
-void SessionStarts::abandonStart()
+void SessionLifecycle::abandonStart()
 {
-    m_session.motion.hold();
-    m_session.reports.reportBusy(Busy::idle);
-    m_session.reports.reportBanner(std::nullopt);
+    m_motion.hold();
+    m_reports.reportBusy(Busy::idle);
+    m_reports.reportBanner(std::nullopt);
 }
 
-std::optional<QDateTime> SessionStarts::sessionEndTime() const
+std::optional<QDateTime> SessionLifecycle::sessionEndTime() const
 {
-    return quillo::sessionEndTime(m_session.host.currentTime(), m_session.host.length(), m_session.host.customHours(),
-                                  m_session.host.customMinutes());
+    return quillo::sessionEndTime(m_host.currentTime(), m_host.length(), m_host.customHours(), m_host.customMinutes());
 }
 
 } // namespace quillo

@@ -96,8 +96,7 @@ const std::vector<PartSurface>& partSurfaces()
         {&SessionGate::staticMetaObject, {}},
         {&SessionRecovery::staticMetaObject, {}},
         {&SessionResume::staticMetaObject, {}},
-        {&SessionStarts::staticMetaObject, {}},
-        {&SessionStops::staticMetaObject, {}},
+        {&SessionLifecycle::staticMetaObject, {}},
     };
     return parts;
 }

@@ -90,7 +90,7 @@ TEST_P(RouteStart, TheSessionBesideTheFakeFollowsTheRule)
     h.host.setBusy(row.busy);
 
     EXPECT_EQ(h.lifecycle.controls().canStartRoute(), ruleAllows(row));
-    h.lifecycle.starts().startRoute();
+    h.lifecycle.startRoute();
     EXPECT_EQ(startedOn(h.engine), ruleAllows(row));
 }
 

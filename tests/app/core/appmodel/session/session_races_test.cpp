@@ -8,6 +8,7 @@
 #include "tests/support/event_drain.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_P(MeetsARecovery, ThePhoneEndsRestored)
 const RaceRow raceRows[] = {
     {"restore",
      [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
-         h.lifecycle.stops().restore();
+         h.lifecycle.restore();
          EXPECT_EQ(h.host.busy(), Busy::restoring);
          return std::nullopt;
      },
@@ -119,7 +120,7 @@ const RaceRow raceRows[] = {
      [](RecoveringRig& h) -> std::optional<QCoro::Task<>> {
          h.engine.startFailures.push_back(EngineError::failed(QStringLiteral("device locked")));
          h.host.setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
-         h.lifecycle.starts().changeLocation();
+         h.lifecycle.changeLocation();
          EXPECT_EQ(h.host.busy(), Busy::changing);
          return std::nullopt;
      },
@@ -133,8 +134,7 @@ const RaceRow raceRows[] = {
      },
      Banner::dropped()},
     {"quit", [](RecoveringRig& h) -> std::optional<QCoro::Task<>> { return h.quit(); }, std::nullopt},
-    {"update",
-     [](RecoveringRig& h) -> std::optional<QCoro::Task<>> { return h.lifecycle.stops().restoreBeforeUpdate(); },
+    {"update", [](RecoveringRig& h) -> std::optional<QCoro::Task<>> { return h.lifecycle.restoreBeforeUpdate(); },
      std::nullopt},
 };
 
@@ -219,9 +219,9 @@ TEST(RecoveryDuringADrop, TheClockLeavesTheSessionToTheDropAndNothingStarts)
 void updateMeetsAStart(SessionRig& h, const std::shared_ptr<Gate>& startGate)
 {
     h.host.setSelected(h.place(QStringLiteral("Cafe"), 1, 2));
-    h.lifecycle.starts().changeLocation();
+    h.lifecycle.changeLocation();
     ASSERT_EQ(h.host.busy(), Busy::changing);
-    QCoro::Task<> update = h.lifecycle.stops().restoreBeforeUpdate();
+    QCoro::Task<> update = h.lifecycle.restoreBeforeUpdate();
     startGate->open();
     run(std::move(update));
     ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle && !h.engine.locationOperationRunning(); }));
@@ -277,7 +277,7 @@ const SequenceRow sequenceRows[] = {
          h.showReadyPhone();
          h.goLive(h.place(QStringLiteral("Moving"), 10, 20));
          h.persistSession(SessionSave::inBackground);
-         h.lifecycle.stops().restore();
+         h.lifecycle.restore();
          ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle && !h.engine.locationOperationRunning(); }));
      },
      std::nullopt},
@@ -287,13 +287,13 @@ const SequenceRow sequenceRows[] = {
          h.goLive(h.place(QStringLiteral("Held"), 10, 20));
          h.persistSession();
          h.engine.stopGate = std::make_shared<Gate>();
-         h.lifecycle.stops().restore();
+         h.lifecycle.restore();
          ASSERT_TRUE(settle([&] { return h.engine.locationOperationRunning(); }));
          QCoro::Task<> quit = h.quit();
          h.engine.stopGate->open();
          ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle; }));
          h.host.setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
-         h.lifecycle.starts().changeLocation();
+         h.lifecycle.changeLocation();
          run(std::move(quit));
          ASSERT_TRUE(settle([&] { return h.host.busy() == Busy::idle && !h.engine.locationOperationRunning(); }));
      },
@@ -307,14 +307,14 @@ const SequenceRow sequenceRows[] = {
          h.persistSession();
          h.engine.stopGate = std::make_shared<Gate>();
          h.engine.shutdownGate = std::make_shared<Gate>();
-         h.lifecycle.stops().restore();
+         h.lifecycle.restore();
          ASSERT_TRUE(settle([&] { return h.engine.locationOperationRunning(); }));
-         QCoro::Task<> update = h.lifecycle.stops().restoreBeforeUpdate();
+         QCoro::Task<> update = h.lifecycle.restoreBeforeUpdate();
          h.engine.stopGate->open();
          ASSERT_TRUE(settle(
              [&] { return h.host.busy() == Busy::idle && h.engine.calls.contains(QStringLiteral("shutdown")); }));
          h.host.setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
-         h.lifecycle.starts().changeLocation();
+         h.lifecycle.changeLocation();
          EXPECT_EQ(h.host.busy(), Busy::idle);
          h.engine.shutdownGate->open();
          run(std::move(update));
@@ -412,7 +412,7 @@ TEST_P(MeetsADrop, ThePhoneEndsRestoredAndNothingMovesIt)
 void changeLocationElsewhere(DroppingRig& h)
 {
     h.host.setSelected(h.place(QStringLiteral("Elsewhere"), 30, 40));
-    h.lifecycle.starts().changeLocation();
+    h.lifecycle.changeLocation();
 }
 
 void dragTheJoystickEast(DroppingRig& h)
@@ -431,7 +431,7 @@ const DropRow dropRows[] = {
     // A restore or timed end behind a drop whose stop the phone took: the drop's banner stays, with no false alarm.
     {"restoreAfterAConfirmedDrop", DevicePlatform::ios, false,
      [](DroppingRig& h) {
-         h.lifecycle.stops().restore();
+         h.lifecycle.restore();
          EXPECT_EQ(h.host.busy(), Busy::restoring);
      },
      Banner::dropped()},
@@ -445,5 +445,85 @@ const DropRow dropRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Races, MeetsADrop, ::testing::ValuesIn(dropRows),
                          [](const ::testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
+
+// ---- a position the phone refused ------------------------------------------------------------------------------
+
+// A live session steering east, its loop stopped so that only the test's step runs. That step's position is
+// refused, as it is once the channel has gone: the session starts the channel's recovery, under the recovery's
+// own gates, and the step ends only once that recovery has.
+struct RefusingRig : SessionRig {
+    RefusingRig()
+    {
+        showReadyPhone();
+        goLive(place(QStringLiteral("Held"), 10, 20));
+        persistSession();
+        lifecycle.joystick().setJoystick(M_PI / 2, 1.0, QSizeF(35, 0));
+        lifecycle.motion().cancelLoop();
+        engine.writeResult = false;
+        now = now.addSecs(1);
+        startsBefore = starts();
+    }
+
+    qsizetype starts() const { return engine.calls.filter(QRegularExpression(QStringLiteral("^start "))).size(); }
+
+    qsizetype startsBefore = 0;
+};
+
+struct RefusalRow {
+    const char* name;
+    std::function<void(RefusingRig&)> prepare;
+    qsizetype recoveryStarts;     // starts the recovery handed the phone
+    bool sessionKept;             // the recovery brought the channel back
+    std::optional<Banner> banner; // the banner left at the end
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class RefusedPosition : public ::testing::TestWithParam<RefusalRow> {};
+
+TEST_P(RefusedPosition, StartsOneRecoveryThatTheStepWaitsFor)
+{
+    const RefusalRow& row = GetParam();
+    RefusingRig h;
+    row.prepare(h);
+    // A recovery's start reaches the phone only from the event loop, once the step could have returned.
+    h.engine.startGate = std::make_shared<Gate>();
+    QTimer::singleShot(0, h.engine.startGate.get(), &Gate::open);
+    const qint64 movesBefore = h.lifecycle.motion().liveMoveTick();
+    run(h.lifecycle.motion().step(h.timing.motionStepSeconds));
+    EXPECT_FALSE(h.lifecycle.recovery().recovering()) << "the step ended before its recovery";
+    EXPECT_EQ(h.starts() - h.startsBefore, row.recoveryStarts)
+        << h.engine.calls.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(h.lifecycle.record().session().has_value(), row.sessionKept);
+    EXPECT_EQ(h.host.banner(), row.banner);
+    EXPECT_EQ(h.lifecycle.motion().liveMoveTick(), movesBefore + 1);
+    EXPECT_EQ(h.engine.overlaps, 0);
+}
+
+const RefusalRow refusalRows[] = {
+    {"channelBroughtBack", [](RefusingRig&) {}, 1, true, std::nullopt},
+    {"secondFailureDrops",
+     [](RefusingRig& h) {
+         SessionProbe::setFailedAttempts(h.lifecycle, 1);
+         h.engine.startFailures.push_back(EngineError::failed(QStringLiteral("device locked")));
+     },
+     1, false, Banner::dropped()},
+    // The phone is no longer ready: nothing is started again, the session is dropped.
+    {"phoneNotReady", [](RefusingRig& h) { h.host.setPhase(DevicePhase::needsUnlock()); }, 0, false, Banner::dropped()},
+    // Another phone is shown by now: the session's own is not brought back on it, the session is dropped.
+    {"anotherPhoneShown",
+     [](RefusingRig& h) {
+         ConnectedPhone other = *h.host.phone();
+         other.udid = QStringLiteral("UDID-2");
+         h.host.showPhone(other);
+     },
+     0, false, Banner::dropped()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, RefusedPosition, ::testing::ValuesIn(refusalRows),
+                         [](const ::testing::TestParamInfo<RefusalRow>& info) { return std::string(info.param.name); });
 
 } // namespace

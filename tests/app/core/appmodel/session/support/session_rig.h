@@ -128,7 +128,7 @@ struct SessionRig {
     // is shown.
     QCoro::Task<> pollFindingNoPhone();
     // The quit, once the model has stopped its loops.
-    QCoro::Task<> quit() { return lifecycle.stops().shutdownForQuit(); }
+    QCoro::Task<> quit() { return lifecycle.shutdownForQuit(); }
     // The live session written to the state file, as its start and every few steps write it.
     void persistSession(SessionSave save = SessionSave::now)
     {
