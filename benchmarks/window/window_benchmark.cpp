@@ -383,7 +383,7 @@ int idleLiveWindow(StallTimingApplication& app, int seconds)
     model.placeChoice().pick(
         Coordinate{model.placeChoice().mapRegion().centerLatitude, model.placeChoice().mapRegion().centerLongitude});
     model.preferences().chooseSessionLength(SessionLength::oneHour);
-    model.sessionStarts().changeLocation();
+    model.session().changeLocation();
     if (!runUntil([&] { return model.sessionRecord().session().has_value(); }, 20000)) {
         std::fprintf(stderr, "the session never started\n");
         return 1;
@@ -495,7 +495,7 @@ int runningRouteWindow(StallTimingApplication& app, int seconds, int stopCount)
         std::fprintf(stderr, "the route was never ready to start\n");
         return 1;
     }
-    model.sessionStarts().startRoute();
+    model.session().startRoute();
     const auto running = [&] {
         return model.sessionRecord().session().has_value() &&
                model.sessionMotion().motion().is(MotionMode::Kind::route);

@@ -69,9 +69,9 @@ void AppMenus::addLocationMenu(QMenuBar& bar)
     add(*location, QStringLiteral("findPlaceAction"), QStringLiteral("Find a Place"),
         QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_model.placeChoice().requestSearchFocus(); });
     add(*location, QStringLiteral("changeLocationHereAction"), QStringLiteral("Change Location Here"),
-        QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { m_model.sessionStarts().changeLocation(); });
+        QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { m_model.session().changeLocation(); });
     add(*location, QStringLiteral("restoreAction"), QStringLiteral("Restore Real Location"),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] { m_model.sessionStops().restore(); });
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] { m_model.session().restore(); });
     location->addSeparator();
     add(*location, QStringLiteral("importGpxAction"), QStringLiteral("Import GPX Route…"),
         QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_model.library().importGPX(); });

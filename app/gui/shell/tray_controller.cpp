@@ -46,7 +46,7 @@ void TrayController::addSessionItems()
     connect(m_pauseRoute, &QAction::triggered, this, [this] { m_model.sessionMotion().toggleRoutePause(); });
     m_restore = m_menu->addAction(QStringLiteral("Restore Real Location"));
     m_restore->setObjectName(QStringLiteral("trayRestore"));
-    connect(m_restore, &QAction::triggered, this, [this] { m_model.sessionStops().restore(); });
+    connect(m_restore, &QAction::triggered, this, [this] { m_model.session().restore(); });
     m_status = addText(*m_menu, QStringLiteral("trayStatus"));
     m_menu->addSeparator();
 }

@@ -145,7 +145,7 @@ LiveSessionPill::LiveSessionPill(AppModel& model, QWidget* parent)
                std::ceil(QFontMetricsF(restoreLook.font).height() + kControls.restoreRoomY));
     m_restore = new OverlayButton(restoreLook, this);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
-    connect(m_restore, &QAbstractButton::clicked, this, [this] { m_model.sessionStops().restore(); });
+    connect(m_restore, &QAbstractButton::clicked, this, [this] { m_model.session().restore(); });
 
     // What the pill shows: the activity title reads the motion, the pause and the lock, the remaining time the
     // session and the clock, and Restore's state the session and the busy state.

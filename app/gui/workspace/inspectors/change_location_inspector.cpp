@@ -204,9 +204,9 @@ void ChangeLocationInspector::addActions()
     for (HoverableButton* button : {m_primary, m_teleport, m_restore}) {
         actions->addWidget(button);
     }
-    connect(m_primary, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::changeLocation);
-    connect(m_teleport, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::changeLocation);
-    connect(m_restore, &QAbstractButton::clicked, &m_model.sessionStops(), &SessionStops::restore);
+    connect(m_primary, &QAbstractButton::clicked, &m_model.session(), &SessionLifecycle::changeLocation);
+    connect(m_teleport, &QAbstractButton::clicked, &m_model.session(), &SessionLifecycle::changeLocation);
+    connect(m_restore, &QAbstractButton::clicked, &m_model.session(), &SessionLifecycle::restore);
 }
 
 void ChangeLocationInspector::toggleFavorite()

@@ -200,9 +200,9 @@ void JoystickInspector::addActions()
     for (HoverableButton* button : {m_start, m_teleport, m_restore}) {
         actions->addWidget(button);
     }
-    connect(m_start, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::startJoystickSession);
-    connect(m_teleport, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::changeLocation);
-    connect(m_restore, &QAbstractButton::clicked, &m_model.sessionStops(), &SessionStops::restore);
+    connect(m_start, &QAbstractButton::clicked, &m_model.session(), &SessionLifecycle::startJoystickSession);
+    connect(m_teleport, &QAbstractButton::clicked, &m_model.session(), &SessionLifecycle::changeLocation);
+    connect(m_restore, &QAbstractButton::clicked, &m_model.session(), &SessionLifecycle::restore);
 }
 
 void JoystickInspector::refresh()

@@ -300,10 +300,10 @@ void RouteInspector::addActions()
     for (HoverableButton* button : {m_start, m_pause, m_replay, m_restore}) {
         m_actions->addWidget(button);
     }
-    connect(m_start, &QAbstractButton::clicked, &m_model.sessionStarts(), &SessionStarts::startRoute);
+    connect(m_start, &QAbstractButton::clicked, &m_model.session(), &SessionLifecycle::startRoute);
     connect(m_pause, &QAbstractButton::clicked, &m_model.sessionMotion(), &SessionMotion::toggleRoutePause);
     connect(m_replay, &QAbstractButton::clicked, &m_model.sessionMotion(), &SessionMotion::restartRoute);
-    connect(m_restore, &QAbstractButton::clicked, &m_model.sessionStops(), &SessionStops::restore);
+    connect(m_restore, &QAbstractButton::clicked, &m_model.session(), &SessionLifecycle::restore);
 }
 
 void RouteInspector::refresh()

@@ -30,7 +30,7 @@ namespace {
     model.preferences().chooseSessionLength(SessionLength::unlimited);
     model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
                                false);
-    model.sessionStarts().changeLocation();
+    model.session().changeLocation();
     if (!QTest::qWaitFor([&] { return model.sessionRecord().session().has_value() && model.busy() == Busy::idle; },
                          30'000)) {
         return ::testing::AssertionFailure() << model.technical().toStdString();
@@ -65,7 +65,7 @@ TEST(AppModelEndToEnd, TimedSessionOnTheFakePhoneExpiresAndRestores)
     model.preferences().chooseSessionLength(SessionLength::custom);
     model.placeChoice().select(Place{QUuid::createUuid(), QStringLiteral("Tower"), QString(), 48.8583701, 2.2944813},
                                false);
-    model.sessionStarts().changeLocation();
+    model.session().changeLocation();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return model.sessionRecord().session().has_value() && model.busy() == Busy::idle; }, 30'000))
         << model.technical().toStdString();
@@ -147,7 +147,7 @@ TEST_P(AppModelEndToEndStop, RestoreWhoseStopIsNotConfirmedSaysSo)
             endBanner = model.bannerDisplay().banner();
         }
     });
-    model.sessionStops().restore();
+    model.session().restore();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !model.sessionRecord().session().has_value() && model.busy() == Busy::idle; }, 20'000));
     EXPECT_EQ(endBanner, std::optional<Banner>(Banner::unconfirmed()));

@@ -42,7 +42,7 @@ void goLiveOnAndroid(CoreHarness& h, const QString& serial)
     run(h.devices().refresh());
     ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
     h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-    h.model->sessionStarts().changeLocation();
+    h.model->session().changeLocation();
     ASSERT_TRUE(
         settle([&] { return h.model->busy() == Busy::idle && h.model->sessionRecord().session().has_value(); }));
 }
@@ -86,7 +86,7 @@ const PollSequenceRow pollSequenceRows[] = {
          h.android->phones = {androidPhone(QStringLiteral("BBB")), androidPhone(QStringLiteral("AAA"))};
          run(h.devices().refresh());
          EXPECT_EQ(h.model->devicePoll().phone()->udid, QStringLiteral("AAA"));
-         h.model->sessionStops().restore();
+         h.model->session().restore();
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
      },
      std::nullopt},
@@ -246,14 +246,14 @@ const StrandedRow strandedRows[] = {
          ASSERT_TRUE(settle([&] { return h.android->calls.contains(QStringLiteral("stop STRANDED-1")); }));
          ASSERT_EQ(h.model->devicePoll().phase(), DevicePhase::ready());
          h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-         h.model->sessionStarts().changeLocation();
+         h.model->session().changeLocation();
          h.android->stopGate->open();
          run(std::move(poll));
          ASSERT_TRUE(
              settle([&] { return h.model->busy() == Busy::idle && h.model->sessionRecord().session().has_value(); }));
          EXPECT_TRUE(h.android->holding.contains(kStrandedSerial));
          // The user's session is restored as any other.
-         h.model->sessionStops().restore();
+         h.model->session().restore();
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle && !h.model->sessionRecord().session(); }));
      },
      {QStringLiteral("stop STRANDED-1"), QStringLiteral("start STRANDED-1 1 2"), QStringLiteral("stop STRANDED-1")},
@@ -398,7 +398,7 @@ const ManyStrandedRow manyStrandedRows[] = {
          h.showReadyPhone(DevicePlatform::android);
          h.goLive(h.place(QStringLiteral("Cafe"), 1, 2));
          h.poll();
-         h.model->sessionStops().restore();
+         h.model->session().restore();
          ASSERT_TRUE(settle([&] { return h.model->busy() == Busy::idle; }));
          EXPECT_EQ(h.model->bannerDisplay().banner(), Banner::restored());
          EXPECT_TRUE(h.sessions().gate().anyAndroidStopRunning());
@@ -410,7 +410,7 @@ const ManyStrandedRow manyStrandedRows[] = {
          h.poll();
          h.showReadyPhone(DevicePlatform::android);
          h.model->placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-         h.model->sessionStarts().changeLocation();
+         h.model->session().changeLocation();
          ASSERT_TRUE(settle([&] { return h.model->sessionRecord().session().has_value(); }));
          EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 1 2")));
          EXPECT_TRUE(h.sessions().gate().anyAndroidStopRunning());
@@ -528,7 +528,7 @@ struct Launches {
     void moveTo(double latitude, double longitude)
     {
         model->placeChoice().select(testPlace(QStringLiteral("Moved"), latitude, longitude), false);
-        model->sessionStarts().changeLocation();
+        model->session().changeLocation();
         ASSERT_TRUE(settle([&] { return model->busy() == Busy::idle; }));
     }
 
@@ -747,7 +747,7 @@ const LookupRow lookupRows[] = {
     {"restore",
      [](ResumedRouteRig& h) -> std::optional<QCoro::Task<>> {
          h.engine->stopGate = std::make_shared<Gate>();
-         h.model->sessionStops().restore();
+         h.model->session().restore();
          EXPECT_EQ(h.model->busy(), Busy::restoring);
          h.engine->stopGate->open();
          return std::nullopt;

@@ -18,12 +18,12 @@ TEST(Restore, IgnoredUnlessIdleWithASession)
         ReadyHarness h;
         h.goLive(h.place(QStringLiteral("P"), 1, 1));
         AppModelProbe::setBusy(*h.model, busy);
-        h.model->sessionStops().restore();
+        h.model->session().restore();
         EXPECT_EQ(h.model->busy(), busy);
         EXPECT_TRUE(h.engine->calls.isEmpty());
     }
     ReadyHarness h;
-    h.model->sessionStops().restore();
+    h.model->session().restore();
     EXPECT_EQ(h.model->busy(), Busy::idle);
     EXPECT_FALSE(h.model->bannerDisplay().banner().has_value());
 }
@@ -69,7 +69,7 @@ TEST(Restore, StopsMotionFirstThenBothEnginesAndShowsTheEndBanner)
         SessionProbe::setMotionLoop(h.sessions(), loop);
         SessionProbe::setFailedAttempts(h.sessions(), 1);
         h.engine->stopGate = std::make_shared<Gate>();
-        m.sessionStops().restore();
+        m.session().restore();
         EXPECT_EQ(m.busy(), Busy::restoring);
         EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Restoring real location…")));
         EXPECT_TRUE(h.sessions().gate().stopping());
@@ -107,7 +107,7 @@ TEST(Restore, DropDuringRestoreStartsNoRecovery)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("P"), 1, 1));
     h.engine->stopGate = std::make_shared<Gate>();
-    m.sessionStops().restore();
+    m.session().restore();
     h.engine->dropChannel();
     AppModelProbe::tick(m);
     EXPECT_FALSE(h.sessions().recovery().recovering());

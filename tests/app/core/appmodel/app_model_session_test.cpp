@@ -32,7 +32,7 @@ TEST(ChangeLocation, GatesRefuseWithoutAnyChange)
             break;
         }
         const Busy busyBefore = m.busy();
-        m.sessionStarts().changeLocation();
+        m.session().changeLocation();
         EXPECT_EQ(m.busy(), busyBefore);
         EXPECT_FALSE(m.bannerDisplay().banner().has_value());
         EXPECT_TRUE(h.engine->calls.isEmpty());
@@ -47,7 +47,7 @@ TEST(ChangeLocation, FirstStartRecordsTheSessionHistoryAndStoredSession)
     const Place cafe = h.place(QStringLiteral("Cafe"), 48.8566, 2.3522);
     m.placeChoice().select(cafe, false);
     const QDateTime requested = h.now;
-    m.sessionStarts().changeLocation();
+    m.session().changeLocation();
     EXPECT_EQ(m.busy(), Busy::changing);
     EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Changing location to Cafe…")));
     EXPECT_FALSE(m.sessionControls().canChange());
@@ -85,7 +85,7 @@ TEST(ChangeLocation, EndTimeForEachLength)
         AppModelProbe::setCustomHours(m, 0);
         AppModelProbe::setCustomMinutes(m, 0); // as a damaged state file may hold them
         m.placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-        m.sessionStarts().changeLocation();
+        m.session().changeLocation();
         ASSERT_TRUE(settle([&] { return m.sessionRecord().session().has_value(); }));
         if (seconds) {
             EXPECT_EQ(m.sessionRecord().session()->expiresAt, std::optional<QDateTime>(h.now.addSecs(*seconds)));
@@ -103,7 +103,7 @@ TEST(ChangeLocation, FailedStartLeavesNoSessionAndExplains)
     AppModel& m = *h.model;
     h.engine->startFailures.push_back(EngineError::failed(QStringLiteral("InvalidService")));
     m.placeChoice().select(h.place(QStringLiteral("Cafe"), 1, 2), false);
-    m.sessionStarts().changeLocation();
+    m.session().changeLocation();
     ASSERT_TRUE(settle([&] { return m.busy() == Busy::idle; }));
     const QString sentence =
         QStringLiteral("The location service did not start. Leave the iPhone unlocked and try again.");
@@ -127,7 +127,7 @@ TEST(ChangeLocation, LiveMoveOnIPhoneWritesOneLineAndKeepsTimes)
     const Place next = h.place(QStringLiteral("Louvre"), 48.86, 2.33);
     m.placeChoice().select(next, false);
     const qint64 focus = m.placeChoice().mapFocus();
-    m.sessionStarts().changeLocation();
+    m.session().changeLocation();
     EXPECT_EQ(h.engine->writes, (QList<QPair<double, double>>{{48.86, 2.33}}));
     EXPECT_EQ(m.sessionRecord().session()->place, next);
     EXPECT_EQ(m.sessionRecord().session()->startedAt, h.now);
@@ -158,7 +158,7 @@ TEST(ChangeLocation, LiveMoveFallsBackToAFullStartWhenTheChannelIsGone)
         AppModelProbe::setTraveledMeters(m, 12.0);
         m.placeChoice().select(h.place(QStringLiteral("New"), 2, 2), false);
         h.engine->startGate = std::make_shared<Gate>();
-        m.sessionStarts().changeLocation();
+        m.session().changeLocation();
         EXPECT_EQ(m.bannerDisplay().banner(), Banner::working(QStringLiteral("Changing location to New…")));
         h.now = h.now.addSecs(5);
         h.engine->startGate->open();
@@ -175,13 +175,13 @@ TEST(ChangeLocation, LiveMoveOnAndroidGoesThroughTheUpdateQueue)
     AppModel& m = *h.model;
     h.goLive(h.place(QStringLiteral("Old"), 1, 1));
     m.placeChoice().select(h.place(QStringLiteral("New"), 2, 3), false);
-    m.sessionStarts().changeLocation();
+    m.session().changeLocation();
     EXPECT_EQ(h.android->calls, QStringList{QStringLiteral("enqueue SERIAL-1 2 3")});
     EXPECT_EQ(m.sessionRecord().session()->place.title, QStringLiteral("New"));
 
     h.android->enqueueResult = false;
     m.placeChoice().select(h.place(QStringLiteral("Far"), 5, 6), false);
-    m.sessionStarts().changeLocation();
+    m.session().changeLocation();
     ASSERT_TRUE(settle(
         [&] { return m.busy() == Busy::idle && m.sessionRecord().session()->place.title == QStringLiteral("Far"); }));
     EXPECT_TRUE(h.android->calls.contains(QStringLiteral("start SERIAL-1 5 6")));

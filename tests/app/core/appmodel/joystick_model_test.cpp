@@ -13,7 +13,7 @@ void startHolding(MotionHarness& h)
 {
     h.readyIPhone();
     h.model->placeChoice().select(place(QStringLiteral("Start"), 48.0, 11.0), false);
-    h.model->sessionStarts().startJoystickSession();
+    h.model->session().startJoystickSession();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->busy() == Busy::idle; }, 30'000));
     ASSERT_TRUE(h.model->sessionRecord().session());
 }
@@ -42,7 +42,7 @@ TEST(JoystickModel, StartWithoutSelectionUsesTheMapCentre)
     AppModel& m = *h.model;
     AppModelProbe::setSelected(m, std::nullopt);
     m.placeChoice().setMapRegion(regionAround(-33.8688197, 151.2092955, 1.0));
-    m.sessionStarts().startJoystickSession();
+    m.session().startJoystickSession();
     ASSERT_TRUE(m.sessionRecord().session());
     EXPECT_EQ(m.sessionRecord().session()->place.title, QStringLiteral("Selected location"));
     ASSERT_TRUE(m.placeChoice().selected());
@@ -202,7 +202,7 @@ TEST(JoystickModel, SteeringReplacesARunningRoute)
     AppModel& m = *h.model;
     AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     AppModelProbe::setRouteStops(m, {place(QStringLiteral("A"), 48.0, 11.0), place(QStringLiteral("B"), 48.01, 11.0)});
-    m.sessionStarts().startRoute();
+    m.session().startRoute();
     ASSERT_TRUE(m.sessionRecord().session());
     m.sessionMotion().toggleRoutePause();
     h.now = h.now.addSecs(1);

@@ -22,13 +22,13 @@ TEST(LibraryModel, FavoritesHistoryAndTheirLimits)
     for (int i = 0; i < 53; ++i) {
         AppModelProbe::setRouteStops(
             m, {place(QStringLiteral("Start %1").arg(i), 10.0 + i * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
-        m.sessionStarts().startRoute();
+        m.session().startRoute();
         ASSERT_TRUE(m.sessionRecord().session());
         ASSERT_TRUE(h.restoreSession());
     }
     AppModelProbe::setRouteStops(
         m, {place(QStringLiteral("Again"), 10.0 + 52 * 0.01, 20.0), place(QStringLiteral("End"), 11, 21)});
-    m.sessionStarts().startRoute();
+    m.session().startRoute();
     ASSERT_EQ(m.library().history().size(), 50);
     EXPECT_EQ(m.library().history().front().place.title, QStringLiteral("Again"));
     EXPECT_EQ(m.library().history()[1].place.title, QStringLiteral("Start 51"));

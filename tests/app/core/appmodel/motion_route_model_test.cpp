@@ -31,7 +31,7 @@ struct RouteRig : MotionHarness {
     // Starts the route and waits until the phone has confirmed it.
     ::testing::AssertionResult start()
     {
-        m.sessionStarts().startRoute();
+        m.session().startRoute();
         if (!QTest::qWaitFor([&] { return m.busy() == Busy::idle; }, 30'000)) {
             return ::testing::AssertionFailure() << "the start never ended";
         }
@@ -57,7 +57,7 @@ TEST(MotionRoute, StartPublishesTheSessionAndRemembersTheStart)
     RouteRig h;
     AppModel& m = h.m;
     m.preferences().chooseSessionLength(SessionLength::thirty);
-    m.sessionStarts().startRoute();
+    m.session().startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
     ASSERT_TRUE(m.sessionRecord().session());
     EXPECT_EQ(m.sessionRecord().session()->place.title, QStringLiteral("To Office"));
@@ -82,7 +82,7 @@ TEST(MotionRoute, FailedStartShowsTheExplainedError)
         EngineError::failed(QStringLiteral("The iPhone could not complete the request.")));
     AppModel& m = h.m;
     const QList<Place> stops = m.routeEditor().routeStops();
-    m.sessionStarts().startRoute();
+    m.session().startRoute();
     EXPECT_EQ(m.busy(), Busy::idle);
     EXPECT_FALSE(m.sessionRecord().session());
     EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());

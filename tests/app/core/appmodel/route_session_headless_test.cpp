@@ -29,7 +29,7 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
         }
     });
 
-    m.sessionStarts().startRoute();
+    m.session().startRoute();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return m.sessionRecord().session().has_value() && m.busy() == Busy::idle; }, 30'000));
     EXPECT_EQ(m.sessionRecord().session()->place.title, QStringLiteral("To Fountain"));
@@ -47,7 +47,7 @@ TEST(RouteSessionHeadless, StartStepsLoopAndRestore)
     EXPECT_EQ(h.store->session()->motion, QStringLiteral("route"));
     EXPECT_GT(h.store->session()->traveledMeters.value_or(-1), 0.0) << "the loop wrote its progress";
 
-    m.sessionStops().restore();
+    m.session().restore();
     EXPECT_EQ(m.sessionMotion().motion(), MotionMode::hold());
     EXPECT_FALSE(h.sessions().motion().hasLoop());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.sessionRecord().session() && m.busy() == Busy::idle; }, 30'000));

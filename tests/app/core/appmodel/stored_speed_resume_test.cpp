@@ -33,7 +33,7 @@ TEST(Resume, HugeStoredSpeedResumesAtTheFastestCustomSpeedAndLaterSavesGoThrough
     EXPECT_EQ(m.routeEditor().customKmh(), 120.0);
     // A move writes the session with the pace's speed, then a favorite is added.
     m.placeChoice().select(h.place(QStringLiteral("Moved"), 46.0, 8.0), false);
-    m.sessionStarts().changeLocation();
+    m.session().changeLocation();
     ASSERT_TRUE(settle(
         [&] { return m.busy() == Busy::idle && m.sessionRecord().session()->place.title == QStringLiteral("Moved"); }));
     h.store->saveFavorite(h.place(QStringLiteral("Added"), 10.0, 10.0));

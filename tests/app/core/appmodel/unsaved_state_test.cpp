@@ -45,7 +45,7 @@ struct UnwritableFolder : CoreHarness {
     void changeLocation(const QString& title, double latitude)
     {
         model->placeChoice().select(place(title, latitude, 2), false);
-        model->sessionStarts().changeLocation();
+        model->session().changeLocation();
         ASSERT_TRUE(settle([&] { return model->busy() == Busy::idle; }));
     }
 

@@ -22,13 +22,13 @@ void startRoute(CoreHarness& h, AppModel& m)
     AppModelProbe::setRoutePathMode(m, RoutePathMode::direct);
     m.routeEditor().addStop(h.place(QStringLiteral("Home"), 48.0, 2.0));
     m.routeEditor().addStop(h.place(QStringLiteral("Office"), 48.01, 2.0));
-    m.sessionStarts().startRoute();
+    m.session().startRoute();
 }
 
 void startMoveFreely(CoreHarness& h, AppModel& m)
 {
     m.placeChoice().select(h.place(QStringLiteral("Park"), 48.0, 2.0), false);
-    m.sessionStarts().startJoystickSession();
+    m.session().startJoystickSession();
 }
 
 void resumeStoredSession(CoreHarness& h, AppModel& m)

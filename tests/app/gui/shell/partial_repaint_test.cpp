@@ -232,7 +232,7 @@ TEST_P(WholeWindowRepaint, RunningRouteMatchesAFullRender)
         *harness.model,
         {{48.1370, 11.5750}, {48.1378, 11.5748}, {48.1386, 11.5757}, {48.1395, 11.5756}, {48.1425, 11.5775}});
     show();
-    harness.model->sessionStarts().startRoute();
+    harness.model->session().startRoute();
     ASSERT_TRUE(settle([&] { return harness.model->sessionRecord().session().has_value(); }));
 
     // Steps a little faster than the glides after them, so that each step comes while the map still glides; the
@@ -276,7 +276,7 @@ TEST_P(WholeWindowRepaint, FollowGlideMatchesAFullRender)
             clock.advanceBy(std::chrono::milliseconds(16));
         }
     };
-    harness.model->sessionStarts().startJoystickSession();
+    harness.model->session().startJoystickSession();
     ASSERT_TRUE(settle([&] { return harness.model->sessionRecord().session().has_value(); }));
     frames(25);
     harness.model->joystick().toggleJoystickLock(); // Auto-Move, north

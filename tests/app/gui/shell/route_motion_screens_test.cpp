@@ -53,7 +53,7 @@ TEST(RouteMotionScreens, ARunningRouteAfterAFewStepsAndAfterTheTenth)
         AppModelProbe::setRouteStops(*rig.model, {rig.place(QStringLiteral("Marienplatz"), 48.1370, 11.5750),
                                                   rig.place(QStringLiteral("Odeonsplatz"), 48.1425, 11.5775)});
         AppModelProbe::setResolvedRoadPath(*rig.model, roadPath());
-        rig.model->sessionStarts().startRoute();
+        rig.model->session().startRoute();
         ASSERT_TRUE(coretest::settle([&] { return rig.model->sessionRecord().session().has_value(); }));
         rig.settleView();
         MapWorkspace* pane = rig.pane();

@@ -76,7 +76,7 @@ TEST_P(RouteStart, TheModelFollowsTheRule)
     AppModelProbe::setBusy(m, row.busy);
 
     EXPECT_EQ(m.sessionControls().canStartRoute(), ruleAllows(row));
-    m.sessionStarts().startRoute();
+    m.session().startRoute();
     EXPECT_EQ(startedOn(*h.engine), ruleAllows(row));
 }
 

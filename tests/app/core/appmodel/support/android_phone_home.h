@@ -66,7 +66,7 @@ struct AndroidPhoneHome {
     {
         model->placeChoice().select(
             quillo::Place{QUuid::createUuid(), QStringLiteral("Harbour"), QString(), 53.54, 9.98}, false);
-        model->sessionStarts().changeLocation();
+        model->session().changeLocation();
     }
 
     // Waits until the set-up is on its way to the phone.

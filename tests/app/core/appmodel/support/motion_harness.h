@@ -172,14 +172,14 @@ public:
     [[nodiscard]] bool goLiveAt(const Place& place)
     {
         model->placeChoice().select(place, false);
-        model->sessionStarts().changeLocation();
+        model->session().changeLocation();
         return QTest::qWaitFor(
             [this] { return model->busy() == Busy::idle && model->sessionRecord().session().has_value(); });
     }
     // Ends the live session with the user's restore.
     [[nodiscard]] bool restoreSession()
     {
-        model->sessionStops().restore();
+        model->session().restore();
         return QTest::qWaitFor(
             [this] { return model->busy() == Busy::idle && !model->sessionRecord().session().has_value(); });
     }

@@ -339,7 +339,7 @@ TEST_F(ChangeLocationInspectorTest, LiveCardTimeRowSharesItsLastBaseline)
         const qreal endsBaseline =
             ends->mapTo(live, QPoint(0, 0)).y() + (lines - 1) * endsMetrics.height() + endsMetrics.ascent();
         EXPECT_NEAR(endsBaseline, timeBaseline, 0.5) << seconds << " s, " << lines << " lines";
-        harness.model->sessionStops().restore();
+        harness.model->session().restore();
         ASSERT_TRUE(coretest::settle([&] { return !harness.model->sessionRecord().session().has_value(); }));
     }
 }

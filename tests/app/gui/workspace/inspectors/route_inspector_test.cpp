@@ -562,7 +562,7 @@ TEST_F(RouteInspectorTest, AStepRepaintsOnlyTheCardsNumbersAndLaysNothingOut)
 {
     directRoute();
     auto inspector = make();
-    model().sessionStarts().startRoute();
+    model().session().startRoute();
     ASSERT_TRUE(coretest::settle(
         [&] { return model().sessionRecord().session().has_value() && model().busy() == Busy::idle; }));
     settleView(*inspector);
