@@ -167,9 +167,6 @@ public:
     const SessionJoystick& joystick() const { return m_sessions.joystick(); }
     // The starts and the stop the views ask for: changeLocation, startRoute, startJoystickSession, restore.
     SessionLifecycle& session() { return m_sessions; }
-    // The names the views still call them by, until they are renamed.
-    SessionLifecycle& sessionStarts() { return m_sessions; }
-    SessionLifecycle& sessionStops() { return m_sessions; }
     // What the session's buttons and texts show: canRestore, remainingLabel, routeProgress, ...
     const SessionControls& sessionControls() const { return m_sessions.controls(); }
 

@@ -154,8 +154,4 @@ private:
     SessionControls m_controls;
 };
 
-// The names the views still call the starts and the stops by, until they are renamed.
-using SessionStarts = SessionLifecycle;
-using SessionStops = SessionLifecycle;
-
 } // namespace quillo
