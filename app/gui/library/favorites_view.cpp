@@ -1,6 +1,8 @@
 #include "app/gui/library/favorites_view.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/place_choice.h"
+#include "app/core/appmodel/place_library.h"
+#include "app/core/appmodel/route_editor.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/shape_cache.h"
 #include "app/gui/kit/style/spacing.h"
@@ -50,7 +52,8 @@ protected:
     }
 };
 
-PlaceCardFields favoriteFields(AppModel& model, const Place& place)
+PlaceCardFields favoriteFields(PlaceLibrary& library, PlaceChoice& placeChoice, RouteEditor& routeEditor,
+                               const Place& place)
 {
     PlaceCardFields fields;
     fields.icon = SymbolName("star.fill");
@@ -59,10 +62,10 @@ PlaceCardFields favoriteFields(AppModel& model, const Place& place)
     fields.subtitle = place.subtitle;
     fields.meta = coordinateText(place.latitude, place.longitude);
     fields.isFavorite = true;
-    fields.onUse = [&model, place] { model.placeChoice().use(place); };
-    fields.onAddToRoute = [&model, place] { model.routeEditor().addStopFromLibrary(place); };
-    fields.onCopy = [&model, place] { model.library().copyCoordinates(place); };
-    fields.onRemove = [&model, place] { model.library().removeFavoritePlace(place); };
+    fields.onUse = [&placeChoice, place] { placeChoice.use(place); };
+    fields.onAddToRoute = [&routeEditor, place] { routeEditor.addStopFromLibrary(place); };
+    fields.onCopy = [&library, place] { library.copyCoordinates(place); };
+    fields.onRemove = [&library, place] { library.removeFavoritePlace(place); };
     return fields;
 }
 
@@ -78,9 +81,11 @@ QList<Coordinate> coordinatesOf(const SavedRoute& route)
 
 } // namespace
 
-FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
+FavoritesView::FavoritesView(PlaceLibrary& library, PlaceChoice& placeChoice, RouteEditor& routeEditor, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_library(library)
+    , m_placeChoice(placeChoice)
+    , m_routeEditor(routeEditor)
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
     , m_dates(std::make_unique<AbbreviatedDates>())
     , m_placesTab(new TabPill(QString(), true))
@@ -106,7 +111,23 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
     m_routesBox->setObjectName(QStringLiteral("savedRoutesList"));
     m_emptyPlaces->setObjectName(QStringLiteral("emptyFavoritePlaces"));
     m_emptyRoutes->setObjectName(QStringLiteral("emptySavedRoutes"));
+    layOutPage();
+    makeLists();
 
+    connect(m_placesTab, &QAbstractButton::clicked, this, [this] { setTab(0); });
+    connect(m_routesTab, &QAbstractButton::clicked, this, [this] { setTab(1); });
+    connect(m_search, &LibrarySearchField::textChanged, this, [this] { refresh(); });
+    connect(m_emptyPlaces, &EmptyLibraryCard::actionTriggered, this,
+            [this] { m_placeChoice.setSection(AppSection::change); });
+    connect(m_emptyRoutes, &EmptyLibraryCard::actionTriggered, this,
+            [this] { m_placeChoice.setSection(AppSection::route); });
+    connect(&m_library, &PlaceLibrary::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_library, &PlaceLibrary::savedRoutesChanged, m_refresh, &RefreshCoalescer::schedule);
+    refresh();
+}
+
+void FavoritesView::layOutPage()
+{
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* page = new LibraryPage(style::Spacing::librarySectionGap);
@@ -123,32 +144,28 @@ FavoritesView::FavoritesView(AppModel& model, QWidget* parent)
     column->addWidget(m_noMatch);
     column->addWidget(m_placesBox);
     column->addWidget(m_routesBox);
+}
 
+void FavoritesView::makeLists()
+{
     m_places = new RowList<PlaceCardRow, Place>(
         m_placesBox, style::Spacing::libraryRowGap, [](const Place& place) { return place.id; },
-        [this](const Place& place) { return new PlaceCardRow(favoriteFields(m_model, place)); },
-        [this](PlaceCardRow* row, const Place& place) { row->setFields(favoriteFields(m_model, place)); });
+        [this](const Place& place) {
+            return new PlaceCardRow(favoriteFields(m_library, m_placeChoice, m_routeEditor, place));
+        },
+        [this](PlaceCardRow* row, const Place& place) {
+            row->setFields(favoriteFields(m_library, m_placeChoice, m_routeEditor, place));
+        });
     m_routes = new RowList<SavedRouteRow, SavedRoute>(
         m_routesBox, style::Spacing::libraryRowGap, [](const SavedRoute& route) { return route.id; },
         [this](const SavedRoute& route) {
-            AppModel& model = m_model;
+            PlaceLibrary& library = m_library;
             return new SavedRouteRow(
-                route, *m_dates, [&model, route] { model.library().loadSavedRoute(route); },
-                [&model, route] { model.library().exportGPX(route.name, coordinatesOf(route)); },
-                [&model, route] { model.library().removeSavedRoute(route); });
+                route, *m_dates, [&library, route] { library.loadSavedRoute(route); },
+                [&library, route] { library.exportGPX(route.name, coordinatesOf(route)); },
+                [&library, route] { library.removeSavedRoute(route); });
         },
         [this](SavedRouteRow* row, const SavedRoute& route) { row->setRoute(route, *m_dates); });
-
-    connect(m_placesTab, &QAbstractButton::clicked, this, [this] { setTab(0); });
-    connect(m_routesTab, &QAbstractButton::clicked, this, [this] { setTab(1); });
-    connect(m_search, &LibrarySearchField::textChanged, this, [this] { refresh(); });
-    connect(m_emptyPlaces, &EmptyLibraryCard::actionTriggered, this,
-            [this] { m_model.placeChoice().setSection(AppSection::change); });
-    connect(m_emptyRoutes, &EmptyLibraryCard::actionTriggered, this,
-            [this] { m_model.placeChoice().setSection(AppSection::route); });
-    connect(&m_model.library(), &PlaceLibrary::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_model.library(), &PlaceLibrary::savedRoutesChanged, m_refresh, &RefreshCoalescer::schedule);
-    refresh();
 }
 
 FavoritesView::~FavoritesView()
@@ -180,8 +197,8 @@ void FavoritesView::refreshNow()
 
 void FavoritesView::refresh()
 {
-    const QList<Place>& favorites = m_model.library().favorites();
-    const QList<SavedRoute>& routes = m_model.library().savedRoutes();
+    const QList<Place>& favorites = m_library.favorites();
+    const QList<SavedRoute>& routes = m_library.savedRoutes();
     const bool places = m_tab == 0;
     m_placesTab->setText(tabTitle(placesWord, favorites.size()));
     m_routesTab->setText(tabTitle(routesWord, routes.size()));

@@ -12,12 +12,14 @@
 namespace quillo {
 
 class AbbreviatedDates;
-class AppModel;
 class EmptyLibraryCard;
 class LibrarySearchField;
 class NoMatchLine;
 class PlaceCardRow;
+class PlaceChoice;
+class PlaceLibrary;
 class RefreshCoalescer;
+class RouteEditor;
 class SavedRouteRow;
 class TabPill;
 template <typename Row, typename Entry>
@@ -26,7 +28,9 @@ class RowList;
 class FavoritesView : public QWidget {
     Q_OBJECT
 public:
-    explicit FavoritesView(AppModel& model, QWidget* parent = nullptr);
+    // Shows the library's favorites and saved routes; a place is used through the place choice, which also opens
+    // the sections the empty states lead to, and added to the route being edited.
+    FavoritesView(PlaceLibrary& library, PlaceChoice& placeChoice, RouteEditor& routeEditor, QWidget* parent = nullptr);
     ~FavoritesView() override;
 
     int tab() const { return m_tab; }
@@ -44,9 +48,13 @@ public:
     void refreshNow();
 
 private:
+    void layOutPage();
+    void makeLists();
     void refresh();
 
-    AppModel& m_model;
+    PlaceLibrary& m_library;
+    PlaceChoice& m_placeChoice;
+    RouteEditor& m_routeEditor;
     int m_tab = 0;
     RefreshCoalescer* m_refresh;
     std::unique_ptr<AbbreviatedDates> m_dates;

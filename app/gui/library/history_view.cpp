@@ -1,6 +1,8 @@
 #include "app/gui/library/history_view.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/place_choice.h"
+#include "app/core/appmodel/place_library.h"
+#include "app/core/appmodel/route_editor.h"
 #include "app/gui/kit/confirmation_service.h"
 #include "app/gui/kit/refresh_coalescer.h"
 #include "app/gui/kit/style/spacing.h"
@@ -17,7 +19,8 @@
 namespace quillo {
 namespace {
 
-PlaceCardFields historyFields(AppModel& model, const HistoryEntry& entry, const AbbreviatedDates& dates)
+PlaceCardFields historyFields(PlaceLibrary& library, PlaceChoice& placeChoice, RouteEditor& routeEditor,
+                              const HistoryEntry& entry, const AbbreviatedDates& dates)
 {
     const Place place = entry.place;
     PlaceCardFields fields;
@@ -26,20 +29,22 @@ PlaceCardFields historyFields(AppModel& model, const HistoryEntry& entry, const 
     fields.title = place.title;
     fields.subtitle = place.subtitle;
     fields.meta = historyMeta(entry, dates);
-    fields.isFavorite = model.library().isFavorite(place);
-    fields.onUse = [&model, place] { model.placeChoice().use(place); };
-    fields.onAddToRoute = [&model, place] { model.routeEditor().addStopFromLibrary(place); };
-    fields.onCopy = [&model, place] { model.library().copyCoordinates(place); };
-    fields.onToggleFavorite = [&model, place] { model.library().toggleFavoritePlace(place); };
-    fields.onRemove = [&model, entry] { model.library().removeHistory(entry); };
+    fields.isFavorite = library.isFavorite(place);
+    fields.onUse = [&placeChoice, place] { placeChoice.use(place); };
+    fields.onAddToRoute = [&routeEditor, place] { routeEditor.addStopFromLibrary(place); };
+    fields.onCopy = [&library, place] { library.copyCoordinates(place); };
+    fields.onToggleFavorite = [&library, place] { library.toggleFavoritePlace(place); };
+    fields.onRemove = [&library, entry] { library.removeHistory(entry); };
     return fields;
 }
 
 } // namespace
 
-HistoryView::HistoryView(AppModel& model, QWidget* parent)
+HistoryView::HistoryView(PlaceLibrary& library, PlaceChoice& placeChoice, RouteEditor& routeEditor, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_library(library)
+    , m_placeChoice(placeChoice)
+    , m_routeEditor(routeEditor)
     , m_confirm(std::make_shared<DialogConfirmationService>())
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
     , m_dates(std::make_unique<AbbreviatedDates>())
@@ -75,17 +80,19 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent)
 
     m_list = new RowList<PlaceCardRow, HistoryEntry>(
         m_listBox, style::Spacing::libraryRowGap, [](const HistoryEntry& entry) { return entry.id; },
-        [this](const HistoryEntry& entry) { return new PlaceCardRow(historyFields(m_model, entry, *m_dates)); },
+        [this](const HistoryEntry& entry) {
+            return new PlaceCardRow(historyFields(m_library, m_placeChoice, m_routeEditor, entry, *m_dates));
+        },
         [this](PlaceCardRow* row, const HistoryEntry& entry) {
-            row->setFields(historyFields(m_model, entry, *m_dates));
+            row->setFields(historyFields(m_library, m_placeChoice, m_routeEditor, entry, *m_dates));
         });
 
     connect(m_clear, &QAbstractButton::clicked, this, &HistoryView::askToClear);
     connect(m_search, &LibrarySearchField::textChanged, this, [this] { refresh(); });
     connect(m_empty, &EmptyLibraryCard::actionTriggered, this,
-            [this] { m_model.placeChoice().setSection(AppSection::change); });
-    connect(&m_model.library(), &PlaceLibrary::historyChanged, m_refresh, &RefreshCoalescer::schedule);
-    connect(&m_model.library(), &PlaceLibrary::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
+            [this] { m_placeChoice.setSection(AppSection::change); });
+    connect(&m_library, &PlaceLibrary::historyChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_library, &PlaceLibrary::favoritesChanged, m_refresh, &RefreshCoalescer::schedule);
     refresh();
 }
 
@@ -117,7 +124,7 @@ void HistoryView::askToClear()
     m_confirmClear = true;
     ConfirmationRequest request;
     request.title = QStringLiteral("Clear all location history?");
-    request.message = clearHistoryMessage(m_model.library().history().size());
+    request.message = clearHistoryMessage(m_library.history().size());
     request.confirmTitle = QStringLiteral("Clear History");
     request.destructive = true;
     QPointer<HistoryView> self(this);
@@ -127,14 +134,14 @@ void HistoryView::askToClear()
         }
         self->m_confirmClear = false;
         if (confirmed) {
-            self->m_model.library().clearHistory();
+            self->m_library.clearHistory();
         }
     });
 }
 
 void HistoryView::refresh()
 {
-    const QList<HistoryEntry>& history = m_model.library().history();
+    const QList<HistoryEntry>& history = m_library.history();
     const bool fullEmpty = history.isEmpty();
     m_clear->setVisible(!fullEmpty);
     m_search->setVisible(!fullEmpty);

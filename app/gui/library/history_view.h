@@ -11,21 +11,25 @@
 namespace quillo {
 
 class AbbreviatedDates;
-class AppModel;
 class CapsuleButton;
 class ConfirmationService;
 class EmptyLibraryCard;
 class LibrarySearchField;
 class NoMatchLine;
 class PlaceCardRow;
+class PlaceChoice;
+class PlaceLibrary;
 class RefreshCoalescer;
+class RouteEditor;
 template <typename Row, typename Entry>
 class RowList;
 
 class HistoryView : public QWidget {
     Q_OBJECT
 public:
-    explicit HistoryView(AppModel& model, QWidget* parent = nullptr);
+    // Shows the library's history; a place is used through the place choice, which also opens the section the
+    // empty state leads to, and added to the route being edited.
+    HistoryView(PlaceLibrary& library, PlaceChoice& placeChoice, RouteEditor& routeEditor, QWidget* parent = nullptr);
     ~HistoryView() override;
 
     // Who asks before clearing; the window's message box unless replaced (tests answer for the user).
@@ -43,7 +47,9 @@ private:
     void refresh();
     void askToClear();
 
-    AppModel& m_model;
+    PlaceLibrary& m_library;
+    PlaceChoice& m_placeChoice;
+    RouteEditor& m_routeEditor;
     std::shared_ptr<ConfirmationService> m_confirm;
     bool m_confirmClear = false;
     RefreshCoalescer* m_refresh;

@@ -173,9 +173,11 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices, UpdaterC
         return withAttentionBanner(model, new JoystickInspector(model, parent));
     };
     content.favoritesPage = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new FavoritesView(model, parent);
+        return new FavoritesView(model.library(), model.placeChoice(), model.routeEditor(), parent);
     };
-    content.historyPage = [](AppModel& model, QWidget* parent) -> QWidget* { return new HistoryView(model, parent); };
+    content.historyPage = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new HistoryView(model.library(), model.placeChoice(), model.routeEditor(), parent);
+    };
     content.settingsPage = [updater = QPointer<UpdaterController>(&updater)](AppModel& model,
                                                                              QWidget* parent) -> QWidget* {
         // One website address and one check for every "Check for Updates…" item and this row.

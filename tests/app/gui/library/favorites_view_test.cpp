@@ -32,7 +32,7 @@ struct FavoritesFixture {
         })
     {
         harness.build();
-        view = std::make_unique<FavoritesView>(*harness.model);
+        view = std::make_unique<FavoritesView>(model().library(), model().placeChoice(), model().routeEditor());
         view->resize(900, 760);
     }
     AppModel& model() { return *harness.model; }
@@ -234,7 +234,7 @@ TEST(FavoritesView, ExportWritesTheRouteAsGpx)
     SavePanelAt* panel = panels.get();
     harness.filePanels = std::move(panels);
     harness.build();
-    FavoritesView view(*harness.model);
+    FavoritesView view(harness.model->library(), harness.model->placeChoice(), harness.model->routeEditor());
     view.setTab(1);
     ASSERT_EQ(view.routeRows().size(), 1);
     view.routeRows()[0]->exportButton()->click();

@@ -29,7 +29,7 @@ struct HistoryFixture {
         })
     {
         harness.build();
-        view = std::make_unique<HistoryView>(*harness.model);
+        view = std::make_unique<HistoryView>(model().library(), model().placeChoice(), model().routeEditor());
         view->setConfirmationService(confirm);
         view->resize(900, 760);
     }
