@@ -1,6 +1,9 @@
 #include "app/gui/library/settings_view.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/android_tools_setup.h"
+#include "app/core/appmodel/device_poll.h"
+#include "app/core/appmodel/phone_setup.h"
+#include "app/core/appmodel/preferences.h"
 #include "app/gui/kit/card_surface.h"
 #include "app/gui/kit/choice_state.h"
 #include "app/gui/kit/display_components.h"
@@ -71,9 +74,15 @@ QWidget* SettingsView::updateAnswerLine()
     return line;
 }
 
-SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* parent)
+SettingsView::SettingsView(const DevicePoll& devicePoll, const Preferences& preferences,
+                           const AndroidToolsSetup& androidTools, PhoneSetup& phoneSetup, SettingsActions actions,
+                           UpdateCheck updateCheck, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_devicePoll(devicePoll)
+    , m_preferences(preferences)
+    , m_androidTools(androidTools)
+    , m_phoneSetup(phoneSetup)
+    , m_actions(std::move(actions))
     , m_updateCheck(std::move(updateCheck))
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
     , m_phoneCard(new CardSurface(CardStyle{0, style::Radius::settingsCard, BrandColor::card, true}))
@@ -89,7 +98,14 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
         QStringLiteral("Settings"),
         QStringLiteral("Your connected phone, the look of Quillo, and help when something needs attention.")));
     column->addWidget(section(QStringLiteral("Connected phone"), m_phoneCard));
+    column->addWidget(appearanceSection());
+    column->addWidget(section(QStringLiteral("Help and about"), helpCard()));
+    followParts();
+    refresh();
+}
 
+QWidget* SettingsView::appearanceSection()
+{
     auto* tiles = new ChoiceGroup(QStringLiteral("Appearance"));
     tiles->setObjectName(QStringLiteral("appearanceCard"));
     auto* tileRow = new QHBoxLayout(tiles);
@@ -100,10 +116,13 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
         tile->setObjectName(QStringLiteral("appearanceTile"));
         tileRow->addWidget(tile, 1);
         m_tiles.append(tile);
-        connect(tile, &QAbstractButton::clicked, this, [this, mode] { m_model.chooseAppearance(mode); });
+        connect(tile, &QAbstractButton::clicked, this, [this, mode] { m_actions.chooseAppearance(mode); });
     }
-    column->addWidget(section(tiles->accessibleName(), tiles));
+    return section(tiles->accessibleName(), tiles);
+}
 
+QWidget* SettingsView::helpCard()
+{
     auto* help = new LinkCard;
     const auto addLink = [&](LinkRow* row, const char* name, std::function<void()> action) {
         row->setObjectName(QString::fromLatin1(name));
@@ -125,28 +144,33 @@ SettingsView::SettingsView(AppModel& model, UpdateCheck updateCheck, QWidget* pa
     help->contentLayout()->addWidget(updateAnswerLine());
     addLink(new LinkRow(SymbolName("list.bullet.rectangle"), QStringLiteral("Setup guide"),
                         QStringLiteral("Step-by-step USB setup for your iPhone."), QStringLiteral("Open")),
-            "setupGuideRow", [this] {
-                m_model.phoneSetup().setOnboardingStep(OnboardingStep::welcome);
-                m_model.phoneSetup().setShowOnboarding(true);
-            });
+            "setupGuideRow", [this] { openGuide(); });
     addLink(new LinkRow(SymbolName("stethoscope"), QStringLiteral("Troubleshooting"),
                         QStringLiteral("Connection diagnostics and recovery options."), QStringLiteral("Open")),
-            "troubleshootingRow", [this] { m_model.setShowTroubleshootingSheet(true); });
+            "troubleshootingRow", [this] { m_actions.showTroubleshooting(); });
     addLink(
         new LinkRow(SymbolName("info.circle"), QStringLiteral("About Quillo"),
                     QStringLiteral("Version ") + appVersion() + QStringLiteral(", privacy and open-source licences."),
                     QStringLiteral("Open")),
-        "aboutRow", [this] { m_model.setShowAboutSheet(true); });
-    column->addWidget(section(QStringLiteral("Help and about"), help));
+        "aboutRow", [this] { m_actions.showAbout(); });
+    return help;
+}
 
+void SettingsView::followParts()
+{
     for (auto signal : {&DevicePoll::phoneChanged, &DevicePoll::phaseChanged}) {
-        connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
+        connect(&m_devicePoll, signal, m_refresh, &RefreshCoalescer::schedule);
     }
-    connect(&m_model.preferences(), &Preferences::appearanceChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_preferences, &Preferences::appearanceChanged, m_refresh, &RefreshCoalescer::schedule);
     for (auto signal : {&AndroidToolsSetup::androidToolsReadyChanged, &AndroidToolsSetup::adbInUseChanged}) {
-        connect(&m_model.androidToolsSetup(), signal, m_refresh, &RefreshCoalescer::schedule);
+        connect(&m_androidTools, signal, m_refresh, &RefreshCoalescer::schedule);
     }
-    refresh();
+}
+
+void SettingsView::openGuide()
+{
+    m_phoneSetup.setOnboardingStep(OnboardingStep::welcome);
+    m_phoneSetup.setShowOnboarding(true);
 }
 
 void SettingsView::refreshNow()
@@ -157,7 +181,7 @@ void SettingsView::refreshNow()
 void SettingsView::refresh()
 {
     for (AppearanceTile* tile : std::as_const(m_tiles)) {
-        tile->setSelected(tile->mode() == m_model.preferences().appearance());
+        tile->setSelected(tile->mode() == m_preferences.appearance());
     }
     rebuildPhoneCard();
 }
@@ -169,41 +193,17 @@ void SettingsView::rebuildPhoneCard()
     auto* stack = new QVBoxLayout(m_phoneContent);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    addPhoneRows(stack);
+    stack->addWidget(new Hairline);
+    addAndroidToolsRow(stack);
+    m_phoneCard->contentLayout()->addWidget(m_phoneContent);
+}
 
-    const std::optional<ConnectedPhone> phone = m_model.devicePoll().phone();
-    const DevicePhase phase = m_model.devicePoll().phase();
-    const bool ready = phase.kind == DevicePhase::Kind::ready;
-    const ColorRef tint = ready ? BrandColor::success : BrandColor::warning;
-    if (phone) {
-        const bool android = phone->platform == DevicePlatform::android;
-        auto* name = new ElidedLabel(phone->name, brandFont(style::TypeScale::phoneCardTitle), BrandColor::text);
-        name->setObjectName(QStringLiteral("phoneName"));
-        auto* detail = new ElidedLabel(phoneDetailLine(*phone), brandFont(style::TypeScale::phoneCardDetail),
-                                       BrandColor::secondary);
-        detail->setObjectName(QStringLiteral("phoneDetail"));
-        auto* pill = new StatusPill(ready ? QStringLiteral("Ready") : QStringLiteral("Needs attention"), tint, true);
-        pill->setObjectName(QStringLiteral("phoneStatus"));
-        stack->addWidget(chipRow(new IconChip(android ? SymbolName("smartphone") : SymbolName("iphone"), tint, 44),
-                                 name, detail, pill, style::Spacing::phoneCardLineGap));
-        stack->addWidget(new Hairline);
-        auto* facts = new QWidget;
-        auto* factStack = new QVBoxLayout(facts);
-        factStack->setContentsMargins(style::Spacing::settingsRowPadding, 0, style::Spacing::settingsRowPadding, 0);
-        factStack->setSpacing(0);
-        factStack->addWidget(new InfoRow(QStringLiteral("System"), phone->osVersionLabel()));
-        factStack->addWidget(new Hairline);
-        factStack->addWidget(new InfoRow(QStringLiteral("Connection"), connectionText(phone->connections)));
-        factStack->addWidget(new Hairline);
-        if (android) {
-            factStack->addWidget(
-                new InfoRow(QStringLiteral("Mock location"),
-                            ready ? QStringLiteral("Ready") : QStringLiteral("Check Developer options")));
-        } else {
-            factStack->addWidget(
-                new InfoRow(QStringLiteral("Developer Mode"), developerModeText(phone->developerMode)));
-        }
-        stack->addWidget(facts);
-    } else {
+void SettingsView::addPhoneRows(QVBoxLayout* stack)
+{
+    const std::optional<ConnectedPhone> phone = m_devicePoll.phone();
+    const DevicePhase phase = m_devicePoll.phase();
+    if (!phone) {
         auto* title =
             new ElidedLabel(noPhoneTitle(phase), brandFont(style::TypeScale::phoneCardTitle), BrandColor::text);
         title->setObjectName(QStringLiteral("phoneName"));
@@ -211,19 +211,47 @@ void SettingsView::rebuildPhoneCard()
                                         brandFont(style::TypeScale::phoneCardDetail), BrandColor::secondary);
         auto* guide = new HoverableButton(QStringLiteral("Open guide"), MiniButtonStyle{false});
         guide->setObjectName(QStringLiteral("openGuideButton"));
-        connect(guide, &QAbstractButton::clicked, this, [this] {
-            m_model.phoneSetup().setOnboardingStep(OnboardingStep::welcome);
-            m_model.phoneSetup().setShowOnboarding(true);
-        });
+        connect(guide, &QAbstractButton::clicked, this, [this] { openGuide(); });
         stack->addWidget(chipRow(new IconChip(SymbolName("cable.connector"), BrandColor::secondary, 44), title, line,
                                  guide, style::Spacing::phoneCardLineGap));
+        return;
     }
+    const bool ready = phase.kind == DevicePhase::Kind::ready;
+    const ColorRef tint = ready ? BrandColor::success : BrandColor::warning;
+    const bool android = phone->platform == DevicePlatform::android;
+    auto* name = new ElidedLabel(phone->name, brandFont(style::TypeScale::phoneCardTitle), BrandColor::text);
+    name->setObjectName(QStringLiteral("phoneName"));
+    auto* detail =
+        new ElidedLabel(phoneDetailLine(*phone), brandFont(style::TypeScale::phoneCardDetail), BrandColor::secondary);
+    detail->setObjectName(QStringLiteral("phoneDetail"));
+    auto* pill = new StatusPill(ready ? QStringLiteral("Ready") : QStringLiteral("Needs attention"), tint, true);
+    pill->setObjectName(QStringLiteral("phoneStatus"));
+    stack->addWidget(chipRow(new IconChip(android ? SymbolName("smartphone") : SymbolName("iphone"), tint, 44), name,
+                             detail, pill, style::Spacing::phoneCardLineGap));
     stack->addWidget(new Hairline);
+    auto* facts = new QWidget;
+    auto* factStack = new QVBoxLayout(facts);
+    factStack->setContentsMargins(style::Spacing::settingsRowPadding, 0, style::Spacing::settingsRowPadding, 0);
+    factStack->setSpacing(0);
+    factStack->addWidget(new InfoRow(QStringLiteral("System"), phone->osVersionLabel()));
+    factStack->addWidget(new Hairline);
+    factStack->addWidget(new InfoRow(QStringLiteral("Connection"), connectionText(phone->connections)));
+    factStack->addWidget(new Hairline);
+    if (android) {
+        factStack->addWidget(new InfoRow(QStringLiteral("Mock location"),
+                                         ready ? QStringLiteral("Ready") : QStringLiteral("Check Developer options")));
+    } else {
+        factStack->addWidget(new InfoRow(QStringLiteral("Developer Mode"), developerModeText(phone->developerMode)));
+    }
+    stack->addWidget(facts);
+}
 
-    const bool toolsReady = m_model.androidToolsSetup().androidToolsReady();
+void SettingsView::addAndroidToolsRow(QVBoxLayout* stack)
+{
+    const bool toolsReady = m_androidTools.androidToolsReady();
     auto* toolsTitle = new ElidedLabel(QStringLiteral("Android USB tools"),
                                        brandFont(style::TypeScale::settingsRowTitle), BrandColor::text);
-    auto* toolsLine = new ParagraphLabel(androidToolsLine(m_model.androidToolsSetup().adbInUse()),
+    auto* toolsLine = new ParagraphLabel(androidToolsLine(m_androidTools.adbInUse()),
                                          brandFont(style::TypeScale::settingsRowDetail), BrandColor::secondary);
     toolsLine->setObjectName(QStringLiteral("androidToolsLine"));
     QWidget* trailing = nullptr;
@@ -234,12 +262,11 @@ void SettingsView::rebuildPhoneCard()
     } else {
         auto* setUp = new HoverableButton(QStringLiteral("Set up"), MiniButtonStyle{false});
         setUp->setObjectName(QStringLiteral("androidToolsSetUp"));
-        connect(setUp, &QAbstractButton::clicked, this, [this] { m_model.setShowAndroidSetupSheet(true); });
+        connect(setUp, &QAbstractButton::clicked, this, [this] { m_actions.showAndroidSetup(); });
         trailing = setUp;
     }
     stack->addWidget(chipRow(new IconChip(SymbolName("shippingbox"), BrandColor::text, 36), toolsTitle, toolsLine,
                              trailing, style::Spacing::settingsRowLineGap));
-    m_phoneCard->contentLayout()->addWidget(m_phoneContent);
 }
 
 } // namespace quillo

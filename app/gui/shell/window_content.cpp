@@ -134,6 +134,15 @@ QWidget* withAttentionBanner(AppModel& model, InspectorColumn* inspector)
     return inspector;
 }
 
+// What the Settings page asks of the model itself.
+SettingsActions settingsActions(AppModel& model)
+{
+    return SettingsActions{[&model](AppearanceMode mode) { model.chooseAppearance(mode); },
+                           [&model] { model.setShowTroubleshootingSheet(true); },
+                           [&model] { model.setShowAboutSheet(true); },
+                           [&model] { model.setShowAndroidSetupSheet(true); }};
+}
+
 ViewFactory placeholder(const char* objectName, const char* text)
 {
     return [objectName, text](AppModel&, QWidget* parent) {
@@ -185,7 +194,8 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices, UpdaterC
                               const std::optional<QUrl> unopened = updater ? updater->runCheck() : std::nullopt;
                               return unopened ? unopenedPageSentence(*unopened) : QString();
                           }};
-        return new SettingsView(model, std::move(check), parent);
+        return new SettingsView(model.devicePoll(), model.preferences(), model.androidToolsSetup(), model.phoneSetup(),
+                                settingsActions(model), std::move(check), parent);
     };
     content.onboarding = [](AppModel& model, QWidget* parent) -> QWidget* { return new OnboardingView(model, parent); };
     content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* { return new AboutSheet(model, parent); };

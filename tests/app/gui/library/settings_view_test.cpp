@@ -25,6 +25,17 @@ namespace {
 
 using coretest::CoreHarness;
 
+// The page as the window builds it: on the model's parts, asking the model for an appearance and the sheets.
+std::unique_ptr<SettingsView> settingsOn(AppModel& model, UpdateCheck check)
+{
+    SettingsActions actions{[&model](AppearanceMode mode) { model.chooseAppearance(mode); },
+                            [&model] { model.setShowTroubleshootingSheet(true); },
+                            [&model] { model.setShowAboutSheet(true); },
+                            [&model] { model.setShowAndroidSetupSheet(true); }};
+    return std::make_unique<SettingsView>(model.devicePoll(), model.preferences(), model.androidToolsSetup(),
+                                          model.phoneSetup(), std::move(actions), std::move(check));
+}
+
 ConnectedPhone iphone(const QString& name, const QString& marketing, QStringList connections)
 {
     ConnectedPhone phone;
@@ -42,10 +53,10 @@ struct SettingsFixture {
     {
         harness.applyAppearance = [this](AppearanceMode mode) { applied.append(mode); };
         harness.build();
-        view = std::make_unique<SettingsView>(*harness.model, UpdateCheck{websiteHost, [this] {
-                                                                              ++checks;
-                                                                              return checkAnswer;
-                                                                          }});
+        view = settingsOn(*harness.model, UpdateCheck{websiteHost, [this] {
+                                                          ++checks;
+                                                          return checkAnswer;
+                                                      }});
         view->resize(900, 900);
     }
     AppModel& model() { return *harness.model; }
@@ -183,9 +194,10 @@ TEST(SettingsView, AndroidToolsRowSaysWhichAdbIsInstalled)
             std::make_unique<AndroidEngine>([adb = row.adb] { return adb; }, AndroidEngineTiming{});
         services.timing = coretest::fastTiming();
         AppModel model(store, std::move(services));
-        SettingsView view(model, UpdateCheck{QStringLiteral("quillo.app"), [] { return QString(); }});
+        const std::unique_ptr<SettingsView> view =
+            settingsOn(model, UpdateCheck{QStringLiteral("quillo.app"), [] { return QString(); }});
         ASSERT_TRUE(model.androidToolsSetup().androidToolsReady());
-        auto* line = view.findChild<ParagraphLabel*>(QStringLiteral("androidToolsLine"));
+        auto* line = view->findChild<ParagraphLabel*>(QStringLiteral("androidToolsLine"));
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), row.line);
     }
