@@ -1,6 +1,5 @@
 #include "app/gui/library/about_sheet.h"
 
-#include "app/core/appmodel/app_model.h"
 #include "app/gui/kit/brand_logo_mark.h"
 #include "app/gui/kit/display_components.h"
 #include "app/gui/kit/shape_cache.h"
@@ -57,7 +56,7 @@ QWidget* fact(SymbolName symbol, const QString& title, const QString& text)
 
 } // namespace
 
-AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
+AboutSheet::AboutSheet(std::function<void()> close, QWidget* parent)
     : QWidget(parent)
     , m_notices(new TextBox(style::TypeScale::noticesText, TextBox::Sizing::boxExactly, 150))
 {
@@ -65,12 +64,18 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     // Screen readers name the sheet as the command that opens it does: "Quillo" alone would say no more than the
     // window's own name.
     setWindowTitle(QStringLiteral("About Quillo"));
-    auto* frame = new SheetFrame(520, [&model] { model.setShowAboutSheet(false); });
+    auto* frame = new SheetFrame(520, std::move(close));
     m_frame = frame;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
+    frame->body()->addLayout(identity());
+    frame->body()->addWidget(factsCard());
+    frame->body()->addLayout(noticesSection());
+}
 
+QVBoxLayout* AboutSheet::identity()
+{
     auto* identity = new QVBoxLayout;
     identity->setContentsMargins(0, style::Spacing::aboutIdentityTop, 0, 0);
     identity->setSpacing(style::Spacing::aboutIdentityGap);
@@ -94,8 +99,11 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
                                            brandFont(style::TypeScale::aboutDescription), BrandColor::secondary);
     description->setAlignment(Qt::AlignHCenter);
     identity->addWidget(description);
-    frame->body()->addLayout(identity);
+    return identity;
+}
 
+QWidget* AboutSheet::factsCard()
+{
     auto* facts = new FactsCard;
     auto* factStack = new QVBoxLayout(facts);
     factStack->setContentsMargins(0, 0, 0, 0);
@@ -111,8 +119,11 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     factStack->addWidget(fact(SymbolName("exclamationmark.circle"), QStringLiteral("Know the limits"),
                               QStringLiteral("USB only for now. The system marks the location as simulated, and "
                                              "other apps may behave differently.")));
-    frame->body()->addWidget(facts);
+    return facts;
+}
 
+QVBoxLayout* AboutSheet::noticesSection()
+{
     auto* notices = new QVBoxLayout;
     notices->setSpacing(style::Spacing::sectionItemGap);
     const QString noticesTitle = QStringLiteral("Open source licences");
@@ -123,7 +134,7 @@ AboutSheet::AboutSheet(AppModel& model, QWidget* parent)
     m_notices->setShrinksTo(100);
     m_notices->setText(readNotices());
     notices->addWidget(m_notices);
-    frame->body()->addLayout(notices);
+    return notices;
 }
 
 HoverableButton* AboutSheet::doneButton() const

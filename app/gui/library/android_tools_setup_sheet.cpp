@@ -1,6 +1,6 @@
 #include "app/gui/library/android_tools_setup_sheet.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/android_tools_setup.h"
 #include "app/core/engines/android_tools_installer_interface.h"
 #include "app/core/engines/android_tools_paths.h"
 #include "app/gui/kit/card_surface.h"
@@ -86,9 +86,9 @@ AndroidSetupState androidSetupState(bool installing, bool ready, const QString& 
     return state;
 }
 
-AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
+AndroidToolsSetupSheet::AndroidToolsSetupSheet(AndroidToolsSetup& setup, std::function<void()> close, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_setup(setup)
     , m_opener(std::make_shared<DesktopWebAddressOpener>())
     , m_refresh(new RefreshCoalescer(this, [this] { refresh(); }))
     , m_terms(new AgreementCheckBox(QStringLiteral("I agree to Google's Android SDK Platform-Tools licence")))
@@ -122,7 +122,15 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
                                     QStringLiteral("Android support is pending verification"),
                                     QStringLiteral("It is still being tested on physical devices. iPhone is the "
                                                    "verified experience today.")));
+    body->addWidget(explanationCard());
+    addProgressAndOutcomes(body);
+    body->addLayout(buttonRow());
+    connectControls(std::move(close));
+    refresh();
+}
 
+QWidget* AndroidToolsSetupSheet::explanationCard()
+{
     auto* explanation = new CardSurface(
         CardStyle{style::Spacing::prominentCardPadding, style::Radius::featureCard, BrandColor::card, false});
     explanation->contentLayout()->setSpacing(style::Spacing::sheetCardGap);
@@ -144,8 +152,11 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     m_readTerms->setObjectName(QStringLiteral("readTermsButton"));
     termsRow->addWidget(m_readTerms);
     explanation->contentLayout()->addLayout(termsRow);
-    body->addWidget(explanation);
+    return explanation;
+}
 
+void AndroidToolsSetupSheet::addProgressAndOutcomes(QVBoxLayout* body)
+{
     auto* progressRow = new QHBoxLayout(m_progress);
     progressRow->setContentsMargins(0, 0, 0, 0);
     progressRow->setSpacing(style::Spacing::buttonGap);
@@ -160,7 +171,10 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     body->addWidget(m_progress);
     body->addWidget(m_success);
     body->addWidget(m_failure);
+}
 
+QHBoxLayout* AndroidToolsSetupSheet::buttonRow()
+{
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(style::Spacing::buttonGap);
     buttons->addStretch(1);
@@ -170,14 +184,17 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     m_install->setObjectName(QStringLiteral("installButton"));
     buttons->addWidget(m_close);
     buttons->addWidget(m_install);
-    body->addLayout(buttons);
+    return buttons;
+}
 
-    connect(m_close, &QAbstractButton::clicked, this, [this] {
-        if (!m_model.androidToolsSetup().androidToolsInstalling()) {
-            m_model.setShowAndroidSetupSheet(false);
+void AndroidToolsSetupSheet::connectControls(std::function<void()> close)
+{
+    connect(m_close, &QAbstractButton::clicked, this, [this, close = std::move(close)] {
+        if (!m_setup.androidToolsInstalling()) {
+            close();
         }
     });
-    connect(m_install, &QAbstractButton::clicked, this, [this] { m_model.androidToolsSetup().install(); });
+    connect(m_install, &QAbstractButton::clicked, this, [this] { m_setup.install(); });
     connect(m_readTerms, &QAbstractButton::clicked, this, [this] {
         if (m_opener) {
             m_opener->open(android_tools::officialTermsUrl());
@@ -186,15 +203,14 @@ AndroidToolsSetupSheet::AndroidToolsSetupSheet(AppModel& model, QWidget* parent)
     connect(m_terms, &QCheckBox::toggled, this, [this] { refresh(); });
     for (auto signal : {&AndroidToolsSetup::androidToolsInstallingChanged, &AndroidToolsSetup::androidToolsReadyChanged,
                         &AndroidToolsSetup::androidToolsStatusChanged, &AndroidToolsSetup::androidToolsErrorChanged}) {
-        connect(&m_model.androidToolsSetup(), signal, m_refresh, &RefreshCoalescer::schedule);
+        connect(&m_setup, signal, m_refresh, &RefreshCoalescer::schedule);
     }
-    refresh();
 }
 
 void AndroidToolsSetupSheet::closeEvent(QCloseEvent* event)
 {
     // A running installation keeps its sheet: it cannot be stopped, and its outcome must not go unseen.
-    if (m_model.androidToolsSetup().androidToolsInstalling()) {
+    if (m_setup.androidToolsInstalling()) {
         event->ignore();
         return;
     }
@@ -218,10 +234,9 @@ void AndroidToolsSetupSheet::refreshNow()
 
 void AndroidToolsSetupSheet::refresh()
 {
-    const AndroidSetupState state = androidSetupState(
-        m_model.androidToolsSetup().androidToolsInstalling(), m_model.androidToolsSetup().androidToolsReady(),
-        m_model.androidToolsSetup().androidToolsStatus(), m_model.androidToolsSetup().androidToolsError(),
-        m_terms->isChecked());
+    const AndroidSetupState state =
+        androidSetupState(m_setup.androidToolsInstalling(), m_setup.androidToolsReady(), m_setup.androidToolsStatus(),
+                          m_setup.androidToolsError(), m_terms->isChecked());
     using Status = AndroidSetupState::Status;
     m_progress->setVisible(state.status == Status::installing);
     static_cast<ElidedLabel*>(m_progressLabel)->setText(state.statusLine);
@@ -229,7 +244,7 @@ void AndroidToolsSetupSheet::refresh()
     m_failure->setVisible(state.status == Status::failed);
     if (state.status == Status::failed) {
         m_failure->setContent(SymbolName("exclamationmark.triangle"), BrandColor::error, BrandColor::errorBg,
-                              QStringLiteral("Setup didn't finish"), m_model.androidToolsSetup().androidToolsError());
+                              QStringLiteral("Setup didn't finish"), m_setup.androidToolsError());
     }
     m_close->setEnabled(state.closeEnabled);
     // The secondary style has no disabled look of its own; a locked "Close" must read as locked.

@@ -4,14 +4,17 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QGraphicsOpacityEffect;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace quillo {
 
-class AppModel;
+class AndroidToolsSetup;
 class CalloutCard;
 class HoverableButton;
 class RefreshCoalescer;
@@ -39,7 +42,8 @@ AndroidSetupState androidSetupState(bool installing, bool ready, const QString& 
 class AndroidToolsSetupSheet : public QWidget {
     Q_OBJECT
 public:
-    explicit AndroidToolsSetupSheet(AppModel& model, QWidget* parent = nullptr);
+    // Shows and starts the installation of `setup`; "Close" and Return call `close` while none runs.
+    AndroidToolsSetupSheet(AndroidToolsSetup& setup, std::function<void()> close, QWidget* parent = nullptr);
     void setWebAddressOpener(std::shared_ptr<WebAddressOpener> opener);
 
     QCheckBox* termsBox() const { return m_terms; }
@@ -57,9 +61,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* explanationCard();
+    void addProgressAndOutcomes(QVBoxLayout* body);
+    QHBoxLayout* buttonRow();
+    void connectControls(std::function<void()> close);
     void refresh();
 
-    AppModel& m_model;
+    AndroidToolsSetup& m_setup;
     std::shared_ptr<WebAddressOpener> m_opener;
     RefreshCoalescer* m_refresh;
     QCheckBox* m_terms;

@@ -198,12 +198,15 @@ WindowContent WindowContent::standard(MapWorkspaceServices mapServices, UpdaterC
                                 settingsActions(model), std::move(check), parent);
     };
     content.onboarding = [](AppModel& model, QWidget* parent) -> QWidget* { return new OnboardingView(model, parent); };
-    content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* { return new AboutSheet(model, parent); };
+    content.aboutSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new AboutSheet([&model] { model.setShowAboutSheet(false); }, parent);
+    };
     content.troubleshootingSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
         return new TroubleshootingSheet(model, parent);
     };
     content.androidSetupSheet = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new AndroidToolsSetupSheet(model, parent);
+        return new AndroidToolsSetupSheet(
+            model.androidToolsSetup(), [&model] { model.setShowAndroidSetupSheet(false); }, parent);
     };
     return content;
 }

@@ -152,10 +152,13 @@ struct HostedSheet {
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.show();
         host = new SheetHost(&window);
+        const auto makeSheet = [&model] {
+            return new AndroidToolsSetupSheet(model.androidToolsSetup(),
+                                              [&model] { model.setShowAndroidSetupSheet(false); });
+        };
         bindSheet(host, &model, &AppModel::showAndroidSetupSheetChanged, &AppModel::showAndroidSetupSheet,
-                  &AppModel::setShowAndroidSetupSheet, [&model] { return new AndroidToolsSetupSheet(model); });
-        host->present([&model] { return new AndroidToolsSetupSheet(model); },
-                      [&model] { model.setShowAndroidSetupSheet(false); });
+                  &AppModel::setShowAndroidSetupSheet, makeSheet);
+        host->present(makeSheet, [&model] { model.setShowAndroidSetupSheet(false); });
     }
     AndroidToolsSetupSheet* sheet() const { return static_cast<AndroidToolsSetupSheet*>(host->view()); }
     // What the user sees now: the sheet brought up to date with the model.

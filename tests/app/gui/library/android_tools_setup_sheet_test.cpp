@@ -74,10 +74,16 @@ struct SheetFixture {
         harness.android->available = false;
         harness.build();
         harness.model->setShowAndroidSetupSheet(true);
-        sheet = std::make_unique<AndroidToolsSetupSheet>(*harness.model);
+        sheet = std::unique_ptr<AndroidToolsSetupSheet>(makeSheet());
         sheet->setWebAddressOpener(opener);
     }
     AppModel& model() { return *harness.model; }
+    // A sheet on the model's installation, closing through the model's flag as the window's does.
+    AndroidToolsSetupSheet* makeSheet()
+    {
+        return new AndroidToolsSetupSheet(model().androidToolsSetup(),
+                                          [this] { model().setShowAndroidSetupSheet(false); });
+    }
     uitest::AnimationsOff still;
     CoreHarness harness;
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
@@ -222,7 +228,7 @@ TEST_P(AndroidSheetScreens, IdleInstallingAndFailed)
             << name.toStdString();
     };
     {
-        auto* sheet = new AndroidToolsSetupSheet(f.model());
+        auto* sheet = f.makeSheet();
         auto stage = uitest::stage(sheet, scheme);
         shoot(stage.get(), QStringLiteral("android-setup-idle-") + suffix);
         EXPECT_FALSE(sheet->progressRow()->isVisibleTo(sheet));
@@ -232,7 +238,7 @@ TEST_P(AndroidSheetScreens, IdleInstallingAndFailed)
     AppModelProbe::setAndroidToolsInstalling(f.model(), true);
     AppModelProbe::setAndroidToolsStatus(f.model(), QStringLiteral("Downloading official Android Platform-Tools…"));
     {
-        auto* sheet = new AndroidToolsSetupSheet(f.model());
+        auto* sheet = f.makeSheet();
         auto stage = uitest::stage(sheet, scheme);
         shoot(stage.get(), QStringLiteral("android-setup-installing-") + suffix);
         EXPECT_TRUE(sheet->progressRow()->isVisibleTo(sheet));
@@ -243,7 +249,7 @@ TEST_P(AndroidSheetScreens, IdleInstallingAndFailed)
     AppModelProbe::setAndroidToolsError(f.model(), QStringLiteral("Could not download Android Platform-Tools: the "
                                                                   "connection timed out."));
     {
-        auto* sheet = new AndroidToolsSetupSheet(f.model());
+        auto* sheet = f.makeSheet();
         auto stage = uitest::stage(sheet, scheme);
         shoot(stage.get(), QStringLiteral("android-setup-failed-") + suffix);
         EXPECT_FALSE(sheet->progressRow()->isVisibleTo(sheet));

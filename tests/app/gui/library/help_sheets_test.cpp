@@ -67,7 +67,7 @@ TEST(AboutSheet, ShowsVersionAndNoticesAndClosesOnReturn)
     CoreHarness harness;
     harness.build();
     harness.model->setShowAboutSheet(true);
-    AboutSheet sheet(*harness.model);
+    AboutSheet sheet([&harness] { harness.model->setShowAboutSheet(false); });
     EXPECT_EQ(sheet.findChild<ElidedLabel*>(QStringLiteral("aboutVersion"))->text(), QStringLiteral("Version 1.0.0"));
     EXPECT_EQ(sheet.noticesBox()->text(), readNotices());
     EXPECT_TRUE(sheet.noticesBox()->edit()->isReadOnly());
@@ -196,7 +196,7 @@ TEST_P(SheetScreens, AboutAndTroubleshooting)
             << name.toStdString();
     };
     {
-        auto* sheet = new AboutSheet(model);
+        auto* sheet = new AboutSheet([&model] { model.setShowAboutSheet(false); });
         auto stage = uitest::stage(sheet, scheme);
         shoot(stage.get(), QStringLiteral("about-") + suffix);
         EXPECT_TRUE(stage->rect().contains(sheet->geometry()));
