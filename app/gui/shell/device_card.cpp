@@ -1,6 +1,8 @@
 #include "app/gui/shell/device_card.h"
 
-#include "app/core/appmodel/app_model.h"
+#include "app/core/appmodel/device_poll.h"
+#include "app/core/appmodel/preferences.h"
+#include "app/core/appmodel/session/session_record.h"
 #include "app/gui/kit/brand_color.h"
 #include "app/gui/kit/color_scheme.h"
 #include "app/gui/kit/focus_ring.h"
@@ -189,9 +191,12 @@ QColor statusColorValue(StatusColor color, const QWidget* widget)
     return brandColor(BrandColor::error, widget);
 }
 
-DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
+DeviceCard::DeviceCard(DevicePoll& devicePoll, const SessionRecord& sessionRecord, Preferences& preferences,
+                       bool collapsed, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_devicePoll(devicePoll)
+    , m_sessionRecord(sessionRecord)
+    , m_preferences(preferences)
     , m_collapsed(collapsed)
 {
     m_refresh = new RefreshCoalescer(
@@ -199,7 +204,7 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
     setObjectName(QStringLiteral("deviceCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_tile = new CollapsedDeviceTile(*this, this);
-    connect(m_tile, &QAbstractButton::clicked, this, [this] { m_model.preferences().toggleSidebar(); });
+    connect(m_tile, &QAbstractButton::clicked, this, [this] { m_preferences.toggleSidebar(); });
     m_switch = new PhoneSwitchButton(this);
     connect(m_switch, &QAbstractButton::clicked, this, [this] {
         QMenu* menu = buildPhoneMenu(this);
@@ -207,9 +212,9 @@ DeviceCard::DeviceCard(AppModel& model, bool collapsed, QWidget* parent)
         menu->popup(m_switch->mapToGlobal(QPoint(switchRingRoom, m_switch->height() - switchRingRoom)));
     });
     // Only what the card shows: the one-second clock changes none of it.
-    connect(&m_model.sessionRecord(), &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
+    connect(&m_sessionRecord, &SessionRecord::sessionChanged, m_refresh, &RefreshCoalescer::schedule);
     for (auto signal : {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged, &DevicePoll::availableDevicesChanged}) {
-        connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
+        connect(&m_devicePoll, signal, m_refresh, &RefreshCoalescer::schedule);
     }
     refresh();
     readPaintedTexts();
@@ -245,18 +250,16 @@ QMenu* DeviceCard::buildPhoneMenu(QWidget* parent)
         QAction* action = menu->addAction(literalMenuText(item.title) +
                                           (item.current ? QStringLiteral("\t") + phoneMenuCheckmark : QString()));
         // The current phone's item too: the model ignores a choice of the phone already chosen.
-        connect(action, &QAction::triggered, this,
-                [this, udid = item.udid] { m_model.devicePoll().selectDevice(udid); });
+        connect(action, &QAction::triggered, this, [this, udid = item.udid] { m_devicePoll.selectDevice(udid); });
     }
     return menu;
 }
 
 void DeviceCard::refresh()
 {
-    const DeviceCardTexts texts = deviceCardTexts(m_model.devicePoll().phase(), m_model.devicePoll().phone());
+    const DeviceCardTexts texts = deviceCardTexts(m_devicePoll.phase(), m_devicePoll.phone());
     const QList<PhoneMenuItem> items =
-        phoneMenuItems(m_model.devicePoll().availableDevices(), m_model.devicePoll().phone(),
-                       m_model.sessionRecord().session().has_value());
+        phoneMenuItems(m_devicePoll.availableDevices(), m_devicePoll.phone(), m_sessionRecord.session().has_value());
     const bool same = texts.title == m_texts.title && texts.detail == m_texts.detail && texts.color == m_texts.color &&
                       texts.badges == m_texts.badges && texts.expandedSymbol == m_texts.expandedSymbol &&
                       texts.collapsedSymbol == m_texts.collapsedSymbol && items == m_menuItems;

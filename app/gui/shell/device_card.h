@@ -13,8 +13,10 @@ class QMenu;
 
 namespace quillo {
 
-class AppModel;
+class DevicePoll;
+class Preferences;
 class RefreshCoalescer;
+class SessionRecord;
 
 // Screen readers hear the expanded card's lines: its title, then the detail and the badges; collapsed, the tile
 // speaks for it.
@@ -22,7 +24,10 @@ class DeviceCard final : public QWidget, public PaintedText {
     Q_OBJECT
 
 public:
-    DeviceCard(AppModel& model, bool collapsed, QWidget* parent = nullptr);
+    // Shows the poll's phone and phase, switches phones through it until a session holds one, and expands the
+    // sidebar through the preferences.
+    DeviceCard(DevicePoll& devicePoll, const SessionRecord& sessionRecord, Preferences& preferences, bool collapsed,
+               QWidget* parent = nullptr);
     QString spokenText() const override;
     QString spokenDescription() const override;
 
@@ -69,7 +74,9 @@ private:
     ExactLine shownDetailLine(qreal width) const;
     void placeChildren();
 
-    AppModel& m_model;
+    DevicePoll& m_devicePoll;
+    const SessionRecord& m_sessionRecord;
+    Preferences& m_preferences;
     bool m_collapsed = false;
     RefreshCoalescer* m_refresh;
     DeviceCardTexts m_texts;

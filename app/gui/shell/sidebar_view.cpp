@@ -295,7 +295,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
 
     column->addStretch(1);
     column->addSpacing(style::Spacing::sidebarCardGap);
-    m_card = new DeviceCard(m_model, m_collapsed, this);
+    m_card = new DeviceCard(m_model.devicePoll(), m_model.sessionRecord(), m_model.preferences(), m_collapsed, this);
     column->addWidget(m_card);
 
     applyLayout();

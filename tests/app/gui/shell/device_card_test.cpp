@@ -22,7 +22,8 @@ struct CardRig : CoreHarness {
     explicit CardRig(bool collapsed = false)
     {
         build();
-        card = std::make_unique<DeviceCard>(*model, collapsed);
+        card =
+            std::make_unique<DeviceCard>(model->devicePoll(), model->sessionRecord(), model->preferences(), collapsed);
     }
 
     void settleView() { QCoreApplication::processEvents(); }

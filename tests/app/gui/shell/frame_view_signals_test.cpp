@@ -117,7 +117,10 @@ std::vector<ViewCase> frameViewCases()
          {changes::phase, changes::selected, changes::busy, changes::session, changes::routeStops, kSidebarCollapsed},
          {changes::now}},
         {"phone card",
-         [](CoreHarness& h) -> std::shared_ptr<QObject> { return std::make_shared<DeviceCard>(*h.model, true); },
+         [](CoreHarness& h) -> std::shared_ptr<QObject> {
+             return std::make_shared<DeviceCard>(h.model->devicePoll(), h.model->sessionRecord(),
+                                                 h.model->preferences(), true);
+         },
          [](QObject& view) {
              view.findChild<QAbstractButton*>(QStringLiteral("deviceCollapsedTile"))->setToolTip(kStale);
          },
