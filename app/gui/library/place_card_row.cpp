@@ -61,7 +61,18 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
     m_route->setObjectName(QStringLiteral("placeCardAddToRoute"));
     m_remove->setObjectName(QStringLiteral("placeCardRemove"));
     m_use->setObjectName(QStringLiteral("placeCardUse"));
+    layOutRow();
 
+    connect(m_favorite, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onToggleFavorite); });
+    connect(m_copy, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onCopy); });
+    connect(m_route, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onAddToRoute); });
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onRemove); });
+    connect(m_use, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onUse); });
+    applyFields();
+}
+
+void PlaceCardRow::layOutRow()
+{
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(style::Spacing::libraryRowPaddingX, style::Spacing::libraryRowPaddingY,
                             style::Spacing::libraryRowPaddingX, style::Spacing::libraryRowPaddingY);
@@ -85,13 +96,6 @@ PlaceCardRow::PlaceCardRow(PlaceCardFields fields, QWidget* parent)
     }
     actions->addWidget(m_use, 0, Qt::AlignVCenter);
     row->addLayout(actions);
-
-    connect(m_favorite, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onToggleFavorite); });
-    connect(m_copy, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onCopy); });
-    connect(m_route, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onAddToRoute); });
-    connect(m_remove, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onRemove); });
-    connect(m_use, &QAbstractButton::clicked, this, [this] { callIfSet(m_fields.onUse); });
-    applyFields();
 }
 
 void PlaceCardRow::setFields(PlaceCardFields fields)

@@ -56,6 +56,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void layOutRow();
     void applyFields();
     void setHovering(bool hovering);
     void fadeHoverButtons();

@@ -154,7 +154,17 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     QVBoxLayout* body = frame->body();
     body->addWidget(makeSheetHeader(SymbolName("stethoscope"), windowTitle(),
                                     QStringLiteral("Live status for your phone connection.")));
+    body->addWidget(statusCard());
+    fillDiagnosticSection();
+    body->addWidget(m_diagnostic);
+    body->addLayout(actionRow());
+    connectActions();
+    followModel();
+    refresh();
+}
 
+QWidget* TroubleshootingSheet::statusCard()
+{
     auto* card = new StatusCard;
     card->setObjectName(QStringLiteral("statusCard"));
     auto* rows = new QVBoxLayout(card);
@@ -169,8 +179,11 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
         m_rows[i] = new StatusRow(titles[i]);
         rows->addWidget(m_rows[i]);
     }
-    body->addWidget(card);
+    return card;
+}
 
+void TroubleshootingSheet::fillDiagnosticSection()
+{
     m_diagnostic->setObjectName(QStringLiteral("diagnosticSection"));
     auto* diagnostic = new QVBoxLayout(m_diagnostic);
     diagnostic->setContentsMargins(0, 0, 0, 0);
@@ -180,8 +193,10 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     m_detail->setObjectName(QStringLiteral("diagnosticDetail"));
     m_detail->setName(detailTitle);
     diagnostic->addWidget(m_detail);
-    body->addWidget(m_diagnostic);
+}
 
+QHBoxLayout* TroubleshootingSheet::actionRow()
+{
     auto* actions = new QHBoxLayout;
     actions->setSpacing(style::Spacing::buttonGap);
     m_retry->setObjectName(QStringLiteral("retryConnectionButton"));
@@ -191,21 +206,27 @@ TroubleshootingSheet::TroubleshootingSheet(AppModel& model, QWidget* parent)
     // The two share the row: secondary buttons fill their container's width.
     actions->addWidget(m_retry, 1);
     actions->addWidget(m_guide, 1);
-    body->addLayout(actions);
+    return actions;
+}
 
+void TroubleshootingSheet::connectActions()
+{
     connect(m_retry, &QAbstractButton::clicked, this, [this] { m_model.devicePoll().retryDeviceCheck(); });
     connect(m_guide, &QAbstractButton::clicked, this, [this] {
         m_model.setShowTroubleshootingSheet(false);
         m_model.phoneSetup().setOnboardingStep(OnboardingStep::welcome);
         m_model.phoneSetup().setShowOnboarding(true);
     });
+}
+
+void TroubleshootingSheet::followModel()
+{
     connect(&m_model, &AppModel::technicalChanged, m_refresh, &RefreshCoalescer::schedule);
     for (auto signal : {&DevicePoll::phaseChanged, &DevicePoll::phoneChanged}) {
         connect(&m_model.devicePoll(), signal, m_refresh, &RefreshCoalescer::schedule);
     }
     connect(&m_model.androidToolsSetup(), &AndroidToolsSetup::androidToolsReadyChanged, m_refresh,
             &RefreshCoalescer::schedule);
-    refresh();
 }
 
 HoverableButton* TroubleshootingSheet::doneButton() const

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QHBoxLayout;
+
 namespace quillo {
 
 class AppModel;
@@ -20,6 +22,8 @@ QString deviceStatusLabel(const DevicePhase& phase, const std::optional<Connecte
 class TroubleshootingSheet : public QWidget {
     Q_OBJECT
 public:
+    // The sheet shows the phone's phase, both engines, the Android tools and the model's last technical detail, and
+    // closes itself to open the guide: it takes the model rather than five of its parts.
     explicit TroubleshootingSheet(AppModel& model, QWidget* parent = nullptr);
 
     // The value and dot colour name of each status row, top to bottom.
@@ -31,6 +35,11 @@ public:
     void refreshNow();
 
 private:
+    QWidget* statusCard();
+    void fillDiagnosticSection();
+    QHBoxLayout* actionRow();
+    void connectActions();
+    void followModel();
     void refresh();
 
     AppModel& m_model;
