@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""House rule: no file in app/ is longer than 600 lines, and no function in app/core/ longer than 60.
+"""House rule: no file in app/ is longer than 600 lines, and no function in it longer than 60, in the core group
+and the window group alike.
 
 A function is counted from the first line of its signature to its closing brace, as clang-format lays it out: an
 opening brace alone on its line, after the signature at the same indentation, and a closing brace alone at that
@@ -46,8 +47,6 @@ def main(root):
         relative = path.relative_to(root)
         if len(lines) > FILE_LIMIT:
             failures.append(f"{relative}: {len(lines)} lines, more than {FILE_LIMIT}")
-        if relative.parts[1] != "core":
-            continue
         for name, first, length in functions(lines):
             if length > FUNCTION_LIMIT:
                 failures.append(f"{relative}:{first}: {name} is {length} lines, more than {FUNCTION_LIMIT}")
