@@ -2,6 +2,7 @@
 // its window, as the program wires it: a failed banner over the map that stays until it is closed, with the words it
 // also writes on standard error.
 #include "app/core/appmodel/banner_display.h"
+#include "app/gui/map/map_view.h"
 #include "app/gui/shell/main_window.h"
 #include "app/gui/shell/root_view.h"
 #include "app/gui/shell/single_instance.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,6 +75,10 @@ TEST(LockLostBanner, TellsTheUserInTheWindow)
         ASSERT_NE(pane, nullptr);
         ASSERT_TRUE(pane->statusBanner()->isVisible());
         EXPECT_EQ(pane->statusBanner()->text(), expected);
+        // The loopback port refuses the map's tiles sooner or later with the machine's load: the picture shows the
+        // map as it stays, its offline notice up.
+        ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->map()->isOffline(); }, 10000));
+        ASSERT_TRUE(testsupport::drainUntilIdle());
         const QImage shot = uitest::paintShown(&window);
         const QString name = QStringLiteral("lock-lost-banner-%1").arg(QString::fromLatin1(schemeName));
         uitest::saveScreenshot(shot, QStringLiteral("window"), name);
